@@ -1,0 +1,50 @@
+#include "lab/verb.h"
+
+#include <fmt/format.h>
+
+#include <map>
+
+namespace lab {
+namespace {
+
+constexpr int kUsageExitCode = 2;
+
+std::map<std::string_view, Verb>& Verbs() {
+  static std::map<std::string_view, Verb> verbs;
+  return verbs;
+}
+
+void PrintUsage(std::FILE* stream) {
+  fmt::print(stream, "usage: skerwind-lab VERB [ARGUMENTS]\n");
+  for (const auto& [name, verb] : Verbs()) {
+    fmt::print(stream, "\n  {} {}\n      ", name, verb.arguments);
+    for (char c : verb.help) fmt::print(stream, "{}{}", c, c == '\n' ? "      " : "");
+    fmt::print(stream, "\n");
+  }
+}
+
+}  // namespace
+
+RegisterVerb::RegisterVerb(const Verb& verb) { Verbs().emplace(verb.name, verb); }
+
+int RunVerb(std::span<const std::string> arguments) {
+  try {
+    if (arguments.empty()) throw UsageError("no verb was given");
+    if (arguments[0] == "--help") {
+      PrintUsage(stdout);
+      return 0;
+    }
+    const auto verb = Verbs().find(arguments[0]);
+    if (verb == Verbs().end()) throw UsageError(fmt::format("unknown verb '{}'", arguments[0]));
+    return verb->second.run(arguments.subspan(1));
+  } catch (const UsageError& error) {
+    fmt::print(stderr, "skerwind-lab: {}\n\n", error.what());
+    PrintUsage(stderr);
+    return kUsageExitCode;
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "skerwind-lab: {}\n", error.what());
+    return 1;
+  }
+}
+
+}  // namespace lab
