@@ -10,6 +10,8 @@ set(CMAKE_CXX_COMPILER_LAUNCHER
 # Seeds must give the same islands everywhere, and NaN and infinity are used as values.
 add_compile_options(-ffp-contract=off -fwrapv -fno-math-errno)
 add_compile_options(-Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+# std::stable_sort in this standard library calls a function that the same library deprecates.
+add_compile_options(-Wno-deprecated-declarations)
 add_compile_options(-gline-tables-only "SHELL:-Xclang -fno-pch-timestamp" -pthread)
 add_link_options(-fuse-ld=mold -pthread)
 

@@ -1,0 +1,105 @@
+#include "atlas.h"
+
+#include <fmt/os.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+
+namespace art {
+namespace {
+
+constexpr int kSmallestSide = 256;
+constexpr int kLargestSide = 4096;
+constexpr int kPadding = 4;
+/// Halving twice uses up the padding; smaller levels would mix neighbouring sprites.
+constexpr int kPackedMipLevels = 3;
+constexpr int kAllMipLevels = 13;
+
+/// Where each picture's bottom left corner lies, counted from the texture's.
+struct Layout {
+  int width = 0, height = 0, padding = 0;
+  std::vector<std::pair<int, int>> corners;
+};
+
+int RoundUp(int value, int step) { return (value + step - 1) / step * step; }
+
+/// Fills rows from the bottom, tallest pictures first.
+std::optional<Layout> PackShelves(const std::vector<Picture>& pictures, int width, int height) {
+  std::vector<size_t> order(pictures.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::ranges::stable_sort(order, std::greater{},
+                           [&](size_t i) { return pictures[i].bitmap.height; });
+
+  Layout layout{width, height, kPadding, std::vector<std::pair<int, int>>(pictures.size())};
+  int usedWidth = 0, shelfBottom = 0, shelfTop = 0;
+  for (size_t i : order) {
+    const Picture& picture = pictures[i];
+    if (RoundUp(usedWidth + kPadding, picture.snap) + picture.bitmap.width + kPadding > width) {
+      usedWidth = 0;
+      shelfBottom = shelfTop;
+    }
+    const int x = RoundUp(usedWidth + kPadding, picture.snap);
+    const int y = RoundUp(shelfBottom + kPadding, picture.snap);
+    layout.corners[i] = {x, y};
+    usedWidth = x + picture.bitmap.width + kPadding;
+    shelfTop = std::max(shelfTop, y + picture.bitmap.height + kPadding);
+    if (usedWidth > width || shelfTop > height) return std::nullopt;
+  }
+  return layout;
+}
+
+Layout Pack(const Drawing& drawing, const std::string& name) {
+  if (drawing.ownTexture && drawing.pictures.size() == 1) {
+    return {drawing.pictures[0].bitmap.width, drawing.pictures[0].bitmap.height, 0, {{0, 0}}};
+  }
+  for (int width = kSmallestSide, height = kSmallestSide; width <= kLargestSide;
+       (width == height ? width : height) *= 2) {
+    if (auto layout = PackShelves(drawing.pictures, width, height)) return *layout;
+  }
+  throw std::runtime_error(
+      fmt::format("the sprites of {} do not fit {} texels square", name, kLargestSide));
+}
+
+void WriteSprite(fmt::ostream& file, const Picture& picture, int x, int y) {
+  const Bitmap& bitmap = picture.bitmap;
+  file.print("  - name: \"{}\"\n", picture.name);
+  file.print("    rect: [{}, {}, {}, {}]\n", x, y, bitmap.width, bitmap.height);
+  file.print("    pivot: [{:g}, {:g}]\n", picture.pivot.x / bitmap.width,
+             picture.pivot.y / bitmap.height);
+  file.print("    pixelsPerUnit: {:g}\n", picture.pixelsPerUnit);
+  if (!picture.border.empty()) file.print("    border: [{:g}]\n", fmt::join(picture.border, ", "));
+  if (picture.spread > 0) file.print("    spread: {:g}\n", picture.spread);
+  if (picture.outline.empty()) return;
+  std::vector<std::string> points;
+  for (Point point : picture.outline) {
+    points.push_back(fmt::format("[{:g}, {:g}]", point.x, point.y));
+  }
+  file.print("    outline: [{}]\n", fmt::join(points, ", "));
+  file.print("    triangles: [{}]\n", fmt::join(Triangulate(picture.outline), ", "));
+}
+
+}  // namespace
+
+void WriteAtlas(const Drawing& drawing, const std::string& textureName,
+                const std::filesystem::path& stem) {
+  const Layout layout = Pack(drawing, textureName);
+  std::filesystem::create_directories(stem.parent_path());
+  fmt::ostream index = fmt::output_file(stem.string() + ".atlas");
+  index.print("texture: \"{}\"\nsize: [{}, {}]\n", textureName, layout.width, layout.height);
+  index.print("repeats: {}\npointFiltered: {}\n", drawing.repeats, drawing.pointFiltered);
+  const int mipLevels = layout.padding > 0 ? kPackedMipLevels : kAllMipLevels;
+  index.print("mipLevels: {}\nsprites:\n", drawing.pointFiltered ? 1 : mipLevels);
+
+  Bitmap texture(layout.width, layout.height);
+  for (size_t i = 0; i < drawing.pictures.size(); ++i) {
+    const Picture& picture = drawing.pictures[i];
+    const auto [x, y] = layout.corners[i];
+    texture.Paste(picture.bitmap, x, layout.height - y - picture.bitmap.height, layout.padding);
+    WriteSprite(index, picture, x, y);
+  }
+  texture.SavePng(stem.string() + ".png");
+}
+
+}  // namespace art

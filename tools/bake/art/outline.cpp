@@ -1,0 +1,71 @@
+#include "outline.h"
+
+#include <algorithm>
+#include <numeric>
+#include <stdexcept>
+
+namespace art {
+namespace {
+
+/// Positive when the way from `a` over `b` to `c` turns left.
+double Turn(Point a, Point b, Point c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+double CornerCut(const Bitmap& picture, bool right, bool top) {
+  int cut = (std::min(picture.width, picture.height) - 1) / 2;
+  for (int y = 0; y < cut; ++y) {
+    for (int x = 0; x + y < cut; ++x) {
+      const int column = right ? picture.width - 1 - x : x, row = top ? y : picture.height - 1 - y;
+      if (picture.At(column, row).a > 0) cut = x + y;
+    }
+  }
+  return std::max(0, cut - 1);
+}
+
+bool IsEar(const std::vector<Point>& polygon, const std::vector<int>& ring, int a, int b, int c) {
+  if (Turn(polygon[a], polygon[b], polygon[c]) > 0) return false;
+  return std::ranges::none_of(ring, [&](int i) {
+    return i != a && i != b && i != c && Turn(polygon[a], polygon[b], polygon[i]) <= 0 &&
+           Turn(polygon[b], polygon[c], polygon[i]) <= 0 &&
+           Turn(polygon[c], polygon[a], polygon[i]) <= 0;
+  });
+}
+
+}  // namespace
+
+std::vector<Point> TightOutline(const Bitmap& picture) {
+  const double width = picture.width, height = picture.height;
+  std::vector<Point> outline;
+  for (auto [right, top] : {std::pair{false, false}, {false, true}, {true, true}, {true, false}}) {
+    const double cut = CornerCut(picture, right, top);
+    const Point onLevel{right ? width - cut : cut, top ? height : 0};
+    const Point onUpright{right ? width : 0, top ? height - cut : cut};
+    outline.push_back(right == top ? onLevel : onUpright);
+    if (cut > 0) outline.push_back(right == top ? onUpright : onLevel);
+  }
+  return outline;
+}
+
+std::vector<int> Triangulate(const std::vector<Point>& polygon) {
+  std::vector<int> ring(polygon.size()), triangles;
+  std::iota(ring.begin(), ring.end(), 0);
+  double area = 0;
+  for (size_t i = 2; i < polygon.size(); ++i) area += Turn(polygon[0], polygon[i - 1], polygon[i]);
+  if (area > 0) std::ranges::reverse(ring);
+
+  for (size_t i = 0, misses = 0; ring.size() >= 3; i = (i + 1) % ring.size()) {
+    const size_t tip = (i + 1) % ring.size();
+    const int a = ring[i], b = ring[tip], c = ring[(i + 2) % ring.size()];
+    if (IsEar(polygon, ring, a, b, c)) {
+      triangles.insert(triangles.end(), {a, b, c});
+      ring.erase(ring.begin() + tip);
+      misses = 0;
+    } else if (++misses > ring.size()) {
+      throw std::runtime_error("the outline crosses itself");
+    }
+  }
+  return triangles;
+}
+
+}  // namespace art
