@@ -1,0 +1,122 @@
+#include "game/foundation/math/extra_math.h"
+
+#include "engine/core/log.h"
+#include "game/foundation/math/extra_geometry.h"
+#include "support/near.h"
+
+namespace skerwind {
+namespace {
+
+using test::Near;
+
+TEST(ExtraMath, KeepsTheConventionsThatCallersRelyOn) {
+  EXPECT_EQ(ExtraMath::GetManhattanMagnitude(Vec3Int(3, -4, 1)), 4);
+  EXPECT_FLOAT_EQ(ExtraMath::Atan2({1, 0}), kPi / 2);
+  EXPECT_FLOAT_EQ(ExtraMath::SignedAngle(kRight, kUp, kForward), -kPi / 2);
+  EXPECT_FLOAT_EQ(ExtraMath::SignedAngle(kRight, kUp, kBack), kPi / 2);
+  EXPECT_EQ(ExtraMath::SignedAngle(kRight * 1.000001f, kRight, kUp), 0);
+  EXPECT_TRUE(Near(ExtraMath::Rotate2D({1, 0}, 90), {0, 1}));
+  EXPECT_EQ(ExtraMath::Rotate2D90({1, 0}), Vec2(0, -1));
+  EXPECT_EQ(ExtraMath::Lerp(Vec2(0), Vec2(10), Vec2(2, -1)), Vec3(10, 0, 0));
+  EXPECT_EQ(ExtraMath::ExpLerpTowards(0, 10, 0.5f, 2), 7.5f);
+  EXPECT_EQ(ExtraMath::ClampVectorToDirection(Vec2(-2, 1), Vec2(3, 0), 0.5f), Vec2(-1, 1));
+}
+
+TEST(ExtraMath, RemapsReversedAndEmptyRanges) {
+  const struct {
+    float value, in0, in1, clamped, unclamped;
+  } cases[] = {{15, 0, 10, 200, 250}, {2, 10, 0, 180, 180}, {3, 2, 2, 200, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const Vec2 value(c.value), in0(c.in0), in1(c.in1), out0(100), out1(200);
+    EXPECT_TRUE(Near(ExtraMath::RemapValue(value, in0, in1, out0, out1), Vec2(c.clamped)));
+    EXPECT_TRUE(
+        Near(ExtraMath::RemapValueUnclamped(value, in0, in1, out0, out1), Vec2(c.unclamped)));
+  }
+}
+
+TEST(ExtraMath, IndexesGridsXFastest) {
+  EXPECT_EQ(ExtraMath::CoordinateToIndex(Vec3(2.9f, 3.9f, 4.9f), Vec3(5, 6, 7)), 137);
+  EXPECT_EQ(ExtraMath::IndexToCoordinate(137, Vec3(5.9f, 6.9f, 7.9f)), Vec3(2, 3, 4));
+  EXPECT_ANY_THROW(ExtraMath::IndexToCoordinate(1, Vec3Int(0, 1, 1)));
+
+  std::string verdict;
+  const Log::Sink previous = Log::SetSink([&](LogLevel, std::string_view line) { verdict = line; });
+  ExtraMath::TestCoordinateConversions();
+  Log::SetSink(previous);
+  EXPECT_EQ(verdict, "works!");
+}
+
+TEST(ExtraMath, BezierDerivativesAreTheSlopesOfTheCurves) {
+  const Vec2 a(0, 0), b(1, 3), c(4, 2), d(5, -1);
+  const auto slope = [](auto curve) { return (curve(0.31f) - curve(0.29f)) / 0.02f; };
+  EXPECT_TRUE(Near(ExtraMath::BezierDerivate(a, b, c, 0.3f),
+                   slope([&](float t) { return ExtraMath::Bezier(a, b, c, t); }), 0.01f));
+  EXPECT_TRUE(Near(ExtraMath::BezierDerivate(a, b, c, d, 0.3f),
+                   slope([&](float t) { return ExtraMath::Bezier(a, b, c, d, t); }), 0.01f));
+}
+
+TEST(ExtraMath, ClosestPointsStayOnTheShape) {
+  EXPECT_TRUE(
+      Near(ExtraMath::GetBarycentric({0.25f, 0.5f, 3}, kZero, kRight, kUp), {0.25f, 0.25f, 0.5f}));
+  EXPECT_TRUE(
+      Near(ExtraMath::ClosestPointOnTriangle({2, 2, 0}, kZero, kRight, kUp), {0.5f, 0.5f, 0}));
+  EXPECT_EQ(ExtraMath::ClosestPointOnLineSegment(kZero, kRight, Vec3(5, 1, 0)), kRight);
+  EXPECT_EQ(ExtraMath::ClosestPointOnLineSegment(kUp, kUp, kZero), kUp);
+  EXPECT_EQ(ExtraMath::DistanceTolineSegment({0, 0}, {4, 0}, {1, 2}), 2);
+  EXPECT_EQ(ExtraMath::DistanceTolineSegment({0, 0}, {0, 0}, {3, 4}), 5);
+}
+
+TEST(ExtraMath, MeasuresBetweenSegments) {
+  const struct {
+    Vec3 a1, b0, b1;
+    float distance;
+  } cases[] = {{{2, 0, 0}, {1, 1, 0}, {3, 1, 0}, 1},
+               {{2, 0, 0}, {2, 0, 0}, {2, 5, 0}, 0},
+               {{2, 0, 0}, {1, -1, 3}, {1, 1, 3}, 3},
+               {{2, 0, 0}, {5, 9, 0}, {5, 4, 0}, 5},
+               {{2, 0, 0}, {-3, 4, 0}, {-3, 9, 0}, 5},
+               {{0.3f, 0, 0}, {0.15f, -0.15f, 1}, {0.15f, 0.15f, 1}, 1.0112f}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(ExtraMath::DistanceBetweenLineSegments(kZero, c.a1, c.b0, c.b1), c.distance, 1e-4f);
+  }
+}
+
+TEST(ExtraMath, SegmentsMeetWhenTheyTouchButNotWhenCollinear) {
+  const Vec2 unwritten(9);
+  const struct {
+    Vec2 from, to, meeting;
+  } cases[] = {{{0, 2}, {2, 0}, {1, 1}},
+               {{2, 0}, {0, 2}, {1, 1}},
+               {{2, 2}, {5, 0}, {2, 2}},
+               {{1, 1}, {3, 3}, unwritten},
+               {{2, 0}, {1.2f, 0.8f}, unwritten}};
+  for (const auto& c : cases) {
+    Vec2 meeting = unwritten;
+    EXPECT_EQ(ExtraMath::LineIntersection({0, 0}, {2, 2}, c.from, c.to, meeting),
+              c.meeting != unwritten);
+    EXPECT_TRUE(Near(meeting, c.meeting));
+  }
+}
+
+TEST(ExtraMath, TrianglesAreSeparatedFromBoxesByFacesEdgesAndTheirPlane) {
+  const struct {
+    const char* name;
+    Vec3 a, b, c;
+    bool overlaps;
+  } cases[] = {{"on a face", {-5, -5, 1}, {5, -5, 1}, {0, 5, 1}, true},
+               {"above a face", {-5, -5, 1.01f}, {5, -5, 1.01f}, {0, 5, 1.01f}, false},
+               {"past a corner", {23.5f, -10, -10}, {-10, 23.5f, -10}, {-10, -10, 23.5f}, false},
+               {"past an edge", {2.5f, 0, 0}, {0, 2.5f, 0}, {5, 5, 0}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ExtraMath::TriangleInsideDoubleUnitBounds(c.a, c.b, c.c), c.overlaps);
+    const Vec3 center(8, 0, 0);
+    EXPECT_EQ(ExtraMath::BoundsTriangleIntersection({center, Vec3(2)}, center - c.a, center - c.b,
+                                                    center - c.c),
+              c.overlaps);
+  }
+}
+
+}  // namespace
+}  // namespace skerwind
