@@ -1,0 +1,241 @@
+#include "engine/content/content.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <thread>
+
+#include "engine/content/internal/catalog.h"
+#include "engine/content/value_reader.h"
+#include "engine/core/layers.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kDocumentFolders[] = {"scenes", "templates", "data", "animation"};
+constexpr std::string_view kLayersFile = "layers.yaml";
+constexpr size_t kParsingThreads = 4;
+
+struct ClaimedFolder {
+  RegisterContentFolder::Index index;
+  RegisterContentFolder::Check check;
+};
+
+std::multimap<std::string_view, ClaimedFolder>& ClaimedFolders() {
+  static std::multimap<std::string_view, ClaimedFolder> folders;
+  return folders;
+}
+
+std::unique_ptr<Catalog>& Mounted() {
+  static auto* catalog = new std::unique_ptr<Catalog>;
+  return *catalog;
+}
+
+void Report(std::vector<std::string>& errors, std::string error) {
+  if (std::ranges::find(errors, error) != errors.end()) return;
+  Log::Error("{}", error);
+  errors.push_back(std::move(error));
+}
+
+template <class Work>
+void Reporting(std::vector<std::string>& errors, Work work) {
+  try {
+    work();
+  } catch (const std::exception& exception) {
+    Report(errors, exception.what());
+  }
+}
+
+std::vector<fs::path> FilesBelow(const fs::path& folder, std::string_view extension) {
+  std::vector<fs::path> files;
+  if (!fs::is_directory(folder)) return files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    if (extension.empty() || entry.path().extension() == extension) files.push_back(entry.path());
+  }
+  std::ranges::sort(files);
+  return files;
+}
+
+struct DocumentFile {
+  std::string_view folder;
+  fs::path path;
+  std::string defaultName;
+  std::vector<Node> documents;
+  std::string error;
+};
+
+std::vector<DocumentFile> ListDocumentFiles(const std::vector<fs::path>& roots) {
+  std::vector<DocumentFile> files;
+  for (const fs::path& root : roots) {
+    for (const std::string_view folder : kDocumentFolders) {
+      for (const fs::path& path : FilesBelow(root / folder, ".yaml")) {
+        const bool goesByStem = folder == "templates" || folder == "scenes";
+        fs::path name = goesByStem ? path.filename() : path.lexically_relative(root / folder);
+        files.push_back({folder, path, name.replace_extension().string()});
+      }
+    }
+  }
+  return files;
+}
+
+/// Parsing is most of the wait before the first frame, and files do not depend on each other.
+void ParseSideBySide(std::vector<DocumentFile>& files) {
+  std::atomic<size_t> next = 0;
+  const auto parseRest = [&] {
+    for (size_t i = next++; i < files.size(); i = next++) {
+      try {
+        files[i].documents = Node::ParseFile(files[i].path);
+      } catch (const std::exception& exception) {
+        files[i].error = exception.what();
+      }
+    }
+  };
+  std::vector<std::jthread> threads;
+  while (threads.size() < std::min(kParsingThreads, files.size())) threads.emplace_back(parseRest);
+}
+
+void IndexDocuments(Catalog& catalog) {
+  std::vector<DocumentFile> files = ListDocumentFiles(catalog.folders);
+  ParseSideBySide(files);
+  for (DocumentFile& file : files) {
+    if (!file.error.empty()) Report(catalog.indexErrors, file.error);
+    for (Node& document : file.documents) {
+      Reporting(catalog.indexErrors,
+                [&] { catalog.Add(file.folder, file.defaultName, std::move(document)); });
+    }
+  }
+}
+
+void ReadLayerNames() {
+  Layers::SetNames({"Default"});
+  const fs::path file = Content::Locate(kLayersFile);
+  if (file.empty()) return;
+  for (const Node& list : Node::ParseFile(file)) {
+    auto names = ValueReader().Read<std::vector<std::string>>(list);
+    if (names.size() > Layers::kCount) list.Fail("there are too many layers");
+    Layers::SetNames(std::move(names));
+  }
+}
+
+/// A file that nothing reads is most likely in the wrong place.
+bool IsRead(const fs::path& relative) {
+  const std::string top = relative.begin()->string();
+  if (std::ranges::count(kDocumentFolders, top) > 0 && relative.extension() == ".yaml") return true;
+  return top == kLayersFile || ClaimedFolders().contains(top);
+}
+
+/// Baked documents are checked through whatever uses them.
+bool IsBaked(const Catalog::Entry& entry) {
+  return entry.document.document &&
+         entry.document.document->file.starts_with(Content::BakedFolder().string());
+}
+
+void CheckScene(Catalog& catalog, const std::string& name, std::vector<std::string>& errors) {
+  const Ref<Scene> scene = Scene::Create(name);
+  Reporting(errors, [&] { catalog.Populate(*scene); });
+  DestroyNow(scene);
+}
+
+fs::path BuildFolder() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
+
+}  // namespace
+
+RegisterContentFolder::RegisterContentFolder(std::string_view folder, Index index, Check check) {
+  ClaimedFolders().emplace(folder, ClaimedFolder{index, check});
+}
+
+Catalog& Catalog::Get() {
+  if (!Mounted()) Content::MountDefault();
+  return *Mounted();
+}
+
+void Content::Mount(std::vector<fs::path> folders) {
+  for (const fs::path& folder : folders) {
+    if (!fs::is_directory(folder)) Fail("There is no content folder at {}.", folder.string());
+  }
+  Catalog& catalog = *(Mounted() = std::make_unique<Catalog>());
+  catalog.folders = std::move(folders);
+  Reporting(catalog.indexErrors, ReadLayerNames);
+  IndexDocuments(catalog);
+  for (const auto& [name, folder] : ClaimedFolders()) {
+    if (folder.index) Reporting(catalog.indexErrors, folder.index);
+  }
+}
+
+fs::path Content::DefaultFolder() {
+  for (fs::path above = BuildFolder(); above.has_relative_path(); above = above.parent_path()) {
+    if (fs::is_directory(above / "content")) return above / "content";
+  }
+  return BuildFolder().parent_path() / "content";
+}
+
+fs::path Content::BakedFolder() {
+  static const fs::path folder = BuildFolder() / "baked";
+  return folder;
+}
+
+void Content::MountDefault() { Mount({DefaultFolder(), BakedFolder()}); }
+
+void Content::EnsureMounted() { Catalog::Get(); }
+
+std::vector<fs::path> Content::Files(std::string_view folder, std::string_view extension) {
+  std::vector<fs::path> files;
+  for (const fs::path& root : Catalog::Get().folders) {
+    const std::vector<fs::path> below = FilesBelow(root / folder, extension);
+    files.insert(files.end(), below.begin(), below.end());
+  }
+  return files;
+}
+
+fs::path Content::Locate(const fs::path& path) {
+  for (const fs::path& root : Catalog::Get().folders) {
+    if (fs::exists(root / path)) return root / path;
+  }
+  return {};
+}
+
+void Content::Offer(const Class& assetClass, std::string name, std::function<void(Asset&)> fill) {
+  Catalog::Get().AddAsset(std::move(name), {.assetClass = &assetClass, .fill = std::move(fill)});
+}
+
+void Content::AddText(std::string_view folder, const std::string& yaml) {
+  for (Node& document : Node::Parse(yaml, "text")) {
+    Catalog::Get().Add(folder, "Text", std::move(document));
+  }
+}
+
+Content::CheckResult Content::Check() {
+  Catalog& catalog = Catalog::Get();
+  CheckResult result{.errors = catalog.indexErrors};
+  std::vector<std::string>& errors = result.errors;
+
+  for (const fs::path& root : catalog.folders) {
+    if (root == BakedFolder()) continue;
+    for (const fs::path& file : FilesBelow(root, {})) {
+      ++result.files;
+      if (IsRead(file.lexically_relative(root))) continue;
+      Report(errors, fmt::format("{}:1: nothing reads a file of this kind here", file.string()));
+    }
+  }
+  for (auto& [name, entry] : catalog.assets) {
+    if (!IsBaked(entry)) Reporting(errors, [&] { catalog.LoadAsset(name, entry); });
+  }
+  for (auto& [name, entry] : catalog.templates) {
+    if (!IsBaked(entry)) Reporting(errors, [&] { catalog.LoadTemplate(name, entry); });
+  }
+  for (const auto& [name, entry] : catalog.scenes) {
+    if (!IsBaked(entry)) CheckScene(catalog, name, errors);
+  }
+  for (const auto& [name, folder] : ClaimedFolders()) {
+    std::vector<std::string> found;
+    if (folder.check) Reporting(errors, [&] { folder.check(found); });
+    for (std::string& error : found) Report(errors, std::move(error));
+  }
+  return result;
+}
+
+}  // namespace engine

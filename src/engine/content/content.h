@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/asset.h"
+
+namespace engine {
+
+/// Where content comes from. The first use mounts the project's own unless something else was.
+namespace Content {
+
+/// Forgets what was mounted and indexes these folders instead. Each is laid out like content/.
+/// A missing folder throws; a faulty file is logged as an error and the rest still loads.
+void Mount(std::vector<std::filesystem::path> folders);
+
+/// The project's content/ and the build's baked/, found from where this program lies.
+std::filesystem::path DefaultFolder();
+std::filesystem::path BakedFolder();
+void MountDefault();
+void EnsureMounted();
+
+/// The files with that extension (".yaml"; empty for any) anywhere below `folder` ("text") of
+/// each mounted folder, in order of path.
+std::vector<std::filesystem::path> Files(std::string_view folder, std::string_view extension);
+
+/// Where `path` ("shaders/land.glsl") lies in the first mounted folder that has it; or empty.
+std::filesystem::path Locate(const std::filesystem::path& path);
+
+/// Makes an asset that is no YAML document known by name. When it is first asked for, a blank one
+/// of `assetClass` is made and handed to `fill`, and then its `OnCreate` runs.
+void Offer(const Class& assetClass, std::string name, std::function<void(Asset&)> fill);
+
+/// Indexes the documents of a YAML text as if it lay in `folder` ("templates", "data", "scenes")
+/// until the next mount. Throws on a fault.
+void AddText(std::string_view folder, const std::string& yaml);
+
+struct CheckResult {
+  int files = 0;
+  std::vector<std::string> errors;  ///< Each fault once.
+};
+
+/// Loads everything that is mounted, without activating any of it, and logs each new fault.
+CheckResult Check();
+
+}  // namespace Content
+
+/// Claims a top folder of content for an engine layer, as a constant at namespace scope.
+struct RegisterContentFolder {
+  /// Runs at each mount, to `Content::Offer` what the folder holds. What it throws is reported.
+  using Index = void (*)();
+  /// Runs in `Content::Check` after every offered asset was loaded, and appends further faults.
+  using Check = void (*)(std::vector<std::string>& errors);
+
+  RegisterContentFolder(std::string_view folder, Index index, Check check = nullptr);
+};
+
+/// Lets objects in content write `key: {...}` for a component, as `rect` for a rect transform.
+struct RegisterObjectKey {
+  RegisterObjectKey(std::string_view key, std::string_view componentClass);
+};
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#include "engine/content/internal/catalog.h"
+
+#include "engine/content/internal/node_edits.h"
+#include "engine/content/internal/object_scope.h"
+#include "engine/content/value_reader.h"
+#include "engine/core/internal/lifetime_registry.h"
+
+namespace engine {
+namespace {
+
+/// Marks an entry for as long as its bases are being worked in.
+class Extending {
+ public:
+  Extending(Catalog::Entry& entry, const Node& asker) : entry(entry) {
+    // Whichever member of a cycle is loaded first, the error is the same, and so is reported once.
+    if (entry.isExtending) {
+      const Node* first = &asker;
+      for (const Extending* link = innermost; &link->entry != &entry; link = link->outer) {
+        if (PlaceOf(*link->asker) < PlaceOf(*first)) first = link->asker;
+      }
+      first->Fail(fmt::format("'{}' ends up extending itself", first->text));
+    }
+    entry.isExtending = true;
+    this->asker = &asker;
+    outer = std::exchange(innermost, this);
+  }
+  ~Extending() {
+    entry.isExtending = false;
+    innermost = outer;
+  }
+
+ private:
+  static std::pair<std::string_view, int> PlaceOf(const Node& node) {
+    return {node.document->file, node.line};
+  }
+
+  static inline const Extending* innermost = nullptr;
+
+  Catalog::Entry& entry;
+  const Node* asker = nullptr;
+  const Extending* outer = nullptr;
+};
+
+[[noreturn]] void FailNamedTwice(const std::string& name, const Node& first, const Node& second) {
+  const std::string message =
+      fmt::format("the name '{}' is taken{}", name,
+                  first.document ? fmt::format(" by {}:{}", first.document->file, first.line) : "");
+  if (!second.document) throw ContentError(message);
+  second.Fail(message);
+}
+
+}  // namespace
+
+void Catalog::Add(std::string_view folder, std::string defaultName, Node document) {
+  const Node* ownName = document.Find("name");
+  std::string name = ownName ? ownName->Text() : std::move(defaultName);
+  if (folder != "templates" && folder != "scenes") {
+    const Class& assetClass = ReadClass(document.At("class"), ClassOf<Asset>());
+    return AddAsset(std::move(name), {std::move(document), &assetClass});
+  }
+  Entries& entries = folder == "scenes" ? scenes : templates;
+  if (const auto taken = entries.find(name); taken != entries.end()) {
+    FailNamedTwice(name, taken->second.document, document);
+  }
+  entries.emplace(std::move(name), Entry{std::move(document)});
+}
+
+void Catalog::AddAsset(std::string name, Entry entry) {
+  for (auto [other, end] = assets.equal_range(name); other != end; ++other) {
+    const Class& otherClass = *other->second.assetClass;
+    if (otherClass.IsA(*entry.assetClass) || entry.assetClass->IsA(otherClass)) {
+      FailNamedTwice(name, other->second.document, entry.document);
+    }
+  }
+  assets.emplace(std::move(name), std::move(entry));
+}
+
+Catalog::Entry* Catalog::FindAsset(const Class& assetClass, std::string_view name) {
+  for (auto [entry, end] = assets.equal_range(name); entry != end; ++entry) {
+    if (entry->second.assetClass->IsA(assetClass)) return &entry->second;
+  }
+  return nullptr;
+}
+
+Node Catalog::FieldsOf(Entry& entry) {
+  const Node own = Without(entry.document, {"class", "name", "extends"});
+  const Node* baseName = entry.document.Find("extends");
+  if (!baseName) return own;
+
+  for (auto [base, end] = assets.equal_range(baseName->Text()); base != end; ++base) {
+    if (base->second.fill || !entry.assetClass->IsA(*base->second.assetClass)) continue;
+    const Extending extending(base->second, *baseName);
+    Node fields = FieldsOf(base->second);
+    Overlay(fields, own);
+    return fields;
+  }
+  baseName->Fail(fmt::format("no {} is named '{}'", entry.assetClass->name, baseName->text));
+}
+
+Asset& Catalog::LoadAsset(const std::string& name, Entry& entry) {
+  if (entry.loaded) return static_cast<Asset&>(*entry.loaded);
+
+  // It is listed before it is filled, so that assets can refer to each other.
+  Asset& asset = *CreateBlankAsset(*entry.assetClass, name);
+  entry.loaded = asset;
+  try {
+    if (entry.fill) {
+      entry.fill(asset);
+    } else {
+      ValueReader().ReadInstance(FieldsOf(entry), *entry.assetClass, InstanceOf(asset));
+    }
+    asset.OnCreate();
+  } catch (const std::exception& exception) {
+    Lifetime::Retire(asset);
+    if (entry.fill || dynamic_cast<const ContentError*>(&exception)) throw;
+    entry.document.Fail(exception.what());
+  }
+  return asset;
+}
+
+std::vector<Asset*> Catalog::LoadAssetsNamed(std::string_view name) {
+  std::vector<Asset*> named;
+  for (auto [entry, end] = assets.equal_range(name); entry != end; ++entry) {
+    named.push_back(&LoadAsset(entry->first, entry->second));
+  }
+  return named;
+}
+
+const ObjectPlan& Catalog::PlanOfTemplate(const Node& name) {
+  const auto found = templates.find(name.Text());
+  if (found == templates.end()) name.Fail(fmt::format("no template is named '{}'", name.text));
+  return PlanOf(found->first, found->second, name);
+}
+
+const ObjectPlan& Catalog::PlanOf(const std::string& name, Entry& entry, const Node& asker) {
+  if (entry.plan) return *entry.plan;
+  const Extending extending(entry, asker);
+  ObjectPlan plan;
+  plan.Apply(entry.document);
+  plan.name = name;
+  plan.rootOf.push_back(entry.document.document.get());
+  return entry.plan.emplace(std::move(plan));
+}
+
+SceneObject& Catalog::LoadTemplate(const std::string& name, Entry& entry) {
+  if (entry.loaded) return static_cast<SceneObject&>(*entry.loaded);
+  ObjectScope scope;
+  SceneObject& root = scope.Make(PlanOf(name, entry, entry.document), nullptr);
+  entry.loaded = root;
+  try {
+    scope.Fill();
+  } catch (...) {
+    DestroyNow(root);
+    throw;
+  }
+  return root;
+}
+
+const Node& Catalog::SceneDocument(std::string_view name) const {
+  const auto found = scenes.find(name);
+  if (found == scenes.end()) Fail("there is no scene named '{}'", name);
+  return found->second.document;
+}
+
+void Catalog::Populate(Scene& scene) {
+  const Node& document = SceneDocument(scene.Name());
+  document.AllowKeys({"name", "objects"});
+  std::vector<ObjectPlan> plans;
+  for (const Node& object : document.At("objects").Items()) plans.emplace_back().Apply(object);
+
+  ObjectScope scope;
+  for (const ObjectPlan& plan : plans) scope.Make(plan, &scene);
+  scope.Fill();
+}
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#include "engine/content/node.h"
+
+#include <fmt/format.h>
+#include <yaml-cpp/eventhandler.h>
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+/// Builds one document's nodes straight from the parser's events.
+class NodeBuilder : public YAML::EventHandler {
+ public:
+  explicit NodeBuilder(std::string file)
+      : document(std::make_shared<Node::Document>(Node::Document{std::move(file)})) {}
+
+  void OnDocumentStart(const YAML::Mark&) override {}
+  void OnDocumentEnd() override {}
+
+  void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+    Finish(Make(Node::Kind::Null, mark), anchor);
+  }
+  void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                const std::string& value) override {
+    Node node = Make(Node::Kind::Scalar, mark);
+    node.text = value;
+    Finish(std::move(node), anchor);
+  }
+  void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+    if (!anchors.contains(anchor)) Make(Node::Kind::Null, mark).Fail("an alias holds itself");
+    Finish(anchors.at(anchor), YAML::NullAnchor);
+  }
+  void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                       YAML::EmitterStyle::value) override {
+    open.emplace_back(Make(Node::Kind::List, mark), anchor);
+  }
+  void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                  YAML::EmitterStyle::value) override {
+    open.emplace_back(Make(Node::Kind::Map, mark), anchor);
+  }
+  void OnSequenceEnd() override { Close(); }
+  void OnMapEnd() override { Close(); }
+
+  Node root;
+
+ private:
+  Node Make(Node::Kind kind, const YAML::Mark& mark) const {
+    return {.kind = kind, .document = document, .line = mark.line + 1};
+  }
+
+  /// A map collects its keys and values as items until it is closed.
+  static void PairUp(Node& map) {
+    std::vector<Node> items = std::exchange(map.items, {});
+    for (size_t i = 0; i + 1 < items.size(); i += 2) {
+      Node& key = items[i];
+      if (map.Find(key.Text())) key.Fail(fmt::format("'{}' is written twice", key.text));
+      // The parser places a missing value at whatever comes next.
+      if (items[i + 1].IsNull()) items[i + 1].line = key.line;
+      map.entries.push_back({std::move(key), std::move(items[i + 1])});
+    }
+  }
+
+  void Close() {
+    auto [node, anchor] = std::move(open.back());
+    open.pop_back();
+    if (node.IsMap()) PairUp(node);
+    Finish(std::move(node), anchor);
+  }
+
+  void Finish(Node node, YAML::anchor_t anchor) {
+    if (anchor != YAML::NullAnchor) anchors[anchor] = node;
+    if (open.empty()) {
+      root = std::move(node);
+    } else {
+      open.back().first.items.push_back(std::move(node));
+    }
+  }
+
+  std::shared_ptr<const Node::Document> document;
+  std::vector<std::pair<Node, YAML::anchor_t>> open;
+  std::map<YAML::anchor_t, Node> anchors;
+};
+
+[[noreturn]] void FailExpecting(const Node& node, std::string_view expected) {
+  const std::string found = node.IsScalar() ? "'" + node.text + "'"
+                            : node.IsList() ? "a list"
+                            : node.IsMap()  ? "a map"
+                                            : "nothing";
+  node.Fail(fmt::format("expected {}, found {}", expected, found));
+}
+
+template <class Number, class... Options>
+bool ParseWhole(std::string_view text, Number& number, Options... options) {
+  const auto [end, error] = std::from_chars(text.begin(), text.end(), number, options...);
+  return error == std::errc() && end == text.end();
+}
+
+}  // namespace
+
+std::vector<Node> Node::ParseFile(const std::filesystem::path& file) {
+  std::ifstream stream(file);
+  if (!stream) throw ContentError(fmt::format("{}:1: the file cannot be read", file.string()));
+  std::ostringstream yaml;
+  yaml << stream.rdbuf();
+  return Parse(yaml.str(), file.string());
+}
+
+std::vector<Node> Node::Parse(const std::string& yaml, std::string file) {
+  // The parser reports one empty document after another at a stray comma, without ever ending.
+  constexpr int kMostEmptyDocuments = 100;
+  std::istringstream stream(yaml);
+  std::vector<Node> documents;
+  try {
+    YAML::Parser parser(stream);
+    for (int empty = 0;;) {
+      NodeBuilder builder(file);
+      if (!parser.HandleNextDocument(builder)) return documents;
+      if (!builder.root.IsNull()) {
+        documents.push_back(std::move(builder.root));
+      } else if (++empty > kMostEmptyDocuments) {
+        builder.root.Fail("this is no YAML");
+      }
+    }
+  } catch (const YAML::Exception& error) {
+    throw ContentError(fmt::format("{}:{}: {}", file, error.mark.line + 1, error.msg));
+  }
+}
+
+const std::string& Node::Text() const {
+  if (!IsScalar()) FailExpecting(*this, "a text");
+  return text;
+}
+
+bool Node::Bool() const {
+  if (text != "true" && text != "false") FailExpecting(*this, "true or false");
+  return text == "true";
+}
+
+int64_t Node::Integer() const {
+  constexpr int kHexadecimal = 16;
+  int64_t number = 0;
+  const bool parsed = text.starts_with("0x") ? ParseWhole(text.substr(2), number, kHexadecimal)
+                                             : ParseWhole(text, number);
+  if (!parsed) FailExpecting(*this, "a whole number");
+  return number;
+}
+
+double Node::Number() const {
+  double number = 0;
+  if (!ParseWhole(text, number)) FailExpecting(*this, "a number");
+  return number;
+}
+
+const std::vector<Node>& Node::Items() const {
+  if (!IsList() && !IsNull()) FailExpecting(*this, "a list");
+  return items;
+}
+
+const std::vector<Node::Entry>& Node::Entries() const {
+  if (!IsMap() && !IsNull()) FailExpecting(*this, "a map");
+  return entries;
+}
+
+const Node* Node::Find(std::string_view key) const {
+  const auto found = std::ranges::find(Entries(), key, &Entry::Name);
+  return found == entries.end() ? nullptr : &found->value;
+}
+
+const Node& Node::At(std::string_view key) const {
+  const Node* value = Find(key);
+  if (!value) Fail(fmt::format("'{}' is missing", key));
+  return *value;
+}
+
+void Node::AllowKeys(std::initializer_list<std::string_view> known) const {
+  for (const Entry& entry : Entries()) {
+    if (std::ranges::find(known, entry.Name()) != known.end()) continue;
+    entry.key.Fail(fmt::format("unknown key '{}'; known are {}", entry.Name(), fmt::join(known, ", ")));
+  }
+}
+
+void Node::Fail(std::string_view message) const {
+  throw ContentError(fmt::format("{}:{}: {}", document ? document->file : "", line, message));
+}
+
+}  // namespace engine

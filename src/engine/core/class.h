@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/type.h"
+
+namespace engine {
+
+class Node;
+class ValueReader;
+
+/// A declared data member.
+struct Field {
+  /// `instance` points at the most derived class, here and wherever a `Class` takes one.
+  void* In(void* instance) const { return static_cast<char*>(instance) + offset; }
+  const void* In(const void* instance) const { return static_cast<const char*>(instance) + offset; }
+
+  /// Keeps the field out of save files.
+  Field& NotSaved() {
+    isSaved = false;
+    return *this;
+  }
+  /// Save files hold this list as a bare array.
+  Field& SavedAsArray() {
+    isSavedAsArray = true;
+    return *this;
+  }
+
+  std::string_view name;
+  const Type& (*type)() = nullptr;
+  std::ptrdiff_t offset = 0;
+  bool isSaved = true;
+  bool isSavedAsArray = false;
+};
+
+/// A declared method, which event bindings and animation events can call by name.
+struct Operation {
+  /// `argument` is of the parameter's type, and is ignored when there is none.
+  void Call(Object& target, const void* argument) const { call(target, argument); }
+
+  std::string_view name;
+  const Type& (*parameter)() = nullptr;  ///< Null when it takes nothing.
+  void (*call)(Object& target, const void* argument) = nullptr;
+};
+
+/// What is known at run time of a component, an asset or a record. It includes what its bases
+/// declared, theirs first. `ClassOf<T>()` gives the one for `T`; any thread may ask.
+struct Class {
+  using Hook = std::function<void(void* instance)>;
+  using Reader = std::function<void(void* instance, const Node& node, ValueReader& reader)>;
+
+  /// A key that content may write although it is no field.
+  struct Shorthand {
+    std::string_view name;
+    Reader read;
+  };
+
+  /// The declared class of that name among `base` and its subclasses, or null.
+  static const Class* Find(std::string_view name, const Class& base);
+  static const Class* Find(const std::type_info& id);
+  static const Class* FindStored(std::string_view storedName);
+
+  const Field* FindField(std::string_view fieldName) const;
+  const Operation* FindOperation(std::string_view operationName) const;
+  bool IsA(const Class& other) const;
+  /// Where the part of class `ancestor` lies in an instance of this class.
+  std::ptrdiff_t OffsetOf(const Class& ancestor) const;
+
+  std::string name;
+  std::string storedName;  ///< Its name in save files; empty when it is never saved.
+  const std::type_info* id = nullptr;
+  const Class* base = nullptr;
+  std::ptrdiff_t baseOffset = 0;
+  size_t index = 0;  ///< Counts all classes from zero.
+
+  std::vector<Field> fields;
+  std::vector<Operation> operations;
+  std::vector<Shorthand> shorthands;
+  Reader reader;  ///< When set, reads content in place of the fields.
+  std::vector<Hook> beforeSave;
+  std::vector<Hook> afterSave;
+  std::vector<Hook> afterRestore;
+
+  /// One of these is set, unless the class is abstract or has no default constructor.
+  std::unique_ptr<Object> (*createObject)() = nullptr;
+  std::shared_ptr<void> (*createRecord)() = nullptr;
+
+  unsigned frameHooks = 0;  ///< A bit for each `FrameHook` that a component overrides.
+  int order = 0;            ///< Components of a lower order are activated and updated first.
+};
+
+/// A value inside an object or record, found by a path such as "color.a" or "borders.2.width".
+struct FieldAddress {
+  /// Empty when the path leads nowhere. It holds until a list on the way is resized.
+  static FieldAddress Find(Object& object, std::string_view path);
+
+  explicit operator bool() const { return value != nullptr; }
+
+  void* value = nullptr;
+  const Type* type = nullptr;
+};
+
+/// The instance that an object's `Class` describes.
+void* InstanceOf(Object& object);
+
+namespace detail {
+
+/// A class that starts as a copy of what `base` declared. Others see it after `PublishClass`.
+Class& BeginClass(const std::type_info& id, const Class* base, std::ptrdiff_t baseOffset);
+const Class& PublishClass(Class& begun);
+
+}  // namespace detail
+}  // namespace engine

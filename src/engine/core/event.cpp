@@ -1,0 +1,18 @@
+#include "engine/core/event.h"
+
+#include "engine/core/class.h"
+
+namespace engine {
+
+void AuthoredEvent::SetBindings(std::vector<Binding> value) {
+  bindings = value.empty() ? nullptr : std::make_shared<std::vector<Binding>>(std::move(value));
+}
+
+void AuthoredEvent::CallBindings(const std::vector<Binding>& calls, const void* firstValue) {
+  for (const Binding& call : calls) {
+    if (!call.target) continue;
+    call.operation->Call(*call.target, call.argument ? call.argument.get() : firstValue);
+  }
+}
+
+}  // namespace engine

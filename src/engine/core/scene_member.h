@@ -1,0 +1,108 @@
+#pragma once
+
+#include <climits>
+#include <vector>
+
+#include "engine/core/reflect.h"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+class Transform;
+
+/// Whether a search looks at objects that are switched off.
+enum class Inactive { Skip, Include };
+
+/// What scene objects and components have in common: a place in the hierarchy, and searches that
+/// start there.
+///
+/// A search takes a class or an interface, goes depth first (an object's components, then its
+/// children) and returns a snapshot. One that skips inactive objects always includes its start
+/// object and judges the others by their own flag. The enabled flag never matters.
+class SceneMember : public Object {
+ public:
+  template <class T>
+  Ref<T> GetComponent() const {
+    return First<T>(Reach::Self, Inactive::Include);
+  }
+  template <class T>
+  std::vector<Ref<T>> GetComponents() const {
+    return All<T>(Reach::Self, Inactive::Include);
+  }
+  template <class T>
+  Ref<T> GetComponentInChildren(Inactive inactive = Inactive::Skip) const {
+    return First<T>(Reach::Down, inactive);
+  }
+  template <class T>
+  std::vector<Ref<T>> GetComponentsInChildren(Inactive inactive = Inactive::Skip) const {
+    return All<T>(Reach::Down, inactive);
+  }
+  template <class T>
+  Ref<T> GetComponentInParent(Inactive inactive = Inactive::Skip) const {
+    return First<T>(Reach::Up, inactive);
+  }
+  template <class T>
+  std::vector<Ref<T>> GetComponentsInParent(Inactive inactive = Inactive::Skip) const {
+    return All<T>(Reach::Up, inactive);
+  }
+
+  /// On an active object, the creation and enable hooks have run when this returns. A subclass of
+  /// `Transform` takes the place of the object's transform.
+  template <class T>
+  Ref<T> AddComponent() {
+    return static_cast<T*>(AddComponentOfClass(ClassOf<T>()));
+  }
+  Component* AddComponentOfClass(const Class& componentClass);
+
+  // The engine sets these, after the constructor has run. Only read them.
+  Ref<SceneObject> sceneObject;
+  Ref<Transform> transform;
+
+ private:
+  enum class Reach { Self, Down, Up };
+
+  /// Returns true to end the search.
+  using Visit = bool (*)(Object& component, void* result);
+
+  bool Search(Reach reach, Inactive inactive, Visit visit, void* result) const;
+
+  /// A `dynamic_cast` that is worked out once for each pair of classes.
+  template <class T>
+  static T* Cast(Object& component) {
+    constexpr int kUnknown = INT_MIN;
+    constexpr int kUnrelated = INT_MAX;
+    static std::vector<int>& offsets = *new std::vector<int>;
+    const size_t index = component.GetClass().index;
+    if (index >= offsets.size()) offsets.resize(index + 1, kUnknown);
+    char* const address = reinterpret_cast<char*>(&component);
+    if (offsets[index] == kUnknown) {
+      T* cast = dynamic_cast<T*>(&component);
+      offsets[index] = cast ? reinterpret_cast<char*>(cast) - address : kUnrelated;
+    }
+    return offsets[index] == kUnrelated ? nullptr : reinterpret_cast<T*>(address + offsets[index]);
+  }
+
+  template <class T>
+  Ref<T> First(Reach reach, Inactive inactive) const {
+    T* found = nullptr;
+    const Visit keepFirst = [](Object& component, void* result) {
+      return (*static_cast<T**>(result) = Cast<T>(component)) != nullptr;
+    };
+    Search(reach, inactive, keepFirst, &found);
+    return found;
+  }
+
+  template <class T>
+  std::vector<Ref<T>> All(Reach reach, Inactive inactive) const {
+    std::vector<Ref<T>> found;
+    const Visit keepAll = [](Object& component, void* result) {
+      if (T* match = Cast<T>(component)) static_cast<decltype(found)*>(result)->push_back(match);
+      return false;
+    };
+    Search(reach, inactive, keepAll, &found);
+    return found;
+  }
+};
+
+}  // namespace engine

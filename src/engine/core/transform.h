@@ -1,0 +1,119 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/matrix.h"
+
+namespace engine {
+
+/// What stays the same when a transform gets a new parent.
+enum class Keep { WorldPose, LocalPose };
+
+/// An object's pose, and its place among parents and children. Even reading is for the main thread
+/// only, because the world pose is worked out on demand.
+class Transform : public Component {
+ public:
+  REFLECT(Transform, Component);
+
+  Vec3 LocalPosition() const { return localPosition; }
+  Quat LocalRotation() const { return localRotation; }
+  Vec3 LocalScale() const { return localScale; }
+  Vec3 LocalEuler() const { return ToEuler(localRotation); }
+  void SetLocalPosition(Vec3 position);
+  void SetLocalRotation(Quat rotation);
+  void SetLocalScale(Vec3 scale);
+  void SetLocalEuler(Vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
+
+  Vec3 Position() const { return Vec3(LocalToWorld()[3]); }
+  Quat Rotation() const { return World().rotation; }
+  Vec3 Euler() const { return ToEuler(Rotation()); }
+  /// Exact unless a turned child sits under an unevenly scaled parent.
+  Vec3 WorldScale() const;
+  void SetPosition(Vec3 position);
+  void SetRotation(Quat rotation);
+  void SetEuler(Vec3 degrees) { SetRotation(FromEuler(degrees)); }
+
+  Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+  Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+  Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+  void LookAt(Vec3 target, Vec3 up = {0, 1, 0});
+
+  const Mat4& LocalToWorld() const { return World().matrix; }
+  /// An axis of zero scale maps to zero.
+  const Mat4& WorldToLocal() const;
+
+  // Points are moved, turned and scaled; vectors turned and scaled; directions only turned.
+  Vec3 TransformPoint(Vec3 point) const { return MultiplyPoint(LocalToWorld(), point); }
+  Vec3 TransformVector(Vec3 vector) const { return MultiplyVector(LocalToWorld(), vector); }
+  Vec3 TransformDirection(Vec3 direction) const { return Rotation() * direction; }
+  Vec3 InverseTransformPoint(Vec3 point) const { return MultiplyPoint(WorldToLocal(), point); }
+  Vec3 InverseTransformVector(Vec3 vector) const { return MultiplyVector(WorldToLocal(), vector); }
+  Vec3 InverseTransformDirection(Vec3 direction) const { return Inverse(Rotation()) * direction; }
+
+  /// Changes whenever the world pose may have, so that a copy of it can be checked cheaply.
+  uint32_t PoseVersion() const { return World().version; }
+
+  Ref<Transform> Parent() const;
+  Ref<Transform> Root() const;
+  /// Becomes the last child of `parent`, or with none a root of the scene that it is in. Throws
+  /// when `parent` is below this transform.
+  void SetParent(Ref<Transform> parent, Keep keep = Keep::WorldPose);
+  /// True for itself too.
+  bool IsChildOf(Ref<Transform> ancestor) const;
+
+  int ChildCount() const;
+  /// Throws when there is no such child.
+  Ref<Transform> Child(int index) const;
+  /// A snapshot.
+  std::vector<Ref<Transform>> Children() const;
+  /// The child at a path such as "Mast/Sail", active or not.
+  Ref<Transform> Find(std::string_view path) const;
+
+  int SiblingIndex() const;
+  /// An index past the end makes it the last.
+  void SetSiblingIndex(int index);
+
+  void OnFieldsChanged() override { InvalidatePose(); }
+
+  /// Raised when the world pose changes, but only once until that pose is read again. A handler
+  /// must do no more than take note.
+  Event<> onMoved;
+
+ protected:
+  /// For a subclass that derives the position from fields of its own: `SetLocalPosition` tells it
+  /// through the first, and it answers through the second, which tells nobody.
+  virtual void OnLocalPositionSet() {}
+  void StoreLocalPosition(Vec3 position);
+
+  /// Its object has a new parent. Unlike `OnParentChanged`, this runs whether active or not.
+  virtual void OnAttached() {}
+
+ private:
+  friend class Hierarchy;
+
+  struct WorldPose {
+    Mat4 matrix{1};
+    Mat4 inverse{1};
+    Quat rotation = kNoRotation;
+    uint32_t version = 0;
+    bool isStale = true;
+    bool isInverseStale = true;
+  };
+
+  const WorldPose& World() const {
+    if (world.isStale) RefreshPose();
+    return world;
+  }
+  void RefreshPose() const;
+  void InvalidatePose();
+  Transform* ParentTransform() const;
+
+  Vec3 localPosition{0};
+  Quat localRotation = kNoRotation;
+  Vec3 localScale{1};
+  mutable WorldPose world;
+};
+
+}  // namespace engine
