@@ -35,7 +35,8 @@ void EngineTest::RunFor(float seconds) { RunFrames(RoundToInt(seconds / kFrame))
 Ref<SceneObject> EngineTest::Spawn(const std::string& yaml) {
   Catalog::Entry entry{Node::Parse(yaml, "test").at(0)};
   const Node* name = entry.document.Find("name");
-  const Ref<SceneObject> object = Catalog::Get().LoadTemplate(name ? name->Text() : "Object", entry);
+  const Ref<SceneObject> object =
+      Catalog::Get().LoadTemplate(name ? name->Text() : "Object", entry);
   Scene::Lasting()->Adopt(object);
   return object;
 }

@@ -25,7 +25,8 @@ class EngineTest : public testing::Test {
   /// A `T` on a new active object.
   template <class T>
   static engine::Ref<T> Make(engine::Ref<engine::Transform> parent = {}) {
-    return engine::SceneObject::Create(engine::ClassOf<T>().name, parent)->template AddComponent<T>();
+    return engine::SceneObject::Create(engine::ClassOf<T>().name, parent)
+        ->template AddComponent<T>();
   }
 
   /// An active object made from YAML, written as a template is.

@@ -4,11 +4,11 @@
 
 #include "engine/core/log.h"
 
-namespace engine::test {
+namespace test {
 
 TemporaryFolder::TemporaryFolder() {
   std::string pattern = std::filesystem::temp_directory_path() / "skerwind-test-XXXXXX";
-  if (!mkdtemp(pattern.data())) Fail("cannot create '{}'", pattern);
+  if (!mkdtemp(pattern.data())) engine::Fail("cannot create '{}'", pattern);
   path = pattern;
 }
 
@@ -17,4 +17,4 @@ TemporaryFolder::~TemporaryFolder() {
   std::filesystem::remove_all(path, ignored);
 }
 
-}  // namespace engine::test
+}  // namespace test

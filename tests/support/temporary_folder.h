@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace engine::test {
+namespace test {
 
 /// A new, empty folder that is deleted with this object.
 class TemporaryFolder {
@@ -18,4 +18,4 @@ class TemporaryFolder {
   std::filesystem::path path;
 };
 
-}  // namespace engine::test
+}  // namespace test

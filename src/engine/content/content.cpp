@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::string_view kDocumentFolders[] = {"scenes", "templates", "data", "animation"};
 constexpr std::string_view kLayersFile = "layers.yaml";
+constexpr std::string_view kArtFolder = "art";  // Only the baker reads it.
 constexpr size_t kParsingThreads = 4;
 
 struct ClaimedFolder {
@@ -125,7 +126,7 @@ void ReadLayerNames() {
 bool IsRead(const fs::path& relative) {
   const std::string top = relative.begin()->string();
   if (std::ranges::count(kDocumentFolders, top) > 0 && relative.extension() == ".yaml") return true;
-  return top == kLayersFile || ClaimedFolders().contains(top);
+  return top == kLayersFile || top == kArtFolder || ClaimedFolders().contains(top);
 }
 
 /// Baked documents are checked through whatever uses them.

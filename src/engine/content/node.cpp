@@ -181,7 +181,8 @@ const Node& Node::At(std::string_view key) const {
 void Node::AllowKeys(std::initializer_list<std::string_view> known) const {
   for (const Entry& entry : Entries()) {
     if (std::ranges::find(known, entry.Name()) != known.end()) continue;
-    entry.key.Fail(fmt::format("unknown key '{}'; known are {}", entry.Name(), fmt::join(known, ", ")));
+    entry.key.Fail(
+        fmt::format("unknown key '{}'; known are {}", entry.Name(), fmt::join(known, ", ")));
   }
 }
 

@@ -93,7 +93,8 @@ void ValueReader::ReadValue(const Node& node, const Type& type, void* value) {
 }
 
 void ValueReader::ReadInstance(const Node& node, const Class& instanceClass, void* instance) {
-  if (instanceClass.reader) return ReadAt(node, [&] { instanceClass.reader(instance, node, *this); });
+  if (instanceClass.reader)
+    return ReadAt(node, [&] { instanceClass.reader(instance, node, *this); });
   ReadFields(node, instanceClass, instance, {});
 }
 
@@ -153,7 +154,8 @@ void ValueReader::ReadShared(const Node& node, const SharedType& type, void* poi
   if (node.IsNull()) return type.Set(pointer, {});
   const Node* className = node.IsMap() ? node.Find("class") : nullptr;
   const Class& recordClass = className ? ReadClass(*className, type.GetClass()) : type.GetClass();
-  if (!recordClass.createRecord) node.Fail(fmt::format("say which 'class' of {}", recordClass.name));
+  if (!recordClass.createRecord)
+    node.Fail(fmt::format("say which 'class' of {}", recordClass.name));
 
   const std::shared_ptr<void> record = recordClass.createRecord();
   ReadInstance(className ? Without(node, {"class"}) : node, recordClass, record.get());
@@ -179,7 +181,8 @@ std::vector<Object*> ValueReader::Candidates(const Node& node, std::string_view 
   }
   if (candidates.empty()) node.Fail(fmt::format("nothing is named '{}'", path));
   if (colon != reference.npos) {
-    std::erase_if(candidates, [&](Object* c) { return !IsOfClass(*c, reference.substr(colon + 1)); });
+    std::erase_if(candidates,
+                  [&](Object* c) { return !IsOfClass(*c, reference.substr(colon + 1)); });
   }
   return candidates;
 }

@@ -35,7 +35,8 @@ class ValueReader {
 
   /// Reads the declared fields and shorthands that `node` names, passing over the keys in `skip`.
   template <class T>
-  void ReadFields(const Node& node, T& instance, std::initializer_list<std::string_view> skip = {}) {
+  void ReadFields(const Node& node, T& instance,
+                  std::initializer_list<std::string_view> skip = {}) {
     ReadFields(node, ClassOf<T>(), &instance, skip);
   }
   void ReadFields(const Node& node, const Class& instanceClass, void* instance,

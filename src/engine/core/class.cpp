@@ -53,6 +53,7 @@ void Inherit(Class& derived, const Class& base, std::ptrdiff_t offset) {
   derived.base = &base;
   derived.baseOffset = offset;
   derived.order = base.order;
+  derived.neededTransform = base.neededTransform;
   derived.operations = base.operations;
   derived.fields = base.fields;
   for (Field& field : derived.fields) field.offset += offset;

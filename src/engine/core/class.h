@@ -92,7 +92,8 @@ struct Class {
   std::shared_ptr<void> (*createRecord)() = nullptr;
 
   unsigned frameHooks = 0;  ///< A bit for each `FrameHook` that a component overrides.
-  int order = 0;            ///< Components of a lower order are activated and updated first.
+  const Class& (*neededTransform)() = nullptr;
+  int order = 0;  ///< Components of a lower order are activated and updated first.
 };
 
 /// A value inside an object or record, found by a path such as "color.a" or "borders.2.width".

@@ -122,8 +122,9 @@ SceneObject& CopyShape(SceneObject& original, Copier& copier, std::vector<Compon
   copy.layer = original.layer;
   copier.Pair(original, copy);
   for (Component* component : original.Components()) {
-    made.push_back(original.transform == component ? copy.transform.Get()
-                                                   : &Hierarchy::Append(copy, component->GetClass()));
+    made.push_back(original.transform == component
+                       ? copy.transform.Get()
+                       : &Hierarchy::Append(copy, component->GetClass()));
     copier.Pair(*component, *made.back());
   }
   for (SceneObject* child : original.ChildObjects()) {
@@ -164,7 +165,8 @@ Object& detail::CloneObject(Object& original, Ref<Transform> parent, const Place
 void CopyFields(Object& from, Object& to) {
   if (&from == &to) return;
   const std::ptrdiff_t offset = to.GetClass().OffsetOf(from.GetClass());
-  Copier().CopyFields(from.GetClass(), InstanceOf(from), static_cast<char*>(InstanceOf(to)) + offset);
+  Copier().CopyFields(from.GetClass(), InstanceOf(from),
+                      static_cast<char*>(InstanceOf(to)) + offset);
   if (auto* component = dynamic_cast<Component*>(&to)) {
     component->OnFieldsChanged();
     Hierarchy::Settle(*component);

@@ -77,7 +77,8 @@ std::string DrawPicture(Decimal& number, std::string_view picture) {
   const size_t end = std::min(picture.find_first_not_of("0#.,", first), picture.size());
   const std::string_view places = picture.substr(first, end - first);
   const std::string_view wholePlaces = places.substr(0, places.find('.'));
-  const std::string_view decimalPlaces = places.substr(std::min(wholePlaces.size() + 1, places.size()));
+  const std::string_view decimalPlaces =
+      places.substr(std::min(wholePlaces.size() + 1, places.size()));
 
   if (picture.find('%') != picture.npos) number.point += 2;
   number.RoundTo(decimalPlaces.size());
@@ -120,7 +121,9 @@ std::string FormatNumber(const Value& value, std::string_view format) {
     return DrawSections(decimal, format);
   }
 
-  const auto zeros = [&](int unless) { return std::string(std::max(precision.value_or(unless), 0), '0'); };
+  const auto zeros = [&](int unless) {
+    return std::string(std::max(precision.value_or(unless), 0), '0');
+  };
   switch (std::toupper(format[0])) {
     case 'G':
       if (whole) return std::to_string(*whole);
@@ -136,7 +139,8 @@ std::string FormatNumber(const Value& value, std::string_view format) {
       break;
     case 'X':
       if (!whole) break;
-      const uint64_t bits = *whole < 0 && *whole >= INT32_MIN ? static_cast<uint32_t>(*whole) : *whole;
+      const uint64_t bits =
+          *whole < 0 && *whole >= INT32_MIN ? static_cast<uint32_t>(*whole) : *whole;
       return format[0] == 'X' ? fmt::format("{:0{}X}", bits, precision.value_or(1))
                               : fmt::format("{:0{}x}", bits, precision.value_or(1));
   }

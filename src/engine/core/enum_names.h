@@ -20,13 +20,13 @@ struct EnumMember {
 
 /// Lists the members of an enum by hand, at namespace scope after it. Only one with members outside
 /// -1 to 62 needs this; the others are found by themselves.
-#define REFLECT_ENUM(Enum, ...)                                        \
-  inline std::vector<::engine::EnumMember> ListedMembers(Enum) {       \
-    using Self = Enum;                                                 \
-    std::vector<::engine::EnumMember> members;                         \
-    ENGINE_FOR_EACH(ENGINE_ENUM_MEMBER, __VA_ARGS__)                   \
-    return members;                                                    \
-  }                                                                    \
+#define REFLECT_ENUM(Enum, ...)                                  \
+  inline std::vector<::engine::EnumMember> ListedMembers(Enum) { \
+    using Self = Enum;                                           \
+    std::vector<::engine::EnumMember> members;                   \
+    ENGINE_FOR_EACH(ENGINE_ENUM_MEMBER, __VA_ARGS__)             \
+    return members;                                              \
+  }                                                              \
   static_assert(std::is_enum_v<Enum>)
 #define ENGINE_ENUM_MEMBER(name) members.push_back({#name, static_cast<int64_t>(Self::name)});
 

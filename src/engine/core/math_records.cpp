@@ -4,7 +4,7 @@
 
 namespace engine {
 
-#define DECLARE_MATH_RECORD(Record, ...)              \
+#define DECLARE_MATH_RECORD(Record, ...)             \
   void DeclareRecord(Declaration<Record>& declare) { \
     using Self = Record;                             \
     declare.Name(#Record);                           \

@@ -14,7 +14,7 @@
   ENGINE_REFLECT_NAMES(Name, __VA_ARGS__) static void Declare(::engine::Declaration<Name>& declare)
 
 /// The whole declaration of a small record without a base: `REFLECT_FIELDS(Range, min, max);`.
-#define REFLECT_FIELDS(Name, ...)                                                      \
+#define REFLECT_FIELDS(Name, ...)                                                    \
   static void Declare(::engine::Declaration<Name>& declare) { FIELDS(__VA_ARGS__); } \
   ENGINE_REFLECT_NAMES(Name) static_assert(true)
 
@@ -26,9 +26,9 @@
 ///     }
 ///
 /// The body can also call `declare`, a `Declaration`. Private members may be named.
-#define DECLARE(Name)                                                                      \
+#define DECLARE(Name)                                                                       \
   [[maybe_unused]] static const ::engine::Class& ENGINE_JOIN(kDeclaredClass, __COUNTER__) = \
-      ::engine::ClassOf<Name>();                                                           \
+      ::engine::ClassOf<Name>();                                                            \
   void Name::Declare([[maybe_unused]] ::engine::Declaration<Name>& declare)
 
 #define FIELDS(...) ENGINE_FOR_EACH(ENGINE_DECLARE_FIELD, __VA_ARGS__) static_assert(true)
@@ -96,6 +96,12 @@ class Declaration {
 
   /// Components of a lower order are activated and updated first. The default is 0.
   void Order(int order) { declared.order = order; }
+
+  /// An object that gets this component also gets a transform of that class.
+  template <class TransformClass>
+  void NeedsTransform() {
+    declared.neededTransform = &ClassOf<TransformClass>;
+  }
 
   /// Lets content write a key that is no field. `read` is a method or a lambda that takes
   /// `(T&, const Node&, ValueReader&)`; it runs in the order of the keys.

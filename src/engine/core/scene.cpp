@@ -48,7 +48,8 @@ void Scene::Activate() {
 }
 
 void Scene::Adopt(Ref<SceneObject> object) {
-  Hierarchy::Move(*object, nullptr, this, object->ParentObject() ? Keep::WorldPose : Keep::LocalPose);
+  Hierarchy::Move(*object, nullptr, this,
+                  object->ParentObject() ? Keep::WorldPose : Keep::LocalPose);
 }
 
 }  // namespace engine

@@ -40,6 +40,7 @@ bool SceneMember::Search(Reach reach, Inactive inactive, Visit visit, void* resu
 }
 
 Component* SceneMember::AddComponentOfClass(const Class& componentClass) {
+  if (componentClass.neededTransform) AddComponentOfClass(componentClass.neededTransform());
   Component& component = componentClass.IsA(ClassOf<Transform>())
                              ? Hierarchy::ReplaceTransform(*sceneObject, componentClass)
                              : Hierarchy::Append(*sceneObject, componentClass);

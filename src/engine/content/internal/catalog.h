@@ -17,7 +17,7 @@ namespace engine {
 class Catalog {
  public:
   struct Entry {
-    Node document;                     ///< Null for an offered asset.
+    Node document;                      ///< Null for an offered asset.
     const Class* assetClass = nullptr;  ///< Null for a template or a scene.
     std::function<void(Asset&)> fill;
     std::optional<ObjectPlan> plan;

@@ -59,7 +59,8 @@ void ObjectPlan::ApplyKey(const Node::Entry& entry) {
   } else if (key == "layer") {
     layer = ReadLayer(entry.value);
   } else if (key == "position" || key == "rotation" || key == "scale") {
-    Overlay(transform.fields, Node{Node::Kind::Map, {}, {}, {entry}, entry.key.document, entry.key.line});
+    Overlay(transform.fields,
+            Node{Node::Kind::Map, {}, {}, {entry}, entry.key.document, entry.key.line});
   } else if (key == "components") {
     for (const auto& [component, fields] : entry.value.Entries()) ApplyComponent(component, fields);
   } else if (key == "children") {
@@ -82,6 +83,9 @@ void ObjectPlan::ApplyComponent(const Node& key, const Node& fields) {
     return;
   }
 
+  if (const auto needed = componentClass.neededTransform) {
+    if (!transform.componentClass->IsA(needed())) transform.componentClass = &needed();
+  }
   ComponentPlan& plan = componentClass.IsA(ClassOf<Transform>()) ? transform
                         : inherited != components.end()          ? *inherited
                                                                  : components.emplace_back();
@@ -98,15 +102,16 @@ void ObjectPlan::ApplyChildren(const Node& list) {
     const Node* removed = child.Find("remove");
     const Node* childName = removed ? removed : child.Find("name");
     const auto inheritedEnd = children.begin() + inheritedCount;
-    const auto inherited =
-        childName ? std::ranges::find(children.begin(), inheritedEnd, childName->Text(), &ObjectPlan::name)
-                  : inheritedEnd;
+    const auto inherited = childName ? std::ranges::find(children.begin(), inheritedEnd,
+                                                         childName->Text(), &ObjectPlan::name)
+                                     : inheritedEnd;
     if (!removed) {
       (inherited == inheritedEnd ? children.emplace_back() : *inherited).Apply(child);
       continue;
     }
     child.AllowKeys({"remove"});
-    if (inherited == inheritedEnd) removed->Fail(fmt::format("there is no '{}' to remove", removed->text));
+    if (inherited == inheritedEnd)
+      removed->Fail(fmt::format("there is no '{}' to remove", removed->text));
     children.erase(inherited);
     --inheritedCount;
   }

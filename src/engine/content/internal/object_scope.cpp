@@ -42,12 +42,14 @@ SceneObject& ObjectScope::Make(const ObjectPlan& plan, Scene* scene) {
 }
 
 SceneObject& ObjectScope::MakeBelow(const ObjectPlan& plan, SceneObject* parent, Scene* scene) {
-  SceneObject& object = Hierarchy::MakeObject(plan.name, *plan.transform.componentClass, plan.active);
+  SceneObject& object =
+      Hierarchy::MakeObject(plan.name, *plan.transform.componentClass, plan.active);
   object.layer = plan.layer;
   Hierarchy::Place(object, parent, scene);
   objects.push_back(&object);
   plans.emplace(&object, &plan);
-  for (const auto& component : plan.components) Hierarchy::Append(object, *component.componentClass);
+  for (const auto& component : plan.components)
+    Hierarchy::Append(object, *component.componentClass);
   for (const ObjectPlan& child : plan.children) MakeBelow(child, &object, nullptr);
   return object;
 }

@@ -89,9 +89,11 @@ bool Read(const Node& node, Gradient& gradient, ValueReader& reader) {
   const std::vector<Node> stops = node.IsScalar() ? std::vector{node} : node.Items();
   for (size_t i = 0; i < stops.size(); ++i) {
     const bool isTimed = stops[i].items.size() == 2;
-    const float time = isTimed ? stops[i].items[0].Float() : i / std::max(stops.size() - 1.0f, 1.0f);
+    const float time =
+        isTimed ? stops[i].items[0].Float() : i / std::max(stops.size() - 1.0f, 1.0f);
     const Color color = reader.Read<Color>(isTimed ? stops[i].items[1] : stops[i]);
-    if (i > 0 && time < gradient.colorKeys.back().time) stops[i].Fail("keys must be in order of time");
+    if (i > 0 && time < gradient.colorKeys.back().time)
+      stops[i].Fail("keys must be in order of time");
     gradient.colorKeys.push_back({time, color});
     gradient.alphaKeys.push_back({time, color.a});
   }

@@ -94,7 +94,8 @@ void Hierarchy::Move(SceneObject& object, SceneObject* parent, Scene* scene, Kee
 
 void Hierarchy::Reorder(SceneObject& object, int index) {
   if (!object.parent && !object.scene) return;
-  std::vector<SceneObject*>& siblings = object.parent ? object.parent->children : object.scene->roots;
+  std::vector<SceneObject*>& siblings =
+      object.parent ? object.parent->children : object.scene->roots;
   const int last = static_cast<int>(siblings.size()) - 1;
   if (index < 0 || index > last) index = last;
   if (siblings[index] == &object) return;

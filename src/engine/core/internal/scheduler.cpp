@@ -139,7 +139,8 @@ void Scheduler::ResumeRoutines(Moment moment) {
 }
 
 void Scheduler::Schedule(Component& owner, Action<> action, float delay, float interval) {
-  TheAgenda().calls.push_back({owner, std::move(action), FrameClock::Get().Now() + delay, interval});
+  TheAgenda().calls.push_back(
+      {owner, std::move(action), FrameClock::Get().Now() + delay, interval});
 }
 
 void Scheduler::Unschedule(const Component& owner, const Action<>& action) {

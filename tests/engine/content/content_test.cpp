@@ -1,0 +1,213 @@
+#include "engine/content/content.h"
+
+#include <fstream>
+
+#include "engine/content/assets.h"
+#include "engine/content/scenes.h"
+#include "engine/core/clone.h"
+#include "engine/core/layers.h"
+#include "lab/verb.h"
+#include "support/engine_test.h"
+#include "support/temporary_folder.h"
+
+namespace engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+enum class Fuel { Tallow, Tar };
+
+struct Span {
+  REFLECT_FIELDS(Span, min, max);
+  float min = 0;
+  float max = 1;
+};
+
+class TestWick : public Asset {
+ public:
+  REFLECT(TestWick, Asset);
+  uint8_t length = 1;
+  Span heat;
+  Ref<TestWick> spare;
+};
+DECLARE(TestWick) { FIELDS(length, heat, spare); }
+
+class TestLamp : public Component {
+ public:
+  REFLECT(TestLamp, Component);
+  void Dim(float by) { gustLimit -= by; }
+  void OnCreate() override { created = true; }
+
+  float gustLimit = 3;
+  Fuel fuel = Fuel::Tallow;
+  Span hours;
+  Color color;
+  Curve flicker;
+  Gradient glow;
+  LayerMask lights;
+  std::map<std::string, std::optional<int>> stock;
+  Ref<TestWick> wick;
+  Ref<Transform> flame;
+  Ref<TestLamp> next;
+  Event<float> onGust;
+  bool created = false;
+};
+DECLARE(TestLamp) {
+  FIELDS(gustLimit, fuel, hours, color, flicker, glow, lights, stock, wick, flame, next, onGust);
+  OPERATIONS(Dim);
+}
+
+class TestPost : public Component {
+ public:
+  REFLECT(TestPost, Component);
+};
+DECLARE(TestPost) {}
+
+using ContentFiles = test::EngineTest;
+
+TEST_F(ContentFiles, ValuesAreReadInTheirShortForms) {
+  const auto lamp = Spawn(R"(
+components:
+  TestLamp:
+    fuel: Tar
+    hours: [18, 23]
+    color: "#FF000080"
+    flicker: [[0, 0], [2, 1], [3, 1]]
+    glow: ["#000000", "#FFFFFF00"]
+    lights: {except: [Default]}
+    stock: {tar: 2, oil: null}
+    onGust: [Dim, {Dim: 0.5}, {SetActive: false}]
+)")
+                        ->GetComponent<TestLamp>();
+  EXPECT_EQ(lamp->fuel, Fuel::Tar);
+  EXPECT_EQ(lamp->hours.max, 23);
+  EXPECT_NEAR(lamp->color.a, 0.5f, 0.01f);
+  EXPECT_FLOAT_EQ(lamp->flicker.Evaluate(0.5f), 0.25f);
+  EXPECT_EQ(lamp->glow.Evaluate(0.5f), Color(0.5f, 0.5f, 0.5f, 0.5f));
+  EXPECT_EQ(lamp->lights.bits, ~1u);
+  EXPECT_EQ(Instantiate(lamp)->stock, (decltype(lamp->stock){{"tar", 2}, {"oil", std::nullopt}}));
+  lamp->onGust(1);
+  EXPECT_EQ(lamp->gustLimit, 1.5f);
+  EXPECT_FALSE(lamp->sceneObject->IsActiveSelf());
+  EXPECT_EQ(FieldAddress::Find(*lamp, "flicker.keys.1.value").value, &lamp->flicker.keys[1].value);
+  EXPECT_FALSE(FieldAddress::Find(*lamp, "flicker.keys.3.value"));
+}
+
+TEST_F(ContentFiles, TemplatesExtendEachOtherAndKeepTheirOwnReferences) {
+  AddContent("templates", R"(
+name: PlainLamp
+components:
+  TestLamp: {hours: {min: 18, max: 23}, flame: Flame, next: $StormLamp}
+  TestPost:
+children:
+  - {name: Flame, position: [0, 1, 0], components: {TestLamp: {next: /}}}
+  - name: Smoke
+---
+name: StormLamp
+extends: PlainLamp
+components: {TestLamp: {hours: {max: 24}}, TestPost#2: {}}
+componentOrder: [TestPost#2, TestLamp]
+children: [{name: Flame, scale: 2}, {remove: Smoke}]
+)");
+  const auto jetty = Spawn("children: [{extends: PlainLamp}, {name: Far, extends: StormLamp}]");
+  const auto far = jetty->transform->Find("Far")->GetComponent<TestLamp>();
+  EXPECT_EQ(far->hours.min, 18);
+  EXPECT_EQ(far->hours.max, 24);
+  EXPECT_THAT(far->transform->Children(), ElementsAre(far->flame));
+  EXPECT_EQ(far->flame->TransformPoint(kUp), Vec3(0, 3, 0));
+  EXPECT_EQ(far->flame->GetComponent<TestLamp>()->next, far);
+  EXPECT_EQ(far->GetComponents<Component>().back(), far);
+
+  const auto storm = Assets::Template<TestLamp>("StormLamp");
+  EXPECT_EQ(far->next, storm);
+  EXPECT_TRUE(storm->sceneObject->IsTemplate());
+  EXPECT_FALSE(storm->created);
+  storm->gustLimit = 8;
+  EXPECT_EQ(Instantiate(storm)->gustLimit, 8);
+}
+
+TEST_F(ContentFiles, AssetsComeByNameAndClassInOrderOfName) {
+  AddContent("data", R"(
+{name: Thin, class: TestWick, length: 4, heat: {min: 0.5}, spare: Fat}
+---
+{name: Fat, class: TestWick, extends: Thin, heat: {max: 2}, spare: Thin}
+)");
+  const auto fat = Assets::Get<TestWick>("Fat");
+  EXPECT_THAT(Assets::All<TestWick>(), ElementsAre(fat, fat->spare));
+  EXPECT_EQ(fat->spare->spare, fat);
+  EXPECT_EQ(fat->length, 4);
+  EXPECT_EQ(fat->heat.min + fat->heat.max, 2.5f);
+  EXPECT_FALSE(Assets::Find<TestWick>("Wet"));
+}
+
+TEST_F(ContentFiles, AHeldSceneIsListedAndDoesNotBlockTheNext) {
+  AddContent("scenes", R"(
+{name: Held, objects: [{components: {TestLamp: {flame: /Fire}}}, {name: Fire}]}
+---
+{name: Free, objects: []}
+)");
+  const auto held = Scenes::LoadInBackground("Held");
+  held->allowActivation = false;
+  const auto free = Scenes::LoadInBackground("Free");
+  EXPECT_TRUE(Scene::Find("Held"));
+  RunFrames(5);
+  EXPECT_EQ(held->Progress(), 0.9f);
+  EXPECT_TRUE(free->IsDone());
+  EXPECT_FALSE(FindFirst<TestLamp>());
+
+  held->allowActivation = true;
+  RunFrames();
+  const auto lamp = FindFirst<TestLamp>();
+  EXPECT_TRUE(held->IsDone() && lamp->created && lamp->flame);
+  Scenes::Unload("Held");
+  RunFrames();
+  EXPECT_FALSE(lamp || Scene::Find("Held"));
+  EXPECT_THROW(Scenes::Load("Nowhere"), std::runtime_error);
+}
+
+TEST_F(ContentFiles, EachFaultGivesOneErrorWithItsFileAndLine) {
+  const struct {
+    const char *file, *yaml, *error;
+  } cases[] = {
+      {"templates/a.yaml", "name: A\nchildren: [}", "a.yaml:2: "},
+      {"templates/a.yaml", ",", "a.yaml:1: "},
+      {"templates/a.yaml", "name: A\nname: B", "a.yaml:2: 'name' is written twice"},
+      {"templates/a.yaml", "components:\n  Lantern:", "a.yaml:2: unknown Component class"},
+      {"templates/a.yaml", "components:\n  TestLamp: {gust: 1}", "a.yaml:2: TestLamp has no field"},
+      {"templates/a.yaml", "components:\n  TestLamp: {onGust: Fly}",
+       "a.yaml:2: '.' has no operation"},
+      {"templates/a.yaml", "components:\n  TestLamp: {onGust: SetActive}", "needs an argument"},
+      {"templates/a.yaml", "components:\n  TestLamp: {gustLimit: high}",
+       "a.yaml:2: expected a number"},
+      {"templates/a.yaml", "components:\n  TestLamp: {fuel: Peat}", "known are Tallow, Tar"},
+      {"templates/a.yaml", "components:\n  TestLamp: {flame: Gone}", "a.yaml:2: nothing is named"},
+      {"templates/a.yaml", "components:\n  TestLamp: {wick: Gone}",
+       "a.yaml:2: no TestWick is named"},
+      {"templates/a.yaml", "name: A\nposition: [1, 2]", "a.yaml:2: expected 3 values"},
+      {"templates/a.yaml", "name: A\nlayer: Sky\n---\nname: B\nextends: A",
+       "a.yaml:2: unknown layer"},
+      {"templates/a.yaml", "name: A\nextends: B\n---\nname: B\nextends: A",
+       "a.yaml:2: 'B' ends up"},
+      {"templates/a.yaml", "name: A\nchildren: [{extends: A}]", "a.yaml:2: 'A' ends up"},
+      {"data/a.yaml", "class: TestWick\nextends: a", "a.yaml:2: 'a' ends up"},
+      {"data/a.yaml", "class: TestWick\nlength: 256", "a.yaml:2: 256 does not fit"},
+      {"scenes/a.yaml", "objects:\n  - colour: red", "a.yaml:2: an object has no key"},
+      {"tempaltes/a.yaml", "name: A", "a.yaml:1: nothing reads"},
+  };
+  RemountAfterwards();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.yaml);
+    const test::TemporaryFolder folder;
+    const std::filesystem::path file = folder.Path() / c.file;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << c.yaml;
+    EXPECT_EQ(lab::RunVerb(std::vector<std::string>{"content", folder.Path()}), 1);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(c.error)));
+  }
+  EXPECT_THAT([] { Content::Mount({"/nowhere"}); }, testing::ThrowsMessage<std::runtime_error>(
+                                                        "There is no content folder at /nowhere."));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,187 @@
+#include "engine/core/clone.h"
+#include "engine/core/scene.h"
+#include "support/engine_test.h"
+
+namespace engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+std::vector<std::string> calls;
+
+struct IMarked {
+  virtual ~IMarked() = default;
+};
+
+/// Notes each hook, and then does what the test attached to it.
+class Probe : public Component, public IMarked {
+ public:
+  std::map<std::string, std::function<void()>> on;
+
+ private:
+  void Note(const std::string& hook) {
+    calls.push_back(Name() + "." + hook);
+    if (on.contains(hook)) on[hook]();
+  }
+  void OnCreate() override { Note("create"); }
+  void OnEnable() override { Note("enable"); }
+  void OnStart() override { Note("start"); }
+  void Update() override { Note("update"); }
+  void LateUpdate() override { Note("late"); }
+  void OnDisable() override { Note("disable"); }
+  void OnDestroy() override { Note("destroy"); }
+};
+
+struct Cargo {
+  REFLECT_FIELDS(Cargo, weights);
+  std::vector<float> weights;
+};
+
+class Barge : public Component {
+ public:
+  REFLECT(Barge, Component);
+  void Load(int amount) { undeclared += amount; }
+
+  Ref<IMarked> inside;
+  Ref<SceneObject> outside;
+  std::shared_ptr<Cargo> cargo;
+  Event<int> onDocked;
+  int undeclared = 0;
+};
+
+DECLARE(Barge) {
+  FIELDS(inside, outside, cargo, onDocked);
+  OPERATIONS(Load);
+}
+
+class Objects : public test::EngineTest {
+ protected:
+  Objects() { calls.clear(); }
+
+  static Ref<Probe> Add(const std::string& name, Ref<SceneMember> parent = {}, bool active = true) {
+    const auto object = SceneObject::Create(name, parent ? parent->transform : nullptr);
+    object->SetActive(active);
+    return object->AddComponent<Probe>();
+  }
+  static std::vector<std::string> TakeCalls() { return std::exchange(calls, {}); }
+};
+
+TEST_F(Objects, HooksFollowActivationAndTheFrame) {
+  const auto a = Add("a", {}, false);
+  const auto b = Add("b", a);
+  b->SetEnabled(false);
+  RunFrames();
+  EXPECT_THAT(TakeCalls(), IsEmpty());
+
+  a->sceneObject->SetActive(true);
+  EXPECT_THAT(TakeCalls(), ElementsAre("a.create", "a.enable", "b.create"));
+  b->SetEnabled(true);
+  RunFrames();
+  EXPECT_THAT(TakeCalls(), ElementsAre("b.enable", "a.start", "b.start", "a.update", "b.update",
+                                       "a.late", "b.late"));
+  a->sceneObject->SetActive(false);
+  a->sceneObject->SetActive(true);
+  EXPECT_THAT(TakeCalls(), ElementsAre("a.disable", "b.disable", "a.enable", "b.enable"));
+  EXPECT_TRUE(b->sceneObject->IsActiveSelf());
+}
+
+TEST_F(Objects, DestructionWaitsAndRunsEveryHookBeforeAnyHandleBreaks) {
+  const auto a = Add("a");
+  const auto child = Add("child", a);
+  const auto b = Add("b");
+  const auto late = Add("late");
+  const auto neverActive = Add("never", a, false);
+  b->on["destroy"] = [&] { Destroy(late->sceneObject); };
+  late->on["destroy"] = [&] { EXPECT_EQ(child->Name(), "child"); };
+  for (const auto& probe : {a, b, a}) Destroy(probe->sceneObject);
+  EXPECT_TRUE(a);
+
+  RunFrames();
+  std::erase_if(calls, [](const std::string& call) { return !call.ends_with("destroy"); });
+  EXPECT_THAT(calls, ElementsAre("a.destroy", "child.destroy", "b.destroy", "late.destroy"));
+  EXPECT_FALSE(a || child || late || neverActive);
+  Add("takes a freed slot");
+  EXPECT_THROW(a->Name(), EmptyRefError);
+  EXPECT_FALSE(Ref<IMarked>(a));
+}
+
+TEST_F(Objects, AChildCanMoveToSafetyInItsDisableHook) {
+  const auto harbour = Add("harbour");
+  for (const bool destroy : {false, true}) {
+    const auto ship = Add("ship");
+    const auto first = Add("first", ship);
+    const auto second = Add("second", ship);
+    first->on["disable"] = [&] { first->transform->SetParent(harbour->transform); };
+    destroy ? DestroyNow(ship->sceneObject) : ship->sceneObject->SetActive(false);
+    EXPECT_TRUE(first->IsActiveAndEnabled());
+    EXPECT_FALSE(second && second->IsActiveAndEnabled());
+    first->on.clear();
+  }
+}
+
+TEST_F(Objects, AFailingHookIsLoggedAndTheFrameGoesOn) {
+  Add("a")->on["update"] = [] { Ref<Probe>()->Name(); };
+  const auto b = Add("b");
+  const auto c = Add("c");
+  b->on["update"] = [&] { DestroyNow(c->sceneObject); };
+  RunFrames();
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Probe on 'a': an empty handle")));
+  EXPECT_THAT(calls, testing::Contains("b.late"));
+  EXPECT_THAT(calls, testing::Not(testing::Contains("c.update")));
+}
+
+TEST_F(Objects, SearchesGoDepthFirstAndWorkBelowASwitchedOffParent) {
+  const auto root = Add("root", {}, false);
+  const auto a = Add("a", root);
+  const auto off = Add("off", root, false);
+  const auto belowOff = Add("belowOff", off);
+  const auto belowA = Add("belowA", a);
+  EXPECT_THAT(root->GetComponentsInChildren<IMarked>(), ElementsAre(root, a, belowA));
+  EXPECT_THAT(root->GetComponentsInChildren<Probe>(Inactive::Include),
+              ElementsAre(root, a, belowA, off, belowOff));
+  EXPECT_THAT(belowA->GetComponentsInParent<Probe>(), ElementsAre(belowA, a));
+  EXPECT_FALSE(root->GetComponentInChildren<Barge>());
+  EXPECT_FALSE(FindFirst<Probe>());
+}
+
+TEST_F(Objects, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
+  const auto parent = Spawn("{position: [1, 2, 3], rotation: [0, 90, 0], scale: 2}")->transform;
+  const auto child = Spawn("{position: [5, 2, 3]}")->transform;
+  child->SetParent(parent);
+  EXPECT_LT(Distance(child->LocalPosition(), Vec3(0, 0, 2)), 1e-5f);
+  EXPECT_LT(Distance(child->WorldScale(), Vec3(1)), 1e-5f);
+  EXPECT_LT(Distance(child->Forward(), kForward), 1e-5f);
+
+  const uint32_t version = child->PoseVersion();
+  parent->SetLocalPosition({});
+  EXPECT_NE(child->PoseVersion(), version);
+  EXPECT_LT(Distance(child->Position(), Vec3(4, 0, 0)), 1e-5f);
+  EXPECT_THROW(parent->SetParent(child), std::runtime_error);
+  child->SetParent({}, Keep::LocalPose);
+  EXPECT_LT(Distance(child->Position(), Vec3(0, 0, 2)), 1e-5f);
+}
+
+TEST_F(Objects, CloningCopiesALiveObjectDeeplyAndRemapsWhatIsInside) {
+  const auto dock = SceneObject::Create("dock");
+  const auto barge =
+      Spawn("{active: false, components: {Barge: {onDocked: Load}}}")->GetComponent<Barge>();
+  barge->inside = Add("added later", barge);
+  barge->outside = dock;
+  barge->cargo = std::make_shared<Cargo>(Cargo{{1, 2}});
+  barge->undeclared = 7;
+
+  const Ref<Barge> copy = Instantiate(barge, dock->transform);
+  copy->cargo->weights[0] = 9;
+  copy->onDocked(3);
+  EXPECT_THAT(barge->cargo->weights, ElementsAre(1, 2));
+  EXPECT_EQ(copy->inside, copy->transform->Find("added later")->GetComponent<Probe>());
+  EXPECT_EQ(copy->outside, dock);
+  EXPECT_EQ(copy->undeclared, 3);
+  EXPECT_EQ(barge->undeclared, 7);
+  EXPECT_THAT(calls, IsEmpty());
+}
+
+}  // namespace
+}  // namespace engine

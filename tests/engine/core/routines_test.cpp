@@ -1,0 +1,169 @@
+#include "engine/core/time.h"
+#include "support/engine_test.h"
+
+namespace engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+Routine<int> Count(int from, int to) {
+  for (int i = from; i < to; ++i) co_yield i;
+}
+
+Routine<int> Throwing() {
+  co_yield 7;
+  Fail("sunk");
+}
+
+Routine<int> Nesting() {
+  co_await Count(0, 2);
+  co_await Count(0, 0);
+  bool caught = false;
+  try {
+    co_await Throwing();
+  } catch (const std::runtime_error&) {
+    caught = true;
+  }
+  if (caught) co_yield 9;
+}
+
+class Keeper : public Component {
+ public:
+  Routine<> Waits() {
+    Note();
+    co_yield NextFrame{};
+    Note();
+    co_yield Seconds{0.1f};
+    Note();
+    co_yield Nested();
+    Note();
+  }
+  Routine<> Nested() {
+    Note();
+    co_yield RealSeconds{0.2f};
+  }
+  Routine<> Forever() {
+    for (;; Note()) co_yield NextFrame{};
+  }
+  Routine<> StopsItself(std::string farewell) {
+    co_yield NextFrame{};
+    StopAllRoutines();
+    StartRoutine(Nested());
+    said = farewell;
+    co_yield NextFrame{};
+    said = "went on";
+  }
+  void Note() { frames.push_back(Time::Frame()); }
+  void FixedUpdate() override { fixedTime += Time::Delta(); }
+
+  std::vector<int> frames;
+  std::string said;
+  float fixedTime = 0;
+};
+
+using Routines = test::EngineTest;
+
+TEST_F(Routines, NestedOnesHandOnValuesAndFailures) {
+  Routine<int> routine = Nesting();
+  std::vector<int> values;
+  while (routine.Step()) values.push_back(routine.Current());
+  EXPECT_THAT(values, ElementsAre(0, 1, 7, 9));
+  EXPECT_FALSE(routine.Step());
+  EXPECT_EQ(routine.Current(), 9);
+
+  routine = Throwing();
+  EXPECT_THROW(routine.Finish(), std::runtime_error);
+  EXPECT_FALSE(routine.Step());
+}
+
+TEST_F(Routines, OnlyTheRunnerHeedsWhatIsYielded) {
+  const auto keeper = Make<Keeper>();
+  keeper->Waits().Finish();
+  EXPECT_THAT(std::exchange(keeper->frames, {}), ElementsAre(0, 0, 0, 0));
+
+  Time::SetScale(0.5f);
+  const RoutineHandle handle = keeper->StartRoutine(keeper->Waits());
+  RunFrames(20);
+  EXPECT_THAT(keeper->frames, ElementsAre(0, 1, 7, 7, 13));
+  EXPECT_FALSE(handle.IsRunning());
+  EXPECT_NEAR(keeper->fixedTime, 0.32f, 1e-4f);
+}
+
+TEST_F(Routines, EndWithTheirObjectButNotWithTheEnabledFlagOrTheTimeScale) {
+  const auto keeper = Make<Keeper>();
+  keeper->StartRoutine(keeper->Forever());
+  keeper->SetEnabled(false);
+  Time::SetScale(0);
+  RunFrames(2);
+  keeper->sceneObject->SetActive(false);
+  keeper->StartRoutine(keeper->Forever());
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("inactive")));
+  keeper->sceneObject->SetActive(true);
+  RunFrames(2);
+  EXPECT_THAT(keeper->frames, ElementsAre(1, 2));
+
+  Routine<> byHand = keeper->Forever();
+  EXPECT_TRUE(byHand.Step());
+  Destroy(keeper);
+  RunFrames();
+  EXPECT_FALSE(byHand.Step());
+}
+
+TEST_F(Routines, OneMayStopItselfAndStartAnother) {
+  const auto keeper = Make<Keeper>();
+  keeper->StartRoutine(keeper->StopsItself("a text too long to be stored in place"));
+  keeper->StartRoutine(keeper->Forever());
+  RunFrames(3);
+  EXPECT_EQ(keeper->said, "a text too long to be stored in place");
+  EXPECT_THAT(keeper->frames, ElementsAre(1));
+}
+
+TEST_F(Routines, DelayedCallsRepeatOnInactiveObjectsUntilCancelled) {
+  const auto keeper = Make<Keeper>();
+  keeper->sceneObject->SetActive(false);
+  keeper->CallRepeating(0.1f, 0.2f, &Keeper::Note);
+  keeper->CallAfter(0.4f, [=] { keeper->CancelCalls(&Keeper::Note); });
+  EXPECT_TRUE(keeper->IsCallPending(&Keeper::Note));
+  RunFor(1);
+  EXPECT_THAT(keeper->frames, ElementsAre(3, 9));
+  EXPECT_FALSE(keeper->IsCallPending());
+}
+
+using Events = test::EngineTest;
+
+TEST_F(Events, RaiseOverASnapshotAndRemoveByOwnerAndMethod) {
+  const auto keeper = Make<Keeper>();
+  const auto gone = Make<Keeper>();
+  auto record = std::make_shared<int>();
+  Event<int> event;
+  std::vector<int> heard;
+  event.Add([&] { event.Remove(keeper, &Keeper::Note); });
+  event.Add(keeper.Get(), &Keeper::Note);
+  event.Add(keeper, &Keeper::Note);
+  event.Add(gone, [&] { heard.push_back(-1); });
+  event.Add(record, [&] { heard.push_back(-2); });
+  const auto lambda = event.Add([&](int value) { heard.push_back(value); });
+  DestroyNow(gone);
+  record.reset();
+
+  event(1);
+  event(2);
+  event.Remove(lambda);
+  event(3);
+  EXPECT_EQ(keeper->frames.size(), 2 + 1);
+  EXPECT_THAT(heard, ElementsAre(1, 2));
+}
+
+TEST_F(Events, ACallbackSurvivesBeingReplacedWhileItRuns) {
+  Delegate<std::string()> callback;
+  callback = [&callback, text = std::string(100, 'x')] {
+    callback = nullptr;
+    return text;
+  };
+  EXPECT_EQ(callback(), std::string(100, 'x'));
+  EXPECT_FALSE(callback);
+}
+
+}  // namespace
+}  // namespace engine
