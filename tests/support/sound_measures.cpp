@@ -11,7 +11,8 @@ float Decibels(double amplitude) { return 20 * std::log10(std::max(amplitude, 1e
 }  // namespace
 
 Excerpt::Excerpt(const engine::Wave& wave, float from, float to, int channel) {
-  const size_t end = std::min<size_t>(to * engine::kSampleRate, wave.samples.size() / wave.channels);
+  const size_t end =
+      std::min<size_t>(to * engine::kSampleRate, wave.samples.size() / wave.channels);
   for (size_t frame = from * engine::kSampleRate; frame < end; ++frame) {
     samples.push_back(wave.samples[frame * wave.channels + channel] / 32768.0f);
   }

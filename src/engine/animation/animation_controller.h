@@ -43,9 +43,9 @@ struct AnimationState {
   float length = 1;  ///< Seconds; above 0.
   float speed = 1;
   bool loop = false;
-  std::optional<size_t> drivenBy;    ///< A parameter that the tracks follow in place of time.
-  std::optional<size_t> blendedBy;   ///< The parameter that chooses among several clips.
-  std::vector<AnimationClip> clips;  ///< In order of threshold; never empty.
+  std::optional<size_t> drivenBy;      ///< A parameter that the tracks follow in place of time.
+  std::optional<size_t> blendedBy;     ///< The parameter that chooses among several clips.
+  std::vector<AnimationClip> clips;    ///< In order of threshold; never empty.
   std::vector<AnimationEvent> events;  ///< In order of time.
   std::vector<AnimationTransition> transitions;
 };

@@ -211,7 +211,8 @@ void Animator::WritePose() {
 
 void Animator::AddToPose(const Playhead& playhead, float weight, bool leads) {
   const AnimationState& state = *playhead.state;
-  float time = state.loop ? Repeat(playhead.time, state.length) : std::min(playhead.time, state.length);
+  float time =
+      state.loop ? Repeat(playhead.time, state.length) : std::min(playhead.time, state.length);
   if (state.drivenBy) time = parameters[*state.drivenBy];
   if (state.clips.size() == 1) return pose->Add(state.clips.front(), time, weight, leads);
 
@@ -241,10 +242,11 @@ void Animator::FireEvents(size_t layerIndex) {
 }
 
 void Animator::Fire(const AnimationEvent& event) {
-  const Ref<Transform> object = event.objectPath.empty() ? transform : transform->Find(event.objectPath);
+  const Ref<Transform> object =
+      event.objectPath.empty() ? transform : transform->Find(event.objectPath);
   bool isHeard = false;
-  for (const Ref<Component>& component : object ? object->GetComponents<Component>()
-                                                : std::vector<Ref<Component>>()) {
+  for (const Ref<Component>& component :
+       object ? object->GetComponents<Component>() : std::vector<Ref<Component>>()) {
     const Operation* operation =
         component ? component->GetClass().FindOperation(event.operation) : nullptr;
     if (!operation) continue;
@@ -252,7 +254,8 @@ void Animator::Fire(const AnimationEvent& event) {
     Guarded(event.operation, [&] { Call(*operation, *component, event.argument); });
   }
   if (!isHeard) {
-    Log::Error("Nothing on {} hears the animation event '{}'", sceneObject->Path(), event.operation);
+    Log::Error("Nothing on {} hears the animation event '{}'", sceneObject->Path(),
+               event.operation);
   }
 }
 

@@ -112,8 +112,8 @@ class LayerReader {
     const Node* tracks = written.Find("tracks");
     if (!blend) {
       if (written.Find("clips")) written.Fail("several clips need a 'blend'");
-      state.clips.push_back(
-          tracks ? ReadClip(*tracks, state.length, controller.properties, reader) : AnimationClip{});
+      state.clips.push_back(tracks ? ReadClip(*tracks, state.length, controller.properties, reader)
+                                   : AnimationClip{});
       return;
     }
     if (tracks) tracks->Fail("the tracks of a blend go under its 'clips'");
@@ -133,8 +133,8 @@ class LayerReader {
     const Node& written = entry.value;
     written.AllowKeys({"length", "speed", "loop", "drivenBy", "tracks", "blend", "clips", "events",
                        "transitions", "next"});
-    AnimationState state{entry.Name(), NumberAt(written, "length", 1), NumberAt(written, "speed", 1),
-                         FlagAt(written, "loop")};
+    AnimationState state{entry.Name(), NumberAt(written, "length", 1),
+                         NumberAt(written, "speed", 1), FlagAt(written, "loop")};
     if (!(state.length > 0 && state.speed >= 0)) written.Fail("a state must last and run forwards");
     if (const Node* driver = written.Find("drivenBy")) state.drivenBy = ParameterNamed(*driver);
     ReadClips(state, written);

@@ -94,7 +94,8 @@ void Pose::Add(const AnimationClip& clip, float time, float weight, bool leads) 
     if (isAdditive) {
       slot.number += track.At(time) * weight;
     } else {
-      slot.number = weight == 1 ? track.At(time) : slot.number + (track.At(time) - slot.below) * weight;
+      slot.number =
+          weight == 1 ? track.At(time) : slot.number + (track.At(time) - slot.below) * weight;
     }
   }
   if (!leads) return;
@@ -144,7 +145,8 @@ void Pose::WriteValue(const Slot& slot, const void* value) {
   if (property.kind == Kind::Active) {
     return component.sceneObject->SetActive(*static_cast<const bool*>(value));
   }
-  if (property.fieldPath == "enabled") return component.SetEnabled(*static_cast<const bool*>(value));
+  if (property.fieldPath == "enabled")
+    return component.SetEnabled(*static_cast<const bool*>(value));
   void* field = slot.field ? slot.field : FieldAddress::Find(component, property.fieldPath).value;
   if (field && Assign(*property.type, field, value)) component.OnFieldsChanged();
 }

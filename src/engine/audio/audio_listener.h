@@ -19,7 +19,7 @@ class AudioListener : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  float panWidth = 8;     ///< The offset to the side at which a sound is panned furthest.
+  float panWidth = 8;      ///< The offset to the side at which a sound is panned furthest.
   float widestPan = 0.7f;  ///< Below 1, so that both ears always hear something.
 };
 

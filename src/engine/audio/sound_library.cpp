@@ -51,7 +51,9 @@ const Events& BakedEvents() {
 void CheckEvents(std::vector<std::string>& errors) {
   const std::vector<Ref<AudioMixer>> mixers = Assets::All<AudioMixer>();
   for (const auto& event : SoundLibrary::All()) {
-    const auto hasGroup = [&](Ref<AudioMixer> mixer) { return mixer->groups.contains(event->group); };
+    const auto hasGroup = [&](Ref<AudioMixer> mixer) {
+      return mixer->groups.contains(event->group);
+    };
     if (!mixers.empty() && !event->clips.empty() && std::ranges::none_of(mixers, hasGroup)) {
       errors.push_back(fmt::format("{}: no mixer has the group '{}'", event->name, event->group));
     }

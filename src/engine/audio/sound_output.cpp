@@ -47,9 +47,9 @@ SoundRecording::SoundRecording() {
   mixer.reset();
   ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
   if (!device) Fail("Sound cannot be recorded here");
-  mixer.emplace(device, std::vector<ALCint>{ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                            ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY,
-                                            kSampleRate});
+  mixer.emplace(device,
+                std::vector<ALCint>{ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                    ALC_SHORT_SOFT, ALC_FREQUENCY, kSampleRate});
   recording = &heard;
   framesOwed = 0;
 }

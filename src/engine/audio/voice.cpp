@@ -102,8 +102,8 @@ void Voice::Place(VoiceMix& mix) const {
 }
 
 void Voice::MoveFade(float seconds) {
-  fade = isStopping ? Glide(fade, 0, seconds, fadeOutSeconds)
-                    : Glide(fade, 1, seconds, event->fadeIn);
+  fade =
+      isStopping ? Glide(fade, 0, seconds, fadeOutSeconds) : Glide(fade, 1, seconds, event->fadeIn);
 }
 
 }  // namespace engine

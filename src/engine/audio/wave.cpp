@@ -65,8 +65,6 @@ void Wave::Save(const std::filesystem::path& file) const {
   if (!out.flush()) throw std::runtime_error("Cannot write the sound " + file.string());
 }
 
-float Wave::Seconds() const {
-  return static_cast<float>(samples.size() / channels) / kSampleRate;
-}
+float Wave::Seconds() const { return static_cast<float>(samples.size() / channels) / kSampleRate; }
 
 }  // namespace engine

@@ -171,7 +171,9 @@ layers:
   const struct {
     float reach, lift, z;
     const char* frame;
-  } cases[] = {{-5, 0, -2, "drawn"}, {-0.25f, 0, -0.5f, "level"}, {0.75f, 0.5f, 54.5f, "out"},
+  } cases[] = {{-5, 0, -2, "drawn"},
+               {-0.25f, 0, -0.5f, "level"},
+               {0.75f, 0.5f, 54.5f, "out"},
                {9, 9, 106, "out"}};
   for (const auto& c : cases) {
     animator->SetFloat("Reach", c.reach);

@@ -125,7 +125,8 @@ TEST_F(Sounds, FollowTheirParametersPerEmitter) {
 TEST_F(Sounds, ComeFromTheSideOfTheListenerThatTheirEmitterIsOn) {
   const Ref<Transform> ears = SceneObject::Create()->AddComponent<AudioListener>()->transform;
   left->transform->SetPosition({-8, 0, 40});
-  manager->Post({.eventId = Define({.name = "Hum", .loop = true, .positional = true}), .emitter = left});
+  manager->Post(
+      {.eventId = Define({.name = "Hum", .loop = true, .positional = true}), .emitter = left});
   EXPECT_GT(Listen(0).Level(), Listen(1).Level() + 6);
   ears->SetEuler({0, 180, 0});
   EXPECT_GT(Listen(1).Level(), Listen(0).Level() + 6);

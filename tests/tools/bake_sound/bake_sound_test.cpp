@@ -18,10 +18,10 @@ class BakeSound : public testing::Test {
     std::ofstream(folder.Path() / "instruments.yaml") << "hum: {tone: sine, pitch: 440}\n"
                                                          "echo: {use: echo}";
     std::ofstream(folder.Path() / "test.yaml") << "events:\n  Test/Event: " << event;
-    const int status = std::system(
-        fmt::format("cd '{}' && '{}' instruments.yaml test.yaml . 2> errors", folder.Path().string(),
-                    baker.string())
-            .c_str());
+    const int status =
+        std::system(fmt::format("cd '{}' && '{}' instruments.yaml test.yaml . 2> errors",
+                                folder.Path().string(), baker.string())
+                        .c_str());
     std::string complaint;
     std::getline(std::ifstream(folder.Path() / "errors"), complaint);
     return status == 0 ? "" : complaint + " (failed)";
@@ -73,7 +73,8 @@ TEST_F(BakeSound, ALoopHasNeitherAClickNorADipAtItsSeam) {
 }
 
 TEST_F(BakeSound, VariationsDifferFromEachOtherButNotFromBuildToBuild) {
-  const std::string event = "{variations: 2, limit: 7, sound: {use: hum, pitch: 300~900, decay: 0.1}}";
+  const std::string event =
+      "{variations: 2, limit: 7, sound: {use: hum, pitch: 300~900, decay: 0.1}}";
   ASSERT_EQ(Bake(event), "");
   const Wave first = Clip();
   EXPECT_NE(first.samples, Clip(1).samples);
@@ -98,10 +99,12 @@ TEST_F(BakeSound, NamesEachMistakeWithItsLine) {
       {"{sound: {use: harp}}", "test.yaml:2: unknown name 'harp'"},
       {"{sound: {use: echo}}", "instruments.yaml:2: this instrument uses itself"},
       {"{sound: {use: hum, length: long}}", "test.yaml:2: 'long' is no number"},
-      {"{sound: {program: 0, notes: 'C4:4 | D4:3 |'}}", "test.yaml:2: bar 2 has a bar line after 3"},
+      {"{sound: {program: 0, notes: 'C4:4 | D4:3 |'}}",
+       "test.yaml:2: bar 2 has a bar line after 3"},
       {"{sound: {program: 0, notes: H4}}", "test.yaml:2: 'H4' is no note"},
       {"{same: Test/Other}", "test.yaml:2: no earlier event"}};
-  for (const auto& [event, complaint] : cases) EXPECT_THAT(Bake(event), testing::HasSubstr(complaint));
+  for (const auto& [event, complaint] : cases)
+    EXPECT_THAT(Bake(event), testing::HasSubstr(complaint));
 }
 
 }  // namespace

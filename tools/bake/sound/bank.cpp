@@ -43,7 +43,8 @@ class BankBaker {
 
   void WriteIndex() const {
     std::ofstream out(folder / "bank.yaml");
-    if (!(out << index << std::endl)) throw std::runtime_error("Cannot write to " + folder.string());
+    if (!(out << index << std::endl))
+      throw std::runtime_error("Cannot write to " + folder.string());
   }
 
  private:

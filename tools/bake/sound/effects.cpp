@@ -77,7 +77,8 @@ void ApplyEnvelope(Signal& signal, Recipe& layer, Dice& dice) {
   }
   if (layer.Find("decay")) {
     const double keep = DecayPerFrame(layer.Positive("decay", 0, dice));
-    signal.Shape([&, level = 1.0](float time) mutable { return time < attack ? 1 : level *= keep; });
+    signal.Shape(
+        [&, level = 1.0](float time) mutable { return time < attack ? 1 : level *= keep; });
   }
 }
 
@@ -108,7 +109,8 @@ void ApplyEffects(Signal& signal, Recipe& layer, const Take& take) {
   if (layer.Flag("reverse")) {
     for (Signal::Channel& channel : signal.channels) std::ranges::reverse(channel);
   }
-  if (const Value* pan = layer.Find("pan")) ApplyPan(signal, pan->Over(signal.Seconds(), take.dice));
+  if (const Value* pan = layer.Find("pan"))
+    ApplyPan(signal, pan->Over(signal.Seconds(), take.dice));
 }
 
 }  // namespace bake

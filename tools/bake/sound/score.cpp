@@ -26,7 +26,8 @@ std::string WithRepeatsWrittenOut(std::string text) {
 double PositiveNumber(const std::string& text) {
   char* end = nullptr;
   const double number = std::strtod(text.c_str(), &end);
-  if (*end != '\0' || !(number > 0)) throw std::runtime_error("'" + text + "' is no number above 0");
+  if (*end != '\0' || !(number > 0))
+    throw std::runtime_error("'" + text + "' is no number above 0");
   return number;
 }
 
@@ -64,7 +65,8 @@ std::vector<Note> ReadScore(const std::string& text, double beatsPerBar) {
     } else {
       const std::size_t colon = word.find(':');
       if (colon != std::string::npos) next.beats = PositiveNumber(word.substr(colon + 1));
-      if (const std::string chord = word.substr(0, colon); chord != "r") AddChord(notes, chord, next);
+      if (const std::string chord = word.substr(0, colon); chord != "r")
+        AddChord(notes, chord, next);
       next.beat += next.beats;
     }
   }

@@ -135,7 +135,8 @@ Signal Strike(const Value& material, Recipe& layer, const Take& take) {
   Signal::Channel body(Frames(ring));
   for (const Mode& mode : ModesOf(material, take.dice)) {
     // No two blows land on the same spot, so each finds the modes in other proportions.
-    const float gain = mode.gain * take.dice.Between(0.7f, 1) * std::pow(mode.ratio, 2 * hardness - 2);
+    const float gain =
+        mode.gain * take.dice.Between(0.7f, 1) * std::pow(mode.ratio, 2 * hardness - 2);
     if (pitch * mode.ratio < kHighestPartial) {
       AddRinging(body, pitch * mode.ratio, gain, ring * mode.life);
     }
