@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cstring>
+
 namespace engine::nrbf {
 namespace {
 
@@ -47,5 +49,13 @@ PrimitiveInfo InfoOf(Primitive type) {
 size_t SizeOf(Primitive type) { return InfoOf(type).size; }
 
 std::string_view NameOf(Primitive type) { return InfoOf(type).name; }
+
+Value Node::Element(size_t index) const {
+  if (kind != Kind::PrimitiveArray) return values[index];
+  const size_t size = SizeOf(primitive);
+  uint64_t bits = 0;
+  std::memcpy(&bits, &bytes[index * size], size);
+  return Value::Of(primitive, bits);
+}
 
 }  // namespace engine::nrbf

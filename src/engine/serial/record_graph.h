@@ -99,6 +99,9 @@ struct Node {
   std::vector<Value> values;  ///< An instance's members in layout order, or an array's elements.
   Bytes bytes;                ///< A string's UTF-8, or the packed elements of a `PrimitiveArray`.
 
+  /// Of either kind of array. `index` must be in range.
+  Value Element(size_t index) const;
+
   std::string_view Text() const {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
   }
