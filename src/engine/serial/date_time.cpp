@@ -19,7 +19,8 @@ std::time_t UnixSeconds(int64_t ticks) { return ticks / kTicksPerSecond - kUnixE
 }  // namespace
 
 DateTime::DateTime(int64_t ticks, Kind kind)
-    : packed(std::clamp<int64_t>(ticks, 0, kLastTick) | static_cast<uint64_t>(kind) << kKindShift) {}
+    : packed(std::clamp<int64_t>(ticks, 0, kLastTick) | static_cast<uint64_t>(kind) << kKindShift) {
+}
 
 DateTime DateTime::UtcNow() {
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();

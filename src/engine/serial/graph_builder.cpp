@@ -143,7 +143,8 @@ class GraphBuilder {
 
   /// The position in `entries` of the one for `key`, which `make` supplies the first time.
   template <class Entry, class Make>
-  static uint32_t Intern(std::vector<Entry>& entries, Indices& indices, const void* key, Make make) {
+  static uint32_t Intern(std::vector<Entry>& entries, Indices& indices, const void* key,
+                         Make make) {
     const auto [found, isNew] = indices.try_emplace(key, entries.size());
     if (isNew) entries.push_back(make());
     return found->second;
@@ -183,6 +184,8 @@ class GraphBuilder {
 
 namespace engine {
 
-Bytes SerializeValue(const Type& type, void* root) { return nrbf::GraphBuilder().Write(type, root); }
+Bytes SerializeValue(const Type& type, void* root) {
+  return nrbf::GraphBuilder().Write(type, root);
+}
 
 }  // namespace engine

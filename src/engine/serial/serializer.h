@@ -19,7 +19,8 @@ void DeserializeValue(const Type& type, void* root, ByteSpan bytes);
 
 /// Writes a record, or a list of them, with all that it holds. Each record's `BeforeSave` hooks run
 /// once, before its fields are looked at; the `AfterSave` hooks run when the stream is complete.
-/// Throws `std::logic_error` for what could not be read back, such as a class without a stored name.
+/// Throws `std::logic_error` for what could not be read back, such as a class without a stored
+/// name.
 template <class T>
 Bytes Serialize(T& root) {
   return SerializeValue(TypeOf<T>(), &root);

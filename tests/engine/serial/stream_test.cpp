@@ -25,7 +25,9 @@ class Stream {
   Bytes bytes;
 };
 
-Stream Begin() { return Stream().Byte({0}).Int(1).Int(-1).Int(1).Int(0).Byte({12}).Int(2).Text("L"); }
+Stream Begin() {
+  return Stream().Byte({0}).Int(1).Int(-1).Int(1).Int(0).Byte({12}).Int(2).Text("L");
+}
 
 /// A ship with a name, a kind, a cargo of bytes, and a crew in which one sailor stands twice.
 Bytes ShipStream() {

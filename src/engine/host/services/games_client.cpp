@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/host/file_system.h"
 
 namespace engine {
@@ -13,6 +14,10 @@ using Path = std::filesystem::path;
 constexpr const char* kSavedGamesFolder = "SavedGames";
 constexpr const char* kAchievementsFolder = "Achievements";
 constexpr double kCompletePercent = 100;
+
+// Before scenes finish loading, so that what they ask is answered in the frame after.
+const RegisterSystem kAnswer(Phase::Begin, [] { GamesClient::Current().Update(); }, -1);
+const RegisterSystem kForgetClient(Phase::Reset, [] { GamesClient::Current() = {}; });
 
 }  // namespace
 
@@ -90,7 +95,7 @@ void GamesClient::LoadAchievements(std::function<void(std::vector<Achievement>)>
 void GamesClient::ShowAchievements() const { Log::Info("Games service: show the achievements"); }
 
 void GamesClient::Update() {
-  const auto answers = std::exchange(due, std::exchange(asked, {}));
+  const auto answers = std::exchange(asked, {});
   for (const auto& answer : answers) Guarded("an answer of the games service", answer);
 }
 

@@ -13,8 +13,8 @@ namespace engine {
 /// Stands in for a store's games service: sign-in, saved games and achievements.
 ///
 /// Nobody can sign in until `accountFolder` names a folder, which then plays the service's side.
-/// Main thread only. No request is answered inside its call: answers come from `Update`, in a
-/// later frame, in the order asked.
+/// Main thread only. No request is answered inside its call: answers come as the next frame
+/// begins, in the order asked.
 class GamesClient {
  public:
   enum class Request { Configure, SignIn, Open, Read, Commit, Delete, Report, LoadAchievements };
@@ -69,7 +69,7 @@ class GamesClient {
   void LoadAchievements(std::function<void(std::vector<Achievement>)> answer);
   void ShowAchievements() const;
 
-  /// Call once a frame.
+  /// Answers what has been asked. Each frame does this; so may one who waits without frames.
   void Update();
 
  private:
@@ -80,8 +80,7 @@ class GamesClient {
 
   Configuration configuration;
   bool signedIn = false;
-  std::vector<std::function<void()>> asked;  ///< Since the last `Update`.
-  std::vector<std::function<void()>> due;    ///< Before it.
+  std::vector<std::function<void()>> asked;
 };
 
 }  // namespace engine
