@@ -1,0 +1,53 @@
+#include "game/input/input_map_storage_utils.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/control_map_xml.h"
+#include "engine/input/control_scheme.h"
+#include "engine/input/input.h"
+#include "engine/input/input_player.h"
+
+namespace skerwind::InputMapStorageUtils {
+namespace {
+
+std::shared_ptr<std::vector<int>> knownActionIds;
+
+const RegisterSystem kForgetActions(Phase::Reset, [] { knownActionIds.reset(); });
+
+std::string HardwareGuidOf(const ControlMap& map) {
+  if (map.controllerType != ControllerType::Joystick) return {};
+  return ControlScheme::Current().HardwareGuid(Input::FindController(map.controllerType, map.controllerId)->model);
+}
+
+}  // namespace
+
+PlayerData ExportPlayerData(int playerId) {
+  PlayerData data;
+  for (const auto& map : InputPlayer::Get(playerId).maps.All()) {
+    if (!map->userAssignable) continue;
+    data.mapData.push_back({map->controllerType, ControlMapToXml(*map), knownActionIds, HardwareGuidOf(*map)});
+  }
+  return data;
+}
+
+void ApplyPlayerData(int playerId, const PlayerData* data) {
+  MaybeInitialize();
+  if (!data) return;
+  Log::Info("Applying player custom control maps");
+  for (const MapData& map : data->mapData) {
+    const ControllerType type = map.ControllerType;
+    if (type == ControllerType::Joystick) Log::Info("Skipping Joystick data");
+    if (type != ControllerType::Keyboard && type != ControllerType::Mouse) continue;
+    if (!InputPlayer::Get(playerId).maps.LoadXml(type, 0, map.Xml)) {
+      Log::Warning("A stored control map is damaged and was left out");
+    }
+  }
+}
+
+void MaybeInitialize() {
+  if (knownActionIds) return;
+  knownActionIds = std::make_shared<std::vector<int>>(ControlScheme::Current().actions.size());
+  std::iota(knownActionIds->begin(), knownActionIds->end(), 0);
+}
+
+}  // namespace skerwind::InputMapStorageUtils

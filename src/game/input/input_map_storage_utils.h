@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/controller.h"
+#include "game/prelude.h"
+
+/// Turns the player's own control maps into a record for the profile, and back.
+namespace skerwind::InputMapStorageUtils {
+
+struct MapData {
+  engine::ControllerType ControllerType = engine::ControllerType::Keyboard;
+  std::string Xml;
+  /// Shared by all maps of a record, and never read back. Null until a record has been applied.
+  std::shared_ptr<std::vector<int>> KnownActionIds;
+  std::string HardwareGuid;  ///< Empty unless the map is a pad's.
+};
+
+struct PlayerData {
+  std::vector<MapData> mapData;
+};
+
+/// Every map that players may change.
+PlayerData ExportPlayerData(int playerId);
+
+/// Puts back the keyboard and mouse maps of `data`, which may be null. A damaged map is logged,
+/// and the one in use stays.
+void ApplyPlayerData(int playerId, const PlayerData* data);
+
+/// Gathers the ids of all actions, once.
+void MaybeInitialize();
+
+}  // namespace skerwind::InputMapStorageUtils

@@ -1,0 +1,116 @@
+#include "engine/input/input.h"
+
+#include "engine/input/control_map_xml.h"
+#include "engine/input/control_scheme.h"
+#include "engine/input/input_player.h"
+#include "support/engine_test.h"
+
+namespace engine {
+namespace {
+
+using testing::ElementsAre;
+
+struct InputTest : test::EngineTest {
+  static int Id(std::string_view action) { return ControlScheme::Current().ActionId(action); }
+  InputPlayer& player = InputPlayer::Get();
+};
+
+TEST_F(InputTest, APressAndItsReleaseReachTheGameInDifferentFrames) {
+  PostInput(PadConnectedEvent{7});
+  const struct { InputEvent press, release; } cases[] = {
+      {KeyEvent{KeyCode::Return, true}, KeyEvent{KeyCode::Return, false}},
+      {KeyEvent{KeyCode::Return, true}, FocusLostEvent{}},
+      {PadEvent{7, PadElement::South, 1}, PadEvent{7, PadElement::South, 0}}};
+  int presses = 0;
+  player.OnButtonDown(Id("UISubmit")).Add([&] { ++presses; });
+  for (const auto& c : cases) {
+    for (int twice = 0; twice < 2; ++twice) {
+      PostInput(c.press);
+      PostInput(c.release);
+    }
+    for (int twice = 0; twice < 2; ++twice) {
+      RunFrames();
+      EXPECT_TRUE(player.ButtonDown(Id("UISubmit")));
+      RunFrames();
+      EXPECT_TRUE(player.ButtonUp(Id("UISubmit")));
+    }
+  }
+  EXPECT_EQ(presses, 6);
+}
+
+TEST_F(InputTest, AxesAddUpTheirBindingsAndIgnoreAStickAtRest) {
+  const int axis = Id("UIHorizontal");
+  PostInput(PadConnectedEvent{1});
+  PostInput(PadEvent{1, PadElement::LeftX, 0.1f});
+  RunFrames();
+  EXPECT_EQ(player.Axis(axis), 0);
+  EXPECT_EQ(player.LastActiveController(), nullptr);
+
+  PostInput(PadEvent{1, PadElement::LeftX, -1});
+  PostInput(KeyEvent{KeyCode::LeftArrow, true});
+  RunFrames();
+  EXPECT_EQ(player.Axis(axis), -1);
+  EXPECT_TRUE(player.NegativeButtonDown(axis));
+
+  PostInput(WheelEvent{2});
+  RunFrames();
+  EXPECT_GE(player.Axis(Id("CameraZoomWheel")), 2);
+  RunFrames();
+  EXPECT_EQ(player.Axis(Id("CameraZoomWheel")), 0);
+}
+
+TEST_F(InputTest, APadPulledOutLetsGoAndALaterOneKeepsTheChosenLayout) {
+  const int quickSelect = ControlScheme::Current().LayoutId("QuickSelect");
+  player.maps.SetEnabled(true, ControllerType::Joystick, 0, quickSelect);
+  PostInput(PadConnectedEvent{1});
+  PostInput(PadEvent{1, PadElement::LeftY, 1});
+  RunFrames();
+  ASSERT_EQ(player.LastActiveController()->type, ControllerType::Joystick);
+
+  PostInput(PadDisconnectedEvent{1});
+  PostInput(PadEvent{1, PadElement::LeftY, 1});
+  PostInput(PadConnectedEvent{1});
+  RunFrames();
+  EXPECT_EQ(player.Axis(Id("UIVertical")), 0);
+  EXPECT_EQ(player.LastActiveController(), nullptr);
+
+  PostInput(PadEvent{1, PadElement::LeftTrigger, 1});
+  RunFrames();
+  EXPECT_THAT(player.Pads(), ElementsAre(1));
+  EXPECT_TRUE(player.ButtonDown(Id("SelectSquad1")));
+}
+
+TEST_F(InputTest, AQuickTapBeginsAndEndsInTwoFramesAndCountsAsTheMouse) {
+  PostInput(TouchEvent{3, TouchPhase::Began, 10, 20});
+  PostInput(TouchEvent{3, TouchPhase::Ended, 15, 20});
+  RunFrames();
+  EXPECT_EQ(Input::Touches()[0].phase, TouchPhase::Began);
+  EXPECT_EQ(Input::PointerPosition(), Vec2(10, 20));
+  EXPECT_EQ(player.LastActiveController()->type, ControllerType::Mouse);
+  RunFrames();
+  EXPECT_EQ(Input::Touches()[0].phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::Touches()[0].delta, Vec2(5, 0));
+  RunFrames();
+  EXPECT_TRUE(Input::Touches().empty());
+}
+
+TEST_F(InputTest, MapsSurviveStorageAndNoCutOfTheTextIsTakenForAMap) {
+  for (const ControlMap& map : ControlScheme::Current().defaultMaps) {
+    const std::string xml = ControlMapToXml(map);
+    EXPECT_EQ(ControlMapFromXml(map.controllerType, xml).value().bindings, map.bindings);
+    for (size_t length = 0; length < xml.size() - 1; ++length) {
+      ASSERT_FALSE(ControlMapFromXml(map.controllerType, xml.substr(0, length))) << length;
+    }
+  }
+}
+
+TEST_F(InputTest, EveryActionIsBound) {
+  const ControlScheme& scheme = ControlScheme::Current();
+  for (int action = 0; action < std::ssize(scheme.actions); ++action) {
+    EXPECT_TRUE(std::ranges::any_of(scheme.defaultMaps, [&](auto& map) { return map.FirstBindingOf(action); }))
+        << scheme.actions[action].name;
+  }
+}
+
+}  // namespace
+}  // namespace engine
