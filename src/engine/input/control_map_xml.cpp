@@ -42,18 +42,21 @@ std::optional<ControlBinding> ReadBinding(ControllerType type, std::string_view 
   if (!tag.starts_with("<Binding ") || action.empty() || !element || !range || !pole || !invert) {
     return std::nullopt;
   }
-  return ControlBinding{0, ControlScheme::Current().ActionId(action), *element, *range, *pole, *invert != 0};
+  return ControlBinding{
+      0, ControlScheme::Current().ActionId(action), *element, *range, *pole, *invert != 0};
 }
 
 }  // namespace
 
 std::string ControlMapToXml(const ControlMap& map) {
-  std::string xml = fmt::format("<ControlMap category=\"{}\" layout=\"{}\">\n", map.categoryId, map.layoutId);
+  std::string xml =
+      fmt::format("<ControlMap category=\"{}\" layout=\"{}\">\n", map.categoryId, map.layoutId);
   for (const ControlBinding& binding : map.bindings) {
-    xml += fmt::format("  <Binding action=\"{}\" element=\"{}\" range=\"{}\" pole=\"{}\" invert=\"{:d}\"/>\n",
-                       ControlScheme::Current().actions.at(binding.action).name,
-                       ElementName(map.controllerType, binding.element), EnumName(binding.range),
-                       EnumName(binding.pole), binding.invert);
+    xml += fmt::format(
+        "  <Binding action=\"{}\" element=\"{}\" range=\"{}\" pole=\"{}\" invert=\"{:d}\"/>\n",
+        ControlScheme::Current().actions.at(binding.action).name,
+        ElementName(map.controllerType, binding.element), EnumName(binding.range),
+        EnumName(binding.pole), binding.invert);
   }
   return xml + "</ControlMap>\n";
 }

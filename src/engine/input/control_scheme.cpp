@@ -8,13 +8,15 @@ namespace {
 
 std::optional<ControlScheme> current;
 
-const RegisterContentFolder kFolder("input", [] { current.reset(); }, [](std::vector<std::string>& errors) {
-  try {
-    ControlScheme::Current();
-  } catch (const ContentError& error) {
-    errors.push_back(error.what());
-  }
-});
+const RegisterContentFolder kFolder(
+    "input", [] { current.reset(); },
+    [](std::vector<std::string>& errors) {
+      try {
+        ControlScheme::Current();
+      } catch (const ContentError& error) {
+        errors.push_back(error.what());
+      }
+    });
 
 int ReadId(const Node* name, const std::map<std::string, int>& ids) {
   if (!name) return 0;

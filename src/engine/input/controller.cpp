@@ -6,7 +6,8 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::string_view, 6> kMouseElementNames = {"X", "Y", "Wheel", "Left", "Right", "Middle"};
+constexpr std::array<std::string_view, 6> kMouseElementNames = {"X",    "Y",     "Wheel",
+                                                                "Left", "Right", "Middle"};
 
 int ElementCount(ControllerType type) {
   if (type == ControllerType::Keyboard) return kKeyCodeCount;
@@ -26,7 +27,11 @@ std::optional<int> AsElement(std::optional<Enum> value) {
 }  // namespace
 
 Controller::Controller(ControllerType type, int id)
-    : type(type), id(id), axisCount(AxisCount(type)), values(ElementCount(type)), previous(values) {}
+    : type(type),
+      id(id),
+      axisCount(AxisCount(type)),
+      values(ElementCount(type)),
+      previous(values) {}
 
 bool Controller::AnyButtonHeld() const {
   return std::any_of(values.begin() + axisCount, values.end(), [](float v) { return v != 0; });

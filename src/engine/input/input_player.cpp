@@ -13,10 +13,13 @@ constexpr int kBeforePointerEvents = -100;
 
 std::unique_ptr<InputPlayer> player;
 
-const RegisterSystem kReadInput(Phase::Input, [] {
-  Input::BeginFrame();
-  InputPlayer::Get().BeginFrame();
-}, kBeforePointerEvents);
+const RegisterSystem kReadInput(
+    Phase::Input,
+    [] {
+      Input::BeginFrame();
+      InputPlayer::Get().BeginFrame();
+    },
+    kBeforePointerEvents);
 
 const RegisterSystem kForgetInput(Phase::Reset, [] {
   Input::Reset();
@@ -25,7 +28,9 @@ const RegisterSystem kForgetInput(Phase::Reset, [] {
 
 bool Pushed(float value) { return value > kButtonThreshold; }
 
-bool WasUsed(const Controller& controller) { return controller.AnyButtonDown() || controller.AxisMoved(); }
+bool WasUsed(const Controller& controller) {
+  return controller.AnyButtonDown() || controller.AxisMoved();
+}
 
 bool LeavesTextField(KeyCode key) {
   return key == KeyCode::Return || key == KeyCode::KeypadEnter || key == KeyCode::Escape;
@@ -53,14 +58,24 @@ InputPlayer::ActionState& InputPlayer::EditState(int action) {
   return const_cast<ActionState&>(StateOf(action));
 }
 
-Vec2 InputPlayer::Axis2D(int xAction, int yAction) const { return ClampLength(Vec2(Axis(xAction), Axis(yAction)), 1); }
+Vec2 InputPlayer::Axis2D(int xAction, int yAction) const {
+  return ClampLength(Vec2(Axis(xAction), Axis(yAction)), 1);
+}
 
 bool InputPlayer::Button(int action) const { return Pushed(Axis(action)); }
-bool InputPlayer::ButtonDown(int action) const { return Button(action) && !Pushed(StateOf(action).previous); }
-bool InputPlayer::ButtonUp(int action) const { return !Button(action) && Pushed(StateOf(action).previous); }
+bool InputPlayer::ButtonDown(int action) const {
+  return Button(action) && !Pushed(StateOf(action).previous);
+}
+bool InputPlayer::ButtonUp(int action) const {
+  return !Button(action) && Pushed(StateOf(action).previous);
+}
 bool InputPlayer::NegativeButton(int action) const { return Pushed(-Axis(action)); }
-bool InputPlayer::NegativeButtonDown(int action) const { return NegativeButton(action) && !Pushed(-StateOf(action).previous); }
-bool InputPlayer::NegativeButtonUp(int action) const { return !NegativeButton(action) && Pushed(-StateOf(action).previous); }
+bool InputPlayer::NegativeButtonDown(int action) const {
+  return NegativeButton(action) && !Pushed(-StateOf(action).previous);
+}
+bool InputPlayer::NegativeButtonUp(int action) const {
+  return !NegativeButton(action) && Pushed(-StateOf(action).previous);
+}
 
 const Controller* InputPlayer::LastActiveController() const {
   return lastActiveType ? Input::FindController(*lastActiveType, lastActiveId) : nullptr;

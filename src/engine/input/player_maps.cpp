@@ -11,11 +11,13 @@ int NewMapId() {
 }
 
 bool SameRole(const ControlMap& a, const ControlMap& b) {
-  return a.controllerType == b.controllerType && a.categoryId == b.categoryId && a.layoutId == b.layoutId;
+  return a.controllerType == b.controllerType && a.categoryId == b.categoryId &&
+         a.layoutId == b.layoutId;
 }
 
 bool ShareInput(const ControlBinding& a, const ControlBinding& b) {
-  return a.element == b.element && (a.range == b.range || a.range == AxisRange::Full || b.range == AxisRange::Full);
+  return a.element == b.element &&
+         (a.range == b.range || a.range == AxisRange::Full || b.range == AxisRange::Full);
 }
 
 }  // namespace
@@ -44,7 +46,8 @@ void PlayerMaps::SetEnabled(bool enabled, ControllerType type, int categoryId, i
 
 void PlayerMaps::LoadDefaults(ControllerType type) {
   for (const auto& map : Of(type)) {
-    map->bindings = std::ranges::find_if(defaults, [&](auto& d) { return SameRole(d, *map); })->bindings;
+    map->bindings =
+        std::ranges::find_if(defaults, [&](auto& d) { return SameRole(d, *map); })->bindings;
     map->id = NewMapId();
   }
 }
@@ -60,7 +63,8 @@ bool PlayerMaps::LoadXml(ControllerType type, int controllerId, std::string_view
   return false;
 }
 
-std::vector<BindingRef> PlayerMaps::Conflicts(const ControlMap& map, const ControlBinding& binding) const {
+std::vector<BindingRef> PlayerMaps::Conflicts(const ControlMap& map,
+                                              const ControlBinding& binding) const {
   std::vector<BindingRef> conflicts;
   for (const auto& otherMap : Of(map.controllerType, map.controllerId)) {
     if (!otherMap->enabled) continue;

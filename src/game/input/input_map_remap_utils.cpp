@@ -6,10 +6,12 @@
 
 namespace skerwind::InputMapRemapUtils {
 
-std::optional<PolledKey> PollForKey(const InputPlayer& player, const BindingRef& elementMap, int actionId) {
+std::optional<PolledKey> PollForKey(const InputPlayer& player, const BindingRef& elementMap,
+                                    int actionId) {
   const std::optional<int> key = Input::Keyboard().FirstButtonDown();
   if (!elementMap || !key) return std::nullopt;
-  const ControlBinding assignment{elementMap.id, actionId, *key, elementMap->range, elementMap->pole};
+  const ControlBinding assignment{elementMap.id, actionId, *key, elementMap->range,
+                                  elementMap->pole};
   return PolledKey{assignment, HasConflict(player, elementMap, assignment)};
 }
 
@@ -26,10 +28,12 @@ ConflictType HasConflict(const InputPlayer& player, const BindingRef& elementMap
   return HasConflict(player, elementMap, *elementMap);
 }
 
-ConflictType HasConflict(const InputPlayer& player, const BindingRef& elementMap, const ControlBinding& assignment) {
+ConflictType HasConflict(const InputPlayer& player, const BindingRef& elementMap,
+                         const ControlBinding& assignment) {
   int found = 0;
   for (const BindingRef& other : player.maps.Conflicts(*elementMap.map, assignment)) {
-    found |= static_cast<int>(other.map == elementMap.map ? ConflictType::Soft : ConflictType::Hard);
+    found |=
+        static_cast<int>(other.map == elementMap.map ? ConflictType::Soft : ConflictType::Hard);
   }
   return static_cast<ConflictType>(found);
 }
@@ -47,11 +51,13 @@ BindingRef GetActionElementMap(const InputPlayer& player, int actionId, Pole pol
 }
 
 void SetDefaults(InputPlayer& player) {
-  for (const auto type : {ControllerType::Joystick, ControllerType::Keyboard, ControllerType::Mouse}) {
+  for (const auto type :
+       {ControllerType::Joystick, ControllerType::Keyboard, ControllerType::Mouse}) {
     player.maps.LoadDefaults(type);
   }
   // The swaps belong to the platform, and are no choice of the player's to be undone.
-  for (const int pad : player.Pads()) InputMapHelpers::ApplyPendingSwaps(ControllerType::Joystick, pad);
+  for (const int pad : player.Pads())
+    InputMapHelpers::ApplyPendingSwaps(ControllerType::Joystick, pad);
 }
 
 }  // namespace skerwind::InputMapRemapUtils

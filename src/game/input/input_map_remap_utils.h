@@ -23,14 +23,16 @@ struct PolledKey {
 
 /// The first key that went down in this frame, as a replacement for `elementMap`. Nothing when no
 /// key did, or when there is no such binding.
-std::optional<PolledKey> PollForKey(const InputPlayer& player, const BindingRef& elementMap, int actionId);
+std::optional<PolledKey> PollForKey(const InputPlayer& player, const BindingRef& elementMap,
+                                    int actionId);
 
 /// From the next frame on, waits for a key and binds it whatever it conflicts with.
 Routine<> PollForKeyRoutine(const InputPlayer& player, BindingRef elementMap, int actionId);
 
 ConflictType HasConflict(const InputPlayer& player, const BindingRef& elementMap);
 /// What the conflicts would be with `assignment` in place of `elementMap`.
-ConflictType HasConflict(const InputPlayer& player, const BindingRef& elementMap, const ControlBinding& assignment);
+ConflictType HasConflict(const InputPlayer& player, const BindingRef& elementMap,
+                         const ControlBinding& assignment);
 
 /// The first keyboard binding of that side of an action; only an axis has a negative side.
 BindingRef GetActionElementMap(const InputPlayer& player, int actionId, Pole pole);

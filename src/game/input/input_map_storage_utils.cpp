@@ -16,7 +16,8 @@ const RegisterSystem kForgetActions(Phase::Reset, [] { knownActionIds.reset(); }
 
 std::string HardwareGuidOf(const ControlMap& map) {
   if (map.controllerType != ControllerType::Joystick) return {};
-  return ControlScheme::Current().HardwareGuid(Input::FindController(map.controllerType, map.controllerId)->model);
+  return ControlScheme::Current().HardwareGuid(
+      Input::FindController(map.controllerType, map.controllerId)->model);
 }
 
 }  // namespace
@@ -25,7 +26,8 @@ PlayerData ExportPlayerData(int playerId) {
   PlayerData data;
   for (const auto& map : InputPlayer::Get(playerId).maps.All()) {
     if (!map->userAssignable) continue;
-    data.mapData.push_back({map->controllerType, ControlMapToXml(*map), knownActionIds, HardwareGuidOf(*map)});
+    data.mapData.push_back(
+        {map->controllerType, ControlMapToXml(*map), knownActionIds, HardwareGuidOf(*map)});
   }
   return data;
 }

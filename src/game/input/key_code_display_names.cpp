@@ -28,7 +28,8 @@ std::map<KeyCode, std::string> ShortNames() {
       {LeftControl, "LCtrl"}, {RightAlt, "RAlt"}, {LeftAlt, "LAlt"}, {RightCommand, "RCmd"},
       {LeftCommand, "LCmd"}, {LeftWindows, "LWindows"}, {RightWindows, "RWindows"}};
   // clang-format on
-  for (const char character : kShownAsTheirCharacter) names[static_cast<KeyCode>(character)] = character;
+  for (const char character : kShownAsTheirCharacter)
+    names[static_cast<KeyCode>(character)] = character;
   for (int i = 0; i < kKeypadDigits; ++i) names[KeyAfter(Keypad0, i)] = fmt::format("Num {}", i);
   for (int i = 0; i < kMouseButtons; ++i) names[KeyAfter(Mouse0, i)] = fmt::format("Mouse {}", i);
   return names;

@@ -17,10 +17,11 @@ struct InputTest : test::EngineTest {
 
 TEST_F(InputTest, APressAndItsReleaseReachTheGameInDifferentFrames) {
   PostInput(PadConnectedEvent{7});
-  const struct { InputEvent press, release; } cases[] = {
-      {KeyEvent{KeyCode::Return, true}, KeyEvent{KeyCode::Return, false}},
-      {KeyEvent{KeyCode::Return, true}, FocusLostEvent{}},
-      {PadEvent{7, PadElement::South, 1}, PadEvent{7, PadElement::South, 0}}};
+  const struct {
+    InputEvent press, release;
+  } cases[] = {{KeyEvent{KeyCode::Return, true}, KeyEvent{KeyCode::Return, false}},
+               {KeyEvent{KeyCode::Return, true}, FocusLostEvent{}},
+               {PadEvent{7, PadElement::South, 1}, PadEvent{7, PadElement::South, 0}}};
   int presses = 0;
   player.OnButtonDown(Id("UISubmit")).Add([&] { ++presses; });
   for (const auto& c : cases) {
@@ -107,8 +108,9 @@ TEST_F(InputTest, MapsSurviveStorageAndNoCutOfTheTextIsTakenForAMap) {
 TEST_F(InputTest, EveryActionIsBound) {
   const ControlScheme& scheme = ControlScheme::Current();
   for (int action = 0; action < std::ssize(scheme.actions); ++action) {
-    EXPECT_TRUE(std::ranges::any_of(scheme.defaultMaps, [&](auto& map) { return map.FirstBindingOf(action); }))
-        << scheme.actions[action].name;
+    EXPECT_TRUE(std::ranges::any_of(scheme.defaultMaps, [&](auto& map) {
+      return map.FirstBindingOf(action);
+    })) << scheme.actions[action].name;
   }
 }
 
