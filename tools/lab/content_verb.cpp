@@ -1,5 +1,6 @@
 #include "engine/content/content.h"
 #include "engine/core/world.h"
+#include "engine/host/window/gl_surface.h"
 #include "lab/verb.h"
 
 namespace lab {
@@ -12,6 +13,7 @@ int CheckContent(std::span<const std::string> arguments) {
   const std::filesystem::path folder =
       arguments.empty() ? Content::DefaultFolder() : std::filesystem::path(arguments[0]);
 
+  OpenOffScreenDevice();
   const int errorsBefore = Log::ErrorCount();
   Content::Mount({folder, Content::BakedFolder()});
   const int files = Content::Check().files;
@@ -23,7 +25,7 @@ int CheckContent(std::span<const std::string> arguments) {
 }
 
 const RegisterVerb kVerb({"content", "[DIR]",
-                          "Loads every file under content/, or under DIR, and names each fault.",
+                          "Loads every file under content/, or under DIR, compiles every shader, and names each fault.",
                           CheckContent});
 
 }  // namespace

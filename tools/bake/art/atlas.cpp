@@ -64,7 +64,6 @@ Layout Pack(const Drawing& drawing, const std::string& name) {
 
 void WriteSprite(fmt::ostream& file, const Picture& picture, int x, int y) {
   const Bitmap& bitmap = picture.bitmap;
-  file.print("  - name: \"{}\"\n", picture.name);
   file.print("    rect: [{}, {}, {}, {}]\n", x, y, bitmap.width, bitmap.height);
   file.print("    pivot: [{:g}, {:g}]\n", picture.pivot.x / bitmap.width,
              picture.pivot.y / bitmap.height);
@@ -97,6 +96,7 @@ void WriteAtlas(const Drawing& drawing, const std::string& textureName,
     const Picture& picture = drawing.pictures[i];
     const auto [x, y] = layout.corners[i];
     texture.Paste(picture.bitmap, x, layout.height - y - picture.bitmap.height, layout.padding);
+    index.print("  - name: \"{}\"\n    texture: \"{}\"\n", picture.name, textureName);
     WriteSprite(index, picture, x, y);
   }
   texture.SavePng(stem.string() + ".png");

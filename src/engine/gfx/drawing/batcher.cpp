@@ -1,0 +1,139 @@
+#include "engine/gfx/drawing/batcher.h"
+
+#include "engine/core/time.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/shader_globals.h"
+
+namespace engine {
+namespace {
+
+/// A larger mesh stays on the device and gets a draw call of its own, rather than being sent anew
+/// in every frame.
+constexpr int kMostBatchedVertices = 200;
+
+bool StaysOnDevice(const DrawItem& item) {
+  return item.mesh && item.primitive == Primitive::Triangles &&
+         item.mesh->VertexCount() > kMostBatchedVertices;
+}
+
+bool IsMirrored(const DrawItem& item) { return glm::determinant(glm::mat3(item.matrix)) < 0; }
+
+bool SameProperties(const PropertySet* a, const PropertySet* b) {
+  return a == b || (a && b && *a == *b);
+}
+
+bool LookAlike(const DrawItem& a, const DrawItem& b) {
+  return a.material == b.material && a.texture == b.texture && a.pass == b.pass &&
+         a.primitive == b.primitive && a.clip == b.clip && a.stencil == b.stencil &&
+         a.writesColor == b.writesColor && a.flat == b.flat &&
+         SameProperties(a.properties, b.properties);
+}
+
+KeywordSet KeywordsOf(const DrawItem& item) { return item.material->Keywords() | GlobalKeywords(); }
+
+const GpuMesh& Stream(std::span<const DrawItem* const> batch) {
+  static VertexStream stream;
+  static GpuMesh mesh;
+  stream.Clear();
+  for (const DrawItem* item : batch) stream.Add(*item->geometry, {item->matrix, item->tint});
+  mesh.Upload(stream);
+  return mesh;
+}
+
+RenderState StateFor(const DrawItem& item, const PassSettings& settings,
+                     const UniformSources& values) {
+  RenderState state = settings.state;
+  if (settings.stencilReference) {
+    state.stencil.reference = TruncateToInt(values.Vector(*settings.stencilReference).x);
+  }
+  if (item.stencil) state.stencil = *item.stencil;
+  if (!item.writesColor) state.colorMask = 0;
+  if (item.flat) {
+    state.cull = CullMode::Off;
+    state.depthTest = Comparison::Always;
+    state.depthWrite = false;
+  }
+  return state;
+}
+
+}  // namespace
+
+Batcher::Batcher(const Viewpoint& viewpoint, PixelRect viewport, const Shader* replacement)
+    : viewport(viewport), replacement(replacement) {
+  const Vec2 size(viewport.width, viewport.height);
+  viewValues.SetMatrix("_View", viewpoint.view);
+  viewValues.SetMatrix("_Projection", viewpoint.projection);
+  viewValues.SetMatrix("_ViewProjection", viewpoint.projection * viewpoint.view);
+  viewValues.SetMatrix("_CameraToWorld", Inverse(viewpoint.view));
+  viewValues.SetVector("_ScreenSize", Vec4(size, 1.0f / size));
+  viewValues.SetFloat("_Time", Time::Now());
+}
+
+void Batcher::Draw(std::span<const DrawItem* const> items) {
+  while (!items.empty()) {
+    const size_t length = BatchLength(items);
+    Guarded(items.front()->material->Name(), [&] { DrawBatch(items.first(length)); });
+    items = items.subspan(length);
+  }
+}
+
+size_t Batcher::BatchLength(std::span<const DrawItem* const> items) const {
+  const DrawItem& first = *items.front();
+  if (StaysOnDevice(first)) return 1;
+  const bool windingMatters = CullsFaces(first), mirrored = IsMirrored(first);
+  const auto breaksBatch = [&](const DrawItem* item) {
+    return !LookAlike(first, *item) || StaysOnDevice(*item) ||
+           (windingMatters && IsMirrored(*item) != mirrored);
+  };
+  return std::find_if(items.begin() + 1, items.end(), breaksBatch) - items.begin();
+}
+
+void Batcher::DrawBatch(std::span<const DrawItem* const> batch) {
+  const DrawItem& first = *batch.front();
+  const bool resident = StaysOnDevice(first);
+  const GpuMesh& mesh = resident ? first.mesh->OnDevice() : Stream(batch);
+  SetClip(first.clip);
+
+  DrawCounts& counts = Graphics::Counts();
+  for (int pass = 0; pass < ShaderOf(first).PassCount(); ++pass) {
+    if (first.pass != DrawItem::kAllPasses && first.pass != pass) continue;
+    if (!PreparePass(first, pass)) continue;
+    resident ? mesh.Draw(Placement(first.matrix, first.tint)) : mesh.Draw(first.primitive);
+    ++counts.drawCalls;
+  }
+  counts.items += static_cast<int>(batch.size());
+  for (const DrawItem* item : batch) counts.vertices += item->geometry->VertexCount();
+}
+
+bool Batcher::PreparePass(const DrawItem& item, int pass) {
+  const Shader& shader = ShaderOf(item);
+  const KeywordSet keywords = KeywordsOf(item);
+  GpuProgram* program = shader.Program(pass, keywords);
+  if (!program) return false;
+
+  const UniformSources values{item, shader, viewValues};
+  values.Feed(*program);
+  Gpu::SetState(StateFor(item, shader.Settings(pass, keywords), values), IsMirrored(item));
+  return true;
+}
+
+void Batcher::SetClip(const std::optional<Rect>& clip) {
+  Rect area(0, 0, viewport.width, viewport.height);
+  if (clip) area = area.Intersection(*clip);
+  const Vec2Int min = RoundToInt(area.Min()), size = RoundToInt(area.Max()) - min;
+  Gpu::SetScissor({viewport.x + min.x, viewport.y + min.y, size.x, size.y});
+}
+
+const Shader& Batcher::ShaderOf(const DrawItem& item) const {
+  return replacement ? *replacement : *item.material->shader;
+}
+
+bool Batcher::CullsFaces(const DrawItem& item) const {
+  if (item.flat) return false;
+  for (int pass = 0; pass < ShaderOf(item).PassCount(); ++pass) {
+    if (ShaderOf(item).Settings(pass, KeywordsOf(item)).state.cull != CullMode::Off) return true;
+  }
+  return false;
+}
+
+}  // namespace engine

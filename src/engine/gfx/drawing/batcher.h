@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/gfx/drawing/uniform_sources.h"
+#include "engine/gfx/graphics.h"
+
+namespace engine {
+
+/// Turns a run of draw items into as few draw calls as their order allows, on the bound target.
+class Batcher {
+ public:
+  Batcher(const Viewpoint& viewpoint, PixelRect viewport, const Shader* replacement);
+
+  /// An item that cannot be drawn is logged, and the rest go on.
+  void Draw(std::span<const DrawItem* const> items);
+
+ private:
+  /// How many of `items`, from the first, can share a draw call.
+  size_t BatchLength(std::span<const DrawItem* const> items) const;
+  void DrawBatch(std::span<const DrawItem* const> batch);
+  /// Sets the program, its values and the render state. False when the pass does not compile.
+  bool PreparePass(const DrawItem& item, int pass);
+  void SetClip(const std::optional<Rect>& clip);
+
+  const Shader& ShaderOf(const DrawItem& item) const;
+  bool CullsFaces(const DrawItem& item) const;
+
+  PixelRect viewport;
+  const Shader* replacement;
+  PropertySet viewValues;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "engine/gfx/shading/render_state.h"
+
+namespace engine {
+
+/// Whole pixels of a target, from its bottom left corner.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+/// The graphics device. It is absent until a window attaches it, and without it nothing is drawn
+/// while everything else works as usual. Main thread only.
+namespace Gpu {
+
+/// Called by the window once its context is current, and before it lets go of it. A process has
+/// one context at most.
+void Attach();
+void Detach();
+bool IsAttached();
+
+/// Empty while there is no device.
+const std::string& Name();
+bool SupportsHalfFloatTargets();
+
+/// `mirrored` says that the placement has turned the triangles' winding round.
+void SetState(const RenderState& state, bool mirrored);
+void SetViewport(PixelRect area);
+/// Limits drawing and clearing to `area`.
+void SetScissor(PixelRect area);
+
+}  // namespace Gpu
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/gfx/gpu/gpu_texture.h"
+
+#include <GLES3/gl3.h>
+
+#include <bit>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+/// Uploads go through a unit that no shader reads, so that they disturb no draw being set up.
+constexpr int kSpareUnit = 31;
+
+void BindToUnit(int unit, GLuint handle) {
+  glActiveTexture(GL_TEXTURE0 + unit);
+  glBindTexture(GL_TEXTURE_2D, handle);
+}
+
+GLenum ShrinkingFilter(TextureFilter filter, bool hasMips) {
+  if (filter == TextureFilter::Point) return hasMips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
+  if (!hasMips) return GL_LINEAR;
+  return filter == TextureFilter::Bilinear ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+}
+
+}  // namespace
+
+GpuTexture::GpuTexture(int width, int height, TextureFormat format, int mipLevels)
+    : mipLevels(std::clamp<int>(mipLevels, 1, std::bit_width(unsigned(std::max(width, height))))) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  if (std::max(width, height) > largest) {
+    Fail("This graphics device cannot hold a texture of {} by {}", width, height);
+  }
+  glGenTextures(1, &handle);
+  BindToUnit(kSpareUnit, handle);
+  glTexStorage2D(GL_TEXTURE_2D, this->mipLevels,
+                 format == TextureFormat::RgbaHalf ? GL_RGBA16F : GL_RGBA8, width, height);
+}
+
+GpuTexture::~GpuTexture() {
+  if (Gpu::IsAttached()) glDeleteTextures(1, &handle);
+}
+
+void GpuTexture::Upload(const Image& image, int firstRow, int rowCount) {
+  BindToUnit(kSpareUnit, handle);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, image.width, rowCount, GL_RGBA, GL_UNSIGNED_BYTE,
+                  &image.pixels[size_t(firstRow) * image.width]);
+  MarkChanged();
+}
+
+void GpuTexture::Bind(int unit, TextureFilter filter, TextureWrap wrap) {
+  BindToUnit(unit, handle);
+  if (std::exchange(mipsAreStale, false) && mipLevels > 1) glGenerateMipmap(GL_TEXTURE_2D);
+  if (sampling == std::pair(filter, wrap)) return;
+  sampling = {filter, wrap};
+
+  constexpr GLenum kWraps[] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_MIRRORED_REPEAT};
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, kWraps[static_cast<int>(wrap)]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, kWraps[static_cast<int>(wrap)]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, ShrinkingFilter(filter, mipLevels > 1));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                  filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR);
+}
+
+GpuTarget::GpuTarget(int width, int height, TextureFormat format, int mipLevels, bool withDepth)
+    : texture(width, height, format, mipLevels), width(width), height(height), format(format) {
+  glGenFramebuffers(1, &framebuffer);
+  Bind(Area());
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.Handle(),
+                         0);
+  if (withDepth) {
+    glGenRenderbuffers(1, &depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              depthBuffer);
+  }
+  if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("This graphics device cannot draw into a texture of {} by {}", width, height);
+  }
+  Clear(kClear, true);
+}
+
+GpuTarget::~GpuTarget() {
+  if (!Gpu::IsAttached()) return;
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteRenderbuffers(1, &depthBuffer);
+}
+
+void GpuTarget::Bind(PixelRect viewport) {
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  Gpu::SetViewport(viewport);
+  Gpu::SetScissor(viewport);
+  texture.MarkChanged();
+}
+
+void GpuTarget::Clear(std::optional<Color> color, bool depthAndStencil) {
+  Gpu::SetState({}, false);
+  if (color) glClearColor(color->r, color->g, color->b, color->a);
+  glClear((color ? GL_COLOR_BUFFER_BIT : 0) |
+          (depthAndStencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+}
+
+Image GpuTarget::Read(PixelRect area) const {
+  Image image(area.width, area.height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  if (format == TextureFormat::RgbaHalf) {
+    std::vector<Color> colors(image.pixels.size());
+    glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_FLOAT, colors.data());
+    image.pixels.assign(colors.begin(), colors.end());
+  } else {
+    glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels.data());
+  }
+  return image;
+}
+
+void GpuTarget::CopyToWindow(int windowWidth, int windowHeight) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  Gpu::SetScissor({0, 0, windowWidth, windowHeight});
+  glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/gfx/gpu/gpu.h"
+#include "engine/gfx/image.h"
+
+namespace engine {
+
+enum class TextureFilter { Point, Bilinear, Trilinear };
+enum class TextureWrap { Repeat, Clamp, Mirror };
+enum class TextureFormat { Rgba8, RgbaHalf };
+
+/// Texture memory on the device. Needs an attached device, but may outlive it.
+class GpuTexture {
+ public:
+  /// `mipLevels` counts the full-size level, and is cut to what the size allows.
+  GpuTexture(int width, int height, TextureFormat format, int mipLevels);
+  GpuTexture(const GpuTexture&) = delete;
+  GpuTexture& operator=(const GpuTexture&) = delete;
+  ~GpuTexture();
+
+  /// `image` has the texture's size.
+  void Upload(const Image& image, int firstRow, int rowCount);
+  /// The smaller levels are made again when it is next bound.
+  void MarkChanged() { mipsAreStale = true; }
+
+  void Bind(int unit, TextureFilter filter, TextureWrap wrap);
+  unsigned Handle() const { return handle; }
+
+ private:
+  unsigned handle = 0;
+  int mipLevels;
+  bool mipsAreStale = true;
+  std::optional<std::pair<TextureFilter, TextureWrap>> sampling;
+};
+
+/// A texture that can be drawn into. It starts out transparent black.
+class GpuTarget {
+ public:
+  /// The depth buffer has 24 bits, and 8 of stencil with it.
+  GpuTarget(int width, int height, TextureFormat format, int mipLevels, bool withDepth);
+  ~GpuTarget();
+
+  /// Makes it the target of all drawing, limited to `viewport`.
+  void Bind(PixelRect viewport);
+  /// These work on the bound target, inside the scissor area.
+  static void Clear(std::optional<Color> color, bool depthAndStencil);
+
+  /// What lies outside the target reads as transparent black.
+  Image Read(PixelRect area) const;
+  /// Stretches the picture over the window.
+  void CopyToWindow(int windowWidth, int windowHeight) const;
+
+  PixelRect Area() const { return {0, 0, width, height}; }
+
+  GpuTexture texture;
+
+ private:
+  int width, height;
+  TextureFormat format;
+  unsigned framebuffer = 0;
+  unsigned depthBuffer = 0;
+};
+
+}  // namespace engine

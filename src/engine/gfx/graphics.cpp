@@ -1,0 +1,103 @@
+#include "engine/gfx/graphics.h"
+
+#include "engine/core/world.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/drawing/batcher.h"
+#include "engine/gfx/screen.h"
+
+namespace engine::Graphics {
+namespace {
+
+const RegisterSystem kDrawFrame(Phase::Draw, [] {
+  if (drawsEveryFrame) DrawFrame();
+});
+
+/// The screen is drawn into a buffer of our own, so that it is the same with and without a window.
+GpuTarget& ScreenBuffer() {
+  static std::optional<GpuTarget> buffer;
+  if (!buffer || buffer->Area() != PixelRect{0, 0, Screen::Width(), Screen::Height()}) {
+    buffer.emplace(Screen::Width(), Screen::Height(), TextureFormat::Rgba8, 1, true);
+  }
+  return *buffer;
+}
+
+/// Returns the pixels that drawing is now limited to.
+PixelRect Bind(const Viewpoint& viewpoint) {
+  GpuTarget& target = viewpoint.target ? viewpoint.target->Target() : ScreenBuffer();
+  PixelRect area = target.Area();
+  if (const auto& pixels = viewpoint.viewport) {
+    area = {RoundToInt(pixels->x), RoundToInt(pixels->y), std::max(RoundToInt(pixels->width), 0),
+            std::max(RoundToInt(pixels->height), 0)};
+  }
+  target.Bind(area);
+  return area;
+}
+
+void DrawOverlays() {
+  DrawList list;
+  for (const auto& [order, collect] : RegisterOverlay::All()) collect(list);
+  Viewpoint screen{.projection = Ortho(0, Screen::Width(), 0, Screen::Height(), -1, 1)};
+  screen.projection[2][2] = 0;
+  Clear(screen, std::nullopt);
+  Draw(screen, list.InOrderAdded());
+}
+
+}  // namespace
+
+void Clear(const Viewpoint& viewpoint, std::optional<Color> color) {
+  if (!Gpu::IsAttached()) return;
+  Bind(viewpoint);
+  GpuTarget::Clear(color, true);
+}
+
+void Draw(const Viewpoint& viewpoint, std::span<const DrawItem* const> items,
+          const Shader* replacement) {
+  if (!Gpu::IsAttached() || items.empty()) return;
+  Batcher(viewpoint, Bind(viewpoint), replacement).Draw(items);
+}
+
+void Draw(const Viewpoint& viewpoint, const DrawItem& item) {
+  DrawList list;
+  list.Add(item);
+  Draw(viewpoint, list.InOrderAdded());
+}
+
+void Blit(Ref<Texture> source, Ref<RenderTexture> destination, Ref<Material> material,
+          std::optional<Rect> area) {
+  if (!Gpu::IsAttached()) return;
+  static const Geometry quad{.positions = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}},
+                             .uvs = {{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}}},
+                             .indices = {0, 1, 2, 2, 3, 0}};
+  Draw({.target = destination, .viewport = area, .projection = Ortho(0, 1, 0, 1, -1, 1)},
+       DrawItem{.geometry = &quad,
+                .material = (material ? material : Material::Shared("copy")).Get(),
+                .texture = source.Get(),
+                .flat = true});
+}
+
+void DrawFrame() {
+  if (!Gpu::IsAttached()) return;
+  Counts() = {};
+  Clear({}, kBlack);
+  for (const Ref<Camera>& camera : Camera::All()) {
+    if (camera && camera->IsActiveAndEnabled()) camera->Render();
+  }
+  Guarded("drawing the overlay", DrawOverlays);
+}
+
+Image CaptureScreen() {
+  if (!Gpu::IsAttached()) return Image(Screen::Width(), Screen::Height(), kBlack);
+  DrawFrame();
+  Image picture = ScreenBuffer().Read(ScreenBuffer().Area());
+  for (Color32& pixel : picture.pixels) pixel.a = Color32(kBlack).a;
+  return picture;
+}
+
+void Present(Vec2Int windowSize) { ScreenBuffer().CopyToWindow(windowSize.x, windowSize.y); }
+
+DrawCounts& Counts() {
+  static DrawCounts counts;
+  return counts;
+}
+
+}  // namespace engine::Graphics

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/gfx/draw_list.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/render_texture.h"
+
+namespace engine {
+
+/// Where drawing goes, and from where it is seen.
+struct Viewpoint {
+  Ref<RenderTexture> target;     ///< Empty for the screen.
+  std::optional<Rect> viewport;  ///< In pixels; the whole target when there is none.
+  Mat4 view = kIdentity;
+  Mat4 projection = kIdentity;
+};
+
+struct DrawCounts {
+  int drawCalls = 0;
+  int items = 0;
+  int vertices = 0;
+};
+
+/// Drawing that happens at once. All of it does nothing while there is no graphics device.
+namespace Graphics {
+
+/// Clears depth and stencil, and the colour if one is given.
+void Clear(const Viewpoint& viewpoint, std::optional<Color> color);
+
+/// Draws items of a `DrawList` in the order given, with `replacement` for their shader if any.
+void Draw(const Viewpoint& viewpoint, std::span<const DrawItem* const> items,
+          const Shader* replacement = nullptr);
+void Draw(const Viewpoint& viewpoint, const DrawItem& item);
+
+/// Covers `destination` (empty: the screen), or `area` of it, with a quad that has `source` as
+/// "_MainTex" and positions and uvs from 0 to 1. Without a material it copies.
+void Blit(Ref<Texture> source, Ref<RenderTexture> destination, Ref<Material> material = {},
+          std::optional<Rect> area = {});
+
+/// Renders the enabled cameras and then the overlays into the screen's buffer.
+void DrawFrame();
+/// Draws the scene as it stands and returns the opaque picture.
+Image CaptureScreen();
+/// For the window: copies the screen's buffer into it.
+void Present(Vec2Int windowSize);
+
+/// While this is off, a frame is drawn only when it is captured.
+inline bool drawsEveryFrame = false;
+
+/// Since the last frame began to be drawn.
+DrawCounts& Counts();
+
+}  // namespace Graphics
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/renderer.h"
+
+namespace engine {
+
+/// Says which mesh its object has. It does not own the mesh.
+class MeshFilter : public Component {
+ public:
+  REFLECT(MeshFilter, Component);
+
+  Ref<Mesh> mesh;
+};
+
+/// Draws the mesh of the `MeshFilter` on its object.
+class MeshRenderer : public Renderer {
+ public:
+  REFLECT(MeshRenderer, Renderer);
+
+  Bounds LocalBounds() const override;
+  void CollectDraws(const Camera& camera, DrawList& list) override;
+
+ private:
+  const Mesh* FindMesh() const;
+
+  mutable Ref<MeshFilter> filter;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/gfx/texture.h"
+#include "engine/math/rect.h"
+
+namespace engine {
+
+enum class DepthBuffer { None, WithStencil };
+
+/// A texture that cameras, command buffers and blits draw into. It starts out transparent black,
+/// and stays so while there is no graphics device.
+class RenderTexture : public Texture {
+ public:
+  REFLECT(RenderTexture, Texture);
+
+  /// Half floats fall back to bytes on a device that cannot draw into them.
+  static Ref<RenderTexture> Create(int width, int height, DepthBuffer depth = DepthBuffer::None,
+                                   TextureFormat format = TextureFormat::Rgba8);
+
+  DepthBuffer Depth() const { return depth; }
+  TextureFormat Format() const { return format; }
+
+  /// Waits for the device. `area` is in texels and is cut to whole ones; what lies outside the
+  /// texture reads as transparent black.
+  Image Read(const Rect& area) const;
+  Image Read() const { return Read(Rect(kZero2, Size())); }
+
+  /// Frees the device's memory. It is taken again, blank, when next drawn into.
+  void Release() { target.reset(); }
+
+  GpuTexture* OnDevice() const override { return target ? &target->texture : nullptr; }
+  /// For the drawing code, while there is a device.
+  GpuTarget& Target();
+
+ private:
+  DepthBuffer depth = DepthBuffer::None;
+  TextureFormat format = TextureFormat::Rgba8;
+  std::unique_ptr<GpuTarget> target;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/gfx/geometry.h"
+#include "engine/gfx/texture.h"
+#include "engine/math/bounds.h"
+#include "engine/math/rect.h"
+
+namespace engine {
+
+/// A rectangle of a texture with a pivot and a size in the world. Those drawn in content/art are
+/// found by name (docs/art.md); others are made with `Create`. It never changes afterwards.
+class Sprite : public Asset {
+ public:
+  REFLECT(Sprite, Asset);
+
+  static constexpr float kDefaultPixelsPerUnit = 100;
+
+  /// `rect` and `border` are in texels, `pivot` in fractions of the rectangle.
+  static Ref<Sprite> Create(Ref<Texture> texture, const Rect& rect, Vec2 pivot = {0.5f, 0.5f},
+                            float pixelsPerUnit = kDefaultPixelsPerUnit, Vec4 border = Vec4(0));
+
+  Ref<Texture> GetTexture() const { return texture; }
+  /// In texels, from the texture's bottom left corner.
+  const Rect& TextureRect() const { return rect; }
+  Rect UvRect() const;
+  /// In fractions of the rectangle.
+  Vec2 Pivot() const { return pivot; }
+  float PixelsPerUnit() const { return pixelsPerUnit; }
+  /// Left, bottom, right and top, in texels.
+  Vec4 Border() const { return border; }
+  /// Texels from the edge at which its distance field reaches 0 and 1; 0 if it has none.
+  float Spread() const { return spread; }
+
+  /// The rectangle in units, with the pivot at the origin.
+  Rect LocalRect() const;
+  Bounds GetBounds() const;
+
+  /// Its outline: positions in units from the pivot, the first uv set, and triangles.
+  const Geometry& GetGeometry() const { return geometry; }
+
+  void OnCreate() override;
+
+ private:
+  Ref<Texture> texture;
+  Rect rect;
+  Vec2 pivot{0.5f};
+  float pixelsPerUnit = kDefaultPixelsPerUnit;
+  Vec4 border{0};
+  float spread = 0;
+  std::vector<Vec2> outline;  ///< Texels from the rectangle's corner; empty for the whole of it.
+  std::vector<int> triangles;
+
+  Geometry geometry;
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/core/asset.h"
+#include "engine/gfx/gpu/gpu_texture.h"
+
+namespace engine {
+
+/// Anything that a shader can sample: a `PixelTexture` or a `RenderTexture`. Texture coordinates
+/// start at the bottom left.
+class Texture : public Asset {
+ public:
+  REFLECT(Texture, Asset);
+
+  int Width() const { return size.x; }
+  int Height() const { return size.y; }
+  Vec2Int Size() const { return size; }
+  Vec2 TexelSize() const { return 1.0f / Vec2(size); }
+
+  /// For the drawing code, while there is a device. Null while it holds no picture.
+  virtual GpuTexture* OnDevice() const = 0;
+
+  TextureFilter filter = TextureFilter::Bilinear;
+  TextureWrap wrap = TextureWrap::Clamp;
+  int mipLevels = 1;  ///< Counts the full-size level. Set it before the texture is first used.
+
+  static constexpr int kAllMipLevels = 16;
+
+ protected:
+  /// Throws when a side is below 1.
+  void SetSize(int width, int height);
+
+ private:
+  Vec2Int size{1, 1};
+};
+
+/// A texture whose pixels stay in memory, to be read and written. Changes reach the graphics
+/// device when it is next drawn, so there is no upload to ask for.
+class PixelTexture : public Texture {
+ public:
+  REFLECT(PixelTexture, Texture);
+
+  static Ref<PixelTexture> Create(int width, int height, Color32 fill = {}, std::string name = {});
+  static Ref<PixelTexture> Create(Image image, std::string name = {});
+
+  const Image& GetImage() const;
+  /// Takes the image's size too.
+  void SetImage(Image value);
+  /// The PNG file is read when its pixels are first needed.
+  void SetFile(const std::filesystem::path& png, int width, int height);
+
+  /// Bottom row first.
+  const std::vector<Color32>& Pixels() const { return GetImage().pixels; }
+  /// Throws unless there is one for each texel.
+  void SetPixels(std::span<const Color32> pixels);
+  void Fill(Color32 color);
+  /// Copies `source` with its bottom left corner at (x, y). What does not fit is left out.
+  void Paste(const Image& source, int x, int y);
+
+  /// Places outside the texture follow `wrap`.
+  Color32 GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Color32 color);
+  /// Blends the four texels round `uv`, whatever the filter.
+  Color Sample(Vec2 uv) const;
+
+  GpuTexture* OnDevice() const override;
+
+ private:
+  /// The image, with these rows marked for upload.
+  Image& Edit(int firstRow, int rowCount);
+
+  mutable Image image{1, 1};
+  mutable std::string unreadFile;
+  mutable std::unique_ptr<GpuTexture> uploaded;
+  mutable int firstChangedRow = kMaxInt;
+  mutable int changedRowsEnd = 0;
+};
+
+}  // namespace engine

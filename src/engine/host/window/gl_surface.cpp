@@ -1,0 +1,58 @@
+#include "engine/host/window/gl_surface.h"
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+#include "engine/gfx/gpu/gpu.h"
+
+namespace engine {
+namespace {
+
+/// With no display, SDL falls back on a driver that shows nothing.
+bool FellBackToNoDisplay() {
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return (driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+         (!asked || driver != asked);
+}
+
+}  // namespace
+
+GlSurface::Library::Library(Kind kind) {
+  if (kind == Kind::OffScreen) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || FellBackToNoDisplay()) {
+    SDL_Quit();
+    Fail("There is no display to open a window on.");
+  }
+}
+
+GlSurface::Library::~Library() { SDL_Quit(); }
+
+GlSurface::GlSurface(Kind kind, const char* title, Vec2Int size)
+    : library(kind), window(nullptr, SDL_DestroyWindow), context(nullptr, SDL_GL_DeleteContext) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  for (SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) {
+    SDL_GL_SetAttribute(channel, 8);
+  }
+  window.reset(
+      SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (window) context.reset(SDL_GL_CreateContext(window.get()));
+  if (!context) Fail("The graphics driver does not offer OpenGL ES 3 ({}).", SDL_GetError());
+  Gpu::Attach();
+}
+
+GlSurface::~GlSurface() { Gpu::Detach(); }
+
+void OpenOffScreenDevice() {
+  if (Gpu::IsAttached()) return;
+  static const GlSurface surface(GlSurface::Kind::OffScreen, "", {1, 1});
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/clone.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/sprite.h"
+#include "support/engine_test.h"
+#include "support/near.h"
+
+namespace engine {
+namespace {
+
+using ::test::Near;
+using testing::ElementsAre;
+
+struct GraphicsData : ::test::EngineTest {
+  static Ref<Mesh> Triangle() {
+    const Ref<Mesh> mesh = CreateAsset<Mesh>();
+    mesh->SetVertices(std::vector{kZero, kUp, kRight});
+    mesh->SetTriangles(std::vector{0, 1, 2});
+    return mesh;
+  }
+};
+
+TEST_F(GraphicsData, PngKeepsColourUnderAlphaZeroAndRejectsDamage) {
+  Image image(3, 2, Color32(10, 20, 30, 0));
+  image.At(2, 0) = {1, 2, 3, 4};
+  const Bytes png = image.EncodePng();
+  EXPECT_EQ(Image::DecodePng(png), image);
+  for (const size_t length : {size_t{0}, size_t{20}, png.size() - 20}) {
+    EXPECT_THROW(Image::DecodePng(std::span(png).first(length)), std::runtime_error) << length;
+  }
+}
+
+TEST_F(GraphicsData, AMeshRefusesWhatWouldMakeItInconsistent) {
+  const Ref<Mesh> mesh = Triangle();
+  EXPECT_THROW(mesh->SetTriangles(std::vector{0, 1, 3}), std::runtime_error);
+  EXPECT_THROW(mesh->SetVertices(std::vector{kZero}), std::runtime_error);
+  EXPECT_THROW(mesh->SetNormals(std::vector{kUp}), std::runtime_error);
+
+  mesh->RecalculateNormals();
+  mesh->SetVertices(std::vector{kZero, kUp, kRight, kOne});
+  EXPECT_THAT(Instantiate(mesh)->Normals(), ElementsAre(kBack, kBack, kBack, kZero));
+  EXPECT_EQ(mesh->GetBounds(), Bounds::FromMinMax(kZero, kOne));
+}
+
+TEST_F(GraphicsData, CombiningPlacesVerticesTurnsNormalsAndPadsChannels) {
+  const Ref<Mesh> lit = Triangle();
+  lit->RecalculateNormals();
+  Geometry all = Triangle()->GetGeometry();
+  all.colors.assign(3, kRed);
+  all.Append(lit->GetGeometry(), Trs(kUp, FromEuler(90, 0, 0), {2, 3, 4}));
+  all.Append(lit->GetGeometry(), Mat4(0));
+
+  EXPECT_THAT(all.indices, ElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8));
+  EXPECT_TRUE(Near(all.positions.at(4), {0, 1, 3}));
+  EXPECT_EQ(all.normals.at(0), kZero);
+  EXPECT_TRUE(Near(all.normals.at(4), kUp));
+  EXPECT_EQ(all.normals.at(8), kBack);
+  EXPECT_EQ(all.colors.at(8), Color32(kWhite));
+}
+
+TEST_F(GraphicsData, ASpriteLiesAboutItsPivot) {
+  const auto sprite = Sprite::Create(PixelTexture::Create(100, 200), {10, 20, 50, 100}, {0, 1}, 50);
+  EXPECT_EQ(sprite->LocalRect(), Rect(0, -2, 1, 2));
+  EXPECT_TRUE(Near(sprite->GetGeometry().positions.at(2), {1, 0, 0}));
+  EXPECT_TRUE(Near(sprite->GetGeometry().uvs[0].at(2), {0.6f, 0.6f}));
+}
+
+TEST_F(GraphicsData, ACopiedMaterialKeepsItsValuesAndGoesItsOwnWay) {
+  const Ref<Material> original =
+      Material::Create(Shader::FromText("property float _Mirror = 2\n[fragment]\n//"));
+  const Ref<Texture> texture = PixelTexture::Create(1, 1);
+  original->SetTexture(kMainTexId, texture);
+  original->SetMatrix("_M", ScaleMatrix({1, 2, 3}));
+  const Ref<Material> copy = Instantiate(original);
+  EXPECT_EQ(copy->Values(), original->Values());
+  copy->SetFloat("_Mirror", 5);
+  EXPECT_EQ(original->GetFloat("_Mirror"), 2);
+  EXPECT_TRUE(copy->HasProperty("_Mirror"));
+  EXPECT_FALSE(copy->HasProperty(kMainTexId));
+}
+
+TEST_F(GraphicsData, AFaultyShaderDeclarationIsNamedWithItsLine) {
+  for (const std::string line :
+       {"cull sideways", "blend", "glow on", "queue opaque x", "property float", "[geometry]",
+        "depthWrite on off", "colorMask rgbx", "cull off if"}) {
+    EXPECT_THAT([&] { Shader::FromText("\n" + line + "\n[fragment]\n//", "bad"); },
+                testing::ThrowsMessage<std::runtime_error>(testing::StartsWith("bad:2: ")))
+        << line;
+  }
+}
+
+TEST_F(GraphicsData, CameraConversionsAgreeWithTheMatricesThatDraw) {
+  const Ref<Camera> camera = SceneObject::Create()->AddComponent<Camera>();
+  camera->transform->SetPosition({1, 8, -9});
+  camera->transform->SetEuler({30, 10, 0});
+  camera->transform->SetLocalScale(Vec3(3));
+  camera->viewport = {0.25f, 0, 0.5f, 1};
+  const Vec3 point(2, 1, 3);
+  for (const bool orthographic : {false, true}) {
+    camera->orthographic = orthographic;
+    const Vec2 drawn = ProjectPoint(camera->ProjectionMatrix() * camera->ViewMatrix(), point);
+    const Vec3 onScreen = camera->WorldToScreenPoint(point);
+    EXPECT_TRUE(Near(Vec2(onScreen), Vec2(640, 360) + drawn * Vec2(320, 360), 0.01f));
+    EXPECT_TRUE(Near(camera->ScreenToWorldPoint(onScreen), point));
+    const Ray ray = camera->ScreenPointToRay(onScreen);
+    EXPECT_TRUE(Near(ray.GetPoint(Distance(ray.origin, point)), point));
+  }
+}
+
+}  // namespace
+}  // namespace engine

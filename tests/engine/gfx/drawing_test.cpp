@@ -1,0 +1,249 @@
+#include "support/drawing_test.h"
+
+#include "engine/content/assets.h"
+#include "engine/core/clone.h"
+#include "engine/gfx/command_buffer.h"
+#include "engine/gfx/line_batch.h"
+#include "engine/gfx/mesh_renderer.h"
+#include "engine/gfx/screen.h"
+#include "engine/gfx/shader_globals.h"
+
+namespace engine {
+namespace {
+
+using Drawing = ::test::DrawingTest;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// A material whose fragments are `color`, a GLSL expression that may use `tint` and `uv`.
+Ref<Material> Paint(std::string_view declarations, std::string_view color = "tint",
+                    std::string_view code = "") {
+  return Material::Create(Shader::FromText(fmt::format(R"({}
+      [common]
+      varying vec4 tint;
+      varying vec2 uv;
+      [vertex]
+      void main() {{ tint = inColor; uv = inUv0; gl_Position = ObjectToClip(inPosition); }}
+      [fragment]
+      {}
+      void main() {{ outColor = {}; }})",
+                                                       declarations, code, color)));
+}
+
+/// A square with sides of 1, repeated `copies` times in the same place.
+Ref<Mesh> SquareMesh(int copies = 1) {
+  const Ref<Sprite> sprite = Sprite::Create({}, {0, 0, 1, 1}, {0.5f, 0.5f}, 1);
+  const Ref<Mesh> mesh = CreateAsset<Mesh>();
+  for (int i = 0; i < copies; ++i) mesh->Edit().Append(sprite->GetGeometry());
+  return mesh;
+}
+
+TEST_F(Drawing, OrdersByQueueThenSortingOrderThenDistance) {
+  AddCamera();
+  const auto near = AddSquare(kRed, {0, 0, -1}), far = AddSquare(kGreen, {0, 0, 1});
+  EXPECT_EQ(ScreenAt(), "FF0000");
+  far->sortingOrder = 1;
+  EXPECT_EQ(ScreenAt(), "00FF00");
+  near->SetMaterial(Paint("queue transparent +1"));
+  EXPECT_EQ(ScreenAt(), "FF0000");
+
+  near->SetMaterial(Paint(""));
+  EXPECT_EQ(ScreenAt(), "FF0000") << "the opaque one is drawn first, but its depth hides the other";
+}
+
+TEST_F(Drawing, CamerasHeedMaskDepthViewportAndTarget) {
+  const auto inset = AddCamera(), main = AddCamera();
+  inset->depth = 1;
+  inset->viewport = {0.75f, 0.75f, 0.25f, 0.25f};
+  inset->backgroundColor = kBlue;
+  main->cullingMask = ~LayerMask::Of(3);
+  AddSquare(kRed)->sceneObject->layer = 3;
+  EXPECT_EQ(ScreenAt(), "000000");
+  EXPECT_EQ(ScreenAt(0.75f, 0.75f), "FF0000");
+  EXPECT_EQ(ScreenAt(0.95f, 0.95f), "0000FF");
+
+  inset->SetEnabled(false);
+  inset->targetTexture = RenderTexture::Create(16, 16);
+  inset->Render();
+  EXPECT_EQ(ScreenAt(0.75f, 0.75f), "000000");
+  EXPECT_EQ(inset->targetTexture->Read().At(14, 14), Color32(kRed));
+}
+
+TEST_F(Drawing, PropertySetsWinOverMaterialsAndMaterialsOverGlobals) {
+  AddCamera();
+  const auto square = AddSquare(kWhite);
+  square->SetMaterial(Paint("property float _Green = 1", "vec4(_Red, _Green, 0.0, 1.0)",
+                            "uniform float _Red;"));
+  EXPECT_EQ(ScreenAt(), "00FF00");
+  ShaderGlobals().SetFloat("_Red", 0.2f);
+  EXPECT_EQ(ScreenAt(), "33FF00");
+  square->GetMaterial()->SetFloat("_Red", 0.4f);
+  EXPECT_EQ(ScreenAt(), "66FF00");
+  square->properties.SetFloat("_Red", 0.6f);
+  EXPECT_EQ(ScreenAt(), "99FF00");
+}
+
+TEST_F(Drawing, GlobalAndMaterialKeywordsCombineInCodeAndState) {
+  AddCamera();
+  const Ref<Material> material = Paint("cull front if _A _B", "color", R"(
+      #if defined(_A)
+      const vec4 color = vec4(1, 0, 0, 1);
+      #elif defined(_B)
+      const vec4 color = vec4(0, 1, 0, 1);
+      #else
+      const vec4 color = vec4(0, 0, 1, 1);
+      #endif)");
+  const auto square = AddSquare(kWhite);
+  square->SetMaterial(material);
+  EXPECT_EQ(ScreenAt(), "0000FF");
+  material->SetKeyword("_A");
+  square->SetMaterial(Instantiate(material));
+  EXPECT_EQ(ScreenAt(), "FF0000");
+  GlobalKeywords().Set("_B");
+  EXPECT_EQ(ScreenAt(), "000000");
+  square->GetMaterial()->SetKeyword("_A", false);
+  EXPECT_EQ(ScreenAt(), "00FF00");
+}
+
+TEST_F(Drawing, StencilLimitsALaterMaterial) {
+  AddCamera();
+  const auto mask = AddSquare(kBlue, {0.5f, 0, 0}), shown = AddSquare(kRed);
+  mask->SetMaterial(Paint("colorMask none\n depthWrite off\n stencil always 7 replace"));
+  shown->SetMaterial(Paint("queue opaque +1\n stencil equal _Stencil keep"));
+  shown->properties.SetFloat("_Stencil", 7);
+  EXPECT_EQ(ScreenAt(-0.25f), "000000");
+  EXPECT_EQ(ScreenAt(0.25f), "FF0000");
+  EXPECT_EQ(ScreenAt(0.75f), "000000");
+}
+
+TEST_F(Drawing, EveryMaterialAndPassRedrawsAMeshOfAnySizeEvenWhenMirrored) {
+  AddCamera();
+  const auto renderer = SceneObject::Create()->AddComponent<MeshRenderer>();
+  const auto filter = renderer->AddComponent<MeshFilter>();
+  const Ref<Material> twoPasses = Material::Create(Shader::FromText(R"(
+      queue transparent
+      blend max
+      [vertex]
+      void main() { gl_Position = ObjectToClip(inPosition); }
+      [fragment]
+      void main() { outColor = vec4(0, 1, 0, 1); }
+      [pass]
+      [fragment]
+      void main() { outColor = vec4(0, 0, 1, 1); })"));
+  renderer->materials = {Paint("", "tint * vec4(1, 0, 0, 1)"), twoPasses};
+  renderer->transform->SetPosition({0.5f, 0.5f, 0});
+  for (const int copies : {1, 100}) {
+    for (const float scale : {1, -1}) {
+      filter->mesh = SquareMesh(copies);
+      renderer->transform->SetLocalScale({scale, 1, 1});
+      EXPECT_EQ(ScreenAt(0.9f, 0.9f), "FFFFFF") << copies << " copies, scale " << scale;
+    }
+  }
+  filter->mesh->SetColors(std::vector<Color32>(filter->mesh->VertexCount(), kBlack));
+  EXPECT_EQ(ScreenAt(0.9f, 0.9f), "00FFFF");
+  renderer->transform->SetEuler({0, 180, 0});
+  EXPECT_EQ(ScreenAt(0.9f, 0.9f), "000000") << "its back is culled";
+}
+
+TEST_F(Drawing, AThousandSpritesOfOneMaterialAreOneDrawCall) {
+  AddCamera();
+  for (int i = 0; i < 1000; ++i) {
+    const auto square = AddSquare(i == 0 ? kRed : kGreen, {i * 0.001f - 0.4f, 0, i * 0.001f});
+    square->flipX = i % 2;
+    square->properties.SetFloat("_Hover", 0);
+  }
+  EXPECT_EQ(ScreenAt(-0.5f), "FF0000");
+  EXPECT_EQ(ScreenAt(0.9f), "00FF00");
+  EXPECT_EQ(Graphics::Counts().items, 1000);
+  EXPECT_EQ(Graphics::Counts().drawCalls, 1);
+}
+
+TEST_F(Drawing, TexturesStartAtTheBottomLeftAndShowLaterEdits) {
+  const Ref<PixelTexture> texture = PixelTexture::Create(2, 2, kBlue);
+  texture->SetPixel(0, 0, Color32(255, 0, 0, 0));
+  const Ref<RenderTexture> copy = RenderTexture::Create(2, 2);
+  Graphics::Blit(texture, copy);
+  EXPECT_EQ(copy->Read(), texture->GetImage());
+  texture->Paste(Image(1, 5, kGreen), 1, 1);
+  Graphics::Blit(texture, copy);
+  EXPECT_EQ(copy->Read(), texture->GetImage());
+  EXPECT_THAT(copy->Read({1, 1, 2, 1}).pixels, ElementsAre(Color32(kGreen), Color32()));
+}
+
+TEST_F(Drawing, HalfFloatTargetsKeepValuesAboveOne) {
+  const auto half = RenderTexture::Create(4, 8, DepthBuffer::None, TextureFormat::RgbaHalf);
+  const auto bytes = RenderTexture::Create(1, 1);
+  Graphics::Blit({}, half, Paint("", "vec4(4.0)"));
+  Graphics::Blit(half, bytes,
+                 Paint("property texture _MainTex", "texture(_MainTex, uv) * _MainTex_TexelSize.y",
+                       "uniform vec4 _MainTex_TexelSize;"));
+  EXPECT_NEAR(bytes->Read().At(0, 0).r, 128, 1);
+}
+
+TEST_F(Drawing, ACommandBufferKeepsThePropertiesItRecorded) {
+  const auto target = RenderTexture::Create(4, 1, DepthBuffer::WithStencil);
+  const Ref<Material> material = Paint("property color _Color\n colorMask none if _OFF", "_Color");
+  CommandBuffer buffer;
+  buffer.SetTarget(target);
+  buffer.SetProjection(Ortho(-0.5f, 3.5f, -0.5f, 0.5f, -10, 10));
+  buffer.ClearTarget(kWhite);
+  PropertySet properties;
+  for (int x = 0; const Color color : {kRed, kGreen, kBlue}) {
+    properties.SetColor(kColorId, color);
+    buffer.SetKeyword("_OFF", x == 2);
+    buffer.DrawMesh(SquareMesh(), TranslationMatrix({x++, 0, 0}), material, properties);
+  }
+  buffer.Execute();
+  EXPECT_EQ(target->Read().pixels, (std::vector<Color32>{kRed, kGreen, kWhite, kWhite}));
+  EXPECT_TRUE(GlobalKeywords().Has("_OFF"));
+}
+
+struct Inverter : Component, IImageEffect, IPostRender {
+  void OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) override {
+    Graphics::Blit(source, destination,
+                   Paint("property texture _MainTex", "1.0 - texture(_MainTex, uv)"));
+  }
+  void OnPostRender() override {
+    LineBatch lines;
+    lines.Add({-1, -0.735f, 0}, {1, -0.735f, 0}, kRed);
+    lines.Draw(*Camera::Current());
+  }
+};
+
+TEST_F(Drawing, ACameraCanReplaceShadersFilterItsPictureAndAddLines) {
+  const auto camera = AddCamera();
+  AddSquare(kRed);
+  camera->replacementShader = Paint("", "tint.gbra")->shader;
+  camera->AddComponent<Inverter>();
+  EXPECT_EQ(ScreenAt(), "FFFF00");
+  EXPECT_EQ(ScreenAt(0, 0.75f), "FFFFFF");
+  EXPECT_EQ(ScreenAt(0, -0.735f), "FF0000");
+}
+
+TEST_F(Drawing, ABrokenShaderIsReportedOnceWithItsLineAndTheRestIsDrawn) {
+  AddCamera();
+  AddSquare(kGreen);
+  AddSquare(kRed)->SetMaterial(Paint("", "nonsense"));
+  EXPECT_EQ(ScreenAt(), "00FF00");
+  EXPECT_EQ(ScreenAt(), "00FF00");
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("shader:9")));
+  EXPECT_THAT(Paint("", "tint", "#ifdef _RARE\n nonsense\n #endif")->shader->CompileVariants(),
+              ElementsAre(HasSubstr("_RARE")));
+}
+
+TEST_F(Drawing, ContentGivesBakedSpritesAndMaterials) {
+  AddContent("data", R"(
+      {name: Tinted, class: Material, shader: sprite, properties: {_Color: "#00FFFF"}})");
+  AddCamera();
+  const auto dot = AddSquare(kWhite);
+  dot->sprite = Assets::Get<Sprite>("effects/dots/hard");
+  dot->SetMaterial(Assets::Get<Material>("Tinted"));
+  EXPECT_EQ(ScreenAt(0.4f, 0), "00FFFF");
+  EXPECT_EQ(ScreenAt(0.42f, 0.42f), "000000");
+
+  Screen::ReportSize({0, 0}, false);
+  EXPECT_EQ(ScreenAt(), "00FFFF") << "a window of no size keeps its last one";
+}
+
+}  // namespace
+}  // namespace engine
