@@ -13,9 +13,7 @@ DrawingTest::DrawingTest() {
   square = Sprite::Create(PixelTexture::Create(1, 1, kWhite), {0, 0, 1, 1}, {0.5f, 0.5f}, 1);
 }
 
-DrawingTest::~DrawingTest() {
-  Screen::ReportSize(Screen::kDefaultSize, false);
-}
+DrawingTest::~DrawingTest() { Screen::ReportSize(Screen::kDefaultSize, false); }
 
 Ref<Camera> DrawingTest::AddCamera() {
   const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();

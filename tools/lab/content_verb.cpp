@@ -24,9 +24,10 @@ int CheckContent(std::span<const std::string> arguments) {
   return errors == 0 ? 0 : 1;
 }
 
-const RegisterVerb kVerb({"content", "[DIR]",
-                          "Loads every file under content/, or under DIR, compiles every shader, and names each fault.",
-                          CheckContent});
+const RegisterVerb kVerb(
+    {"content", "[DIR]",
+     "Loads every file under content/, or under DIR, compiles every shader, and names each fault.",
+     CheckContent});
 
 }  // namespace
 }  // namespace lab

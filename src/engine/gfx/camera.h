@@ -69,7 +69,9 @@ class Camera : public Component {
   Vec2 ScreenToViewportPoint(Vec2 point) const;
   /// Rays start on the near plane.
   Ray ViewportPointToRay(Vec2 point) const;
-  Ray ScreenPointToRay(Vec2 point) const { return ViewportPointToRay(ScreenToViewportPoint(point)); }
+  Ray ScreenPointToRay(Vec2 point) const {
+    return ViewportPointToRay(ScreenToViewportPoint(point));
+  }
 
   void OnEnable() override;
   void OnDisable() override;

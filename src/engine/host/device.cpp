@@ -10,11 +10,14 @@ namespace {
 
 constexpr float kPhoneDiagonalInches = 6.1f;
 constexpr float kTabletDiagonalInches = 10.1f;
+constexpr int kHandheldMhz = 2400;
 
 Device Handheld(float diagonalInches, glm::ivec2 screenSize) {
   return {.platform = HostPlatform::Android,
           .dpi = glm::length(glm::vec2(screenSize)) / diagonalInches,
-          .orientation = DeviceOrientation::LandscapeLeft};
+          .orientation = DeviceOrientation::LandscapeLeft,
+          .operatingSystem = "Android 13 / API-33",
+          .processorMhz = kHandheldMhz};
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -24,6 +25,9 @@ struct Device {
   DeviceOrientation orientation = DeviceOrientation::Unknown;
   float leftCutout = 0;   ///< Pixels between the screen's left edge and its safe area.
   float rightCutout = 0;  ///< The same on the right.
+  std::string operatingSystem = "Linux";
+  int processorMhz = 0;  ///< 0 when the machine does not say.
+  int openGlEsVersion = 3;
 
   /// The device that the game runs on. Assign to it before the game starts to play as another.
   static Device& Current();

@@ -106,7 +106,8 @@ void ParticleSystem::MoveParticles(float seconds) {
     particle.rotation += particle.spin * seconds;
     particle.age += seconds;
   }
-  std::erase_if(particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
+  std::erase_if(particles,
+                [](const Particle& particle) { return particle.age >= particle.lifetime; });
 }
 
 void ParticleSystem::EmitOverTime(float seconds) {

@@ -96,8 +96,8 @@ class ParticleSystem : public Renderer {
   Spread spin;          ///< Degrees a second.
   Gradient startColor;  ///< Each particle takes the colour at a random time of it.
 
-  float gravity = 0;  ///< As a share of the world's; below zero it lifts.
-  float drag = 0;     ///< The rate, per second, at which speed decays.
+  float gravity = 0;   ///< As a share of the world's; below zero it lifts.
+  float drag = 0;      ///< The rate, per second, at which speed decays.
   Curve sizeOverLife;  ///< A factor from birth (0) to death (1); 1 without keys.
   Gradient colorOverLife;
 

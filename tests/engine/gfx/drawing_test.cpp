@@ -72,8 +72,8 @@ TEST_F(Drawing, CamerasHeedMaskDepthViewportAndTarget) {
 TEST_F(Drawing, PropertySetsWinOverMaterialsAndMaterialsOverGlobals) {
   AddCamera();
   const auto square = AddSquare(kWhite);
-  square->SetMaterial(Paint("property float _Green = 1", "vec4(_Red, _Green, 0.0, 1.0)",
-                            "uniform float _Red;"));
+  square->SetMaterial(
+      Paint("property float _Green = 1", "vec4(_Red, _Green, 0.0, 1.0)", "uniform float _Red;"));
   EXPECT_EQ(ScreenAt(), "00FF00");
   ShaderGlobals().SetFloat("_Red", 0.2f);
   EXPECT_EQ(ScreenAt(), "33FF00");

@@ -32,7 +32,8 @@ TEST_F(Particles, EmitsAtItsRateUpToItsLimitAndLeavesTheGamesDiceAlone) {
 }
 
 TEST_F(Particles, OneEffectCanBePlayedInTwoPlacesInOneFrame) {
-  const auto child = SceneObject::Create("Child", system->transform)->AddComponent<ParticleSystem>();
+  const auto child =
+      SceneObject::Create("Child", system->transform)->AddComponent<ParticleSystem>();
   system->playOnEnable = child->playOnEnable = false;
   child->bursts = {{0, {1, 1}}, {0.5f, {3, 3}}};
   child->speed = {};

@@ -24,7 +24,8 @@ struct BakeArt : ::test::EngineTest {
     const fs::path file = source.Path() / (name + ".svg");
     fs::create_directories(file.parent_path());
     std::ofstream(file) << fmt::format(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20" {}>{}</svg>)", settings, body);
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20" {}>{}</svg>)", settings,
+        body);
   }
 
   /// Returns the baker's complaint, if it has one.
@@ -87,7 +88,8 @@ TEST_F(BakeArt, OnlyChangedFoldersAreBakedAgainAndRemovedDrawingsGo) {
 }
 
 TEST_F(BakeArt, AFaultyDrawingIsNamed) {
-  for (const char* settings : {R"(data-pivto="1 1")", R"(data-pivot="1")", R"(data-scale="0")", "<"}) {
+  for (const char* settings :
+       {R"(data-pivto="1 1")", R"(data-pivot="1")", R"(data-scale="0")", "<"}) {
     Draw("a/bad", settings, "");
     EXPECT_THAT(Bake(), testing::HasSubstr("a/bad.svg: ")) << settings;
   }

@@ -6,7 +6,8 @@ namespace engine {
 
 enum class Primitive { Triangles, Lines };
 
-/// Where one copy of some geometry stands, and the colour that its vertex colours are multiplied by.
+/// Where one copy of some geometry stands, and the colour that its vertex colours are multiplied
+/// by.
 struct Placement {
   Placement() = default;
   Placement(const Mat4& matrix, Color32 tint) : tint(tint), matrix(matrix) {}

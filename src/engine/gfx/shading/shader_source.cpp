@@ -137,8 +137,8 @@ class Parser {
     if (std::ranges::count(including, name) > 0) Fail("{} includes itself", name);
 
     including.push_back(name);
-    source.passes.back().*section +=
-        fmt::format("#ifndef INCLUDED_{0:x}\n#define INCLUDED_{0:x}\n", std::hash<std::string>{}(name));
+    source.passes.back().*section += fmt::format("#ifndef INCLUDED_{0:x}\n#define INCLUDED_{0:x}\n",
+                                                 std::hash<std::string>{}(name));
     ReadFile(ReadText(includeFolder / name), (includeFolder / name).string());
     source.passes.back().*section += "#endif\n";
     including.pop_back();
@@ -203,7 +203,8 @@ std::string ShaderSource::NameFilesIn(const std::string& compilerMessage) const 
   for (std::string line; std::getline(lines, line);) {
     const size_t colon = line.find_first_not_of("0123456789");
     const bool numbered = colon > 0 && colon < line.size() && line[colon] == ':';
-    if (numbered && std::stoul(line) < files.size()) line.replace(0, colon, files[std::stoul(line)]);
+    if (numbered && std::stoul(line) < files.size())
+      line.replace(0, colon, files[std::stoul(line)]);
     named += "\n" + line;
   }
   return named;

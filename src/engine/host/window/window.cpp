@@ -55,8 +55,8 @@ void Window::ApplyScreenSettings() {
       const Vec2Int size = Screen::Size() * width / std::max(PixelSize().x, 1);
       SDL_SetWindowSize(window, size.x, size.y);
     }
-    fullScreenSize = Screen::IsFullScreen() && wasFullScreen ? std::optional(Screen::Size())
-                                                             : std::nullopt;
+    fullScreenSize =
+        Screen::IsFullScreen() && wasFullScreen ? std::optional(Screen::Size()) : std::nullopt;
   }
   if (std::exchange(verticalSync, Screen::verticalSync) != Screen::verticalSync) {
     SDL_GL_SetSwapInterval(Screen::verticalSync);
@@ -121,8 +121,8 @@ void Window::WaitForNextFrame(bool shown) {
   using namespace std::chrono_literals;
   const int rate = shown ? Screen::targetFrameRate : kHiddenFrameRate;
   if (rate <= 0) return;
-  nextFrame = std::max(nextFrame + std::chrono::nanoseconds(1s) / rate,
-                       std::chrono::steady_clock::now());
+  nextFrame =
+      std::max(nextFrame + std::chrono::nanoseconds(1s) / rate, std::chrono::steady_clock::now());
   std::this_thread::sleep_until(nextFrame);
 }
 
