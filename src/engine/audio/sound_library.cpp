@@ -1,0 +1,115 @@
+#include "engine/audio/sound_library.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <unordered_map>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/content/assets.h"
+#include "engine/content/content.h"
+#include "engine/core/world.h"
+
+namespace engine {
+namespace {
+
+using Events = std::unordered_map<int, std::shared_ptr<const SoundEvent>>;
+
+Events definedEvents;
+std::set<int> missingIds;
+
+/// References at namespace scope may work out their ids before this file's own variables exist.
+std::unordered_map<int, std::string>& Names() {
+  static std::unordered_map<int, std::string> names;
+  return names;
+}
+
+void AddBank(Events& events, const std::filesystem::path& file) {
+  for (SoundEvent& event : ReadSoundBank(file)) {
+    auto& slot = events[SoundEventId(event.name)];
+    if (slot) Log::Error("The sound events '{}' and '{}' share an id", slot->name, event.name);
+    slot = std::make_shared<const SoundEvent>(std::move(event));
+  }
+}
+
+const Events& BakedEvents() {
+  static const Events events = [] {
+    Events read;
+    const std::filesystem::path folder = Content::BakedFolder() / "sound";
+    std::ifstream list(folder / "banks.txt");
+    for (std::string bank; std::getline(list, bank);) {
+      if (bank.empty()) continue;
+      Guarded("the sound bank " + bank, [&] { AddBank(read, folder / bank / "bank.yaml"); });
+    }
+    return read;
+  }();
+  return events;
+}
+
+/// The baker has checked each bank by itself; only here do they meet each other and the mixer.
+void CheckEvents(std::vector<std::string>& errors) {
+  const std::vector<Ref<AudioMixer>> mixers = Assets::All<AudioMixer>();
+  for (const auto& event : SoundLibrary::All()) {
+    const auto hasGroup = [&](Ref<AudioMixer> mixer) {
+      return mixer->groups.contains(event->group);
+    };
+    if (!mixers.empty() && !event->clips.empty() && std::ranges::none_of(mixers, hasGroup)) {
+      errors.push_back(fmt::format("{}: no mixer has the group '{}'", event->name, event->group));
+    }
+    for (const std::string& other : event->stops) {
+      if (BakedEvents().contains(SoundEventId(other))) continue;
+      errors.push_back(fmt::format("{}: there is no event '{}' to stop", event->name, other));
+    }
+  }
+}
+
+const RegisterContentFolder kFolder("sound", [] {}, CheckEvents);
+
+const RegisterSystem kReset(Phase::Reset, [] {
+  definedEvents.clear();
+  missingIds.clear();
+});
+
+}  // namespace
+
+int SoundLibrary::IdOf(std::string_view name) {
+  const int id = SoundEventId(name);
+  Names().try_emplace(id, name);
+  return id;
+}
+
+std::shared_ptr<const SoundEvent> SoundLibrary::Find(int id) {
+  if (id == 0) return nullptr;
+  for (const Events* events : {&std::as_const(definedEvents), &BakedEvents()}) {
+    if (const auto found = events->find(id); found != events->end()) return found->second;
+  }
+  missingIds.insert(id);
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<const SoundEvent>> SoundLibrary::All() {
+  Events events = definedEvents;
+  events.insert(BakedEvents().begin(), BakedEvents().end());
+  std::vector<std::shared_ptr<const SoundEvent>> all;
+  for (const auto& [id, event] : events) all.push_back(event);
+  std::ranges::sort(all, {}, &SoundEvent::name);
+  return all;
+}
+
+void SoundLibrary::Define(SoundEvent event) {
+  const int id = SoundEventId(event.name);
+  definedEvents[id] = std::make_shared<const SoundEvent>(std::move(event));
+}
+
+std::vector<std::string> MissingSoundEvents() {
+  std::vector<std::string> names;
+  for (const int id : missingIds) {
+    const auto name = Names().find(id);
+    names.push_back(name != Names().end() ? name->second : fmt::format("#{}", id));
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include "engine/physics/physics_world.h"
+
+#include "engine/content/assets.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/physics/dynamic_body.h"
+#include "engine/physics/obstacle.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_settings.h"
+#include "engine/physics/tree_walk.h"
+
+namespace engine {
+namespace {
+
+/// This many new obstacles at once are an island, which is worth a fresh tree.
+constexpr int kArrivalsWorthBalancing = 32;
+constexpr float kSecondsBeforeSleep = 0.4f;
+
+/// Never freed at exit, when colliders may still stand.
+PhysicsWorld* instance = nullptr;
+
+const RegisterSystem kStep(Phase::FixedStep, [] {
+  if (instance) instance->Step();
+});
+
+// Bullet's pools remember the past in their order, so a run that must repeat needs new ones.
+const RegisterSystem kReset(Phase::Reset, [] { delete std::exchange(instance, nullptr); });
+
+btDefaultCollisionConstructionInfo SmallPools() {
+  constexpr int kPoolSize = 256;
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
+  return info;
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+  if (!instance) instance = new PhysicsWorld;
+  return *instance;
+}
+
+PhysicsWorld::PhysicsWorld() : configuration(SmallPools()) {
+  gDeactivationTime = kSecondsBeforeSleep;
+  dynamics.setGravity(ToBullet(Physics::kGravity));
+  dynamics.setForceUpdateAllAabbs(false);
+}
+
+Ref<PhysicsSettings> PhysicsWorld::Settings() {
+  if (!settings) settings = Assets::Find<PhysicsSettings>("Physics");
+  return *settings;
+}
+
+void PhysicsWorld::RefreshForCasts() {
+  int arrivals = 0;
+  for (Obstacle* obstacle : staleForCasts) arrivals += obstacle->RefreshForCasts();
+  staleForCasts.clear();
+  if (arrivals >= kArrivalsWorthBalancing) Balance(tree);
+}
+
+void PhysicsWorld::Step() {
+  std::vector<Ref<RigidBody>> moving;
+  for (const Ref<RigidBody>& body : bodies) {
+    if (body->BeginStep()) moving.push_back(body);
+  }
+  if (moving.empty()) return;
+  Simulate();
+  for (const Ref<RigidBody>& body : moving) body->EndStep();
+  for (const Ref<RigidBody>& body : moving) {
+    if (body) body->ReportContacts();
+  }
+}
+
+void PhysicsWorld::Simulate() {
+  RefreshForCasts();
+  for (Obstacle* obstacle : staleForBodies) obstacle->RefreshForBodies();
+  staleForBodies.clear();
+  dynamics.stepSimulation(Time::kFixedStep, 0);
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    DynamicBody::NoteContacts(*dispatcher.getManifoldByIndexInternal(i));
+  }
+}
+
+void PhysicsWorld::Remove(btCollisionObject& object) {
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+    if (manifold.getBody0() == &object) manifold.getBody1()->activate();
+    if (manifold.getBody1() == &object) manifold.getBody0()->activate();
+  }
+  dynamics.removeCollisionObject(&object);
+}
+
+bool PhysicsWorld::Dispatcher::needsCollision(const btCollisionObject* a,
+                                              const btCollisionObject* b) {
+  return btCollisionDispatcher::needsCollision(a, b) && DynamicBody::Collide(*a, *b);
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/physics/collider.h"
+#include "engine/physics/obstacle.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/solid_queries.h"
+#include "engine/physics/tree_walk.h"
+
+namespace engine {
+
+/// Hands `onHit` the hit on each obstacle that `accepts`. It may shorten the sweep.
+template <class Filter, class OnHit>
+void CastEach(Sweep& sweep, const Filter& accepts, const OnHit& onHit) {
+  const bool goesSomewhere = SqrLength(sweep.ray.direction) > 0;
+  if (!goesSomewhere || !std::isfinite(SqrLength(sweep.ray.origin))) return;
+  PhysicsWorld& world = PhysicsWorld::Get();
+  world.RefreshForCasts();
+  TreeWalk(sweep).Visit(world.tree, [&](const void* leaf) {
+    const auto& obstacle = *static_cast<const Obstacle*>(leaf);
+    if (!accepts(obstacle)) return;
+    if (const std::optional<Impact> impact = Cast(obstacle.solid, sweep)) {
+      onHit(RaycastHit{obstacle.collider, impact->point, impact->normal, impact->distance});
+    }
+  });
+}
+
+template <class Filter>
+RaycastHit CastNearest(Sweep sweep, const Filter& accepts) {
+  RaycastHit nearest;
+  CastEach(sweep, accepts, [&](const RaycastHit& hit) {
+    nearest = hit;
+    sweep.distance = hit.distance;
+  });
+  return nearest;
+}
+
+}  // namespace engine
