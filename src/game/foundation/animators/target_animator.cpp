@@ -1,0 +1,133 @@
+#include "game/foundation/animators/target_animator.h"
+
+#include <algorithm>
+
+namespace skerwind {
+namespace {
+
+constexpr float kLongestFrame = 0.05f;
+constexpr float kLongestSubStep = 1.0f / 30;
+
+}  // namespace
+
+template <class T>
+Shared<TargetAnimator<T>> TargetAnimator<T>::Create(Getter getter, Setter setter,
+                                                    const Shared<AgentState>& updateState,
+                                                    AnimRule<T> rule, std::string name) {
+  const std::shared_ptr<TargetAnimator> self(new TargetAnimator);
+  self->setFunc.Add(std::move(setter));
+  self->getFunc = std::move(getter);
+  self->animFuncs = std::move(rule);
+  self->state = AgentState::Create(std::move(name), updateState);
+
+  // These hold the animator until the tree is torn down.
+  AgentState& state = *self->state;
+  state.OnDeactivate.Add([self] { self->SetCurrent(self->target); });
+  state.OnActivate.Add([self] {
+    if (self->animFuncs) self->animFuncs->OnActivate(self->Current(), self->target);
+  });
+  state.OnUpdate.Add([self] { self->Step(); });
+  state.OnDebugString.push_back([self] {
+    return fmt::format("Current {}, Target {}, HasTriggered {}", self->Current(), self->target,
+                       self->hasBeenTriggered);
+  });
+  return self;
+}
+
+template <class T>
+void TargetAnimator<T>::SetTarget(T value, Run run) {
+  onTrigger = std::move(run.onTrigger);
+  onDone = std::move(run.onDone);
+  onStart = std::move(run.onStart);
+  target = value;
+  delayTime = Time::UnscaledNow() + run.delay;
+  if (run.rule) animFuncs = std::move(run.rule);
+  const Shared<AgentState> updateState = state->Parent();
+  if (updateState && updateState->IsActive()) state->SetActive(true);
+  hasBeenTriggered = false;
+}
+
+template <class T>
+bool TargetAnimator<T>::SetTargetIfDifferent(T value, Run run) {
+  if (value == Current()) return false;
+  SetTarget(value, std::move(run));
+  return true;
+}
+
+template <class T>
+void TargetAnimator<T>::SetTargetOrCurrent(T value) {
+  if (IsRunning()) return SetTarget(value);
+  target = value;
+  SetCurrent(value);
+}
+
+template <class T>
+void TargetAnimator<T>::SetTargetAndCurrent(T value) {
+  SetCurrent(value);
+  SetTarget(value);
+}
+
+template <class T>
+void TargetAnimator<T>::SetCurrentAndActivate(T value) {
+  SetCurrent(value);
+  ForceActive();
+}
+
+template <class T>
+void TargetAnimator<T>::ForceToTarget() {
+  SetCurrent(target);
+  if (!hasBeenTriggered) Trigger();
+  if (IsRunning()) Finish();
+}
+
+template <class T>
+Action<T> TargetAnimator<T>::Subscribe(Setter setter) {
+  setter(Current());
+  return setFunc.Add(std::move(setter));
+}
+
+template <class T>
+void TargetAnimator<T>::Step() {
+  // The value's owner can go before a tree that belongs to someone else.
+  if (!getFunc) return state->SetActiveFalse();
+  if (Time::UnscaledNow() < delayTime) return;
+  onStart();
+  onStart = nullptr;
+
+  const T value = Advance(Current());
+  if (!hasBeenTriggered && animFuncs->ShouldTrigger(value, target)) Trigger();
+  if (hasBeenTriggered && animFuncs->IsDone(value, target)) {
+    SetCurrent(target);
+    Finish();
+  } else {
+    SetCurrent(value);
+  }
+}
+
+template <class T>
+T TargetAnimator<T>::Advance(T value) {
+  const float frame = std::min(Time::UnscaledDelta(), kLongestFrame);
+  for (float t = 0; t < frame; t += kLongestSubStep) {
+    value = animFuncs->UpdateCurrent(value, target, std::min(frame - t, kLongestSubStep));
+  }
+  return value;
+}
+
+template <class T>
+void TargetAnimator<T>::Trigger() {
+  onTrigger();
+  hasBeenTriggered = true;
+}
+
+template <class T>
+void TargetAnimator<T>::Finish() {
+  onDone();
+  state->SetActive(false);
+}
+
+template class TargetAnimator<float>;
+template class TargetAnimator<Vec2>;
+template class TargetAnimator<Vec3>;
+template class TargetAnimator<Color>;
+
+}  // namespace skerwind

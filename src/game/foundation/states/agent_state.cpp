@@ -1,0 +1,197 @@
+#include "game/foundation/states/agent_state.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+// Handlers may add and destroy states in the middle of any walk. So the walks go by index, and hold
+// the state that they are at.
+
+namespace skerwind {
+
+Action<> AgentState::UpdateEvent::Add(Action<> handler) {
+  if (!std::exchange(state.hasUpdate, true)) state.MarkRootDirty();
+  return handlers.Add(std::move(handler));
+}
+
+Shared<AgentState> AgentState::Create(std::string name, const Shared<AgentState>& parent,
+                                      StateOptions options) {
+  const auto state = std::make_shared<AgentState>(Key{}, std::move(name), options.exclusive);
+  state->Attach(parent, options.active);
+  return state;
+}
+
+AgentState::AgentState(Key, std::string stateName, bool exclusive)
+    : name(std::move(stateName)), nameCache("AgentState_" + name), exclusive(exclusive) {
+  SetTimestamps();
+}
+
+AgentState::~AgentState() {
+  for (const Shared<AgentState>& child : children) child->parent = nullptr;
+}
+
+void AgentState::Attach(const Shared<AgentState>& newParent, bool startActive) {
+  if (newParent) {
+    parent = newParent.get();
+    stateRoot = parent->stateRoot;
+    parent->children.push_back(shared_from_this());
+  }
+  SetActive(startActive);
+}
+
+bool AgentState::SetActive(bool newActive) {
+  if (active == newActive) return false;
+  const Shared<AgentState> held = shared_from_this();
+  if (!Switch(newActive)) return false;
+  if (newActive) {
+    MaybeEmpty();
+  } else if (parent && parent->active) {
+    parent->MaybeEmpty();
+  }
+  return true;
+}
+
+bool AgentState::Switch(bool newActive) {
+  if (active == newActive) return false;
+  const Shared<AgentState> held = shared_from_this();
+  SetTimestamps();
+  if (newActive) {
+    if (exclusive && !parent) {
+      Log::Error("exclusive && !parent {}", name);
+      return false;
+    }
+    if (exclusive) SwitchOffExclusiveSiblings();
+    if (parent) parent->Switch(true);
+  } else {
+    SwitchOffChildren();
+  }
+  active = newActive;
+  // Before the handlers, so that one that throws cannot leave a stale update list behind.
+  MarkRootDirty();
+  (newActive ? OnActivate : OnDeactivate)();
+  OnChange(newActive);
+  return true;
+}
+
+void AgentState::SwitchOffExclusiveSiblings() {
+  for (size_t i = 0; parent && i < parent->children.size(); ++i) {
+    AgentState& sibling = *parent->children[i];
+    if (&sibling != this && sibling.exclusive) sibling.Switch(false);
+  }
+}
+
+void AgentState::SwitchOffChildren() {
+  for (size_t i = 0; i < children.size(); ++i) children[i]->Switch(false);
+}
+
+void AgentState::MarkRootDirty() {
+  if (stateRoot) stateRoot->SetDirty();
+}
+
+Action<bool> AgentState::Subscribe(Action<bool> onChange) {
+  onChange(active);
+  return OnChange.Add(std::move(onChange));
+}
+
+Action<> AgentState::SubscribeToActivate(Action<> onActivate) {
+  if (active) onActivate();
+  return OnActivate.Add(std::move(onActivate));
+}
+
+void AgentState::SetTimestamps() {
+  timeStamp = Time::Now();
+  unscaledTimeStamp = Time::UnscaledNow();
+}
+
+Shared<AgentState> AgentState::Parent() const {
+  return parent ? parent->shared_from_this() : nullptr;
+}
+
+Shared<AgentState> AgentState::RootState() {
+  if (parent) return parent->RootState();
+  return shared_from_this();
+}
+
+bool AgentState::HasActiveChildren() const {
+  return std::ranges::any_of(children, [](const auto& child) { return child->active; });
+}
+
+bool AgentState::HasActiveExclusiveChildren() const {
+  return std::ranges::any_of(children,
+                             [](const auto& child) { return child->active && child->exclusive; });
+}
+
+void AgentState::MaybeEmpty() {
+  if (!OnEmpty.IsEmpty() && !HasActiveExclusiveChildren()) OnEmpty();
+}
+
+void AgentState::UpdateEmpties() {
+  if (!active) return;
+  const Shared<AgentState> held = shared_from_this();
+  MaybeEmpty();
+  const std::vector<Shared<AgentState>> walked = children;
+  for (const Shared<AgentState>& child : walked) {
+    child->UpdateEmpties();
+    if (children != walked) Fail("the children of {} changed during UpdateEmpties", nameCache);
+  }
+}
+
+void AgentState::Update() {
+  if (!active) return;
+  const Shared<AgentState> held = shared_from_this();
+  DirectUpdate();
+  for (size_t i = 0; i < children.size(); ++i) children[i]->Update();
+}
+
+void AgentState::OnDestroy() {
+  const Shared<AgentState> held = shared_from_this();
+  while (!children.empty()) children.back()->OnDestroy();
+  if (parent) std::erase(std::exchange(parent, nullptr)->children, held);
+  stateRoot = nullptr;
+  for (Event<>* event : {&OnEmpty, &OnActivate, &OnDeactivate, &OnUpdate.handlers}) event->Clear();
+  OnChange.Clear();
+  OnDebugString.clear();
+}
+
+const Shared<AgentState>& AgentStateRoot::RootState() {
+  if (!rootState) {
+    rootState = AgentState::Create("Root", nullptr, {.active = true});
+    rootState->stateRoot = this;
+    activeStates.reserve(capacity);
+  }
+  return rootState;
+}
+
+void AgentStateRoot::Update() {
+  size_t next = 0;
+  if (dirty) Rebuild(nullptr, next);
+  while (next < activeStates.size()) {
+    const Shared<AgentState> state = activeStates[next++];
+    state->DirectUpdate();
+    if (dirty) Rebuild(state.get(), next);
+  }
+}
+
+/// Moves `next` to the first entry after `current`, if that is still in the tree.
+void AgentStateRoot::Rebuild(const AgentState* current, size_t& next) {
+  activeStates.clear();
+  Collect(RootState(), current, next);
+  dirty = false;
+}
+
+void AgentStateRoot::Collect(const Shared<AgentState>& state, const AgentState* current,
+                             size_t& next) {
+  // The state just updated may have switched itself off, so its search enters inactive branches.
+  if (!state->active && !current) return;
+  if (state->active && state->hasUpdate) activeStates.push_back(state);
+  if (state.get() == current) next = activeStates.size();
+  for (const Shared<AgentState>& child : state->children) Collect(child, current, next);
+}
+
+void AgentStateRoot::OnDestroy() {
+  if (!rootState) return;
+  std::exchange(rootState, nullptr)->OnDestroy();
+  activeStates.clear();
+}
+
+}  // namespace skerwind

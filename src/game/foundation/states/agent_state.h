@@ -1,0 +1,185 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/time.h"
+#include "game/foundation/records/shared.h"
+#include "game/prelude.h"
+
+namespace skerwind {
+
+class AgentStateRoot;
+
+struct StateOptions {
+  bool active = false;
+  bool exclusive = false;  ///< Coming on switches off its exclusive siblings.
+};
+
+/// A named flag in a tree. Switching it on switches on its ancestors, from the top down; switching
+/// it off switches off its subtree, from the bottom up. What a handler throws ends the switch.
+///
+///     open = AgentState::Create("Open", stateRoot, {.exclusive = true});
+///     open->OnUpdate.Add(this, &Gate::Swing);
+///     stateRoot->OnEmpty.Add(closed, &AgentState::SetActiveTrue);
+///
+/// The tree keeps its states alive. A handle that outlives the tree still reads the last flag.
+class AgentState : public std::enable_shared_from_this<AgentState> {
+ protected:
+  /// Keeps construction to the `Create` functions, which also attach the state.
+  struct Key {};
+
+ public:
+  /// Handlers for each frame in which the state is active.
+  class UpdateEvent {
+   public:
+    Action<> Add(Action<> handler);
+    template <class Owner, class Function>
+    Action<> Add(const Owner& owner, Function function) {
+      return Add(Action<>(owner, std::move(function)));
+    }
+    void Remove(const Action<>& handler) { handlers.Remove(handler); }
+    template <class Owner, class Method>
+    void Remove(const Owner& owner, Method method) {
+      handlers.Remove(owner, method);
+    }
+
+   private:
+    friend AgentState;
+
+    explicit UpdateEvent(AgentState& state) : state(state) {}
+
+    AgentState& state;
+    Event<> handlers;
+  };
+
+  /// `parent` may be an `AgentStateRoot`. A state that starts active is switched on in here.
+  static Shared<AgentState> Create(std::string name, const Shared<AgentState>& parent,
+                                   StateOptions options = {});
+
+  AgentState(Key, std::string name, bool exclusive);
+  AgentState(const AgentState&) = delete;
+  AgentState& operator=(const AgentState&) = delete;
+  virtual ~AgentState();
+
+  bool IsActive() const { return active; }
+  bool IsExclusive() const { return exclusive; }
+
+  /// False when nothing changed.
+  bool SetActive(bool newActive);
+  void SetActiveTrue() { SetActive(true); }
+  void SetActiveFalse() { SetActive(false); }
+
+  /// Calls the handler with the flag now, and then at every change.
+  Action<bool> Subscribe(Action<bool> onChange);
+  /// Calls the handler now if the state is active, and then at every activation.
+  Action<> SubscribeToActivate(Action<> onActivate);
+
+  void SetTimestamps();
+  float TimeSinceChange() const { return Time::Now() - timeStamp; }
+  float TimeSinceActivation() const { return active ? TimeSinceChange() : 0; }
+  float TimeSinceDeactivation() const { return active ? 0 : TimeSinceChange(); }
+  float UnscaledTimeSinceChange() const { return Time::UnscaledNow() - unscaledTimeStamp; }
+  float UnscaledTimeSinceActivation() const { return active ? UnscaledTimeSinceChange() : 0; }
+  float UnscaledTimeSinceDeactivation() const { return active ? 0 : UnscaledTimeSinceChange(); }
+
+  Shared<AgentState> Parent() const;
+  const std::vector<Shared<AgentState>>& Children() const { return children; }
+  /// Includes this state. Throws without a parent.
+  const std::vector<Shared<AgentState>>& Siblings() const { return Parent()->children; }
+  /// The topmost ancestor, or this state.
+  Shared<AgentState> RootState();
+  bool HasActiveChildren() const;
+  bool HasActiveExclusiveChildren() const;
+
+  /// Raises `OnEmpty` unless an exclusive child is active.
+  void MaybeEmpty();
+  /// `MaybeEmpty` on every active state from here down. Throws if a handler adds or removes a child
+  /// of a state that is being walked.
+  void UpdateEmpties();
+
+  /// Raises `OnUpdate`, active or not.
+  void DirectUpdate() { OnUpdate.handlers(); }
+  /// Updates the active states from here down, for owners that do not update through the root.
+  void Update();
+
+  /// Takes the subtree out of its tree and drops its handlers, raising none.
+  void OnDestroy();
+
+  /// "AgentState_" and the name that it was created with.
+  const std::string& ToString() const { return nameCache; }
+
+  std::string name;
+  float timeStamp = 0;  ///< Of the last change, or of creation.
+  float unscaledTimeStamp = 0;
+  bool hasUpdate = false;  ///< Set by the first update handler, and kept when that is removed.
+
+  /// It is active without an active exclusive child: just after it was itself switched on or a
+  /// child was itself switched off, and in `UpdateEmpties`.
+  Event<> OnEmpty;
+  Event<> OnActivate;
+  Event<> OnDeactivate;
+  Event<bool> OnChange;  ///< After either of the two above.
+  UpdateEvent OnUpdate{*this};
+  std::vector<Delegate<std::string()>> OnDebugString;  ///< For debug displays.
+
+ protected:
+  void Attach(const Shared<AgentState>& newParent, bool startActive);
+
+ private:
+  friend AgentStateRoot;
+
+  bool Switch(bool newActive);
+  void SwitchOffExclusiveSiblings();
+  void SwitchOffChildren();
+  void MarkRootDirty();
+
+  std::string nameCache;
+  bool active = false;
+  bool exclusive;
+  AgentState* parent = nullptr;
+  AgentStateRoot* stateRoot = nullptr;
+  std::vector<Shared<AgentState>> children;
+};
+
+/// A component's tree of states. It stands in for its own state "Root", which is always there and
+/// starts active: pass it as a parent, or reach that state's members with `->`.
+class AgentStateRoot {
+ public:
+  /// `capacity` is how many states are expected to update at once.
+  explicit AgentStateRoot(size_t capacity = 4) : capacity(capacity) {}
+  AgentStateRoot(const AgentStateRoot&) = delete;
+  AgentStateRoot& operator=(const AgentStateRoot&) = delete;
+  ~AgentStateRoot() { OnDestroy(); }
+
+  const Shared<AgentState>& RootState();
+  operator const Shared<AgentState>&() { return RootState(); }
+  AgentState* operator->() { return RootState().get(); }
+
+  /// Once a frame: updates the active states that have handlers, in tree order. One that a handler
+  /// switches on further down the tree is still reached in this call.
+  void Update();
+  void UpdateEmpties() { RootState()->UpdateEmpties(); }
+
+  /// For whoever writes a state's `hasUpdate` by hand.
+  void SetDirty() { dirty = true; }
+  void ForceDrawUpdate() { ++updateHash; }
+
+  /// Tears the tree down. The destructor does it too.
+  void OnDestroy();
+
+  int updateHash = 0;  ///< Tells a debug display to redraw.
+
+ private:
+  void Rebuild(const AgentState* current, size_t& next);
+  void Collect(const Shared<AgentState>& state, const AgentState* current, size_t& next);
+
+  size_t capacity;
+  bool dirty = true;
+  Shared<AgentState> rootState;
+  std::vector<Shared<AgentState>> activeStates;
+};
+
+}  // namespace skerwind

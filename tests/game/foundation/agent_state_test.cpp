@@ -1,0 +1,124 @@
+#include "game/foundation/states/agent_state.h"
+
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+using testing::ElementsAre;
+
+class AgentStateTest : public test::EngineTest {
+ protected:
+  /// A state that writes "+name", "-name", "name empty" and, when updated, "name" into the trace.
+  Shared<AgentState> Traced(std::string name, const Shared<AgentState>& parent,
+                            StateOptions options = {}) {
+    const Shared<AgentState> state = AgentState::Create(name, parent, options);
+    state->OnChange.Add([=, this](bool on) { trace.push_back((on ? "+" : "-") + name); });
+    state->OnEmpty.Add([=, this] { trace.push_back(name + " empty"); });
+    state->OnUpdate.Add([=, this] { trace.push_back(name); });
+    return state;
+  }
+
+  std::vector<std::string> Trace() { return std::exchange(trace, {}); }
+
+  std::vector<std::string> trace;
+  AgentStateRoot root;
+};
+
+TEST_F(AgentStateTest, SwitchesRivalsOffBottomUpAndAncestorsOnTopDown) {
+  const auto idle = Traced("idle", root, {.exclusive = true});
+  const auto dozing = Traced("dozing", idle, {.active = true});
+  const auto burning = Traced("burning", root, {.active = true});
+  const auto fighting = Traced("fighting", root, {.exclusive = true});
+  const auto striking = Traced("striking", fighting, {.exclusive = true});
+  Trace();
+
+  EXPECT_TRUE(striking->SetActive(true));
+  EXPECT_THAT(Trace(), ElementsAre("-dozing", "-idle", "+fighting", "+striking", "striking empty"));
+  EXPECT_TRUE(burning->IsActive());
+
+  EXPECT_FALSE(striking->SetActive(true));
+  striking->SetActive(false);
+  EXPECT_THAT(Trace(), ElementsAre("-striking", "fighting empty"));
+
+  root->OnEmpty.Add(idle, &AgentState::SetActiveTrue);
+  fighting->SetActive(false);
+  EXPECT_THAT(Trace(), ElementsAre("-fighting", "+idle", "idle empty"));
+
+  root.UpdateEmpties();
+  EXPECT_THAT(Trace(), ElementsAre("idle empty", "burning empty"));
+}
+
+TEST_F(AgentStateTest, AChangeDuringTheUpdateCountsOnlyFurtherDownTheTree) {
+  const auto early = Traced("early", root);
+  const auto branch = AgentState::Create("branch", root);
+  const auto actor = Traced("actor", branch, {.active = true});
+  const auto victim = Traced("victim", root, {.active = true});
+  const auto late = Traced("late", root);
+  actor->OnUpdate.Add([&] {
+    early->SetActive(true);
+    late->SetActive(true);
+    victim->SetActive(false);
+    branch->SetActive(false);
+    trace = {"acted"};
+  });
+
+  root.Update();
+  EXPECT_THAT(Trace(), ElementsAre("acted", "late"));
+  root.Update();
+  EXPECT_THAT(Trace(), ElementsAre("early", "late"));
+  root->Update();
+  EXPECT_THAT(Trace(), ElementsAre("early", "late"));
+}
+
+TEST_F(AgentStateTest, SurvivesHandlersThatDestroyTheirStateOrTheTree) {
+  AgentState* doomed = Traced("doomed", root, {.active = true}).get();
+  doomed->OnUpdate.Add([doomed] { doomed->OnDestroy(); });
+  const auto last = Traced("last", root, {.active = true});
+  root.Update();
+  root.Update();
+  EXPECT_THAT(Trace(), ElementsAre("doomed", "last", "last"));
+
+  last->OnUpdate.Add([&] { root.OnDestroy(); });
+  Traced("never", root, {.active = true});
+  root.Update();
+  EXPECT_THAT(Trace(), ElementsAre("last"));
+  EXPECT_TRUE(last->IsActive());
+  EXPECT_FALSE(last->Parent());
+}
+
+TEST_F(AgentStateTest, AStateWhoseHandlerThrewOnItsWayOffIsNotUpdatedAgain) {
+  const auto state = Traced("state", root, {.active = true});
+  root.Update();
+  state->OnDeactivate.Add([] { Fail("broken"); });
+  EXPECT_ANY_THROW(state->SetActive(false));
+  Trace();
+  root.Update();
+  EXPECT_THAT(Trace(), ElementsAre());
+}
+
+TEST_F(AgentStateTest, RefusesMisuse) {
+  const auto orphan = AgentState::Create("Orphan", nullptr, {.active = true, .exclusive = true});
+  EXPECT_FALSE(orphan->IsActive());
+  EXPECT_THAT(TakeErrors(), ElementsAre("exclusive && !parent Orphan"));
+
+  AgentState::Create("Child", root, {.active = true})->OnEmpty.Add([&] {
+    AgentState::Create("Intruder", root);
+  });
+  EXPECT_ANY_THROW(root.UpdateEmpties());
+  EXPECT_THROW(Shared<AgentState>()->SetActive(true), EmptyRefError);
+}
+
+TEST_F(AgentStateTest, TimesItsLastChangeOnBothClocks) {
+  const auto state = AgentState::Create("State", root);
+  Time::SetScale(0.5f);
+  RunFrames(3, 0.1f);
+  state->SetActive(true);
+  RunFrames(2, 0.1f);
+  EXPECT_NEAR(state->TimeSinceActivation(), 0.1f, 1e-5);
+  EXPECT_NEAR(state->UnscaledTimeSinceActivation(), 0.2f, 1e-5);
+  EXPECT_EQ(state->TimeSinceDeactivation(), 0);
+}
+
+}  // namespace
+}  // namespace skerwind
