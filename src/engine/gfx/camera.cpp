@@ -30,14 +30,21 @@ void CallHooks(const Camera& camera, void (Hook::*method)()) {
 }  // namespace
 
 DECLARE(Camera) {
-  FIELDS(orthographic, orthographicSize, fieldOfView, nearClip, farClip, depth, cullingMask, clear,
-         backgroundColor, viewport, targetTexture, replacementShader);
+  FIELDS(isMain, orthographic, orthographicSize, fieldOfView, nearClip, farClip, depth, cullingMask,
+         clear, backgroundColor, viewport, targetTexture, replacementShader);
 }
 
 std::vector<Ref<Camera>> Camera::All() {
   std::vector<Ref<Camera>> cameras = enabledCameras;
   std::ranges::stable_sort(cameras, {}, [](const Ref<Camera>& camera) { return camera->depth; });
   return cameras;
+}
+
+Ref<Camera> Camera::Main() {
+  for (const Ref<Camera>& camera : All()) {
+    if (camera->isMain) return camera;
+  }
+  return {};
 }
 
 Ref<Camera> Camera::Current() { return rendering; }
@@ -50,7 +57,9 @@ void Camera::OnDestroy() {
 }
 
 void Camera::CopyFrom(Camera& other) {
+  const bool wasMain = isMain;
   CopyFields(other, *this);
+  isMain = wasMain;
   transform->SetPosition(other.transform->Position());
   transform->SetRotation(other.transform->Rotation());
 }

@@ -40,13 +40,15 @@ class Camera : public Component {
 
   /// Those that are active and enabled, in the order in which they draw.
   static std::vector<Ref<Camera>> All();
+  /// The first of them that `isMain`, if any.
+  static Ref<Camera> Main();
   /// The one that is rendering now, if any.
   static Ref<Camera> Current();
 
   /// Draws now, enabled or not.
   void Render();
 
-  /// Takes all the settings below and the world pose.
+  /// Takes all the settings below but `isMain`, and the world pose.
   void CopyFrom(Camera& other);
 
   /// `viewport` in pixels of the target.
@@ -83,6 +85,7 @@ class Camera : public Component {
   float nearClip = 0.3f;
   float farClip = 1000;
 
+  bool isMain = false;  ///< The player's view, for whoever has no camera of their own.
   float depth = 0;
   LayerMask cullingMask = LayerMask::All();
   CameraClear clear = CameraClear::Color;  ///< Clearing the colour clears the depth too.

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "game/prelude.h"
+
+namespace skerwind {
+
+/// The only writer of the time scale. Everyone else asks, and the slowest request wins; with none
+/// the scale is 1, and it is never more. A request stands until it is withdrawn, even if its
+/// requester is gone. The one instance in the scene applies the result after each frame's updates.
+class TimeManager : public Component {
+ public:
+  REFLECT(TimeManager, Component);
+
+  /// `requester` is usually `this`. Asking again replaces the request.
+  static void RequestTimeScale(const DelegateOwner& requester, float scale);
+  static void RemoveTimeScale(const DelegateOwner& requester);
+  static bool HasTimeScaleRequest(const DelegateOwner& requester);
+  static float Current();
+
+  void LateUpdate() override;
+
+  static inline Event<float> onTimeScaleChanged;
+};
+
+}  // namespace skerwind
