@@ -1,0 +1,15 @@
+#include "game/foundation/pools/prefab_manager.h"
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh.h"
+#include "engine/physics/collider.h"
+
+namespace skerwind {
+
+DECLARE(PrefabManager) {
+  FIELDS(jumpTrail, corpseMeshes, corpseMaterial, activeAbilityAudioMixerSnapshot,
+         normalAudioMixerSnapshot, defaultGraphicParentColor, landingBoxCollider);
+}
+
+}  // namespace skerwind
