@@ -1,0 +1,7 @@
+#include "game/render/psd_group.h"
+
+namespace skerwind {
+
+DECLARE(PsdGroup) { FIELDS(innerRect, outerRect, splitName); }
+
+}  // namespace skerwind
