@@ -22,6 +22,9 @@ GlSurface::Library::Library(Kind kind) {
   if (kind == Kind::OffScreen) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  } else if (!std::getenv("XDG_RUNTIME_DIR") && !std::getenv("WAYLAND_DISPLAY")) {
+    // Wayland cannot be there, and looking for it would print a misleading error.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0 || FellBackToNoDisplay()) {
     SDL_Quit();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
+
 #include "engine/host/window/gl_surface.h"
 
 struct SDL_WindowEvent;

@@ -1,0 +1,114 @@
+// The only tests that open a real window. They wait for outcomes, never for a length of time.
+#include "engine/host/window/window.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/core/world.h"
+#include "engine/gfx/screen.h"
+#include "engine/input/input.h"
+#include "engine/window/x_window.h"
+#include "support/child_process.h"
+
+namespace engine {
+namespace {
+
+using namespace std::chrono_literals;
+using ::test::ChildProcess;
+using testing::HasSubstr;
+
+/// Only a failing test ever waits this long.
+constexpr auto kPatience = 120s;
+
+bool Eventually(const std::function<bool()>& done) {
+  const auto limit = std::chrono::steady_clock::now() + kPatience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+class RealWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    // The server writes its number, on a line of its own, once it takes connections.
+    ASSERT_TRUE(Eventually([&] { return server.Output().ends_with('\n') || server.ExitCode(); }));
+    display = fmt::format(":{}", std::stoi(server.Output()));
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+  }
+
+  static std::string Xdotool(const std::string& arguments) {
+    ChildProcess xdotool("xdotool " + arguments);
+    xdotool.Wait();
+    return xdotool.Output();
+  }
+
+  /// 0 while there is none.
+  static unsigned long FindWindow() {
+    return std::strtoul(Xdotool("search --onlyvisible --name '^Skerwind$'").c_str(), nullptr, 10);
+  }
+
+  ChildProcess server{"sh -c 'exec Xvfb -displayfd 1 -noreset -screen 0 1400x900x24 2>/dev/null'"};
+  std::string display;
+};
+
+TEST_F(RealWindow, TheGameOpensTakesAClickAndExitsCleanlyWhenClosed) {
+  const ::test::TemporaryFolder data;
+  ChildProcess game(
+      fmt::format("{} --data-dir '{}'", ChildProcess::Built("skerwind"), data.Path().string()));
+  unsigned long window = 0;
+  ASSERT_TRUE(Eventually([&] { return (window = FindWindow()) || game.ExitCode(); }));
+  ASSERT_FALSE(game.ExitCode()) << game.Output();
+
+  Xdotool(fmt::format("mousemove --window {} 20 20 click 1", window));
+  // While it starts, SDL may replace its window; only the one that stays can be closed.
+  ASSERT_TRUE(Eventually([&] {
+    if (const unsigned long shown = FindWindow()) ::test::AskWindowToClose(display, shown);
+    return game.ExitCode().has_value();
+  }));
+  EXPECT_EQ(game.Wait(), 0) << game.Output();
+}
+
+TEST_F(RealWindow, MouseKeysAndResizingReachTheEngine) {
+  Window window("Skerwind");
+  const auto frameWith = [&](const std::function<bool()>& outcome) {
+    return Eventually([&] { return window.RunFrame(), outcome(); });
+  };
+  unsigned long id = 0;
+  ASSERT_TRUE(frameWith([&] { return (id = FindWindow()) != 0; }));
+
+  Xdotool(fmt::format("mousemove --window {} 100 19 click 3", id));
+  ASSERT_TRUE(frameWith([] { return Input::MouseDown(PointerButton::Right); }));
+  EXPECT_EQ(Input::PointerPosition(), Vec2(100, 700));
+
+  Xdotool("keydown Escape");
+  EXPECT_TRUE(frameWith([] { return Input::KeyDown(KeyCode::Escape); }));
+
+  Xdotool(fmt::format("windowsize {} 400 300", id));
+  EXPECT_TRUE(frameWith([] { return Screen::Size() == Vec2Int(400, 300); }));
+
+  ::test::AskWindowToClose(display, id);
+  EXPECT_TRUE(frameWith(World::IsQuitRequested));
+  World::Shutdown();
+}
+
+TEST(GameProgram, SaysWhatIsWrongAndFails) {
+  const struct {
+    std::string arguments, message;
+    int exitCode;
+  } cases[] = {{"", "skerwind: There is no display to open a window on.\n", 1},
+               {"--fast", "unknown option '--fast'\n\nusage:", 2},
+               {"--device toaster", "unknown device 'toaster'", 2},
+               {"--data-dir", "--data-dir needs a value", 2}};
+  for (const auto& c : cases) {
+    ChildProcess game(
+        fmt::format("env -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=none {} {}",
+                    ChildProcess::Built("skerwind"), c.arguments));
+    EXPECT_EQ(game.Wait(), c.exitCode) << c.arguments;
+    EXPECT_THAT(game.Output(), HasSubstr(c.message));
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/window/x_window.h"
+
+#include <X11/Xlib.h>
+
+namespace test {
+
+void AskWindowToClose(const std::string& display, unsigned long window) {
+  Display* server = XOpenDisplay(display.c_str());
+  if (!server) throw std::runtime_error("cannot reach the display " + display);
+  // The window may have closed since it was found, which Xlib would take for a fatal error.
+  const XErrorHandler outer = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  XEvent event{};
+  event.xclient = {.type = ClientMessage,
+                   .window = window,
+                   .message_type = XInternAtom(server, "WM_PROTOCOLS", False),
+                   .format = 32};
+  event.xclient.data.l[0] = XInternAtom(server, "WM_DELETE_WINDOW", False);
+  XSendEvent(server, window, False, NoEventMask, &event);
+  XCloseDisplay(server);
+  XSetErrorHandler(outer);
+}
+
+}  // namespace test
