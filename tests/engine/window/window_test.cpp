@@ -102,9 +102,8 @@ TEST(GameProgram, SaysWhatIsWrongAndFails) {
                {"--device toaster", "unknown device 'toaster'", 2},
                {"--data-dir", "--data-dir needs a value", 2}};
   for (const auto& c : cases) {
-    ChildProcess game(
-        fmt::format("env -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=none {} {}",
-                    ChildProcess::Built("skerwind"), c.arguments));
+    ChildProcess game(fmt::format("env -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=none {} {}",
+                                  ChildProcess::Built("skerwind"), c.arguments));
     EXPECT_EQ(game.Wait(), c.exitCode) << c.arguments;
     EXPECT_THAT(game.Output(), HasSubstr(c.message));
   }

@@ -21,7 +21,8 @@ TEST(DeviceCapsTest, ClassifiesByAndroidLevelGraphicsAndClock) {
                {"Linux 5-22", "Adreno 505", 1000, 3, Ordinary},
                {"Linux", "", 3000, 2, LowEnd}};
   for (const auto& c : cases) {
-    const Device device{.operatingSystem = c.system, .processorMhz = c.mhz, .openGlEsVersion = c.es};
+    const Device device{
+        .operatingSystem = c.system, .processorMhz = c.mhz, .openGlEsVersion = c.es};
     EXPECT_EQ(DeviceCaps::Classify(device, c.graphics), c.expected) << c.system << c.mhz;
   }
 }

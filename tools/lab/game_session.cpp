@@ -1,0 +1,108 @@
+#include "lab/game_session.h"
+
+#include "engine/audio/sound_library.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/gfx/graphics.h"
+#include "engine/gfx/screen.h"
+#include "engine/host/window/gl_surface.h"
+#include "engine/math/random.h"
+#include "engine/text/localization.h"
+#include "game/gameflow/start_game.h"
+#include "lab/verb.h"
+
+namespace lab {
+
+using namespace engine;
+
+namespace {
+
+std::filesystem::path MakeTemporaryFolder() {
+  std::string pattern = std::filesystem::temp_directory_path() / "skerwind-lab-XXXXXX";
+  if (!mkdtemp(pattern.data())) Fail("cannot make the folder {}", pattern);
+  return pattern;
+}
+
+}  // namespace
+
+HostOptions TakeHostOptions(std::vector<std::string>& arguments) try {
+  return HostOptions::Take(arguments);
+} catch (const std::invalid_argument& error) {
+  throw UsageError(error.what());
+}
+
+GameSession::GameSession(const HostOptions& options, Drawing drawing)
+    : errorsBefore(Log::ErrorCount()) {
+  if (drawing == Drawing::On) OpenOffScreenDevice();
+  Clock::UseVirtual();
+  World::Reset();
+  Random::Seed(0);
+  Screen::ReportSize(Screen::kDefaultSize, false);
+
+  HostOptions host = options;
+  if (host.dataFolder.empty()) host.dataFolder = temporaryFolder = MakeTemporaryFolder();
+  host.Apply();
+}
+
+GameSession::~GameSession() {
+  Quit();
+  HostOptions().Apply();
+  std::error_code ignored;
+  if (!temporaryFolder.empty()) std::filesystem::remove_all(temporaryFolder, ignored);
+}
+
+void GameSession::Boot() {
+  const HangWatch::Task task(hangWatch);
+  const std::string commandLine[] = {"skerwind-lab"};
+  skerwind::StartGame(commandLine);
+}
+
+void GameSession::Step() {
+  if (World::IsQuitRequested()) Fail("the game has quit");
+  const HangWatch::Task task(hangWatch);
+  World::RunFrame(kFrameSeconds);
+}
+
+void GameSession::Wait(float seconds) {
+  for (int frame = RoundToInt(seconds / kFrameSeconds); frame > 0; --frame) Step();
+}
+
+void GameSession::Until(std::string_view what, const std::function<bool()>& done, float seconds) {
+  for (int frames = CeilToInt(seconds / kFrameSeconds); !done(); --frames) {
+    if (frames <= 0) Fail("waited {} s in vain for {}", seconds, what);
+    Step();
+  }
+}
+
+Image GameSession::Shot() { return Graphics::CaptureScreen(); }
+
+std::vector<std::string> GameSession::Faults() const {
+  std::vector<std::string> faults;
+  if (const int errors = Log::ErrorCount() - errorsBefore; errors > 0) {
+    faults.push_back(fmt::format("the game logged {} error(s)", errors));
+  }
+  for (const std::string& name : MissingSoundEvents()) {
+    faults.push_back(fmt::format("there is no sound event '{}'", name));
+  }
+  for (const std::string& term : Localization::MissingTerms()) {
+    faults.push_back(fmt::format("there is no text '{}'", term));
+  }
+  return faults;
+}
+
+int GameSession::Finish() {
+  // Quitting forgets what was missing, but may log errors of its own.
+  std::vector<std::string> faults = Faults();
+  errorsBefore = Log::ErrorCount();
+  Quit();
+  if (Log::ErrorCount() > errorsBefore) faults.push_back("the game logged errors as it quit");
+  for (const std::string& fault : faults) fmt::print(stderr, "skerwind-lab: {}\n", fault);
+  return faults.empty() ? 0 : 1;
+}
+
+void GameSession::Quit() {
+  const HangWatch::Task task(hangWatch);
+  if (!std::exchange(hasQuit, true)) World::Shutdown();
+}
+
+}  // namespace lab

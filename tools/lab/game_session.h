@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/gfx/image.h"
+#include "engine/host/host_options.h"
+#include "lab/hang_watch.h"
+
+namespace lab {
+
+/// Takes `--device` and `--data-dir` out of a verb's arguments. Throws a `UsageError`.
+engine::HostOptions TakeHostOptions(std::vector<std::string>& arguments);
+
+/// One run of the game without a person: off screen, on a virtual clock, and in a temporary data
+/// folder unless the options name one. One at a time.
+class GameSession {
+ public:
+  static constexpr float kFrameSeconds = 1.0f / 30;
+  static constexpr float kPatienceSeconds = 120;
+
+  /// Without a device nothing is drawn or baked, and pictures are black, but it starts sooner.
+  enum class Drawing { On, Off };
+
+  explicit GameSession(const engine::HostOptions& options = {}, Drawing drawing = Drawing::On);
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+  ~GameSession();
+
+  /// Starts the game as its own program does.
+  void Boot();
+
+  /// Runs one frame. Throws once the game has asked to quit.
+  void Step();
+  void Wait(float seconds);
+  /// Steps until `done`. Throws, naming `what`, when that takes more than `seconds` of game time.
+  void Until(std::string_view what, const std::function<bool()>& done,
+             float seconds = kPatienceSeconds);
+
+  /// The screen as it stands.
+  engine::Image Shot();
+
+  /// What has gone wrong so far: logged errors, and sound events and texts that content lacks.
+  std::vector<std::string> Faults() const;
+
+  /// Quits the game in good order, prints the faults, and returns the verb's exit code.
+  int Finish();
+
+ private:
+  void Quit();
+
+  HangWatch hangWatch;
+  std::filesystem::path temporaryFolder;
+  int errorsBefore;
+  bool hasQuit = false;
+};
+
+}  // namespace lab

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/host/window/mouse.h"
+#include "lab/game_session.h"
+
+namespace lab {
+
+/// A player's hands. Each gesture goes through the game's real input path, and returns once the
+/// game has had a frame to answer it. Points are pixels from the top left, as in a picture.
+class Player {
+ public:
+  explicit Player(GameSession& session) : session(session) {}
+
+  // On a phone or tablet the mouse is a finger.
+  void Move(engine::Vec2 point);
+  void Click(engine::Vec2 point, engine::PointerButton button = engine::PointerButton::Left);
+  void Drag(engine::Vec2 from, engine::Vec2 to,
+            engine::PointerButton button = engine::PointerButton::Left);
+  void Wheel(float notches);
+
+  void Tap(engine::Vec2 point);
+  void Key(engine::KeyCode key, float heldSeconds = 0);
+  /// Plugs a pad in first if there is none. `value` is -1 to push a stick left or down.
+  void Pad(engine::PadElement element, float value = 1, float heldSeconds = 0);
+  void Type(const std::string& text);
+
+ private:
+  /// Runs frames until all that was posted has arrived.
+  void Settle();
+  void PressAndRelease(engine::InputEvent press, engine::InputEvent release, float heldSeconds);
+
+  GameSession& session;
+  engine::Mouse mouse;
+  bool hasPad = false;
+};
+
+}  // namespace lab
