@@ -59,8 +59,7 @@ void ObjectPlan::ApplyKey(const Node::Entry& entry) {
   } else if (key == "layer") {
     layer = ReadLayer(entry.value);
   } else if (key == "position" || key == "rotation" || key == "scale") {
-    Overlay(transform.fields,
-            Node{Node::Kind::Map, {}, {}, {entry}, entry.key.document, entry.key.line});
+    transform.AddFields(Node{Node::Kind::Map, {}, {}, {entry}, entry.key.document, entry.key.line});
   } else if (key == "components") {
     for (const auto& [component, fields] : entry.value.Entries()) ApplyComponent(component, fields);
   } else if (key == "children") {
@@ -93,7 +92,19 @@ void ObjectPlan::ApplyComponent(const Node& key, const Node& fields) {
   if (!plan.componentClass || componentClass.IsA(*plan.componentClass)) {
     plan.componentClass = &componentClass;
   }
-  if (!fields.IsNull() || plan.fields.IsNull()) Overlay(plan.fields, fields);
+  plan.AddFields(fields);
+}
+
+void ObjectPlan::ComponentPlan::AddFields(const Node& fields) {
+  if (layers.empty()) {
+    layers.push_back(fields);
+  } else if (fields.IsMap() && layers.back().IsMap()) {
+    Overlay(layers.back(), fields);
+  } else if (layers.back().IsNull()) {
+    layers.back() = fields;
+  } else if (!fields.IsNull()) {
+    layers.push_back(fields);
+  }
 }
 
 void ObjectPlan::ApplyChildren(const Node& list) {

@@ -11,9 +11,12 @@ namespace engine {
 /// An object as content describes it, with all that it extends worked in.
 struct ObjectPlan {
   struct ComponentPlan {
+    void AddFields(const Node& fields);
+
     std::string key;
     const Class* componentClass = nullptr;
-    Node fields;
+    /// Read in order. Maps merge into one; a class's short form, such as `rect: Fill`, cannot.
+    std::vector<Node> layers;
   };
 
   /// Works in what an object's map says.

@@ -61,8 +61,9 @@ void ObjectScope::Fill() {
     const ObjectPlan& plan = *plans.at(object);
     for (size_t i = 0; i <= plan.components.size(); ++i) {
       const ObjectPlan::ComponentPlan& component = i == 0 ? plan.transform : plan.components[i - 1];
-      reader.ReadInstance(component.fields, *component.componentClass,
-                          InstanceOf(*object->Components()[i]));
+      for (const Node& fields : component.layers) {
+        reader.ReadInstance(fields, *component.componentClass, InstanceOf(*object->Components()[i]));
+      }
     }
   }
   for (SceneObject* object : objects) {
