@@ -63,8 +63,10 @@ float FontFace::CapHeight() const {
 
 std::vector<FaceGlyph> FontFace::Shape(std::u32string_view text, int first, int count) const {
   // Figures stand as tall as capitals, so that costs and counts sit level beside their icons.
-  static const hb_feature_t kLiningFigures{HB_TAG('l', 'n', 'u', 'm'), 1, HB_FEATURE_GLOBAL_START,
-                                           HB_FEATURE_GLOBAL_END};
+  // Letters are never joined, so that they can be spaced out and a caret can stand between them.
+  static const hb_feature_t kFeatures[] = {
+      {HB_TAG('l', 'n', 'u', 'm'), 1, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+      {HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END}};
   hb_buffer_t* buffer = handles->buffer.get();
   hb_buffer_clear_contents(buffer);
   hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data()), text.size(), first,
@@ -72,7 +74,7 @@ std::vector<FaceGlyph> FontFace::Shape(std::u32string_view text, int first, int 
   hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
   hb_buffer_set_language(buffer, hb_language_from_string("und", -1));
   hb_buffer_guess_segment_properties(buffer);
-  hb_shape(handles->shaper.get(), buffer, &kLiningFigures, 1);
+  hb_shape(handles->shaper.get(), buffer, kFeatures, std::size(kFeatures));
 
   unsigned length = 0;
   const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &length);
