@@ -1,0 +1,105 @@
+#include "engine/canvas/canvas.h"
+
+#include "engine/canvas/canvas_scaler.h"
+#include "engine/canvas/canvas_walk.h"
+#include "engine/canvas/graphics/graphic.h"
+#include "engine/canvas/layout/layout.h"
+#include "engine/core/world.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/screen.h"
+
+namespace engine {
+namespace {
+
+/// Filling a mesh may dirty others. What is still dirty after this many rounds waits a frame.
+constexpr int kMaxRounds = 3;
+
+std::vector<Ref<Canvas>> canvases;
+int rebuildCount = 0;
+
+const RegisterSystem kFitCanvases(Phase::Begin, Canvas::FitAllToScreen);
+const RegisterSystem kUpdateCanvases(Phase::Canvas, Canvas::UpdateAll);
+
+/// Works from the element's x and y axes alone, as its z scale carries other things than depth.
+std::optional<Vec2> PlanePoint(const Mat4& localToWorld, const Ray& ray) {
+  const glm::mat3 axes(Vec3(localToWorld[0]), Vec3(localToWorld[1]), -ray.direction);
+  if (glm::determinant(axes) == 0) return std::nullopt;
+  return Vec2(glm::inverse(axes) * (ray.origin - PositionOf(localToWorld)));
+}
+
+}  // namespace
+
+DECLARE(Canvas) { FIELDS(mode, sortingOrder, overrideSorting, visible, takesHits, eventCamera); }
+
+const std::vector<Ref<Canvas>>& Canvas::All() { return canvases; }
+
+void Canvas::UpdateAll() {
+  FitAllToScreen();
+  for (int round = 0; round < kMaxRounds; ++round) {
+    rebuildCount += Layout::RebuildDirty();
+    const int meshes = Graphic::RebuildDirty();
+    rebuildCount += meshes;
+    if (meshes == 0) break;
+  }
+}
+
+int Canvas::RebuildCount() { return rebuildCount; }
+
+void Canvas::FitAllToScreen() {
+  for (const Ref<Canvas>& canvas : std::vector(canvases)) canvas->FitToScreen();
+}
+
+Ref<Canvas> Canvas::Root() const { return GetComponentsInParent<Canvas>(Inactive::Include).back(); }
+
+int Canvas::EffectiveSortingOrder() const {
+  const auto chain = GetComponentsInParent<Canvas>(Inactive::Include);
+  const auto sorting = std::ranges::find_if(chain, [](auto& canvas) { return canvas->overrideSorting; });
+  return (sorting == chain.end() ? chain.back() : *sorting)->sortingOrder;
+}
+
+std::optional<Vec2> Canvas::ScreenToLocal(const Transform& element, Vec2 screenPosition) const {
+  if (mode == CanvasMode::Overlay) return PlanePoint(element.LocalToWorld(), Ray({screenPosition, 0}, kForward));
+  const Ref<Camera> camera = HitCamera();
+  if (!camera) return std::nullopt;
+  return PlanePoint(element.LocalToWorld(), camera->ScreenPointToRay(screenPosition));
+}
+
+void Canvas::OnEnable() {
+  canvases.push_back(this);
+  FitToScreen();
+}
+
+void Canvas::OnDisable() { std::erase(canvases, Ref<Canvas>(this)); }
+
+void Canvas::JoinWalk(CanvasWalk& walk) {
+  walk.inherited.visible &= visible;
+  walk.inherited.canvasTakesHits &= takesHits;
+}
+
+void Canvas::FitToScreen() {
+  RectTransform* rect = RectOf(*sceneObject);
+  if (mode != CanvasMode::Overlay || !rect || !IsRoot()) return;
+  const Vec2 screen(Screen::Size());
+  const Ref<CanvasScaler> scaler = GetComponent<CanvasScaler>();
+  scaleFactor = scaler && scaler->IsEnabled() ? scaler->ScaleFor(screen) : 1;
+  rect->SetLocalScale({scaleFactor, scaleFactor, 1});
+  rect->SetPivot(Vec2(0.5f));
+  rect->SetPosition({screen / 2.0f, 0});
+  rect->SetSize(kHorizontal, screen.x / scaleFactor);
+  rect->SetSize(kVertical, screen.y / scaleFactor);
+}
+
+Ref<Camera> Canvas::HitCamera() const {
+  if (eventCamera) return eventCamera;
+  for (const Ref<Camera>& camera : Camera::All()) {
+    if (!camera->targetTexture && camera->cullingMask.Has(sceneObject->layer)) return camera;
+  }
+  return nullptr;
+}
+
+std::optional<Vec2> ScreenToLocal(const Transform& element, Vec2 screenPosition) {
+  const Ref<Canvas> canvas = element.GetComponentInParent<Canvas>(Inactive::Include);
+  return canvas ? canvas->Root()->ScreenToLocal(element, screenPosition) : std::nullopt;
+}
+
+}  // namespace engine
