@@ -16,13 +16,16 @@ class CanvasTest : public EngineTest {
   /// The `T` of the first object of that name on the canvas.
   template <class T>
   engine::Ref<T> Find(std::string_view name) const {
-    for (const engine::Ref<T>& found : canvas->GetComponentsInChildren<T>(engine::Inactive::Include)) {
+    for (const engine::Ref<T>& found :
+         canvas->GetComponentsInChildren<T>(engine::Inactive::Include)) {
       if (found->Name() == name) return found;
     }
     engine::Fail("Nothing fitting is named {}", name);
   }
 
-  engine::Rect OnScreen(std::string_view name) const { return Find<engine::RectTransform>(name)->BoundsIn(nullptr); }
+  engine::Rect OnScreen(std::string_view name) const {
+    return Find<engine::RectTransform>(name)->BoundsIn(nullptr);
+  }
 
   // These go the way of a player's input, and run frames until all of it has arrived.
   static void DeliverInput();

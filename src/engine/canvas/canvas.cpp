@@ -53,12 +53,14 @@ Ref<Canvas> Canvas::Root() const { return GetComponentsInParent<Canvas>(Inactive
 
 int Canvas::EffectiveSortingOrder() const {
   const auto chain = GetComponentsInParent<Canvas>(Inactive::Include);
-  const auto sorting = std::ranges::find_if(chain, [](auto& canvas) { return canvas->overrideSorting; });
+  const auto sorting =
+      std::ranges::find_if(chain, [](auto& canvas) { return canvas->overrideSorting; });
   return (sorting == chain.end() ? chain.back() : *sorting)->sortingOrder;
 }
 
 std::optional<Vec2> Canvas::ScreenToLocal(const Transform& element, Vec2 screenPosition) const {
-  if (mode == CanvasMode::Overlay) return PlanePoint(element.LocalToWorld(), Ray({screenPosition, 0}, kForward));
+  if (mode == CanvasMode::Overlay)
+    return PlanePoint(element.LocalToWorld(), Ray({screenPosition, 0}, kForward));
   const Ref<Camera> camera = HitCamera();
   if (!camera) return std::nullopt;
   return PlanePoint(element.LocalToWorld(), camera->ScreenPointToRay(screenPosition));

@@ -43,8 +43,10 @@ std::vector<std::optional<Rect>> ClipAreas(const CanvasLayer& layer, const Camer
 /// The stencil counts the masks that each pixel lies within.
 std::optional<StencilState> StencilFor(const CanvasLayer::Entry& entry) {
   const uint8_t depth = entry.inherited.maskDepth;
-  if (entry.role == Role::PushMask) return StencilState{Comparison::Equal, depth, StencilOperation::Increment};
-  if (entry.role == Role::PopMask) return StencilState{Comparison::Equal, uint8_t(depth + 1), StencilOperation::Decrement};
+  if (entry.role == Role::PushMask)
+    return StencilState{Comparison::Equal, depth, StencilOperation::Increment};
+  if (entry.role == Role::PopMask)
+    return StencilState{Comparison::Equal, uint8_t(depth + 1), StencilOperation::Decrement};
   return depth > 0 ? std::optional(StencilState{Comparison::Equal, depth}) : std::nullopt;
 }
 
@@ -55,15 +57,16 @@ void AddLayer(const CanvasLayer& layer, const Camera* camera, DrawList& list) {
     const bool isMask = entry.role != Role::Draw;
     const Color tint = graphic.renderer.color * kWhite.WithAlpha(entry.inherited.alpha);
     if (!entry.inherited.visible || (tint.a <= 0 && !isMask)) continue;
-    list.Add({.geometry = &graphic.GetGeometry(),
-              .matrix = graphic.transform->LocalToWorld(),
-              .tint = tint,
-              .material = (isMask ? Material::Shared("canvas/mask") : graphic.renderer.material).Get(),
-              .texture = graphic.renderer.texture.Get(),
-              .clip = entry.inherited.clip == kNoClip ? std::nullopt : clipAreas[entry.inherited.clip],
-              .stencil = StencilFor(entry),
-              .writesColor = !isMask,
-              .flat = true});
+    list.Add(
+        {.geometry = &graphic.GetGeometry(),
+         .matrix = graphic.transform->LocalToWorld(),
+         .tint = tint,
+         .material = (isMask ? Material::Shared("canvas/mask") : graphic.renderer.material).Get(),
+         .texture = graphic.renderer.texture.Get(),
+         .clip = entry.inherited.clip == kNoClip ? std::nullopt : clipAreas[entry.inherited.clip],
+         .stencil = StencilFor(entry),
+         .writesColor = !isMask,
+         .flat = true});
   }
 }
 
@@ -77,7 +80,8 @@ const RegisterDrawSource kWorldCanvases([](const Camera& camera, DrawList& list)
     return root.mode == CanvasMode::World && camera.cullingMask.Has(root.sceneObject->layer);
   };
   for (const CanvasLayer& layer : WalkCanvases(isSeen)) {
-    list.BeginGroup(kTransparentQueue, layer.canvas->sortingOrder, layer.root->transform->Position());
+    list.BeginGroup(kTransparentQueue, layer.canvas->sortingOrder,
+                    layer.root->transform->Position());
     AddLayer(layer, &camera, list);
     list.EndGroup();
   }

@@ -7,7 +7,9 @@ namespace engine {
 DECLARE(CanvasElement) { declare.template NeedsTransform<RectTransform>(); }
 
 CanvasElement* CanvasElement::From(Component& component) {
-  return component.GetClass().IsA(ClassOf<CanvasElement>()) ? static_cast<CanvasElement*>(&component) : nullptr;
+  return component.GetClass().IsA(ClassOf<CanvasElement>())
+             ? static_cast<CanvasElement*>(&component)
+             : nullptr;
 }
 
 Ref<RectTransform> CanvasElement::GetRectTransform() const {

@@ -46,7 +46,8 @@ class Walker {
   }
 
   /// Enters the element's own graphic, and gives what its children inherit.
-  static CanvasInheritance Open(const SceneObject& object, const CanvasWalk& walk, CanvasLayer& layer) {
+  static CanvasInheritance Open(const SceneObject& object, const CanvasWalk& walk,
+                                CanvasLayer& layer) {
     CanvasInheritance below = walk.inherited;
     const bool masks = walk.mask && walk.graphic;
     if (walk.graphic && (!masks || walk.mask->showGraphic)) {
@@ -76,7 +77,9 @@ bool Covers(const RectTransform& element, const Canvas& root, Vec2 screenPositio
 const Graphic* CanvasLayer::GraphicAt(Vec2 screenPosition) const {
   const auto isHit = [&](const Entry& entry) {
     const CanvasInheritance& state = entry.inherited;
-    if (entry.role == Role::PopMask || !entry.graphic->takesHits || !state.groupsTakeHits || !state.canvasTakesHits) return false;
+    if (entry.role == Role::PopMask || !entry.graphic->takesHits || !state.groupsTakeHits ||
+        !state.canvasTakesHits)
+      return false;
     const RectTransform* element = RectOf(*entry.graphic->sceneObject);
     if (!element || !Covers(*element, *root, screenPosition)) return false;
     for (int clip = state.clip; clip != kNoClip; clip = clips[clip].outer) {

@@ -57,8 +57,8 @@ struct CanvasLayer {
   std::vector<Clip> clips;
 };
 
-/// The layers of the wanted root canvases from back to front: those in the world, then the overlays, and each
-/// of the two by sorting order.
+/// The layers of the wanted root canvases from back to front: those in the world, then the
+/// overlays, and each of the two by sorting order.
 std::vector<CanvasLayer> WalkCanvases(const std::function<bool(const Canvas& root)>& isWanted);
 
 }  // namespace engine

@@ -18,8 +18,8 @@ struct AnchorPreset {
 };
 
 const AnchorPreset kStretchedPresets[] = {
-    {"Fill", {0, 0}, {1, 1}},      {"FillX", {0, 0.5f}, {1, 0.5f}}, {"FillY", {0.5f, 0}, {0.5f, 1}},
-    {"FillTop", {0, 1}, {1, 1}},   {"FillBottom", {0, 0}, {1, 0}},  {"FillLeft", {0, 0}, {0, 1}},
+    {"Fill", {0, 0}, {1, 1}},     {"FillX", {0, 0.5f}, {1, 0.5f}}, {"FillY", {0.5f, 0}, {0.5f, 1}},
+    {"FillTop", {0, 1}, {1, 1}},  {"FillBottom", {0, 0}, {1, 0}},  {"FillLeft", {0, 0}, {0, 1}},
     {"FillRight", {1, 0}, {1, 1}}};
 
 }  // namespace
@@ -30,8 +30,11 @@ DECLARE(RectTransform) {
   declare.Field("size", &Self::sizeDelta);
   declare.Shorthand("anchor", &Self::ReadAnchor);
   declare.Shorthand("margin", &Self::ReadMargin);
-  declare.Shorthand("width", [](Self& self, const Node& node, ValueReader&) { self.sizeDelta.x = node.Float(); });
-  declare.Shorthand("height", [](Self& self, const Node& node, ValueReader&) { self.sizeDelta.y = node.Float(); });
+  declare.Shorthand(
+      "width", [](Self& self, const Node& node, ValueReader&) { self.sizeDelta.x = node.Float(); });
+  declare.Shorthand("height", [](Self& self, const Node& node, ValueReader&) {
+    self.sizeDelta.y = node.Float();
+  });
   declare.ReadWith([](Self& self, const Node& node, ValueReader& reader) {
     if (node.IsScalar()) return self.ReadAnchor(node, reader);
     if (node.IsList()) return reader.Read(node, self.sizeDelta);
@@ -42,7 +45,9 @@ DECLARE(RectTransform) {
 
 RectTransform* RectOf(const SceneObject& object) {
   Transform* transform = object.transform.Get();
-  return transform && transform->GetClass().IsA(ClassOf<RectTransform>()) ? static_cast<RectTransform*>(transform) : nullptr;
+  return transform && transform->GetClass().IsA(ClassOf<RectTransform>())
+             ? static_cast<RectTransform*>(transform)
+             : nullptr;
 }
 
 Ref<RectTransform> RectTransform::Create(std::string name, Ref<Transform> parent) {
@@ -56,7 +61,8 @@ Ref<RectTransform> RectTransform::Create(std::string name, Ref<Transform> parent
 Rect RectTransform::BoundsIn(const Transform* space) const {
   const Mat4 matrix = space ? space->WorldToLocal() * LocalToWorld() : LocalToWorld();
   const Vec2 center(MultiplyPoint(matrix, {rect.Center(), 0}));
-  const Vec2 size = glm::abs(Vec2(matrix[0]) * rect.width) + glm::abs(Vec2(matrix[1]) * rect.height);
+  const Vec2 size =
+      glm::abs(Vec2(matrix[0]) * rect.width) + glm::abs(Vec2(matrix[1]) * rect.height);
   return {center - size / 2.0f, size};
 }
 
@@ -94,7 +100,8 @@ void RectTransform::SetSize(int axis, float size) {
 void RectTransform::SetInsetAndSize(int axis, float inset, float size) {
   anchorMin[axis] = anchorMax[axis] = axis == kHorizontal ? 0 : 1;
   sizeDelta[axis] = size;
-  anchoredPosition[axis] = axis == kHorizontal ? inset + size * pivot.x : -inset - size * (1 - pivot.y);
+  anchoredPosition[axis] =
+      axis == kHorizontal ? inset + size * pivot.x : -inset - size * (1 - pivot.y);
   Refresh();
 }
 
@@ -120,7 +127,9 @@ void RectTransform::OnFieldsChanged() {
   Refresh();
 }
 
-void RectTransform::OnLocalPositionSet() { anchoredPosition = Vec2(LocalPosition()) - AnchorPoint(); }
+void RectTransform::OnLocalPositionSet() {
+  anchoredPosition = Vec2(LocalPosition()) - AnchorPoint();
+}
 
 Rect RectTransform::ParentArea() const {
   const RectTransform* parent = ParentRect();
@@ -151,7 +160,8 @@ void RectTransform::AnnounceNewRect() {
   Layout::MarkDirty(*this);
   for (size_t i = 0; i < sceneObject->Components().size(); ++i) {
     CanvasElement* element = CanvasElement::From(*sceneObject->Components()[i]);
-    if (element && element->IsRunning()) Guarded("OnRectChanged", [&] { element->OnRectChanged(); });
+    if (element && element->IsRunning())
+      Guarded("OnRectChanged", [&] { element->OnRectChanged(); });
   }
 }
 

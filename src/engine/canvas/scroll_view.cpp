@@ -21,7 +21,8 @@ float Rubber(float stretch, float viewSize) {
 }  // namespace
 
 DECLARE(ScrollView) {
-  FIELDS(content, viewport, thumb, horizontal, vertical, elastic, springTime, deceleration, wheelStep, onValueChanged);
+  FIELDS(content, viewport, thumb, horizontal, vertical, elastic, springTime, deceleration,
+         wheelStep, onValueChanged);
 }
 
 Vec2 ScrollView::NormalizedPosition() const {
@@ -62,7 +63,8 @@ void ScrollView::LateUpdate() {
   Layout::RebuildDirty();
   const float seconds = Time::UnscaledDelta();
   if (isDragging) {
-    velocity = Lerp(velocity, (content->AnchoredPosition() - lastPosition) / seconds, seconds * kSpeedTrackingRate);
+    velocity = Lerp(velocity, (content->AnchoredPosition() - lastPosition) / seconds,
+                    seconds * kSpeedTrackingRate);
   } else {
     Coast(seconds);
   }
@@ -89,7 +91,8 @@ void ScrollView::Coast(float seconds) {
 void ScrollView::Announce() {
   const std::pair now(View()->GetRect(), ContentBounds());
   const auto before = std::exchange(announced, now);
-  if (before && before->first == now.first && Distance(before->second.Min(), now.second.Min()) < kRestingDistance &&
+  if (before && before->first == now.first &&
+      Distance(before->second.Min(), now.second.Min()) < kRestingDistance &&
       Distance(before->second.Max(), now.second.Max()) < kRestingDistance) {
     announced = before;
     return;
@@ -128,11 +131,14 @@ void ScrollView::OnBeginDrag(PointerEvent& event) {
 
 void ScrollView::OnDrag(PointerEvent& event) {
   const std::optional<Vec2> point = ScreenToLocal(*View(), event.position);
-  if (!isDragging || event.pointerId != dragPointer || event.button != PointerButton::Left || !point) return;
+  if (!isDragging || event.pointerId != dragPointer || event.button != PointerButton::Left ||
+      !point)
+    return;
   Vec2 shift = contentAtDragStart + *point - dragStart - content->AnchoredPosition();
   const Vec2 overshoot = Overshoot(shift);
   shift += overshoot;
-  if (elastic) shift -= Vec2(Rubber(overshoot.x, View()->Size().x), Rubber(overshoot.y, View()->Size().y));
+  if (elastic)
+    shift -= Vec2(Rubber(overshoot.x, View()->Size().x), Rubber(overshoot.y, View()->Size().y));
   MoveContent(shift);
 }
 

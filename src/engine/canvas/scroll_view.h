@@ -1,13 +1,16 @@
 #pragma once
 
-#include "engine/canvas/events/pointer_event.h"
 #include "engine/canvas/canvas_element.h"
+#include "engine/canvas/events/pointer_event.h"
 
 namespace engine {
 
 /// Moves `content` inside a viewport by dragging, flinging and the wheel. It clips nothing by
 /// itself: give the viewport a `RectMask`, and something that takes hits.
-class ScrollView : public CanvasElement, public IDragHandler, public IPointerDownHandler, public IScrollHandler {
+class ScrollView : public CanvasElement,
+                   public IDragHandler,
+                   public IPointerDownHandler,
+                   public IScrollHandler {
  public:
   REFLECT(ScrollView, CanvasElement);
 

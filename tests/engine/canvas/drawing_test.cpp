@@ -1,12 +1,12 @@
 #include "support/drawing_test.h"
 
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/graphics/canvas_image.h"
 #include "engine/canvas/text/glyph_atlas.h"
 #include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
 #include "engine/core/lifetime.h"
 #include "engine/gfx/sprite.h"
-#include "engine/canvas/graphics/canvas_image.h"
 #include "engine/text/font.h"
 
 namespace engine {
@@ -45,18 +45,33 @@ struct CanvasDrawingTest : test::DrawingTest {
 };
 
 TEST_F(CanvasDrawingTest, OrderGroupsAndMasksDecideWhatIsSeen) {
-  const struct { const char *children, *middle, *corner; } cases[] = {
-      {"{extends: Red}, {extends: Green, rect: {margin: 24}, position: [0, 0, 500]}", "00FF00", "FF0000"},
-      {"{extends: Red, components: {Canvas: {overrideSorting: true, sortingOrder: 1}}}, {extends: Green}", "FF0000", "FF0000"},
-      {"{extends: Red, components: {Canvas: {sortingOrder: 1}}}, {extends: Green}", "00FF00", "00FF00"},
+  const struct {
+    const char *children, *middle, *corner;
+  } cases[] = {
+      {"{extends: Red}, {extends: Green, rect: {margin: 24}, position: [0, 0, 500]}", "00FF00",
+       "FF0000"},
+      {"{extends: Red, components: {Canvas: {overrideSorting: true, sortingOrder: 1}}}, {extends: "
+       "Green}",
+       "FF0000", "FF0000"},
+      {"{extends: Red, components: {Canvas: {sortingOrder: 1}}}, {extends: Green}", "00FF00",
+       "00FF00"},
       {"{extends: Red, components: {Canvas: {visible: false}}}", "000000", "000000"},
-      {"{rect: Fill, components: {CanvasGroup: {alpha: 0.5}}, children: [{extends: Red, components: {CanvasGroup: {alpha: 0.4}}}]}", "330000", "330000"},
+      {"{rect: Fill, components: {CanvasGroup: {alpha: 0.5}}, children: [{extends: Red, "
+       "components: {CanvasGroup: {alpha: 0.4}}}]}",
+       "330000", "330000"},
       {"{extends: Red, components: {Image: {type: Filled, fillAmount: 0.6}}}", "FF0000", "000000"},
-      {"{rect: [16, 16], components: {RectMask: }, children: [{extends: Red, rect: {margin: -50}}]}", "FF0000", "000000"},
+      {"{rect: [16, 16], components: {RectMask: }, children: [{extends: Red, rect: {margin: "
+       "-50}}]}",
+       "FF0000", "000000"},
       // A diamond, whose upright bounds hold the corner.
-      {"{rect: [30, 30], rotation: [0, 0, 45], components: {Image: , Mask: {showGraphic: false}}, children: [{extends: Red, rect: {margin: -50}}]}", "FF0000", "000000"},
+      {"{rect: [30, 30], rotation: [0, 0, 45], components: {Image: , Mask: {showGraphic: false}}, "
+       "children: [{extends: Red, rect: {margin: -50}}]}",
+       "FF0000", "000000"},
       // The inner mask reaches out of the outer one, and is gone again for its later sibling.
-      {"{rect: [16, 16], components: {Image: , Mask: }, children: [{rect: {size: 30, pos: 17}, components: {Image: , Mask: }, children: [{extends: Red}]}, {extends: Green, rect: {margin: -50}}]}", "00FF00", "000000"}};
+      {"{rect: [16, 16], components: {Image: , Mask: }, children: [{rect: {size: 30, pos: 17}, "
+       "components: {Image: , Mask: }, children: [{extends: Red}]}, {extends: Green, rect: "
+       "{margin: -50}}]}",
+       "00FF00", "000000"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.children);
     Show(c.children);
@@ -83,7 +98,8 @@ TEST_F(CanvasDrawingTest, ASlicedImageKeepsItsBorder) {
   texture->SetPixel(1, 1, kWhite);
   texture->filter = TextureFilter::Point;
   Show("{rect: Fill, components: {Image: {borderScale: 4}}}");
-  canvas->GetComponentInChildren<CanvasImage>()->SetSprite(Sprite::Create(texture, {0, 0, 3, 3}, Vec2(0.5f), 50, Vec4(1)));
+  canvas->GetComponentInChildren<CanvasImage>()->SetSprite(
+      Sprite::Create(texture, {0, 0, 3, 3}, Vec2(0.5f), 50, Vec4(1)));
   RunFrames();
   EXPECT_EQ(InkBounds(), Rect(8, 8, 48, 48));
 }
@@ -104,7 +120,9 @@ TEST_F(CanvasDrawingTest, CapitalsStandInTheMiddleAndSurviveAFullAtlas) {
 }
 
 TEST_F(CanvasDrawingTest, LabelsOfAllFontsShareADrawCall) {
-  Show("{components: {Text: {text: Oar, font: Title}}}, {components: {Text: {text: 島, size: 12, color: [1, 0, 0]}}}");
+  Show(
+      "{components: {Text: {text: Oar, font: Title}}}, {components: {Text: {text: 島, size: 12, "
+      "color: [1, 0, 0]}}}");
   Graphics::CaptureScreen();
   EXPECT_EQ(Graphics::Counts().drawCalls, 1);
 }

@@ -13,13 +13,15 @@ namespace {
 using LayoutTest = test::CanvasTest;
 
 TEST_F(LayoutTest, ContentPlacesRectanglesByAnchorAndMargin) {
-  const struct { const char* rect; Rect expected; } cases[] = {
-      {"Fill", {0, 0, 1280, 720}},
-      {"[200, 60]", {540, 330, 200, 60}},
-      {"{anchor: Fill, margin: [1, 2, 3, 4]}", {1, 4, 1277, 713}},
-      {"{anchor: TopRight, size: 50, margin: [10, 20]}", {1220, 650, 50, 50}},
-      {"{anchor: FillBottom, height: 30, margin: 5}", {5, 5, 1270, 30}},
-      {"{anchor: Left, size: 20, pos: [7, 9]}", {7, 359, 20, 20}}};
+  const struct {
+    const char* rect;
+    Rect expected;
+  } cases[] = {{"Fill", {0, 0, 1280, 720}},
+               {"[200, 60]", {540, 330, 200, 60}},
+               {"{anchor: Fill, margin: [1, 2, 3, 4]}", {1, 4, 1277, 713}},
+               {"{anchor: TopRight, size: 50, margin: [10, 20]}", {1220, 650, 50, 50}},
+               {"{anchor: FillBottom, height: 30, margin: 5}", {5, 5, 1270, 30}},
+               {"{anchor: Left, size: 20, pos: [7, 9]}", {7, 359, 20, 20}}};
   for (const auto& c : cases) {
     Show(fmt::format("[{{name: A, rect: {}}}]", c.rect));
     EXPECT_EQ(OnScreen("A"), c.expected) << c.rect;
@@ -45,8 +47,12 @@ TEST_F(LayoutTest, ThePivotSlidesAnElementButAPositionAndACopyStayPut) {
 }
 
 TEST_F(LayoutTest, TheScalerKeepsTheReferenceAreaInViewOnAnyScreen) {
-  const auto rect = Spawn("components: {Canvas: , CanvasScaler: {referenceResolution: [200, 100]}}")->GetComponent<RectTransform>();
-  const struct { Vec2Int screen; Vec2 size; } cases[] = {{{400, 400}, {200, 200}}, {{400, 50}, {800, 100}}, {{1, 1}, {200, 200}}};
+  const auto rect = Spawn("components: {Canvas: , CanvasScaler: {referenceResolution: [200, 100]}}")
+                        ->GetComponent<RectTransform>();
+  const struct {
+    Vec2Int screen;
+    Vec2 size;
+  } cases[] = {{{400, 400}, {200, 200}}, {{400, 50}, {800, 100}}, {{1, 1}, {200, 200}}};
   for (const auto& c : cases) {
     Screen::ReportSize(c.screen, false);
     RunFrames();

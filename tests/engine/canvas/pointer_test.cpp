@@ -12,7 +12,12 @@ namespace {
 
 std::string heard;
 
-struct ButtonProbe : Component, IPointerEnterHandler, IPointerExitHandler, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler {
+struct ButtonProbe : Component,
+                     IPointerEnterHandler,
+                     IPointerExitHandler,
+                     IPointerDownHandler,
+                     IPointerUpHandler,
+                     IPointerClickHandler {
   REFLECT(ButtonProbe, Component);
   void OnPointerEnter(PointerEvent&) override { heard += "enter "; }
   void OnPointerExit(PointerEvent&) override { heard += "exit "; }
@@ -31,7 +36,9 @@ struct DragProbe : Component, IDragHandler {
 DECLARE(DragProbe) {}
 
 constexpr Vec2 kMiddle(640, 360);
-constexpr auto kButton = "[{name: Button, rect: [100, 100], components: {ButtonProbe: }, children: [{name: Face, components: {Image: }}]}]";
+constexpr auto kButton =
+    "[{name: Button, rect: [100, 100], components: {ButtonProbe: }, children: [{name: Face, "
+    "components: {Image: }}]}]";
 
 struct PointerTest : test::CanvasTest {
   PointerTest() { heard.clear(); }
@@ -87,15 +94,20 @@ TEST_F(PointerTest, APressEndsWithoutAClickWhenBlockedOrWhenItsObjectGoes) {
 }
 
 TEST_F(PointerTest, TheFrontmostGraphicThatTakesHitsIsHit) {
-  const struct { const char *front, *hit; } cases[] = {
+  const struct {
+    const char *front, *hit;
+  } cases[] = {
       {"components: {EmptyGraphic: }", "Front"},
       {"components: {Image: , CanvasGroup: {alpha: 0, interactable: false}}", "Front"},
       {"components: {Image: }, scale: [1, 1, 0], rotation: [0, 0, 45]", "Front"},
       {"components: {Image: }, scale: 0", "Back"},
       {"components: {Text: {text: oar}}", "Back"},
       {"components: {Image: {enabled: false}}", "Back"},
-      {"components: {CanvasGroup: {blocksRaycasts: false}}, children: [{name: Child, components: {Image: }}]", "Back"},
-      {"rect: [4, 4], components: {RectMask: }, children: [{name: Child, components: {Image: }}]", "Back"},
+      {"components: {CanvasGroup: {blocksRaycasts: false}}, children: [{name: Child, components: "
+       "{Image: }}]",
+       "Back"},
+      {"rect: [4, 4], components: {RectMask: }, children: [{name: Child, components: {Image: }}]",
+       "Back"},
       {"components: {Image: , Canvas: {overrideSorting: true, sortingOrder: -1}}", "Back"}};
   for (const auto& c : cases) {
     Show(fmt::format("[{{name: Back, components: {{Image: }}}}, {{name: Front, {}}}]", c.front));
@@ -104,8 +116,11 @@ TEST_F(PointerTest, TheFrontmostGraphicThatTakesHitsIsHit) {
 }
 
 TEST_F(PointerTest, AWorldCanvasIsHitThroughItsCamera) {
-  Spawn("{position: [0, 0, -10], components: {Camera: {orthographic: true, orthographicSize: 3.6}}}");
-  Spawn("{name: Sign, scale: 0.01, rect: {pos: [2, 0]}, components: {Canvas: {mode: World}, Image: }}");
+  Spawn(
+      "{position: [0, 0, -10], components: {Camera: {orthographic: true, orthographicSize: 3.6}}}");
+  Spawn(
+      "{name: Sign, scale: 0.01, rect: {pos: [2, 0]}, components: {Canvas: {mode: World}, Image: "
+      "}}");
   EXPECT_NE(HitAt({880, 400}), "");
   EXPECT_EQ(HitAt({900, 400}), "");
 }
@@ -144,7 +159,9 @@ TEST_F(PointerTest, ATextFieldIsEditedByKeysThatFeedNoAction) {
   const auto field = Find<TextField>("Field");
   std::string submitted;
   field->onSubmit.Add([&](std::string text) { submitted = text; });
-  InputPlayer::Get().OnButtonDown(ControlScheme::Current().ActionId("Pause")).Add([] { heard += "pause "; });
+  InputPlayer::Get().OnButtonDown(ControlScheme::Current().ActionId("Pause")).Add([] {
+    heard += "pause ";
+  });
   const auto press = [](KeyCode key) {
     PostInput(KeyEvent{key, true});
     PostInput(KeyEvent{key, false});

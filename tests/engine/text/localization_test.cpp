@@ -42,7 +42,9 @@ TEST_F(LocalizationTest, ListsACategoryInOrderAndRemembersWhatIsMissing) {
 TEST_F(LocalizationTest, ALabelFollowsItsParametersAndTheLanguage) {
   const auto label = Spawn("components: {Text: , Localize: SEA/WAVE}")->GetComponent<Localize>();
   const auto text = label->GetComponent<Text>();
-  Localization::AddParameterSource([](const std::string& name) { return name == "NUM" ? std::optional<std::string>("0") : std::nullopt; });
+  Localization::AddParameterSource([](const std::string& name) {
+    return name == "NUM" ? std::optional<std::string>("0") : std::nullopt;
+  });
   label->Refresh();
   EXPECT_EQ(text->GetText(), "Wave 0 of {[NAME]}");
 

@@ -26,7 +26,8 @@ Pointers pointers;
 
 void FollowMouse() {
   const Vec2 position = Input::PointerPosition();
-  const Vec2 delta(Input::Mouse().Value(int(MouseElement::X)), Input::Mouse().Value(int(MouseElement::Y)));
+  const Vec2 delta(Input::Mouse().Value(int(MouseElement::X)),
+                   Input::Mouse().Value(int(MouseElement::Y)));
   const Ref<SceneObject> hit = HitTest(position);
   for (Pointer& pointer : pointers.mouse) pointer.MoveTo(position, delta, hit);
   Pointer& left = pointers.mouse.front();
@@ -53,7 +54,8 @@ void Dismiss(Pointer& pointer) {
 }
 
 void FollowTouch(const Touch& touch) {
-  if (touch.phase == TouchPhase::Began) pointers.fingers.try_emplace(touch.finger, touch.finger, PointerButton::Left);
+  if (touch.phase == TouchPhase::Began)
+    pointers.fingers.try_emplace(touch.finger, touch.finger, PointerButton::Left);
   const auto found = pointers.fingers.find(touch.finger);
   if (found == pointers.fingers.end()) return;
   Pointer& finger = found->second;
@@ -99,7 +101,8 @@ const RegisterSystem kForgetPointers(Phase::Reset, [] {
 }  // namespace
 
 Ref<SceneObject> HitTest(Vec2 screenPosition) {
-  const std::vector<CanvasLayer> layers = WalkCanvases([](const Canvas& root) { return root.takesHits; });
+  const std::vector<CanvasLayer> layers =
+      WalkCanvases([](const Canvas& root) { return root.takesHits; });
   for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
     if (const Graphic* graphic = layer->GraphicAt(screenPosition)) return graphic->sceneObject;
   }

@@ -46,7 +46,8 @@ void Pointer::MoveTo(Vec2 position, Vec2 delta, Ref<SceneObject> hit) {
 
 void Pointer::Hover() {
   std::vector<Ref<SceneObject>> chain;
-  for (SceneObject* object = event.hit.Get(); object; object = object->ParentObject()) chain.push_back(object);
+  for (SceneObject* object = event.hit.Get(); object; object = object->ParentObject())
+    chain.push_back(object);
   HoverOver(std::move(chain));
 }
 

@@ -7,7 +7,9 @@
 namespace engine {
 namespace {
 
-float UnitsPerTexel(const Sprite& sprite) { return Sprite::kDefaultPixelsPerUnit / sprite.PixelsPerUnit(); }
+float UnitsPerTexel(const Sprite& sprite) {
+  return Sprite::kDefaultPixelsPerUnit / sprite.PixelsPerUnit();
+}
 
 /// The four lines that cut an area into nine, as points of rising x and y.
 std::array<Vec2, 4> Cuts(const Rect& area, Vec2 lowBorder, Vec2 highBorder) {
@@ -25,7 +27,9 @@ DECLARE(CanvasImage) {
   });
 }
 
-Vec2 CanvasImage::NativeSize() const { return sprite ? sprite->TextureRect().Size() * UnitsPerTexel(*sprite) : kZero2; }
+Vec2 CanvasImage::NativeSize() const {
+  return sprite ? sprite->TextureRect().Size() * UnitsPerTexel(*sprite) : kZero2;
+}
 
 void CanvasImage::SetNativeSize() {
   if (!sprite) return;
@@ -53,11 +57,13 @@ void CanvasImage::FillMesh(VertexList& vertices) {
 Ref<Texture> CanvasImage::MainTexture() const { return sprite ? sprite->GetTexture() : nullptr; }
 
 Ref<Material> CanvasImage::DefaultMaterial() const {
-  return sprite && sprite->Spread() > 0 ? Material::Shared("canvas/distance_field") : Graphic::DefaultMaterial();
+  return sprite && sprite->Spread() > 0 ? Material::Shared("canvas/distance_field")
+                                        : Graphic::DefaultMaterial();
 }
 
 Vec4 CanvasImage::Border() const {
-  return sprite && type == Type::Sliced ? sprite->Border() * UnitsPerTexel(*sprite) * borderScale : Vec4(0);
+  return sprite && type == Type::Sliced ? sprite->Border() * UnitsPerTexel(*sprite) * borderScale
+                                        : Vec4(0);
 }
 
 Rect CanvasImage::DrawnArea() const {
@@ -79,7 +85,8 @@ void CanvasImage::FillSliced(VertexList& vertices) const {
 
   const Vec4 texels = sprite->Border();
   const Vec2 texel = sprite->GetTexture()->TexelSize();
-  const auto uv = Cuts(sprite->UvRect(), Vec2(texels.x, texels.y) * texel, Vec2(texels.z, texels.w) * texel);
+  const auto uv =
+      Cuts(sprite->UvRect(), Vec2(texels.x, texels.y) * texel, Vec2(texels.z, texels.w) * texel);
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 3; ++x) {
       if (x == 1 && y == 1 && !fillCenter) continue;

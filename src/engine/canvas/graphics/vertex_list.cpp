@@ -23,7 +23,9 @@ void VertexList::AddVertex(Vec3 position, Color32 color, Vec2 uv) {
   AddVertex(PlainVertex(position, color, uv));
 }
 
-void VertexList::AddQuad(std::span<const CanvasVertex, 4> corners) { AddStream(corners, kQuadIndices); }
+void VertexList::AddQuad(std::span<const CanvasVertex, 4> corners) {
+  AddStream(corners, kQuadIndices);
+}
 
 void VertexList::AddQuad(const Rect& area, Color32 color, const Rect& uv) {
   const CanvasVertex corners[] = {
@@ -34,7 +36,8 @@ void VertexList::AddQuad(const Rect& area, Color32 color, const Rect& uv) {
   AddQuad(corners);
 }
 
-void VertexList::AddStream(std::span<const CanvasVertex> newVertices, std::span<const int> newIndices) {
+void VertexList::AddStream(std::span<const CanvasVertex> newVertices,
+                           std::span<const int> newIndices) {
   for (const int index : newIndices) indices.push_back(VertexCount() + index);
   vertices.insert(vertices.end(), newVertices.begin(), newVertices.end());
 }

@@ -18,7 +18,8 @@ float GridLayout::Span(int axis, int cells) const {
 Vec2Int GridLayout::CellCounts() const {
   const int count = PlacedChildren().size();
   if (count == 0) return {0, 0};
-  int across = FloorToInt((InnerSize(kHorizontal) + spacing.x + kFitTolerance) / (cellSize.x + spacing.x));
+  int across =
+      FloorToInt((InnerSize(kHorizontal) + spacing.x + kFitTolerance) / (cellSize.x + spacing.x));
   if (rows > 0) across = DivideUp(count, rows);
   if (columns > 0) across = columns;
   across = Clamp(across, 1, count);

@@ -70,10 +70,12 @@ LayoutSize Measure(const RectTransform& element, int axis) {
 
 void MarkDirty(const RectTransform& element) {
   const SceneObject* root = element.sceneObject.Get();
-  while (root->ParentObject() && HasEnabled<LayoutGroup>(*root->ParentObject())) root = root->ParentObject();
+  while (root->ParentObject() && HasEnabled<LayoutGroup>(*root->ParentObject()))
+    root = root->ParentObject();
   if (!root->IsActiveInHierarchy() || !HasEnabled<LayoutController>(*root)) return;
   const Ref<RectTransform> rect = RectOf(*root);
-  if (rect && rect != rootInWork && std::ranges::find(dirtyRoots, rect) == dirtyRoots.end()) dirtyRoots.push_back(rect);
+  if (rect && rect != rootInWork && std::ranges::find(dirtyRoots, rect) == dirtyRoots.end())
+    dirtyRoots.push_back(rect);
 }
 
 void RebuildNow(RectTransform& element) {
@@ -89,7 +91,8 @@ int RebuildDirty() {
   int rebuilt = 0;
   for (int round = 0; round < kMaxRounds && !dirtyRoots.empty(); ++round) {
     std::vector<Ref<RectTransform>> roots = std::exchange(dirtyRoots, {});
-    std::erase_if(roots, [](const auto& root) { return !root || !root->sceneObject->IsActiveInHierarchy(); });
+    std::erase_if(
+        roots, [](const auto& root) { return !root || !root->sceneObject->IsActiveInHierarchy(); });
     std::ranges::stable_sort(roots, {}, DepthOf);
     for (const Ref<RectTransform>& root : roots) RebuildNow(*root);
     rebuilt += roots.size();

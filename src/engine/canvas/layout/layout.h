@@ -41,8 +41,12 @@ namespace Layout {
 /// What the element's enabled sources ask for together; a `LayoutElement` overrules the others.
 /// No number is negative.
 LayoutSize Measure(const RectTransform& element, int axis);
-inline float PreferredWidth(const RectTransform& element) { return Measure(element, kHorizontal).preferred; }
-inline float PreferredHeight(const RectTransform& element) { return Measure(element, kVertical).preferred; }
+inline float PreferredWidth(const RectTransform& element) {
+  return Measure(element, kHorizontal).preferred;
+}
+inline float PreferredHeight(const RectTransform& element) {
+  return Measure(element, kVertical).preferred;
+}
 
 /// Has whatever layout depends on the element worked out before the next drawing.
 void MarkDirty(const RectTransform& element);

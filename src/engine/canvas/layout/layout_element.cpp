@@ -7,10 +7,11 @@ namespace engine {
 DECLARE(LayoutElement) {
   FIELDS(min, preferred, flexible, ignore);
   for (const int axis : {kHorizontal, kVertical}) {
-    declare.Shorthand(axis == kHorizontal ? "width" : "height", [axis](Self& self, const Node& node, ValueReader&) {
-      self.min[axis] = self.preferred[axis] = node.Float();
-      self.flexible[axis] = 0;
-    });
+    declare.Shorthand(axis == kHorizontal ? "width" : "height",
+                      [axis](Self& self, const Node& node, ValueReader&) {
+                        self.min[axis] = self.preferred[axis] = node.Float();
+                        self.flexible[axis] = 0;
+                      });
   }
 }
 

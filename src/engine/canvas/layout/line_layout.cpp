@@ -7,7 +7,8 @@ LayoutSize Sum(const std::vector<LayoutSize>& sizes, float spacing) {
   const float gaps = sizes.empty() ? 0 : spacing * (sizes.size() - 1);
   LayoutSize total{gaps, gaps, 0};
   for (const LayoutSize& size : sizes) {
-    total = {total.min + size.min, total.preferred + size.preferred, total.flexible + size.flexible};
+    total = {total.min + size.min, total.preferred + size.preferred,
+             total.flexible + size.flexible};
   }
   return total;
 }
@@ -15,7 +16,8 @@ LayoutSize Sum(const std::vector<LayoutSize>& sizes, float spacing) {
 LayoutSize Largest(const std::vector<LayoutSize>& sizes) {
   LayoutSize most{0, 0, 0};
   for (const LayoutSize& size : sizes) {
-    most = {std::max(most.min, size.min), std::max(most.preferred, size.preferred), std::max(most.flexible, size.flexible)};
+    most = {std::max(most.min, size.min), std::max(most.preferred, size.preferred),
+            std::max(most.flexible, size.flexible)};
   }
   return most;
 }
@@ -28,7 +30,8 @@ DECLARE(ColumnLayout) {}
 
 LayoutSize LineLayout::MeasureChild(const RectTransform& child, int axis) const {
   const float own = child.SizeDelta()[axis];
-  LayoutSize size = Includes(control, axis) ? Layout::Measure(child, axis) : LayoutSize{own, own, 0};
+  LayoutSize size =
+      Includes(control, axis) ? Layout::Measure(child, axis) : LayoutSize{own, own, 0};
   if (Includes(expand, axis)) size.flexible = std::max(size.flexible, 1.0f);
   return size;
 }
@@ -52,11 +55,13 @@ void LineLayout::PlaceAlong() {
   const float towardsPreferred = InverseLerp(total.min, total.preferred, available);
   const float surplus = std::max(available - total.preferred, 0.0f);
   const float perFlexible = total.flexible > 0 ? surplus / total.flexible : 0;
-  const float taken = Lerp(total.min, total.preferred, towardsPreferred) + perFlexible * total.flexible;
+  const float taken =
+      Lerp(total.min, total.preferred, towardsPreferred) + perFlexible * total.flexible;
 
   float inset = AlignedInset(mainAxis, taken);
   for (size_t i = 0; i < children.size(); ++i) {
-    const float room = Lerp(sizes[i].min, sizes[i].preferred, towardsPreferred) + sizes[i].flexible * perFlexible;
+    const float room =
+        Lerp(sizes[i].min, sizes[i].preferred, towardsPreferred) + sizes[i].flexible * perFlexible;
     Place(*children[i], mainAxis, inset, room);
     inset += room + spacing;
   }
@@ -65,7 +70,8 @@ void LineLayout::PlaceAlong() {
 void LineLayout::PlaceAcross(int axis) {
   for (const auto& child : PlacedChildren()) {
     const LayoutSize size = MeasureChild(*child, axis);
-    const float room = Clamp(InnerSize(axis), size.min, size.flexible > 0 ? kInfinity : size.preferred);
+    const float room =
+        Clamp(InnerSize(axis), size.min, size.flexible > 0 ? kInfinity : size.preferred);
     Place(*child, axis, AlignedInset(axis, room), room);
   }
 }

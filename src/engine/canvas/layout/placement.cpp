@@ -7,7 +7,8 @@ namespace {
 
 void ReadPadding(Padding& padding, const Node& node, ValueReader& reader) {
   if (node.IsMap()) return reader.ReadFields(node, padding);
-  const auto n = node.IsScalar() ? std::vector{node.Float()} : reader.Read<std::vector<float>>(node);
+  const auto n =
+      node.IsScalar() ? std::vector{node.Float()} : reader.Read<std::vector<float>>(node);
   if (n.size() == 4) {
     padding = {n[0], n[1], n[2], n[3]};
   } else if (n.size() == 1 || n.size() == 2) {

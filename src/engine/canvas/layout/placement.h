@@ -5,7 +5,17 @@
 
 namespace engine {
 
-enum class Alignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+enum class Alignment {
+  TopLeft,
+  Top,
+  TopRight,
+  Left,
+  Center,
+  Right,
+  BottomLeft,
+  Bottom,
+  BottomRight
+};
 
 /// From (0, 0) at the bottom left to (1, 1) at the top right.
 Vec2 AlignmentPoint(Alignment alignment);

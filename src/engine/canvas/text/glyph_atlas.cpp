@@ -16,7 +16,8 @@ const RegisterSystem kForgetAtlas(Phase::Reset, [] { GlyphAtlas::Get() = {}; });
 
 Image ToImage(const GlyphCoverage& field) {
   Image image(field.width, field.height);
-  std::ranges::transform(field.pixels, image.pixels.begin(), [](uint8_t distance) { return Color32(255, 255, 255, distance); });
+  std::ranges::transform(field.pixels, image.pixels.begin(),
+                         [](uint8_t distance) { return Color32(255, 255, 255, distance); });
   return image;
 }
 
@@ -41,7 +42,8 @@ AtlasGlyph GlyphAtlas::Find(const FontFace& face, uint32_t index) {
 
   // Half a texel in, so that no neighbour is sampled.
   const Vec2 size(field.width - 1, field.height - 1);
-  return glyphs[key] = {{(Vec2(field.left, field.bottom) + 0.5f) / float(kTexelsPerEm), size / float(kTexelsPerEm)},
+  return glyphs[key] = {{(Vec2(field.left, field.bottom) + 0.5f) / float(kTexelsPerEm),
+                         size / float(kTexelsPerEm)},
                         {(Vec2(corner) + 0.5f) / float(kAtlasSize), size / float(kAtlasSize)}};
 }
 

@@ -35,7 +35,8 @@ void Localize::Refresh() {
   if (!IsEnabled() || term.empty()) return;
   const Ref<Text> text = GetComponent<Text>();
   if (!text) Fail("The Localize on {} needs a Text", sceneObject->Path());
-  text->SetText(Localization::ApplyParameters(Localization::Translate(term), {this, &Localize::ParameterValue}));
+  text->SetText(Localization::ApplyParameters(Localization::Translate(term),
+                                              {this, &Localize::ParameterValue}));
   onLocalized();
 }
 

@@ -1,8 +1,8 @@
 #include "engine/canvas/text/text.h"
 
 #include "engine/canvas/text/glyph_atlas.h"
-#include "engine/gfx/texture.h"
 #include "engine/gfx/material.h"
+#include "engine/gfx/texture.h"
 #include "engine/text/font.h"
 
 namespace engine {
@@ -25,7 +25,9 @@ void Text::SetFont(Ref<Font> value) {
 }
 
 int Text::FittedSize() const {
-  return bestFit ? BestFitSize(Shaped(), Style(size), GetRect().Size(), std::max(minSize, 1), MaxSize()) : size;
+  return bestFit
+             ? BestFitSize(Shaped(), Style(size), GetRect().Size(), std::max(minSize, 1), MaxSize())
+             : size;
 }
 
 LayoutSize Text::MeasureLayout(int axis) const {
@@ -52,7 +54,8 @@ void Text::FillMesh(VertexList& vertices) {
   const TextStyle style = Style(FittedSize());
   for (const PlacedGlyph& placed : LayOutText(Shaped(), style, GetRect().Size())) {
     const AtlasGlyph glyph = GlyphAtlas::Get().Find(*placed.face, placed.index);
-    const Rect area(GetRect().Min() + placed.pen + glyph.area.Min() * style.size, glyph.area.Size() * style.size);
+    const Rect area(GetRect().Min() + placed.pen + glyph.area.Min() * style.size,
+                    glyph.area.Size() * style.size);
     vertices.AddQuad(area, GetColor(), glyph.uv);
   }
   // For the copies that effects mark with an alpha of zero.

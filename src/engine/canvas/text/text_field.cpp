@@ -21,9 +21,13 @@ std::u32string Printable(std::string_view text) {
 
 }  // namespace
 
-DECLARE(TextField) { FIELDS(text, label, placeholder, caret, characterLimit, onValueChanged, onSubmit); }
+DECLARE(TextField) {
+  FIELDS(text, label, placeholder, caret, characterLimit, onValueChanged, onSubmit);
+}
 
-void TextField::SetText(std::string_view value) { Store(Printable(value).substr(0, characterLimit), characterLimit); }
+void TextField::SetText(std::string_view value) {
+  Store(Printable(value).substr(0, characterLimit), characterLimit);
+}
 
 void TextField::SetFocus(bool focus) {
   if (std::exchange(hasFocus, focus) != focus) InputPlayer::Get().isTyping = focus;
@@ -94,7 +98,8 @@ void TextField::Show() {
   const float slide = hasFocus ? std::min(line->Size().x - kCaretMargin - offset, 0.0f) : 0;
   line->SetAnchoredPosition({slide, line->AnchoredPosition().y});
   if (!caret) return;
-  caret->SetEnabled(hasFocus && Repeat(Time::UnscaledNow() - lastEditTime, kBlinkSeconds) < kBlinkSeconds / 2);
+  caret->SetEnabled(hasFocus &&
+                    Repeat(Time::UnscaledNow() - lastEditTime, kBlinkSeconds) < kBlinkSeconds / 2);
   const Ref<RectTransform> mark = caret->GetRectTransform();
   mark->SetAnchoredPosition({offset, mark->AnchoredPosition().y});
 }

@@ -62,7 +62,8 @@ void ObjectScope::Fill() {
     for (size_t i = 0; i <= plan.components.size(); ++i) {
       const ObjectPlan::ComponentPlan& component = i == 0 ? plan.transform : plan.components[i - 1];
       for (const Node& fields : component.layers) {
-        reader.ReadInstance(fields, *component.componentClass, InstanceOf(*object->Components()[i]));
+        reader.ReadInstance(fields, *component.componentClass,
+                            InstanceOf(*object->Components()[i]));
       }
     }
   }
