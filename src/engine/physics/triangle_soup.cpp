@@ -34,7 +34,8 @@ std::shared_ptr<TriangleSoup> TriangleSoup::Create(std::span<const Vec3> vertice
 }
 
 TriangleSoup::TriangleSoup(std::vector<Triangle> all) : triangles(std::move(all)) {
-  m_shapeType = CUSTOM_CONCAVE_SHAPE_TYPE;
+  // Bullet takes its "custom" concave type for a distance field; this one it leaves to us.
+  m_shapeType = FAST_CONCAVE_MESH_PROXYTYPE;
   for (Triangle& triangle : triangles) {
     tree.insert(btDbvtVolume::FromPoints(ToBullet(triangle).data(), triangle.size()), &triangle);
   }

@@ -1,0 +1,140 @@
+#include "engine/gfx/mesh.h"
+#include "engine/math/random.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics.h"
+#include "support/engine_test.h"
+
+namespace engine {
+namespace {
+
+constexpr LayerMask kAll = LayerMask::All();
+
+template <class T>
+Ref<T> Place(Vec3 position, Ref<Transform> parent = {}) {
+  const Ref<SceneObject> object = SceneObject::Create("Shape", parent);
+  object->transform->SetPosition(position);
+  return object->AddComponent<T>();
+}
+
+Ref<Mesh> UnitCube() {
+  std::vector<Vec3> corners;
+  for (int i = 0; i < 8; ++i) corners.push_back(Vec3(i & 1, i >> 1 & 1, i >> 2) - 0.5f);
+  const Ref<Mesh> mesh = CreateAsset<Mesh>();
+  mesh->SetVertices(corners);
+  mesh->SetTriangles(std::vector{0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 4, 6, 0, 6, 2,
+                                 1, 3, 7, 1, 7, 5, 2, 6, 7, 2, 7, 3, 0, 1, 5, 0, 5, 4});
+  return mesh;
+}
+
+/// One of each, all a unit high and centred on the origin, and all switched off.
+std::vector<Ref<Collider>> EveryKind() {
+  const Ref<CapsuleCollider> capsule = Place<CapsuleCollider>(kZero);
+  capsule->SetRadius(0.2f);
+  capsule->SetHeight(1);
+  const Ref<MeshCollider> mesh = Place<MeshCollider>(kZero);
+  mesh->SetSharedMesh(UnitCube());
+  std::vector<Ref<Collider>> all = {Place<BoxCollider>(kZero), Place<SphereCollider>(kZero), capsule,
+                                    mesh};
+  for (const Ref<Collider>& collider : all) collider->SetEnabled(false);
+  return all;
+}
+
+using Casts = test::EngineTest;
+
+TEST_F(Casts, StopAtTheSurfaceOfEveryKindAndIgnoreWhatTheyStartIn) {
+  const Ray down({0, 5, 0}, kDown);
+  for (const Ref<Collider>& collider : EveryKind()) {
+    SCOPED_TRACE(collider->GetClass().name);
+    collider->transform->SetLocalScale({-2, 2, 2});
+    EXPECT_FLOAT_EQ(collider->Raycast(down, 10).distance, 4) << "asked alone, while switched off";
+    collider->SetEnabled(true);
+    const std::pair<RaycastHit, float> hits[] = {
+        {Physics::Raycast(down, kInfinity, kAll), 4},
+        {Physics::SphereCast(down, 0.25f, 10, kAll), 3.75f},
+        {Physics::BoxCast(down, {0.2f, 0, 0.2f}, 10, kAll), 4}};
+    for (const auto& [hit, distance] : hits) {
+      EXPECT_EQ(hit.collider, collider);
+      EXPECT_NEAR(hit.distance, distance, 1e-3);
+      EXPECT_NEAR(Distance(hit.point, kUp), 0, 1e-3);
+      EXPECT_NEAR(Distance(hit.normal, kUp), 0, 1e-3);
+    }
+    EXPECT_FALSE(Physics::Raycast(down, 3.99f, kAll));
+    EXPECT_FALSE(Physics::Raycast({down.origin, kZero}, 10, kAll));
+    EXPECT_FALSE(Physics::Raycast({{0, 0.9f, 0}, kDown}, 10, kAll));
+    EXPECT_FALSE(Physics::SphereCast({{0, 1.1f, 0}, kDown}, 0.15f, 10, kAll));
+    EXPECT_EQ(Physics::CheckSphere(kZero, 0, kAll), !collider.As<MeshCollider>());
+    EXPECT_NEAR(collider->WorldBounds().Max().y, 1, 1e-5);
+    collider->SetEnabled(false);
+  }
+}
+
+TEST_F(Casts, OfASphereEndWhereItFirstTouches) {
+  constexpr float kRadius = 0.3f;
+  RandomGenerator random(1);
+  for (const Ref<Collider>& collider : EveryKind()) {
+    SCOPED_TRACE(collider->GetClass().name);
+    collider->SetEnabled(true);
+    collider->transform->SetRotation(random.Rotation());
+    int hits = 0;
+    for (int i = 0; i < 300; ++i) {
+      const Vec3 from = random.OnUnitSphere() * 3.0f;
+      const Ray ray(from, random.InsideUnitSphere() * 1.2f - from);
+      const RaycastHit hit = Physics::SphereCast(ray, kRadius, 6, kAll);
+      for (float along = 0; along < (hit ? hit.distance : 6); along += 0.05f) {
+        ASSERT_FALSE(Physics::CheckSphere(ray.GetPoint(along), kRadius - 1e-3f, kAll));
+      }
+      if (!hit) continue;
+      ++hits;
+      const Vec3 center = ray.GetPoint(hit.distance);
+      ASSERT_TRUE(Physics::CheckSphere(center, kRadius + 1e-3f, kAll));
+      ASSERT_NEAR(Distance(center, hit.point + hit.normal * kRadius), 0, 1e-3);
+    }
+    EXPECT_GT(hits, 50);
+    collider->SetEnabled(false);
+  }
+}
+
+TEST_F(Casts, OfAFlatBoxCatchWhatARayPasses) {
+  Place<MeshCollider>(kZero)->SetSharedMesh(UnitCube());
+  const Vec3 flat(0.2f, 0, 0.2f);
+  EXPECT_NEAR(Physics::BoxCast({{0.65f, 0, -3}, kForward}, flat, 9, kAll).distance, 2.3f, 1e-4);
+  EXPECT_FALSE(Physics::BoxCast({{0.75f, 0, -3}, kForward}, flat, 9, kAll));
+  EXPECT_FALSE(Physics::BoxCast({{0, 0.55f, -3}, kForward}, flat, 9, kAll));
+}
+
+TEST_F(Casts, SeeEveryChangeAtOnce) {
+  const Ref<SceneObject> island = SceneObject::Create("Island");
+  const Ref<SphereCollider> ball = Place<SphereCollider>(kZero, island->transform);
+  const auto seen = [](LayerMask mask = kAll) {
+    return static_cast<bool>(Physics::Linecast({3, 5, 0}, {3, -5, 0}, mask));
+  };
+  EXPECT_FALSE(seen());
+  island->transform->SetPosition({2, 0, 0});
+  EXPECT_FALSE(seen());
+  ball->SetRadius(1.1f);
+  EXPECT_TRUE(seen());
+  island->SetActive(false);
+  EXPECT_FALSE(seen());
+  island->SetActive(true);
+  ball->sceneObject->layer = 3;
+  EXPECT_TRUE(seen(LayerMask::Of(3)));
+  EXPECT_FALSE(seen(~LayerMask::Of(3)));
+  island->transform->SetPosition({kNaN, 0, 0});
+  EXPECT_FALSE(seen());
+  island->transform->SetPosition({3, 0, 0});
+  EXPECT_TRUE(seen());
+  DestroyNow(island);
+  EXPECT_FALSE(seen());
+}
+
+TEST_F(Casts, AmongManyKeepTheNearest) {
+  for (int i = 0; i < 50; ++i) Place<SphereCollider>({0, 0, 2 + (i * 7) % 50 * 2});
+  std::array<RaycastHit, 8> hits;
+  EXPECT_EQ(Physics::RaycastAll({kZero, kForward}, 4, kAll, hits), 2);
+  ASSERT_EQ(Physics::RaycastAll({kZero, kForward}, kInfinity, kAll, hits), 8);
+  for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(hits[i].distance, 1.5f + 2 * i);
+  EXPECT_EQ(Physics::Raycast({kZero, kForward}, kInfinity, kAll).collider, hits[0].collider);
+}
+
+}  // namespace
+}  // namespace engine
