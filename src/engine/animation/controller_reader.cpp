@@ -31,6 +31,20 @@ bool FlagAt(const Node& map, std::string_view key) {
   return node && node->Bool();
 }
 
+template <class Item>
+Item& FindOrAdd(std::vector<Item>& items, AnimationName name) {
+  const auto found = std::ranges::find(items, name, &Item::name);
+  return found != items.end() ? *found : items.emplace_back(Item{name});
+}
+
+void Inherit(AnimationController& controller, const Node& name, ValueReader& reader) {
+  const auto base = reader.Read<Ref<AnimationController>>(name);
+  if (!base || base->layers.empty()) name.Fail("this cannot be the controller's base");
+  controller.parameters = base->parameters;
+  controller.layers = base->layers;
+  controller.properties = base->properties;
+}
+
 AnimationParameter ReadParameter(const Node::Entry& entry) {
   const std::string& value = entry.value.Text();
   if (value == "trigger") return {entry.Name(), 0, true};
@@ -58,17 +72,22 @@ void ReadEvents(AnimationState& state, const Node& node) {
 
 class LayerReader {
  public:
-  LayerReader(AnimationController& controller, const Node& layer, ValueReader& reader)
-      : controller(controller), node(layer), states(layer.At("states").Entries()), reader(reader) {}
+  LayerReader(AnimationController& controller, AnimationName name, ValueReader& reader)
+      : controller(controller), layer(FindOrAdd(controller.layers, name)), reader(reader) {}
 
-  AnimationLayer Read(AnimationName name) {
-    AnimationLayer layer{name, NumberAt(node, "weight", 1), FlagAt(node, "additive")};
-    if (states.empty()) node.Fail("a layer needs a state");
-    for (const Node::Entry& state : states) layer.states.push_back(ReadState(state));
+  /// Reads on top of whatever the layer has from a base.
+  void Read(const Node& node) {
+    layer.weight = NumberAt(node, "weight", layer.weight);
+    if (node.Find("additive")) layer.additive = FlagAt(node, "additive");
+    // All are listed before any is read, so that a transition can lead to a later one.
+    for (const Node::Entry& state : EntriesAt(node, "states")) FindOrAdd(layer.states, state.Name());
+    if (layer.states.empty()) node.Fail("a layer needs a state");
+    for (const Node::Entry& state : EntriesAt(node, "states")) {
+      layer.states[StateNamed(state.key)] = ReadState(state);
+    }
     for (const Node& way : OneOrMore(node.Find("fromAny"))) {
       layer.fromAny.push_back(ReadTransition(way));
     }
-    return layer;
   }
 
  private:
@@ -79,9 +98,12 @@ class LayerReader {
   }
 
   size_t StateNamed(const Node& name) const {
-    const auto state = std::ranges::find(states, name.Text(), &Node::Entry::Name);
-    if (state == states.end()) name.Fail(fmt::format("this layer has no state '{}'", name.Text()));
-    return state - states.begin();
+    const auto state =
+        std::ranges::find(layer.states, AnimationName(name.Text()), &AnimationState::name);
+    if (state == layer.states.end()) {
+      name.Fail(fmt::format("this layer has no state '{}'", name.Text()));
+    }
+    return state - layer.states.begin();
   }
 
   AnimationTransition::Condition ReadCondition(const Node& text) const {
@@ -149,22 +171,22 @@ class LayerReader {
   }
 
   AnimationController& controller;
-  const Node& node;
-  const std::vector<Node::Entry>& states;
+  AnimationLayer& layer;
   ValueReader& reader;
 };
 
 }  // namespace
 
 void ReadController(AnimationController& controller, const Node& node, ValueReader& reader) {
-  node.AllowKeys({"parameters", "states", "fromAny", "layers"});
+  node.AllowKeys({"base", "parameters", "states", "fromAny", "layers"});
+  if (const Node* base = node.Find("base")) Inherit(controller, *base, reader);
   for (const Node::Entry& entry : EntriesAt(node, "parameters")) {
-    controller.parameters.push_back(ReadParameter(entry));
+    FindOrAdd(controller.parameters, entry.Name()) = ReadParameter(entry);
   }
-  controller.layers.push_back(LayerReader(controller, node, reader).Read("Base"));
+  LayerReader(controller, "Base", reader).Read(node);
   for (const Node::Entry& entry : EntriesAt(node, "layers")) {
     entry.value.AllowKeys({"weight", "additive", "states", "fromAny"});
-    controller.layers.push_back(LayerReader(controller, entry.value, reader).Read(entry.Name()));
+    LayerReader(controller, entry.Name(), reader).Read(entry.value);
   }
 }
 

@@ -209,6 +209,20 @@ TEST_F(Animators, FreezeWhenDisabledStartOverWhenReactivatedAndKeepTheirOwnClock
   EXPECT_EQ(animator->NormalizedTime(), 0.25f);
 }
 
+TEST_F(Animators, ReplaceTheStatesOfABaseWholeAndInTheirPlace) {
+  AddContent("animation", R"(
+class: AnimationController
+name: Soldier
+states:
+  Idle: {events: {0.1: {Say: yawn}}}
+  Attack: {events: {0.5: {Say: hit}}, next: Idle})");
+  Load("{base: Soldier, states: {Roar: {next: Attack}, Idle: {events: {0.2: {Say: growl}}}}}");
+  animator->Advance(1);
+  animator->Play("Roar");
+  for (int i = 0; i < 3; ++i) animator->Advance(1);
+  EXPECT_THAT(puppet->said, ElementsAre("growl", "hit", "growl"));
+}
+
 TEST_F(Animators, RejectFaultyControllersWithTheirLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"{lenght: 1}", "lenght"},
