@@ -80,7 +80,8 @@ class LayerReader {
     layer.weight = NumberAt(node, "weight", layer.weight);
     if (node.Find("additive")) layer.additive = FlagAt(node, "additive");
     // All are listed before any is read, so that a transition can lead to a later one.
-    for (const Node::Entry& state : EntriesAt(node, "states")) FindOrAdd(layer.states, state.Name());
+    for (const Node::Entry& state : EntriesAt(node, "states"))
+      FindOrAdd(layer.states, state.Name());
     if (layer.states.empty()) node.Fail("a layer needs a state");
     for (const Node::Entry& state : EntriesAt(node, "states")) {
       layer.states[StateNamed(state.key)] = ReadState(state);

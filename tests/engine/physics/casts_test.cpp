@@ -33,8 +33,8 @@ std::vector<Ref<Collider>> EveryKind() {
   capsule->SetHeight(1);
   const Ref<MeshCollider> mesh = Place<MeshCollider>(kZero);
   mesh->SetSharedMesh(UnitCube());
-  std::vector<Ref<Collider>> all = {Place<BoxCollider>(kZero), Place<SphereCollider>(kZero), capsule,
-                                    mesh};
+  std::vector<Ref<Collider>> all = {Place<BoxCollider>(kZero), Place<SphereCollider>(kZero),
+                                    capsule, mesh};
   for (const Ref<Collider>& collider : all) collider->SetEnabled(false);
   return all;
 }

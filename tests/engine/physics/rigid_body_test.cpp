@@ -47,7 +47,6 @@ Ref<RigidBody> MakeBall(Vec3 position, Vec3 velocity = kZero) {
   return body;
 }
 
-
 class RigidBodies : public test::EngineTest {
  protected:
   static void Pass(float seconds) {

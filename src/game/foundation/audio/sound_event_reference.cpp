@@ -1,0 +1,11 @@
+#include "game/foundation/audio/sound_event_reference.h"
+
+#include "engine/audio/sound_library.h"
+
+namespace skerwind {
+
+const SoundEventReference SoundEventReference::none;
+
+int SoundEventReference::GetId() const { return SoundLibrary::IdOf(Name()); }
+
+}  // namespace skerwind
