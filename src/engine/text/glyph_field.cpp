@@ -3,82 +3,89 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/scalar.h"
+
 namespace engine {
 namespace {
 
-/// The coverage with its margin, and the nearest point of the edge for every pixel so far.
+/// The edge is traced in a finer picture, or large letters wobble. Odd, so that the middle of each
+/// pixel of the field is the middle of a fine one.
+constexpr int kFineness = 3;
+
 class EdgeSearch {
  public:
-  EdgeSearch(const GlyphCoverage& coverage, int spread)
-      : coverage(coverage),
-        spread(spread),
-        width(coverage.width + 2 * spread),
-        height(coverage.height + 2 * spread),
-        squared(width * height, float(spread * spread)) {}
+  EdgeSearch(GlyphCoverage fineCoverage, int spread) : fine(std::move(fineCoverage)), spread(spread) {
+    field.left = FloorToInt(float(fine.left) / kFineness) - spread;
+    field.bottom = FloorToInt(float(fine.bottom) / kFineness) - spread;
+    field.width = CeilToInt(float(fine.left + fine.width) / kFineness) + spread - field.left;
+    field.height = CeilToInt(float(fine.bottom + fine.height) / kFineness) + spread - field.bottom;
+    originX = field.left * kFineness + kFineness / 2 - fine.left;
+    originY = field.bottom * kFineness + kFineness / 2 - fine.bottom;
+    nearestSquared.assign(field.width * field.height, spread * spread);
+  }
 
   GlyphCoverage Run() {
-    for (int y = spread - 1; y < height - spread; ++y) {
-      for (int x = spread - 1; x < width - spread; ++x) {
+    for (int y = -1; y < fine.height; ++y) {
+      for (int x = -1; x < fine.width; ++x) {
         FindCrossing(x, y, 1, 0);
         FindCrossing(x, y, 0, 1);
       }
     }
-    GlyphCoverage field{width, height, coverage.left - spread, coverage.bottom - spread};
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        field.pixels.push_back(
-            std::lround(std::clamp(0.5f + Distance(x, y) / (2 * spread), 0.0f, 1.0f) * 255));
+    for (int y = 0; y < field.height; ++y) {
+      for (int x = 0; x < field.width; ++x) {
+        field.pixels.push_back(RoundToInt(InverseLerp(-spread, spread, Distance(x, y)) * 255));
       }
     }
-    return field;
+    return std::move(field);
   }
 
  private:
-  /// From -0.5 in the open to 0.5 in solid ink.
+  /// Of a fine pixel: from -0.5 in the open to 0.5 in solid ink.
   float Ink(int x, int y) const {
-    x -= spread;
-    y -= spread;
-    const bool inside = x >= 0 && y >= 0 && x < coverage.width && y < coverage.height;
-    return (inside ? coverage.pixels[y * coverage.width + x] / 255.0f : 0) - 0.5f;
+    const bool inside = x >= 0 && y >= 0 && x < fine.width && y < fine.height;
+    return (inside ? fine.pixels[y * fine.width + x] / 255.0f : 0) - 0.5f;
   }
 
   float Distance(int x, int y) const {
-    const float ink = Ink(x, y);
-    // Where the edge runs through the pixel, its coverage tells the distance more exactly.
-    return std::abs(ink) < 0.45f ? ink : std::copysign(std::sqrt(squared[y * width + x]), ink);
+    const float ink = Ink(originX + x * kFineness, originY + y * kFineness);
+    // Where the edge runs through the fine pixel, its coverage tells the distance more exactly.
+    if (std::abs(ink) < 0.5f) return ink / kFineness;
+    return std::copysign(std::sqrt(nearestSquared[y * field.width + x]), ink);
   }
 
   void FindCrossing(int x, int y, int dx, int dy) {
     const float here = Ink(x, y);
     const float there = Ink(x + dx, y + dy);
     if ((here < 0) == (there < 0)) return;
-    const float along = 0.5f + (here < 0 ? -1 : 1) * (here + there);
-    Spread(x + dx * along, y + dy * along);
+    const float along = 0.5f + Sign(here) * (here + there);
+    AddEdgePoint((x + dx * along - originX) / kFineness, (y + dy * along - originY) / kFineness);
   }
 
-  void Spread(float edgeX, float edgeY) {
+  void AddEdgePoint(float edgeX, float edgeY) {
     const int left = std::max(int(edgeX) - spread, 0);
-    const int right = std::min(int(edgeX) + spread + 1, width);
-    for (int y = std::max(int(edgeY) - spread, 0); y < std::min(int(edgeY) + spread + 1, height);
-         ++y) {
+    const int right = std::min(int(edgeX) + spread + 1, field.width);
+    const int top = std::min(int(edgeY) + spread + 1, field.height);
+    for (int y = std::max(int(edgeY) - spread, 0); y < top; ++y) {
+      float* row = &nearestSquared[y * field.width];
       for (int x = left; x < right; ++x) {
-        float& nearest = squared[y * width + x];
-        nearest = std::min(nearest, (x - edgeX) * (x - edgeX) + (y - edgeY) * (y - edgeY));
+        row[x] = std::min(row[x], (x - edgeX) * (x - edgeX) + (y - edgeY) * (y - edgeY));
       }
     }
   }
 
-  const GlyphCoverage& coverage;
+  GlyphCoverage fine;
   int spread;
-  int width;
-  int height;
-  std::vector<float> squared;
+  GlyphCoverage field;
+  /// The fine pixel in the middle of the field's first.
+  int originX;
+  int originY;
+  std::vector<float> nearestSquared;
 };
 
 }  // namespace
 
-GlyphCoverage ToDistanceField(const GlyphCoverage& coverage, int spread) {
-  return EdgeSearch(coverage, spread).Run();
+GlyphCoverage RenderDistanceField(const FontFace& face, uint32_t glyph, int pixelsPerEm, int spread) {
+  return EdgeSearch(face.Render(glyph, pixelsPerEm * kFineness), spread).Run();
 }
 
 }  // namespace engine

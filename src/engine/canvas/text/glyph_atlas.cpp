@@ -36,7 +36,7 @@ Ref<PixelTexture> GlyphAtlas::GetTexture() {
 AtlasGlyph GlyphAtlas::Find(const FontFace& face, uint32_t index) {
   const std::pair key(&face, index);
   if (const auto found = glyphs.find(key); found != glyphs.end()) return found->second;
-  const GlyphCoverage field = ToDistanceField(face.Render(index, kTexelsPerEm), kSpread);
+  const GlyphCoverage field = RenderDistanceField(face, index, kTexelsPerEm, kSpread);
   const Vec2Int corner = Allot({field.width, field.height});
   GetTexture()->Paste(ToImage(field), corner.x, corner.y);
 
