@@ -93,6 +93,7 @@ void Canvas::FitToScreen() {
 
 Ref<Camera> Canvas::HitCamera() const {
   if (eventCamera) return eventCamera;
+  if (const Ref<Camera> main = Camera::Main()) return main;
   for (const Ref<Camera>& camera : Camera::All()) {
     if (!camera->targetTexture && camera->cullingMask.Has(sceneObject->layer)) return camera;
   }

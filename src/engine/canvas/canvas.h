@@ -51,7 +51,7 @@ class Canvas : public CanvasElement {
   bool overrideSorting = false;  ///< Also frees it from the masks above it.
   bool visible = true;           ///< An invisible canvas is still laid out, and still takes hits.
   bool takesHits = true;
-  Ref<Camera> eventCamera;  ///< Hits a world canvas; by default the first that shows it.
+  Ref<Camera> eventCamera;  ///< Hits a world canvas; by default the main one.
 
  private:
   void FitToScreen();

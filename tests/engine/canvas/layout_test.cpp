@@ -98,6 +98,13 @@ TEST_F(LayoutTest, AFittedColumnFollowsItsWrappedTextAndItsGrid) {
   EXPECT_EQ(OnScreen("B"), Rect(0, 0, 40, 40));
 }
 
+TEST_F(LayoutTest, ARowThatLeavesSizesAloneMakesRoomForAChildThatFitsItself) {
+  Show(R"(
+- components: {RowLayout: {control: None}}
+  children: [{name: A, components: {SizeFitter: , LayoutElement: {width: 30}}}, {name: B, rect: Top}])");
+  EXPECT_EQ(OnScreen("B").x - OnScreen("A").x, 30);
+}
+
 TEST_F(LayoutTest, AnUnchangedCanvasRebuildsNothing) {
   Show(R"(
 - name: Panel

@@ -1,7 +1,18 @@
 #include "engine/canvas/layout/line_layout.h"
 
+#include "engine/canvas/layout/size_fitter.h"
+
 namespace engine {
 namespace {
+
+/// The size that a child has, or is about to give itself.
+float OwnSize(const RectTransform& child, int axis) {
+  const Ref<SizeFitter> fitter = child.GetComponent<SizeFitter>();
+  const bool isFitted = fitter && fitter->IsEnabled() && Includes(fitter->fit, axis);
+  return isFitted ? Layout::Measure(child, axis).preferred : child.SizeDelta()[axis];
+}
+
+LayoutSize Rigid(float size) { return {size, size, 0}; }
 
 LayoutSize Sum(const std::vector<LayoutSize>& sizes, float spacing) {
   const float gaps = sizes.empty() ? 0 : spacing * (sizes.size() - 1);
@@ -29,9 +40,8 @@ DECLARE(RowLayout) {}
 DECLARE(ColumnLayout) {}
 
 LayoutSize LineLayout::MeasureChild(const RectTransform& child, int axis) const {
-  const float own = child.SizeDelta()[axis];
   LayoutSize size =
-      Includes(control, axis) ? Layout::Measure(child, axis) : LayoutSize{own, own, 0};
+      Includes(control, axis) ? Layout::Measure(child, axis) : Rigid(OwnSize(child, axis));
   if (Includes(expand, axis)) size.flexible = std::max(size.flexible, 1.0f);
   return size;
 }
@@ -77,7 +87,7 @@ void LineLayout::PlaceAcross(int axis) {
 }
 
 void LineLayout::Place(RectTransform& child, int axis, float inset, float room) const {
-  const float size = Includes(control, axis) ? room : child.SizeDelta()[axis];
+  const float size = Includes(control, axis) ? room : OwnSize(child, axis);
   child.SetInsetAndSize(axis, inset + (room - size) * AlignmentAlong(axis), size);
 }
 
