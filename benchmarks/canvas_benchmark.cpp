@@ -37,7 +37,8 @@ void MenuFrame(benchmark::State& state, bool textChanges) {
     if (textChanges) label->SetText(std::to_string(Canvas::RebuildCount()));
     World::RunFrame(0.016f);
   }
-  state.counters["rebuilds"] = {double(Canvas::RebuildCount() - settled), benchmark::Counter::kAvgIterations};
+  state.counters["rebuilds"] = {double(Canvas::RebuildCount() - settled),
+                                benchmark::Counter::kAvgIterations};
   World::Reset();
 }
 BENCHMARK_CAPTURE(MenuFrame, Unchanged, false);

@@ -14,7 +14,8 @@ constexpr int kFineness = 3;
 
 class EdgeSearch {
  public:
-  EdgeSearch(GlyphCoverage fineCoverage, int spread) : fine(std::move(fineCoverage)), spread(spread) {
+  EdgeSearch(GlyphCoverage fineCoverage, int spread)
+      : fine(std::move(fineCoverage)), spread(spread) {
     field.left = FloorToInt(float(fine.left) / kFineness) - spread;
     field.bottom = FloorToInt(float(fine.bottom) / kFineness) - spread;
     field.width = CeilToInt(float(fine.left + fine.width) / kFineness) + spread - field.left;
@@ -84,7 +85,8 @@ class EdgeSearch {
 
 }  // namespace
 
-GlyphCoverage RenderDistanceField(const FontFace& face, uint32_t glyph, int pixelsPerEm, int spread) {
+GlyphCoverage RenderDistanceField(const FontFace& face, uint32_t glyph, int pixelsPerEm,
+                                  int spread) {
   return EdgeSearch(face.Render(glyph, pixelsPerEm * kFineness), spread).Run();
 }
 

@@ -25,7 +25,9 @@ const RegisterSystem kForget(Phase::Reset, [] {
 
 DECLARE(InputHelpers) {}
 
-const Controller* InputHelpers::GetController() { return hasPlayer ? InputPlayer::Get().LastActiveController() : nullptr; }
+const Controller* InputHelpers::GetController() {
+  return hasPlayer ? InputPlayer::Get().LastActiveController() : nullptr;
+}
 
 ControllerType InputHelpers::GetControllerType() {
   const Controller* controller = GetController();

@@ -19,7 +19,9 @@ class InputHelpers : public Component {
   static bool ControllerTypeIs(ControllerType type) { return GetControllerType() == type; }
 
   /// Whether it moves a focus through menus, rather than pointing.
-  static bool ControllerTypeIsNavigable(ControllerType type) { return type != ControllerType::Mouse; }
+  static bool ControllerTypeIsNavigable(ControllerType type) {
+    return type != ControllerType::Mouse;
+  }
   static bool ControllerTypeIsNavigable() { return ControllerTypeIsNavigable(GetControllerType()); }
 
   /// Whether this platform's pads have confirm and cancel the other way round.

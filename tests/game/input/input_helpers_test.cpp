@@ -48,7 +48,8 @@ TEST_F(ControlsTest, TheControllerTypeFollowsWhatWasUsedLast) {
   Press(1, PadElement::South);
   PostInput(TouchEvent{});
   RunFrames(2);
-  EXPECT_THAT(changes, ElementsAre(ControllerType::Keyboard, ControllerType::Joystick, ControllerType::Mouse));
+  EXPECT_THAT(changes, ElementsAre(ControllerType::Keyboard, ControllerType::Joystick,
+                                   ControllerType::Mouse));
 }
 
 TEST_F(ControlsTest, OnlyThePlayersPadIsMissedAndOnlyAUsedOneTakesItsPlace) {
@@ -93,9 +94,14 @@ TEST_F(ControlsTest, ASwapReachesLaterPadsOnceOutlastsTheDefaultsAndASecondUndoe
 TEST_F(ControlsTest, APolledKeyIsCheckedAgainstTheEnabledMaps) {
   const BindingRef turnLeft = GetActionElementMap(player, yaw, Pole::Negative);
   EXPECT_FALSE(PollForKey(player, turnLeft, yaw));
-  const struct { KeyCode key; ConflictType conflict; } cases[] = {
-      {KeyCode::A, ConflictType::None}, {KeyCode::J, ConflictType::None}, {KeyCode::F12, ConflictType::None},
-      {KeyCode::D, ConflictType::Soft}, {KeyCode::Return, ConflictType::Hard}};
+  const struct {
+    KeyCode key;
+    ConflictType conflict;
+  } cases[] = {{KeyCode::A, ConflictType::None},
+               {KeyCode::J, ConflictType::None},
+               {KeyCode::F12, ConflictType::None},
+               {KeyCode::D, ConflictType::Soft},
+               {KeyCode::Return, ConflictType::Hard}};
   for (const auto& c : cases) {
     Press(c.key);
     EXPECT_EQ(PollForKey(player, turnLeft, yaw).value().conflict, c.conflict) << KeyName(c.key);
@@ -135,8 +141,11 @@ TEST_F(ControlsTest, ARemappedKeyWorksAndComesBackFromStorageUnlessThatIsDamaged
 
 TEST(KeyCodeDisplayNames, AreShortOrElseTheKeysOwnName) {
   using enum KeyCode;
-  const std::pair<KeyCode, const char*> cases[] = {{None, ""}, {A, "A"}, {F15, "F15"}, {Ampersand, "£"}, {Alpha7, "7"},
-      {Backslash, "\\"}, {Keypad9, "Num 9"}, {Mouse5, "Mouse 5"}, {Space, "Space"}, {LeftWindows, "LWindows"}};
+  const std::pair<KeyCode, const char*> cases[] = {{None, ""},         {A, "A"},
+                                                   {F15, "F15"},       {Ampersand, "£"},
+                                                   {Alpha7, "7"},      {Backslash, "\\"},
+                                                   {Keypad9, "Num 9"}, {Mouse5, "Mouse 5"},
+                                                   {Space, "Space"},   {LeftWindows, "LWindows"}};
   for (const auto& [key, name] : cases) EXPECT_EQ(KeyCodeDisplayNames::Get(key), name);
 }
 

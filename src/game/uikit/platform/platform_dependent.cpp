@@ -1,0 +1,20 @@
+#include "game/uikit/platform/platform_dependent.h"
+
+namespace skerwind {
+
+DECLARE(PlatformDependent) { FIELDS(targetPlatform); }
+
+void PlatformDependent::OnGameAwake() {
+  OnPlatformChanged();
+  Platform::onPlatformUpdated.Add(this, &PlatformDependent::OnPlatformChanged);
+}
+
+void PlatformDependent::OnDestroy() {
+  Platform::onPlatformUpdated.Remove(this, &PlatformDependent::OnPlatformChanged);
+}
+
+void PlatformDependent::OnPlatformChanged() {
+  sceneObject->SetActive(Platform::Is(targetPlatform));
+}
+
+}  // namespace skerwind
