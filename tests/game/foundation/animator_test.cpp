@@ -1,3 +1,5 @@
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/graphics/graphic.h"
 #include "game/foundation/animators/animated_state.h"
 #include "support/engine_test.h"
 
@@ -147,6 +149,28 @@ TEST_F(AnimatorTest, AnAnimatedStateIsShownAtOnceAndHiddenAfterItsFade) {
   panel->SetActive(false);
   EXPECT_EQ(value, 0);
   EXPECT_TRUE(shown);
+}
+
+TEST_F(AnimatorTest, AnAnimatedStateDrivesGroupsAndGraphicsEitherWayRound) {
+  const auto open = AnimatedState::Create("Open", panel, {.active = true});
+  const auto page = Make<CanvasGroup>();
+  const auto cover = Make<EmptyGraphic>();
+  cover->SetColor(kRed);
+  open->Subscribe(page);
+  open->InverseSubscribe(cover);
+  EXPECT_EQ(cover->GetColor(), kRed.WithAlpha(0));
+
+  open->SetActive(false);
+  Step();
+  EXPECT_FALSE(page->blocksRaycasts);
+  EXPECT_EQ(page->alpha, open->value);
+  EXPECT_TRUE(page->sceneObject->IsActiveSelf());
+  EXPECT_FALSE(cover->sceneObject->IsActiveSelf());
+
+  Destroy(page);
+  Step(60);
+  EXPECT_TRUE(cover->sceneObject->IsActiveSelf());
+  EXPECT_EQ(cover->GetColor(), kRed);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
+#include "engine/content/assets.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/texture.h"
 #include "game/foundation/pools/default_poolable_mono.h"
 #include "game/foundation/pools/list_pool.h"
+#include "game/foundation/pools/mesh_pool.h"
 #include "game/foundation/pools/pool_manager.h"
 #include "game/foundation/pools/prefab_pool.h"
 #include "game/foundation/pools/self_pooling_prefab.h"
 #include "game/foundation/pools/simple_pool.h"
-
-#include "engine/content/assets.h"
+#include "game/foundation/pools/texture_pool.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -96,6 +99,34 @@ TEST_F(PoolTest, APrefabPoolIsMadeOnDemandAndHidesItsSpares) {
   EXPECT_EQ(bomb->GetInstance<Transform>(field), first->transform);
 }
 
+TEST_F(PoolTest, ATexturePoolPrefersTheRightSizeAndElseResizesItsOldest) {
+  const auto pool = Make<TexturePool>();
+  const std::vector made{pool->GetTexture(64, 16, false), pool->GetTexture(8, 8),
+                         pool->GetTexture(128, 32)};
+  for (Ref<PixelTexture> texture : made) {
+    pool->ReturnTexture(texture);
+    pool->ReturnTexture(texture);
+  }
+  EXPECT_EQ(pool->GetTexture(8, 8), made[1]);
+  EXPECT_EQ(pool->GetTexture(64, 32), made[0]);
+  EXPECT_EQ(made[0]->Size(), Vec2Int(64, 32));
+  EXPECT_EQ(made[0]->filter, TextureFilter::Bilinear);
+  pool->ClearPool();
+  RunFrames();
+  EXPECT_FALSE(made[2]);
+  EXPECT_TRUE(made[0]);
+}
+
+TEST_F(PoolTest, AMeshPoolReusesAndTakesTheCallersHandle) {
+  const auto pool = Make<MeshPool>();
+  const Ref<Mesh> made = pool->GetMesh();
+  Ref<Mesh> held = made;
+  pool->ReturnMesh(held);
+  EXPECT_FALSE(held);
+  EXPECT_EQ(pool->GetMesh(), made);
+  EXPECT_NE(pool->GetMesh(), made);
+}
+
 class SelfPoolingTest : public test::EngineTest {
  protected:
   SelfPoolingTest() {
@@ -132,6 +163,18 @@ TEST_F(SelfPoolingTest, ACopyLeavesACarrierThatGoesOffAndIsCollectedAtTheWipe) {
   EXPECT_EQ(stuck->transform->Parent()->Name(), "TestArrowPool");
   manager->OnWipe({});
   EXPECT_FALSE(stuck->sceneObject->IsActiveSelf());
+}
+
+TEST_F(SelfPoolingTest, ACopyOutlivesACarrierThatIsDestroyed) {
+  const Ref<SceneObject> ship = SceneObject::Create();
+  const auto stuck = arrow->GetInstance();
+  stuck->transform->SetParent(ship->transform);
+  Destroy(ship);
+  RunFrames();
+  EXPECT_TRUE(stuck->sceneObject->IsActiveInHierarchy());
+  manager->OnWipe({});
+  arrow->GetInstance();
+  EXPECT_EQ(arrow->GetInstance(), stuck);
 }
 
 TEST_F(SelfPoolingTest, ReplacesDestroyedCopiesAndStartsOverInTheNextCampaign) {

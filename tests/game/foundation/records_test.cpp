@@ -1,6 +1,9 @@
+#include "engine/content/value_reader.h"
+#include "engine/serial/serializer.h"
 #include "game/foundation/records/crtp_checker.h"
 #include "game/foundation/records/enumeration.h"
 #include "game/foundation/records/int_string_cache.h"
+#include "game/foundation/records/platform_variant_settings.h"
 #include "game/foundation/records/serialize_friendly_enum.h"
 #include "game/foundation/records/struct_array.h"
 #include "game/foundation/records/weak_reference_cache.h"
@@ -22,12 +25,35 @@ TEST(SerializeFriendlyEnum, TheNameDecidesAndTheNumberIsAFallback) {
   }
 
   SerializeFriendlyEnum tongue = Tongue::French;
-  const Class& stored = ClassOf<decltype(tongue)>();
-  EXPECT_THAT(stored.storedName, testing::StartsWith("SerializeFriendlyEnum`1[[Test+Tongue, "));
-  stored.beforeSave.at(0)(&tongue);
-  tongue.value = Tongue::Spanish;
-  stored.afterRestore.at(0)(&tongue);
+  Bytes saved = Serialize(tongue);
   EXPECT_EQ(tongue.ToString(), "French ('French')");
+  const std::string_view before = "French", after = "GERMAN";
+  const auto name = std::ranges::search(saved, before);
+  ASSERT_FALSE(name.empty());
+  std::ranges::copy(after, name.begin());
+  EXPECT_EQ(Deserialize<decltype(tongue)>(saved)->value, Tongue::German);
+}
+
+using PlatformVariantSettingsTest = test::EngineTest;
+
+TEST_F(PlatformVariantSettingsTest, TakesTheFirstVariantForThisDevice) {
+  const Node written = Node::Parse(R"(
+defaultValues: 1
+platformVariants: [[Phone, 2], [[PC, Tablet], 3], [Linux, 4]])",
+                                   "test")
+                           .at(0);
+  PlatformVariantSettings<int> scale;
+  ValueReader().Read(written, scale);
+  int updates = 0;
+  scale.onUpdated.Add([&] { ++updates; });
+  EXPECT_EQ(scale.Get(), 3);
+  Platform::onPlatformUpdated();
+  EXPECT_EQ(updates, 0);
+
+  scale.platformVariants.resize(1);
+  Platform::onPlatformUpdated();
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(scale.Get(), 1);
 }
 
 TEST(Enumeration, VisitsTheLastChildFirstAndAClosureEndsOnACycle) {

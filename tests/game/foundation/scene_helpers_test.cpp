@@ -1,3 +1,6 @@
+#include "engine/gfx/camera.h"
+#include "engine/physics/physics.h"
+#include "game/foundation/motion/background_image.h"
 #include "game/foundation/motion/rotator.h"
 #include "game/foundation/scene/component_map.h"
 #include "game/foundation/scene/extra_scene_manager.h"
@@ -48,6 +51,19 @@ TEST_F(SceneHelpersTest, ChildrenArePlacedLocallyAndCopiesInTheWorld) {
   const auto copy = InstantiateChild(parent, Make<Rotator>(), {10, 0, 0}, kNoRotation, "Copy");
   EXPECT_EQ(parent->transform->Find("Copy"), copy->transform);
   EXPECT_EQ(copy->transform->Position(), Vec3(10, 0, 0));
+  const auto panel = Spawn("{components: {RectTransform: {anchoredPosition: [5, 0]}}}");
+  EXPECT_EQ(InstantiateChild(panel, copy, kUp, kNoRotation)->transform->LocalPosition(), kUp);
+}
+
+TEST_F(SceneHelpersTest, ABackgroundFillsTheMainCamerasView) {
+  Spawn("components: {Camera: {depth: -1}}");
+  Spawn(
+      "{position: [0, 2, 0], components: {Camera: {isMain: true, orthographicSize: 9, farClip: "
+      "50}}}");
+  const Ref<Transform> backdrop = Make<BackgroundImage>()->transform;
+  RunFrames();
+  EXPECT_EQ(backdrop->Position(), Vec3(0, 2, 49));
+  EXPECT_TRUE(Same(backdrop->LocalScale(), Vec3(32, 18, 1)));
 }
 
 TEST_F(SceneHelpersTest, AComponentMapEquipsPartsByTheWordsOfTheirNames) {
@@ -89,6 +105,7 @@ TEST_F(SceneHelpersTest, ContentNamesEveryLayerThatCodeUses) {
   EXPECT_EQ(std::popcount(SquadSelection.Mask().bits), 5);
   EXPECT_EQ(std::popcount((arrowLow.Mask() | campaignMask).bits), 4);
   EXPECT_EQ(MaskRef("Nowhere", "Blood").Mask(), blood.Mask());
+  EXPECT_EQ(Physics::CollidingLayers(debrisLayer.Id()), arrowHigh.Mask() | houseMask);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
+#include "engine/gfx/sprite.h"
+#include "engine/gfx/sprite_renderer.h"
 #include "engine/math/random.h"
+#include "engine/serial/serializer.h"
 #include "game/foundation/variation/random_transform.h"
 #include "game/foundation/variation/seed_bank.h"
 #include "game/foundation/variation/smart_shuffler.h"
 #include "game/foundation/variation/sprite_swapper.h"
+#include "game/foundation/variation/sprite_variants.h"
 #include "game/foundation/variation/swappable.h"
 #include "support/engine_test.h"
 
@@ -59,6 +63,15 @@ TEST(PropertyBank, RemembersPicksAsTheTextThatSavesHold) {
   EXPECT_ANY_THROW(bank.PickFloat("A", {}));
   EXPECT_EQ(bank.PickColor("A", {}), kClear);
   EXPECT_ANY_THROW(bank.GetValue("B"));
+}
+
+TEST(PropertyBank, SurvivesASave) {
+  PropertyBank bank;
+  bank.tags = {{"Hair", "Long"}, {"Hat", ""}, {"Eye", std::nullopt}};
+  bank.AddRange("Age", 2, 5);
+  const auto read = Deserialize<PropertyBank>(Serialize(bank));
+  EXPECT_EQ(read->tags, bank.tags);
+  EXPECT_EQ(read->ranges, bank.ranges);
 }
 
 TEST_F(VariationTest, PartsThatShareAWordVaryAsMirrorImages) {
@@ -163,6 +176,23 @@ children:
   EXPECT_EQ(examples.front()->TagValue(), "Plain");
   EXPECT_EQ(examples.back()->TagValue(), "Tall");
   EXPECT_EQ(examples.back()->SwapKey(), "Plume");
+}
+
+TEST_F(VariationTest, SpritesAreReplacedByIndexOrDrawnAtRandom) {
+  const auto bank = Make<SpriteBank>();
+  bank->allSprites = {CreateAsset<Sprite>("a"), CreateAsset<Sprite>("b")};
+  const auto beyond = CreateAsset<Sprite>("walk0002");
+  EXPECT_EQ(bank->GetReplacement(CreateAsset<Sprite>("walk0001")), bank->allSprites[1]);
+  EXPECT_EQ(bank->GetReplacement(beyond), beyond);
+  EXPECT_ANY_THROW(bank->GetReplacement(CreateAsset<Sprite>("walk")));
+
+  const auto bush = Spawn(R"(
+active: false
+components: {SpriteRenderer: , SpriteRandomizer: {minScale: 2, maxScale: 3}})");
+  bush->GetComponent<SpriteRandomizer>()->sprites = {beyond};
+  bush->SetActive(true);
+  EXPECT_EQ(bush->GetComponent<SpriteRenderer>()->sprite, beyond);
+  EXPECT_NEAR(bush->transform->LocalScale().z, 2.5, 0.5);
 }
 
 TEST_F(VariationTest, ASeedBankForgetsBrokenSeeds) {

@@ -1,5 +1,7 @@
+#include "engine/canvas/text/text.h"
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state_listener.h"
+#include "game/uikit/visibility/ui_visibility.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -16,6 +18,19 @@ struct Witness : Component, IAllStateChange {
   std::string trace;
 };
 DECLARE(Witness) { OPERATIONS(Note); }
+
+struct Curtain : Component, IUIVisibility {
+  REFLECT(Curtain, Component);
+
+  bool IsVisible() const override { return false; }
+  float Alpha() const override { return 0; }
+  void SetVisible(bool visible, bool snap) override {
+    last = fmt::format("{} {}", snap ? "snap" : "slide", visible ? "in" : "out");
+  }
+
+  std::string last;
+};
+DECLARE(Curtain) {}
 
 constexpr const char* kTree = R"(
 components:
@@ -34,6 +49,9 @@ children:
         active: false
         components: {State: {exclusive: true}}
         children: [{name: Battle, active: false, components: {State: {onActivate: {/.Note: horn}}}}]
+  - {name: Readout, components: {Text: , StateText: {stateText: .}}}
+  - {name: Banner, components: {StateDependent: {rules: [{states: [Level, Overlay]}]}}}
+  - {name: Card, components: {Curtain: , StateDependent: {rules: [{states: [Level]}]}}}
   - name: Listener
     active: false
     components:
@@ -89,6 +107,20 @@ TEST_F(StateTest, ARebootLeavesTheChildrenOffAndUpdatesRunOnlyWhileShown) {
   states["Meta"]->Reboot();
   RunFrames();
   EXPECT_EQ(Trace(), "-Title -Meta all Meta +Meta all Meta ");
+}
+
+TEST_F(StateTest, DependentsAndTheReadoutFollow) {
+  const Ref<SceneObject> banner = root->transform->Find("Banner")->sceneObject;
+  const Ref<Curtain> card = root->GetComponentInChildren<Curtain>();
+  EXPECT_FALSE(banner->IsActiveSelf());
+  EXPECT_EQ(card->last, "snap out");
+
+  states["Battle"]->SetActive(true);
+  EXPECT_TRUE(banner->IsActiveSelf());
+  EXPECT_EQ(card->last, "slide in");
+  EXPECT_EQ(root->GetComponentInChildren<Text>()->GetText(), "-Normal\n--Level\n---Battle");
+  card->sceneObject->SetActive(false);
+  EXPECT_EQ(card->last, "snap in");
 }
 
 TEST_F(StateTest, AnEmptyRuleEntryIsReportedAndNeverActive) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/math/hash.h"
+#include "engine/animation/animation_name.h"
 #include "game/foundation/access/lookup_reference.h"
 
 namespace skerwind {
@@ -11,7 +11,7 @@ class AnimId : public LookupReference {
   using LookupReference::LookupReference;
 
  protected:
-  int GetId() const override { return HashCode(std::string_view(Name())); }
+  int GetId() const override { return AnimationName(Name()).hash; }
 };
 
 }  // namespace skerwind

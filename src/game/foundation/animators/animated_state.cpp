@@ -1,6 +1,19 @@
 #include "game/foundation/animators/animated_state.h"
 
+#include "engine/animation/animator.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/graphics/graphic.h"
+
 namespace skerwind {
+namespace {
+
+template <class Element>
+void FadeWith(AnimatedState& state, Ref<Element> element, bool inverse) {
+  state.Subscribe({element, [=](bool shown) { element->sceneObject->SetActive(shown != inverse); }},
+                  {element, [=](float value) { element->SetAlpha(inverse ? 1 - value : value); }});
+}
+
+}  // namespace
 
 Shared<AnimatedState> AnimatedState::Create(std::string name, const Shared<AgentState>& parent,
                                             StateOptions options, AnimRule<float> rule,
@@ -33,6 +46,18 @@ void AnimatedState::Subscribe(Action<bool> activityHandler, Action<float> setter
   if (activityHandler) AddOnActivity(std::move(activityHandler));
   if (setter) anim->Subscribe(std::move(setter));
 }
+
+void AnimatedState::Subscribe(Ref<Animator> animator, std::string_view parameter) {
+  const AnimationName name(parameter);
+  anim->setFunc.Add(animator, [=](float next) { animator->SetFloat(name, next); });
+}
+
+void AnimatedState::Drive(Ref<CanvasGroup> group, bool inverse) {
+  FadeWith(*this, group, inverse);
+  Subscribe(Action<bool>(group, [=](bool on) { group->blocksRaycasts = on != inverse; }));
+}
+
+void AnimatedState::Drive(Ref<Graphic> graphic, bool inverse) { FadeWith(*this, graphic, inverse); }
 
 void AnimatedState::ForceToTarget() {
   if (anim->IsRunning()) return anim->ForceToTarget();

@@ -5,6 +5,12 @@
 
 #include "game/foundation/animators/target_animator.h"
 
+namespace engine {
+class Animator;
+class CanvasGroup;
+class Graphic;
+}  // namespace engine
+
 namespace skerwind {
 
 /// A state with a value that fades to 1 when it comes on and to 0 when it goes off.
@@ -28,6 +34,16 @@ class AnimatedState : public AgentState {
   using AgentState::Subscribe;
   /// Calls both now and then follows with them. Either may be empty.
   void Subscribe(Action<bool> activityHandler, Action<float> setter);
+  /// Drives a float parameter, from the next time that the value is written.
+  void Subscribe(Ref<Animator> animator, std::string_view parameter);
+
+  // These drive the alpha, and keep the object switched on from the start of the fade-in to the end
+  // of the fade-out. A group takes the pointer exactly while the flag is set.
+  void Subscribe(Ref<CanvasGroup> group) { Drive(group, false); }
+  void Subscribe(Ref<Graphic> graphic) { Drive(graphic, false); }
+  // The opposite in every respect, so the object is on only while the state rests at 0.
+  void InverseSubscribe(Ref<CanvasGroup> group) { Drive(group, true); }
+  void InverseSubscribe(Ref<Graphic> graphic) { Drive(graphic, true); }
 
   /// Ends a fade at once. At rest it writes the value and raises `onActivity` again.
   void ForceToTarget();
@@ -38,6 +54,8 @@ class AnimatedState : public AgentState {
   Event<bool> onActivity;
 
  private:
+  void Drive(Ref<CanvasGroup> group, bool inverse);
+  void Drive(Ref<Graphic> graphic, bool inverse);
   void FadeIn();
   void FadeOut() { anim->SetTarget(0, {.onDone = onFadedOut}); }
 

@@ -40,7 +40,8 @@ class SelfPoolingPrefab : public Component {
   void ReturnToParent();
   static void RemoveFromPool(Ref<SelfPoolingPrefab> copy) { copy->sceneObject->SetActive(true); }
 
-  /// A copy whose carrier is switched off goes back under the container. Overrides call this.
+  /// A copy whose carrier is switched off or destroyed moves under the container, still in use.
+  /// Overrides call this.
   void OnDisable() override;
   /// Once, when the copy was made and before it is first switched off.
   virtual void OnInstantiate() {}

@@ -10,10 +10,10 @@ class Renderer;
 class Sprite;
 }  // namespace engine
 
-// Marks that authoring tools read. In the game they do nothing.
+// Components that content may carry, and that do nothing in the game.
 namespace skerwind {
 
-/// Which of its object's pose is to be baked into the children.
+/// A note of which parts of its object's pose an author means to reset.
 class ApplyAndRemove : public Component {
  public:
   REFLECT(ApplyAndRemove, Component);

@@ -1,5 +1,6 @@
 #include "game/foundation/scene/scene_object_extensions.h"
 
+#include "engine/canvas/rect_transform.h"
 #include "engine/text/localization.h"
 
 namespace skerwind {
@@ -35,7 +36,7 @@ Ref<Transform> AddEmptyChild(Ref<Transform> parent, Vec3 localPosition, Quat loc
 }
 
 void AdoptCopy(Ref<SceneMember> parent, Ref<SceneObject> copy, std::string name) {
-  const bool onCanvas = parent->transform->GetClass().name == "RectTransform";
+  const bool onCanvas = static_cast<bool>(parent->transform.As<RectTransform>());
   copy->transform->SetParent(parent->transform, onCanvas ? Keep::LocalPose : Keep::WorldPose);
   if (!name.empty()) copy->SetName(std::move(name));
 }
