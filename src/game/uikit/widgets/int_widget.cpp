@@ -1,0 +1,7 @@
+#include "game/uikit/widgets/int_widget.h"
+
+namespace skerwind {
+
+DECLARE(IntWidget) { FIELDS(min, max); }
+
+}  // namespace skerwind
