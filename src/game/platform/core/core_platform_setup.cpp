@@ -1,5 +1,6 @@
 #include "game/platform/core/core_platform_setup.h"
 
+#include "engine/text/localization.h"
 #include "game/platform/android/android_manager.h"
 #include "game/platform/data/acheivements.h"
 #include "game/platform/data/age_rating.h"
@@ -8,11 +9,22 @@
 #include "game/platform/data/statistics.h"
 #include "game/platform/events/gui_system_messages.h"
 #include "game/platform/events/platform_random.h"
+#include "game/platform/glue/loc_platform_param.h"
 #include "game/platform/storage/base_storage.h"
 #include "game/platform/storage/storage.h"
 
 namespace skerwind::CorePlatformSetup {
 namespace {
+
+void TranslateInto(std::string& text, std::string_view term) {
+  if (Localization::HasTerm(term)) text = Localization::Translate(term);
+}
+
+void SetUpTexts() {
+  Event<>& onLanguageChanged = Localization::OnLanguageChanged();
+  if (!onLanguageChanged.Contains(SetLocKeys)) onLanguageChanged.Add(SetLocKeys);
+  SetLocKeys();
+}
 
 void SetUpDatabases() {
   Acheivements::AcheivementSetup();
@@ -26,12 +38,23 @@ void SetUpDatabases() {
 
 bool Setup() {
   if (BasePlatformManager::Instance()) return false;
+  SetUpTexts();
   const Ref<SceneObject> object = SceneObject::Create("PlatformManager");
+  object->AddComponent<LocPlatformParam>();
   SetUpDatabases();
   platform::Random::SetGameBasedUI(ClassOf<GUISystemMessages>());
   SonyServiceDatabase::ApplySonyServiceInfo();
   object->AddComponent<AndroidManager>();
   return true;
+}
+
+void SetLocKeys() {
+  TranslateInto(BaseStorage::LOCALCONTINUEWITHOUTSAVINGMESSAGE, "SYSTEM/DATA/SAVE_CONTINUEWITHOUT");
+  TranslateInto(BaseStorage::LOCALCANCELSAVEMESSAGE, "SYSTEM/DATA/SAVE_CANCEL");
+  TranslateInto(BaseStorage::LOCALRETRYSAVEMESSAGE, "SYSTEM/DATA/SAVE_RETRY");
+  TranslateInto(BaseStorage::LOCALRETRYLOADMESSAGE, "SYSTEM/DATA/LOAD_RETRY");
+  TranslateInto(BaseStorage::LOCALCONTINUEWITHOUTLOADINGMESSAGE,
+                "SYSTEM/DATA/LOAD_CONTINUEWITHOUT");
 }
 
 }  // namespace skerwind::CorePlatformSetup

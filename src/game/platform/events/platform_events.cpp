@@ -1,5 +1,8 @@
 #include "game/platform/events/platform_events.h"
 
+#include "engine/canvas/events/event_system.h"
+#include "game/input/menus/ui_manager.h"
+
 namespace skerwind::PlatformEvents {
 namespace {
 
@@ -10,7 +13,11 @@ void ClearAll(Events&... events) {
 
 }  // namespace
 
-void PlatformGamePause(bool effect) { OnPlatformGamePauseEvent(effect); }
+void PlatformGamePause(bool effect) {
+  EventSystem::systemBlocked = effect;
+  if (const Ref<UIManager> menus = UIManager::Instance()) menus->blockUIInput = effect;
+  OnPlatformGamePauseEvent(effect);
+}
 
 void FlushEvents() {
   ClearAll(OnPlatformGamePauseEvent, OnUserPictureLoadedEvent);

@@ -1,6 +1,7 @@
 #include "game/platform/storage/local_file_worker.h"
 
 #include "engine/host/file_system.h"
+#include "game/platform/core/base_platform_manager.h"
 #include "game/platform/storage/storage.h"
 
 namespace skerwind {
@@ -49,7 +50,9 @@ void LocalFileWorker::Run(std::function<void()> pass, Action<> completion) {
     pass();
     failed = false;
   });
-  saveloadThread.Start();
+  if (!Guarded("starting the storage's worker", [this] { saveloadThread.Start(); })) {
+    BasePlatformManager::AddToNextUpdate({self, [this] { saveloadThread.OnCompletion(); }});
+  }
 }
 
 }  // namespace skerwind

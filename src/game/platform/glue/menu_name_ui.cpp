@@ -1,0 +1,31 @@
+#include "game/platform/glue/menu_name_ui.h"
+
+#include "engine/canvas/text/text.h"
+#include "game/platform/core/base_platform_manager.h"
+#include "game/uikit/visibility/ui_visibility.h"
+
+namespace skerwind {
+
+DECLARE(MenuNameUI) { OPERATIONS(Show, Hide); }
+
+void MenuNameUI::OnCreate() {
+  visibility = GetComponent<IUIVisibility>();
+  visibility->SetVisible(false, true);
+  tags = GetComponentsInChildren<Text>(Inactive::Include);
+}
+
+void MenuNameUI::OnEnable() {
+  const BasePlatformManager* manager = BasePlatformManager::Instance();
+  if (!manager || !BasePlatformManager::Initialized()) return;
+  manager->MainUserID() < 0 ? Hide() : Show();
+}
+
+void MenuNameUI::Show() {
+  visibility->SetVisible(true, false);
+  const BasePlatformManager* manager = BasePlatformManager::Instance();
+  for (const Ref<Text>& tag : tags) tag->SetText(manager ? manager->GetUserName() : "");
+}
+
+void MenuNameUI::Hide() { visibility->SetVisible(false, false); }
+
+}  // namespace skerwind

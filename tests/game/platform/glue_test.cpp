@@ -1,0 +1,128 @@
+#include "engine/canvas/events/event_system.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/text/text.h"
+#include "engine/content/content.h"
+#include "engine/input/input_event.h"
+#include "engine/text/localization.h"
+#include "game/gameflow/states/stack.h"
+#include "game/platform/core/none_platform_manager.h"
+#include "game/platform/events/gui_system_messages.h"
+#include "game/platform/events/platform_random.h"
+#include "game/platform/glue/active_user_menu_forcer.h"
+#include "game/platform/glue/core_platform_utils.h"
+#include "game/platform/glue/menu_name_ui.h"
+#include "game/platform/glue/requests.h"
+#include "game/platform/storage/base_storage.h"
+#include "game/uikit/visibility/ui_visibility.h"
+#include "platform_test.h"
+
+#include <fstream>
+
+namespace skerwind {
+namespace {
+
+using namespace testing;
+
+class PlatformGlue : public PlatformTest {
+ protected:
+  void AddTexts(const std::string& language, const std::string& yaml) {
+    std::filesystem::create_directories(folder.Path() / "text" / language);
+    std::ofstream(folder.Path() / "text" / language / "sample.yaml") << yaml;
+    Content::Mount({Content::DefaultFolder(), Content::BakedFolder(), folder.Path()});
+    RemountAfterwards();
+  }
+};
+
+TEST_F(PlatformGlue, KeepsTheStoragesQuestionsInThePlayersLanguage) {
+  AddTexts("German", "SYSTEM/DATA/SAVE_RETRY: Noch einmal?");
+  StartPlatform();
+  Localization::SetLanguage("English");
+  EXPECT_THAT(BaseStorage::LOCALRETRYSAVEMESSAGE, EndsWith("Try again?"));
+  Localization::SetLanguage("German");
+  EXPECT_EQ(BaseStorage::LOCALRETRYSAVEMESSAGE, "Noch einmal?");
+}
+
+TEST_F(PlatformGlue, TranslatesForThePlatformWithItsParameters) {
+  AddTexts("English",
+           "SAMPLE: {A: '{[PARAM_1]} {[PARAM_2]}{[CONTROLLER_TYPE]}', B: '{[PARAM_0]}'}");
+  EXPECT_EQ(Requests::GetTextLocalise("SAMPLE/A", {}), "SAMPLE/A");
+  StartPlatform();
+  EXPECT_EQ(Requests::GetTextLocalise("SAMPLE/A", {"a", "b"}), "b controller");
+  EXPECT_EQ(Localization::ApplyParameters("{[PARAM_0]}"), "");
+  EXPECT_EQ(Requests::GetTextLocalise("SAMPLE/B", {}), std::nullopt);
+  EXPECT_EQ(Requests::GetTextLocalise("SAMPLE/MISSING", {}), std::nullopt);
+}
+
+TEST_F(PlatformGlue, GoesBackToTheTitleWhenAMenuLosesTheMainUser) {
+  const auto stack = Spawn(R"(
+components: {Stack: {stateMeta: Meta}}
+children:
+  - name: Meta
+    components: {State: }
+    children:
+      - {name: Title, active: false, components: {State: {exclusive: true}}}
+      - {name: Menu, components: {State: , ActiveUserMenuForcer: }}
+)");
+  for (const auto& part : stack->GetComponentsInChildren<IGameSetup>(Inactive::Include)) {
+    part->OnGameAwake();
+  }
+  stack->GetComponent<Stack>()->SetEnabled(false);
+  StartPlatform();
+  BasePlatformManager::StartGame();
+  CorePlatformUtils::onForcePrimUserOut.Add(listener, [this] { events.push_back("out"); });
+
+  for (const bool joined : {true, false, false}) PlatformEvents::MainUserState(joined);
+  EXPECT_THAT(TakeEvents(), ElementsAre("out"));
+  EXPECT_TRUE(CorePlatformUtils::IsTitleScreenActive());
+  EXPECT_FALSE(BasePlatformManager::GameSetup());
+}
+
+TEST_F(PlatformGlue, ShowsTheNameTagOnlyOnceThePlatformIsReady) {
+  struct Visibility : Component, IUIVisibility {
+    bool IsVisible() const override { return shown; }
+    float Alpha() const override { return shown; }
+    void SetVisible(bool visible, bool snap) override { shown = visible; }
+    bool shown = true;
+  };
+  const auto object = Spawn("children: [{name: Label, components: {Text: {text: Somebody}}}]");
+  const auto visibility = object->AddComponent<Visibility>();
+  const auto tag = object->AddComponent<MenuNameUI>();
+  EXPECT_FALSE(visibility->shown);
+  StartPlatform();
+  tag->SetEnabled(false);
+  tag->SetEnabled(true);
+  EXPECT_TRUE(visibility->shown);
+  EXPECT_EQ(object->GetComponentInChildren<Text>()->GetText(), "");
+}
+
+TEST_F(PlatformGlue, ThePlainWindowTakesAClickOrATapWhileTheMenusAreBlocked) {
+  platform::Random::SetGameBasedUI(ClassOf<GUISystemMessages>());
+  const auto manager = Make<NonePlatformManager>();
+  const auto placeOf = [&](const std::string& label) {
+    RunFrames();
+    for (const auto& text : manager->GetComponentsInChildren<Text>()) {
+      if (text->GetText() == label) return text->transform->Position();
+    }
+    throw std::runtime_error("no label " + label);
+  };
+  const auto ask = [&](const std::string& body) {
+    manager->Dialog()->ShowMessage({body, "Aye", [=, this] { events.push_back(body + " aye"); },
+                                    "Nay", [=, this] { events.push_back(body + " nay"); }});
+  };
+  ask("Row?");
+  ask("Sail?");
+
+  const Vec3 nay = placeOf("Nay");
+  PostInput(MouseMoveEvent{nay.x, nay.y});
+  PostInput(MouseButtonEvent{PointerButton::Left, true});
+  PostInput(MouseButtonEvent{PointerButton::Left, false});
+  RunFrames(5);
+  const Vec3 aye = placeOf("Aye");
+  PostInput(TouchEvent{0, TouchPhase::Began, aye.x, aye.y});
+  RunFrames(5);
+  EXPECT_THAT(TakeEvents(), ElementsAre("Row? nay", "Sail? aye"));
+  EXPECT_THAT(manager->GetComponentsInChildren<Text>(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace skerwind
