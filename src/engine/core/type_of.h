@@ -125,9 +125,11 @@ struct TypeImplementation<std::optional<T>> final
   void Clear(void* optional) const override { this->Value(optional).reset(); }
 };
 
-template <class T>
-struct TypeImplementation<std::shared_ptr<T>> final
-    : TypeFor<std::shared_ptr<T>, SharedType, Type::Kind::Shared> {
+template <class Pointer>
+  requires std::is_base_of_v<std::shared_ptr<typename Pointer::element_type>, Pointer>
+struct TypeImplementation<Pointer> final : TypeFor<Pointer, SharedType, Type::Kind::Shared> {
+  using T = typename Pointer::element_type;
+
   const Class& GetClass() const override { return ClassOf<T>(); }
 
   SharedRecord Get(const void* pointer) const override {

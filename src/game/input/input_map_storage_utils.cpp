@@ -10,7 +10,7 @@
 namespace skerwind::InputMapStorageUtils {
 namespace {
 
-std::shared_ptr<std::vector<int>> knownActionIds;
+std::optional<std::vector<int>> knownActionIds;
 
 const RegisterSystem kForgetActions(Phase::Reset, [] { knownActionIds.reset(); });
 
@@ -21,6 +21,16 @@ std::string HardwareGuidOf(const ControlMap& map) {
 }
 
 }  // namespace
+
+DECLARE(MapData) {
+  declare.StoredAs("Quorl.Input.InputMapStorageUtils+MapData");
+  FIELDS(ControllerType, Xml, KnownActionIds, HardwareGuid);
+}
+
+DECLARE(PlayerData) {
+  declare.StoredAs("Quorl.Input.InputMapStorageUtils+PlayerData");
+  FIELDS(mapData);
+}
 
 PlayerData ExportPlayerData(int playerId) {
   PlayerData data;
@@ -48,7 +58,7 @@ void ApplyPlayerData(int playerId, const PlayerData* data) {
 
 void MaybeInitialize() {
   if (knownActionIds) return;
-  knownActionIds = std::make_shared<std::vector<int>>(ControlScheme::Current().actions.size());
+  knownActionIds = std::vector<int>(ControlScheme::Current().actions.size());
   std::iota(knownActionIds->begin(), knownActionIds->end(), 0);
 }
 

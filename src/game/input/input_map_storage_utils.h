@@ -1,24 +1,33 @@
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/reflect.h"
 #include "engine/input/controller.h"
 #include "game/prelude.h"
+
+namespace engine {
+ENUM_STORED_AS(ControllerType, "Quorl.Input.ControllerType");
+}
 
 /// Turns the player's own control maps into a record for the profile, and back.
 namespace skerwind::InputMapStorageUtils {
 
 struct MapData {
+  REFLECT(MapData);
+
   engine::ControllerType ControllerType = engine::ControllerType::Keyboard;
   std::string Xml;
-  /// Shared by all maps of a record, and never read back. Null until a record has been applied.
-  std::shared_ptr<std::vector<int>> KnownActionIds;
+  /// Never read back. None until a record has been applied.
+  std::optional<std::vector<int>> KnownActionIds;
   std::string HardwareGuid;  ///< Empty unless the map is a pad's.
 };
 
 struct PlayerData {
+  REFLECT(PlayerData);
+
   std::vector<MapData> mapData;
 };
 

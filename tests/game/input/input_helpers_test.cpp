@@ -123,14 +123,14 @@ TEST_F(ControlsTest, ARemappedKeyWorksAndComesBackFromStorageUnlessThatIsDamaged
   EXPECT_EQ(player.Axis(yaw), -1);
 
   InputMapStorageUtils::PlayerData data = InputMapStorageUtils::ExportPlayerData(0);
-  EXPECT_EQ(data.mapData.front().KnownActionIds, nullptr);
+  EXPECT_EQ(data.mapData.front().KnownActionIds, std::nullopt);
   EXPECT_EQ(data.mapData.back().HardwareGuid, InputMapHelpers::JoystickGuids::DualShock4);
   SetDefaults(player);
   EXPECT_EQ(turnLeft->Key(), KeyCode::A);
   InputMapStorageUtils::ApplyPlayerData(0, &data);
   EXPECT_EQ(turnLeft->Key(), KeyCode::J);
   EXPECT_THAT(TakeInfos(), testing::Contains("Skipping Joystick data"));
-  EXPECT_NE(InputMapStorageUtils::ExportPlayerData(0).mapData.front().KnownActionIds, nullptr);
+  EXPECT_NE(InputMapStorageUtils::ExportPlayerData(0).mapData.front().KnownActionIds, std::nullopt);
 
   SetDefaults(player);
   data.mapData.front().Xml.resize(data.mapData.front().Xml.size() / 2);

@@ -1,0 +1,214 @@
+#include "game/profile/profile.h"
+
+#include "engine/core/compose.h"
+#include "engine/core/world.h"
+#include "engine/serial/serializer.h"
+#include "engine/text/localization.h"
+#include "game/input/input_map_storage_utils.h"
+#include "game/platform/core/base_platform_manager.h"
+#include "game/profile/meta_save.h"
+#include "game/profile/queue/save_game_utilities.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/profile/records/user_save.h"
+#include "game/profile/records/user_settings.h"
+
+namespace skerwind {
+namespace {
+
+/// Lets the loading screen fade in before the frame that reading a campaign takes.
+constexpr float kLoadDelay = 0.3f;
+
+bool loading = false;
+
+const RegisterSystem kForgetProfile(Phase::Reset, [] {
+  loading = false;
+  Profile::userSave = nullptr;
+  Profile::meta = nullptr;
+  Profile::activeCampaignMeta = nullptr;
+  Profile::campaign = nullptr;
+  Profile::userSettings = nullptr;
+});
+
+template <class Record>
+SharedBytes StreamOf(Record& record) {
+  return Share(Serialize(record));
+}
+
+void DoFailedToLoadModalOverlay(const std::string& file) {
+  const std::string message = Localization::Translate("SYSTEM/LOAD/WARNING_FAILED") + " '{0}'.";
+  BasePlatformManager::Instance()->ShowSystemMessageOK(Compose(message, file), {});
+}
+
+/// The file's record, or none when it is missing or, with a word to the player, unreadable.
+template <class Record>
+std::shared_ptr<Record> ReadOrWarn(const FileCallback& loaded, const std::string& file) {
+  std::shared_ptr<Record> record;
+  const SharedBytes bytes = loaded.Result();
+  if (bytes && !Guarded(file, [&] { record = Deserialize<Record>(*bytes); })) {
+    Guarded(file, [&] { DoFailedToLoadModalOverlay(file); });
+  }
+  return record;
+}
+
+std::shared_ptr<ISaveGameObject> OnCampaignMetaDeserialise(const SharedBytes& bytes) {
+  if (!bytes) return nullptr;
+  // A slot whose header is damaged stays taken, or the next new campaign would overwrite the
+  // campaign in it, which may well be whole.
+  auto header = std::make_shared<CampaignSaveMeta>();
+  Guarded("a save slot's header", [&] { header = Deserialize<CampaignSaveMeta>(*bytes); });
+  return header;
+}
+
+void OnCampaignLoaded(HeadersCallback& loaded) {
+  auto& slots = Profile::meta->campaigns;
+  slots.clear();
+  for (const std::shared_ptr<ISaveGameObject>& object : loaded.Result()) {
+    const auto header = std::dynamic_pointer_cast<CampaignSaveMeta>(object);
+    if (header) header->SetSaveSlot(slots.size());
+    slots.push_back(header);
+  }
+  loading = false;
+}
+
+void OnUserSaveLoaded(FileCallback& loaded) {
+  if (loaded.State() == CallbackState::Failed) return;  // A later reload has taken over.
+  const auto stored = ReadOrWarn<UserSave>(loaded, UserSave::defaultFileName);
+  Profile::userSave = stored ? stored : std::make_shared<UserSave>();
+  Profile::userSave->FixUpMaxDifficulty();
+}
+
+void OnUserSettingLoaded(FileCallback& loaded) {
+  if (loaded.State() == CallbackState::Failed) return;
+  const auto stored = ReadOrWarn<UserSettings>(loaded, UserSettings::defaultFileName);
+  Profile::userSettings = stored ? stored : std::make_shared<UserSettings>();
+  // Whatever a listener does, the headers must be asked for, or the profile loads for ever.
+  Guarded("the settings", [] { Profile::userSettings->ProcessUpdate(false); });
+  Profile::OnSettingsLoaded.RaiseGuarded();
+  SaveGameUtilities::GetHeaders(MetaSave::maxCampaignSlots, OnCampaignLoaded,
+                                OnCampaignMetaDeserialise);
+}
+
+LoadRequest ControlMapRequest(int playerId) {
+  const std::string file = Profile::GetUserControlMappingFilename(playerId);
+  return {file, [=](FileCallback& loaded) {
+            const auto maps = ReadOrWarn<InputMapStorageUtils::PlayerData>(loaded, file);
+            if (maps) InputMapStorageUtils::ApplyPlayerData(playerId, maps.get());
+          }};
+}
+
+void OnCampaignDeserialise(FileCallback& loaded) {
+  Profile::campaign = nullptr;
+  const SharedBytes bytes = loaded.Result();
+  if (bytes)
+    Guarded("the campaign", [&] { Profile::campaign = Deserialize<CampaignSave>(*bytes); });
+}
+
+}  // namespace
+
+void Profile::GameInit() {
+  meta = std::make_shared<MetaSave>();
+  ResetUserSettings(false);
+}
+
+void Profile::ResetUserSettings(bool dirty) {
+  const auto defaults = std::make_shared<UserSettings>();
+  if (userSettings) defaults->gamepadLayout = userSettings->gamepadLayout;
+  userSettings = defaults;
+  userSettings->ProcessUpdate(dirty);
+}
+
+void Profile::ReloadProfile() {
+  loading = true;
+  meta = std::make_shared<MetaSave>();
+  if (BasePlatformManager* platform = BasePlatformManager::Instance()) platform->ChooseStorage();
+  SaveGameUtilities::Load({{UserSave::defaultFileName, OnUserSaveLoaded},
+                           {UserSettings::defaultFileName, OnUserSettingLoaded},
+                           ControlMapRequest(0)});
+}
+
+bool Profile::Loading() { return loading; }
+
+Shared<CampaignSave> Profile::CreateNewCampaign(int seed) {
+  campaign = std::make_shared<CampaignSave>();
+  campaign->seed = seed;
+  campaign->prefs = userSave->campaignPrefs;
+  activeCampaignMeta = std::make_shared<CampaignSaveMeta>(*campaign);
+  activeCampaignMeta->SetSaveSlot(meta->FirstFreeSlot());
+  activeCampaignMeta->campaignNumber = ++userSave->campaignCount;
+  return campaign;
+}
+
+Routine<> Profile::Load(Shared<CampaignSaveMeta> header, std::string file) {
+  Log::Info("Profile.Load #0");
+  const float limit = Time::UnscaledNow() + kLoadDelay;
+  while (limit > Time::UnscaledNow()) co_yield NextFrame{};
+
+  campaign = nullptr;
+  activeCampaignMeta = header;
+  co_await WaitFor(SaveGameUtilities::Load(file, OnCampaignDeserialise));
+  Log::Info("Profile.Load #1");
+}
+
+void Profile::SaveCampaign(bool saveCheckpoint) {
+  if (campaign->GameOver() && !campaign->hasCheckpoint) return DeleteCurrentCampaign();
+  CampaignSaveMeta& header = *activeCampaignMeta;
+  if (header.SaveSlot() < 0) Fail("the campaign has no slot to be saved in");
+
+  OnProfileUpdated(UpdateType::Save);
+  campaign->hasCheckpoint |= saveCheckpoint;
+  // Writing the campaign renews its time stamp, which the header must show.
+  const SharedBytes stream = StreamOf(*campaign);
+  header.Refresh(*campaign, saveCheckpoint);
+
+  std::vector<SaveRequest> files{{header.TargetFileName(), stream}};
+  if (saveCheckpoint) files.push_back({header.CheckpointFileName(), stream});
+  files.push_back({header.MetaFileName(), StreamOf(header)});
+  files.push_back({UserSave::defaultFileName, StreamOf(*userSave)});
+  SaveGameUtilities::Save(std::move(files));
+  meta->campaigns.at(header.SaveSlot()) = activeCampaignMeta;
+}
+
+void Profile::DeleteCurrentCampaign() {
+  if (activeCampaignMeta) meta->DeleteSaveSlot(activeCampaignMeta);
+  SaveUserSave();
+}
+
+void Profile::SaveSettings() {
+  SaveGameUtilities::Save(UserSettings::defaultFileName, StreamOf(*userSettings));
+}
+
+void Profile::SaveUserSave() {
+  SaveGameUtilities::Save(UserSave::defaultFileName, StreamOf(*userSave));
+}
+
+void Profile::DeleteUserSave() {
+  SaveGameUtilities::DeleteFile(UserSave::defaultFileName);
+  userSave = std::make_shared<UserSave>();
+  SaveUserSave();
+}
+
+std::string Profile::GetUserControlMappingFilename(int playerId) {
+  return fmt::format("control map - {}", playerId);
+}
+
+void Profile::SaveUserControlMapping(int playerId) {
+  InputMapStorageUtils::PlayerData maps = InputMapStorageUtils::ExportPlayerData(playerId);
+  SaveGameUtilities::Save(GetUserControlMappingFilename(playerId), StreamOf(maps));
+}
+
+void Profile::LoadUserControlMapping(int playerId) {
+  SaveGameUtilities::Load({ControlMapRequest(playerId)});
+}
+
+void Profile::DeletedUserControlMappings(int playerId) {
+  SaveGameUtilities::DeleteFile(GetUserControlMappingFilename(playerId));
+}
+
+int Profile::VikingFrontier() { return campaign->vikingFrontierPosition; }
+
+void Profile::SetVikingFrontier(int position) {
+  campaign->vikingFrontierPosition = position;
+  OnProfileUpdated(UpdateType::Save);
+}
+
+}  // namespace skerwind
