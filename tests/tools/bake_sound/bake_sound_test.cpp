@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "engine/audio/sound_bank.h"
+#include "support/child_process.h"
 #include "support/sound_measures.h"
 #include "support/temporary_folder.h"
 
@@ -13,18 +14,13 @@ class BakeSound : public testing::Test {
  protected:
   /// Bakes a bank with one event, which starts on line 2. Returns the baker's complaint.
   std::string Bake(const std::string& event) {
-    const std::filesystem::path baker =
-        std::filesystem::canonical("/proc/self/exe").replace_filename("bake-sound");
     std::ofstream(folder.Path() / "instruments.yaml") << "hum: {tone: sine, pitch: 440}\n"
                                                          "echo: {use: echo}";
     std::ofstream(folder.Path() / "test.yaml") << "events:\n  Test/Event: " << event;
-    const int status =
-        std::system(fmt::format("cd '{}' && '{}' instruments.yaml test.yaml . 2> errors",
-                                folder.Path().string(), baker.string())
-                        .c_str());
-    std::string complaint;
-    std::getline(std::ifstream(folder.Path() / "errors"), complaint);
-    return status == 0 ? "" : complaint + " (failed)";
+    test::ChildProcess baker(fmt::format("{0} '{1}/instruments.yaml' '{1}/test.yaml' '{1}'",
+                                         test::ChildProcess::Built("bake-sound"),
+                                         folder.Path().string()));
+    return baker.Wait() == 0 ? "" : baker.Output() + " (failed)";
   }
 
   SoundEvent Baked() { return ReadSoundBank(folder.Path() / "bank.yaml").at(0); }
