@@ -1,8 +1,11 @@
 #include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/audio/sound_library.h"
 #include "engine/core/scene.h"
 #include "engine/host/device.h"
 #include "game/foundation/audio/sound_wrapper.h"
+#include "game/profile/profile.h"
+#include "game/profile/records/user_settings.h"
 #include "game/world/audio/audio_event_buffer.h"
 #include "game/world/audio/audio_event_poster.h"
 #include "game/world/audio/claimable_audio_listener.h"
@@ -130,6 +133,29 @@ TEST_F(GameAudio, TheListenerGoesToThePriorityClaimAndElseToTheLatest) {
   EXPECT_EQ(heardAt(), 1);
   ClaimableAudioListener::RemoveClaim(map);
   EXPECT_EQ(heardAt(), 1);
+}
+
+TEST_F(GameAudio, TheVolumeSettingsReachTheirOwnGroupsAtOnce) {
+  const Ref<AudioMixer> mixer = posted.manager->mixer;
+  const std::pair<int, float> cases[] = {{0, -80}, {1, -80}, {2, -55.92f}, {7, -12.39f}, {12, 0}};
+  for (const auto& [step, decibels] : cases) {
+    SCOPED_TRACE(step);
+    UserSettings settings;
+    settings.sfxVolume = step;
+    settings.musicVolume = 5;
+    UserSettings::onUpdated(settings);
+    for (const char* group : {"Interface", "Effects", "Ambience"}) {
+      EXPECT_NEAR(mixer->LevelOf(group).volume, decibels, 0.01);
+    }
+    EXPECT_NEAR(mixer->LevelOf("Music").volume, -24.08, 0.01);
+  }
+}
+
+TEST_F(GameAudio, SettingsThatWereLoadedEarlierAreApplied) {
+  World::Reset();
+  Profile::userSettings = std::make_shared<UserSettings>();
+  Profile::userSettings->musicVolume = 9;
+  EXPECT_NEAR(test::PostedSounds().manager->mixer->LevelOf("Music").volume, -3.66, 0.01);
 }
 
 TEST_F(GameAudio, TheMusicPlayerWatcherLivesOnlyOnIos) {
