@@ -5,6 +5,7 @@
 #include "engine/input/input_player.h"
 #include "engine/text/localization.h"
 #include "game/foundation/debug/scoped_profiler.h"
+#include "game/input/cursor_wrapper.h"
 #include "game/input/input_map_helpers.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/platform/device/platform.h"
@@ -51,6 +52,11 @@ void InputHelpers::Update() {
   if (std::exchange(controllerType, now) == now) return;
   const ScopedProfiler profiler("OnInputTypeChangedDelegate");
   onControllerTypeChanged(now);
+  if (now == ControllerType::Joystick) {
+    CursorWrapper::BlockVisibility(this);
+  } else {
+    CursorWrapper::UnblockVisibility(this);
+  }
 }
 
 void InputHelpers::OnDestroy() { InputPlayer::Get().onPadDisconnecting.RemoveAllOf(this); }
