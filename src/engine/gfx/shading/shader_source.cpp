@@ -90,14 +90,16 @@ class Parser {
 
   void ReadLine(std::string_view line, int file, int number) {
     if (line.starts_with('[')) {
-      OpenSection(line);
+      OpenSection(Trimmed(line.substr(0, line.find("//"))));
     } else if (!section) {
       ReadDeclaration(ShaderLine(line));
     } else if (line.starts_with("#include")) {
       Include(line);
     } else {
       if (line.starts_with("#if") || line.starts_with("#elif")) CollectKeywords(line);
-      source.passes.back().*section += fmt::format("#line {} {}\n{}\n", number, file, line);
+      std::string& code = source.passes.back().*section;
+      if (!code.ends_with("\\\n")) code += fmt::format("#line {} {}\n", number, file);
+      code += fmt::format("{}\n", line);
     }
   }
 

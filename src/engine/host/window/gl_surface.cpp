@@ -59,3 +59,9 @@ void OpenOffScreenDevice() {
 }
 
 }  // namespace engine
+
+#if __has_feature(address_sanitizer)
+// What the graphics driver keeps for good would look leaked once it is unloaded, so it stays.
+extern "C" int dlclose(void*) { return 0; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
