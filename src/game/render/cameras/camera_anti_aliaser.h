@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/gfx/camera.h"
+#include "game/prelude.h"
+
+namespace engine {
+class Material;
+class RawImage;
+}  // namespace engine
+
+namespace skerwind {
+
+class UserSettings;
+
+/// While the settings ask for it, draws the level in the game camera's place at twice the size and
+/// shows it halved in an interface image. It sits on a camera below the `LevelCamera`, and the
+/// image belongs below it too, so that both go when the settings switch its object off.
+class CameraAntiAliaser : public Component, public IPreRender, public IPostRender {
+ public:
+  REFLECT(CameraAntiAliaser, Component);
+
+  void CheckUserSettings(UserSettings& settings);
+
+  void OnCreate() override;
+  void OnEnable() override { gameCamera->cullingMask = {}; }
+  void OnDisable() override;
+  void OnDestroy() override;
+  /// The canvas is built before cameras draw, so its image must be fitted by then.
+  void LateUpdate() override { FollowGameCamera(); }
+  void OnPreRender() override;
+  void OnPostRender() override;
+
+  Ref<Camera> gameCamera;
+  Ref<RawImage> targetImage;  ///< Covers the screen, behind the rest of the interface.
+  Ref<Shader> shader;         ///< Halves a picture.
+
+ private:
+  void FollowGameCamera();
+  void CreateTextures(Vec2Int size);
+
+  Ref<Material> material;
+  LayerMask oldCameraLayerMask;
+  Ref<Camera> textureCamera;
+  Ref<RenderTexture> renderTex;
+  Ref<RenderTexture> outputTex;
+};
+
+}  // namespace skerwind
