@@ -1,0 +1,7 @@
+#include "game/gameflow/village/house.h"
+
+namespace skerwind {
+
+DECLARE(House) { FIELDS(coinCount); }
+
+}  // namespace skerwind

@@ -1,0 +1,60 @@
+#include "game/islandgen/modules/placement_manager.h"
+
+#include "game/islandgen/modules/edge_modules.h"
+#include "game/islandgen/modules/module_set.h"
+
+namespace skerwind {
+
+DECLARE(PlacementManager) {
+  FIELDS(moduleFbx, moduleContainer, moduleSetContainer, allModules, lowEdge);
+}
+
+void PlacementManager::OnCreate() {
+  Singleton::OnCreate();
+  OnPostprocessScene();
+}
+
+void PlacementManager::OnPostprocessScene() {
+  if (allModules.empty()) return;
+  const auto processors = GetComponentsInChildren<ModuleProcessor>();
+  moduleSets = moduleSetContainer->GetComponentsInChildren<ModuleSet>();
+  for (const Ref<Module>& module : allModules) module->Orient();
+  for (const auto& processor : processors) processor->PreProcessModules(allModules);
+  for (const auto& processor : processors) processor->PostProcessModules(allModules);
+  AddAllModules();
+  MakeKeysDense();
+  // Not left for the first frame: a solver may be started before it.
+  for (Placement& placement : all) placement.SetupClaimDict();
+}
+
+void PlacementManager::AddAllModules() {
+  std::unordered_map<int, size_t> placementOfKey;
+  for (const Ref<Module>& module : std::exchange(allModules, {})) {
+    for (OrientedModule& oriented : std::exchange(module->orientations, {})) {
+      const auto [entry, isNew] =
+          placementOfKey.try_emplace(module->GetSetKey() + oriented.key, all.size());
+      if (isNew) {
+        all.emplace_back(std::move(oriented));
+      } else {
+        all[entry->second].Append(std::move(oriented));
+      }
+    }
+    module->cells.clear();
+  }
+}
+
+void PlacementManager::MakeKeysDense() {
+  std::unordered_map<int, int> indices;
+  const auto makeDense = [&](Claim::BySide<int>& keys) {
+    for (int& key : keys) key = indices.try_emplace(key, indices.size()).first->second;
+  };
+  for (Placement& placement : all) {
+    for (OrientedModule& oriented : placement.modules) {
+      for (Claim& claim : oriented.claims) makeDense(claim.keys);
+    }
+  }
+  makeDense(lowEdge->keys);
+  maxKeyCount = static_cast<int>(indices.size());
+}
+
+}  // namespace skerwind

@@ -1,0 +1,26 @@
+#include "game/islandgen/solver/corner_slot.h"
+
+namespace skerwind {
+
+bool CornerSlot::Occlude(int angle) {
+  if (IsOccluded(angle)) return false;
+  now.occludedAngles[angle] = true;
+  ++now.occlusionCount;
+  return true;
+}
+
+float CornerSlot::Visibility() const {
+  return 1 - static_cast<float>(now.occlusionCount) / now.occludedAngles.size();
+}
+
+void CornerSlot::SaveState() {
+  saved = now;
+  for (auto& lists : dominos) std::ranges::for_each(lists, &DominoList::SaveState);
+}
+
+void CornerSlot::Reset() {
+  now = saved;
+  for (auto& lists : dominos) std::ranges::for_each(lists, &DominoList::Reset);
+}
+
+}  // namespace skerwind

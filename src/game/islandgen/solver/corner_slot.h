@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "game/islandgen/solver/domino_list.h"
+
+namespace skerwind {
+
+/// A point where up to eight cells of a wave meet. It ends solid or empty, and all the candidates
+/// that touch it must agree on which.
+class CornerSlot {
+ public:
+  enum class Mode { any, inside, outside };
+  enum class State { Outside, Inside, Unclear };
+
+  CornerSlot(Vec3Int pos, int angles)
+      : pos(pos), now{.occludedAngles = std::vector<bool>(angles)} {}
+
+  /// `Outside` too when no candidate is left at all.
+  State GetState() const {
+    if (now.stateCount[true] == 0) return State::Outside;
+    return IsInside() ? State::Inside : State::Unclear;
+  }
+  /// No candidate is left that would leave it empty.
+  bool IsInside() const { return now.stateCount[false] == 0; }
+  bool Admits(bool inside) const { return mode == Mode::any || inside == (mode == Mode::inside); }
+
+  /// The candidates that make it solid, or empty, as that corner of one of their cells.
+  const DominoList& Giving(int corner, bool inside) const { return dominos[inside][corner]; }
+  void AddDomino(Domino& domino, int corner, bool inside) {
+    dominos[inside][corner].Add(domino);
+    ++now.stateCount[inside];
+  }
+  /// Returns how many are left in that list.
+  int CountOff(int corner, bool inside) {
+    --now.stateCount[inside];
+    return dominos[inside][corner].CountOff();
+  }
+
+  /// Hides it from one view ray. False if it already was.
+  bool Occlude(int angle);
+  bool IsOccluded(int angle) const { return now.occludedAngles[angle]; }
+  /// The share of the view rays that reach it.
+  float Visibility() const;
+
+  void SaveState();
+  void Reset();
+
+  const Vec3Int pos;
+  Mode mode = Mode::any;
+
+ private:
+  struct Tally {
+    std::array<int, 2> stateCount{};
+    int occlusionCount = 0;
+    std::vector<bool> occludedAngles;
+  };
+
+  Tally now;
+  Tally saved;
+  std::array<std::array<DominoList, Constants::cornerCount>, 2> dominos;
+};
+
+}  // namespace skerwind

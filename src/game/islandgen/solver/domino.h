@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/islandgen/modules/placement.h"
+#include "game/islandgen/solver/wrapper.h"
+
+namespace skerwind {
+
+/// A candidate: one placement at one offset in the grid.
+class Domino {
+ public:
+  enum class State : uint8_t {
+    idle,      ///< Still possible.
+    done,      ///< Placed.
+    removing,  ///< Ruled out, for the rest of the attempt.
+  };
+
+  Domino(const Wrapper& wrapper, Vec3Int offset)
+      : placementWrapper(wrapper), defaultScore(wrapper.defaultScore), offset(offset) {}
+
+  Vec3Int Offset() const { return Vec3Int(offset); }
+  const Placement& GetPlacement() const { return placementWrapper.placement; }
+  bool IsIdle() const { return state == State::idle; }
+  bool HasModuleOf(const Domino& other) const {
+    return GetPlacement().FirstModule() == other.GetPlacement().FirstModule();
+  }
+  /// Sorting by this puts the best first.
+  float Cost() const { return -score; }
+
+  /// The variant that `fraction` picks.
+  const OrientedModule& GetOrientedModule() const {
+    const std::vector<OrientedModule>& variants = GetPlacement().modules;
+    return variants[std::min<size_t>(fraction * variants.size(), variants.size() - 1)];
+  }
+
+  // These are in the grid's coordinates.
+  const Claim& GetClaim(Vec3Int cell) const { return GetPlacement().GetClaimAt(cell - Offset()); }
+  Bounds GetBounds() const { return Moved(GetPlacement().bounds); }
+  Bounds GetNavigableBounds() const { return Moved(GetPlacement().navigableBounds); }
+  Bounds GetOpenBounds() const { return Moved(GetPlacement().openBounds); }
+
+  void SaveState() { savedState = state; }
+  void Reset() { state = savedState; }
+
+  const Wrapper& placementWrapper;
+  float defaultScore;
+  float score = 0;     ///< Drawn for each attempt; the higher, the sooner it is tried.
+  float fraction = 0;  ///< 0 to 1, drawn for each attempt.
+  State state = State::idle;
+
+ private:
+  Bounds Moved(Bounds box) const {
+    box.center += Vec3(offset);
+    return box;
+  }
+
+  State savedState = State::idle;
+  glm::vec<3, uint8_t> offset;
+};
+
+}  // namespace skerwind

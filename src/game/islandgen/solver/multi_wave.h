@@ -1,0 +1,173 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "game/islandgen/solver/corner_slot.h"
+#include "game/islandgen/solver/saved_wave.h"
+#include "game/islandgen/solver/slot.h"
+#include "game/islandgen/solver/straight_marcher.h"
+
+namespace skerwind {
+
+class PlacementManager;
+
+/// Lays out one island from the catalogue's modules. Make it on the main thread; then one thread
+/// steps `Setup` to its end and after that `Generate`. The wave must outlive both routines, and no
+/// step of either takes longer than one attempt. The same arguments give the same layout.
+class MultiWave {
+ public:
+  enum class Phase { Setup, InitialContradictions, PlacingObvious, SavingState, Reset, Resolve };
+
+  /// No side of `size` may exceed 255. `tilesetKeys` names the disabled sets to switch on.
+  MultiWave(std::string name, Vec3Int size, int seed, int seed2, float minimumBeach, int coinTarget,
+            std::vector<std::string> tilesetKeys);
+
+  Routine<GenInfo> Setup();
+  /// Makes attempts until one succeeds, however many that takes. Run again, it finds another
+  /// layout.
+  Routine<GenInfo> Generate();
+  /// One attempt, a decision at a step. It yields false when it has broken, and must then be
+  /// dropped and the wave reset.
+  Routine<bool> Resolve();
+  /// Frees everything but `savedWave`. The wave cannot be run again.
+  void Clear();
+  void DrawGizmos() const;
+
+  // Each of these returns false on a contradiction, which leaves the wave fit only for `Reset`.
+  bool Place(Domino& domino);
+  bool RemoveDomino(Domino& domino);
+  template <class Dominos, class Matches>
+  bool RemoveIdle(const Dominos& dominos, Matches matches) {
+    return RemoveIdle(dominos.begin(), dominos.end(), matches);
+  }
+  template <class Matches>
+  bool RemoveIdleBackwards(const DominoList& dominos, Matches matches) {
+    return RemoveIdle(dominos.rbegin(), dominos.rend(), matches);
+  }
+
+  /// Whether each side of it still finds its key next door.
+  bool DominoFits(const Domino& domino);
+  void SaveState();
+  /// Goes back to the saved state and on to the next `seed2`.
+  void Reset();
+  /// Draws the scores of an attempt and sorts `guessQueue` by them.
+  void InitializeSeed();
+
+  bool Contains(Vec3Int cell) const {
+    return cell.x >= 0 && cell.y >= 0 && cell.z >= 0 && cell.x < size.x && cell.y < size.y &&
+           cell.z < size.z;
+  }
+  Slot& GetSlot(Vec3Int cell) { return slots[cell.x + size.x * (cell.y + size.y * cell.z)]; }
+  CornerSlot& GetCorner(Vec3Int point) {
+    return cornerSlots[point.x + (size.x + 1) * (point.y + (size.y + 1) * point.z)];
+  }
+  Vec3 ModuleOffset() const { return {(1 - size.x) * 0.5f, 0, (1 - size.z) * 0.5f}; }
+  Mat4 ModuleMatrix() const { return TranslationMatrix(ModuleOffset()); }
+  int RemainingDominos() const { return std::ssize(allDominos) - removedDominos - placedDominos; }
+
+  /// Makes a rule's state for this run, which lasts until `Clear`.
+  template <class State, class... Arguments>
+  State& Keep(Arguments&&... arguments) {
+    auto state = std::make_shared<State>(std::forward<Arguments>(arguments)...);
+    ruleStates.push_back(state);
+    return *state;
+  }
+
+  const std::string name;
+  const Vec3Int size;
+  const int seed;
+  /// Goes up by one with each reset, and ends as that of the layout. Any thread may read it.
+  std::atomic<int> seed2;
+  const float minimumBeach;
+  const int coinTarget;
+  const std::vector<std::string> tilesetKeys;
+  float visibilityThreshold = 0.4f;  ///< The least share of directions that ground is seen from.
+
+  bool hasLevel = false;
+  std::shared_ptr<SavedWave> savedWave;
+  float beach = 0;
+  int coinCount = 0;
+  Phase phase = Phase::Setup;
+  bool broken = false;
+  std::string breakReason;
+  int broke = 0;  ///< How often it has been reset.
+
+  // Raised on the solver's thread.
+  Event<const std::string&> onBreak;
+  Event<> onReset;
+  Event<MultiWave&> onSave;
+
+  std::vector<Domino*> allDominos;  ///< Those that set-up left open, in the order made.
+  std::vector<Domino*> guessQueue;
+  Ref<ModuleSet> bestHouseSet;  ///< Gives the first house.
+
+ private:
+  template <class Iterator, class Matches>
+  bool RemoveIdle(Iterator entry, Iterator end, Matches matches) {
+    for (; entry != end; ++entry) {
+      Domino& domino = **entry;
+      if (domino.IsIdle() && matches(domino) && !RemoveDomino(domino)) return false;
+    }
+    return true;
+  }
+
+  // In multi_wave_setup.cpp.
+  void CreateGrid();
+  void CreateWrappers();
+  void ElectHouseSet(std::span<const Ref<ModuleSet>> sets);
+  void AddPlacement(const Wrapper& wrapper, Vec3Int offset);
+  bool FitsGrid(const Claim& claim, Vec3Int cell);
+
+  // In multi_wave_propagation.cpp.
+  bool Break(std::string reason);
+  bool RemoveAll(const DominoList& dominos);
+  bool RemoveAllGiving(const CornerSlot& corner, bool inside);
+  bool WithdrawKeys(const Domino& domino, const Claim& claim, Slot& slot);
+  bool WithdrawCorners(const Claim& claim, Vec3Int cell);
+  bool TouchesWalkableArea(const Domino& domino);
+  void ExtendWalkableArea(const Claim& claim, Slot& slot);
+  bool Cover(Slot& slot, Domino& domino);
+  void PlaceIfOnlyCandidate(Slot& slot);
+  bool Occlude(const CornerSlot& solid);
+  bool ForceVisibility(const CornerSlot& ground);
+
+  // In multi_wave_search.cpp.
+  void BeginAttempt();
+  Domino* FindSeedHouse() const;
+  bool PlaceSeedHouse(Domino& house);
+  bool Grow();
+  bool AllowsHouses(int layer) const;
+  float GrowthScore(const Domino& domino) const;
+  bool CheckWalkableArea();
+  bool CheckLayout();
+  void SaveLayout();
+
+  Ref<PlacementManager> placementManager;
+  StraightMarcher marcher;
+  std::vector<Slot> slots;
+  std::vector<CornerSlot> cornerSlots;
+  std::deque<Wrapper> wrappers;
+  std::deque<Domino> candidates;
+  std::vector<Domino*> placedInSetup;  ///< Settled before `allDominos` was drawn up.
+  std::vector<std::shared_ptr<void>> ruleStates;
+
+  int removedDominos = 0;
+  int placedDominos = 0;
+  int removedDominosSaved = 0;
+  int placedDominosSaved = 0;
+  std::vector<int> goldPerHeight;
+  std::vector<int> resolvedSlotsPerHeight;
+  std::vector<int> savedResolvedSlotsPerHeight;
+
+  bool navigating = false;  ///< The walkable area is being grown.
+  std::vector<Slot*> openSlots;
+  Bounds openBounds;
+  Bounds navigableBounds;
+};
+
+}  // namespace skerwind

@@ -1,0 +1,234 @@
+#include "game/islandgen/solver/multi_wave.h"
+
+namespace skerwind {
+
+using Navigability = Slot::Navigability;
+
+bool MultiWave::Break(std::string reason) {
+  broken = true;
+  breakReason = std::move(reason);
+  return false;
+}
+
+bool MultiWave::RemoveAll(const DominoList& dominos) {
+  for (auto entry = dominos.begin(); dominos.Count() > 0 && entry != dominos.end(); ++entry) {
+    if ((*entry)->IsIdle() && !RemoveDomino(**entry)) return false;
+  }
+  return true;
+}
+
+bool MultiWave::RemoveAllGiving(const CornerSlot& corner, bool inside) {
+  for (int i = 0; i < Constants::cornerCount; ++i) {
+    if (!RemoveAll(corner.Giving(i, inside))) return false;
+  }
+  return true;
+}
+
+bool MultiWave::RemoveDomino(Domino& domino) {
+  if (!domino.IsIdle()) return true;
+  domino.state = Domino::State::removing;
+  ++removedDominos;
+
+  for (const Claim& claim : domino.GetPlacement().Claims()) {
+    Slot& slot = GetSlot(domino.Offset() + claim.pos);
+    slot.dominos.CountOff();
+    if (!WithdrawKeys(domino, claim, slot) || !WithdrawCorners(claim, slot.pos)) return false;
+    if (slot.dominos.Count() == 0) return Break("RemoveDomino()");
+    if (slot.dominos.Count() == 1 && !slot.IsDone()) {
+      Domino* last = slot.dominos.First();
+      if (last && !Place(*last)) return false;
+    }
+  }
+  for (IOnRemoved* hook : domino.placementWrapper.onRemoved) {
+    if (!hook->OnRemoved(domino, *this)) return false;
+  }
+  return true;
+}
+
+bool MultiWave::WithdrawKeys(const Domino& domino, const Claim& claim, Slot& slot) {
+  for (int side = 0; side < Constants::sideCount; ++side) {
+    DominoList& sameKey = slot.WithKey(side, claim.keys[side]);
+    if (sameKey.CountOff() == 1) {
+      for (IOnLast* hook : domino.placementWrapper.onLast) {
+        Domino* last = sameKey.First();
+        if (last && !hook->OnLast(*last, *this, side, claim, slot)) return false;
+      }
+    }
+    if (sameKey.Count() > 0) continue;
+    const Vec3Int across = slot.pos + Constants::directions[side];
+    if (Contains(across) &&
+        !RemoveAll(GetSlot(across).WithKey(Constants::opposites[side], claim.keys[side]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool MultiWave::WithdrawCorners(const Claim& claim, Vec3Int cell) {
+  for (int i = 0; i < Constants::cornerCount; ++i) {
+    CornerSlot& corner = GetCorner(cell + Constants::cornersInt[i]);
+    const bool inside = claim.cornersInside[i];
+    if (corner.CountOff(i, inside) > 0) continue;
+    if (!RemoveAllGiving(corner, inside)) return false;
+    if (corner.GetState() == CornerSlot::State::Inside && !Occlude(corner)) return false;
+  }
+  return true;
+}
+
+bool MultiWave::Place(Domino& domino) {
+  if (!domino.IsIdle()) return true;
+  const Placement& placement = domino.GetPlacement();
+  const Module& module = *placement.FirstModule();
+  domino.state = Domino::State::done;
+  ++placedDominos;
+  beach += module.beachLength;
+  coinCount += module.goldCount;
+  goldPerHeight[domino.Offset().y] += module.goldCount;
+
+  bool walkable = false;
+  if (navigating && placement.navigable) {
+    walkable = TouchesWalkableArea(domino);
+    navigableBounds.Encapsulate(domino.GetNavigableBounds());
+    // Not the open box: the growth scores count on this one lagging behind.
+    openBounds.Encapsulate(domino.GetNavigableBounds());
+  }
+
+  for (const Claim& claim : placement.Claims()) {
+    Slot& slot = GetSlot(domino.Offset() + claim.pos);
+    slot.normal = claim.normal;
+    if (navigating && slot.navigability == Navigability::Open) {
+      slot.navigability = Navigability::Navigable;
+      std::erase(openSlots, &slot);
+      walkable = true;
+    }
+    if (navigating && walkable && claim.anyNavigable) ExtendWalkableArea(claim, slot);
+    if (!Cover(slot, domino)) return false;
+  }
+
+  if (!DominoFits(domino)) return Break("Place() !DominoFits(domino)");
+  for (IOnPlaced* hook : domino.placementWrapper.onPlaced) {
+    if (!hook->OnPlaced(domino, *this)) return false;
+  }
+  return true;
+}
+
+bool MultiWave::TouchesWalkableArea(const Domino& domino) {
+  for (const Claim& claim : domino.GetPlacement().Claims()) {
+    if (!claim.anyNavigable) continue;
+    const Vec3Int cell = domino.Offset() + claim.pos;
+    if (GetSlot(cell).navigability == Navigability::Open) return true;
+    for (int side = 0; side < Constants::sideCount; ++side) {
+      if (claim.navigable[side] && claim.mode[side] == Claim::Mode::Internal &&
+          GetSlot(cell + Constants::directions[side]).navigability != Navigability::Unclear) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void MultiWave::ExtendWalkableArea(const Claim& claim, Slot& slot) {
+  slot.navigability = Navigability::Navigable;
+  for (int side = 0; side < Constants::sideCount; ++side) {
+    const Vec3Int across = slot.pos + Constants::directions[side];
+    if (!claim.navigable[side] || claim.mode[side] == Claim::Mode::Internal) continue;
+    if (!Contains(across)) continue;
+    Slot& next = GetSlot(across);
+    if (next.IsDone() || next.navigability != Navigability::Unclear) continue;
+    next.navigability = Navigability::Open;
+    openSlots.push_back(&next);
+  }
+}
+
+bool MultiWave::Cover(Slot& slot, Domino& domino) {
+  if (slot.IsDone()) return Break("Place() slot.domino != null");
+  slot.domino = &domino;
+  ++resolvedSlotsPerHeight[slot.pos.y];
+  for (Domino* other : slot.dominos) {
+    if (other == &domino) continue;
+    if (other->state == Domino::State::done) return Break("otherDomino.state == Domino.State.done");
+    if (other->IsIdle() && !RemoveDomino(*other)) return false;
+  }
+  return true;
+}
+
+void MultiWave::PlaceIfOnlyCandidate(Slot& slot) {
+  if (slot.dominos.Count() != 1) return;
+  if (Domino* only = slot.dominos.First()) Place(*only);
+}
+
+bool MultiWave::DominoFits(const Domino& domino) {
+  for (const Claim& claim : domino.GetPlacement().Claims()) {
+    for (int side = 0; side < Constants::sideCount; ++side) {
+      const Vec3Int across = domino.Offset() + claim.pos + Constants::directions[side];
+      if (Contains(across) &&
+          GetSlot(across).WithKey(Constants::opposites[side], claim.keys[side]).Count() == 0) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+/// Ground that `solid` hides too much of is filled in, or if it is too late for that, has its
+/// remaining views kept clear.
+bool MultiWave::Occlude(const CornerSlot& solid) {
+  for (int angle = 0; angle < std::ssize(marcher.rays); ++angle) {
+    for (const Vec3Int& step : std::span(marcher.rays[angle].pos).subspan(1)) {
+      const Vec3Int point = solid.pos + step;
+      if (point.y < 1 || !Contains(point)) break;
+      CornerSlot& hidden = GetCorner(point);
+      if (!hidden.Occlude(angle) || hidden.Visibility() >= visibilityThreshold) continue;
+      if (GetCorner(point - Vec3Int(0, 1, 0)).GetState() != CornerSlot::State::Inside) continue;
+      const CornerSlot::State state = hidden.GetState();
+      if (state == CornerSlot::State::Outside && !ForceVisibility(hidden)) return false;
+      if (state == CornerSlot::State::Unclear && !RemoveAllGiving(hidden, false)) return false;
+    }
+  }
+  return true;
+}
+
+bool MultiWave::ForceVisibility(const CornerSlot& ground) {
+  for (int angle = 0; angle < std::ssize(marcher.rays); ++angle) {
+    if (ground.IsOccluded(angle)) continue;
+    for (const Vec3Int& step : std::span(marcher.rays[angle].pos).subspan(1)) {
+      const Vec3Int point = ground.pos - step;
+      if (!Contains(point)) break;
+      const CornerSlot& inTheWay = GetCorner(point);
+      if (inTheWay.GetState() == CornerSlot::State::Unclear && !RemoveAllGiving(inTheWay, true)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void MultiWave::SaveState() {
+  std::ranges::for_each(slots, &Slot::SaveState);
+  std::ranges::for_each(allDominos, &Domino::SaveState);
+  std::ranges::for_each(cornerSlots, &CornerSlot::SaveState);
+  savedResolvedSlotsPerHeight = resolvedSlotsPerHeight;
+  removedDominosSaved = removedDominos;
+  placedDominosSaved = placedDominos;
+  onSave(*this);
+}
+
+void MultiWave::Reset() {
+  phase = Phase::Reset;
+  ++broke;
+  std::ranges::for_each(slots, &Slot::Reset);
+  std::ranges::for_each(allDominos, &Domino::Reset);
+  std::ranges::for_each(cornerSlots, &CornerSlot::Reset);
+  beach = 0;
+  coinCount = 0;
+  removedDominos = removedDominosSaved;
+  placedDominos = placedDominosSaved;
+  onReset();
+  openSlots.clear();
+  for (Slot& slot : slots) PlaceIfOnlyCandidate(slot);
+  broken = false;
+  hasLevel = false;
+  ++seed2;
+}
+
+}  // namespace skerwind

@@ -1,0 +1,176 @@
+#include "engine/math/random.h"
+#include "game/islandgen/modules/module_set.h"
+#include "game/islandgen/solver/multi_wave.h"
+
+namespace skerwind {
+namespace {
+
+constexpr float kHouseBoost = 10;
+constexpr float kClimbBoostPerLayer = 1.5f;
+constexpr float kSpreadBoost = 2;
+/// How far the gold placed may run ahead of the cells filled.
+constexpr float kIslandGoldSlack = 1.2f;
+constexpr float kLayerGoldSlack = 1.5f;
+/// Of the grid's width plus its depth.
+constexpr float kLeastWalkableSpan = 0.7f;
+
+float DrawFraction(RandomGenerator& random) {
+  return static_cast<float>(random.Range(0, std::numeric_limits<int>::max())) * 0x1p-31f;
+}
+
+Vec3 Growth(const Bounds& box, const Bounds& added) {
+  return glm::max(box.Max(), added.Max()) - glm::min(box.Min(), added.Min()) - box.Size();
+}
+
+}  // namespace
+
+Routine<GenInfo> MultiWave::Generate() {
+  if (hasLevel) Reset();
+  co_yield {"Resolving", GenInfo::Mode::forceInterrupt};
+  for (;;) {
+    Routine<bool> attempt = Resolve();
+    while (attempt.Step() && attempt.Current()) {
+    }
+    if (attempt.Current()) break;
+    onBreak(breakReason);
+    Reset();
+    co_yield {"Resetting"};
+  }
+  co_yield {"Done"};
+}
+
+Routine<bool> MultiWave::Resolve() {
+  BeginAttempt();
+  if (Domino* house = FindSeedHouse()) co_yield PlaceSeedHouse(*house);
+  while (!openSlots.empty()) co_yield Grow();
+  if (!CheckWalkableArea()) co_yield false;
+  navigating = false;
+
+  for (Domino* guess : guessQueue) {
+    if (RemainingDominos() <= 0) break;
+    if (!guess->IsIdle()) continue;
+    co_yield guess->GetPlacement().HasForcedNavigability() ? RemoveDomino(*guess) : Place(*guess);
+  }
+  co_yield CheckLayout();
+  SaveLayout();
+  co_yield true;
+}
+
+void MultiWave::BeginAttempt() {
+  phase = Phase::Resolve;
+  openSlots.clear();
+  openBounds = {};
+  navigating = true;
+  resolvedSlotsPerHeight = savedResolvedSlotsPerHeight;
+  std::ranges::fill(goldPerHeight, 0);
+  InitializeSeed();
+}
+
+void MultiWave::InitializeSeed() {
+  RandomGenerator random(seed + seed2);
+  // The costs are sorted beside the pointers, which spares a cache miss for each comparison.
+  std::vector<std::pair<float, Domino*>> byCost;
+  byCost.reserve(allDominos.size());
+  for (Domino* domino : allDominos) {
+    domino->fraction = DrawFraction(random);
+    domino->score = domino->defaultScore * DrawFraction(random);
+    byCost.emplace_back(domino->Cost(), domino);
+  }
+  std::ranges::stable_sort(byCost, [](const auto& a, const auto& b) { return a.first < b.first; });
+  guessQueue.clear();
+  for (const auto& [cost, domino] : byCost) guessQueue.push_back(domino);
+}
+
+Domino* MultiWave::FindSeedHouse() const {
+  if (!bestHouseSet) return nullptr;
+  for (Domino* domino : guessQueue) {
+    const Module& module = *domino->GetPlacement().FirstModule();
+    if (domino->IsIdle() && module.house && bestHouseSet->ContainsModule(module)) return domino;
+  }
+  return nullptr;
+}
+
+bool MultiWave::PlaceSeedHouse(Domino& house) {
+  for (const Claim& claim : house.GetPlacement().Claims()) {
+    if (!claim.anyNavigable) continue;
+    Slot& slot = GetSlot(house.Offset() + claim.pos);
+    slot.navigability = Slot::Navigability::Open;
+    openSlots.push_back(&slot);
+    if (openSlots.size() == 1) openBounds = navigableBounds = Bounds(Vec3(slot.pos), kZero);
+  }
+  return Place(house);
+}
+
+bool MultiWave::Grow() {
+  Domino* best = slots.front().dominos.First();
+  float highestScore = std::numeric_limits<float>::lowest();
+  for (const Slot* slot : openSlots) {
+    const bool housesAllowed = AllowsHouses(slot->pos.y);
+    for (Domino* domino : slot->dominos) {
+      if (!domino->IsIdle() || (!housesAllowed && domino->GetPlacement().IsHouse())) continue;
+      const float score = GrowthScore(*domino);
+      if (score > highestScore) {
+        highestScore = score;
+        best = domino;
+      }
+    }
+  }
+  // Placing one that is not idle would change nothing, and the growth would never end.
+  if (!best || !best->IsIdle()) return Break("nothing left to grow with");
+  return Place(*best);
+}
+
+bool MultiWave::AllowsHouses(int layer) const {
+  if (coinCount >= coinTarget) return false;
+  const float goldTargetPerSlot = static_cast<float>(coinTarget) / slots.size();
+  const float resolved = std::reduce(resolvedSlotsPerHeight.begin(), resolvedSlotsPerHeight.end());
+  const float resolvedInLayer = resolvedSlotsPerHeight[layer];
+  return coinCount / resolved < goldTargetPerSlot * kIslandGoldSlack ||
+         goldPerHeight[layer] / resolvedInLayer < goldTargetPerSlot * kLayerGoldSlack;
+}
+
+float MultiWave::GrowthScore(const Domino& domino) const {
+  const Placement& placement = domino.GetPlacement();
+  float score = placement.IsHouse() ? domino.score * kHouseBoost : domino.score;
+  if (!placement.navigable || Same(openBounds.Size(), Vec3(size))) return score;
+  for (const Vec3& growth : {Growth(navigableBounds, domino.GetNavigableBounds()),
+                             Growth(openBounds, domino.GetOpenBounds())}) {
+    if (growth.y != 0) score *= size.y * kClimbBoostPerLayer;
+    if (growth.x != 0 || growth.z != 0) score *= kSpreadBoost;
+  }
+  return score;
+}
+
+bool MultiWave::CheckWalkableArea() {
+  if (navigableBounds.Min().y > 0) return Break("navigableBounds.min.y > 0");
+  const Vec3 span = navigableBounds.Size();
+  // Without a house set no area is grown, and there is nothing to measure.
+  if (bestHouseSet && span.x + span.z < kLeastWalkableSpan * (size.x + size.z)) {
+    return Break("navigable bounds too small");
+  }
+  if (beach < minimumBeach) return Break("beach < minimumBeach");
+  return true;
+}
+
+bool MultiWave::CheckLayout() {
+  for (const Domino* domino : guessQueue) {
+    if (domino->state == Domino::State::done && !DominoFits(*domino)) {
+      return Break("domino.state == Domino.State.done && !DominoFits(domino)");
+    }
+  }
+  return true;
+}
+
+void MultiWave::SaveLayout() {
+  hasLevel = true;
+  savedWave = std::make_shared<SavedWave>(Vec3(size), slots.size());
+  for (const auto* dominos : {&guessQueue, &placedInSetup}) {
+    for (const Domino* domino : *dominos) {
+      if (domino->state != Domino::State::done) continue;
+      savedWave->dominos.push_back(
+          {&domino->GetOrientedModule(), &domino->GetPlacement(), Vec3(domino->Offset())});
+    }
+  }
+}
+
+}  // namespace skerwind

@@ -1,0 +1,184 @@
+#include "engine/gfx/gizmos.h"
+#include "game/foundation/math/extra_math.h"
+#include "game/islandgen/modules/edge_modules.h"
+#include "game/islandgen/modules/module_set.h"
+#include "game/islandgen/modules/placement_manager.h"
+#include "game/islandgen/rules/house_set.h"
+#include "game/islandgen/solver/multi_wave.h"
+
+namespace skerwind {
+namespace {
+
+constexpr int kLongestSide = 255;
+/// The camera looks down by 30 degrees.
+constexpr float kViewSlope = -0.57735026f;
+
+Ref<HouseSet> HouseRuleOf(const ModuleSet& set) {
+  for (const Ref<SetRule>& rule : set.rules) {
+    if (const Ref<HouseSet> houseRule = rule.As<HouseSet>()) return houseRule;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+MultiWave::MultiWave(std::string name, Vec3Int size, int seed, int seed2, float minimumBeach,
+                     int coinTarget, std::vector<std::string> tilesetKeys)
+    : name(std::move(name)),
+      size(size),
+      seed(seed),
+      seed2(seed2),
+      minimumBeach(minimumBeach),
+      coinTarget(coinTarget),
+      tilesetKeys(std::move(tilesetKeys)),
+      placementManager(PlacementManager::Instance()) {
+  if (std::min({size.x, size.y, size.z}) < 1 || std::max({size.x, size.y, size.z}) > kLongestSide) {
+    Fail("the island '{}' cannot be {} cells large", this->name, size);
+  }
+}
+
+Routine<GenInfo> MultiWave::Setup() {
+  phase = Phase::Setup;
+  CreateGrid();
+  co_yield {};
+  CreateWrappers();
+  for (const Wrapper& wrapper : wrappers) {
+    for (const Slot& slot : slots) AddPlacement(wrapper, slot.pos);
+    co_yield {};
+  }
+
+  phase = Phase::InitialContradictions;
+  for (Domino& domino : candidates) {
+    if (!domino.IsIdle() || DominoFits(domino)) continue;
+    RemoveDomino(domino);
+    co_yield {};
+  }
+  for (Domino& domino : candidates) {
+    if (domino.IsIdle()) allDominos.push_back(&domino);
+    if (domino.state == Domino::State::done) placedInSetup.push_back(&domino);
+  }
+  removedDominos = 0;
+  placedDominos = 0;
+
+  phase = Phase::PlacingObvious;
+  co_yield {};
+  for (Slot& slot : slots) PlaceIfOnlyCandidate(slot);
+  co_yield {};
+
+  phase = Phase::SavingState;
+  SaveState();
+}
+
+void MultiWave::CreateGrid() {
+  marcher = StraightMarcher(Vec3(size.x - 2, 0, size.z - 2));
+  marcher.Bend(kViewSlope);
+
+  const Vec3Int lattice = size + 1;
+  for (int i = 0; i < lattice.x * lattice.y * lattice.z; ++i) {
+    cornerSlots.emplace_back(ExtraMath::IndexToCoordinate(i, lattice), marcher.rays.size());
+  }
+  const int cellCount = size.x * size.y * size.z;
+  slots.reserve(cellCount);
+  for (int i = 0; i < cellCount; ++i) {
+    slots.emplace_back(ExtraMath::IndexToCoordinate(i, size), placementManager->maxKeyCount);
+  }
+  goldPerHeight.assign(size.y, 0);
+  resolvedSlotsPerHeight.assign(size.y, 0);
+}
+
+void MultiWave::CreateWrappers() {
+  std::vector<Ref<ModuleSet>> included;
+  std::vector<Ref<ModuleSet>> excluded;
+  for (const Ref<ModuleSet>& set : placementManager->moduleSets) {
+    const bool named = std::ranges::count(tilesetKeys, set->cachedName) > 0;
+    (set->IsEnabledByDefault() || named ? included : excluded).push_back(set);
+  }
+  ElectHouseSet(included);
+
+  for (const Placement& placement : placementManager->all) {
+    const auto holdsIt = [&](const auto& set) {
+      return set->ContainsModule(*placement.FirstModule());
+    };
+    if (std::ranges::none_of(excluded, holdsIt)) wrappers.emplace_back(placement);
+  }
+
+  for (const Ref<ModuleSet>& set : included) {
+    std::vector<Wrapper*> members;
+    for (Wrapper& wrapper : wrappers) {
+      if (set->ContainsModule(*wrapper.placement.FirstModule())) members.push_back(&wrapper);
+    }
+    for (const Ref<SetRule>& rule : set->rules) rule->GetRules(*this, members);
+  }
+}
+
+void MultiWave::ElectHouseSet(std::span<const Ref<ModuleSet>> sets) {
+  float bestScore = std::numeric_limits<float>::lowest();
+  for (const Ref<ModuleSet>& set : sets) {
+    const Ref<HouseSet> rule = HouseRuleOf(*set);
+    if (!rule || rule->houseSetScore < bestScore) continue;
+    bestScore = rule->houseSetScore;
+    bestHouseSet = set;
+  }
+}
+
+void MultiWave::AddPlacement(const Wrapper& wrapper, Vec3Int offset) {
+  const Placement& placement = wrapper.placement;
+  if (!Contains(Vec3Int(placement.bounds.Min()) + offset)) return;
+  if (!Contains(Vec3Int(placement.bounds.Max()) + offset)) return;
+  for (IAllowPlacement* hook : wrapper.allowPlacement) {
+    if (!hook->AllowPlacement(Vec3(offset), placement, *this)) return;
+  }
+  for (const Claim& claim : placement.Claims()) {
+    if (!FitsGrid(claim, offset + claim.pos)) return;
+  }
+
+  Domino& domino = candidates.emplace_back(wrapper, offset);
+  for (const Claim& claim : placement.Claims()) {
+    const Vec3Int cell = offset + claim.pos;
+    GetSlot(cell).AddDomino(domino, claim);
+    for (int i = 0; i < Constants::cornerCount; ++i) {
+      GetCorner(cell + Constants::cornersInt[i]).AddDomino(domino, i, claim.cornersInside[i]);
+    }
+  }
+  for (IOnDominoCreated* hook : wrapper.onDominoAdded) hook->OnDominoAdded(domino, *this);
+}
+
+bool MultiWave::FitsGrid(const Claim& claim, Vec3Int cell) {
+  const bool atSeaLevel = cell.y == 0;
+  if (atSeaLevel && !claim.edges[Constants::downSide].empty()) return false;
+  for (int side = 0; side < Constants::sideCount; ++side) {
+    if (Contains(cell + Constants::directions[side])) continue;
+    if (!atSeaLevel) {
+      if (claim.mode[side] != Claim::Mode::Outside) return false;
+    } else if (side != Constants::downSide) {
+      if (!placementManager->lowEdge->Fits(claim.keys[side], side)) return false;
+    }
+  }
+  for (int i = 0; i < Constants::cornerCount; ++i) {
+    if (!GetCorner(cell + Constants::cornersInt[i]).Admits(claim.cornersInside[i])) return false;
+  }
+  return true;
+}
+
+void MultiWave::Clear() {
+  const auto release = [](auto&... lists) { (std::exchange(lists, {}), ...); };
+  release(openSlots, guessQueue, allDominos, placedInSetup, slots, cornerSlots, candidates,
+          wrappers, ruleStates);
+  onReset.Clear();
+}
+
+void MultiWave::DrawGizmos() const {
+  constexpr float kSlotRadius = 0.1f;
+  Gizmos::matrix = ModuleMatrix();
+  if (!openSlots.empty()) {
+    Gizmos::color = Color(0, 1, 0, 0.2f);
+    Gizmos::DrawWireCube(openBounds.center, openBounds.Size() + kOne);
+  }
+  for (const Slot& slot : slots) {
+    if (slot.navigability == Slot::Navigability::Unclear) continue;
+    Gizmos::color = (slot.navigability == Slot::Navigability::Open ? kRed : kGreen) * 2.0f;
+    Gizmos::DrawSphere(Vec3(slot.pos), kSlotRadius);
+  }
+}
+
+}  // namespace skerwind
