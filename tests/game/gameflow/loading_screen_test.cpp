@@ -1,8 +1,10 @@
 #include "game/gameflow/loading/loading_screen.h"
 
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/events/pointer_event.h"
 #include "engine/canvas/text/text.h"
 #include "engine/core/time.h"
+#include "engine/host/window/mouse.h"
 #include "game/gameflow/states/stack.h"
 #include "support/engine_test.h"
 
@@ -39,6 +41,13 @@ Routine<> Breaks() {
   co_yield NextFrame{};
   throw std::runtime_error("the island would not build");
 }
+
+struct Clickable : Component, IPointerClickHandler {
+  REFLECT(Clickable, Component);
+  void OnPointerClick(PointerEvent&) override { ++clicks; }
+  int clicks = 0;
+};
+DECLARE(Clickable) {}
 
 class LoadingScreenTest : public test::EngineTest {
  protected:
@@ -164,6 +173,28 @@ TEST_F(LoadingScreenTest, HintsTurnOverOnRealTimeWithoutRepeating) {
   EXPECT_LE(hints.size(), 6u);
   for (const std::string& hint : hints) EXPECT_TRUE(hint.starts_with("HINTS/")) << hint;
   Time::SetScale(1);
+}
+
+TEST_F(LoadingScreenTest, ItTakesEveryPressFromItsFirstFrame) {
+  const Ref<Clickable> behind = Spawn(R"(
+components: {Canvas: , CanvasScaler: }
+children: [{name: Button, rect: Fill, components: {Image: , Clickable: }}]
+)")
+                                    ->GetComponentInChildren<Clickable>();
+  Mouse mouse;
+  const auto click = [&] {
+    mouse.Move({640, 360});
+    RunFrames();
+    mouse.Press(PointerButton::Left, true);
+    RunFrames();
+    mouse.Press(PointerButton::Left, false);
+    RunFrames();
+  };
+  click();
+  EXPECT_EQ(behind->clicks, 1);
+  LoadingScreen::BeginLoadingPhase("", {}, Just(Forever()));
+  click();
+  EXPECT_EQ(behind->clicks, 1);
 }
 
 TEST_F(LoadingScreenTest, AFailingRoutineLeavesTheScreenUpAndNeverCallsBack) {
