@@ -140,6 +140,26 @@ void SwitchOff10000Routines(benchmark::State& state) {
 }
 BENCHMARK(SwitchOff10000Routines)->Unit(benchmark::kMicrosecond);
 
+class BenchBeacon : public Component {
+ public:
+  REFLECT(BenchBeacon, Component);
+  void OnEnable() override { CallRepeating(0, 0.001f, &BenchBeacon::Flash); }
+  void Flash() { ++flashes; }
+
+  int flashes = 0;
+};
+DECLARE(BenchBeacon) {}
+
+/// Calls that repeat every frame, as a blinking light's do.
+void FrameOf1000RepeatingCalls(benchmark::State& state) {
+  World::Reset();
+  for (int i = 0; i < 1000; ++i) SceneObject::Create("Beacon")->AddComponent<BenchBeacon>();
+  World::RunFrame(1 / 60.0f);
+  const AllocationCounter counter(state);
+  for (auto _ : state) World::RunFrame(1 / 60.0f);
+}
+BENCHMARK(FrameOf1000RepeatingCalls)->Unit(benchmark::kMicrosecond);
+
 void FollowHandle(benchmark::State& state) {
   World::Reset();
   const Ref<BenchTicker> ticker = SceneObject::Create("Ticker")->AddComponent<BenchTicker>();

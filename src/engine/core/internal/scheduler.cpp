@@ -211,11 +211,14 @@ bool Scheduler::IsScheduled(const Component& owner, const Action<>& action) {
 void Scheduler::FireDueCalls() {
   std::vector<DelayedCall>& calls = TheAgenda().calls;
   const double now = FrameClock::Get().now;
-  std::vector<size_t> due;
+  // Kept between frames, so that repeating calls allocate nothing.
+  static std::vector<size_t>& due = *new std::vector<size_t>;
+  due.clear();
   for (size_t i = 0; i < calls.size(); ++i) {
     if (calls[i].dueTime <= now + kTimeSlack) due.push_back(i);
   }
-  std::ranges::stable_sort(due, {}, [&](size_t i) { return calls[i].dueTime; });
+  // In order of time, and of scheduling where times are equal. A stable sort would take memory.
+  std::ranges::sort(due, {}, [&](size_t i) { return std::pair(calls[i].dueTime, i); });
 
   for (const size_t i : due) {
     const DelayedCall call = calls[i];
