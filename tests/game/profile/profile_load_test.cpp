@@ -1,0 +1,135 @@
+#include "engine/host/file_system.h"
+#include "engine/serial/date_time.h"
+#include "engine/serial/serializer.h"
+#include "game/foundation/access/resource_list.h"
+#include "game/heroes/hero_definition.h"
+#include "game/heroes/hero_generator_ui.h"
+#include "game/profile/meta_save.h"
+#include "game/profile/profile.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/profile/records/user_save.h"
+#include "game/profile/records/user_settings.h"
+#include "profile_test.h"
+
+namespace skerwind {
+namespace {
+
+using namespace testing;
+
+const DateTime kLater(639'100'000'000'000'000, DateTime::Kind::Utc);
+
+Bytes Golden(std::string_view name) {
+  return *FileSystem::Read(std::filesystem::path(SKERWIND_TESTS_DIR) / "game/profile/golden" /
+                           name);
+}
+
+class ProfileLoad : public ProfileTest {};
+
+TEST_F(ProfileLoad, ReadsTheUserRecordTheSettingsAndTheSlotsHeaders) {
+  PutOnDisk("user", Golden("user"));
+  PutOnDisk("settings", Golden("settings"));
+  PutOnDisk("campaign-2.meta", Golden("campaign-2.meta"));
+  Reload();
+  EXPECT_EQ(Profile::userSave->campaignCount, 3);
+  EXPECT_EQ(Profile::userSettings->targetFramerate, 60);
+  ASSERT_THAT(Profile::meta->campaigns, SizeIs(MetaSave::maxCampaignSlots));
+  EXPECT_THAT(Profile::meta->campaigns,
+              ElementsAre(IsNull(), IsNull(), NotNull(), IsNull(), IsNull()));
+  EXPECT_EQ(Profile::meta->campaigns[2]->GetDisplayName(), "Campaign 3");
+  EXPECT_EQ(Profile::meta->FirstFreeSlot(), 0);
+}
+
+TEST_F(ProfileLoad, ADamagedHeaderKeepsItsSlotTakenSoThatNoNewCampaignOverwritesIt) {
+  Bytes header = Golden("campaign-2.meta");
+  header.resize(header.size() / 2);
+  PutOnDisk("campaign-2.meta", header);
+  PutOnDisk("campaign-2", Golden("campaign-2"));
+  Reload();
+  EXPECT_THAT(TakeErrors(), Contains(HasSubstr("header")));
+  ASSERT_TRUE(Profile::meta->campaigns.at(2));
+  EXPECT_EQ(Profile::meta->campaigns[2]->TargetFileName(), "campaign-2");
+
+  for (int slot : {0, 1, 3, 4}) {
+    EXPECT_EQ(Profile::meta->FirstFreeSlot(), slot);
+    Profile::meta->campaigns[slot] = std::make_shared<CampaignSaveMeta>();
+  }
+  EXPECT_FALSE(Profile::meta->HasFreeSlot());
+  EXPECT_TRUE(OnDisk("campaign-2") == Golden("campaign-2"));
+}
+
+TEST_F(ProfileLoad, ASlotJustSavedShowsAndSortsByTheTimeOfThatSave) {
+  Reload();
+  Profile::CreateNewCampaign(5);
+  DateTime::PinNow(kLater);
+  Profile::SaveCampaign(false);
+  Settle();
+  EXPECT_EQ(Profile::activeCampaignMeta->savedTime, kLater);
+  const auto stored = Deserialize<CampaignSaveMeta>(*OnDisk("campaign-0.meta"));
+  EXPECT_EQ(stored->savedTime, kLater);
+  EXPECT_EQ(Deserialize<CampaignSave>(*OnDisk("campaign-0"))->saveTimeStamp, kLater);
+}
+
+TEST_F(ProfileLoad, AnUpgradeThatIsGoneIsDroppedAndTheRestOfTheUserRecordKept) {
+  Reload();
+  UserSave user;
+  user.campaignCount = 8;
+  user.inventory->Add(ResourceList<HeroUpgradeDefinition>::Get("Hero_Upgrade_Size"), 0, true);
+  auto retired = std::make_shared<SerializableHeroUpgrade>();
+  retired->name = "Retired_Upgrade";
+  user.inventory->upgrades.push_back(
+      std::make_shared<MetaInventory::UpgradeEntry>(MetaInventory::UpgradeEntry{retired, true}));
+  PutOnDisk("user", Serialize(user));
+
+  Reload();
+  EXPECT_THAT(TakeWarnings(), Contains(HasSubstr("Retired_Upgrade")));
+  EXPECT_EQ(Profile::userSave->campaignCount, 8);
+  ASSERT_THAT(Profile::userSave->inventory->upgrades, SizeIs(1));
+  EXPECT_TRUE(Profile::userSave->inventory->IsStartingItem(
+      ResourceList<HeroUpgradeDefinition>::Get("Hero_Upgrade_Size")));
+}
+
+// Each of these is refused with a word to the player, and the file stays as it was.
+TEST_F(ProfileLoad, RefusesAForeignDamagedOrHostileUserRecordAndTouchesNoFile) {
+  Bytes cut = Golden("user");
+  cut.resize(cut.size() - 9);
+  const Bytes huge{0x00, 0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x7f};
+  const std::map<std::string, Bytes> files{{"another record", Golden("settings")},
+                                           {"cut short", cut},
+                                           {"not a stream", {'h', 'i'}},
+                                           {"hostile header", huge}};
+  for (const auto& [what, bytes] : files) {
+    SCOPED_TRACE(what);
+    PutOnDisk("user", bytes);
+    PutOnDisk("campaign-1.meta", Golden("campaign-2.meta"));
+    Reload();
+    EXPECT_THAT(Question(), HasSubstr("'user'."));
+    Answer(true);
+    EXPECT_THAT(TakeErrors(), Not(IsEmpty()));
+    EXPECT_EQ(Profile::userSave->campaignCount, 0);
+    EXPECT_TRUE(OnDisk("user") == bytes);
+    EXPECT_TRUE(Profile::meta->campaigns.at(1));
+  }
+}
+
+TEST_F(ProfileLoad, AHeroWhoseVoiceIsGoneSpeaksWithTheGeneratorsFirstVoice) {
+  Bytes stream = Golden("campaign-2");
+  // "Gruff" becomes "Groff", a voice that the game does not have.
+  const std::string_view gruff = "Gruff";
+  const auto at = std::search(stream.begin(), stream.end(), gruff.begin(), gruff.end());
+  ASSERT_NE(at, stream.end());
+  at[2] = 'o';
+
+  const auto generator = Make<HeroGeneratorUI>();
+  generator->maleVoices = {ResourceList<HeroVoice>::Get("Deep"),
+                           ResourceList<HeroVoice>::Get("Gruff")};
+  RunFrames();
+  const auto restored = Deserialize<CampaignSave>(stream);
+  EXPECT_EQ(restored->heroes.at(1)->voice, ResourceList<HeroVoice>::Get("Deep"));
+
+  Destroy(generator);
+  RunFrames();
+  EXPECT_FALSE(Deserialize<CampaignSave>(stream)->heroes.at(1)->voice);
+}
+
+}  // namespace
+}  // namespace skerwind
