@@ -19,7 +19,7 @@ namespace {
 
 using InputMapStorageUtils::PlayerData;
 
-// Noon of the first of March 2026, in ticks since the year 1.
+// Noon of the 28th of February 2026, in ticks since the year 1.
 const DateTime kSavedAt(639'078'768'000'000'000, DateTime::Kind::Utc);
 
 Ref<HeroUpgradeDefinition> Upgrade(std::string_view name) {
