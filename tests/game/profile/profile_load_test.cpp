@@ -1,9 +1,12 @@
+#include "engine/content/assets.h"
+#include "engine/core/clone.h"
 #include "engine/host/file_system.h"
 #include "engine/serial/date_time.h"
 #include "engine/serial/serializer.h"
 #include "game/foundation/access/resource_list.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/hero_generator_ui.h"
+#include "game/platform/core/base_platform_manager.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -129,6 +132,33 @@ TEST_F(ProfileLoad, AHeroWhoseVoiceIsGoneSpeaksWithTheGeneratorsFirstVoice) {
   Destroy(generator);
   RunFrames();
   EXPECT_FALSE(Deserialize<CampaignSave>(stream)->heroes.at(1)->voice);
+}
+
+class ProfileStartup : public test::EngineTest {
+ protected:
+  ProfileStartup() { FileSystem::SetPersistentFolder(folder.Path()); }
+  ~ProfileStartup() override {
+    World::Reset();
+    FileSystem::SetPersistentFolder({});
+  }
+
+  test::TemporaryFolder folder;
+};
+
+TEST_F(ProfileStartup, TheMainScenesStartupSetsThePlatformUpAndReadsTheProfile) {
+  FileSystem::Replace(folder.Path() / "Saves/user", Golden("user"));
+  Profile::GameInit();
+  Instantiate(Assets::Template("PlatformStartup"));
+  RunFrames(3);
+  EXPECT_TRUE(BasePlatformManager::Initialized());
+  ASSERT_TRUE(Profile::Loading());
+  while (Profile::Loading()) {
+    RunFrames();
+    std::this_thread::yield();
+  }
+  ASSERT_TRUE(Profile::userSave);
+  EXPECT_EQ(Profile::userSave->campaignCount, 3);
+  EXPECT_THAT(Profile::meta->campaigns, SizeIs(MetaSave::maxCampaignSlots));
 }
 
 }  // namespace
