@@ -10,6 +10,7 @@
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/profile/records/saved_texture.h"
 #include "game/profile/records/user_save.h"
 #include "game/profile/records/user_settings.h"
 #include "profile_test.h"
@@ -132,6 +133,26 @@ TEST_F(ProfileLoad, AHeroWhoseVoiceIsGoneSpeaksWithTheGeneratorsFirstVoice) {
   Destroy(generator);
   RunFrames();
   EXPECT_FALSE(Deserialize<CampaignSave>(stream)->heroes.at(1)->voice);
+}
+
+TEST_F(ProfileLoad, RefusesACampaignWhosePictureClaimsToBeHuge) {
+  CampaignSave campaign;
+  campaign.levelAtlas = std::make_shared<SavedTexture>(2, 2);
+  Bytes stream = Serialize(campaign);
+  EXPECT_TRUE(Deserialize<CampaignSave>(stream)->levelAtlas->Tex());
+
+  // The PNG's own width, behind its eight-byte signature and the first chunk's length and name.
+  const Bytes signature{0x89, 'P', 'N', 'G'};
+  const auto png = std::search(stream.begin(), stream.end(), signature.begin(), signature.end());
+  ASSERT_NE(png, stream.end());
+  const uint8_t huge[] = {0x00, 0x01, 0x86, 0xa0};
+  std::copy(std::begin(huge), std::end(huge), png + 16);
+  try {
+    Deserialize<CampaignSave>(stream);
+    ADD_FAILURE() << "the picture was taken";
+  } catch (const std::exception& error) {
+    EXPECT_THAT(error.what(), HasSubstr("100000 by 2 pixels"));
+  }
 }
 
 class ProfileStartup : public test::EngineTest {
