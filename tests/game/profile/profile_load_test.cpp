@@ -155,6 +155,23 @@ TEST_F(ProfileLoad, RefusesACampaignWhosePictureClaimsToBeHuge) {
   }
 }
 
+TEST_F(ProfileLoad, SettingsThatNoLanguageOrScreenCouldShowFallBackToWhatTheGameCan) {
+  UserSettings settings;
+  settings.SetLanguage(static_cast<UserSettings::Language>(40));
+  settings.SetDisplaySafeArea(0.95f);
+  Bytes stream = Serialize(settings);
+  // "_displaySafeArea" becomes a member that the game does not know, so it reads as absent.
+  const std::string_view member = "_displaySafeArea";
+  const auto at = std::search(stream.begin(), stream.end(), member.begin(), member.end());
+  ASSERT_NE(at, stream.end());
+  at[1] = 'D';
+
+  const auto read = Deserialize<UserSettings>(stream);
+  EXPECT_EQ(read->GetLanguage(), UserSettings::GetSystemLanguage());
+  EXPECT_EQ(read->DisplaySafeArea(), 1);
+  EXPECT_FALSE(read->ShowBlood());
+}
+
 class ProfileStartup : public test::EngineTest {
  protected:
   ProfileStartup() { FileSystem::SetPersistentFolder(folder.Path()); }
