@@ -1,5 +1,6 @@
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
+#include "engine/gfx/texture.h"
 #include "engine/host/file_system.h"
 #include "engine/serial/date_time.h"
 #include "engine/serial/serializer.h"
@@ -133,6 +134,14 @@ TEST_F(ProfileLoad, AHeroWhoseVoiceIsGoneSpeaksWithTheGeneratorsFirstVoice) {
   Destroy(generator);
   RunFrames();
   EXPECT_FALSE(Deserialize<CampaignSave>(stream)->heroes.at(1)->voice);
+}
+
+TEST_F(ProfileLoad, APictureKeepsTheColourOfItsClearPixels) {
+  CampaignSave campaign;
+  campaign.paintAtlas = std::make_shared<SavedTexture>(2, 1);
+  campaign.paintAtlas->Tex()->SetPixel(1, 0, Color32(200, 40, 10, 0));
+  const auto read = Deserialize<CampaignSave>(Serialize(campaign));
+  EXPECT_EQ(read->paintAtlas->Tex()->GetPixel(1, 0), Color32(200, 40, 10, 0));
 }
 
 TEST_F(ProfileLoad, RefusesACampaignWhosePictureClaimsToBeHuge) {
