@@ -2,7 +2,7 @@
 
 #include "engine/text/localization.h"
 #include "game/foundation/access/resource_list.h"
-#include "game/heroes/hero_generator_ui.h"
+#include "game/heroes/generation/hero_generator_ui.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"

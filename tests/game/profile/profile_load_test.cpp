@@ -5,8 +5,8 @@
 #include "engine/serial/date_time.h"
 #include "engine/serial/serializer.h"
 #include "game/foundation/access/resource_list.h"
+#include "game/heroes/generation/hero_generator_ui.h"
 #include "game/heroes/hero_definition.h"
-#include "game/heroes/hero_generator_ui.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
@@ -127,7 +127,7 @@ TEST_F(ProfileLoad, AHeroWhoseVoiceIsGoneSpeaksWithTheGeneratorsFirstVoice) {
   const auto generator = Make<HeroGeneratorUI>();
   generator->maleVoices = {ResourceList<HeroVoice>::Get("Deep"),
                            ResourceList<HeroVoice>::Get("Gruff")};
-  RunFrames();
+  generator->OnGameAwake();
   const auto restored = Deserialize<CampaignSave>(stream);
   EXPECT_EQ(restored->heroes.at(1)->voice, ResourceList<HeroVoice>::Get("Deep"));
 
