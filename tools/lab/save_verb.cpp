@@ -167,8 +167,8 @@ int PrintSave(std::span<const std::string> arguments) {
 }
 
 const RegisterVerb kVerb({"save", "FILE",
-                          "Prints one of the game's save files as JSON, or says why it cannot and "
-                          "exits with 1. A record that several others share is written out once, "
+                          "Prints one of the game's save files as JSON, or says why it cannot and\n"
+                          "exits with 1. A record that several others share is written out once,\n"
                           "with an \"$id\" that the others give as \"$ref\".",
                           PrintSave});
 
