@@ -199,7 +199,7 @@ TEST_F(ProfileStartup, TheMainScenesStartupSetsThePlatformUpAndReadsTheProfile) 
   RunFrames(3);
   EXPECT_TRUE(BasePlatformManager::Initialized());
   ASSERT_TRUE(Profile::Loading());
-  while (Profile::Loading()) {
+  for (int frame = 0; Profile::Loading() && frame < 100'000; ++frame) {
     RunFrames();
     std::this_thread::yield();
   }
