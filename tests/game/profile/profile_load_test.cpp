@@ -74,6 +74,33 @@ TEST_F(ProfileLoad, ASlotJustSavedShowsAndSortsByTheTimeOfThatSave) {
   EXPECT_EQ(Deserialize<CampaignSave>(*OnDisk("campaign-0"))->saveTimeStamp, kLater);
 }
 
+TEST_F(ProfileLoad, AFinishedCampaignWithoutACheckpointFreesItsSlotAndItsFiles) {
+  Reload();
+  Profile::CreateNewCampaign(5);
+  Profile::SaveCampaign(false);
+  Settle();
+  EXPECT_TRUE(OnDisk("campaign-0") && OnDisk("campaign-0.meta"));
+  EXPECT_EQ(Profile::meta->FirstFreeSlot(), 1);
+
+  Profile::campaign->gameOverReason = GameOverReason::AllDead;
+  Profile::SaveCampaign(false);
+  Settle();
+  EXPECT_FALSE(OnDisk("campaign-0"));
+  EXPECT_FALSE(OnDisk("campaign-0.meta"));
+  EXPECT_EQ(Profile::meta->FirstFreeSlot(), 0);
+  EXPECT_EQ(Deserialize<UserSave>(*OnDisk("user"))->campaignCount, 1);
+}
+
+TEST_F(ProfileLoad, AHeaderFromBeforeProgressWasKeptSaysThatItDoesNotKnow) {
+  CampaignSaveMeta header = *Deserialize<CampaignSaveMeta>(Golden("campaign-2.meta"));
+  header.metaVersion = 0;
+  const auto read = Deserialize<CampaignSaveMeta>(Serialize(header));
+  EXPECT_EQ(read->campaignFraction, -1);
+  EXPECT_EQ(read->checkpointPlayTime, -1);
+  EXPECT_EQ(read->metaVersion, CampaignSaveMeta::expectedVersion);
+  EXPECT_EQ(read->GetDisplayName(), "Campaign 3");
+}
+
 TEST_F(ProfileLoad, AnUpgradeThatIsGoneIsDroppedAndTheRestOfTheUserRecordKept) {
   Reload();
   UserSave user;
