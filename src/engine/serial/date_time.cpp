@@ -1,6 +1,7 @@
 #include "engine/serial/date_time.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 namespace engine {
@@ -14,6 +15,9 @@ constexpr int64_t kLastTick = 3'155'378'975'999'999'999;
 
 using TickDuration = std::chrono::duration<int64_t, std::ratio<1, kTicksPerSecond>>;
 
+/// Packed, or 0 while the clock runs.
+std::atomic<uint64_t> pinnedNow = 0;
+
 std::time_t UnixSeconds(int64_t ticks) { return ticks / kTicksPerSecond - kUnixEpochSeconds; }
 
 }  // namespace
@@ -22,7 +26,10 @@ DateTime::DateTime(int64_t ticks, Kind kind)
     : packed(std::clamp<int64_t>(ticks, 0, kLastTick) | static_cast<uint64_t>(kind) << kKindShift) {
 }
 
+void DateTime::PinNow(std::optional<DateTime> now) { pinnedNow = now ? now->packed : 0; }
+
 DateTime DateTime::UtcNow() {
+  if (const uint64_t pinned = pinnedNow) return FromPacked(pinned);
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
   const int64_t ticks = std::chrono::duration_cast<TickDuration>(sinceEpoch).count();
   return {kUnixEpochSeconds * kTicksPerSecond + ticks, Kind::Utc};

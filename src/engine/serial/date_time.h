@@ -3,6 +3,7 @@
 #include <compare>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 
 #include "engine/core/reflect.h"
 
@@ -21,6 +22,9 @@ class DateTime {
   DateTime(int64_t ticks, Kind kind);
 
   static DateTime UtcNow();
+  /// Has `UtcNow` answer `now` until it is called again without one, so that a stream that holds
+  /// the time can be written twice alike. Any thread may call these.
+  static void PinNow(std::optional<DateTime> now);
   static DateTime LocalNow() { return UtcNow().ToLocal(); }
 
   /// From and to the 64 bits of the stream, which may hold anything.

@@ -2,7 +2,7 @@
 
 #include "engine/text/localization.h"
 #include "game/foundation/access/resource_list.h"
-#include "game/heroes/hero_voice.h"
+#include "game/heroes/generation/hero_generator_ui.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -146,6 +146,8 @@ void HeroDefinition::PostLoad() {
   for (const Slot& slot : upgrades) slot->definition->OnAttachedToHero(*this, slot->level);
 
   voice = ResourceList<HeroVoice>::Get(voiceName);
+  // Slots are read before any campaign is built, so the generator's voices stand in.
+  if (!voice) voice = HeroGeneratorUI::FallbackVoice();
 
   if (maxUsesPerTurn == 0) {
     maxUsesPerTurn = 1;

@@ -1,6 +1,7 @@
 #include "game/heroes/hero_definition_extensions.h"
 
 #include "game/foundation/access/resource_list.h"
+#include "game/heroes/upgrades/hero_class_upgrade_definition.h"
 
 namespace skerwind::HeroDefinitionExtensions {
 namespace {
@@ -52,6 +53,13 @@ Color GetUIBannerColor(const HeroDefinition& hero) {
 Color GetComplimentaryUIBannerColor(const HeroDefinition& hero) {
   const Vec3 hsv = GetUIBannerColor(hero).ToHsv();
   return Color::FromHsv(std::fmod(hsv.x + 0.5f, 1.0f), hsv.y, hsv.z);
+}
+
+const std::string& GetClassDisplayTerm(const HeroDefinition& hero) {
+  static const std::string militia = "UPGRADES/GENERIC/LEVEL_CLASS/MILITIA";
+  const HeroDefinition::Slot owned = hero.GetUpgrade(HeroUpgradeTypeEnum::Class);
+  const auto definition = owned ? owned->definition.As<HeroClassUpgradeDefinition>() : nullptr;
+  return definition ? definition->GetSquadLevelTerm(owned->level + 1) : militia;
 }
 
 }  // namespace skerwind::HeroDefinitionExtensions

@@ -31,4 +31,7 @@ int GetMostExpensiveAvailableUpgradeCost(const HeroDefinition& hero, int maxCost
 Color GetUIBannerColor(const HeroDefinition& hero);
 Color GetComplimentaryUIBannerColor(const HeroDefinition& hero);
 
+/// The name of the hero's rank: that of a militia without a class.
+const std::string& GetClassDisplayTerm(const HeroDefinition& hero);
+
 }  // namespace skerwind::HeroDefinitionExtensions

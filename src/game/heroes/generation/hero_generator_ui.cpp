@@ -2,7 +2,12 @@
 
 namespace skerwind {
 
-DECLARE(HeroGeneratorUI) {}
+DECLARE(HeroGeneratorUI) { FIELDS(maleVoices, femaleVoices); }
+
+Ref<HeroVoice> HeroGeneratorUI::FallbackVoice() {
+  if (!instance || instance->maleVoices.empty()) return {};
+  return instance->maleVoices.front();
+}
 
 void HeroGeneratorUI::OnGameAwake() { instance = this; }
 

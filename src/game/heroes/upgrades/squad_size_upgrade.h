@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "game/heroes/upgrades/hero_upgrade_definition.h"
+
+namespace skerwind {
+
+/// Makes the hero's squad larger, and the hero's look show more ranks.
+class SquadSizeUpgrade : public HeroUpgradeDefinition {
+ public:
+  REFLECT(SquadSizeUpgrade, HeroUpgradeDefinition);
+
+  /// How many soldiers the squad grows by at that level; the squad starts from nine.
+  int ExtraSoldiers(int level) const { return sizeAtLevel.at(level) - kBaseSquadSize; }
+  /// How many ranks the look gains at that level.
+  static int ExtraRanks(int level) { return 2 * level + 2; }
+
+  std::vector<int> sizeAtLevel{12, 16};  ///< One for each level.
+
+ private:
+  static constexpr int kBaseSquadSize = 9;
+};
+
+/// A trait that brings one more soldier, and one more rank to the look.
+class HeroTraitExtraUnit : public HeroUpgradeDefinition {
+ public:
+  REFLECT(HeroTraitExtraUnit, HeroUpgradeDefinition);
+
+  static constexpr int kExtraSoldiers = 1;
+  static constexpr int kExtraRanks = 1;
+};
+
+}  // namespace skerwind
