@@ -17,6 +17,9 @@ using namespace engine;
 using namespace skerwind;
 
 constexpr int kMinWidth = 6, kMaxWidth = 11, kMinHeight = 1, kMaxHeight = 4;
+/// Spaces the first seeds of islands apart as a campaign does its levels', so that the attempts of
+/// one never repeat those of the next.
+constexpr int kSeedSpacing = 43271;
 
 struct Options {
   int seed = 1;
@@ -102,7 +105,7 @@ int Islands(std::span<const std::string> arguments) {
   const int errorsBefore = Log::ErrorCount();
 
   for (int i = 0; i < options.count; ++i) {
-    const int seed = options.seed + i;
+    const int seed = options.seed + i * kSeedSpacing;
     const Vec3Int size = SizeOf(options, i);
     // Of the size of the levels that a campaign gives such an island.
     const float minimumBeach = size.x - 3.0f;
@@ -134,7 +137,8 @@ int Islands(std::span<const std::string> arguments) {
 
 const RegisterVerb kVerb(
     {"islands", "[--seed S] [--count N] [--size WxH] [--church]",
-     "Lays out N islands from seed S on, of size WxH or of each size in turn, with the church when "
+     "Lays out N islands with seeds S, S + 43271 and so on, of size WxH or of each size in turn, "
+     "with the church when "
      "asked, and prints for each its seed, size, attempts, solving time, houses, coins and the "
      "digest of its layout.",
      Islands});

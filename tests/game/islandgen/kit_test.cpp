@@ -167,6 +167,34 @@ TEST_F(Kit, PlacesTheLastCandidateOfACell) {
   for (Domino* candidate : candidates) EXPECT_TRUE(candidate->IsIdle());
 }
 
+TEST_F(Kit, EndsAnAttemptThatHasNothingToGrowWith) {
+  // A cell settled in the saved state is not covered after a reset, so once the walkable area
+  // reaches it, no candidate there can take it in.
+  const std::unique_ptr<MultiWave> wave = SetUp({6, 1, 6}, 3);
+  Slot& middle = wave->GetSlot({3, 0, 3});
+  const std::vector<Domino*> candidates(middle.dominos.begin(), middle.dominos.end());
+  for (Domino* candidate : candidates) {
+    if (candidate->GetPlacement().FirstModule()->Name() != "Dry1111") {
+      ASSERT_TRUE(wave->RemoveDomino(*candidate));
+    }
+  }
+  ASSERT_TRUE(middle.IsDone());
+  wave->SaveState();
+
+  constexpr int kAttempts = 20;
+  constexpr int kMostSteps = 10000;
+  bool stuck = false;
+  for (int attempt = 0; attempt < kAttempts && !stuck; ++attempt) {
+    wave->Reset();
+    Routine<bool> steps = wave->Resolve();
+    int taken = 0;
+    while (steps.Step() && steps.Current())
+      ASSERT_LT(++taken, kMostSteps) << "the growth never ends";
+    stuck = !steps.Current() && wave->breakReason == "nothing left to grow with";
+  }
+  EXPECT_TRUE(stuck);
+}
+
 TEST_F(Kit, KeepsSetsToTheirLayers) {
   const struct {
     Vec3Int size;
