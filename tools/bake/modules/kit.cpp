@@ -39,25 +39,12 @@ std::vector<std::string> CellClasses() {
   return {classes.begin(), classes.end()};
 }
 
-Column At(const std::string& row, int x) {
-  switch (row.at(x)) {
-    case '0':
-      return Column::Empty;
-    case '1':
-      return Column::Ground;
-    case 'C':
-      return Column::Crag;
-    default:
-      return Column::Solid;
-  }
-}
-
 /// One layer, from rows of columns written from -z to +z.
 ColumnGrid Flat(const std::vector<std::string>& rows) {
   ColumnGrid grid(1);
   for (const std::string& row : rows) {
     auto& columns = grid[0].emplace_back();
-    for (int x = 0; x < std::ssize(row); ++x) columns.push_back(At(row, x));
+    for (int x = 0; x < std::ssize(row); ++x) columns.push_back(ParseColumn(row.at(x)));
   }
   return grid;
 }

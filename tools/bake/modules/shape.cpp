@@ -24,7 +24,9 @@ constexpr float kOtherBeach = 0.28f;
 
 bool IsUpright(int side) { return side != kUp && side != kDown; }
 
-Column Parse(char symbol) {
+}  // namespace
+
+Column ParseColumn(char symbol) {
   switch (symbol) {
     case '0':
       return Column::Empty;
@@ -37,6 +39,8 @@ Column Parse(char symbol) {
   }
   throw std::invalid_argument(std::string("no column is written '") + symbol + "'");
 }
+
+namespace {
 
 bool IsSolidAt(Column column, int cornerY) {
   return cornerY == 0 ? column != Column::Empty : column == Column::Solid;
@@ -83,8 +87,8 @@ void AddFaceTokens(Cell& cell, const CellColumns& columns, int side, Water water
 ColumnGrid SingleCell(const std::string& pattern) {
   if (pattern.size() != 4) throw std::invalid_argument("a cell has four columns: " + pattern);
   // Going round the cell from (-x, -z) towards +x.
-  const Column a = Parse(pattern[0]), b = Parse(pattern[1]), c = Parse(pattern[2]),
-               d = Parse(pattern[3]);
+  const Column a = ParseColumn(pattern[0]), b = ParseColumn(pattern[1]),
+               c = ParseColumn(pattern[2]), d = ParseColumn(pattern[3]);
   return {{{a, b}, {d, c}}};
 }
 

@@ -50,6 +50,9 @@ struct Shape {
 /// Sea-level pieces tag their faces that touch the sea. Others tag their cliff tops and feet.
 enum class Water { Dry, Wet };
 
+/// '0', '1', '2' or 'C'.
+Column ParseColumn(char symbol);
+
 /// Works out the cells of a piece from its columns.
 Shape MakeShape(std::string name, const ColumnGrid& columns, Water water);
 
