@@ -5,7 +5,9 @@
 #include "engine/content/scenes.h"
 #include "engine/core/world.h"
 #include "engine/math/hash.h"
+#include "game/foundation/threads/thread_worker.h"
 #include "game/islandgen/modules/placement_manager.h"
+#include "game/islandgen/pipeline/island_generator.h"
 #include "game/islandgen/solver/multi_wave.h"
 #include "lab/json_line.h"
 #include "lab/verb.h"
@@ -20,6 +22,7 @@ constexpr int kMinWidth = 6, kMaxWidth = 11, kMinHeight = 1, kMaxHeight = 4;
 /// Spaces the first seeds of islands apart as a campaign does its levels', so that the attempts of
 /// one never repeat those of the next.
 constexpr int kSeedSpacing = 43271;
+constexpr std::chrono::microseconds kPoll(100);
 
 struct Options {
   int seed = 1;
@@ -113,22 +116,25 @@ int Islands(std::span<const std::string> arguments) {
     std::vector<std::string> tiles;
     if (options.church) tiles.push_back("Checkpoint");
 
+    // On a worker thread of its own, as the campaign's islands are.
     const auto start = std::chrono::steady_clock::now();
-    MultiWave wave(fmt::format("Island {}", seed), size, seed, 0, minimumBeach, coinTarget, tiles);
-    wave.Setup().Finish();
-    wave.Generate().Finish();
+    auto wave = std::make_shared<MultiWave>(fmt::format("Island {}", seed), size, seed, 0,
+                                            minimumBeach, coinTarget, tiles);
+    ThreadWorker worker(IslandGenerator::GenerationRoutine(wave, wave->name), wave->name);
+    while (!worker.IsCompleted()) std::this_thread::sleep_for(kPoll);
     const std::chrono::duration<double, std::milli> solve =
         std::chrono::steady_clock::now() - start;
+    if (worker.Exceptioned()) return 1;
 
     JsonLine()
         .Add("seed", seed)
         .Add("width", size.x)
         .Add("height", size.y)
-        .Add("attempts", wave.broke + 1)
+        .Add("attempts", wave->broke + 1)
         .Add("solveMs", std::round(solve.count() * 10) / 10)
-        .Add("houses", CountHouses(*wave.savedWave))
-        .Add("coins", wave.coinCount)
-        .Add("digest", fmt::format("{:016x}", Digest(*wave.savedWave)))
+        .Add("houses", CountHouses(*wave->savedWave))
+        .Add("coins", wave->coinCount)
+        .Add("digest", fmt::format("{:016x}", Digest(*wave->savedWave)))
         .Print();
   }
   World::Reset();

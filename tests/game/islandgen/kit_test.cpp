@@ -1,7 +1,9 @@
 #include <fmt/format.h>
 
 #include "engine/content/scenes.h"
+#include "game/foundation/threads/thread_worker.h"
 #include "game/islandgen/modules/placement_manager.h"
+#include "game/islandgen/pipeline/island_generator.h"
 #include "game/islandgen/rules/position_rules.h"
 #include "game/islandgen/solver/multi_wave.h"
 #include "support/engine_test.h"
@@ -193,6 +195,35 @@ TEST_F(Kit, EndsAnAttemptThatHasNothingToGrowWith) {
     stuck = !steps.Current() && wave->breakReason == "nothing left to grow with";
   }
   EXPECT_TRUE(stuck);
+}
+
+TEST_F(Kit, SolvesTheSameOnAWorkerThread) {
+  const std::unique_ptr<MultiWave> here = Solve({9, 3, 9}, 77);
+  auto there = std::make_shared<MultiWave>("Island", Vec3Int(9, 3, 9), 77, 0, 6.0f, 9,
+                                           std::vector<std::string>{});
+  {
+    ThreadWorker worker(IslandGenerator::GenerationRoutine(there, "Island"), "Island");
+    while (!worker.IsCompleted()) std::this_thread::yield();
+    EXPECT_FALSE(worker.Exceptioned());
+  }
+  ASSERT_TRUE(there->hasLevel);
+  EXPECT_EQ(Names(*there->savedWave), Names(*here->savedWave));
+
+  // A fresh worker solves it again from the next seed, as after a broken build.
+  const int seed2 = there->seed2;
+  ThreadWorker again(IslandGenerator::GenerationRoutine(there, "Island"), "Island");
+  while (!again.IsCompleted()) std::this_thread::yield();
+  EXPECT_TRUE(there->hasLevel);
+  EXPECT_GT(there->seed2, seed2);
+}
+
+TEST_F(Kit, StopsASolverThatIsAborted) {
+  auto wave = std::make_shared<MultiWave>("Island", Vec3Int(11, 4, 11), 1, 0, 8.0f, 11,
+                                          std::vector<std::string>{});
+  ThreadWorker worker(IslandGenerator::GenerationRoutine(wave, "Island"), "Island");
+  worker.Abort(true);
+  EXPECT_TRUE(worker.IsCompleted());
+  EXPECT_FALSE(wave->hasLevel);
 }
 
 TEST_F(Kit, KeepsSetsToTheirLayers) {
