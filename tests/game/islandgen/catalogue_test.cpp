@@ -1,3 +1,4 @@
+#include "game/islandgen/gen_info.h"
 #include "game/islandgen/modules/claim.h"
 #include "game/islandgen/modules/transform_settings.h"
 #include "game/islandgen/solver/straight_marcher.h"
@@ -68,6 +69,13 @@ TEST(TransformSettings, TellsMirrorsAndWritesItself) {
             "t (0, 0, 0), r (0, 90, 0), s (-1, 1, 1)");
   EXPECT_EQ(VectorText({0.5f, -1, 90.2f}), "(1, -1, 90)");
   EXPECT_EQ(VectorText({-0.4f, 0, 0}), "(0, 0, 0)");
+}
+
+TEST(GenInfo, WritesItsLabelAndMode) {
+  EXPECT_EQ(GenInfo().ToString(), "GenInfo -  (interruptable)");
+  EXPECT_EQ(GenInfo("Island Done", GenInfo::Mode::forceInterrupt).ToString(),
+            "GenInfo - Island Done (forceInterrupt)");
+  EXPECT_TRUE(GenInfo(std::string("Broken"), GenInfo::Mode::broken).IsBroken());
 }
 
 TEST(StraightMarcher, RaysRunToTheBorderAndSink) {
