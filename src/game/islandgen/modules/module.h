@@ -11,7 +11,7 @@ namespace skerwind {
 
 class ModuleSet;
 
-/// A piece of island that fills one or more cells of the grid. docs/island-kit.md says what one
+/// A piece of island that fills one or more cells of the grid. docs/islands.md says what one
 /// must be like.
 class Module : public Component {
  public:

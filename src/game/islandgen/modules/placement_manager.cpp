@@ -1,9 +1,17 @@
 #include "game/islandgen/modules/placement_manager.h"
 
+#include "engine/content/content.h"
+
 #include "game/islandgen/modules/edge_modules.h"
 #include "game/islandgen/modules/module_set.h"
 
 namespace skerwind {
+namespace {
+
+// The kit's recipe is for the baker; the game reads the scene "Modules" that it bakes.
+const RegisterContentFolder kKitFolder("modules", [] {});
+
+}  // namespace
 
 DECLARE(PlacementManager) {
   FIELDS(moduleFbx, moduleContainer, moduleSetContainer, allModules, lowEdge);

@@ -25,8 +25,8 @@ bool NoMirrors::OnLast(Domino& last, MultiWave& wave, int side, const Claim& cla
   flip[Constants::components[side]] = -1;
   const Mat4 mirrored = ScaleMatrix(flip) * OrientationOf(last);
   for (Domino* other : wave.GetSlot(cell).WithKey(Constants::opposites[side], claim.keys[side])) {
-    if (other != &last && other->state != Domino::State::removing && other->HasModuleOf(last) &&
-        SameMatrix(OrientationOf(*other), mirrored)) {
+    // Only the first mirror image counts; one that is placed or going already is left alone.
+    if (other != &last && other->HasModuleOf(last) && SameMatrix(OrientationOf(*other), mirrored)) {
       return wave.RemoveDomino(*other);
     }
   }

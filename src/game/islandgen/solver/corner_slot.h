@@ -32,6 +32,11 @@ class CornerSlot {
     dominos[inside][corner].Add(domino);
     ++now.stateCount[inside];
   }
+  /// Makes room in advance for an `AddDomino` of that corner.
+  void Expect(int corner, bool inside) { dominos[inside][corner].Expect(); }
+  void ReserveExpected() {
+    for (auto& lists : dominos) std::ranges::for_each(lists, &DominoList::ReserveExpected);
+  }
   /// Returns how many are left in that list.
   int CountOff(int corner, bool inside) {
     --now.stateCount[inside];

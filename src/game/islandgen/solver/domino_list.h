@@ -15,6 +15,10 @@ class DominoList {
     entries.push_back(&domino);
     ++count;
   }
+  /// Makes room for one more to be added, so that adding them all allocates once.
+  void Expect() { ++expected; }
+  void ReserveExpected() { entries.reserve(entries.size() + std::exchange(expected, 0)); }
+
   /// Once for each member that is ruled out. Returns how many are left.
   int CountOff() { return --count; }
 
@@ -44,6 +48,7 @@ class DominoList {
   std::vector<Domino*> entries;
   int count = 0;
   int savedCount = 0;
+  int expected = 0;
 };
 
 }  // namespace skerwind

@@ -121,6 +121,8 @@ class MultiWave {
   void CreateWrappers();
   void ElectHouseSet(std::span<const Ref<ModuleSet>> sets);
   void AddPlacement(const Wrapper& wrapper, Vec3Int offset);
+  /// Enters every candidate in the lists of its cells and corners, in the order they were made.
+  void RegisterCandidates();
   bool FitsGrid(const Claim& claim, Vec3Int cell);
 
   // In multi_wave_propagation.cpp.

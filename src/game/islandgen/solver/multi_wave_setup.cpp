@@ -46,6 +46,8 @@ Routine<GenInfo> MultiWave::Setup() {
     for (const Slot& slot : slots) AddPlacement(wrapper, slot.pos);
     co_yield {};
   }
+  RegisterCandidates();
+  co_yield {};
 
   phase = Phase::InitialContradictions;
   for (Domino& domino : candidates) {
@@ -132,15 +134,34 @@ void MultiWave::AddPlacement(const Wrapper& wrapper, Vec3Int offset) {
     if (!FitsGrid(claim, offset + claim.pos)) return;
   }
 
+  // The hooks only weigh the candidate, so it can join the lists of its cells afterwards.
   Domino& domino = candidates.emplace_back(wrapper, offset);
-  for (const Claim& claim : placement.Claims()) {
-    const Vec3Int cell = offset + claim.pos;
-    GetSlot(cell).AddDomino(domino, claim);
-    for (int i = 0; i < Constants::cornerCount; ++i) {
-      GetCorner(cell + Constants::cornersInt[i]).AddDomino(domino, i, claim.cornersInside[i]);
+  for (IOnDominoCreated* hook : wrapper.onDominoAdded) hook->OnDominoAdded(domino, *this);
+}
+
+void MultiWave::RegisterCandidates() {
+  // Each list is sized before it is filled: growing them one by one took most of a set-up.
+  for (const Domino& domino : candidates) {
+    for (const Claim& claim : domino.GetPlacement().Claims()) {
+      const Vec3Int cell = domino.Offset() + claim.pos;
+      GetSlot(cell).Expect(claim);
+      for (int i = 0; i < Constants::cornerCount; ++i) {
+        GetCorner(cell + Constants::cornersInt[i]).Expect(i, claim.cornersInside[i]);
+      }
     }
   }
-  for (IOnDominoCreated* hook : wrapper.onDominoAdded) hook->OnDominoAdded(domino, *this);
+  std::ranges::for_each(slots, &Slot::ReserveExpected);
+  std::ranges::for_each(cornerSlots, &CornerSlot::ReserveExpected);
+
+  for (Domino& domino : candidates) {
+    for (const Claim& claim : domino.GetPlacement().Claims()) {
+      const Vec3Int cell = domino.Offset() + claim.pos;
+      GetSlot(cell).AddDomino(domino, claim);
+      for (int i = 0; i < Constants::cornerCount; ++i) {
+        GetCorner(cell + Constants::cornersInt[i]).AddDomino(domino, i, claim.cornersInside[i]);
+      }
+    }
+  }
 }
 
 bool MultiWave::FitsGrid(const Claim& claim, Vec3Int cell) {

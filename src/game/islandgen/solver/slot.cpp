@@ -9,6 +9,16 @@ void Slot::AddDomino(Domino& candidate, const Claim& claim) {
   }
 }
 
+void Slot::Expect(const Claim& claim) {
+  dominos.Expect();
+  for (int side = 0; side < Constants::sideCount; ++side) WithKey(side, claim.keys[side]).Expect();
+}
+
+void Slot::ReserveExpected() {
+  dominos.ReserveExpected();
+  for (DominoList& list : keyCount) list.ReserveExpected();
+}
+
 void Slot::SaveState() {
   dominos.SaveState();
   for (DominoList& list : keyCount) list.SaveState();

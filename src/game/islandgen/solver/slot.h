@@ -22,6 +22,9 @@ class Slot {
   DominoList& WithKey(int side, int key) { return keyCount[key * Constants::sideCount + side]; }
 
   void AddDomino(Domino& candidate, const Claim& claim);
+  /// Makes room in advance for an `AddDomino` with that claim.
+  void Expect(const Claim& claim);
+  void ReserveExpected();
   void SaveState();
   /// Forgets the placed candidate, even one that was placed before the save.
   void Reset();

@@ -1,0 +1,77 @@
+#include "engine/content/scenes.h"
+#include "game/islandgen/modules/placement_manager.h"
+#include "game/islandgen/solver/multi_wave.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+/// Two pieces: the sea, and a rock that stands only one way round and shows a mark on its +x face
+/// that nothing else shows. On a grid of two cells the rock fits nowhere, which is only found when
+/// set-up tests its neighbours; ruling it out settles the first cell there and then.
+constexpr std::string_view kTwoPieces = R"(
+name: TwoPieces
+objects:
+  - name: Catalogue
+    components:
+      PlacementManager: {moduleSetContainer: Sets, lowEdge: Sets/Sea,
+                         allModules: [Pieces/Sea, Pieces/Rock]}
+    children:
+      - name: Pieces
+        children:
+          - name: Sea
+            components:
+              Module:
+                cells:
+                  - edges:
+                      - {extraString: water, side: [0, 0, 1], v0: [0, 0, 0.5], v1: [0, 0, 0.5]}
+                      - {extraString: water, side: [1, 0, 0], v0: [0.5, 0, 0], v1: [0.5, 0, 0]}
+                      - {extraString: water, side: [0, 0, -1], v0: [0, 0, -0.5], v1: [0, 0, -0.5]}
+                      - {extraString: water, side: [-1, 0, 0], v0: [-0.5, 0, 0], v1: [-0.5, 0, 0]}
+          - name: Rock
+            position: [3, 0, 0]
+            components:
+              Module:
+                orientationSettings: [{}]
+                cells:
+                  - edges:
+                      - {extraString: water, side: [0, 0, 1], v0: [0, 0, 0.5], v1: [0, 0, 0.5]}
+                      - {extraString: mark, side: [1, 0, 0], v0: [0.5, 0, 0.25], v1: [0.5, 0, 0.25]}
+                      - {extraString: water, side: [0, 0, -1], v0: [0, 0, -0.5], v1: [0, 0, -0.5]}
+                      - {extraString: water, side: [-1, 0, 0], v0: [-0.5, 0, 0], v1: [-0.5, 0, 0]}
+      - name: Sets
+        children:
+          - name: Sea
+            components:
+              ModuleSet: {bounds: [{center: [0, 0, 0], extents: 0.25}]}
+              EdgeModules:
+)";
+
+class TwoPieces : public test::EngineTest {
+ protected:
+  TwoPieces() {
+    AddContent("scenes", std::string(kTwoPieces));
+    Scenes::Load("TwoPieces");
+  }
+};
+
+TEST_F(TwoPieces, KeepsWhatSetUpSettledInTheLayout) {
+  MultiWave wave("Island", {2, 1, 1}, 1, 0, 0, 0, {});
+  wave.Setup().Finish();
+  EXPECT_TRUE(wave.GetSlot({0, 0, 0}).IsDone());
+  EXPECT_TRUE(wave.GetSlot({1, 0, 0}).IsDone());
+  // Settled while the rock was ruled out, before the list of open candidates was drawn up.
+  EXPECT_EQ(std::ranges::count(wave.allDominos, wave.GetSlot({0, 0, 0}).domino), 0);
+
+  wave.Generate().Finish();
+  ASSERT_TRUE(wave.hasLevel);
+  std::vector<Vec3> offsets;
+  for (const auto& placed : wave.savedWave->dominos) {
+    EXPECT_EQ(placed.orientedModule->module->Name(), "Sea");
+    offsets.push_back(placed.offset);
+  }
+  EXPECT_THAT(offsets, testing::UnorderedElementsAre(Vec3(0, 0, 0), Vec3(1, 0, 0)));
+}
+
+}  // namespace
+}  // namespace skerwind

@@ -1,0 +1,120 @@
+#include "kit.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+namespace bake {
+namespace {
+
+/// The name of a cell's class: the greatest of its patterns under turns and mirrors.
+std::string Canonical(const std::string& pattern) {
+  std::string best;
+  for (const bool mirrored : {false, true}) {
+    std::string ring = pattern;
+    if (mirrored) std::ranges::reverse(ring);
+    for (int turn = 0; turn < 4; ++turn) {
+      best = std::max(best, ring);
+      std::ranges::rotate(ring, ring.begin() + 1);
+    }
+  }
+  return best;
+}
+
+/// Two ground columns that meet only at a point would look joined to the solver.
+bool HasOnlyDiagonalGround(const std::string& pattern) {
+  const auto ground = [&](int i) { return pattern[i] == '1'; };
+  const int count = std::ranges::count(pattern, '1');
+  return count == 2 && ((ground(0) && ground(2)) || (ground(1) && ground(3)));
+}
+
+std::vector<std::string> CellClasses() {
+  std::set<std::string, std::greater<>> classes;
+  for (int code = 0; code < 81; ++code) {
+    std::string pattern;
+    for (int i = 0, rest = code; i < 4; ++i, rest /= 3)
+      pattern += static_cast<char>('0' + rest % 3);
+    if (!HasOnlyDiagonalGround(pattern)) classes.insert(Canonical(pattern));
+  }
+  return {classes.begin(), classes.end()};
+}
+
+/// One layer, from rows of columns written from -z to +z.
+ColumnGrid Flat(const std::vector<std::string>& rows) {
+  ColumnGrid grid(1);
+  for (const std::string& row : rows) {
+    auto& columns = grid[0].emplace_back();
+    for (int x = 0; x < std::ssize(row); ++x) columns.push_back(ParseColumn(row.at(x)));
+  }
+  return grid;
+}
+
+/// Two cells wide, deep and high, climbing one level towards +z. The low row is ground on the
+/// lower layer and the high row ground on the upper one. Each side column of the middle row is low
+/// or high; the middle one is low.
+ColumnGrid Ramp(bool leftHigh, bool rightHigh) {
+  const auto column = [](bool high, int layer) {
+    if (layer == 0) return high ? Column::Solid : Column::Ground;
+    return high ? Column::Ground : Column::Empty;
+  };
+  ColumnGrid grid(2);
+  for (int layer = 0; layer < 2; ++layer) {
+    const std::array<std::array<bool, 3>, 3> high{
+        {{false, false, false}, {leftHigh, false, rightHigh}, {true, true, true}}};
+    for (const auto& row : high) {
+      auto& columns = grid[layer].emplace_back();
+      for (const bool h : row) columns.push_back(column(h, layer));
+    }
+  }
+  return grid;
+}
+
+Shape House(std::string name, int coins, bool longHouse) {
+  Shape shape =
+      MakeShape(std::move(name), longHouse ? Flat({"111", "111"}) : SingleCell("1111"), Water::Dry);
+  shape.coins = coins;
+  return shape;
+}
+
+}  // namespace
+
+std::vector<Shape> MakeKit() {
+  std::vector<Shape> kit;
+  const std::vector<std::string> classes = CellClasses();
+  for (const std::string& pattern : classes) {
+    const bool air = pattern == "0000";
+    Shape& shape =
+        kit.emplace_back(MakeShape(air ? "Air" : "Dry" + pattern, SingleCell(pattern), Water::Dry));
+    shape.isNull = air;
+  }
+  for (const std::string& pattern : classes) {
+    if (pattern.find('0') == std::string::npos) continue;
+    kit.push_back(
+        MakeShape(pattern == "0000" ? "Sea" : "Wet" + pattern, SingleCell(pattern), Water::Wet));
+  }
+  // Rocks on the ground give coasts that are not beach, and flat tops some relief.
+  for (std::string pattern : classes) {
+    if (pattern.find('2') == std::string::npos) continue;
+    std::ranges::replace(pattern, '2', 'C');
+    kit.push_back(MakeShape("Crag" + pattern, SingleCell(pattern), Water::Wet));
+  }
+  kit.push_back(MakeShape("RampGentle", Ramp(false, false), Water::Dry));
+  kit.push_back(MakeShape("RampSkewed", Ramp(false, true), Water::Dry));
+  kit.push_back(MakeShape("RampSteep", Ramp(true, true), Water::Dry));
+  kit.push_back(MakeShape("Headland", Flat({"000", "1C1", "111"}), Water::Wet));
+  kit.push_back(MakeShape("Spur", Flat({"000", "1C1", "1C1", "1C1", "111"}), Water::Wet));
+
+  constexpr int kLayers = 4;
+  kit.push_back(House("HouseSmall", 1, false));
+  kit.push_back(House("HouseLong", 3, true));
+  kit.push_back(House("HouseHilltop", 2, false));
+  for (int layer = 0; layer < kLayers; ++layer) {
+    kit.push_back(House("HouseSeed" + std::to_string(layer), 2, false));
+  }
+  for (int layer = 0; layer < kLayers; ++layer) {
+    kit.push_back(House("Church" + std::to_string(layer), 2, false));
+  }
+  return kit;
+}
+
+}  // namespace bake

@@ -1,0 +1,167 @@
+// Bakes the island kit: works out the cells of every piece from its columns, and writes them with
+// the sets of the kit's file as the scene "Modules", which the game's catalogue prepares itself
+// from.
+//
+//     bake-modules content/modules/kit.yaml build/baked/scenes/Modules.yaml
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <yaml-cpp/yaml.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include "kit.h"
+
+namespace bake {
+namespace {
+
+constexpr int kGap = 2;              ///< Cells between two pieces in the scene.
+constexpr float kBoxExtent = 0.25f;  ///< A set's box round the first cell of each member.
+constexpr std::array<std::array<int, 3>, 6> kDirections{
+    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {-1, 0, 0}, {0, -1, 0}}};
+
+std::string Flow(const YAML::Node& node) {
+  YAML::Emitter out;
+  out << YAML::Flow << node;
+  return out.c_str();
+}
+
+std::string Indices(auto flags) {
+  std::vector<int> indices;
+  for (int i = 0; i < std::ssize(flags); ++i) {
+    if (flags[i]) indices.push_back(i);
+  }
+  return fmt::format("[{}]", fmt::join(indices, ", "));
+}
+
+std::string CellText(const Cell& cell) {
+  std::string text = fmt::format(
+      "          - pos: [{}, {}, {}]\n            inside: {}\n            internal: {}\n"
+      "            walkable: {}\n",
+      cell.x, cell.y, cell.z, Indices(cell.inside), Indices(cell.internal), Indices(cell.walkable));
+  if (cell.tokens.empty()) return text;
+  text += "            edges:\n";
+  for (const Token& token : cell.tokens) {
+    const auto& d = kDirections[token.side];
+    text += fmt::format(
+        "              - {{extraString: {}, side: [{}, {}, {}], v0: [{}, {}, {}], v1: [{}, {}, "
+        "{}]}}\n",
+        token.tag, d[0], d[1], d[2], token.at.x, token.at.y, token.at.z, token.at.x, token.at.y,
+        token.at.z);
+  }
+  return text;
+}
+
+/// Moves every line of `text` right by `spaces`.
+std::string Indent(const std::string& text, int spaces) {
+  std::string indented;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find('\n', start) + 1;
+    indented += std::string(spaces, ' ') + text.substr(start, end - start);
+    start = end;
+  }
+  return indented;
+}
+
+std::string PieceText(const Shape& shape, int x) {
+  std::string text = fmt::format("      - name: {}\n        position: [{}, 0, 0]\n", shape.name, x);
+  if (shape.coins > 0) {
+    text += fmt::format(
+        "        children:\n          - name: House\n            components:\n"
+        "              House: {{coinCount: {}}}\n",
+        shape.coins);
+  }
+  text += fmt::format(
+      "        components:\n          Module:\n            isNull: {}\n"
+      "            beachLength: {}\n",
+      shape.isNull, shape.beachLength);
+  if (shape.coins > 0) text += "            objectToCopy: House\n";
+  text += "            cells:\n";
+  for (const Cell& cell : shape.cells) {
+    text += Indent(CellText(cell), 4);
+  }
+  return text;
+}
+
+std::string SetText(const YAML::Node& set, const std::map<std::string, int>& placeOf) {
+  const auto name = set["name"].as<std::string>();
+  std::vector<std::string> boxes;
+  for (const YAML::Node& member : set["members"]) {
+    const auto found = placeOf.find(member.as<std::string>());
+    if (found == placeOf.end()) {
+      throw std::runtime_error(
+          fmt::format("the set {} lists no piece called {}", name, member.as<std::string>()));
+    }
+    boxes.push_back(fmt::format("{{center: [{}, 0, 0], extents: {}}}", found->second, kBoxExtent));
+  }
+  YAML::Node moduleSet = set["components"]["ModuleSet"];
+  std::string text = fmt::format("      - name: {}\n        components:\n", name);
+  text += fmt::format("          ModuleSet: {{bounds: [{}]", fmt::join(boxes, ", "));
+  if (moduleSet) {
+    for (const auto& field : moduleSet) {
+      text += fmt::format(", {}: {}", field.first.as<std::string>(), Flow(field.second));
+    }
+  }
+  text += "}\n";
+  for (const auto& component : set["components"]) {
+    const auto componentName = component.first.as<std::string>();
+    if (componentName == "ModuleSet") continue;
+    text += fmt::format("          {}: {}\n", componentName,
+                        component.second.IsNull() ? "{}" : Flow(component.second));
+  }
+  return text;
+}
+
+std::string SceneText(const std::vector<Shape>& kit, const YAML::Node& sets) {
+  std::map<std::string, int> placeOf;
+  std::vector<std::string> references;
+  std::string pieces;
+  int x = 0;
+  for (const Shape& shape : kit) {
+    placeOf[shape.name] = x;
+    references.push_back("Pieces/" + shape.name);
+    pieces += PieceText(shape, x);
+    x += shape.width + kGap;
+  }
+  std::string setTexts;
+  for (const YAML::Node& set : sets) setTexts += SetText(set, placeOf);
+
+  return fmt::format(
+             "# Baked from content/modules/kit.yaml: do not edit.\n"
+             "objects:\n"
+             "  - name: Modules\n"
+             "    components:\n"
+             "      PlacementManager:\n"
+             "        moduleSetContainer: Sets\n"
+             "        lowEdge: Sets/Sea\n"
+             "        allModules: [{}]\n"
+             "    children:\n"
+             "      - name: Pieces\n"
+             "        children:\n",
+             fmt::join(references, ", ")) +
+         Indent(pieces, 4) + "      - name: Sets\n        children:\n" + Indent(setTexts, 4);
+}
+
+}  // namespace
+}  // namespace bake
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    fmt::print(stderr, "usage: bake-modules KIT.yaml SCENE.yaml\n");
+    return 2;
+  }
+  try {
+    const YAML::Node kit = YAML::LoadFile(argv[1]);
+    const std::string scene = bake::SceneText(bake::MakeKit(), kit["sets"]);
+    const std::filesystem::path output = argv[2];
+    std::filesystem::create_directories(output.parent_path());
+    std::ofstream(output) << scene;
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "{}: {}\n", argv[1], error.what());
+    return 1;
+  }
+  return 0;
+}
