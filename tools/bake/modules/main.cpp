@@ -134,6 +134,7 @@ std::string SceneText(const std::vector<Shape>& kit, const YAML::Node& sets) {
              "objects:\n"
              "  - name: Modules\n"
              "    components:\n"
+             "      GameSetup:\n"
              "      PlacementManager:\n"
              "        moduleSetContainer: Sets\n"
              "        lowEdge: Sets/Sea\n"
