@@ -1,4 +1,4 @@
-#include "engine/canvas/events/event_system.h"
+#include "engine/canvas/canvas.h"
 #include "engine/core/time.h"
 #include "engine/input/input_player.h"
 #include "game/input/input_helpers.h"
@@ -228,6 +228,22 @@ TEST_F(MenuTest, WhileTheMenuBlocksInputNothingReachesIt) {
   Manager().blockUIInput = true;
   Key(KeyCode::Return);
   EXPECT_THAT(sounds.Take(), testing::IsEmpty());
+}
+
+TEST_F(MenuTest, AnUnchangedMenuRebuildsNothing) {
+  RunFor(1);
+  int settled = Canvas::RebuildCount();
+  RunFor(1);
+  EXPECT_EQ(Canvas::RebuildCount() - settled, 0);
+
+  MoveMouse(Middle("Play"));
+  RunFor(1);
+  const int hovered = Canvas::RebuildCount() - settled;
+  EXPECT_GT(hovered, 0);
+  RecordProperty("rebuildsForOneHover", hovered);
+  settled = Canvas::RebuildCount();
+  RunFor(1);
+  EXPECT_EQ(Canvas::RebuildCount() - settled, 0);
 }
 
 /// Menus on a bare manager, to look at the stack alone.
