@@ -5,12 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/enum_names.h"
 #include "engine/input/input_event.h"
 
 namespace engine {
 
 /// The numbers are stored in players' control-map files.
 enum class ControllerType : int { Keyboard = 0, Mouse = 1, Joystick = 2, Custom = 20 };
+// Here beside the type, so that every file that reflects it sees the same name.
+ENUM_STORED_AS(ControllerType, "Quorl.Input.ControllerType");
 
 /// The axes read this frame's movement, in pixels and notches.
 enum class MouseElement : int { X, Y, Wheel, Left, Right, Middle };

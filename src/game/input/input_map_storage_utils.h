@@ -8,10 +8,6 @@
 #include "engine/input/controller.h"
 #include "game/prelude.h"
 
-namespace engine {
-ENUM_STORED_AS(ControllerType, "Quorl.Input.ControllerType");
-}
-
 /// Turns the player's own control maps into a record for the profile, and back.
 namespace skerwind::InputMapStorageUtils {
 

@@ -197,6 +197,22 @@ TEST_F(MenuTest, TheMouseTakesTheFocusAwayAndThePadGivesItBack) {
   EXPECT_EQ(StateOf("Quit"), State::None);
 }
 
+TEST_F(MenuTest, APadPulledOutMidMenuLeavesTheKeysInCharge) {
+  int losses = 0;
+  InputHelpers::OnActiveControllerLost.Add([&] { ++losses; });
+  PostInput(PadConnectedEvent{1});
+  Pad(PadElement::LeftY, -1);
+  EXPECT_EQ(Focused(), "Play");
+  PostInput(PadDisconnectedEvent{1});
+  DeliverInput();
+  RunFrames(2);
+  EXPECT_EQ(losses, 1);
+  EXPECT_TRUE(InputPlayer::Get().Pads().empty());
+  Key(KeyCode::DownArrow);
+  Key(KeyCode::Return);
+  EXPECT_EQ(clicks.size(), 1u);
+}
+
 TEST_F(MenuTest, ADisabledButtonTakesTheFocusButRefusesItsClick) {
   int refused = 0;
   Find<UIClickable>("Play")->SetDisabled(true);
