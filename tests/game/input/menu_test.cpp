@@ -1,12 +1,18 @@
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/graphics/canvas_image.h"
+#include "engine/canvas/scroll_view.h"
+#include "engine/content/assets.h"
 #include "engine/core/time.h"
+#include "engine/gfx/sprite.h"
 #include "engine/input/input_player.h"
 #include "game/input/input_helpers.h"
+#include "game/input/menus/gamepad_icon_collection.h"
 #include "game/input/menus/ui_common_back_button.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_menu.h"
 #include "game/input/menus/ui_navigable.h"
+#include "game/input/menus/ui_test_visuals.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
 #include "support/canvas_test.h"
@@ -56,11 +62,12 @@ children:
 )";
 
 struct MenuTest : test::CanvasTest {
-  MenuTest() {
-    canvas = Spawn(kMenus);
+  explicit MenuTest(const char* menus = kMenus) {
+    canvas = Spawn(menus);
     RunFrames(2);
-    for (const char* name : {"Play", "Options", "Quit", "Yes", "No"}) {
-      Find<UIClickable>(name)->onClick.Add([this, name] { clicks.push_back(name); });
+    for (const Ref<UIClickable>& button :
+         canvas->GetComponentsInChildren<UIClickable>(Inactive::Include)) {
+      button->onClick.Add([this, name = button->Name()] { clicks.push_back(name); });
     }
     sounds.Take();
   }
@@ -260,6 +267,118 @@ TEST_F(MenuTest, AnUnchangedMenuRebuildsNothing) {
   settled = Canvas::RebuildCount();
   RunFor(1);
   EXPECT_EQ(Canvas::RebuildCount() - settled, 0);
+}
+
+TEST_F(MenuTest, TheTestLookFadesBetweenItsColoursWithoutOverlapping) {
+  const Ref<CanvasImage> face = Find<CanvasImage>("Play");
+  const Ref<CanvasImage> frame = Find<CanvasImage>("Frame");
+  MoveMouse(Middle("Play"));
+  PostInput(MouseButtonEvent{PointerButton::Left, true});
+  DeliverInput();
+  EXPECT_NE(ToHexRgb(face->GetColor()), "DCCFB4");
+  RunFrames(2);
+  EXPECT_EQ(ToHexRgb(face->GetColor()), "DCCFB4") << "a press takes 0.05 s";
+  PostInput(MouseButtonEvent{PointerButton::Left, false});
+  Key(KeyCode::DownArrow);
+  RunFor(0.2f);
+  EXPECT_EQ(ToHexRgba(face->GetColor()), "FFFFFFFF");
+  EXPECT_EQ(ToHexRgba(frame->GetColor()), "23262BFF");
+}
+
+// A list that scrolls, with a row that keeps left and right for itself, and a button with a pad
+// hint.
+constexpr auto kParts = R"(
+extends: MenuSystem
+children:
+  - name: MenuCanvas
+    children:
+      - name: SafeZone
+        children:
+          - name: Menus
+            children:
+              - name: List
+                rect: [520, 560]
+                components: {UIMenu: , UIMenuAutoAdder: , UIMenuFocusScroller: }
+                children:
+                  - name: View
+                    rect: {anchor: FillTop, height: 400}
+                    components: {EmptyGraphic: , RectMask: , ScrollView: {content: Content, elastic: false}}
+                    children:
+                      - name: Content
+                        rect: FillTop
+                        components: {ColumnLayout: {spacing: 20, padding: [60, 20]}, SizeFitter: Height}
+                        children:
+                          - name: Volume
+                            extends: UIButton
+                            components: {UINavigable: {consumeHorizontalNavigation: true}, UITweakHandler: }
+                          - {name: Row2, extends: UIButton}
+                          - {name: Row3, extends: UIButton}
+                          - {name: Row4, extends: UIButton}
+                          - {name: Row5, extends: UIButton}
+                          - {name: Row6, extends: UIButton}
+                          - {name: Row7, extends: UIButton}
+                          - {name: Row8, extends: UIButton}
+                  - name: Help
+                    extends: UIButton
+                    rect: {anchor: Bottom, pos: [0, 48]}
+                    components: {UIActionListener: {action: Secondary}, UIActionListenerVisuals: {iconImage: Hint}}
+                    children:
+                      - name: Hint
+                        rect: {anchor: Right, size: [64, 64], pos: [-48, 0]}
+                        components: {Image: {takesHits: false}}
+)";
+
+struct MenuPartsTest : MenuTest {
+  MenuPartsTest() : MenuTest(kParts) {}
+  Vec2 Scrolled() { return Find<ScrollView>("View")->NormalizedPosition(); }
+};
+
+TEST_F(MenuPartsTest, AControlKeepsItsOwnDirectionsAndTheListScrollsToTheFocus) {
+  std::vector<int> steps;
+  Find<UITweakHandler>("Volume")->onHorizontalChange.Add([&](int step) { steps.push_back(step); });
+  EXPECT_EQ(Scrolled().y, 1);
+  Key(KeyCode::DownArrow);
+  Key(KeyCode::LeftArrow);
+  Key(KeyCode::RightArrow);
+  EXPECT_THAT(steps, ElementsAre(-1, 1));
+  EXPECT_EQ(Focused(), "Volume");
+
+  for (int row = 2; row <= 8; ++row) Key(KeyCode::DownArrow);
+  EXPECT_EQ(Focused(), "Row8");
+  RunFor(2);
+  EXPECT_NEAR(Scrolled().y, 0, 1e-4f);
+  const Rect view = OnScreen("View");
+  EXPECT_GE(OnScreen("Row8").YMin(), view.YMin());
+
+  Manager().ActiveMenu()->ScrollTo(Find<UINavigable>("Volume"), true);
+  RunFrames();
+  EXPECT_EQ(Scrolled().y, 1) << "a forced scroll snaps";
+}
+
+TEST_F(MenuPartsTest, APadHintShowsWhileAPadIsInUseAndTheActionClicks) {
+  const Ref<CanvasImage> hint = Find<CanvasImage>("Hint");
+  EXPECT_FALSE(hint->sceneObject->IsActiveSelf());
+  PostInput(PadConnectedEvent{1});
+  Pad(PadElement::North);
+  RunFor(0.5f);
+  EXPECT_TRUE(hint->sceneObject->IsActiveSelf());
+  EXPECT_EQ(hint->GetSprite()->Name(), "ui/pad/face_top_left");
+  EXPECT_EQ(hint->GetColor().a, 1);
+  EXPECT_EQ(hint->transform->LocalScale().x, 1);
+  Pad(PadElement::West);
+  EXPECT_THAT(clicks, ElementsAre("Help"));
+
+  MoveMouse({10, 10});
+  RunFor(0.5f);
+  EXPECT_FALSE(hint->sceneObject->IsActiveSelf());
+}
+
+TEST(GamepadIconCollection, NamesThePictureOfEachAction) {
+  const Ref<GamepadIconCollection> icons = Assets::Find<GamepadIconCollection>("PadIcons");
+  EXPECT_EQ(icons->GetSpriteFor(EUIPadAction::Submit), icons->actionBottomRow1);
+  EXPECT_EQ(icons->GetSpriteFor(EUIPadAction::Cancel), icons->actionBottomRow2);
+  EXPECT_EQ(icons->GetSpriteFor(EUIPadAction::TabLeft), icons->bumperLeft);
+  EXPECT_FALSE(icons->GetSpriteFor(static_cast<EUIPadAction>(9)));
 }
 
 /// Menus on a bare manager, to look at the stack alone.
