@@ -44,7 +44,7 @@ children:
                   - name: Options
                     extends: UIButton
                     components:
-                      UIClickable: {onClickEvent: {/MenuCanvas/SafeZone/Menus/Dialog.SetActive: true}}
+                      UIClickable: {onClickEvent: {Dialog.SetActive: true}}
                   - {name: Quit, extends: UIButton}
               - name: Dialog
                 extends: UIMenuPanel
