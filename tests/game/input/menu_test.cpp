@@ -24,9 +24,9 @@ namespace {
 using testing::ElementsAre;
 using State = UIInteractable::State;
 
-// The real menu system with two small menus: a column of three buttons that is open from the
-// start, and a dialog of two buttons side by side that the middle button opens.
-constexpr auto kMenus = R"(
+/// The real menu system, with menus (a YAML list indented by 14) in the place for them.
+std::string MenuSystemWith(std::string_view menus) {
+  return fmt::format(R"(
 extends: MenuSystem
 children:
   - name: MenuCanvas
@@ -34,7 +34,13 @@ children:
       - name: SafeZone
         children:
           - name: Menus
-            children:
+            children:{})",
+                     menus);
+}
+
+// Two small menus: a column of three buttons that is open from the
+// start, and a dialog of two buttons side by side that the middle button opens.
+constexpr auto kMenus = R"(
               - name: Main
                 extends: UIMenuPanel
                 components: {UIMenuAutoAdder: }
@@ -63,7 +69,7 @@ children:
 
 struct MenuTest : test::CanvasTest {
   explicit MenuTest(const char* menus = kMenus) {
-    canvas = Spawn(menus);
+    canvas = Spawn(MenuSystemWith(menus));
     RunFrames(2);
     for (const Ref<UIClickable>& button :
          canvas->GetComponentsInChildren<UIClickable>(Inactive::Include)) {
@@ -288,14 +294,6 @@ TEST_F(MenuTest, TheTestLookFadesBetweenItsColoursWithoutOverlapping) {
 // A list that scrolls, with a row that keeps left and right for itself, and a button with a pad
 // hint.
 constexpr auto kParts = R"(
-extends: MenuSystem
-children:
-  - name: MenuCanvas
-    children:
-      - name: SafeZone
-        children:
-          - name: Menus
-            children:
               - name: List
                 rect: [520, 560]
                 components: {UIMenu: , UIMenuAutoAdder: , UIMenuFocusScroller: }

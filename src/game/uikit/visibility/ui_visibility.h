@@ -60,6 +60,8 @@ class UIVisibilityAnimated : public Component, public IUIVisibility {
 
   void OnCreate() override { MaybeInit(); }
   void Update() override { stateRoot.Update(); }
+  /// The tree goes before the rules that a subclass lends it.
+  void OnDestroy() override { stateRoot.OnDestroy(); }
 
   float appearDelay = 0;     ///< Unscaled seconds, before a show from fully hidden.
   float disappearDelay = 0;  ///< Unscaled seconds, before a hide from fully shown.
