@@ -33,7 +33,11 @@ DECLARE(UIMenu) {
 
 void UIMenu::OpenMenu() {
   isOpen = true;
-  UIManager::Instance()->Add(*this);
+  if (const Ref<UIManager> manager = UIManager::Instance()) {
+    manager->Add(*this);
+  } else {
+    Log::Error("The menu {} opened where no UIManager is", Name());
+  }
   openTime = FrameTimeStamp::Now();
   onOpened();
 }
