@@ -111,9 +111,7 @@ void SimpleCurve::UpdateMaterial() {
   renderer.color = GetColor();
 }
 
-Ref<Texture> SimpleCurve::MainTexture() const {
-  return sprite ? sprite->GetTexture() : nullptr;
-}
+Ref<Texture> SimpleCurve::MainTexture() const { return sprite ? sprite->GetTexture() : nullptr; }
 
 DECLARE(SimplerCurve) { FIELDS(connection0, connection1, sprite, width); }
 
@@ -162,8 +160,6 @@ void SimplerCurve::UpdateMaterial() {
   renderer.color = GetColor();
 }
 
-Ref<Texture> SimplerCurve::MainTexture() const {
-  return sprite ? sprite->GetTexture() : nullptr;
-}
+Ref<Texture> SimplerCurve::MainTexture() const { return sprite ? sprite->GetTexture() : nullptr; }
 
 }  // namespace skerwind

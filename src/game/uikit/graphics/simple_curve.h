@@ -49,7 +49,8 @@ class SimpleCurve : public Graphic {
 
   Ref<Sprite> sprite;
   float width = 10;  ///< In canvas units.
-  std::vector<Point> points{{.pivot = {0, 0}, .tangent = {1, 0}}, {.pivot = {1, 1}, .tangent = {-1, 0}}};
+  std::vector<Point> points{{.pivot = {0, 0}, .tangent = {1, 0}},
+                            {.pivot = {1, 1}, .tangent = {-1, 0}}};
 
  protected:
   void FillMesh(VertexList& vertices) override;
