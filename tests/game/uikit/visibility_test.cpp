@@ -1,6 +1,8 @@
 #include "engine/canvas/canvas_group.h"
 #include "game/input/menus/ui_interactable.h"
-#include "game/uikit/visibility/ui_visibility.h"
+#include "game/uikit/visibility/simple_bouncer.h"
+#include "game/uikit/visibility/ui_visibility_animated.h"
+#include "game/uikit/visibility/ui_visibility_instant.h"
 #include "support/canvas_test.h"
 
 namespace skerwind {

@@ -1,15 +1,10 @@
-#include "game/uikit/visibility/ui_visibility.h"
-
-#include <cmath>
+#include "game/uikit/visibility/ui_visibility_animated.h"
 
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/rect_transform.h"
-#include "engine/core/time.h"
 #include "game/input/menus/ui_interactable.h"
 
 namespace skerwind {
-
-DECLARE(UIVisibilityInstant) {}
 
 DECLARE(UIVisibilityAnimated) { FIELDS(appearDelay, disappearDelay); }
 
@@ -73,23 +68,6 @@ void UIVisibilityScaleFade::WriteValue(float value) {
   const float scale = hiddenScale + (1 - hiddenScale) * value;
   transform->SetLocalScale({scale, scale, 1});
   if (fadeGroup) fadeGroup->alpha = value;
-}
-
-DECLARE(UiBehaviorDelegates) { FIELDS(onDimensionsChange); }
-
-DECLARE(SimpleBouncer) { FIELDS(period, magnitude, profile); }
-
-void SimpleBouncer::SetBounce(bool value) {
-  SetEnabled(value);
-  if (!value && originalScale != Vec3(0)) transform->SetLocalScale(originalScale);
-}
-
-void SimpleBouncer::OnEnable() { startTime = Time::UnscaledNow(); }
-
-void SimpleBouncer::Update() {
-  const float cycles = (Time::UnscaledNow() - startTime) / period;
-  const float t = cycles - std::floor(cycles);
-  transform->SetLocalScale(originalScale * (1 + profile.Evaluate(t) * magnitude));
 }
 
 }  // namespace skerwind
