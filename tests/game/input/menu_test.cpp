@@ -226,6 +226,23 @@ TEST_F(MenuTest, APadPulledOutMidMenuLeavesTheKeysInCharge) {
   EXPECT_EQ(clicks.size(), 1u);
 }
 
+TEST_F(MenuTest, SelectingSoundsOnlyWithoutTheFocusAndAPressElsewhereHoversNothing) {
+  Find<UIClickable>("Quit")->SetSelected(true);
+  EXPECT_THAT(sounds.Take(), ElementsAre("UI/Menu/HoverGamepad"));
+  Key(KeyCode::DownArrow);
+  Find<UIClickable>("Play")->SetSelected(true);
+  EXPECT_THAT(sounds.Take(), testing::IsEmpty());
+
+  MoveMouse(Middle("Options"));
+  PostInput(MouseButtonEvent{PointerButton::Left, true});
+  DeliverInput();
+  MoveMouse(Middle("Quit"));
+  EXPECT_EQ(StateOf("Quit"), State::None);
+  PostInput(MouseButtonEvent{PointerButton::Left, false});
+  DeliverInput();
+  EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(MenuTest, ADisabledButtonTakesTheFocusButRefusesItsClick) {
   int refused = 0;
   Find<UIClickable>("Play")->SetDisabled(true);
