@@ -16,8 +16,9 @@ const RegisterSystem kForgetActions(Phase::Reset, [] { knownActionIds.reset(); }
 
 std::string HardwareGuidOf(const ControlMap& map) {
   if (map.controllerType != ControllerType::Joystick) return {};
-  return ControlScheme::Current().HardwareGuid(
-      Input::FindController(map.controllerType, map.controllerId)->model);
+  // A pad on its way out may already be gone from the devices; it counts as unknown then.
+  const Controller* pad = Input::FindController(map.controllerType, map.controllerId);
+  return ControlScheme::Current().HardwareGuid(pad ? pad->model : PadModel::Unknown);
 }
 
 }  // namespace

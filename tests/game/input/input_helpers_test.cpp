@@ -1,6 +1,7 @@
 #include "game/input/input_helpers.h"
 
 #include "engine/input/input_player.h"
+#include "engine/serial/serializer.h"
 #include "game/input/input_map_action_reference.h"
 #include "game/input/input_map_helpers.h"
 #include "game/input/input_map_remap_utils.h"
@@ -137,6 +138,26 @@ TEST_F(ControlsTest, ARemappedKeyWorksAndComesBackFromStorageUnlessThatIsDamaged
   InputMapStorageUtils::ApplyPlayerData(0, &data);
   EXPECT_EQ(turnLeft->Key(), KeyCode::A);
   EXPECT_EQ(TakeWarnings().size(), 1u);
+}
+
+TEST_F(ControlsTest, ARemappedKeyOutlivesARestartThroughTheStoredStream) {
+  const BindingRef turnLeft = GetActionElementMap(player, yaw, Pole::Negative);
+  Make<InputHelpers>()->StartRoutine(PollForKeyRoutine(player, turnLeft, yaw));
+  Press(KeyCode::K);
+  InputMapStorageUtils::PlayerData exported = InputMapStorageUtils::ExportPlayerData(0);
+  const Bytes stored = Serialize(exported);
+
+  // As the next run of the game finds it: default maps, then the profile's file.
+  SetDefaults(player);
+  PostInput(KeyEvent{KeyCode::K, true});
+  RunFrames();
+  EXPECT_EQ(player.Axis(yaw), 0);
+  const auto loaded = Deserialize<InputMapStorageUtils::PlayerData>(stored);
+  InputMapStorageUtils::ApplyPlayerData(0, loaded.get());
+  RunFrames();
+  EXPECT_EQ(player.Axis(yaw), -1);
+  PostInput(KeyEvent{KeyCode::K, false});
+  RunFrames();
 }
 
 TEST(KeyCodeDisplayNames, AreShortOrElseTheKeysOwnName) {

@@ -6,7 +6,8 @@ DECLARE(PlatformDependent) { FIELDS(targetPlatform); }
 
 void PlatformDependent::OnGameAwake() {
   OnPlatformChanged();
-  Platform::onPlatformUpdated.Add(this, &PlatformDependent::OnPlatformChanged);
+  if (!std::exchange(init, true))
+    Platform::onPlatformUpdated.Add(this, &PlatformDependent::OnPlatformChanged);
 }
 
 void PlatformDependent::OnDestroy() {

@@ -19,6 +19,8 @@ class PlatformDependent : public Component, public IGameSetup {
 
  private:
   void OnPlatformChanged();
+
+  bool init = false;  ///< Whether it follows the platform's changes yet.
 };
 
 }  // namespace skerwind

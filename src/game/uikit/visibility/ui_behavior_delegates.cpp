@@ -1,0 +1,7 @@
+#include "game/uikit/visibility/ui_behavior_delegates.h"
+
+namespace skerwind {
+
+DECLARE(UiBehaviorDelegates) { FIELDS(onDimensionsChange); }
+
+}  // namespace skerwind
