@@ -316,8 +316,16 @@ Routine<> GraphGenerator::ChooseLevels(std::shared_ptr<Run> run) {
     cursor += 1;
   }
 
-  // The last levels come from the middle of the list, and only where they touch a level: an
-  // island with no link would be out of reach.
+  FillFromTheMiddle(graph, levelCount);
+  graph.RemoveUnusedNodes();
+  co_yield {};
+  graph.PropagateSteps();
+  co_yield {};
+}
+
+void GraphGenerator::FillFromTheMiddle(ProtoCampaign& graph, int levelCount) {
+  const int count = static_cast<int>(graph.nodes.size());
+  // Only where they touch a level: an island with no link would be out of reach.
   for (bool added = true; added && graph.chosenCount < levelCount;) {
     added = false;
     for (int q = 0; q < count && graph.chosenCount < levelCount; ++q) {
@@ -328,55 +336,52 @@ Routine<> GraphGenerator::ChooseLevels(std::shared_ptr<Run> run) {
       added |= graph.ChoseNode(index);
     }
   }
-  graph.RemoveUnusedNodes();
-  co_yield {};
-  graph.PropagateSteps();
-  co_yield {};
+}
+
+bool GraphGenerator::SortStep(ProtoCampaign& graph, int& i, int& furthest, int& endIndex) {
+  std::vector<Node>& nodes = graph.nodes;
+  // The end island stays last whatever its steps: every reader takes the last level as the end.
+  const auto compare = [&](int a, int b) {
+    if (a == endIndex) return 1;
+    if (b == endIndex) return -1;
+    return Node::Compare(nodes[a], nodes[b]);
+  };
+  if (i >= static_cast<int>(nodes.size()) - 1) return false;
+  if (compare(i, i + 1) <= 0) {
+    furthest += 1;
+    i = furthest;
+    return true;
+  }
+  std::swap(nodes[i], nodes[i + 1]);
+  for (Vec2Int& link : graph.connections) {
+    for (int* end : {&link.x, &link.y}) {
+      if (*end == i) {
+        *end = i + 1;
+      } else if (*end == i + 1) {
+        *end = i;
+      }
+    }
+  }
+  if (endIndex == i) {
+    endIndex = i + 1;
+  } else if (endIndex == i + 1) {
+    endIndex = i;
+  }
+  if (i >= 1) {
+    i -= 1;
+  } else {
+    furthest += 1;
+    i = furthest;
+  }
+  return true;
 }
 
 Routine<> GraphGenerator::SortLevels(std::shared_ptr<Run> run) {
-  ProtoCampaign& graph = *run->graph;
-  std::vector<Node>& nodes = graph.nodes;
-  const int count = run->Count();
-  run->endIndex = count - 1;
-  // The end island stays last whatever its steps: every reader takes the last level as the end.
-  const auto compare = [&](int a, int b) {
-    if (a == run->endIndex) return 1;
-    if (b == run->endIndex) return -1;
-    return Node::Compare(nodes[a], nodes[b]);
-  };
+  run->endIndex = run->Count() - 1;
   int i = 0;
   int furthest = 0;
-  while (i < count - 1) {
-    if (compare(i, i + 1) <= 0) {
-      furthest += 1;
-      i = furthest;
-    } else {
-      std::swap(nodes[i], nodes[i + 1]);
-      for (Vec2Int& link : graph.connections) {
-        for (int* end : {&link.x, &link.y}) {
-          if (*end == i) {
-            *end = i + 1;
-          } else if (*end == i + 1) {
-            *end = i;
-          }
-        }
-      }
-      if (run->endIndex == i) {
-        run->endIndex = i + 1;
-      } else if (run->endIndex == i + 1) {
-        run->endIndex = i;
-      }
-      if (i >= 1) {
-        i -= 1;
-      } else {
-        furthest += 1;
-        i = furthest;
-      }
-    }
-    co_yield {};
-  }
-  run->shortestPath = nodes.front().stepsFromEnd;
+  while (SortStep(*run->graph, i, furthest, run->endIndex)) co_yield {};
+  run->shortestPath = run->Nodes().front().stepsFromEnd;
 }
 
 Routine<> GraphGenerator::ClassifyChokepoints(std::shared_ptr<Run> run) {

@@ -50,6 +50,13 @@ class GraphGenerator : public CampaignComponent,
   /// The node of that kind nearest to `startIdx` in list order, the higher first on a tie; or -1.
   static int FindRewardIndex(const std::vector<Node>& nodes, int startIdx, RewardType type);
 
+  /// Chooses idle nodes from the middle of the list on, each touching a chosen one, in passes
+  /// until the graph has `levelCount` or a pass adds none.
+  static void FillFromTheMiddle(ProtoCampaign& graph, int levelCount);
+  /// One comparison of the adjacent-swap sort by `Node::Compare`, which keeps the node at
+  /// `endIndex` last and follows it. False once the sort is done.
+  static bool SortStep(ProtoCampaign& graph, int& i, int& furthest, int& endIndex);
+
   float mapHeight = 70;
   int itemCount = 8;
   int eldoradoCount = 3;
