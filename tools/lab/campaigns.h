@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +53,9 @@ class CampaignMaker {
 
 /// Everything that the seed decided, and nothing of when it was made.
 std::uint64_t CampaignDigest(const skerwind::CampaignSave& save);
+
+/// The map of islands and links, with each level's reward marked, as a picture.
+void DrawCampaignSheet(const skerwind::CampaignSave& save, const std::filesystem::path& file);
 
 std::string DifficultyName(skerwind::Difficulty difficulty);
 /// Throws a `UsageError` for a word that names none.

@@ -102,6 +102,8 @@ int MakeCampaigns(std::span<const std::string> given) {
       sound = false;
     }
     line.Print();
+    if (!options.sheet.empty() && i == options.count - 1)
+      DrawCampaignSheet(*report.save, options.sheet);
   }
   const int code = session.Finish();
   return sound ? code : 1;
@@ -115,7 +117,8 @@ const RegisterVerb kVerb(
 prints for each its seed, difficulty, levels, whether the end is reachable, the levels that
 give heroes, items and checkpoints, the coins, the milliseconds it took and its digest. A
 campaign that cannot be played lists its faults, and fails the verb. --save leaves each
-campaign's save file in DIR.)",
+campaign's save file in DIR, and --sheet draws the last one's map with its rewards: hero
+levels rust, item levels gold, checkpoints linen, Eldorados gold all over.)",
      MakeCampaigns});
 
 }  // namespace
