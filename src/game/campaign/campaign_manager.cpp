@@ -2,6 +2,8 @@
 
 #include "engine/core/clone.h"
 #include "engine/core/log.h"
+#include "game/campaign/level_node.h"
+#include "game/campaign/level_state.h"
 #include "game/foundation/time/time_slicing.h"
 #include "game/gameflow/states/stack.h"
 #include "game/profile/profile.h"
@@ -87,6 +89,59 @@ void CampaignManager::ClearCampaign() {
   Profile::campaign.reset();
   if (campaign) campaign->Destroy();
   _campaign = {};
+}
+
+namespace {
+
+Ref<Campaign> CurrentCampaign() {
+  const Ref<CampaignManager> manager = CampaignManager::Instance();
+  return manager ? manager->GetCampaign() : Ref<Campaign>();
+}
+
+void SaveWithoutCheckpoint() {
+  if (Profile::campaign && Profile::activeCampaignMeta) Profile::SaveCampaign(false);
+}
+
+void Unlock(LevelNode& level) {
+  level.LevelStateRecord()->SetUnlocked(true);
+  if (level.unlocked) level.unlocked->SetActive(true);
+}
+
+}  // namespace
+
+void CampaignManager::UnlockLevels(int count) {
+  const Ref<Campaign> campaign = CurrentCampaign();
+  if (!campaign) return;
+  std::vector<Ref<LevelNode>> unlockedLevels;
+  std::vector<Ref<LevelNode>> locked;
+  for (const Ref<LevelNode>& level : campaign->levels) {
+    (level->IsUnlocked() ? unlockedLevels : locked).push_back(level);
+  }
+  for (size_t i = 0; i < unlockedLevels.size() && count >= 1; ++i) {
+    for (const Ref<LevelNode>& next : std::vector(unlockedLevels[i]->ConnectedLevels())) {
+      const auto found = std::ranges::find(locked, next);
+      if (found == locked.end()) continue;
+      locked.erase(found);
+      Unlock(*next);
+      unlockedLevels.push_back(next);
+      if (--count < 1) break;
+    }
+  }
+  SaveWithoutCheckpoint();
+}
+
+void CampaignManager::UnlockAllLevels() {
+  const Ref<Campaign> campaign = CurrentCampaign();
+  if (!campaign) return;
+  for (const Ref<LevelNode>& level : campaign->levels) Unlock(*level);
+  SaveWithoutCheckpoint();
+}
+
+void CampaignManager::ReseedAllLevels() {
+  const Ref<Campaign> campaign = CurrentCampaign();
+  if (!campaign) return;
+  for (const Shared<LevelState>& level : campaign->CampaignSave()->levelStates) level->seed += 1;
+  SaveWithoutCheckpoint();
 }
 
 int CampaignManager::Seed() {

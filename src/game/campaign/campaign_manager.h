@@ -49,6 +49,13 @@ class CampaignManager : public Singleton<CampaignManager> {
 
   Ref<Campaign> GetCampaign() const { return _campaign; }
 
+  // For the developer console. The first three save the campaign, without a checkpoint.
+  /// Unlocks `count` locked levels next to unlocked ones, the earliest first.
+  static void UnlockLevels(int count);
+  static void UnlockAllLevels();
+  /// Every island is made anew from the next seed.
+  static void ReseedAllLevels();
+
   /// The current campaign's seed and completion, for the console.
   static int Seed();
   static int Progression();

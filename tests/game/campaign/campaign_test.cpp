@@ -171,5 +171,21 @@ TEST_F(CampaignTest, ALevelWhoseCheckpointWasTakenLastIsAvailableButNotPlayable)
   EXPECT_TRUE(start->IsBehindNextFrontier());
 }
 
+TEST_F(CampaignTest, TheConsoleUnlocksTheEarliestLockedNeighbourFirst) {
+  maker.Make(13, Difficulty::Normal);
+  const Ref<Campaign> campaign = CampaignManager::Instance()->GetCampaign();
+  const Ref<LevelNode> first = campaign->StartLevel()->ConnectedLevels().front();
+  CampaignManager::UnlockLevels(1);
+  int unlocked = 0;
+  for (const Ref<LevelNode>& level : campaign->levels) unlocked += level->IsUnlocked();
+  EXPECT_EQ(unlocked, 2);
+  EXPECT_TRUE(first->IsUnlocked());
+  EXPECT_TRUE(first->unlocked->IsActive());
+  EXPECT_EQ(first->StepsFromUnlock(), 0);
+  const int seed = campaign->levels.back()->LevelStateRecord()->seed;
+  CampaignManager::ReseedAllLevels();
+  EXPECT_EQ(campaign->levels.back()->LevelStateRecord()->seed, seed + 1);
+}
+
 }  // namespace
 }  // namespace skerwind
