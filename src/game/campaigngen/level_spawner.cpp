@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
+#include "game/campaign/level_state_object_references.h"
 #include "game/campaigngen/difficulty/campaign_difficulty_settings.h"
 #include "game/profile/records/campaign_save.h"
 
@@ -12,6 +13,15 @@ namespace skerwind {
 DECLARE(LevelSpawner) {
   FIELDS(levelPrefab, levelContainer, nameContainer, houseContainer, itemContainer, bannerContainer,
          enemyContainer, mapContainer, decorContainer);
+}
+
+DECLARE(LevelReferencesTest) { FIELDS(obects); }
+
+void LevelReferencesTest::OnLevelSetup(LevelNode& level) {
+  for (const Ref<Object>& object :
+       LevelStateObjectReferences::GetReferencedObjects(*level.LevelStateRecord())) {
+    obects.push_back(object);
+  }
 }
 
 Ref<LevelNode> LevelSpawner::CreateLevel(Ref<Campaign> campaign,

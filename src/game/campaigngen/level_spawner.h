@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "game/campaign/campaign.h"
+#include "game/campaign/level_node.h"
+#include "game/foundation/access/child_component.h"
 
 namespace skerwind {
 
@@ -36,6 +38,16 @@ class LevelSpawner : public CampaignComponent, public Campaign::ICampaignGenerat
 
  private:
   static inline std::vector<Ref<LevelNode>> propagationList;
+};
+
+/// Lists what its level's record refers to, for a designer to look at.
+class LevelReferencesTest : public ChildComponent<LevelNode>, public LevelNode::ILevelSetup {
+ public:
+  REFLECT(LevelReferencesTest, Component);
+
+  void OnLevelSetup(LevelNode& level) override;
+
+  std::vector<Ref<Object>> obects;
 };
 
 }  // namespace skerwind

@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "engine/content/assets.h"
+#include "engine/core/clone.h"
+#include "game/campaign/campaign.h"
 #include "game/campaign/level_state.h"
 #include "game/campaigngen/difficulty/campaign_curve.h"
+#include "game/campaigngen/difficulty/campaign_difficulty_settings.h"
 #include "game/campaigngen/graph/graph_generator.h"
 #include "game/campaigngen/graph/island_size_field.h"
 #include "game/campaigngen/graph/proto_campaign.h"
@@ -176,6 +180,19 @@ TEST_F(IslandSizeFieldTest, AProgressThatNoSizeCoversGivesTheSmallestIsland) {
   IslandSizeField field;
   EXPECT_EQ(field.GetRandomDimensions(0.5f), Vec2Int(6, 1));
   EXPECT_THAT(TakeErrors(), ElementsAre("IslandSizes is broken"));
+}
+
+TEST_F(IslandSizeFieldTest, ADesignerCanMakeGraphAfterGraph) {
+  const Ref<Campaign> campaign = Instantiate(Assets::Template<Campaign>("Campaign"));
+  const Ref<GraphGenerator> generator = campaign->GetComponentInChildren<GraphGenerator>();
+  Routine<> graphs = generator->TestEnumerator(CreateAsset<CampaignDifficultySettings>());
+  for (int step = 0; step < 1'000'000 && generator->graphs.size() < 3; ++step) graphs.Step();
+  ASSERT_EQ(generator->graphs.size(), 3u);
+  const ProtoCampaign& first = *generator->graphs.front();
+  EXPECT_EQ(first.nodes.front().width, 6);
+  EXPECT_EQ(first.nodes.back().width, 11);
+  EXPECT_GE(first.nodes.size(), 60u);
+  EXPECT_GT(first.nodes[first.nodes.size() / 2].frontierDepth, 0);
 }
 
 }  // namespace

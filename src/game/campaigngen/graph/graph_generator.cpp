@@ -7,6 +7,7 @@
 #include "engine/math/random.h"
 #include "game/campaigngen/difficulty/campaign_difficulty_settings.h"
 #include "game/campaigngen/graph/graph_generator_run.h"
+#include "game/foundation/debug/extra_gizmos.h"
 #include "game/foundation/math/extra_geometry.h"
 #include "game/heroes/upgrades/hero_upgrade_type.h"
 
@@ -88,6 +89,62 @@ Routine<> GraphGenerator::GenerateGraph(std::shared_ptr<ProtoCampaign> graph,
   if (!campaign) co_return;
   co_await MakeLevelRecords(run, campaign);
   SetCoinTargets(*run, campaign);
+}
+
+Routine<> GraphGenerator::TestEnumerator(Ref<CampaignDifficultySettings> settings) {
+  constexpr size_t kKept = 32;
+  graphs.clear();
+  for (;;) {
+    auto graph = std::make_shared<ProtoCampaign>();
+    graphs.push_back(graph);
+    if (graphs.size() > kKept) graphs.erase(graphs.begin());
+    co_await GenerateGraph(graph, {}, settings);
+  }
+}
+
+void GraphGenerator::OnDrawGizmos() {
+  constexpr int kSegments = 16;
+  for (const std::shared_ptr<ProtoCampaign>& graph : graphs) {
+    int maxSteps = 1;
+    for (const Node& node : graph->nodes) maxSteps = std::max(maxSteps, node.TotalSteps());
+    for (const Node& node : graph->nodes) {
+      float shade = 0;
+      switch (gizmoType) {
+        case Node::ColorType::Type:
+          shade = static_cast<float>(node.type) / 4;
+          break;
+        case Node::ColorType::StepsFromStart:
+          shade = node.stepsFromStart / float(maxSteps);
+          break;
+        case Node::ColorType::StepsFromEnd:
+          shade = node.stepsFromEnd / float(maxSteps);
+          break;
+        case Node::ColorType::TotalSteps:
+          shade = node.TotalSteps() / float(maxSteps);
+          break;
+        case Node::ColorType::Chokepointness:
+          shade = node.chokepointLevel / 4.0f;
+          break;
+        case Node::ColorType::Reward:
+          shade = static_cast<float>(node.reward) / 4;
+          break;
+        case Node::ColorType::Difficulty:
+          shade = node.difficulty;
+          break;
+        case Node::ColorType::FrontierDepth:
+          shade = node.frontierDepth / 40.0f;
+          break;
+      }
+      Gizmos::color = Color(shade, 1 - shade, 0.3f);
+      const Vec3 centre(node.pos, 0);
+      ExtraGizmos::DrawCircleZ(centre, node.InnerRadius(), kSegments);
+      ExtraGizmos::DrawCircleZ(centre, node.OuterRadius(), kSegments);
+    }
+    Gizmos::color = kWhite;
+    for (const Vec2Int& link : graph->connections) {
+      Gizmos::DrawLine(Vec3(graph->nodes.at(link.x).pos, 0), Vec3(graph->nodes.at(link.y).pos, 0));
+    }
+  }
 }
 
 Routine<> GraphGenerator::PlaceCandidates(std::shared_ptr<Run> run) {

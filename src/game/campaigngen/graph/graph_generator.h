@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/gfx/gizmos.h"
 #include "game/campaign/campaign.h"
 #include "game/campaigngen/graph/island_size_field.h"
 #include "game/campaigngen/graph/proto_campaign.h"
@@ -19,7 +20,8 @@ class HeroUpgradeType;
 /// records with their frontier depths and coin targets. At every load it measures the map.
 class GraphGenerator : public CampaignComponent,
                        public Campaign::ICampaignCreator,
-                       public Campaign::ICampaignGenerator {
+                       public Campaign::ICampaignGenerator,
+                       public IDrawGizmos {
  public:
   REFLECT(GraphGenerator, CampaignComponent);
 
@@ -46,6 +48,11 @@ class GraphGenerator : public CampaignComponent,
   Routine<> GenerateGraph(std::shared_ptr<ProtoCampaign> graph, Ref<Campaign> campaign,
                           Ref<CampaignDifficultySettings> testSettings = {});
 
+  /// For a designer: makes graph after graph with `settings`, keeping the last 32 in `graphs`.
+  Routine<> TestEnumerator(Ref<CampaignDifficultySettings> settings);
+  /// Sketches the kept graphs, nodes coloured by `gizmoType`.
+  void OnDrawGizmos() override;
+
   static void AddReward(ProtoCampaign& graph, int index, RewardStruct& reward);
   /// The node of that kind nearest to `startIdx` in list order, the higher first on a tie; or -1.
   static int FindRewardIndex(const std::vector<Node>& nodes, int startIdx, RewardType type);
@@ -63,6 +70,7 @@ class GraphGenerator : public CampaignComponent,
   Ref<HeroUpgradeType> itemType;
   Ref<HeroUpgradeType> consumableType;
   IslandSizeField islandSizeField{6, 11, 1, 4};
+  std::vector<std::shared_ptr<ProtoCampaign>> graphs;
   Node::ColorType gizmoType = Node::ColorType::Type;
 
  private:
