@@ -108,6 +108,7 @@ children:
     ADD_FAILURE() << "a broken formula passed";
   } catch (const std::exception& error) {
     EXPECT_THAT(error.what(), HasSubstr("Bracket not closed!"));
+    EXPECT_THAT(error.what(), HasSubstr("/Broken"));
   }
 }
 

@@ -10,6 +10,21 @@ namespace skerwind::ArcConsistency {
 
 DECLARE(ArcConsistencySolver) {}
 
+namespace {
+
+/// A formula that fails names the object that holds it.
+template <class Part, class Work>
+auto Named(Part& part, Work work) {
+  try {
+    return work();
+  } catch (const std::exception& error) {
+    const auto* component = dynamic_cast<const Component*>(&part);
+    Fail("\"{}\": {}", component ? component->sceneObject->Path() : std::string("?"), error.what());
+  }
+}
+
+}  // namespace
+
 Routine<> ArcConsistencySolver::Setup() {
   co_yield {};
   for (const Ref<ArcRule>& rule : GetComponentsInChildren<ArcRule>()) {
@@ -27,7 +42,9 @@ Routine<> ArcConsistencySolver::Resolve() {
   if (!setup) co_await Setup();
   guesses.clear();
   for (const Ref<IGuessable>& guessable : guessables) {
-    for (const Guess& guess : guessable->GetGuesses()) guesses.push_back(guess);
+    for (const Guess& guess : Named(*guessable, [&] { return guessable->GetGuesses(); })) {
+      guesses.push_back(guess);
+    }
   }
   // The highest priority comes last, and guessing starts from the end.
   std::ranges::stable_sort(guesses, {}, &Guess::priority);
@@ -74,7 +91,7 @@ Routine<bool> ArcConsistencySolver::ReduceArc() {
     ArcRule& rule = *arc->rule;
     bool changed = false;
     for (int i = static_cast<int>(domain.values.size()) - 1; i >= 0; --i) {
-      if (rule.Valid(domain, domain.values[i])) continue;
+      if (Named(rule, [&] { return rule.Valid(domain, domain.values[i]); })) continue;
       domain.values.erase(domain.values.begin() + i);
       changed = true;
       MaybeDebugLog(domain.Name() + " reduced when applying " + rule.Name(), domain);

@@ -8,6 +8,7 @@
 namespace skerwind {
 
 DECLARE(CampaignCurve) { FIELDS(startKeys, midKeys, endKeys); }
+DECLARE(CampaignCurveTest) { FIELDS(enemies, waveCount, bounty, float0, float1); }
 
 Vec2 CampaignCurve::SampleMinMax(int stepsFromStart, int stepsFromEnd, float fraction) const {
   if (startKeys.empty() || endKeys.empty()) Fail("A campaign curve needs a start and an end key");

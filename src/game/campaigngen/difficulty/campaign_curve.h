@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/reflect.h"
 #include "engine/math/vector.h"
 #include "game/prelude.h"
@@ -27,6 +28,18 @@ class CampaignCurve {
   std::vector<Vec2> startKeys;
   std::vector<Vec3> midKeys;  ///< (min, max, progress), by rising progress.
   std::vector<Vec2> endKeys;
+};
+
+/// Three curves and two numbers for a designer to try out; nothing reads them.
+class CampaignCurveTest : public Component {
+ public:
+  REFLECT(CampaignCurveTest, Component);
+
+  CampaignCurve enemies;
+  CampaignCurve waveCount;
+  CampaignCurve bounty;
+  float float0 = 0;
+  float float1 = 0;
 };
 
 }  // namespace skerwind
