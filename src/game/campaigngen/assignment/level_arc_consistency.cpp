@@ -30,6 +30,16 @@ Ref<LevelArcConsistency> NearestAssignment(const Component& component) {
   return component.GetComponentInParent<LevelArcConsistency>(Inactive::Include);
 }
 
+/// A level rule judges the domain on its own object, for the level that the nearest assignment
+/// is working on, and shifts the noise by its object's name.
+template <class Rule>
+void SetupOnOwnDomain(Rule& rule) {
+  rule.domain = rule.template GetComponent<Domain>();
+  ArcConsistency::Arc::NewArc(*rule.domain, rule);
+  rule.protoLevel = NearestAssignment(rule);
+  rule.hash = NameHash(rule);
+}
+
 }  // namespace
 
 float LevelExpression::Evaluate(float height, float width, float index, float fraction, float count,
@@ -128,23 +138,13 @@ std::vector<ArcConsistency::Guess> LevelGuessable::GetGuesses() {
   return {{GetComponent<Domain>(), 1, probability.Evaluate(*level, hash)}};
 }
 
-void LevelRule::Setup() {
-  domain = GetComponent<Domain>();
-  ArcConsistency::Arc::NewArc(*domain, *this);
-  protoLevel = NearestAssignment(*this);
-  hash = NameHash(*this);
-}
+void LevelRule::Setup() { SetupOnOwnDomain(*this); }
 
 bool LevelRule::Valid(Domain&, float value) {
   return value <= condition.Evaluate(*protoLevel, hash);
 }
 
-void LevelRule1::Setup() {
-  domain = GetComponent<Domain>();
-  ArcConsistency::Arc::NewArc(*domain, *this);
-  protoLevel = NearestAssignment(*this);
-  hash = NameHash(*this);
-}
+void LevelRule1::Setup() { SetupOnOwnDomain(*this); }
 
 bool LevelRule1::Valid(Domain&, float value) {
   return condition.Evaluate(*protoLevel, hash, value);
