@@ -158,6 +158,20 @@ TEST(ExpressionLanguage, KeepsIeeeResultsAsValues) {
   EXPECT_TRUE(std::isnan(ExpressionParser::Eval("f_min(f_ln(0 - 1), 1)")));
 }
 
+TEST(ExpressionLanguage, RollsDiceThatCodeBuilds) {
+  const auto number = [](double value) { return std::make_shared<Number>(value); };
+  OperationDiceRoll three(number(2.5), number(6.9));
+  EXPECT_EQ(three.ToString(), "( 2.5@6.9 )");
+  for (int i = 0; i < 30; ++i) {
+    const double roll = three.Value();
+    EXPECT_TRUE(roll >= 3 && roll <= 18) << roll;
+  }
+  OperationZeroBiasRoll zero(number(4), number(1));
+  EXPECT_EQ(zero.Value(), 0);
+  EXPECT_EQ(zero.ToString(), "( 4#1 )");
+  EXPECT_EQ(OperationDiceRoll(number(NAN), number(6)).Value(), 0);
+}
+
 struct OneParameter : ExpressionSerializedOf<OneParameter> {
   static constexpr std::array kParameters{"A"};
   bool Evaluate(float A) { return EvaluateBool(std::array<double, 1>{A}); }

@@ -203,25 +203,24 @@ std::string CustomFunction::ToString() {
   return m_Name + "( " + JoinTexts(*m_Params, ", ") + " )";
 }
 
-double OperationDiceRoll::Value() {
+double DiceNode::Value() {
   const double count = m_DiceCount->Value();
-  return RollSum(DiceGenerator(), count, m_DiceFaces->Value(), 1);
+  return RollSum(Generator(), count, m_DiceFaces->Value(), lowest);
 }
 
-std::string OperationDiceRoll::ToString() {
-  return "( " + m_DiceCount->ToString() + std::string(Utils::kDiceNotationOperator) +
-         m_DiceFaces->ToString() + " )";
+std::string DiceNode::ToString() {
+  return "( " + m_DiceCount->ToString() + std::string(sign) + m_DiceFaces->ToString() + " )";
 }
 
-double OperationZeroBiasRoll::Value() {
-  const double count = m_DiceCount->Value();
-  return RollSum(ZeroBiasGenerator(), count, m_DiceFaces->Value(), 0);
-}
+OperationDiceRoll::OperationDiceRoll(Node count, Node faces)
+    : DiceNode(std::move(count), std::move(faces), 1, Utils::kDiceNotationOperator) {}
 
-std::string OperationZeroBiasRoll::ToString() {
-  return "( " + m_DiceCount->ToString() + std::string(Utils::kZeroBiasNotationOperator) +
-         m_DiceFaces->ToString() + " )";
-}
+RandomGenerator& OperationDiceRoll::Generator() { return DiceGenerator(); }
+
+OperationZeroBiasRoll::OperationZeroBiasRoll(Node count, Node faces)
+    : DiceNode(std::move(count), std::move(faces), 0, Utils::kZeroBiasNotationOperator) {}
+
+RandomGenerator& OperationZeroBiasRoll::Generator() { return ZeroBiasGenerator(); }
 
 std::shared_ptr<Expression> Expression::Parse(std::string_view text, Consts& consts, Funcs& funcs) {
   ExpressionParser parser(consts, funcs);

@@ -247,28 +247,42 @@ class CustomFunction : public IValue {
   std::string m_Name;
 };
 
-/// The sum of ceil(count) rolls of 1 to faces. No rule of the language makes one; code can.
-class OperationDiceRoll : public IValue {
+/// The sum of ceil(count) rolls of whole numbers, from a stream of the node type's own that the
+/// clock seeds. No rule of the language makes one; code can.
+class DiceNode : public IValue {
  public:
-  OperationDiceRoll(Node count, Node faces)
-      : m_DiceCount(std::move(count)), m_DiceFaces(std::move(faces)) {}
+  DiceNode(Node count, Node faces, int lowest, std::string_view sign)
+      : m_DiceCount(std::move(count)), m_DiceFaces(std::move(faces)), lowest(lowest), sign(sign) {}
   double Value() override;
   std::string ToString() override;
 
   Node m_DiceCount;
   Node m_DiceFaces;
+
+ protected:
+  virtual RandomGenerator& Generator() = 0;
+
+ private:
+  int lowest;
+  std::string_view sign;
 };
 
-/// As `OperationDiceRoll`, with rolls of 0 to faces - 1.
-class OperationZeroBiasRoll : public IValue {
+/// Rolls of 1 to faces.
+class OperationDiceRoll : public DiceNode {
  public:
-  OperationZeroBiasRoll(Node count, Node faces)
-      : m_DiceCount(std::move(count)), m_DiceFaces(std::move(faces)) {}
-  double Value() override;
-  std::string ToString() override;
+  OperationDiceRoll(Node count, Node faces);
 
-  Node m_DiceCount;
-  Node m_DiceFaces;
+ protected:
+  RandomGenerator& Generator() override;
+};
+
+/// Rolls of 0 to faces - 1.
+class OperationZeroBiasRoll : public DiceNode {
+ public:
+  OperationZeroBiasRoll(Node count, Node faces);
+
+ protected:
+  RandomGenerator& Generator() override;
 };
 
 /// A parsed text with its named parameters.
