@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/canvas/rect_transform.h"
 #include "engine/core/log.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
@@ -70,6 +71,9 @@ Routine<GenInfo> Campaign::Setup(std::shared_ptr<skerwind::CampaignSave> save) {
   for (const Ref<ICampaignGenerator>& generator : GetComponentsInChildren<ICampaignGenerator>()) {
     Routine<GenInfo> step = generator->OnCampaignGeneration(this);
     while (StepWithOwnStream(step, running)) co_yield step.Current();
+  }
+  if (const Ref<RectTransform> area = transform.As<RectTransform>()) {
+    area->SetSizeDelta(Vec2(rect.width, rect.height));
   }
 }
 

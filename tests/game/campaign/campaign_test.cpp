@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/canvas/rect_transform.h"
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "engine/core/time.h"
@@ -81,6 +82,12 @@ TEST_F(CampaignTest, ACampaignIsTheSameAfterItIsSavedAndLoaded) {
   const Ref<Campaign> campaign = CampaignManager::Instance()->GetCampaign();
   ASSERT_EQ(campaign->levels.size(), loaded->levelStates.size());
   EXPECT_EQ(campaign->EndLevel()->Width(), 11);
+  // The map's measure, which always takes in the origin, sizes the campaign's own rectangle.
+  EXPECT_LT(campaign->rect.XMin(), 0);
+  EXPECT_GT(campaign->rect.XMax(), 0);
+  const Ref<RectTransform> area = campaign->transform.As<RectTransform>();
+  ASSERT_TRUE(area);
+  EXPECT_EQ(area->SizeDelta(), Vec2(campaign->rect.width, campaign->rect.height));
 }
 
 TEST_F(CampaignTest, LevelsBeyondTheWalksStillTouchTheMapAndTheEndStaysLast) {
