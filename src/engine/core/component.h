@@ -100,48 +100,52 @@ class Component : public SceneMember {
   static constexpr unsigned FrameHooksOf() {
     // An override that is private cannot be named here, which says as much as another type does.
     using Inherited = void (Component::*)();
-    const bool inherits[] = {requires {requires std::is_same_v<decltype(&T::Update), Inherited>;
+    constexpr bool updates =
+        !requires { requires std::is_same_v<decltype(&T::Update), Inherited>; };
+    constexpr bool fixedUpdates =
+        !requires { requires std::is_same_v<decltype(&T::FixedUpdate), Inherited>; };
+    constexpr bool lateUpdates =
+        !requires { requires std::is_same_v<decltype(&T::LateUpdate), Inherited>; };
+    constexpr bool starts =
+        !requires { requires std::is_same_v<decltype(&T::OnStart), Inherited>; };
+    return HookBit(FrameHook::Update, updates) | HookBit(FrameHook::FixedUpdate, fixedUpdates) |
+           HookBit(FrameHook::LateUpdate, lateUpdates) | HookBit(FrameHook::Start, starts);
   }
-  , requires { requires std::is_same_v<decltype(&T::FixedUpdate), Inherited>; }, requires {
-    requires std::is_same_v<decltype(&T::LateUpdate), Inherited>;
-  }, requires { requires std::is_same_v<decltype(&T::OnStart), Inherited>; }
+
+ private:
+  friend class FrameHooks;
+  friend class Hierarchy;
+  friend class Lifetime;
+  friend class Scheduler;
+
+  static constexpr size_t kFrameHookCount = 4;
+
+  static constexpr unsigned HookBit(FrameHook hook, bool overridden) {
+    return overridden ? 1u << static_cast<unsigned>(hook) : 0u;
+  }
+
+  /// What the engine has told this component so far, and where it keeps it.
+  struct Bookkeeping {
+    bool created = false;
+    bool running = false;
+    bool started = false;
+    bool hasRoutines = false;
+    std::array<int32_t, kFrameHookCount> hookSlots{-1, -1, -1, -1};
+  };
+
+  template <class T>
+  Action<> AsAction(void (T::*method)()) {
+    return {static_cast<T*>(this), method};
+  }
+  Action<> AsAction(Action<> action) { return action; }
+
+  void Schedule(Action<> action, float delay, float interval);
+  void Unschedule(const Action<>& action);
+  bool IsScheduled(const Action<>& action) const;
+
+  bool enabled = true;
+  Bookkeeping bookkeeping;
 };
-unsigned hooks = 0;
-for (size_t hook = 0; hook < kFrameHookCount; ++hook) hooks |= !inherits[hook] << hook;
-return hooks;
-}  // namespace engine
-
-private:
-friend class FrameHooks;
-friend class Hierarchy;
-friend class Lifetime;
-friend class Scheduler;
-
-static constexpr size_t kFrameHookCount = 4;
-
-/// What the engine has told this component so far, and where it keeps it.
-struct Bookkeeping {
-  bool created = false;
-  bool running = false;
-  bool started = false;
-  bool hasRoutines = false;
-  std::array<int32_t, kFrameHookCount> hookSlots{-1, -1, -1, -1};
-};
-
-template <class T>
-Action<> AsAction(void (T::*method)()) {
-  return {static_cast<T*>(this), method};
-}
-Action<> AsAction(Action<> action) { return action; }
-
-void Schedule(Action<> action, float delay, float interval);
-void Unschedule(const Action<>& action);
-bool IsScheduled(const Action<>& action) const;
-
-bool enabled = true;
-Bookkeeping bookkeeping;
-}
-;
 
 }  // namespace engine
 

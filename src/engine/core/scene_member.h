@@ -47,6 +47,16 @@ class SceneMember : public Object {
     return All<T>(Reach::Up, inactive);
   }
 
+  // The same two searches into a list of the caller's, which is emptied first and keeps its memory.
+  template <class T>
+  void GetComponents(std::vector<Ref<T>>& into) const {
+    Fill(Reach::Self, Inactive::Include, into);
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<Ref<T>>& into, Inactive inactive) const {
+    Fill(Reach::Down, inactive, into);
+  }
+
   /// On an active object, the creation and enable hooks have run when this returns. A subclass of
   /// `Transform` takes the place of the object's transform.
   template <class T>
@@ -96,12 +106,19 @@ class SceneMember : public Object {
   template <class T>
   std::vector<Ref<T>> All(Reach reach, Inactive inactive) const {
     std::vector<Ref<T>> found;
+    Fill(reach, inactive, found);
+    return found;
+  }
+
+  template <class T>
+  void Fill(Reach reach, Inactive inactive, std::vector<Ref<T>>& found) const {
+    found.clear();
     const Visit keepAll = [](Object& component, void* result) {
-      if (T* match = Cast<T>(component)) static_cast<decltype(found)*>(result)->push_back(match);
+      if (T* match = Cast<T>(component))
+        static_cast<std::vector<Ref<T>>*>(result)->push_back(match);
       return false;
     };
     Search(reach, inactive, keepAll, &found);
-    return found;
   }
 };
 

@@ -1,11 +1,13 @@
 #include "game/gameflow/start_game.h"
 
 #include "engine/content/scenes.h"
+#include "game/gameflow/boot/application_environment_init.h"
 #include "game/profile/profile.h"
 
 namespace skerwind {
 
 void StartGame(std::span<const std::string> commandLine) {
+  ApplicationEnvironmentInit::Init(commandLine);
   Profile::GameInit();
   Scenes::Load("Boot");
 }

@@ -194,6 +194,21 @@ TEST_F(ContentFiles, EachFaultGivesOneErrorWithItsFileAndLine) {
       {"data/a.yaml", "class: TestWick\nlength: 256", "a.yaml:2: 256 does not fit"},
       {"scenes/a.yaml", "objects:\n  - colour: red", "a.yaml:2: an object has no key"},
       {"tempaltes/a.yaml", "name: A", "a.yaml:1: nothing reads"},
+      {"templates/a.yaml", "name: A\nextends: Lantern", "a.yaml:2: no template is named"},
+      {"templates/a.yaml", "- a\n- b", "a.yaml:1: expected a map, found a list"},
+      {"templates/a.yaml", "name: A\n\tchildren: []", "a.yaml:2: illegal tab"},
+      {"templates/a.yaml", "name: A\nchildren: [*nowhere]", "a.yaml:2: the referenced anchor"},
+      {"templates/a.yaml", "components: [TestLamp]", "a.yaml:1: expected a map, found a list"},
+      {"templates/a.yaml", "components:\n  TestLamp: {hours: [1, 2, 3]}",
+       "a.yaml:2: a Span has only 2 fields"},
+      {"data/a.yaml", "class: Lantern", "a.yaml:1: unknown Asset class"},
+      {"data/a.yaml", "length: 2", "a.yaml:1: 'class' is missing"},
+      {"data/a.yaml", "class: TestWick\nwidth: 2", "a.yaml:2: TestWick has no field"},
+      {"data/a.yaml", "class: TestWick\nspare: Gone", "a.yaml:2: no TestWick is named"},
+      {"data/a.yaml", "class: TestWick\nextends: Gone", "a.yaml:2: no TestWick is named"},
+      {"scenes/a.yaml", "objects:\n  - {extends: Gone}", "a.yaml:2: no template is named"},
+      {"scenes/a.yaml", "objects:\n  - components: {TestLamp: {flame: /Nowhere}}",
+       "a.yaml:2: nothing is named"},
   };
   RemountAfterwards();
   for (const auto& c : cases) {
@@ -207,6 +222,14 @@ TEST_F(ContentFiles, EachFaultGivesOneErrorWithItsFileAndLine) {
   }
   EXPECT_THAT([] { Content::Mount({"/nowhere"}); }, testing::ThrowsMessage<std::runtime_error>(
                                                         "There is no content folder at /nowhere."));
+}
+
+TEST_F(ContentFiles, AMissingFolderIsSaidInASentence) {
+  RemountAfterwards();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(lab::RunVerb(std::vector<std::string>{"content", "/nowhere"}), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "skerwind-lab: There is no content folder at /nowhere.\n");
 }
 
 }  // namespace

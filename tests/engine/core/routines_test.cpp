@@ -119,6 +119,23 @@ TEST_F(Routines, OneMayStopItselfAndStartAnother) {
   EXPECT_THAT(keeper->frames, ElementsAre(1));
 }
 
+TEST_F(Routines, SwitchingOneObjectOffEndsOnlyItsOwn) {
+  const auto left = Make<Keeper>();
+  const auto right = Make<Keeper>();
+  const RoutineHandle first = left->StartRoutine(left->Forever());
+  right->StartRoutine(right->Forever());
+  left->StartRoutine(left->Forever());
+  RunFrames();
+  left->sceneObject->SetActive(false);
+  EXPECT_FALSE(first.IsRunning());
+  left->sceneObject->SetActive(true);
+  const RoutineHandle again = left->StartRoutine(left->Forever());
+  RunFrames(2);
+  EXPECT_TRUE(again.IsRunning());
+  EXPECT_THAT(left->frames, ElementsAre(1, 1, 2, 3));
+  EXPECT_THAT(right->frames, ElementsAre(1, 2, 3));
+}
+
 TEST_F(Routines, DelayedCallsRepeatOnInactiveObjectsUntilCancelled) {
   const auto keeper = Make<Keeper>();
   keeper->sceneObject->SetActive(false);

@@ -53,7 +53,14 @@ class RealWindow : public testing::Test {
   std::string display;
 };
 
-TEST_F(RealWindow, TheGameOpensTakesAClickAndExitsCleanlyWhenClosed) {
+/// Near enough to a colour of the title picture's sea, and far from the boot screen's linen.
+bool IsSea(std::optional<uint32_t> pixel) {
+  if (!pixel) return false;
+  const int red = *pixel >> 16, green = (*pixel >> 8) & 0xFF, blue = *pixel & 0xFF;
+  return red < 90 && green > red + 20 && blue > red + 20;
+}
+
+TEST_F(RealWindow, TheGamePassesItsBootScreenTakesTheMouseAndExitsCleanlyWhenClosed) {
   const ::test::TemporaryFolder data;
   ChildProcess game(
       fmt::format("{} --data-dir '{}'", ChildProcess::Built("skerwind"), data.Path().string()));
@@ -61,7 +68,23 @@ TEST_F(RealWindow, TheGameOpensTakesAClickAndExitsCleanlyWhenClosed) {
   ASSERT_TRUE(Eventually([&] { return (window = FindWindow()) || game.ExitCode(); }));
   ASSERT_FALSE(game.ExitCode()) << game.Output();
 
-  Xdotool(fmt::format("mousemove --window {} 20 20 click 1", window));
+  // The title card's sea fills the bottom of the screen once the boot screen has gone.
+  ASSERT_TRUE(Eventually([&] {
+    window = FindWindow();
+    return IsSea(::test::ReadPixel(display, window, 640, 690)) || game.ExitCode();
+  })) << game.Output();
+  for (const char* gesture :
+       {"mousemove --window {} 20 20 click 1", "mousemove --window {} 640 360", "click 3",
+        "click 4", "mousedown 1 mousemove --window {} 700 400 mouseup 1"}) {
+    Xdotool(fmt::format(fmt::runtime(gesture), window));
+  }
+  // A window made tiny or put away must not stop the game.
+  Xdotool(fmt::format("windowsize {} 1 1", window));
+  Xdotool(fmt::format("windowminimize {}", window));
+  Xdotool(fmt::format("windowsize {} 1280 720", window));
+  ASSERT_FALSE(game.ExitCode()) << game.Output();
+  EXPECT_THAT(game.Output(), HasSubstr("The first frame was shown"));
+
   // While it starts, SDL may replace its window; only the one that stays can be closed.
   ASSERT_TRUE(Eventually([&] {
     if (const unsigned long shown = FindWindow()) ::test::AskWindowToClose(display, shown);

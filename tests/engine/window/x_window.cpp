@@ -1,6 +1,7 @@
 #include "engine/window/x_window.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace test {
 
@@ -18,6 +19,20 @@ void AskWindowToClose(const std::string& display, unsigned long window) {
   XSendEvent(server, window, False, NoEventMask, &event);
   XCloseDisplay(server);
   XSetErrorHandler(outer);
+}
+
+std::optional<uint32_t> ReadPixel(const std::string& display, unsigned long window, int x, int y) {
+  Display* server = XOpenDisplay(display.c_str());
+  if (!server) throw std::runtime_error("cannot reach the display " + display);
+  const XErrorHandler outer = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  std::optional<uint32_t> colour;
+  if (XImage* image = XGetImage(server, window, x, y, 1, 1, AllPlanes, ZPixmap)) {
+    colour = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+  }
+  XCloseDisplay(server);
+  XSetErrorHandler(outer);
+  return colour;
 }
 
 }  // namespace test

@@ -14,7 +14,8 @@ namespace {
 
 using SceneHelpersTest = test::EngineTest;
 
-std::string Names(const std::vector<Ref<Rotator>>& components) {
+template <class Components>
+std::string Names(const Components& components) {
   std::string names;
   for (const auto& component : components) names += component->Name();
   return names;
@@ -37,6 +38,23 @@ children:
                 root->transform->Child(0), Inactive::Skip, false)),
             "aAA");
   EXPECT_EQ(FindChildRecursive(root->transform, "X")->Parent()->Name(), "a");
+}
+
+TEST_F(SceneHelpersTest, AnEnumerationHandsItsListOnToTheNext) {
+  // No other test enumerates transforms, so their pool starts empty.
+  ComponentEnumerator::Initialize<Transform>(16, 1);
+  const auto root = Spawn("children: [{name: A}, {name: B}]");
+  const Ref<Transform>* first = nullptr;
+  {
+    const auto transforms = ComponentEnumerator::EnumerateComponentsInChildren<Transform>(
+        root, Inactive::Include, false);
+    EXPECT_EQ(transforms[0]->Name(), "B");
+    EXPECT_EQ(transforms.list.capacity(), 16);
+    first = transforms.list.data();
+  }
+  const auto again = ComponentEnumerator::EnumerateComponents<Transform>(root);
+  EXPECT_EQ(again.list.data(), first);
+  EXPECT_EQ(again.size(), 1);
 }
 
 TEST_F(SceneHelpersTest, ChildrenArePlacedLocallyAndCopiesInTheWorld) {

@@ -1,6 +1,7 @@
 #include "engine/core/internal/scheduler.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/internal/frame_clock.h"
 #include "engine/core/internal/frame_hooks.h"
@@ -8,10 +9,7 @@
 namespace engine {
 
 struct StartedRoutine {
-  void Stop() {
-    stopped = true;
-    if (!stepping) std::exchange(stack, {});
-  }
+  void Stop();
 
   Ref<Component> owner;
   std::vector<Routine<>> stack;  ///< The last is the one that runs; the others wait for it.
@@ -38,14 +36,50 @@ struct DelayedCall {
   float interval = 0;
 };
 
+/// A started routine with a copy of what it waits for, so that a pass of the runner need not visit
+/// the routines that are not due.
+struct Entry {
+  void Note(const StartedRoutine& routine) {
+    waitsFor = routine.waitsFor;
+    wakeTime = routine.wakeTime;
+    yieldFrame = routine.yieldFrame;
+  }
+
+  std::shared_ptr<StartedRoutine> started;
+  Wait::Kind waitsFor = Wait::Kind::NextFrame;
+  int yieldFrame = 0;
+  double wakeTime = 0;
+};
+
+uint64_t KeyOf(ObjectId owner) { return uint64_t{owner.slot} << 32 | owner.generation; }
+
 struct Agenda {
-  std::vector<std::shared_ptr<StartedRoutine>> routines;
+  std::vector<Entry> routines;
+  /// The routines of each owner, so that switching off one object does not search them all.
+  std::unordered_map<uint64_t, std::vector<StartedRoutine*>> byOwner;
+  /// Some routine may have stopped since the list was last swept.
+  bool anyStopped = false;
   std::vector<DelayedCall> calls;
 };
 
 Agenda& TheAgenda() {
   static Agenda* agenda = new Agenda;
   return *agenda;
+}
+
+void Forget(Agenda& agenda, const StartedRoutine& started) {
+  const auto owned = agenda.byOwner.find(KeyOf(started.owner.Id()));
+  if (owned == agenda.byOwner.end()) return;
+  std::erase(owned->second, &started);
+  if (owned->second.empty()) agenda.byOwner.erase(owned);
+}
+
+void SweepStopped(Agenda& agenda) {
+  std::erase_if(agenda.routines, [&](const Entry& entry) {
+    if (!entry.started->stopped) return false;
+    Forget(agenda, *entry.started);
+    return true;
+  });
 }
 
 void StepUntilItWaits(StartedRoutine& started) {
@@ -83,18 +117,24 @@ void Resume(StartedRoutine& started) {
   if (started.stopped) started.Stop();
 }
 
-bool IsDue(const StartedRoutine& started, Scheduler::Moment moment) {
+bool IsDue(const Entry& entry, Scheduler::Moment moment) {
   using Moment = Scheduler::Moment;
-  if (started.waitsFor == Wait::Kind::NextFixedStep) return moment == Moment::AfterFixedStep;
-  if (started.waitsFor == Wait::Kind::EndOfFrame) return moment == Moment::EndOfFrame;
+  if (entry.waitsFor == Wait::Kind::NextFixedStep) return moment == Moment::AfterFixedStep;
+  if (entry.waitsFor == Wait::Kind::EndOfFrame) return moment == Moment::EndOfFrame;
 
   const FrameClock& clock = FrameClock::Get();
-  if (moment != Moment::AfterUpdates || started.yieldFrame == clock.frame) return false;
-  const double now = started.waitsFor == Wait::Kind::RealSeconds ? clock.unscaledNow : clock.now;
-  return started.waitsFor == Wait::Kind::NextFrame || now + kTimeSlack >= started.wakeTime;
+  if (moment != Moment::AfterUpdates || entry.yieldFrame == clock.frame) return false;
+  const double now = entry.waitsFor == Wait::Kind::RealSeconds ? clock.unscaledNow : clock.now;
+  return entry.waitsFor == Wait::Kind::NextFrame || now + kTimeSlack >= entry.wakeTime;
 }
 
 }  // namespace
+
+void StartedRoutine::Stop() {
+  stopped = true;
+  TheAgenda().anyStopped = true;
+  if (!stepping) std::exchange(stack, {});
+}
 
 bool RoutineHandle::IsRunning() const {
   const std::shared_ptr<StartedRoutine> routine = started.lock();
@@ -115,27 +155,41 @@ RoutineHandle Scheduler::Start(Component& owner, Routine<> routine) {
   started->owner = owner;
   started->stack.push_back(std::move(routine));
   owner.bookkeeping.hasRoutines = true;
-  TheAgenda().routines.push_back(started);
+  Agenda& agenda = TheAgenda();
+  agenda.byOwner[KeyOf(owner.Id())].push_back(started.get());
+  const size_t place = agenda.routines.size();
+  agenda.routines.push_back({started});
   Resume(*started);
+  // The first step may have started others, which moved the list.
+  agenda.routines[place].Note(*started);
   return RoutineHandle(started);
 }
 
 void Scheduler::StopAll(Component& owner) {
   if (!std::exchange(owner.bookkeeping.hasRoutines, false)) return;
-  const auto& routines = TheAgenda().routines;
-  for (size_t i = 0, count = routines.size(); i < count; ++i) {
-    if (routines[i]->owner.Id() == owner.Id()) routines[i]->Stop();
-  }
+  Agenda& agenda = TheAgenda();
+  const auto owned = agenda.byOwner.find(KeyOf(owner.Id()));
+  if (owned == agenda.byOwner.end()) return;
+  // Dropping a routine runs the destructors of its locals, which may start others.
+  const std::vector<StartedRoutine*> stopping = std::move(owned->second);
+  agenda.byOwner.erase(owned);
+  for (StartedRoutine* started : stopping) started->Stop();
 }
 
 void Scheduler::ResumeRoutines(Moment moment) {
-  auto& routines = TheAgenda().routines;
-  for (size_t i = 0, count = routines.size(); i < count; ++i) {
-    StartedRoutine& started = *routines[i];
-    if (!started.owner) started.Stop();
-    if (!started.stopped && IsDue(started, moment)) Resume(started);
+  Agenda& agenda = TheAgenda();
+  for (size_t i = 0, count = agenda.routines.size(); i < count; ++i) {
+    if (!IsDue(agenda.routines[i], moment)) continue;
+    StartedRoutine& started = *agenda.routines[i].started;
+    if (started.stopped) continue;
+    if (!started.owner) {
+      started.Stop();
+      continue;
+    }
+    Resume(started);
+    agenda.routines[i].Note(started);
   }
-  std::erase_if(routines, [](const auto& started) { return started->stopped; });
+  if (std::exchange(agenda.anyStopped, false)) SweepStopped(agenda);
 }
 
 void Scheduler::Schedule(Component& owner, Action<> action, float delay, float interval) {
@@ -157,11 +211,14 @@ bool Scheduler::IsScheduled(const Component& owner, const Action<>& action) {
 void Scheduler::FireDueCalls() {
   std::vector<DelayedCall>& calls = TheAgenda().calls;
   const double now = FrameClock::Get().now;
-  std::vector<size_t> due;
+  // Kept between frames, so that repeating calls allocate nothing.
+  static std::vector<size_t>& due = *new std::vector<size_t>;
+  due.clear();
   for (size_t i = 0; i < calls.size(); ++i) {
     if (calls[i].dueTime <= now + kTimeSlack) due.push_back(i);
   }
-  std::ranges::stable_sort(due, {}, [&](size_t i) { return calls[i].dueTime; });
+  // In order of time, and of scheduling where times are equal. A stable sort would take memory.
+  std::ranges::sort(due, {}, [&](size_t i) { return std::pair(calls[i].dueTime, i); });
 
   for (const size_t i : due) {
     const DelayedCall call = calls[i];

@@ -39,6 +39,9 @@ void Window::RunFrame() {
   if (shown) {
     Graphics::Present(PixelSize());
     SDL_GL_SwapWindow(surface.Handle());
+    if (!std::exchange(hasShownAFrame, true)) {
+      Log::Info("The first frame was shown {:.3f} s after the start", Clock::Now());
+    }
   }
   WaitForNextFrame(shown);
 }

@@ -38,6 +38,7 @@ class Window {
   std::optional<Vec2Int> fullScreenSize;  ///< A chosen resolution, stretched over the display.
   std::optional<bool> verticalSync;
   bool minimised = false;
+  bool hasShownAFrame = false;
   std::optional<Moment> lastFrame;
   Moment nextFrame;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/clone.h"
+#include "game/foundation/pools/list_pool.h"
 #include "game/prelude.h"
 
 namespace skerwind {
@@ -103,21 +104,50 @@ Ref<T> CloneTo(Ref<T> original, Ref<SceneObject> object) {
 
 }  // namespace EngineComponentExtensions
 
-/// The engine's searches, in either direction.
+/// The engine's searches, in either direction, into lists that are pooled for each `T`: once the
+/// pool is warm, an enumeration allocates nothing. Keep the result only for the loop.
 namespace ComponentEnumerator {
 
 template <class T>
-std::vector<Ref<T>> EnumerateComponents(Ref<SceneMember> object, bool forward = true) {
-  std::vector<Ref<T>> found = object->GetComponents<T>();
-  if (!forward) std::reverse(found.begin(), found.end());
+class PooledEnumerator {
+ public:
+  static constexpr size_t kDefaultCapacity = 32;
+
+  PooledEnumerator() : list(ListPool<Ref<T>>::GetList(kDefaultCapacity)) {}
+  PooledEnumerator(PooledEnumerator&& other) noexcept : list(std::move(other.list)) {}
+  PooledEnumerator& operator=(PooledEnumerator&&) = delete;
+  ~PooledEnumerator() {
+    if (list.capacity() > 0) ListPool<Ref<T>>::ReturnList(std::move(list));
+  }
+
+  auto begin() const { return list.begin(); }
+  auto end() const { return list.end(); }
+  size_t size() const { return list.size(); }
+  const Ref<T>& operator[](size_t index) const { return list.at(index); }
+
+  std::vector<Ref<T>> list;
+};
+
+/// Makes sure that `poolSize` lists of at least `capacity` wait for enumerations of `T`.
+template <class T>
+void Initialize(size_t capacity, size_t poolSize) {
+  ListPool<Ref<T>>::Initialize(capacity, poolSize);
+}
+
+template <class T>
+PooledEnumerator<T> EnumerateComponents(Ref<SceneMember> object, bool forward = true) {
+  PooledEnumerator<T> found;
+  object->GetComponents<T>(found.list);
+  if (!forward) std::reverse(found.list.begin(), found.list.end());
   return found;
 }
 
 template <class T>
-std::vector<Ref<T>> EnumerateComponentsInChildren(Ref<SceneMember> object, Inactive inactive,
+PooledEnumerator<T> EnumerateComponentsInChildren(Ref<SceneMember> object, Inactive inactive,
                                                   bool forward = true) {
-  std::vector<Ref<T>> found = object->GetComponentsInChildren<T>(inactive);
-  if (!forward) std::reverse(found.begin(), found.end());
+  PooledEnumerator<T> found;
+  object->GetComponentsInChildren<T>(found.list, inactive);
+  if (!forward) std::reverse(found.list.begin(), found.list.end());
   return found;
 }
 

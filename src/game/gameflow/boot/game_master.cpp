@@ -1,0 +1,29 @@
+#include "game/gameflow/boot/game_master.h"
+
+#include "engine/core/world.h"
+#include "game/gameflow/boot/scene_preloader.h"
+
+namespace skerwind {
+
+struct GameMasterReset {
+  static void Run() { GameMaster::isApplicationQuitting = false; }
+};
+
+namespace {
+
+const RegisterSystem kForgetQuitting(Phase::Reset, GameMasterReset::Run);
+
+}  // namespace
+
+DECLARE(GameMaster) {}
+
+void GameMaster::OnCreate() {
+  Singleton::OnCreate();
+  World::onQuit.Add(this, &GameMaster::OnApplicationQuit);
+}
+
+void GameMaster::OnStart() { ScenePreloader::Start(); }
+
+void GameMaster::OnDestroy() { World::onQuit.Remove(this, &GameMaster::OnApplicationQuit); }
+
+}  // namespace skerwind

@@ -1,0 +1,252 @@
+#include "game/gameflow/loading/loading_screen.h"
+
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/text/localize.h"
+#include "engine/canvas/text/text.h"
+#include "engine/core/clone.h"
+#include "engine/core/world.h"
+#include "engine/text/localization.h"
+#include "game/gameflow/states/stack.h"
+#include "game/profile/profile.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/profile/records/campaign_save_meta.h"
+#include "game/uikit/visibility/ui_visibility.h"
+
+namespace skerwind {
+namespace {
+
+constexpr float kHintFadeOutSpeed = 6;
+constexpr float kHintFadeInSpeed = 3;
+constexpr float kLongestHintStep = 0.05f;
+constexpr float kIncomingCurve = 1.75f;
+constexpr float kOutgoingCurve = 1.5f;
+constexpr float kOutgoingLead = 1.2f;
+
+void SetLocalHeight(Text& text, float height) {
+  Vec3 position = text.transform->LocalPosition();
+  position.y = height;
+  text.transform->SetLocalPosition(position);
+}
+
+void SetStateLoading(bool on) {
+  if (const Ref<Stack> stack = Stack::Instance()) stack->stateLoading->SetActive(on);
+}
+
+}  // namespace
+
+DECLARE(LoadingScreen) {
+  FIELDS(descriptionText, hintLocText, hintCanvasGroup, textVis, backgroundSolid, hintUpdateTime,
+         specialHints);
+}
+
+void LoadingScreen::BeginLoadingPhase(std::string description, Action<> completionCallback,
+                                      std::vector<Routine<>> routines) {
+  Log::Info("LoadingScreen.BeginLoadingPhase {}", description);
+  instance->BeginLoadingPhaseInternal(std::move(description), std::move(completionCallback),
+                                      std::move(routines), false);
+}
+
+void LoadingScreen::BeginLoadingPhaseWithTrackedTime(std::string description,
+                                                     Action<> completionCallback,
+                                                     std::vector<Routine<>> routines) {
+  Log::Info("LoadingScreen.BeginLoadingPhaseWithTrackedTime {}", description);
+  instance->BeginLoadingPhaseInternal(std::move(description), std::move(completionCallback),
+                                      std::move(routines), true);
+}
+
+void LoadingScreen::UpdateDescription(std::string description) {
+  if (!instance || !instance->textVisibility->IsVisible() || description.empty()) return;
+  instance->descriptions.push_back(std::move(description));
+}
+
+const std::string& LoadingScreen::HintTerm() const { return hintLocText->Term(); }
+
+void LoadingScreen::OnCreate() { World::onFocus.Add(this, &LoadingScreen::OnApplicationFocus); }
+
+void LoadingScreen::OnDestroy() { World::onFocus.Remove(this, &LoadingScreen::OnApplicationFocus); }
+
+void LoadingScreen::OnApplicationFocus(bool focused) {
+  Log::Info("{}", focused ? "True" : "False");
+}
+
+void LoadingScreen::OnGameAwake() {
+  textVisibility = textVis->GetComponent<IUIVisibility>();
+  textVisibility->SetVisible(false, true);
+  visibility = GetComponent<IUIVisibility>();
+  visibility->SetVisible(false, true);
+  backgroundSolidVisibility = backgroundSolid->GetComponent<IUIVisibility>();
+
+  instance = this;
+  hintTerms = Localization::TermsIn("HINTS");
+  hints = SmartShuffler<std::string>(hintTerms);
+
+  hintText = hintLocText->GetComponent<Text>();
+  descriptionText2 = Instantiate(descriptionText, descriptionText->transform->Parent());
+  descriptionText2->SetText("test");
+  defaultDescriptionAlpha = descriptionText->GetColor().a;
+}
+
+void LoadingScreen::OnDisable() {
+  if (textVisibility) textVisibility->SetVisible(false, true);
+  if (backgroundSolidVisibility) backgroundSolidVisibility->SetVisible(false, true);
+}
+
+void LoadingScreen::BeginLoadingPhaseInternal(std::string description, Action<> completionCallback,
+                                              std::vector<Routine<>> routines, bool trackTime) {
+  const bool chained = closeTime.IsThisFrame();
+  const bool empty = description.empty();
+  const bool textShown = textVisibility->IsVisible();
+  const bool keepsText = chained && textShown;
+
+  visibility->SetVisible(true, false);
+  textVisibility->SetVisible(!empty || keepsText, false);
+  backgroundSolidVisibility->SetVisible(empty && !keepsText, false);
+  sceneObject->SetActive(true);
+
+  if (!chained) {
+    descriptions.clear();
+    ShowDescriptionAtOnce(description);
+    hintCanvasGroup->alpha = 1;
+    UpdateHint();
+  } else if (!empty) {
+    descriptions.push_back(std::move(description));
+  }
+  if (trackTime) StartRoutine(TrackLoadTime());
+  OpenMenu();
+  StartRoutine(RoutineWrapper(std::move(completionCallback), std::move(routines)));
+}
+
+void LoadingScreen::ShowDescriptionAtOnce(const std::string& description) {
+  descriptionText->SetText(description);
+  descriptionText2->SetText("");
+  descriptionText->SetAlpha(1);
+  descriptionText2->SetAlpha(0);
+  descriptionText->sceneObject->SetActive(true);
+  descriptionText2->sceneObject->SetActive(false);
+  SetLocalHeight(*descriptionText, 0);
+}
+
+void LoadingScreen::UpdateHint() {
+  const std::string current = hintLocText->Term();
+  // A deck that holds nothing but the current hint could never give another, so it stays.
+  const bool anotherExists =
+      std::ranges::any_of(hintTerms, [&](const std::string& term) { return term != current; });
+  std::string candidate = current;
+  while (anotherExists && candidate == current && !candidate.empty()) candidate = hints.Get();
+  hintLocText->SetTerm(candidate);
+  for (const HintData& special : specialHints) {
+    if (special.gameObject) special.gameObject->SetActive(special.hintTerm == candidate);
+  }
+}
+
+void LoadingScreen::OpenMenu() {
+  isOpen = true;
+  openTime = FrameTimeStamp::Now();
+}
+
+void LoadingScreen::CloseMenu() {
+  isOpen = false;
+  closeTime = FrameTimeStamp::Now();
+}
+
+bool LoadingScreen::IsFullyShown() const {
+  return visibility->Alpha() >= 1 && (!textVisibility->IsVisible() || textVisibility->Alpha() >= 1);
+}
+
+Routine<> LoadingScreen::RoutineWrapper(Action<> completionCallback,
+                                        std::vector<Routine<>> routines) {
+  while (!IsFullyShown()) co_yield NextFrame{};
+  SetStateLoading(true);
+  co_yield NextFrame{};
+
+  StartRoutine(DescriptionAnimator());
+  StartRoutine(HintAnimator());
+  for (Routine<>& routine : routines) {
+    if (!routine) continue;
+    bool more = true;
+    while (more) {
+      try {
+        more = routine.Step();
+      } catch (const std::exception& exception) {
+        // The screen stays up: whatever the phase was for did not happen.
+        Log::Exception(exception, "a loading phase");
+        co_return;
+      }
+      co_yield NextFrame{};
+    }
+  }
+  while (!descriptions.empty()) co_yield NextFrame{};
+
+  visibility->SetVisible(false, false);
+  SetStateLoading(false);
+  CloseMenu();
+  // This stops the runner too, but it finishes its step: the callback may begin the next phase.
+  StopAllRoutines();
+  if (completionCallback) completionCallback();
+}
+
+Routine<> LoadingScreen::DescriptionAnimator() {
+  co_yield RealSeconds{kDescriptionPause};
+  while (true) {
+    while (descriptions.empty()) co_yield NextFrame{};
+    const float height = descriptionText->transform->Parent().As<RectTransform>()->Size().y;
+    descriptionText2->SetText(descriptions.front());
+    descriptionText2->sceneObject->SetActive(true);
+    for (float progress = 0; progress < 1;
+         progress += std::min(kLongestSwapStep, kSwapSpeed * Time::UnscaledDelta())) {
+      const float incoming = std::pow(progress, kIncomingCurve);
+      descriptionText2->SetAlpha(defaultDescriptionAlpha * incoming);
+      SetLocalHeight(*descriptionText2, (incoming - 1) * height);
+      const float outgoing = std::pow(std::min(kOutgoingLead * progress, 1.0f), kOutgoingCurve);
+      descriptionText->SetAlpha(defaultDescriptionAlpha * (1 - outgoing));
+      SetLocalHeight(*descriptionText, outgoing * height);
+      co_yield NextFrame{};
+    }
+    ShowDescriptionAtOnce(descriptions.front());
+    co_yield RealSeconds{kDescriptionPause};
+    descriptions.erase(descriptions.begin());
+  }
+}
+
+Routine<> LoadingScreen::HintAnimator() {
+  while (true) {
+    co_yield RealSeconds{hintUpdateTime};
+    for (float alpha = 1; alpha > 0;
+         alpha -= kHintFadeOutSpeed * std::min(Time::UnscaledDelta(), kLongestHintStep)) {
+      hintCanvasGroup->alpha = alpha;
+      co_yield NextFrame{};
+    }
+    hintCanvasGroup->alpha = 0;
+    UpdateHint();
+    for (float alpha = 0; alpha < 1;
+         alpha += kHintFadeInSpeed * std::min(Time::UnscaledDelta(), kLongestHintStep)) {
+      hintCanvasGroup->alpha = alpha;
+      co_yield NextFrame{};
+    }
+    hintCanvasGroup->alpha = 1;
+  }
+}
+
+Routine<> LoadingScreen::TrackLoadTime() {
+  const float start = Time::Now();
+  float lastReport = start;
+  while (true) {
+    co_yield RealSeconds{kStuckCheckInterval};
+    if (Time::Now() - lastReport <= kStuckSeconds) continue;
+    // There is no crash reporter to hand these to, so the log carries them.
+    const Shared<CampaignSave>& campaign = Profile::campaign;
+    const Shared<CampaignSaveMeta>& meta = Profile::activeCampaignMeta;
+    Log::Info(
+        "Profile.campaign.seed {}, Profile.activeCampaignMeta.seed {}, "
+        "Profile.campaign.prefs.difficulty {}",
+        campaign ? fmt::to_string(campaign->seed) : "none",
+        meta ? fmt::to_string(meta->seed) : "none",
+        campaign ? std::string(EnumName(campaign->prefs.difficulty)) : "none");
+    Log::Info("Loading for {} seconds", Time::Now() - start);
+    Log::Error("Loading for too long, stuck?");
+    lastReport = Time::Now();
+  }
+}
+
+}  // namespace skerwind

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "game/foundation/time/frame_time_stamp.h"
+#include "game/foundation/variation/smart_shuffler.h"
+#include "game/gameflow/game_setup_hook.h"
+#include "game/prelude.h"
+
+namespace engine {
+class CanvasGroup;
+class Localize;
+class Text;
+}  // namespace engine
+
+namespace skerwind {
+
+class IUIVisibility;
+
+/// Covers the game while it changes from one situation to another: a new game, a load, entering or
+/// leaving a level. A phase fades the screen in, switches `stateLoading` on, runs its routines one
+/// step a frame, shows what is happening and turns over hints, then fades out, switches
+/// `stateLoading` off and calls back. A phase begun in the frame in which the last one closed
+/// carries on with the same text on screen.
+class LoadingScreen : public Component, public IGameSetup {
+ public:
+  REFLECT(LoadingScreen, Component);
+
+  /// An object that is shown only while its hint is.
+  struct HintData {
+    REFLECT_FIELDS(HintData, hintTerm, gameObject);
+
+    std::string hintTerm;
+    Ref<SceneObject> gameObject;
+  };
+
+  static constexpr float kDescriptionPause = 0.1f;    ///< Seconds of real time around a swap.
+  static constexpr float kSwapSpeed = 3.5f;           ///< Of the swap's progress, a second.
+  static constexpr float kLongestSwapStep = 0.05f;    ///< Of the swap's progress, a frame.
+  static constexpr float kStuckSeconds = 35;          ///< Of game time, before a phase is reported.
+  static constexpr float kStuckCheckInterval = 0.5f;  ///< Seconds of real time.
+
+  /// `description` is already translated, and may be empty. Absent routines are skipped. Each
+  /// routine is stepped once a frame, whatever it yields.
+  static void BeginLoadingPhase(std::string description, Action<> completionCallback,
+                                std::vector<Routine<>> routines);
+  /// The same, and reports a phase that seems stuck.
+  static void BeginLoadingPhaseWithTrackedTime(std::string description, Action<> completionCallback,
+                                               std::vector<Routine<>> routines);
+  /// Queues a further description for the running phase, while its text is shown.
+  static void UpdateDescription(std::string description);
+
+  static Ref<LoadingScreen> Instance() { return instance; }
+
+  bool IsOpen() const { return isOpen; }
+  /// The frame and times of the last close.
+  const FrameTimeStamp& CloseTime() const { return closeTime; }
+  /// The hint on show.
+  const std::string& HintTerm() const;
+
+  void OnGameAwake() override;
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnDisable() override;
+
+  Ref<Text> descriptionText;
+  Ref<Localize> hintLocText;
+  Ref<CanvasGroup> hintCanvasGroup;
+  Ref<SceneObject> textVis;          ///< Carries the visibility of the whole text block.
+  Ref<SceneObject> backgroundSolid;  ///< Carries the visibility of a plain opaque background.
+  float hintUpdateTime = 8;          ///< Seconds of real time that a hint stays.
+  std::vector<HintData> specialHints;
+
+ private:
+  void BeginLoadingPhaseInternal(std::string description, Action<> completionCallback,
+                                 std::vector<Routine<>> routines, bool trackTime);
+  void ShowDescriptionAtOnce(const std::string& description);
+  void UpdateHint();
+  void OpenMenu();
+  void CloseMenu();
+  void OnApplicationFocus(bool focused);
+
+  Routine<> RoutineWrapper(Action<> completionCallback, std::vector<Routine<>> routines);
+  Routine<> DescriptionAnimator();
+  Routine<> HintAnimator();
+  Routine<> TrackLoadTime();
+  bool IsFullyShown() const;
+
+  static inline Ref<LoadingScreen> instance;
+
+  Ref<Text> descriptionText2;
+  Ref<Text> hintText;
+  Ref<IUIVisibility> visibility;
+  Ref<IUIVisibility> textVisibility;
+  Ref<IUIVisibility> backgroundSolidVisibility;
+  std::vector<std::string> hintTerms;
+  SmartShuffler<std::string> hints;
+  std::vector<std::string> descriptions;
+  float defaultDescriptionAlpha = 1;
+  bool isOpen = false;
+  FrameTimeStamp openTime = FrameTimeStamp::NegativeInfinity();
+  FrameTimeStamp closeTime = FrameTimeStamp::NegativeInfinity();
+};
+
+}  // namespace skerwind

@@ -1,0 +1,7 @@
+#include "game/uikit/visibility/ui_visibility_instant.h"
+
+namespace skerwind {
+
+DECLARE(UIVisibilityInstant) {}
+
+}  // namespace skerwind

@@ -1,0 +1,212 @@
+#include "game/gameflow/loading/loading_screen.h"
+
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/events/pointer_event.h"
+#include "engine/canvas/text/text.h"
+#include "engine/core/time.h"
+#include "engine/host/window/mouse.h"
+#include "game/gameflow/states/stack.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+using testing::ElementsAre;
+
+Routine<> Steps(int count, std::string name, std::vector<std::string>* trace) {
+  for (int step = 1; step <= count; ++step) {
+    trace->push_back(fmt::format("{}{}", name, step));
+    co_yield NextFrame{};
+  }
+}
+
+Routine<> Describe() {
+  for (const char* text : {"Charting", "Naming", "Mustering"}) {
+    LoadingScreen::UpdateDescription(text);
+    co_yield NextFrame{};
+  }
+}
+
+Routine<> Forever() {
+  while (true) co_yield NextFrame{};
+}
+
+std::vector<Routine<>> Just(Routine<> routine) {
+  std::vector<Routine<>> routines;
+  routines.push_back(std::move(routine));
+  return routines;
+}
+
+Routine<> Breaks() {
+  co_yield NextFrame{};
+  throw std::runtime_error("the island would not build");
+}
+
+struct Clickable : Component, IPointerClickHandler {
+  REFLECT(Clickable, Component);
+  void OnPointerClick(PointerEvent&) override { ++clicks; }
+  int clicks = 0;
+};
+DECLARE(Clickable) {}
+
+class LoadingScreenTest : public test::EngineTest {
+ protected:
+  LoadingScreenTest() { RunFrames(); }
+
+  Ref<Transform> Part(std::string_view name) const {
+    for (const Ref<Transform>& part : game->GetComponentsInChildren<Transform>(Inactive::Include)) {
+      if (part->Name() == name) return part;
+    }
+    return {};
+  }
+  bool Shows(std::string_view name) const { return Part(name)->sceneObject->IsActiveInHierarchy(); }
+  bool Loading() const { return Stack::Instance()->stateLoading->IsActive(); }
+  Ref<Text> Description() const { return Part("Description")->GetComponent<Text>(); }
+
+  /// The frames from now until the phase has called back.
+  int RunPhase(std::string description, std::vector<Routine<>> routines = {}) {
+    bool done = false;
+    LoadingScreen::BeginLoadingPhase(std::move(description), Action<>(game, [&] { done = true; }),
+                                     std::move(routines));
+    int frames = 0;
+    for (; !done && frames < 10000; ++frames) RunFrames();
+    return frames;
+  }
+
+  Ref<SceneObject> game = Spawn(R"(
+components: {GameSetup: }
+children:
+  - {name: States, extends: GlobalStates}
+  - {name: Loading Screen, extends: LoadingScreen}
+)");
+  Ref<LoadingScreen> screen = LoadingScreen::Instance();
+};
+
+TEST_F(LoadingScreenTest, ItIsHiddenUntilAPhaseAndShowsTextOrAPlainBackground) {
+  EXPECT_FALSE(Shows("Loading Screen"));
+  const struct {
+    std::string description;
+    bool text, solid;
+  } cases[] = {{"Sailing out", true, false}, {"", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    LoadingScreen::BeginLoadingPhase(c.description, {}, {});
+    EXPECT_TRUE(Shows("Loading Screen"));
+    EXPECT_TRUE(screen->IsOpen());
+    EXPECT_EQ(Shows("Text Block"), c.text);
+    EXPECT_EQ(Shows("Solid"), c.solid);
+    RunFor(1);
+    EXPECT_FALSE(Shows("Loading Screen"));
+  }
+  EXPECT_THAT(TakeInfos(), testing::Contains("LoadingScreen.BeginLoadingPhase Sailing out"));
+}
+
+TEST_F(LoadingScreenTest, RoutinesRunOneStepAFrameWhileTheLoadingStateIsOn) {
+  std::vector<std::string> trace;
+  std::vector<Routine<>> routines;
+  routines.push_back(Steps(3, "a", &trace));
+  routines.emplace_back();
+  routines.push_back(Steps(3, "b", &trace));
+  bool loadingDuringWork = false;
+  Stack::Instance()->stateLoading->OnActivate.Add([&] { loadingDuringWork = trace.empty(); });
+
+  EXPECT_GE(RunPhase("Sailing out", std::move(routines)), 8);
+  EXPECT_THAT(trace, ElementsAre("a1", "a2", "a3", "b1", "b2", "b3"));
+  EXPECT_TRUE(loadingDuringWork);
+  EXPECT_FALSE(Loading());
+  EXPECT_FALSE(screen->IsOpen());
+  EXPECT_FALSE(Shows("Loading Screen"));
+}
+
+TEST_F(LoadingScreenTest, APhaseBegunAsTheLastClosesKeepsItsTextAndSlidesTheNewOneIn) {
+  std::vector<float> incomingHeights;
+  bool secondDone = false;
+  LoadingScreen::BeginLoadingPhase("Sailing out",
+                                   Action<>(game,
+                                            [&] {
+                                              LoadingScreen::BeginLoadingPhase(
+                                                  "Landing",
+                                                  Action<>(game, [&] { secondDone = true; }), {});
+                                            }),
+                                   {});
+  for (int frame = 0; frame < 1000 && !secondDone; ++frame) {
+    RunFrames();
+    for (const Ref<Text>& text : Part("Description Frame")->GetComponentsInChildren<Text>()) {
+      if (text != Description() && text->GetText() == "Landing") {
+        incomingHeights.push_back(text->transform->LocalPosition().y);
+      }
+    }
+  }
+  ASSERT_TRUE(secondDone);
+  ASSERT_GE(incomingHeights.size(), 20u);
+  EXPECT_LT(incomingHeights.front(), -50);
+  EXPECT_TRUE(std::ranges::is_sorted(incomingHeights));
+  EXPECT_EQ(Description()->GetText(), "Landing");
+}
+
+TEST_F(LoadingScreenTest, QueuedDescriptionsAreAllShownBeforeTheScreenGoes) {
+  std::vector<std::string> shown;
+  bool done = false;
+  LoadingScreen::BeginLoadingPhase("Sailing out", Action<>(game, [&] { done = true; }),
+                                   Just(Describe()));
+  const float start = Time::UnscaledNow();
+  while (!done) {
+    RunFrames();
+    if (shown.empty() || shown.back() != Description()->GetText()) {
+      shown.push_back(Description()->GetText());
+    }
+  }
+  EXPECT_THAT(shown, ElementsAre("Sailing out", "Charting", "Naming", "Mustering"));
+  EXPECT_GE(Time::UnscaledNow() - start, 3 * (1 / LoadingScreen::kSwapSpeed + 0.1f));
+}
+
+TEST_F(LoadingScreenTest, HintsTurnOverOnRealTimeWithoutRepeating) {
+  Time::SetScale(0);
+  LoadingScreen::BeginLoadingPhase("Sailing out", {}, Just(Forever()));
+  std::vector<std::string> hints{screen->HintTerm()};
+  for (int frame = 0; frame < 30 * 40; ++frame) {
+    RunFrames();
+    if (screen->HintTerm() != hints.back()) hints.push_back(screen->HintTerm());
+  }
+  EXPECT_FALSE(hints.front().empty());
+  EXPECT_GE(hints.size(), 4u);
+  EXPECT_LE(hints.size(), 6u);
+  for (const std::string& hint : hints) EXPECT_TRUE(hint.starts_with("HINTS/")) << hint;
+  Time::SetScale(1);
+}
+
+TEST_F(LoadingScreenTest, ItTakesEveryPressFromItsFirstFrame) {
+  const Ref<Clickable> behind = Spawn(R"(
+components: {Canvas: , CanvasScaler: }
+children: [{name: Button, rect: Fill, components: {Image: , Clickable: }}]
+)")
+                                    ->GetComponentInChildren<Clickable>();
+  Mouse mouse;
+  const auto click = [&] {
+    mouse.Move({640, 360});
+    RunFrames();
+    mouse.Press(PointerButton::Left, true);
+    RunFrames();
+    mouse.Press(PointerButton::Left, false);
+    RunFrames();
+  };
+  click();
+  EXPECT_EQ(behind->clicks, 1);
+  LoadingScreen::BeginLoadingPhase("", {}, Just(Forever()));
+  click();
+  EXPECT_EQ(behind->clicks, 1);
+}
+
+TEST_F(LoadingScreenTest, AFailingRoutineLeavesTheScreenUpAndNeverCallsBack) {
+  bool done = false;
+  LoadingScreen::BeginLoadingPhase("Sailing out", Action<>(game, [&] { done = true; }),
+                                   Just(Breaks()));
+  RunFor(2);
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(Loading());
+  EXPECT_TRUE(Shows("Loading Screen"));
+  EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+}  // namespace
+}  // namespace skerwind
