@@ -2,9 +2,12 @@
 
 #include "engine/core/clone.h"
 #include "engine/core/log.h"
+#include "engine/text/localization.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/foundation/time/time_slicing.h"
+#include "game/gameflow/boot/scene_preloader.h"
+#include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/states/stack.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -42,6 +45,9 @@ Routine<> CampaignManager::GenerateCampaign(std::shared_ptr<CampaignSave> save,
                                             bool campaignIsNew) {
   Log::Info("CampaignManager.GenerateCampaign #0");
   if (Profile::userSave) Profile::SaveUserSave();
+  // The scenes that only a campaign needs come in now, the level assignment among them.
+  Routine<std::shared_ptr<SceneLoad>> activation = ScenePreloader::Activate();
+  while (activation.Step()) co_yield NextFrame{};
   while (!Instance()) co_yield NextFrame{};
   co_await Instance()->GenerateCampaignInternal(save, campaignIsNew);
   Log::Info("CampaignManager.GenerateCampaign #1");
@@ -73,6 +79,7 @@ Routine<> CampaignManager::GenerateCampaignInternal(std::shared_ptr<CampaignSave
     listener->OnNewCampaign(*this, *_campaign);
   onNewCampaign(*this, *_campaign);
   Log::Info("CampaignManager.GenerateCampaignInternal #3");
+  LoadingScreen::UpdateDescription(Localization::Translate("LOAD_SCREEN/GENERATING_ISLANDS"));
   // A new campaign's map comes on with the global campaign state.
   if (campaignIsNew) campaignContainer->sceneObject->SetActive(false);
   Log::Info("CampaignManager.GenerateCampaignInternal #4");
