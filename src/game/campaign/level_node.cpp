@@ -1,0 +1,175 @@
+#include "game/campaign/level_node.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "game/campaign/level_state.h"
+#include "game/campaign/level_state_object_references.h"
+#include "game/foundation/audio/sound_wrapper.h"
+#include "game/heroes/hero_definition.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/squads/raiders/viking_reference.h"
+
+namespace skerwind {
+
+DECLARE(LevelNode) { FIELDS(minimumBeach, onWon, onWiped, onFled); }
+
+namespace {
+
+int SiblingIndex(const SceneObject& object) {
+  const SceneObject* parent = object.ParentObject();
+  if (!parent) return 0;
+  const auto children = parent->ChildObjects();
+  return static_cast<int>(std::ranges::find(children, &object) - children.begin());
+}
+
+}  // namespace
+
+void LevelNode::Setup(std::shared_ptr<LevelState> state) {
+  levelState = std::move(state);
+  LevelStateObjectReferences::GetReferencedObjects(*levelState, enemies);
+  std::ranges::stable_sort(enemies, {}, [](const Ref<VikingReference>& kind) {
+    return SiblingIndex(*kind->sceneObject);
+  });
+}
+
+Routine<> LevelNode::Setup2() {
+  const AnimRule<float> kNodeRule = LerpTowards(9, 0.2f);
+  const bool wasPlayed = IsPlayed();
+  played = AnimatedState::Create("Played", stateRoot, {.active = wasPlayed}, kNodeRule);
+  behindFrontier =
+      AnimatedState::Create("BehindFrontier", stateRoot, {.active = IsBehindFrontier()}, kNodeRule);
+  unlocked =
+      AnimatedState::Create("Unlocked", stateRoot, {.active = _stepsFromUnlock == 0}, kNodeRule);
+  visible = AnimatedState::Create("Visible", stateRoot,
+                                  {.active = VisibleDepth() >= _stepsFromUnlock}, kNodeRule);
+  encouraged = AnimatedState::Create("Encouraged", stateRoot, {}, kNodeRule);
+  for (const Shared<AnimatedState>& state : {unlocked, behindFrontier, played}) {
+    state->Subscribe(Action<bool>(this, [this](bool) { UpdateEncouraged(); }));
+  }
+  encouraged->ForceToTarget();
+  available = AnimatedState::Create("Available", stateRoot, {}, kNodeRule);
+  for (const Shared<AnimatedState>& state : {unlocked, behindFrontier}) {
+    state->Subscribe(Action<bool>(this, [this](bool) { UpdateAvailable(); }));
+  }
+  available->ForceToTarget();
+
+  for (const Ref<ILevelSetup>& child : GetComponentsInChildren<ILevelSetup>(Inactive::Include)) {
+    Guarded("a level's set-up", [&] { child->OnLevelSetup(*this); });
+    co_yield {};
+  }
+
+  unlocked->OnActivate.Add(this, [] { SoundWrapper::PostEvent("UI/Map/Unlocked"); });
+  visible->OnActivate.Add(this, [] { SoundWrapper::PostEvent("UI/Map/Visible"); });
+  behindFrontier->OnActivate.Add(this, [] { SoundWrapper::PostEvent("UI/Map/BehindFrontier"); });
+  transform->SetLocalPosition(Vec3(levelState->Pos(), 0));
+
+  // The raiders' area comes from their units and the ships' length from the longships; until
+  // a level has kinds with both, its islands need no more than the least beach.
+  minimumBeach = 1;
+  if (minimumBeach > 3.0f * Width()) {
+    Log::Warning("Minimum beach is very large {}, {}", minimumBeach, levelState->nameTerm);
+  }
+}
+
+bool LevelNode::MaybeVisible() { return visible->SetActive(ShouldBeVisible()); }
+
+void LevelNode::SetStepsFromUnlock(int value) {
+  _stepsFromUnlock = value;
+  onStepsFromUnlockChange();
+}
+
+void LevelNode::UpdateEncouraged() {
+  if (!encouraged) return;
+  encouraged->SetActive(unlocked->IsActive() && !behindFrontier->IsActive() && !played->IsActive());
+}
+
+void LevelNode::UpdateAvailable() {
+  if (!available) return;
+  available->SetActive(unlocked->IsActive() && !behindFrontier->IsActive());
+}
+
+int LevelNode::FrontierDepth() const { return levelState->frontierDepth; }
+int LevelNode::Width() const { return levelState->width; }
+int LevelNode::Height() const { return levelState->height; }
+int LevelNode::Index() const { return levelState->index; }
+int LevelNode::StepsFromStart() const { return levelState->stepsFromStart; }
+int LevelNode::HeroId() const { return levelState->heroId; }
+
+bool LevelNode::IsStart() const {
+  const Ref<Campaign> campaign = GetCampaign();
+  return campaign && campaign->StartLevel() == Ref<LevelNode>(const_cast<LevelNode*>(this));
+}
+
+bool LevelNode::IsEnd() const {
+  const Ref<Campaign> campaign = GetCampaign();
+  return campaign && campaign->EndLevel() == Ref<LevelNode>(const_cast<LevelNode*>(this));
+}
+
+bool LevelNode::WantsTutorial() const { return IsStart() && levelState->playCount == 0; }
+
+std::shared_ptr<HeroDefinition> LevelNode::GetHeroDefinition() const {
+  const Ref<Campaign> campaign = GetCampaign();
+  if (!campaign || !campaign->CampaignSave()) return nullptr;
+  return campaign->CampaignSave()->TryGetHeroDefinition(HeroId());
+}
+
+Ref<HeroUpgradeDefinition> LevelNode::Item() const { return levelState->Item(); }
+bool LevelNode::HasItem() const { return levelState->playCount == 0 && Item(); }
+
+bool LevelNode::HasCheckpoint() const {
+  return levelState->checkpointState != LevelState::CheckpointState::None;
+}
+
+bool LevelNode::CheckpointAvailable() const {
+  return levelState->checkpointState == LevelState::CheckpointState::Available;
+}
+
+const std::vector<Ref<LevelNode>>& LevelNode::ConnectedLevels() {
+  if (!connectedLevelsFound) {
+    const Ref<Campaign> campaign = GetCampaign();
+    for (const int index : levelState->connections) {
+      connectedLevels.push_back(campaign->levels.at(index));
+    }
+    connectedLevelsFound = true;
+  }
+  return connectedLevels;
+}
+
+int LevelNode::VikingFrontier() const {
+  const Ref<Campaign> campaign = GetCampaign();
+  return campaign && campaign->CampaignSave() ? campaign->CampaignSave()->vikingFrontierPosition
+                                              : -2;
+}
+
+int LevelNode::VisibleDepth() const {
+  const Ref<Campaign> campaign = GetCampaign();
+  const int depth = campaign ? campaign->GetGenerationDepth() : 3;
+  return std::clamp(depth - 1, 2, 3);
+}
+
+bool LevelNode::IsUnlocked() const { return levelState->Unlocked() || IsStart(); }
+
+bool LevelNode::IsBehindFrontier() const {
+  return VikingFrontier() >= levelState->frontierDepth &&
+         levelState->checkpointState != LevelState::CheckpointState::Current;
+}
+
+bool LevelNode::IsBehindNextFrontier() const {
+  return VikingFrontier() >= levelState->frontierDepth - 1;
+}
+
+bool LevelNode::IsPlayed() const { return levelState->playCount != 0; }
+
+bool LevelNode::IsAvailable() const {
+  return allowLockedLevels || (IsUnlocked() && !IsBehindFrontier());
+}
+
+bool LevelNode::IsPlayable() const {
+  return allowLockedLevels || (IsUnlocked() && VikingFrontier() < levelState->frontierDepth &&
+                               levelState->checkpointState != LevelState::CheckpointState::Current);
+}
+
+bool LevelNode::ShouldBeVisible() const { return VisibleDepth() >= _stepsFromUnlock; }
+
+}  // namespace skerwind

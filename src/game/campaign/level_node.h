@@ -1,0 +1,108 @@
+#pragma once
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "game/campaign/campaign.h"
+
+namespace skerwind {
+
+class CampaignDifficultySettings;
+class HeroDefinition;
+class HeroUpgradeDefinition;
+class LevelState;
+class VikingReference;
+
+/// One level on the campaign map, made by the level spawner from the level-node template for one
+/// level record. It answers what the turns, the map and the level itself ask of the level, and
+/// keeps animated states that the map's visuals, fog, links and music follow.
+class LevelNode : public CampaignComponent {
+ public:
+  REFLECT(LevelNode, CampaignComponent);
+
+  /// The set-up hook of a node's children.
+  class ILevelSetup {
+   public:
+    virtual ~ILevelSetup() = default;
+    virtual void OnLevelSetup(LevelNode& level) = 0;
+  };
+
+  static constexpr int kUnreached = INT_MAX;
+
+  /// While set, every level counts as available and playable.
+  static inline bool allowLockedLevels = false;
+
+  void Update() override { stateRoot.Update(); }
+
+  /// Takes the record and gathers the raider kinds it refers to, in their portrait order.
+  void Setup(std::shared_ptr<LevelState> state);
+  /// Makes the states, sets up the children and works out the least beach. A frame for each child.
+  Routine<> Setup2();
+  /// Returns whether the visibility changed.
+  bool MaybeVisible();
+
+  const std::shared_ptr<LevelState>& LevelStateRecord() const { return levelState; }
+  int StepsFromUnlock() const { return _stepsFromUnlock; }
+  void SetStepsFromUnlock(int value);
+
+  int FrontierDepth() const;
+  int Width() const;
+  int Height() const;
+  int Index() const;
+  int StepsFromStart() const;
+  float InnerRadius() const { return Width() * 0.8f; }
+  float OuterRadius() const { return InnerRadius() + 3; }
+  bool IsStart() const;
+  bool IsEnd() const;
+  bool IsStartOrEnd() const { return IsStart() || IsEnd(); }
+  bool WantsTutorial() const;
+  int HeroId() const;
+  bool HasHero() const { return HeroId() >= 0; }
+  std::shared_ptr<HeroDefinition> GetHeroDefinition() const;
+  Ref<HeroUpgradeDefinition> Item() const;
+  bool HasItem() const;
+  bool HasCheckpoint() const;
+  bool CheckpointAvailable() const;
+  /// The campaign's levels at the record's connections.
+  const std::vector<Ref<LevelNode>>& ConnectedLevels();
+
+  bool IsUnlocked() const;
+  /// A level whose checkpoint was taken last never falls behind.
+  bool IsBehindFrontier() const;
+  bool IsBehindNextFrontier() const;
+  bool IsPlayed() const;
+  bool IsAvailable() const;
+  /// A level whose checkpoint was taken last is available, for its reload, but not playable.
+  bool IsPlayable() const;
+  bool ShouldBeVisible() const;
+
+  Event<> onStepsFromUnlockChange;
+  Shared<AnimatedState> behindFrontier;
+  Shared<AnimatedState> unlocked;
+  Shared<AnimatedState> played;
+  Shared<AnimatedState> encouraged;
+  Shared<AnimatedState> available;
+  Shared<AnimatedState> visible;
+  std::vector<Ref<VikingReference>> enemies;
+  float minimumBeach = 1;  ///< The least beach that its island must offer.
+  Ref<CampaignDifficultySettings> diffiucltySettings;
+  Event<> onWon;
+  Event<> onWiped;
+  Event<> onFled;
+
+ private:
+  int VikingFrontier() const;
+  int VisibleDepth() const;
+  void UpdateEncouraged();
+  void UpdateAvailable();
+
+  std::shared_ptr<LevelState> levelState;
+  int _stepsFromUnlock = kUnreached;
+  AgentStateRoot stateRoot{4};
+  std::vector<Ref<LevelNode>> connectedLevels;
+  bool connectedLevelsFound = false;
+};
+
+}  // namespace skerwind

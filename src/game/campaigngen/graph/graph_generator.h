@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/gfx/gizmos.h"
+#include "game/campaign/campaign.h"
+#include "game/campaigngen/graph/island_size_field.h"
+#include "game/campaigngen/graph/proto_campaign.h"
+
+namespace skerwind {
+
+class CampaignDifficultySettings;
+class HeroUpgradeDefinition;
+class HeroUpgradeType;
+
+/// Shapes a new campaign's map: scatters more candidate islands than it needs over a long strip,
+/// links neighbours without crossings, chooses the levels by walks between a fixed start and end
+/// island, sorts them by their steps from the start, places the rewards and makes the level
+/// records with their frontier depths and coin targets. At every load it measures the map.
+class GraphGenerator : public CampaignComponent,
+                       public Campaign::ICampaignCreator,
+                       public Campaign::ICampaignGenerator,
+                       public IDrawGizmos {
+ public:
+  REFLECT(GraphGenerator, CampaignComponent);
+
+  /// Gives up on a main walk after this many attempts, and reports the settings as unusable.
+  static constexpr int kMaxMainWalkAttempts = 5000;
+
+  /// One kind of reward while rewards are placed.
+  struct RewardStruct {
+    RewardStruct(RewardType type, int credit, int margin0, int margin1, int capacity);
+
+    RewardType type;
+    int credit;                               ///< Still to place.
+    int margin0;                              ///< The scored placement looks from this index on...
+    int margin1;                              ///< ...and below the count - 1 - this.
+    std::shared_ptr<std::vector<int>> steps;  ///< To the nearest node that holds this kind.
+  };
+
+  Routine<> OnCampaigCreation(Ref<Campaign> campaign,
+                              std::shared_ptr<ProtoCampaign> protoCampaign) override;
+  Routine<GenInfo> OnCampaignGeneration(Ref<Campaign> campaign) override;
+
+  /// Pauses where a time slice may end. Without a campaign it stops after the frontier depths,
+  /// with `testSettings` in place of the campaign's.
+  Routine<> GenerateGraph(std::shared_ptr<ProtoCampaign> graph, Ref<Campaign> campaign,
+                          Ref<CampaignDifficultySettings> testSettings = {});
+
+  /// For a designer: makes graph after graph with `settings`, keeping the last 32 in `graphs`.
+  Routine<> TestEnumerator(Ref<CampaignDifficultySettings> settings);
+  /// Sketches the kept graphs, nodes coloured by `gizmoType`.
+  void OnDrawGizmos() override;
+
+  static void AddReward(ProtoCampaign& graph, int index, RewardStruct& reward);
+  /// The node of that kind nearest to `startIdx` in list order, the higher first on a tie; or -1.
+  static int FindRewardIndex(const std::vector<Node>& nodes, int startIdx, RewardType type);
+
+  /// Chooses idle nodes from the middle of the list on, each touching a chosen one, in passes
+  /// until the graph has `levelCount` or a pass adds none.
+  static void FillFromTheMiddle(ProtoCampaign& graph, int levelCount);
+  /// One comparison of the adjacent-swap sort by `Node::Compare`, which keeps the node at
+  /// `endIndex` last and follows it. False once the sort is done.
+  static bool SortStep(ProtoCampaign& graph, int& i, int& furthest, int& endIndex);
+
+  float mapHeight = 70;
+  int itemCount = 8;
+  int eldoradoCount = 3;
+  Ref<HeroUpgradeType> itemType;
+  Ref<HeroUpgradeType> consumableType;
+  IslandSizeField islandSizeField{6, 11, 1, 4};
+  std::vector<std::shared_ptr<ProtoCampaign>> graphs;
+  Node::ColorType gizmoType = Node::ColorType::Type;
+
+ private:
+  struct Run;
+
+  Routine<> PlaceCandidates(std::shared_ptr<Run> run);
+  Routine<> RelaxOverlaps(std::shared_ptr<Run> run);
+  Routine<> LinkCandidates(std::shared_ptr<Run> run);
+  Routine<> RelaxSprings(std::shared_ptr<Run> run);
+  Routine<> AddStartAndEnd(std::shared_ptr<Run> run);
+  Routine<> ChooseLevels(std::shared_ptr<Run> run);
+  Routine<> SortLevels(std::shared_ptr<Run> run);
+  Routine<> ClassifyChokepoints(std::shared_ptr<Run> run);
+  Routine<> PlaceRewards(std::shared_ptr<Run> run);
+  void RankDifficulties(Run& run);
+  Routine<> SetFrontierDepths(std::shared_ptr<Run> run);
+  Routine<> MakeLevelRecords(std::shared_ptr<Run> run, Ref<Campaign> campaign);
+  void SetCoinTargets(Run& run, Ref<Campaign> campaign);
+
+  std::vector<Ref<HeroUpgradeDefinition>> ItemDefinitions(Ref<Campaign> campaign) const;
+};
+
+}  // namespace skerwind

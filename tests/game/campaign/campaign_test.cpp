@@ -1,0 +1,198 @@
+#include <gmock/gmock.h>
+
+#include <climits>
+
+#include "engine/canvas/rect_transform.h"
+#include "engine/content/assets.h"
+#include "engine/core/clone.h"
+#include "engine/core/time.h"
+#include "engine/math/random.h"
+#include "engine/serial/serializer.h"
+#include "game/campaign/campaign.h"
+#include "game/campaign/campaign_manager.h"
+#include "game/campaign/level_node.h"
+#include "game/campaign/level_state.h"
+#include "game/campaigngen/difficulty/campaign_difficulty_settings.h"
+#include "game/campaigngen/graph/proto_campaign.h"
+#include "game/profile/records/campaign_save.h"
+#include "lab/campaigns.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+using testing::HasSubstr;
+
+class CampaignTest : public test::EngineTest {
+ protected:
+  ~CampaignTest() override { Clock::UseVirtual(); }
+
+  /// A new campaign from the campaign template with settings of its own, outside the manager.
+  Ref<Campaign> Build(Ref<CampaignDifficultySettings> settings, int seed) {
+    const Ref<Campaign> campaign = Instantiate(Assets::Template<Campaign>("Campaign"));
+    campaign->normalSettings = settings;
+    auto save = std::make_shared<CampaignSave>();
+    save->seed = seed;
+    save->prefs.difficulty = Difficulty::Normal;
+    campaign->Create(save).Finish();
+    campaign->Setup(save).Finish();
+    return campaign;
+  }
+
+  lab::CampaignMaker maker;
+};
+
+TEST_F(CampaignTest, SeedsAtEachDifficultyGiveWinnableCampaigns) {
+  for (const Difficulty difficulty :
+       {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard, Difficulty::VeryHard}) {
+    for (const int seed : {0, 1, -1, INT_MIN, INT_MAX}) {
+      SCOPED_TRACE(fmt::format("{} {}", lab::DifficultyName(difficulty), seed));
+      const lab::CampaignReport report = maker.Make(seed, difficulty);
+      EXPECT_TRUE(report.endReachable);
+      EXPECT_THAT(report.faults, testing::IsEmpty());
+      EXPECT_GE(report.levels, 13);
+      const LevelState& start = *report.save->levelStates.front();
+      EXPECT_TRUE(start.Unlocked());
+      EXPECT_EQ(start.width, 6);
+      EXPECT_EQ(start.height, 2);
+    }
+  }
+}
+
+TEST_F(CampaignTest, OneSeedGivesOneCampaignHoweverTheSlicesFallAndWhateverDrawsBetween) {
+  int quickFrames = 0;
+  const lab::CampaignReport quick = maker.Make(77, Difficulty::Hard, [&] { ++quickFrames; });
+  Clock::UseVirtual(1e-3);
+  int slowFrames = 0;
+  // A loading screen picks its hints from the same stream between frames.
+  const lab::CampaignReport slow = maker.Make(77, Difficulty::Hard, [&] {
+    ++slowFrames;
+    Random::Value();
+  });
+  EXPECT_NE(quickFrames, slowFrames);
+  EXPECT_EQ(quick.digest, slow.digest);
+  EXPECT_NE(maker.Make(78, Difficulty::Hard).digest, quick.digest);
+}
+
+TEST_F(CampaignTest, ACampaignIsTheSameAfterItIsSavedAndLoaded) {
+  const lab::CampaignReport made = maker.Make(2024, Difficulty::Normal);
+  const Bytes bytes = Serialize(*made.save);
+  const std::shared_ptr<CampaignSave> loaded = Deserialize<CampaignSave>(bytes);
+  EXPECT_EQ(maker.Load(loaded), made.digest);
+  const Ref<Campaign> campaign = CampaignManager::Instance()->GetCampaign();
+  ASSERT_EQ(campaign->levels.size(), loaded->levelStates.size());
+  EXPECT_EQ(campaign->EndLevel()->Width(), 11);
+  // The map's measure, which always takes in the origin, sizes the campaign's own rectangle.
+  EXPECT_LT(campaign->rect.XMin(), 0);
+  EXPECT_GT(campaign->rect.XMax(), 0);
+  const Ref<RectTransform> area = campaign->transform.As<RectTransform>();
+  ASSERT_TRUE(area);
+  EXPECT_EQ(area->SizeDelta(), Vec2(campaign->rect.width, campaign->rect.height));
+}
+
+TEST_F(CampaignTest, LevelsBeyondTheWalksStillTouchTheMapAndTheEndStaysLast) {
+  // So many levels that the last ones come from the final fill.
+  const auto crowded = CreateAsset<CampaignDifficultySettings>("Crowded");
+  crowded->levelCount = 88;
+  for (const int seed : {3, 4, 5}) {
+    const Ref<Campaign> campaign = Build(crowded, seed);
+    const auto& levels = campaign->CampaignSave()->levelStates;
+    for (const Shared<LevelState>& level : levels) {
+      EXPECT_NE(level->stepsFromStart, Node::kUnreached) << "seed " << seed;
+    }
+    EXPECT_EQ(levels.back()->stepsFromEnd, 0);
+    EXPECT_EQ(levels.back()->width, 11);
+    EXPECT_EQ(levels.back()->height, 3);
+    DestroyNow(campaign->sceneObject);
+  }
+}
+
+TEST_F(CampaignTest, SettingsThatCannotMakeACampaignSaySo) {
+  const auto tiny = CreateAsset<CampaignDifficultySettings>("Tiny");
+  tiny->levelCount = 12;
+  try {
+    Build(tiny, 1);
+    ADD_FAILURE() << "a campaign of 12 levels was made";
+  } catch (const std::exception& error) {
+    EXPECT_THAT(error.what(), HasSubstr("12 levels"));
+  }
+}
+
+TEST_F(CampaignTest, AnUnknownDifficultyIsRefused) {
+  const Ref<Campaign> campaign = Make<Campaign>();
+  auto save = std::make_shared<CampaignSave>();
+  save->prefs.difficulty = Difficulty::None;
+  campaign->SetCampaignSave(save);
+  try {
+    campaign->GetDifficultySettings();
+    ADD_FAILURE();
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "unknown diffiuclty None");
+  }
+}
+
+TEST_F(CampaignTest, PipelinesLeaveTheCallersStreamAsTheyFoundIt) {
+  const Ref<Campaign> campaign = Make<Campaign>();
+  auto save = std::make_shared<CampaignSave>();
+  save->seed = 5;
+  Random::Seed(99);
+  const Random::State before = Random::GetState();
+  Routine<GenInfo> create = campaign->Create(save);
+  EXPECT_FALSE(create.Step());
+  EXPECT_EQ(Random::GetState(), before);
+  EXPECT_TRUE(campaign->TestAllDeadGameOver());
+}
+
+TEST_F(CampaignTest, NodesKnowTheirStepsToTheNearestUnlockedLevel) {
+  maker.Make(11, Difficulty::Easy);
+  const Ref<Campaign> campaign = CampaignManager::Instance()->GetCampaign();
+  const Ref<LevelNode> start = campaign->StartLevel();
+  EXPECT_EQ(start->StepsFromUnlock(), 0);
+  EXPECT_TRUE(start->IsStart());
+  EXPECT_TRUE(start->WantsTutorial());
+  for (const Ref<LevelNode>& level : campaign->levels) {
+    EXPECT_EQ(level->StepsFromUnlock(), level->LevelStateRecord()->stepsFromStart);
+  }
+  // Unlocking a far level brings its neighbours nearer.
+  const Ref<LevelNode> far = campaign->levels.at(campaign->levels.size() / 2);
+  far->LevelStateRecord()->SetUnlocked(true);
+  EXPECT_EQ(far->StepsFromUnlock(), 0);
+  for (const Ref<LevelNode>& next : far->ConnectedLevels()) EXPECT_LE(next->StepsFromUnlock(), 1);
+  EXPECT_EQ(campaign->GetGenerationDepth(), 4);
+}
+
+TEST_F(CampaignTest, ALevelWhoseCheckpointWasTakenLastIsAvailableButNotPlayable) {
+  maker.Make(12, Difficulty::Normal);
+  const Ref<Campaign> campaign = CampaignManager::Instance()->GetCampaign();
+  const Ref<LevelNode> start = campaign->StartLevel();
+  LevelState& record = *start->LevelStateRecord();
+  EXPECT_TRUE(start->IsPlayable());
+  campaign->CampaignSave()->vikingFrontierPosition = record.frontierDepth;
+  EXPECT_TRUE(start->IsBehindFrontier());
+  EXPECT_FALSE(start->IsAvailable());
+  record.checkpointState = LevelState::CheckpointState::Current;
+  EXPECT_FALSE(start->IsBehindFrontier());
+  EXPECT_TRUE(start->IsAvailable());
+  EXPECT_FALSE(start->IsPlayable());
+  campaign->CampaignSave()->vikingFrontierPosition = record.frontierDepth - 1;
+  EXPECT_TRUE(start->IsBehindNextFrontier());
+}
+
+TEST_F(CampaignTest, TheConsoleUnlocksTheEarliestLockedNeighbourFirst) {
+  maker.Make(13, Difficulty::Normal);
+  const Ref<Campaign> campaign = CampaignManager::Instance()->GetCampaign();
+  const Ref<LevelNode> first = campaign->StartLevel()->ConnectedLevels().front();
+  CampaignManager::UnlockLevels(1);
+  int unlocked = 0;
+  for (const Ref<LevelNode>& level : campaign->levels) unlocked += level->IsUnlocked();
+  EXPECT_EQ(unlocked, 2);
+  EXPECT_TRUE(first->IsUnlocked());
+  EXPECT_TRUE(first->unlocked->IsActive());
+  EXPECT_EQ(first->StepsFromUnlock(), 0);
+  const int seed = campaign->levels.back()->LevelStateRecord()->seed;
+  CampaignManager::ReseedAllLevels();
+  EXPECT_EQ(campaign->levels.back()->LevelStateRecord()->seed, seed + 1);
+}
+
+}  // namespace
+}  // namespace skerwind

@@ -1,0 +1,199 @@
+#include <gmock/gmock.h>
+
+#include "engine/content/assets.h"
+#include "engine/core/clone.h"
+#include "game/campaign/campaign.h"
+#include "game/campaign/level_state.h"
+#include "game/campaigngen/difficulty/campaign_curve.h"
+#include "game/campaigngen/difficulty/campaign_difficulty_settings.h"
+#include "game/campaigngen/graph/graph_generator.h"
+#include "game/campaigngen/graph/island_size_field.h"
+#include "game/campaigngen/graph/proto_campaign.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+using testing::ElementsAre;
+
+/// Nodes in a row along x, linked a-b as given.
+ProtoCampaign Row(int count, std::vector<Vec2Int> links) {
+  ProtoCampaign graph;
+  for (int i = 0; i < count; ++i) {
+    Node node;
+    node.width = 6;
+    node.state = Node::State::Idle;
+    node.pos = Vec2(static_cast<float>(i) * 10 - 20, static_cast<float>(i % 2));
+    graph.nodes.push_back(node);
+  }
+  graph.connections = std::move(links);
+  graph.OrderConnections();
+  return graph;
+}
+
+TEST(ProtoCampaign, ChoosesOnlyIdleNodesAndCountsTheirNeighbours) {
+  ProtoCampaign graph = Row(3, {{0, 1}, {1, 2}});
+  EXPECT_EQ(graph.XWeight(), 0);
+  EXPECT_TRUE(graph.ChoseNode(1));
+  EXPECT_FALSE(graph.ChoseNode(1));
+  graph.nodes[2].state = Node::State::Forbidden;
+  EXPECT_FALSE(graph.ChoseNode(2));
+  EXPECT_EQ(graph.chosenCount, 1);
+  EXPECT_EQ(graph.nodes[0].chosenNeigbours, 1);
+  EXPECT_EQ(graph.nodes[2].chosenNeigbours, 1);
+  EXPECT_FLOAT_EQ(graph.XWeight(), graph.nodes[1].pos.x);
+}
+
+TEST(ProtoCampaign, KeepsEachLinkBothWaysInAngularOrder) {
+  const ProtoCampaign graph = Row(3, {{0, 1}, {1, 2}, {0, 2}});
+  EXPECT_EQ(graph.connections.size(), 6u);
+  EXPECT_EQ(graph.nodes[1].ConnectionCount(), 2);
+  EXPECT_THAT(graph.Neighbours(1), ElementsAre(0, 2));  // By the angle from +y towards +x.
+  EXPECT_TRUE(graph.IsLinked(2, 0));
+}
+
+TEST(ProtoCampaign, PrunesUnchosenNodesAndRenumbersTheLinks) {
+  ProtoCampaign graph = Row(6, {{0, 2}, {2, 5}, {0, 1}, {3, 4}});
+  for (const int chosen : {0, 2, 5}) graph.nodes[chosen].state = Node::State::Chosen;
+  graph.RemoveUnusedNodes();
+  ASSERT_EQ(graph.nodes.size(), 3u);
+  EXPECT_THAT(graph.Neighbours(0), ElementsAre(1));
+  EXPECT_THAT(graph.Neighbours(1), testing::UnorderedElementsAre(0, 2));
+  graph.PropagateSteps();
+  EXPECT_EQ(graph.nodes[2].stepsFromStart, 2);
+  EXPECT_EQ(graph.nodes[0].stepsFromEnd, 2);
+}
+
+TEST(ProtoCampaign, LeavesUnreachedStepsAt255) {
+  ProtoCampaign graph = Row(4, {{0, 1}, {2, 3}});
+  for (Node& node : graph.nodes) node.state = Node::State::Chosen;
+  graph.PropagateSteps();
+  EXPECT_EQ(graph.nodes[1].stepsFromStart, 1);
+  EXPECT_EQ(graph.nodes[2].stepsFromStart, Node::kUnreached);
+  EXPECT_EQ(graph.nodes[1].stepsFromEnd, Node::kUnreached);
+}
+
+TEST(ProtoCampaign, WalksKeepOnlyWhatLiesBeforeTheLastChosenNode) {
+  // 0 - 1 - 2 - 3 - 4: from the chosen 0 to the chosen 2, then on over idle 3 and 4 to nowhere.
+  ProtoCampaign graph = Row(5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}});
+  graph.nodes[0].state = graph.nodes[2].state = Node::State::Chosen;
+  EXPECT_FALSE(graph.RandomWalk(0, graph.chosenCount));
+  EXPECT_TRUE(graph.RandomWalk(0, 10));
+  EXPECT_EQ(graph.nodes[1].state, Node::State::Chosen);
+  EXPECT_EQ(graph.nodes[3].state, Node::State::Idle);
+  EXPECT_FALSE(graph.RandomWalk(4, 10));
+}
+
+TEST(ProtoCampaign, AnOffshootHangsOffOneLevelAndForbidsItsOtherNeighbours) {
+  ProtoCampaign graph = Row(4, {{0, 1}, {1, 2}, {1, 3}, {0, 3}});
+  graph.nodes[0].state = Node::State::Chosen;
+  EXPECT_TRUE(graph.CreateOffshoot(1));
+  EXPECT_EQ(graph.nodes[1].type, Node::Type::Offshoot);
+  EXPECT_EQ(graph.chosenCount, 0);
+  EXPECT_EQ(graph.nodes[2].state, Node::State::Forbidden);
+  EXPECT_EQ(graph.nodes[0].state, Node::State::Chosen);
+  EXPECT_EQ(graph.nodes[0].type, Node::Type::Buffer);
+  // Two chosen neighbours: no offshoot.
+  EXPECT_FALSE(graph.CreateOffshoot(3));
+}
+
+TEST(ProtoCampaign, ComparesNodesByStepsThenFarFromTheEndThenX) {
+  Node a, b;
+  a.stepsFromStart = b.stepsFromStart = 2;
+  a.stepsFromEnd = 5;
+  b.stepsFromEnd = 4;
+  EXPECT_LT(Node::Compare(a, b), 0);
+  b.stepsFromEnd = 5;
+  b.pos.x = -1;
+  EXPECT_GT(Node::Compare(a, b), 0);
+}
+
+TEST(GraphGenerator, TheFinalFillTakesOnlyIslandsThatTouchALevel) {
+  // 0 and 4 are chosen; 2 lies in the middle of the list, linked to nothing.
+  ProtoCampaign graph = Row(5, {{0, 1}, {1, 3}, {3, 4}});
+  graph.nodes[0].state = graph.nodes[4].state = Node::State::Chosen;
+  graph.chosenCount = 2;
+  GraphGenerator::FillFromTheMiddle(graph, 5);
+  EXPECT_EQ(graph.nodes[2].state, Node::State::Idle);
+  EXPECT_EQ(graph.nodes[1].state, Node::State::Chosen);
+  EXPECT_EQ(graph.nodes[3].state, Node::State::Chosen);
+  EXPECT_EQ(graph.chosenCount, 4);
+}
+
+TEST(GraphGenerator, SortingKeepsTheEndIslandLast) {
+  // A detour three steps deep behind an end island two steps from the start.
+  ProtoCampaign graph = Row(5, {{0, 1}, {1, 4}, {1, 2}, {2, 3}});
+  for (Node& node : graph.nodes) node.state = Node::State::Chosen;
+  graph.PropagateSteps();
+  ASSERT_EQ(graph.nodes[3].stepsFromStart, 3);
+  ASSERT_EQ(graph.nodes[4].stepsFromStart, 2);
+  int i = 0, furthest = 0, end = 4;
+  while (GraphGenerator::SortStep(graph, i, furthest, end)) {
+  }
+  EXPECT_EQ(end, 4);
+  EXPECT_EQ(graph.nodes.back().stepsFromEnd, 0);
+  EXPECT_EQ(graph.nodes[3].stepsFromStart, 3);
+  // The links moved with their nodes.
+  EXPECT_TRUE(graph.IsLinked(4, 1));
+}
+
+TEST(GraphGenerator, FindsTheNearestRewardAboveFirstOnATie) {
+  std::vector<Node> nodes(9);
+  EXPECT_EQ(GraphGenerator::FindRewardIndex(nodes, 4, RewardType::Hero), -1);
+  nodes[2].reward = nodes[6].reward = RewardType::Hero;
+  EXPECT_EQ(GraphGenerator::FindRewardIndex(nodes, 4, RewardType::Hero), 6);
+  nodes[4].reward = RewardType::Hero;
+  EXPECT_EQ(GraphGenerator::FindRewardIndex(nodes, 4, RewardType::Hero), 4);
+}
+
+TEST(CampaignCurve, SamplesBetweenItsPinnedEnds) {
+  const CampaignCurve waves(3, 5, 7, 10);
+  const Vec2 pair = waves.SampleMinMax(3, 1, 0.75f);
+  EXPECT_FLOAT_EQ(pair.x, 6);
+  EXPECT_FLOAT_EQ(pair.y, 8.75f);
+  EXPECT_FLOAT_EQ(waves.Sample(3, 1, 0.75f, 0.5f), 7.375f);
+  EXPECT_EQ(waves.SampleMinMax(0, 0, 1), Vec2(3, 5));
+  EXPECT_EQ(waves.SampleMinMax(4, 0, 1), Vec2(7, 10));
+  EXPECT_FLOAT_EQ(waves.Sample(3, 1, 0.75f, 2), 8.75f);
+
+  CampaignCurve mid(0, 0, 10, 10);
+  mid.midKeys = {{3, 3, 0.3f}, {7, 7, 0.7f}};
+  EXPECT_FLOAT_EQ(mid.SampleMinMax(3, 7, 0.3f).x, 3);
+  EXPECT_FLOAT_EQ(mid.SampleMinMax(5, 5, 0.5f).x, 5);
+}
+
+TEST(IslandSizeField, PicksAmongTheSizesThatCoverTheProgress) {
+  IslandSizeField field;
+  field.ranges[0] = {0, 0.5f};     // 6 by 1
+  field.ranges[1] = {0.5f, 1};     // 7 by 1
+  field.ranges[2] = {0.5f, 0.2f};  // never
+  EXPECT_FLOAT_EQ(field.GetAverageWidth(), (0.5f * 6 + 0.5f * 7 - 0.3f * 8) / 0.7f);
+  std::set<int> widths;
+  for (int i = 0; i < 40; ++i) widths.insert(field.GetRandomDimensions(0.5f).x);
+  EXPECT_THAT(widths, ElementsAre(6, 7));
+  EXPECT_EQ(field.GetRandomDimensions(1), Vec2Int(7, 1));
+}
+
+using IslandSizeFieldTest = test::EngineTest;
+
+TEST_F(IslandSizeFieldTest, AProgressThatNoSizeCoversGivesTheSmallestIsland) {
+  IslandSizeField field;
+  EXPECT_EQ(field.GetRandomDimensions(0.5f), Vec2Int(6, 1));
+  EXPECT_THAT(TakeErrors(), ElementsAre("IslandSizes is broken"));
+}
+
+TEST_F(IslandSizeFieldTest, ADesignerCanMakeGraphAfterGraph) {
+  const Ref<Campaign> campaign = Instantiate(Assets::Template<Campaign>("Campaign"));
+  const Ref<GraphGenerator> generator = campaign->GetComponentInChildren<GraphGenerator>();
+  Routine<> graphs = generator->TestEnumerator(CreateAsset<CampaignDifficultySettings>());
+  for (int step = 0; step < 1'000'000 && generator->graphs.size() < 3; ++step) graphs.Step();
+  ASSERT_EQ(generator->graphs.size(), 3u);
+  const ProtoCampaign& first = *generator->graphs.front();
+  EXPECT_EQ(first.nodes.front().width, 6);
+  EXPECT_EQ(first.nodes.back().width, 11);
+  EXPECT_GE(first.nodes.size(), 60u);
+  EXPECT_GT(first.nodes[first.nodes.size() / 2].frontierDepth, 0);
+}
+
+}  // namespace
+}  // namespace skerwind
