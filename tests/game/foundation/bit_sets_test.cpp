@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "engine/math/scalar.h"
 #include "game/foundation/math/bit_mask_192.h"
 #include "game/foundation/math/bitmask.h"
 #include "game/foundation/math/int4.h"
+#include "game/prelude.h"
 
 namespace skerwind {
 namespace {
@@ -44,6 +46,7 @@ TEST(Int4, IsIndexedWithinItsLength) {
   Int4 value{1, 2, 0, 4};
   value[2] = 3;
   EXPECT_EQ(value.GetHashCode(), 696);
+  EXPECT_EQ((Int4{kMaxInt, kMinInt, 1, kMaxInt}.GetHashCode()), 2147483495);
   EXPECT_THROW(value[4], std::out_of_range);
 }
 

@@ -21,8 +21,14 @@ class DebugAids : public test::EngineTest {};
 TEST_F(DebugAids, AGroupHandsOutChannelsFromItsBase) {
   DebugChannelGroup group("Raid", EVerbosity::Quiet, 100);
   EXPECT_EQ(group.AutoChannel(), 100);
+  EXPECT_TRUE(group);
   EXPECT_EQ(static_cast<int>(group), 101);
-  EXPECT_EQ(group.AutoChannel(), 102);
+  const int channel = group;
+  EXPECT_EQ(channel, 102);
+  EXPECT_EQ(group.AutoChannel(), 103);
+  DebugChannelGroup fromZero("Isle");
+  EXPECT_TRUE(fromZero);
+  EXPECT_EQ(fromZero.AutoChannel(), 0);
 }
 
 TEST_F(DebugAids, CirclesCloseAndAreDrawnNearerTheCamera) {

@@ -22,6 +22,20 @@ TEST(ExtraMath, KeepsTheConventionsThatCallersRelyOn) {
   EXPECT_EQ(ExtraMath::ClampVectorToDirection(Vec2(-2, 1), Vec2(3, 0), 0.5f), Vec2(-1, 1));
 }
 
+TEST(ExtraMath, WholeNumbersWrapRoundAsThirtyTwoBitsDo) {
+  const struct {
+    int value, exponent, power;
+  } powers[] = {{3, 4, 81},       {5, 0, 1},  {5, -2, 1},
+                {2, 31, kMinInt}, {2, 32, 0}, {3, 21, 1870418611}};
+  for (const auto& c : powers) {
+    SCOPED_TRACE(fmt::format("{} to the {}", c.value, c.exponent));
+    EXPECT_EQ(ExtraMath::Pow(c.value, c.exponent), c.power);
+  }
+  EXPECT_EQ(ExtraMath::GetVolume({2.9f, -3.5f, 4}), -24);
+  EXPECT_EQ(ExtraMath::GetVolume({65536, 65536, 3}), 0);
+  EXPECT_EQ(ExtraMath::GetVolume({65536, 32768, 1}), kMinInt);
+}
+
 TEST(ExtraMath, RemapsReversedAndEmptyRanges) {
   const struct {
     float value, in0, in1, clamped, unclamped;

@@ -15,6 +15,7 @@ TEST_F(VolumeTexture, LaysSlicesInRowsAndShowsThemWhenApplied) {
   const Ref<PixelTexture> texture = grid.texture;
   EXPECT_EQ(texture->filter, TextureFilter::Point);
   grid.SetPixel({4, 2, 5}, kRed);
+  grid.Apply();
   EXPECT_EQ(texture->GetPixel(14, 5), Color32(kBlue));
   grid.ApplyPixels();
   EXPECT_EQ(texture->GetPixel(14, 5), Color32(kRed));

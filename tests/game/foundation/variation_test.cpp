@@ -74,6 +74,22 @@ TEST(PropertyBank, SurvivesASave) {
   EXPECT_EQ(read->ranges, bank.ranges);
 }
 
+TEST_F(VariationTest, ASaltIsMixedIntoTheSeedAndWrapsRoundAtTheTop) {
+  const Random::ScopedSeed kept(0);
+  const auto part = Make<SeededComponent>();
+  const struct {
+    int salt, seed, mixed;
+  } cases[] = {{0, 7, 7 ^ 2791}, {-2791, 5, 5}, {kMaxInt, 1, 1 ^ (kMinInt + 2790)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.salt);
+    part->SetSeed(c.salt);
+    part->Seed(c.seed);
+    const Random::State seeded = Random::GetState();
+    Random::Seed(c.mixed);
+    EXPECT_EQ(seeded, Random::GetState());
+  }
+}
+
 TEST_F(VariationTest, PartsThatShareAWordVaryAsMirrorImages) {
   const auto ears = Spawn(R"(
 scale: [2, 1, 1]

@@ -19,6 +19,8 @@ class DebugChannelGroup {
   void SetAutoChannel(int channel) { nextChannel = channel; }
   /// Lets the group stand where a channel is wanted.
   operator int() { return AutoChannel(); }
+  /// A group that is there is true, and testing it hands out no channel.
+  explicit operator bool() const { return true; }
 
   std::string Name;
   EVerbosity Verbosity;

@@ -65,8 +65,11 @@ float ClosestFractionOnLineSegment(Vec2 start, Vec2 end, Vec2 point) {
 }
 
 float DistanceTolineSegment(Vec2 start, Vec2 end, Vec2 point) {
-  return Distance(point,
-                  LerpUnclamped(start, end, ClosestFractionOnLineSegment(start, end, point)));
+  // Unlike the closest fraction, only a segment of no length at all counts as a point here.
+  const float sqrLength = SqrDistance(start, end);
+  if (sqrLength == 0) return Distance(point, start);
+  const float t = Clamp01(Dot(point - start, end - start) / sqrLength);
+  return Distance(point, LerpUnclamped(start, end, t));
 }
 
 float DistanceBetweenLineSegments(Vec3 a0, Vec3 a1, Vec3 b0, Vec3 b1) {
@@ -132,7 +135,9 @@ bool BoundsTriangleIntersection(const Bounds& bounds, Vec3 a, Vec3 b, Vec3 c) {
       if (separates(Cross(boxAxis, edge))) return false;
     }
   }
-  return !separates(Cross(b - a, c - b));
+  // The triangle's own plane, measured at its first corner only.
+  const Vec3 normal = Cross(b - a, c - b);
+  return std::abs(Dot(normal, a)) <= Dot(bounds.extents, glm::abs(normal));
 }
 
 bool TriangleInsideDoubleUnitBounds(Vec3 v0, Vec3 v1, Vec3 v2) {

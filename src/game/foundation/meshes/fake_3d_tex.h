@@ -44,6 +44,9 @@ class Fake3dTex {
   /// Shows at once.
   void SetAllPixels(Color color);
   void ApplyPixels();
+  /// For a caller that drew on the texture itself, which goes to the graphics device on its own
+  /// when it is next drawn. Edits of the working copy still wait for `ApplyPixels`.
+  void Apply() const {}
 
   /// Publishes the texture, the grid's size and the texture's size. An empty name is skipped.
   void SetShaderVariables(std::string_view textureName, std::string_view volumeSize,
