@@ -1,0 +1,131 @@
+#include <gmock/gmock.h>
+
+#include "game/navigation/fields/distance_field.h"
+#include "game/navigation/fields/flow_field.h"
+#include "game/navigation/fields/flow_updater.h"
+#include "game/navigation/fields/tri_flow_behaviour.h"
+#include "game/navigation/mesh/nav_pos.h"
+#include "nav_fixtures.h"
+#include "support/engine_test.h"
+
+namespace skerwind::test {
+namespace {
+
+using namespace triflow;
+
+class FieldsTest : public ::test::EngineTest {
+ protected:
+  /// A strip of 6 x 1 unit squares along x: the far end is 6 away.
+  Ref<NavigationMesh> Strip(int length = 6) {
+    auto mesh = Make<NavigationMesh>();
+    Soup soup;
+    soup.AddGrid({0, 0, 0}, length, 1, 1);
+    EXPECT_TRUE(Build(*mesh, soup, {}));
+    return mesh;
+  }
+};
+
+TEST_F(FieldsTest, DistanceFieldMeasuresWalkingDistanceWithDearerBorders) {
+  const auto mesh = Strip();
+  const Vert* seed = mesh->GetClosestVert({0, 0, 0});
+  const DistanceField field(*mesh, seed->index, "NavSpot");
+  EXPECT_EQ(field.GetDistance(seed), 0);
+  EXPECT_EQ(field.GetDirection(seed), Vec3(0));
+  // Every edge of a one-square strip lies on its border except the diagonals, which are inner.
+  const Vert* far = mesh->GetClosestVert({6, 0, 0});
+  EXPECT_NEAR(field.GetDistance(far), 6 * 1.2f, 1e-4);
+  const Vert* near = mesh->GetClosestVert({0, 0, 1});
+  EXPECT_NEAR(field.GetDistance(near), 1.2f, 1e-5);
+  // Below one unit away, the direction's length is the distance.
+  EXPECT_NEAR(Length(field.GetDirection(mesh->GetClosestVert({1, 0, 0}))), 1, 1e-5);
+  // It points back along the strip.
+  EXPECT_LT(field.GetDirection(far).x, 0);
+
+  const NavPos middle(*mesh, {3.5f, 0, 0.5f}, false, 1);
+  Vec3 dir;
+  float dist;
+  field.Sample(middle, dir, dist);
+  EXPECT_NEAR(dist, field.SampleDistance(middle), 1e-5);
+  EXPECT_GT(dist, 3);
+  EXPECT_LT(dir.x, 0);
+
+  const auto other = Strip();
+  EXPECT_EQ(field.SampleDistance(NavPos(other->tris[0])), DistanceField::kElsewhere);
+  EXPECT_EQ(field.SampleDirection(NavPos(other->tris[0])), Vec3(0));
+}
+
+TEST_F(FieldsTest, AFreshFlowFieldIsFarAndEmptyEverywhere) {
+  const auto mesh = Strip();
+  const FlowField field(*mesh);
+  const NavPos p(mesh->tris[3]);
+  EXPECT_EQ(field.SampleAmount(p), 0);
+  EXPECT_EQ(field.SampleDistance(p), FlowField::kMaxDistance);
+  EXPECT_FALSE(field.SampleData(p).Valid());
+  EXPECT_EQ(field.SampleData(p).distance, kNavFar);
+  const auto other = Strip();
+  EXPECT_EQ(field.SampleDistance(NavPos(other->tris[0])), FlowField::kMaxDistance);
+}
+
+TEST_F(FieldsTest, NewsOfAnEntitySpreadsOneEdgePerStep) {
+  const auto mesh = Strip();
+  Updater updater(*mesh, "test", Color(1, 1, 1, 1));
+  const Vert* corner = mesh->GetClosestVert({0, 0, 0});
+  const Data unit({}, NavPos(corner), false, true, 0, 1);
+  const std::vector<Addition> reports{Addition(unit)};
+  const Vert* far = mesh->GetClosestVert({6, 0, 1});
+  for (int step = 1; step <= 12; ++step) {
+    updater.SetPendingAdditions(reports, 1);
+    updater.Update();
+    if (step == 1) {
+      EXPECT_EQ(updater.flowField.SampleDistance(corner), 0);
+      EXPECT_EQ(updater.flowField.flowContents[corner->index].amount, FlowField::kScale);
+    }
+    if (step < 6) EXPECT_EQ(updater.flowField.SampleDistance(far), FlowField::kMaxDistance);
+  }
+  EXPECT_LT(updater.flowField.SampleDistance(far), 8);
+  EXPECT_GT(updater.flowField.SampleDistance(far), 6);
+
+  // Without reports the amount decays.
+  updater.SetPendingAdditions(reports, 0);
+  updater.Update();
+  EXPECT_NEAR(updater.flowField.flowContents[corner->index].amount, FlowField::kScale * 0.96f, 1);
+}
+
+TEST_F(FieldsTest, TheWorkerPublishesEachStepAFrameLater) {
+  const auto mesh = Strip();
+  const auto behaviour = Make<TriFlowBehaviour>();
+  behaviour->enemyHasAgents = [] { return true; };
+  bool computing = false;
+  behaviour->onComputing = [&computing](bool on) { computing = on; };
+  behaviour->OnIslandFirstEnter(*mesh);
+  behaviour->OnIslandPlay();
+  EXPECT_TRUE(behaviour->ThreadActive());
+
+  const Vert* corner = mesh->GetClosestVert({0, 0, 0});
+  for (int frame = 0; frame < 20; ++frame) {
+    behaviour->AddPending(Data({}, NavPos(corner), false, true, 0, 1));
+    behaviour->EndOfFrame();
+  }
+  EXPECT_TRUE(computing);
+  EXPECT_LT(behaviour->flowField->SampleDistance(mesh->GetClosestVert({6, 0, 1})), 8);
+
+  // A frame without reports clears both fields and lets generation go on.
+  behaviour->EndOfFrame();
+  EXPECT_FALSE(computing);
+  EXPECT_EQ(behaviour->flowField->SampleDistance(corner), FlowField::kMaxDistance);
+
+  behaviour->OnIslandWipe();
+  EXPECT_FALSE(behaviour->ThreadActive());
+  // Played again, a fresh worker starts.
+  behaviour->OnIslandPlay();
+  EXPECT_TRUE(behaviour->ThreadActive());
+  behaviour->AddPending(Data({}, NavPos(corner), false, true, 0, 1));
+  behaviour->EndOfFrame();
+  behaviour->AddPending(Data({}, NavPos(corner), false, true, 0, 1));
+  behaviour->EndOfFrame();
+  behaviour->OnIslandWipe();
+  EXPECT_FALSE(behaviour->ThreadActive());
+}
+
+}  // namespace
+}  // namespace skerwind::test
