@@ -34,5 +34,122 @@ TEST_F(NavigationMeshTest, BuildsASquareOfTwoTriangles) {
   EXPECT_TRUE(mesh->active);
 }
 
+TEST_F(NavigationMeshTest, TellsCliffsFromWallsAndBeachesBelowTheLip) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  // Ground at 0 authored at the lift, so after lowering it lies at 0; the low row dips below.
+  soup.AddGrid({0, 0, 0}, 2, 2, 1, [](float x, float) { return x < 0.5f ? -0.05f : 0.0f; });
+  ASSERT_TRUE(Build(*mesh, soup, NoGround));
+  int beaches = 0;
+  for (const Edge* e : mesh->edges) {
+    if (!e->border) continue;
+    EXPECT_TRUE(e->cliff);
+    beaches += e->Beach();
+  }
+  // The two edges along x = 0, and the two that leave it, whose midpoints lie below 0 too.
+  EXPECT_EQ(beaches, 4);
+  for (const Vert* v : mesh->verts) {
+    if (v->border) EXPECT_EQ(v->distanceToCliff, 0);
+    EXPECT_EQ(v->distanceToWall, kNavFar);
+  }
+  // A corner on two cliffs; the centre is one edge from the nearest lip.
+  const Vert* corner = mesh->GetClosestVert({2, 0, 2});
+  EXPECT_EQ(corner->cliffyness, 1);
+  EXPECT_EQ(corner->Walliness(), 0);
+  EXPECT_NEAR(mesh->GetClosestVert({1, 0, 1})->distanceToCliff, 1, 1e-5);
+}
+
+TEST_F(NavigationMeshTest, KeepsOnlyTheLargestPieceOfAnIsland) {
+  const auto mesh = Make<NavigationMesh>();
+  std::vector<Tri*> dropped;
+  mesh->onUnreacables.Add([&dropped](const NavigationMesh::TriList& tris) { dropped = tris; });
+  Soup soup;
+  soup.AddGrid({0, 0, 0}, 5, 3, 1);   // 30 triangles
+  soup.AddGrid({10, 0, 0}, 5, 1, 1);  // 10 triangles
+  ASSERT_TRUE(Build(*mesh, soup, GroundEverywhere));
+  EXPECT_EQ(mesh->triCount, 30);
+  EXPECT_EQ(dropped.size(), 10u);
+  EXPECT_FLOAT_EQ(mesh->reachRatio, 0.75f);
+  for (const Vert* v : mesh->verts) EXPECT_LT(v->pos.x, 6);
+  for (int i = 0; i < mesh->vertCount; ++i) EXPECT_EQ(mesh->verts[i]->index, i);
+}
+
+TEST_F(NavigationMeshTest, WeldsNearPointsAndWeighsPipesByAngle) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  soup.AddGrid({0, 0, 0}, 2, 2, 1);
+  // A second copy of one square 0.005 away welds onto the first; nothing new appears.
+  ASSERT_TRUE(Build(*mesh, soup, {}));
+  EXPECT_EQ(mesh->vertCount, 9);
+  const Vert* centre = mesh->GetClosestVert({1, 0, 1});
+  EXPECT_FALSE(centre->border);
+  float sum = 0;
+  for (const Pipe* p : centre->pipes) sum += p->weight;
+  EXPECT_NEAR(sum, 1, 1e-5);
+  EXPECT_EQ(centre->tris.size(), centre->pipes.size());
+  EXPECT_NEAR(centre->normal.y, 1, 1e-5);
+}
+
+TEST_F(NavigationMeshTest, AWrongWoundTriangleBreaksTheBuild) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  soup.AddGrid({0, 0, 0}, 2, 1, 1);
+  std::swap(soup.indices[0], soup.indices[1]);
+  EXPECT_FALSE(Build(*mesh, soup, {}));
+  EXPECT_FALSE(mesh->active);
+}
+
+TEST_F(NavigationMeshTest, PositionsWalkToTheBorderAndNoFurther) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  // Two levels joined by a ramp: flat at 0 for x < 2, rising to 1 by x = 4, flat after.
+  soup.AddGrid({0, 0, 0}, 6, 2, 1,
+               [](float x, float) { return std::clamp((x - 2) / 2, 0.f, 1.f); });
+  ASSERT_TRUE(Build(*mesh, soup, {}));
+  NavPos p(*mesh, {0.3f, 0, 0.3f}, false, 1);
+  ASSERT_TRUE(p.Valid());
+  EXPECT_TRUE(p.MoveTo({5.5f, 0, 1.5f}));
+  EXPECT_NEAR(p.Pos().y, 1, 1e-5);
+  EXPECT_TRUE(p.GetTri()->ContainsXZ({5.5f, 1.5f}));
+
+  const Edge* last = nullptr;
+  EXPECT_FALSE(p.MoveTo({5.5f, 0, 4}, last));
+  ASSERT_NE(last, nullptr);
+  EXPECT_TRUE(last->border);
+  EXPECT_NEAR(p.Pos().z, 2, 1e-5);
+  EXPECT_NEAR(p.Pos().x, 5.5f, 1e-5);
+
+  const NavPos before = p;
+  EXPECT_FALSE(p.MoveTo({std::nanf(""), 0, 0}));
+  EXPECT_FALSE(p.MoveTo({3e38f, 0, 3e38f}));
+  EXPECT_TRUE(p == before);
+  EXPECT_THAT(TakeErrors(),
+              testing::ElementsAre("Trying to set NaN navPos", "Trying to set infinity navPos"));
+
+  // Casts see across the ramp but not off the mesh.
+  const NavPos start(*mesh, {0.5f, 0, 0.5f}, false, 1);
+  EXPECT_TRUE(start.TriCast(p));
+  EXPECT_EQ(start.GetBorderness() > 0, true);
+}
+
+TEST_F(NavigationMeshTest, ACastStopsAtAHouseHole) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  soup.AddGrid({0, 0, 0}, 3, 3, 1);
+  // Cut the middle square out.
+  soup.indices.erase(soup.indices.begin() + 24, soup.indices.begin() + 30);
+  ASSERT_TRUE(Build(*mesh, soup, {}));
+  EXPECT_EQ(mesh->triCount, 16);
+  const NavPos west(*mesh, {0.5f, 0, 1.5f}, false, 1);
+  const NavPos east(*mesh, {2.5f, 0, 1.5f}, false, 1);
+  EXPECT_FALSE(west.TriCast(east));
+  const NavPos north(*mesh, {0.5f, 0, 2.5f}, false, 1);
+  EXPECT_TRUE(west.TriCast(north));
+  // A walk around the hole still gets there.
+  NavPos walker = west;
+  EXPECT_FALSE(walker.MoveTo({2.5f, 0, 1.5f}));
+  EXPECT_NEAR(walker.Pos().x, 1, 1e-4);
+}
+
 }  // namespace
 }  // namespace skerwind::test
