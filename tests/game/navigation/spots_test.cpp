@@ -1,5 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
+#include "engine/gfx/mesh.h"
+#include "game/foundation/meshes/fake_3d_tex.h"
+#include "game/foundation/pools/texture_pool.h"
 #include "game/navigation/mesh/nav_pos.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spotter.h"
@@ -32,7 +37,7 @@ TEST_F(SpotsTest, SpotsSitOnTheGridAndLinkAcrossTheMesh) {
   soup.AddGrid({-2, 0, -1}, 8, 4, 0.5f);
   ASSERT_TRUE(Build(*mesh, soup, GroundEverywhere));
   const auto spotter = Make<NavSpotter>();
-  auto laying = spotter->OnIslandFirstEnter(*mesh, {4, 1, 2});
+  auto laying = spotter->OnIslandFirstEnter(*mesh, {.size = {4, 1, 2}});
   laying.Finish();
   ASSERT_EQ(spotter->navSpots.size(), 15u);  // 5 x 3 corner columns
 
@@ -47,8 +52,47 @@ TEST_F(SpotsTest, SpotsSitOnTheGridAndLinkAcrossTheMesh) {
   EXPECT_TRUE(NavSpot::DiagonalSpotCast(spotter->GetNavSpot({1, 0, 1}, false),
                                         spotter->GetNavSpot({-1, 0, -1}, false)));
   EXPECT_FALSE(NavSpot::DiagonalSpotCast(spotter->GetNavSpot({2, 0, 1}, false), corner));
-  // The outline stays within the spot's box.
-  EXPECT_LE(centre->meshBounds.extents.x, NavSpot::kBoundsSize / 2 + 1e-5f);
+  // The outline: a disc of 32 triangles within the spot's box, its v falling to 0 at the centre.
+  ASSERT_TRUE(centre->mesh);
+  EXPECT_EQ(centre->mesh->Triangles().size(), 96u);
+  for (const Vec3& v : centre->mesh->Vertices()) {
+    EXPECT_LE(std::abs(v.x), NavSpot::kBoundsSize / 2 + 1e-5f);
+    EXPECT_LE(std::abs(v.z), NavSpot::kBoundsSize / 2 + 1e-5f);
+  }
+  EXPECT_EQ(centre->mesh->Uvs(0).back().y, 0);
+  EXPECT_EQ(centre->EndPointBounds(), centre->meshBounds);
+  EXPECT_NE(centre->meshBounds.Size(), Vec3(NavSpot::kBoundsSize));
+}
+
+TEST_F(SpotsTest, PaintsHighlightsIntoTheTextureEveryFrameUntilWiped) {
+  struct Tint : NavSpot::IHighlight {
+    Color HighlightColor() const override { return Color(1, 0, 0, 1); }
+  } tint;
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  soup.AddGrid({-1, 0, -1}, 2, 2, 1);
+  ASSERT_TRUE(Build(*mesh, soup, GroundEverywhere));
+  const auto spotter = Make<NavSpotter>();
+  const auto pool = Make<TexturePool>();
+  auto laying = spotter->OnIslandFirstEnter(*mesh, {.size = {2, 1, 2},
+                                                    .highlightSize = {3, 2, 3},
+                                                    .texturePool = pool,
+                                                    .cornerVoxelOffset = {-1, 0, -1}});
+  laying.Finish();
+  ASSERT_EQ(spotter->navSpots.size(), 9u);
+  NavSpot* spot = spotter->GetNavSpot({0, 0, 0}, true);
+  spot->AddHighlight(&tint);
+  spotter->LateUpdate();
+  EXPECT_EQ(spotter->highlightTex->pixels.at(spot->pixelIndex), Color32(255, 0, 0, 255));
+  spotter->OnIslandWipe();
+  EXPECT_EQ(spotter->highlightTex->pixels.at(spot->pixelIndex), Color32(0, 0, 0, 0));
+  // Every spot has its own texel.
+  std::set<int> texels;
+  for (const NavSpot* s : spotter->navSpots) texels.insert(s->pixelIndex);
+  EXPECT_EQ(texels.size(), 9u);
+  spot->ClearHighlights();
+  spotter->OnIslandDestroyEntered();
+  EXPECT_TRUE(spotter->navSpots.empty());
 }
 
 TEST_F(SpotsTest, HighlightsPaintOverEachOtherByTheirAlpha) {

@@ -4,13 +4,17 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/lifetime.h"
 #include "engine/core/transform.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/mesh_renderer.h"
+#include "engine/physics/collider.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 
 namespace skerwind {
 
-DECLARE(NavSpot) {}
+DECLARE(NavSpot) { FIELDS(meshFilters); }
 
 namespace {
 
@@ -64,10 +68,68 @@ void NavSpot::MakeOutline() {
       rim[i1].MoveTo(b);
     }
   }
-  Bounds outline(centre, Vec3(0));
-  for (const NavPos& point : rim) outline.Encapsulate(point.Pos());
-  meshBounds = outline;
-  meshBounds.center += transform->Position() - centre;
+  std::array<NavPos, kRimPoints / 2> inner;
+  for (int k = 0; k < kRimPoints / 2; ++k) {
+    inner[k] = navPos;
+    inner[k].MoveTo((centre + rim[2 * k + 1].Pos()) * 0.5f);
+  }
+  BuildOutlineMesh(rim, inner);
+}
+
+void NavSpot::BuildOutlineMesh(const std::array<NavPos, 16>& rim,
+                               const std::array<NavPos, 8>& inner) {
+  // Positions are relative to the spot; v runs from 1 on the rim to 0 at the centre.
+  const Vec3 origin = transform->Position();
+  std::vector<Vec3> positions, normals;
+  std::vector<Vec2> uv0, uv1;
+  std::vector<Color32> colours;
+  std::vector<int> indices;
+  auto add = [&](const NavPos& a, const NavPos& b, const NavPos& c, Vec3 weights) {
+    const NavPos* corners[] = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i) {
+      indices.push_back(static_cast<int>(positions.size()));
+      const Vec3 local = corners[i]->WPos() - origin;
+      positions.push_back(local);
+      normals.push_back(corners[i]->GetNormal());
+      uv0.emplace_back(0, weights[i]);
+      uv1.emplace_back(local.x + 0.5f, local.z + 0.5f);
+      colours.emplace_back(255, 255, 255, 255);
+    }
+  };
+  for (int n = 0; n < kRimPoints; ++n) {
+    add(rim[n], rim[(n + 1) % kRimPoints], inner[n / 2], {1, 1, 0.5f});
+  }
+  for (int e = 0; e < kRimPoints / 2; ++e) {
+    add(inner[(e + 1) % 8], inner[e], rim[(2 * e + 2) % kRimPoints], {0.5f, 0.5f, 1});
+  }
+  for (int k = 0; k < kRimPoints / 2; ++k)
+    add(inner[k], inner[(k + 1) % 8], navPos, {0.5f, 0.5f, 0});
+
+  if (!mesh) mesh = CreateAsset<Mesh>();
+  mesh->Clear();
+  mesh->SetVertices(positions);
+  mesh->SetNormals(normals);
+  mesh->SetUvs(0, uv0);
+  mesh->SetUvs(1, uv1);
+  mesh->SetColors(colours);
+  mesh->SetTriangles(indices);
+  for (const Ref<MeshFilter>& filter : meshFilters) {
+    if (filter) filter->mesh = mesh;
+  }
+  const Bounds local = mesh->GetBounds();
+  const auto box = sceneObject->AddComponent<BoxCollider>();
+  box->SetCenter(local.center);
+  box->SetSize(local.Size() + Vec3(0.1f));
+  meshBounds = local;
+  meshBounds.center += origin;
+}
+
+void NavSpot::OnDestroy() {
+  if (mesh) Destroy(mesh);
+  mesh = {};
+  distanceField.reset();
+  highlights.clear();
+  neighbours = {};
 }
 
 void NavSpot::AddHighlight(IHighlight* highlight) {

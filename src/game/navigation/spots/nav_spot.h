@@ -10,6 +10,11 @@
 #include "game/navigation/fields/distance_field.h"
 #include "game/navigation/mesh/nav_pos.h"
 
+namespace engine {
+class Mesh;
+class MeshFilter;
+}  // namespace engine
+
 namespace skerwind {
 
 class NavSpotter;
@@ -69,6 +74,8 @@ class NavSpot : public Component, public IPathTarget {
   Bounds EndPointBounds() const override { return meshBounds; }
   Vec3 EndPointPosition() const override;
 
+  void OnDestroy() override;
+
   const Vert* vert = nullptr;
   Ref<NavSpotter> navSpotter;
   NavPos navPos;
@@ -77,6 +84,8 @@ class NavSpot : public Component, public IPathTarget {
   int pixelIndex = 0;
   std::array<NavSpot*, 8> neighbours{};
   Ref<Component> occupant;
+  std::vector<Ref<engine::MeshFilter>> meshFilters;  ///< The template's parts that show `mesh`.
+  Ref<engine::Mesh> mesh;  ///< The outline: the move marker and the end of a path.
   Bounds bounds;
   Bounds meshBounds;
   std::unique_ptr<DistanceField> distanceField;
@@ -84,6 +93,7 @@ class NavSpot : public Component, public IPathTarget {
 
  private:
   void MakeOutline();
+  void BuildOutlineMesh(const std::array<NavPos, 16>& rim, const std::array<NavPos, 8>& inner);
 };
 
 }  // namespace skerwind
