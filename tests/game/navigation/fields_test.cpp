@@ -1,8 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "engine/core/scene_object.h"
+#include "engine/gfx/line_batch.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/mesh_renderer.h"
 #include "game/navigation/fields/distance_field.h"
 #include "game/navigation/fields/flow_field.h"
 #include "game/navigation/fields/flow_updater.h"
+#include "game/navigation/fields/flow_visualizer.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/nav_pos.h"
 #include "nav_fixtures.h"
@@ -125,6 +130,42 @@ TEST_F(FieldsTest, TheWorkerPublishesEachStepAFrameLater) {
   behaviour->EndOfFrame();
   behaviour->OnIslandWipe();
   EXPECT_FALSE(behaviour->ThreadActive());
+}
+
+TEST_F(FieldsTest, DrawsIsolinesOnlyWhereDistancesAreKnownAndOnlyWhenAsked) {
+  const auto mesh = Strip();
+  const auto behaviour = Make<TriFlowBehaviour>();
+  behaviour->OnIslandFirstEnter(*mesh);
+  LineBatch lines;
+  TriFlowBehaviour::debugDraw = true;
+  behaviour->GLDraw(lines);
+  EXPECT_EQ(lines.Lines().VertexCount(), 0);  // Every corner unreached: nothing to draw.
+
+  Updater updater(*mesh, "test", Color(1, 1, 1, 1));
+  const std::vector<Addition> reports{
+      Addition(Data({}, NavPos(mesh->GetClosestVert({0, 0, 0})), false, true, 0, 1))};
+  for (int step = 0; step < 10; ++step) {
+    updater.SetPendingAdditions(reports, 1);
+    updater.Update();
+  }
+  updater.ExtractResults(*behaviour->flowField);
+  behaviour->GLDraw(lines);
+  EXPECT_GT(lines.Lines().VertexCount(), 0);
+  lines.Clear();
+  TriFlowBehaviour::debugDraw = false;
+  behaviour->GLDraw(lines);
+  EXPECT_EQ(lines.Lines().VertexCount(), 0);
+}
+
+TEST_F(FieldsTest, TheVisualiserShowsTheMeshItIsGiven) {
+  const auto mesh = Strip(2);
+  const auto object = SceneObject::Create("Visualiser");
+  object->AddComponent<MeshFilter>();
+  const auto visualiser = object->AddComponent<TriFlowVisualizer>();
+  auto process = visualiser->OnIslandProcess(mesh);
+  process.Finish();
+  EXPECT_EQ(visualiser->Mf()->mesh->VertexCount(), mesh->vertCount);
+  EXPECT_EQ(visualiser->mesh->Triangles().size(), static_cast<size_t>(mesh->triCount) * 3);
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 #include "game/navigation/fields/flow_updater.h"
 #include "game/navigation/fields/wait_handle.h"
 
+namespace engine {
+class LineBatch;
+}
+
 namespace skerwind {
 
 class NavigationMesh;
@@ -71,8 +75,16 @@ class TriFlowBehaviour : public Component {
   /// The hand-over at the end of a frame; `LateUpdate` runs it.
   void EndOfFrame();
 
+  /// Adds the published field's lines in `drawMode` to `lines`, when `debugDraw` is on. For a
+  /// camera's debug hook; nothing in play calls it.
+  void GLDraw(engine::LineBatch& lines) const;
+
  private:
   void SyncedThreadedUpdate();
+  void DrawIsolines(engine::LineBatch& lines) const;
+  void DrawDirections(engine::LineBatch& lines) const;
+  void DrawTree(engine::LineBatch& lines) const;
+  Color RecordColor(const Data& data, Color current) const;
   void StopComputing();
 
   Ref<NavigationMesh> navMesh;
