@@ -3,9 +3,11 @@
 #include <set>
 
 #include "engine/gfx/mesh.h"
+#include "engine/gfx/mesh_renderer.h"
 #include "game/foundation/meshes/fake_3d_tex.h"
 #include "game/foundation/pools/texture_pool.h"
 #include "game/navigation/mesh/nav_pos.h"
+#include "game/navigation/mesh/navigation_manager.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spotter.h"
 #include "nav_fixtures.h"
@@ -114,6 +116,24 @@ TEST_F(SpotsTest, HighlightsPaintOverEachOtherByTheirAlpha) {
   EXPECT_EQ(spot.GetHighlightColor(), Color(0.5f, 0, 0.5f, 1));
   EXPECT_TRUE(spot.RemoveHighlight(&red));
   EXPECT_FALSE(spot.RemoveHighlight(&red));
+}
+
+TEST_F(SpotsTest, TheIslandTemplateLaysSpotsFromTheSpotTemplate) {
+  const auto island = Spawn("extends: IslandNavigation");
+  const auto manager = island->GetComponent<NavigationManager>();
+  ASSERT_TRUE(manager);
+  ASSERT_EQ(manager->navigationMesh, island->GetComponent<NavigationMesh>());
+  Soup soup;
+  soup.AddGrid({-1, 0, -1}, 2, 2, 1);
+  ASSERT_TRUE(Build(*manager->navigationMesh, soup, GroundEverywhere));
+  const auto spotter = island->GetComponent<NavSpotter>();
+  auto laying = spotter->OnIslandFirstEnter(*manager->navigationMesh, {.size = {2, 1, 2}});
+  laying.Finish();
+  ASSERT_EQ(spotter->navSpots.size(), 9u);
+  for (const NavSpot* spot : spotter->navSpots) {
+    ASSERT_EQ(spot->meshFilters.size(), 1u);
+    EXPECT_EQ(spot->meshFilters[0]->mesh, spot->mesh);
+  }
 }
 
 }  // namespace
