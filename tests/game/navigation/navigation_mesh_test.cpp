@@ -151,5 +151,29 @@ TEST_F(NavigationMeshTest, ACastStopsAtAHouseHole) {
   EXPECT_NEAR(walker.Pos().x, 1, 1e-4);
 }
 
+TEST_F(NavigationMeshTest, WeldsPointsCloserThanAHundredth) {
+  const struct {
+    float gap;
+    int verts;
+  } cases[] = {{0.005f, 4}, {0.02f, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gap);
+    const auto mesh = Make<NavigationMesh>();
+    Soup soup;
+    soup.AddGrid({0, 0, 0}, 1, 1, 1);
+    // A fifth point near a corner, used by no triangle, is welded or kept apart.
+    soup.positions.push_back(soup.positions[0] + Vec3(c.gap, 0, 0));
+    soup.indices[0] = 4;
+    const bool built = Build(*mesh, soup, {});
+    if (c.verts == 4) {
+      ASSERT_TRUE(built);
+      EXPECT_EQ(mesh->vertCount, 4);
+    } else {
+      // Kept apart, the old corner is left without triangles, and the build refuses it.
+      EXPECT_FALSE(built);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace skerwind::test

@@ -1,6 +1,7 @@
 #include "game/navigation/mesh/navigation_mesh.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/transform.h"
@@ -14,6 +15,39 @@ namespace {
 
 // Input points closer than 0.01 become one vertex; edges match by their midpoints alike.
 constexpr float kWeldSqr = 1e-4f;
+
+/// Finds the first-made element within the weld distance of a point, as a scan of the list in
+/// order would, without scanning it: elements are filed by cells as wide as that distance.
+template <class Element>
+class WeldGrid {
+ public:
+  Element* Find(Vec3 p) const {
+    const Vec3Int home = Cell(p);
+    Element* best = nullptr;
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dz = -1; dz <= 1; ++dz) {
+          const auto found = cells.find(Key(home + Vec3Int(dx, dy, dz)));
+          if (found == cells.end()) continue;
+          for (Element* e : found->second) {
+            if (SqrDistance(e->pos, p) < kWeldSqr && (!best || e->index < best->index)) best = e;
+          }
+        }
+      }
+    }
+    return best;
+  }
+  void Add(Element* e) { cells[Key(Cell(e->pos))].push_back(e); }
+
+ private:
+  static Vec3Int Cell(Vec3 p) { return Vec3Int(glm::floor(p / std::sqrt(kWeldSqr))); }
+  static uint64_t Key(Vec3Int c) {
+    constexpr uint64_t kMask = (1u << 21) - 1;
+    return (static_cast<uint64_t>(c.x) & kMask) | ((static_cast<uint64_t>(c.y) & kMask) << 21) |
+           ((static_cast<uint64_t>(c.z) & kMask) << 42);
+  }
+  std::unordered_map<uint64_t, std::vector<Element*>> cells;
+};
 
 Ref<NavigationMesh>& CurrentMesh() {
   static Ref<NavigationMesh> mesh;
@@ -51,21 +85,22 @@ Routine<GenInfo> NavigationMesh::Setup(std::vector<Vec3> positions, std::vector<
   const bool island = static_cast<bool>(groundProbe);
 
   std::vector<Vert*> lookup(positions.size());
+  WeldGrid<Vert> vertGrid;
   for (size_t j = 0; j < positions.size(); ++j) {
     const Vec3 p = positions[j] - Vec3(0, kAuthoredLift, 0);
-    auto found = std::ranges::find_if(
-        build.verts, [p](const Vert* v) { return SqrDistance(v->pos, p) < kWeldSqr; });
-    if (found != build.verts.end()) {
-      lookup[j] = *found;
+    if (Vert* found = vertGrid.Find(p)) {
+      lookup[j] = found;
     } else {
       auto& vert = build.made.verts.emplace_back(std::make_unique<Vert>(p));
       vert->index = static_cast<uint16_t>(build.verts.size());
       build.verts.push_back(vert.get());
+      vertGrid.Add(vert.get());
       lookup[j] = vert.get();
     }
     co_yield {"navmesh vert"};
   }
 
+  WeldGrid<Edge> edgeGrid;
   for (size_t j = 0; j + 2 < indices.size(); j += 3) {
     auto& tri = build.made.tris.emplace_back(std::make_unique<Tri>());
     tri->navigationMesh = this;
@@ -77,11 +112,8 @@ Routine<GenInfo> NavigationMesh::Setup(std::vector<Vec3> positions, std::vector<
       tri->verts[k] = a;
       a->tris.push_back(tri.get());
       const Vec3 middle = (a->pos + b->pos) * 0.5f;
-      auto found = std::ranges::find_if(
-          build.edges, [middle](const Edge* e) { return SqrDistance(e->pos, middle) < kWeldSqr; });
-      Edge* edge;
-      if (found != build.edges.end()) {
-        edge = *found;
+      Edge* edge = edgeGrid.Find(middle);
+      if (edge) {
         edge->border = false;
         edge->tris[1] = tri.get();
       } else {
@@ -89,6 +121,7 @@ Routine<GenInfo> NavigationMesh::Setup(std::vector<Vec3> positions, std::vector<
         edge->index = static_cast<uint16_t>(build.edges.size());
         edge->tris[0] = tri.get();
         build.edges.push_back(edge);
+        edgeGrid.Add(edge);
       }
       tri->edges[(k + 2) % 3] = edge;
     }
@@ -143,28 +176,21 @@ Routine<GenInfo> NavigationMesh::Setup(std::vector<Vec3> positions, std::vector<
 Routine<GenInfo> NavigationMesh::KeepLargestPiece(Build& build) {
   const size_t total = build.tris.size();
   std::vector<bool> taken(total, false);
-  std::vector<size_t> slot(total);
-  for (size_t i = 0; i < total; ++i) slot[i] = i;
-  auto number = [&build](const Tri* t) {
-    return static_cast<size_t>(std::ranges::find(build.made.tris, t, &std::unique_ptr<Tri>::get) -
-                               build.made.tris.begin());
-  };
+  // Until the end of the build a triangle's index is its place in the input.
+  auto number = [](const Tri* t) { return static_cast<size_t>(t->index); };
 
   std::vector<std::vector<Tri*>> pieces;
   std::vector<Tri*> left = build.tris;
-  std::unordered_set<const Tri*> leftSet(left.begin(), left.end());
-  while (!leftSet.empty()) {
-    auto first = std::ranges::find_if(left, [&](const Tri* t) { return leftSet.contains(t); });
+  for (Tri* first : left) {
+    if (taken[number(first)]) continue;
     std::vector<Tri*>& piece = pieces.emplace_back();
-    piece.push_back(*first);
-    taken[number(*first)] = true;
-    leftSet.erase(*first);
+    piece.push_back(first);
+    taken[number(first)] = true;
     for (size_t i = 0; i < piece.size(); ++i) {
       for (Tri* next : piece[i]->tris) {
         if (next == nullptr || taken[number(next)]) continue;
         piece.push_back(next);
         taken[number(next)] = true;
-        leftSet.erase(next);
       }
     }
     co_yield {"Sorting reachability"};
