@@ -168,5 +168,40 @@ TEST_F(FieldsTest, TheVisualiserShowsTheMeshItIsGiven) {
   EXPECT_EQ(visualiser->mesh->Triangles().size(), static_cast<size_t>(mesh->triCount) * 3);
 }
 
+TEST_F(FieldsTest, NearbyEntitiesAreMeasuredStraightAndFarOnesByTheBlend) {
+  const auto mesh = Strip();
+  Updater updater(*mesh, "test", Color(1, 1, 1, 1));
+  const NavPos unit(*mesh, {0.3f, 0, 0.3f}, false, 1);
+  struct Unit : Component, ITriFlowObject {};
+  const Ref<ITriFlowObject> entity = Make<Unit>().Get();
+  const std::vector<Addition> reports{Addition(Data(entity, unit, true, true, 0.5f, 1))};
+  for (int step = 0; step < 12; ++step) {
+    updater.SetPendingAdditions(reports, 1);
+    updater.Update();
+  }
+  const FlowField& field = updater.flowField;
+  // In the entity's own triangle: straight distance plus its offset.
+  const NavPos here(unit.GetTri(), Vec3(0.2f, 0, 0.2f));
+  float dist = 0;
+  Vec3 dir(0);
+  Data data;
+  field.SampleFullData(here, dist, dir, data);
+  EXPECT_TRUE(data.dangerous);
+  EXPECT_TRUE(data.Valid());
+  EXPECT_NEAR(field.SampleDistance(here), 0.5f + Distance(here.Pos(), unit.Pos()), 1e-5);
+  // The first sample counts the offset of the record passed in, which was none; the next one,
+  // given the record the first returned, is right.
+  field.SampleFullData(here, dist, dir, data);
+  EXPECT_NEAR(dist, field.SampleDistance(here), 1e-5);
+  // Far down the strip, the blend of the corners, and the way leads back.
+  const NavPos far(*mesh, {5.5f, 0, 0.5f}, false, 1);
+  field.SampleFullData(far, dist, dir, data);
+  EXPECT_GT(dist, 5);
+  EXPECT_LT(dir.x, 0);
+  EXPECT_LT(field.SampleDirection(far).x, 0);
+  EXPECT_EQ(field.SampleAmount(far), 0);
+  EXPECT_GT(field.SampleAmount(unit), 0.5f);
+}
+
 }  // namespace
 }  // namespace skerwind::test

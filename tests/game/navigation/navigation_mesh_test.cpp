@@ -175,5 +175,55 @@ TEST_F(NavigationMeshTest, WeldsPointsCloserThanAHundredth) {
   }
 }
 
+TEST_F(NavigationMeshTest, TrianglesAnswerWeightsClampsAndCorners) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  soup.AddGrid({0, 0, 0}, 1, 1, 1);
+  ASSERT_TRUE(Build(*mesh, soup, {}));
+  const Tri* tri = mesh->tris[0];
+  for (int k = 0; k < 3; ++k) {
+    const Vec3 w = tri->WorldToBary(tri->verts[k]->pos);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(w[i], i == k ? 1 : 0, 1e-6);
+    const Vec3 mid = tri->WorldToBary(tri->edges[k]->pos);
+    EXPECT_NEAR(mid[k], 0, 1e-6);
+  }
+  EXPECT_TRUE(tri->ContainsXZ(Vec2(tri->edges[0]->pos.x, tri->edges[0]->pos.z)));
+
+  int edgeIndex;
+  Edge* edge;
+  Vert* corner;
+  const Vec2 inside(tri->pos.x, tri->pos.z);
+  EXPECT_EQ(tri->ClampXZ(inside, edgeIndex, edge, corner), inside);
+  EXPECT_EQ(edgeIndex, -1);
+  const Vec2 beyondCorner = tri->verts[0]->Xz() - Vec2(1, 1);
+  EXPECT_EQ(tri->ClampXZ(beyondCorner, edgeIndex, edge, corner), tri->verts[0]->Xz());
+  EXPECT_EQ(corner, tri->verts[0]);
+
+  const struct {
+    Vec3 w;
+    int closest;
+    int single;
+  } cases[] = {{{0.4f, 0.4f, 0.2f}, 1, -1}, {{0.3f, 0.3f, 0.4f}, 2, -1}, {{1, 0, 0}, 0, 0}};
+  for (const auto& c : cases) {
+    const NavPos p(tri, tri->BaryToWorld(c.w));
+    EXPECT_EQ(p.GetClosestVert(), tri->verts[c.closest]);
+    EXPECT_EQ(p.GetSingleVert(), c.single < 0 ? nullptr : tri->verts[c.single]);
+  }
+  // Every corner is on the border here.
+  EXPECT_NEAR(NavPos(tri).GetBorderness(), 1, 1e-5);
+
+  const NavPos a(tri), b = NavPos(tri) + Vec3(1e-6f, 0, 0);
+  EXPECT_TRUE(a == b);
+  EXPECT_FALSE(a == NavPos(mesh->tris[1]));
+
+  // Points round a vertex's cell stay on the mesh and near the vertex.
+  const Vert* v = mesh->GetClosestVert({1, 0, 0});
+  for (const float rotation : {0.0f, 0.3f, 0.7f, 1.0f}) {
+    const NavPos cell = v->GetCellPos(rotation, 1);
+    EXPECT_TRUE(cell.Valid());
+    EXPECT_LT(Distance(cell.Pos(), v->pos), 0.75f);
+  }
+}
+
 }  // namespace
 }  // namespace skerwind::test
