@@ -4,6 +4,7 @@
 
 #include "engine/core/transform.h"
 #include "game/foundation/math/extra_geometry.h"
+#include "game/foundation/math/vector_extensions.h"
 #include "game/navigation/mesh/nav_pos.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 
@@ -18,8 +19,6 @@ constexpr float kCliffRayDrop = 0.03f;
 constexpr float kCliffRayReach = 0.3f;
 // A triangle leaning this much toward the inside descends from its edge: that edge is a wall.
 constexpr float kInwardLean = 0.1f;
-
-Vec2 Xz(Vec3 v) { return {v.x, v.z}; }
 
 }  // namespace
 
@@ -209,7 +208,7 @@ Vec3 Tri::BaryToWorld(Vec3 w) const {
 
 bool Tri::ContainsXZ(Vec2 xz) const {
   for (int k = 0; k < 3; ++k) {
-    if (Dot(Xz(acrossEdge[k]), xz - Xz(edges[k]->pos)) < 0) return false;
+    if (Dot(GetXZ(acrossEdge[k]), xz - GetXZ(edges[k]->pos)) < 0) return false;
   }
   return true;
 }
@@ -220,7 +219,7 @@ Vec2 Tri::ClampXZ(Vec2 xz, int& edgeIndex, Edge*& clampingEdge, Vert*& clampingV
   clampingVert = nullptr;
   for (int k = 0; k < 3; ++k) {
     Edge* edge = edges[k];
-    const Vec2 across = Xz(acrossEdge[k]);
+    const Vec2 across = GetXZ(acrossEdge[k]);
     const float outside = Dot(across, xz - edge->verts[0]->Xz());
     if (outside >= 0) continue;
     clampingEdge = edge;
@@ -247,7 +246,7 @@ Vec2 Tri::ClampXZ(Vec2 xz) const {
 }
 
 Vec3 Tri::ClampWorldPos(Vec3 p) const {
-  const Vec2 c = ClampXZ(Xz(p));
+  const Vec2 c = ClampXZ(GetXZ(p));
   return {c.x, GetY(c), c.y};
 }
 
@@ -309,13 +308,13 @@ bool Tri::TriCastXZ(const Tri* tri, Vec2 startXZ, Vec2 endXZ, const Tri* endTri)
   constexpr float kPull = 0.001f;
   if (tri == nullptr) return false;
   if (tri == endTri) return true;
-  const Vec2 p2 = Lerp(endXZ, Xz(endTri->pos), kPull);
+  const Vec2 p2 = Lerp(endXZ, GetXZ(endTri->pos), kPull);
   const Edge* crossed = nullptr;
   int crossings = 0;
   const Tri* current = tri;
   Vec2 start = startXZ;
   while (true) {
-    const Vec2 p1 = Lerp(start, Xz(current->pos), kPull);
+    const Vec2 p1 = Lerp(start, GetXZ(current->pos), kPull);
     bool left = false;
     for (int k = 0; k < 3 && !left; ++k) {
       const Edge* edge = current->edges[k];
@@ -342,7 +341,7 @@ bool Tri::TriCastXZ(const Tri* tri, Vec2 startXZ, Vec2 endXZ, const Tri* endTri)
 }
 
 bool Tri::TriCast(Vec3 target, const Tri* endTri) const {
-  return TriCastXZ(this, Xz(pos), Xz(target), endTri);
+  return TriCastXZ(this, GetXZ(pos), GetXZ(target), endTri);
 }
 
 bool Tri::TriCast(const Tri* targetTri) const {

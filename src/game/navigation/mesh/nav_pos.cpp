@@ -5,16 +5,11 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "game/foundation/math/vector_extensions.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 
 namespace skerwind {
-namespace {
-
-Vec2 Xz(Vec3 v) { return {v.x, v.z}; }
-
-}  // namespace
-
 NavPos::NavPos(const NavigationMesh& mesh, Vec3 position, bool world, float yScale) {
   const Vec3 p = world ? mesh.WorldToLocal(position) : position;
   float best = std::numeric_limits<float>::infinity();
@@ -27,7 +22,7 @@ NavPos::NavPos(const NavigationMesh& mesh, Vec3 position, bool world, float ySca
     }
   }
   if (tri == nullptr) return;
-  posXZ = Xz(tri->pos);
+  posXZ = GetXZ(tri->pos);
   MoveTo(p);
 }
 
@@ -42,9 +37,9 @@ NavPos::NavPos(const Vert* vert, Vec3 position)
   MoveTo(position);
 }
 
-NavPos::NavPos(const Edge* edge) : tri(edge->tris[0]), posXZ(Xz(edge->pos)) {}
+NavPos::NavPos(const Edge* edge) : tri(edge->tris[0]), posXZ(GetXZ(edge->pos)) {}
 
-NavPos::NavPos(const Tri* tri) : tri(tri), posXZ(Xz(tri->pos)) {}
+NavPos::NavPos(const Tri* tri) : tri(tri), posXZ(GetXZ(tri->pos)) {}
 
 NavPos::NavPos(const Tri* tri, Vec3 position) : NavPos(tri) { MoveTo(position); }
 
@@ -99,7 +94,7 @@ bool NavPos::MoveTo(Vec3 target) {
 
 bool NavPos::MoveTo(Vec3 target, const Edge*& lastEdge) {
   lastEdge = nullptr;
-  const Vec2 t = Xz(target);
+  const Vec2 t = GetXZ(target);
   if (Same(t, posXZ)) return true;
   if (std::isnan(t.x + t.y)) {
     Log::Error("Trying to set NaN navPos");
@@ -107,6 +102,11 @@ bool NavPos::MoveTo(Vec3 target, const Edge*& lastEdge) {
   }
   if (std::isinf(t.x + t.y)) {
     Log::Error("Trying to set infinity navPos");
+    return false;
+  }
+  if (tri == nullptr) {
+    // An empty position has nowhere to walk from.
+    Log::Error("Trying to set null tri");
     return false;
   }
   hasY = false;

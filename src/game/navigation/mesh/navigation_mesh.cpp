@@ -150,19 +150,8 @@ Routine<GenInfo> NavigationMesh::Setup(std::vector<Vec3> positions, std::vector<
     co_yield {"VertList.Setup2"};
   }
 
-  auto cliffStarts = build.verts;
-  std::erase_if(cliffStarts, [](const Vert* v) { return v->distanceToCliff != 0; });
-  auto cliffSpread = SpreadDistance(
-      cliffStarts, [](const Vert* v) { return v->distanceToCliff; },
-      [](Vert* v, float d) { v->distanceToCliff = d; });
-  while (cliffSpread.Step()) co_yield {"Calulating cliff distance"};
-
-  auto wallStarts = build.verts;
-  std::erase_if(wallStarts, [](const Vert* v) { return v->distanceToWall != 0; });
-  auto wallSpread = SpreadDistance(
-      wallStarts, [](const Vert* v) { return v->distanceToWall; },
-      [](Vert* v, float d) { v->distanceToWall = d; });
-  while (wallSpread.Step()) co_yield {"Calulating wall distance"};
+  co_await SpreadFromBorder(build.verts, &Vert::distanceToCliff, "Calulating cliff distance");
+  co_await SpreadFromBorder(build.verts, &Vert::distanceToWall, "Calulating wall distance");
 
   onIsland = island;
   if (island) co_await KeepLargestPiece(build);
@@ -171,6 +160,15 @@ Routine<GenInfo> NavigationMesh::Setup(std::vector<Vec3> positions, std::vector<
   onReachables(build.tris);
   co_yield {"post-reachables"};
   Finish(build);
+}
+
+Routine<GenInfo> NavigationMesh::SpreadFromBorder(std::vector<Vert*> verts, float Vert::* distance,
+                                                  GenInfo::Literal label) {
+  std::erase_if(verts, [distance](const Vert* v) { return v->*distance != 0; });
+  auto spread = SpreadDistance(
+      verts, [distance](const Vert* v) { return v->*distance; },
+      [distance](Vert* v, float d) { v->*distance = d; });
+  while (spread.Step()) co_yield {label};
 }
 
 Routine<GenInfo> NavigationMesh::KeepLargestPiece(Build& build) {

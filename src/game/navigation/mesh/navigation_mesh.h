@@ -80,6 +80,9 @@ class NavigationMesh : public Component {
   };
   struct Build;
 
+  /// Spreads one of the two border distances from the vertices where it is 0.
+  static Routine<GenInfo> SpreadFromBorder(std::vector<Vert*> verts, float Vert::* distance,
+                                           GenInfo::Literal label);
   Routine<GenInfo> KeepLargestPiece(Build& build);
   void Finish(Build& build);
 
