@@ -203,5 +203,26 @@ TEST_F(FieldsTest, NearbyEntitiesAreMeasuredStraightAndFarOnesByTheBlend) {
   EXPECT_GT(field.SampleAmount(unit), 0.5f);
 }
 
+TEST_F(FieldsTest, ReportsWaitUntilTheIslandIsPlayed) {
+  const auto mesh = Strip();
+  const auto behaviour = Make<TriFlowBehaviour>();
+  bool playing = false;
+  behaviour->enemyHasAgents = [] { return true; };
+  behaviour->islandPlaying = [&playing] { return playing; };
+  behaviour->OnIslandFirstEnter(*mesh);
+  behaviour->OnIslandPlay();
+  const Vert* corner = mesh->GetClosestVert({0, 0, 0});
+  behaviour->AddPending(Data({}, NavPos(corner), false, true, 0, 1));
+  behaviour->EndOfFrame();
+  EXPECT_EQ(behaviour->numPendingAdditions, 1);
+  playing = true;
+  behaviour->EndOfFrame();  // Hands the report over; the worker computes it meanwhile.
+  EXPECT_EQ(behaviour->numPendingAdditions, 0);
+  behaviour->AddPending(Data({}, NavPos(corner), false, true, 0, 1));
+  behaviour->EndOfFrame();  // Publishes that step.
+  EXPECT_EQ(behaviour->flowField->SampleDistance(corner), 0);
+  behaviour->OnIslandWipe();
+}
+
 }  // namespace
 }  // namespace skerwind::test

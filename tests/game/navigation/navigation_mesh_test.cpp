@@ -225,5 +225,23 @@ TEST_F(NavigationMeshTest, TrianglesAnswerWeightsClampsAndCorners) {
   }
 }
 
+TEST_F(NavigationMeshTest, ACornerBetweenACliffAndAWallIsHalfOfEach) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  soup.AddGrid({0, 0, 0}, 2, 2, 1);
+  // Ground rises beyond the west side, so rays cast out there meet it; elsewhere open sea.
+  ASSERT_TRUE(Build(*mesh, soup, [](Vec3 from, Vec3 to) { return to.x < 0; }));
+  for (const Edge* e : mesh->edges) {
+    if (e->border) EXPECT_EQ(e->Wall(), e->pos.x == 0) << e->pos.x << " " << e->pos.z;
+  }
+  const Vert* corner = mesh->GetClosestVert({0, 0, 0});
+  EXPECT_EQ(corner->cliffyness, 0.5f);
+  EXPECT_EQ(corner->Walliness(), 0.5f);
+  EXPECT_EQ(corner->distanceToWall, 0);
+  EXPECT_EQ(corner->distanceToCliff, 0);
+  EXPECT_NEAR(mesh->GetClosestVert({2, 0, 1})->distanceToWall, 2, 1e-5);
+  EXPECT_EQ(mesh->GetClosestVert({1, 0, 1})->Walliness(), 0);
+}
+
 }  // namespace
 }  // namespace skerwind::test
