@@ -224,5 +224,25 @@ TEST_F(FieldsTest, ReportsWaitUntilTheIslandIsPlayed) {
   behaviour->OnIslandWipe();
 }
 
+TEST_F(FieldsTest, AFailedStepIsLoggedAndTheFieldGoesOn) {
+  const auto mesh = Strip(1);
+  const auto larger = Strip(6);
+  const auto behaviour = Make<TriFlowBehaviour>();
+  behaviour->enemyHasAgents = [] { return true; };
+  behaviour->OnIslandFirstEnter(*mesh);
+  behaviour->OnIslandPlay();
+  // A report from a mesh with more vertices than this field has.
+  behaviour->AddPending(Data({}, NavPos(larger->verts.back()), false, true, 0, 1));
+  behaviour->EndOfFrame();
+  behaviour->AddPending(Data({}, NavPos(mesh->verts[0]), false, true, 0, 1));
+  behaviour->EndOfFrame();  // Would wait for ever if the failed step had not signalled.
+  behaviour->AddPending(Data({}, NavPos(mesh->verts[0]), false, true, 0, 1));
+  behaviour->EndOfFrame();
+  EXPECT_EQ(behaviour->flowField->SampleDistance(mesh->verts[0]), 0);
+  behaviour->OnIslandWipe();
+  EXPECT_FALSE(behaviour->ThreadActive());
+  EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
 }  // namespace
 }  // namespace skerwind::test

@@ -42,7 +42,8 @@ void Updater::ProcessPendingAdds() {
     const Vec3 at = addition.navPos.Pos();
     for (int i = 0; i < 3; ++i) {
       const Vert* v = tri->verts[i];
-      Content& c = flowField.flowContents[v->index];
+      // A report from another mesh would read past this field's vertices.
+      Content& c = flowField.flowContents.at(v->index);
       const float d = Distance(at, v->pos) + addition.data.distance;
       if (d < c.newDistance) {
         c.distance = c.newDistance = d;
