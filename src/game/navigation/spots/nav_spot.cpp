@@ -35,7 +35,7 @@ void NavSpot::Setup(const Vert* spotVert, Ref<NavSpotter> spotter, int spotIndex
   navPos = NavPos(vert);
   distanceField =
       std::make_unique<DistanceField>(*navPos.GetNavigationMesh(), vert->index, "NavSpot");
-  transform->SetPosition(navPos.Pos());
+  transform->SetPosition(navPos.WPos());
 
   Vec3 look(vert->normal.x, 0, vert->normal.z);
   look += navPos.Pos() / islandWidth;
