@@ -244,5 +244,28 @@ TEST_F(FieldsTest, AFailedStepIsLoggedAndTheFieldGoesOn) {
   EXPECT_EQ(TakeErrors().size(), 1u);
 }
 
+TEST_F(FieldsTest, DistancesAreTheShortestOverEveryPath) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  soup.AddGrid({0, 0, 0}, 7, 5, 0.5f, [](float x, float z) { return 0.3f * std::sin(3 * x + z); });
+  soup.indices.erase(soup.indices.begin() + 60, soup.indices.begin() + 72);  // a hole
+  ASSERT_TRUE(Build(*mesh, soup, GroundEverywhere));
+  const DistanceField field(*mesh, std::vector<int>{3, 17}, "house");
+  // Relax every pipe until nothing changes: the plain answer to compare with.
+  std::vector<float> plain(mesh->verts.size(), std::numeric_limits<float>::infinity());
+  plain[3] = plain[17] = 0;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const Pipe* p : mesh->pipes) {
+      const float d = plain[p->InVert()->index] + DistanceField::GetCost(p);
+      if (d < plain[p->OutVert()->index]) {
+        plain[p->OutVert()->index] = d;
+        changed = true;
+      }
+    }
+  }
+  for (const Vert* v : mesh->verts) EXPECT_NEAR(field.GetDistance(v), plain[v->index], 1e-5);
+}
+
 }  // namespace
 }  // namespace skerwind::test

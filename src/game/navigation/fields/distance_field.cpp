@@ -90,22 +90,35 @@ void DistanceField::SetFirstRing(std::vector<Pipe*>& queue) {
 }
 
 void DistanceField::Sweep(std::vector<Pipe*>& queue) {
-  // Pipes wait in order of their source's distance, so the sweep settles the nearest first.
-  size_t head = 0;
-  while (head < queue.size()) {
-    const Pipe* taken = queue[head++];
-    const Vert* v = taken->OutVert();
+  // The nearest vertex not yet swept from goes next; of equals, the one queued first. A vertex
+  // queued again after it came nearer is swept from once, at its newest distance.
+  struct Waiting {
+    float distance;
+    uint32_t order;
+    const Pipe* pipe;
+    bool operator<(const Waiting& other) const {
+      return distance != other.distance ? distance > other.distance : order > other.order;
+    }
+  };
+  static std::vector<Waiting> heap;
+  heap.clear();
+  uint32_t order = 0;
+  for (const Pipe* pipe : queue) heap.push_back({0, order++, pipe});
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end());
+    const Waiting taken = heap.back();
+    heap.pop_back();
+    const Vert* v = taken.pipe->OutVert();
     const float d = flowContents[v->index].distance;
-    for (Pipe* pipe : v->pipes) {
+    if (d < taken.distance) continue;
+    for (const Pipe* pipe : v->pipes) {
       FlowContent& far = flowContents[pipe->OutVert()->index];
       const float n = d + GetCost(pipe);
       if (!(n < far.distance)) continue;
       far.distance = n;
       far.hasDistance = true;
-      auto at = std::find_if(
-          queue.begin() + static_cast<std::ptrdiff_t>(head), queue.end(),
-          [&](const Pipe* p) { return flowContents[p->InVert()->index].distance > n; });
-      queue.insert(at, pipe);
+      heap.push_back({n, order++, pipe});
+      std::push_heap(heap.begin(), heap.end());
     }
   }
 }
