@@ -96,7 +96,7 @@ void TriFlowBehaviour::EndOfFrame() {
   if (!ThreadActive()) return;
   mainThreadWait.Wait();
   if (wantUpdate) {
-    if (!previous && onComputing) onComputing(true);
+    if (!previous) StartComputing();
     if (!navMesh) updater->ForgetMesh();
     updater->ExtractResults(*flowField);
     updater->SetPendingAdditions(pendingAdditions, numPendingAdditions);
@@ -110,7 +110,15 @@ void TriFlowBehaviour::EndOfFrame() {
   numPendingAdditions = 0;
 }
 
+void TriFlowBehaviour::StartComputing() {
+  if (blocking) return;
+  blocking = true;
+  if (onComputing) onComputing(true);
+}
+
 void TriFlowBehaviour::StopComputing() {
+  if (!blocking) return;
+  blocking = false;
   if (onComputing) onComputing(false);
 }
 

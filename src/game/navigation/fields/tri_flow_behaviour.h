@@ -85,6 +85,7 @@ class TriFlowBehaviour : public Component {
   void DrawDirections(engine::LineBatch& lines) const;
   void DrawTree(engine::LineBatch& lines) const;
   Color RecordColor(const Data& data, Color current) const;
+  void StartComputing();
   void StopComputing();
 
   Ref<NavigationMesh> navMesh;
@@ -92,6 +93,7 @@ class TriFlowBehaviour : public Component {
   WaitHandle mainThreadWait{false};
   WaitHandle threadActiveHandle{true};
   std::atomic<bool> threadContinue = false;
+  bool blocking = false;  ///< Island generation has been told to wait for this field.
   std::thread worker;
 };
 
