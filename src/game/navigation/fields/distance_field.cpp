@@ -1,0 +1,211 @@
+#include "game/navigation/fields/distance_field.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "game/navigation/mesh/nav_pos.h"
+#include "game/navigation/mesh/navigation_mesh.h"
+
+namespace skerwind {
+namespace {
+
+constexpr float kBorderCost = 1.2f;
+// A border vertex whose better neighbour lies along the border keeps at least this much of its
+// direction pointing into the mesh.
+constexpr float kInwardMinimum = 0.05f;
+
+/// One queue for all fields: spots make hundreds of them on entering an island.
+std::vector<Pipe*>& SharedQueue() {
+  static std::vector<Pipe*> queue;
+  return queue;
+}
+
+}  // namespace
+
+void DistanceField::FlowContent::Reset() {
+  direction = Vec3(0);
+  distance = std::numeric_limits<float>::infinity();
+  hasDistance = false;
+}
+
+DistanceField::DistanceField(const NavigationMesh& mesh, const std::vector<int>& seeds,
+                             std::string name)
+    : name(std::move(name)), navMesh(const_cast<NavigationMesh*>(&mesh)) {
+  flowContents.resize(mesh.verts.size());
+  for (FlowContent& content : flowContents) content.Reset();
+  for (const int seed : seeds) {
+    FlowContent& content = flowContents.at(seed);
+    content.direction = Vec3(0);
+    content.distance = 0;
+    content.hasDistance = true;
+  }
+  MaybeInitializeFlow();
+}
+
+DistanceField::DistanceField(const NavigationMesh& mesh, int seed, std::string name)
+    : DistanceField(mesh, std::vector<int>{seed}, std::move(name)) {}
+
+float DistanceField::GetCost(const Pipe* pipe) {
+  return pipe->edge->length * (pipe->edge->border ? kBorderCost : 1);
+}
+
+void DistanceField::MaybeInitializeFlow() {
+  std::vector<Pipe*>& queue = SharedQueue();
+  queue.clear();
+  struct Cleared {
+    std::vector<Pipe*>& queue;
+    ~Cleared() { queue.clear(); }
+  } cleared{queue};
+  SeedQueue(queue);
+  SetFirstRing(queue);
+  Sweep(queue);
+  SetDirections();
+}
+
+void DistanceField::SeedQueue(std::vector<Pipe*>& queue) {
+  const NavigationMesh& mesh = *navMesh;
+  for (size_t i = 0; i < flowContents.size(); ++i) {
+    if (!flowContents[i].hasDistance) continue;
+    for (Pipe* pipe : mesh.verts[i]->pipes) {
+      if (flowContents[pipe->OutVert()->index].hasDistance) continue;
+      const float cost = GetCost(pipe);
+      auto at = std::ranges::find_if(queue, [cost](const Pipe* p) { return GetCost(p) > cost; });
+      queue.insert(at, pipe);
+    }
+  }
+}
+
+void DistanceField::SetFirstRing(std::vector<Pipe*>& queue) {
+  for (size_t k = 0; k < queue.size(); ++k) {
+    const Pipe* pipe = queue[k];
+    const Vert* out = pipe->OutVert();
+    queue.erase(std::remove_if(queue.begin() + static_cast<std::ptrdiff_t>(k) + 1, queue.end(),
+                               [out](const Pipe* p) { return p->OutVert() == out; }),
+                queue.end());
+    FlowContent& content = flowContents[out->index];
+    content.direction = -pipe->Dir() * pipe->edge->length;
+    content.distance = GetCost(pipe);
+    content.hasDistance = true;
+  }
+}
+
+void DistanceField::Sweep(std::vector<Pipe*>& queue) {
+  // The nearest vertex not yet swept from goes next; of equals, the one queued first. A vertex
+  // queued again after it came nearer is swept from once, at its newest distance.
+  struct Waiting {
+    float distance;
+    uint32_t order;
+    const Pipe* pipe;
+    bool operator<(const Waiting& other) const {
+      return distance != other.distance ? distance > other.distance : order > other.order;
+    }
+  };
+  static std::vector<Waiting> heap;
+  heap.clear();
+  uint32_t order = 0;
+  for (const Pipe* pipe : queue) heap.push_back({0, order++, pipe});
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end());
+    const Waiting taken = heap.back();
+    heap.pop_back();
+    const Vert* v = taken.pipe->OutVert();
+    const float d = flowContents[v->index].distance;
+    if (d < taken.distance) continue;
+    for (const Pipe* pipe : v->pipes) {
+      FlowContent& far = flowContents[pipe->OutVert()->index];
+      const float n = d + GetCost(pipe);
+      if (!(n < far.distance)) continue;
+      far.distance = n;
+      far.hasDistance = true;
+      heap.push_back({n, order++, pipe});
+      std::push_heap(heap.begin(), heap.end());
+    }
+  }
+}
+
+void DistanceField::SetDirections() {
+  const NavigationMesh& mesh = *navMesh;
+  for (size_t i = 0; i < flowContents.size(); ++i) {
+    const Vert* vert = mesh.verts[i];
+    FlowContent& content = flowContents[i];
+    const float d = content.distance;
+    if (!content.hasDistance) {
+      content.direction = Vec3(0);
+      continue;
+    }
+    Vec3 g = content.direction;
+    for (const Pipe* pipe : vert->pipes) {
+      g += pipe->Dir() * pipe->weight * (d - flowContents[pipe->OutVert()->index].distance);
+    }
+    if (vert->border && !vert->pipes.empty()) {
+      const Pipe* first = vert->pipes.front();
+      const Pipe* last = vert->pipes.back();
+      const float a = flowContents[first->OutVert()->index].distance;
+      const float b = flowContents[last->OutVert()->index].distance;
+      auto keepInward = [&g](const Pipe* along) {
+        const Vec3 u = Normalized(Vec3(along->edge->dir.z, 0, -along->edge->dir.x));
+        const float t = Dot(g, u) - kInwardMinimum;
+        if (t < 0) g -= t * u;
+      };
+      if (a < b && a < d) {
+        keepInward(first);
+      } else if (b < a && b < d) {
+        keepInward(last);
+      } else if (const float t = Dot(g, vert->BorderVector()); t < 0) {
+        g -= t * vert->BorderVector();
+      }
+    }
+    content.direction = Normalized(g) * std::min(1.0f, d);
+  }
+}
+
+float DistanceField::GetDistance(const Vert* vert) const {
+  return flowContents[vert->index].distance;
+}
+
+Vec3 DistanceField::GetDirection(const Vert* vert) const {
+  return flowContents[vert->index].direction;
+}
+
+float DistanceField::SampleDistance(const Vert* vert) const {
+  if (vert->NavMesh() != navMesh.Get() || !navMesh) return kElsewhere;
+  return GetDistance(vert);
+}
+
+bool DistanceField::OnMesh(const NavPos& navPos) const {
+  return navMesh && navPos.GetNavigationMesh() == navMesh.Get();
+}
+
+float DistanceField::SampleDistance(const NavPos& navPos) const {
+  if (!OnMesh(navPos)) return kElsewhere;
+  const Vec3 b = navPos.Bary();
+  const auto& corners = navPos.GetTri()->verts;
+  return b[0] * GetDistance(corners[0]) + b[1] * GetDistance(corners[1]) +
+         b[2] * GetDistance(corners[2]);
+}
+
+Vec3 DistanceField::SampleDirection(const NavPos& navPos) const {
+  if (!OnMesh(navPos)) return Vec3(0);
+  const Vec3 b = navPos.Bary();
+  const auto& corners = navPos.GetTri()->verts;
+  return b[0] * GetDirection(corners[0]) + b[1] * GetDirection(corners[1]) +
+         b[2] * GetDirection(corners[2]);
+}
+
+void DistanceField::Sample(const NavPos& navPos, Vec3& direction, float& distance) const {
+  if (!OnMesh(navPos)) {
+    direction = Vec3(0);
+    distance = kElsewhere;
+    return;
+  }
+  const Vec3 b = navPos.Bary();
+  direction = Vec3(0);
+  distance = 0;
+  for (int k = 0; k < 3; ++k) {
+    const FlowContent& content = flowContents[navPos.GetTri()->verts[k]->index];
+    direction += b[k] * content.direction;
+    distance += b[k] * content.distance;
+  }
+}
+
+}  // namespace skerwind

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/math/vector.h"
+#include "game/navigation/mesh/nav_pos.h"
+
+namespace skerwind {
+
+class NavigationMesh;
+struct Vert;
+
+namespace triflow {
+
+/// Something that reports itself to a faction's presence field: a unit or a longship.
+class ITriFlowObject {
+ public:
+  virtual ~ITriFlowObject() = default;
+};
+
+/// The record of one reporting entity, carried through the field to the vertices it is nearest.
+struct Data {
+  Data() = default;
+  Data(Ref<ITriFlowObject> entity, NavPos navPos, bool dangerous, bool hittable, float distance,
+       Vec3 dir, float amount);
+  Data(Ref<ITriFlowObject> entity, NavPos navPos, bool dangerous, bool hittable, float distance,
+       float amount);
+  static Data Empty();
+
+  /// The entity is set and still alive.
+  bool Valid() const { return static_cast<bool>(entity); }
+
+  Ref<ITriFlowObject> entity;
+  NavPos navPos;
+  bool dangerous = false;
+  bool hittable = false;
+  float distance = 0;  ///< Added to every path length from this entity.
+  Vec3 dir{0};
+  float amount = 0;
+};
+
+struct Addition {
+  explicit Addition(const Data& data) : navPos(data.navPos), data(data) {}
+  NavPos navPos;
+  Data data;
+};
+
+/// What the field knows at one vertex.
+struct Content {
+  Vec3 direction{0};
+  float distance = 0;
+  float newDistance = 0;
+  float amount = 0;
+  Data data;
+  Data newData;
+  bool occupied = false;  ///< A report set it directly in this step.
+  Vec3 inVector{0};       ///< The step its path takes.
+
+  void Clear(float maxDistance);
+  void Decay(float maxDistance, float ratioRemain);
+  bool Comparable(const Content& other) const;
+};
+
+/// A faction's presence over a navigation mesh: for each vertex the path distance and way to the
+/// nearest of its entities, and how much of it stands near. Positions off the mesh read as far.
+class FlowField {
+ public:
+  static constexpr float kMaxDistance = 1000000;
+  static constexpr float kScale = 100000;  ///< The full-scale amount.
+
+  explicit FlowField(const NavigationMesh& mesh);
+
+  void CopyFrom(const FlowField& other);
+  void Clear();
+  Content GetClosestFlowContent(const NavPos& p) const;
+
+  Data SampleData(const Vert* vert) const;
+  Vec3 SampleDirection(const Vert* vert) const;
+  float SampleDistance(const Vert* vert) const;
+  float SampleAmount(const Vert* vert) const;
+
+  Data SampleData(const NavPos& p) const;
+  Vec3 SampleDirection(const NavPos& p) const;
+  float SampleDistance(const NavPos& p) const;
+  float SampleAmount(const NavPos& p) const;
+  /// How units find their nearest enemy. `data` comes in as the record of the last sample and
+  /// leaves as this one's; `dist` and `dir` keep their incoming values where the result is NaN.
+  void SampleFullData(const NavPos& p, float& dist, Vec3& dir, Data& data) const;
+
+  const NavigationMesh* navMesh;
+  std::vector<Content> flowContents;  ///< By vertex index.
+
+ private:
+  bool OnMesh(const NavPos& p) const;
+  const Content& At(const Vert* v) const;
+  void CorrectAtBorder(const NavPos& p, Vec3& d) const;
+};
+
+}  // namespace triflow
+}  // namespace skerwind

@@ -1,0 +1,134 @@
+#include "game/navigation/fields/tri_flow_behaviour.h"
+
+#include "engine/core/log.h"
+#include "game/navigation/mesh/navigation_mesh.h"
+
+namespace skerwind::triflow {
+
+DECLARE(TriFlowBehaviour) { FIELDS(color); }
+
+TriFlowBehaviour::~TriFlowBehaviour() {
+  if (ThreadActive()) EndThread();
+}
+
+void TriFlowBehaviour::OnCreate() { SetEnabled(false); }
+
+void TriFlowBehaviour::OnIslandFirstEnter(NavigationMesh& mesh) {
+  navMesh = &mesh;
+  updater = std::make_unique<Updater>(mesh, Name(), color);
+  flowField = std::make_unique<FlowField>(mesh);
+}
+
+void TriFlowBehaviour::OnIslandPlay() {
+  BeginThread();
+  SetEnabled(true);
+}
+
+void TriFlowBehaviour::OnIslandWipe() {
+  wantUpdate = false;
+  // The worker may still hold the updater; it ends before anything is cleared.
+  if (ThreadActive()) EndThread();
+  ClearAdditions();
+  if (updater) updater->Clear();
+  if (flowField) flowField->Clear();
+  StopComputing();
+  SetEnabled(false);
+}
+
+void TriFlowBehaviour::AddPending(const Data& data) {
+  if (numPendingAdditions < static_cast<int>(pendingAdditions.size())) {
+    pendingAdditions[numPendingAdditions] = Addition(data);
+  } else {
+    pendingAdditions.emplace_back(data);
+  }
+  ++numPendingAdditions;
+}
+
+void TriFlowBehaviour::ClearAdditions() {
+  pendingAdditions.clear();
+  numPendingAdditions = 0;
+  if (updater && !ThreadActive()) updater->SetPendingAdditions(pendingAdditions, 0);
+}
+
+void TriFlowBehaviour::BeginThread() {
+  if (ThreadActive()) EndThread();
+  threadContinue = true;
+  threadActiveHandle.Reset();
+  workerThreadWait.Reset();
+  mainThreadWait.Set();
+  worker = std::thread(&TriFlowBehaviour::SyncedThreadedUpdate, this);
+}
+
+void TriFlowBehaviour::SyncedThreadedUpdate() {
+  Updater* u = updater.get();
+  workerThreadWait.Wait();
+  while (threadContinue) {
+    workerThreadWait.Reset();
+    // A failed step is logged and handed back like any other, so the main thread never waits
+    // for ever.
+    try {
+      if (u) u->Update();
+    } catch (const std::exception& error) {
+      Log::Exception(error, "presence field step");
+    }
+    WaitHandle::SignalAndWait(mainThreadWait, workerThreadWait);
+  }
+  mainThreadWait.Set();
+  threadActiveHandle.Set();
+}
+
+void TriFlowBehaviour::EndThread() {
+  // Let the step in hand finish first: only then is the worker waiting for the next one.
+  mainThreadWait.Wait();
+  threadContinue = false;
+  mainThreadWait.Reset();
+  workerThreadWait.Set();
+  threadActiveHandle.Wait();
+  if (worker.joinable()) worker.join();
+}
+
+void TriFlowBehaviour::LateUpdate() { EndOfFrame(); }
+
+void TriFlowBehaviour::EndOfFrame() {
+  const bool previous = wantUpdate;
+  wantUpdate = numPendingAdditions >= 1 && enemyHasAgents && enemyHasAgents();
+  if (islandPlaying && !islandPlaying()) return;
+  if (!ThreadActive()) return;
+  mainThreadWait.Wait();
+  if (wantUpdate) {
+    if (!previous) StartComputing();
+    if (!navMesh) updater->ForgetMesh();
+    updater->ExtractResults(*flowField);
+    updater->SetPendingAdditions(pendingAdditions, numPendingAdditions);
+    mainThreadWait.Reset();
+    workerThreadWait.Set();
+  } else if (previous) {
+    flowField->Clear();
+    updater->Clear();
+    StopComputing();
+  }
+  numPendingAdditions = 0;
+}
+
+void TriFlowBehaviour::StartComputing() {
+  if (blocking) return;
+  blocking = true;
+  if (onComputing) onComputing(true);
+}
+
+void TriFlowBehaviour::StopComputing() {
+  if (!blocking) return;
+  blocking = false;
+  if (onComputing) onComputing(false);
+}
+
+void TriFlowBehaviour::OnDestroy() {
+  if (ThreadActive()) EndThread();
+  ClearAdditions();
+  if (flowField) flowField->Clear();
+  if (updater) updater->Clear();
+  StopComputing();
+  navMesh = {};
+}
+
+}  // namespace skerwind::triflow

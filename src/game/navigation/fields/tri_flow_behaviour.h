@@ -1,0 +1,101 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/color.h"
+#include "game/navigation/fields/flow_updater.h"
+#include "game/navigation/fields/wait_handle.h"
+
+namespace engine {
+class LineBatch;
+}
+
+namespace skerwind {
+
+class NavigationMesh;
+
+namespace triflow {
+
+/// Gives one faction its presence field. Its units and longships report here every frame; at the
+/// end of the frame the reports go to a worker thread that computes the next step while the next
+/// frame runs, and the step before is published in `flowField` for the enemy to sample.
+///
+/// The two threads work in lock-step through three wait handles: the worker owns the updater from
+/// the moment `workerThreadWait` is set until it sets `mainThreadWait`.
+class TriFlowBehaviour : public Component {
+ public:
+  REFLECT(TriFlowBehaviour, Component);
+
+  enum class DebugMode { Distance, Direction, Tree, Amount };
+  enum class ColorMode { AgentColors, FactionColors };
+
+  ~TriFlowBehaviour() override;
+
+  /// Makes the updater and both fields for the island's mesh.
+  void OnIslandFirstEnter(NavigationMesh& mesh);
+  /// Starts the worker and the per-frame hand-over.
+  void OnIslandPlay();
+  /// Ends the worker, then forgets every report and both fields.
+  void OnIslandWipe();
+
+  void AddPending(const Data& data);
+  void ClearAdditions();
+  void BeginThread();
+  void EndThread();
+  bool ThreadActive() const { return !threadActiveHandle.IsSet(); }
+
+  /// Whether the enemy has anyone to find this faction; set by the faction that owns this field.
+  std::function<bool()> enemyHasAgents;
+  /// Whether the island is being played; hand-overs wait while it is not.
+  std::function<bool()> islandPlaying;
+  /// Raised when the field starts and stops being computed, so island generation can pause.
+  std::function<void(bool computing)> onComputing;
+
+  std::unique_ptr<FlowField> flowField;
+  std::unique_ptr<Updater> updater;
+  bool wantUpdate = false;
+  std::vector<Addition> pendingAdditions;
+  int numPendingAdditions = 0;
+  Color color = Color(1, 1, 1, 1);
+
+  static inline DebugMode drawMode = DebugMode::Distance;
+  static inline ColorMode colorMode = ColorMode::AgentColors;
+  static inline bool debugDraw = false;
+  static bool UseAgentColors() { return colorMode == ColorMode::AgentColors; }
+
+  void OnCreate() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+  /// The hand-over at the end of a frame; `LateUpdate` runs it.
+  void EndOfFrame();
+
+  /// Adds the published field's lines in `drawMode` to `lines`, when `debugDraw` is on. For a
+  /// camera's debug hook; nothing in play calls it.
+  void GLDraw(engine::LineBatch& lines) const;
+
+ private:
+  void SyncedThreadedUpdate();
+  void DrawIsolines(engine::LineBatch& lines) const;
+  void DrawDirections(engine::LineBatch& lines) const;
+  void DrawTree(engine::LineBatch& lines) const;
+  Color RecordColor(const Data& data, Color current) const;
+  void StartComputing();
+  void StopComputing();
+
+  Ref<NavigationMesh> navMesh;
+  WaitHandle workerThreadWait{false};
+  WaitHandle mainThreadWait{false};
+  WaitHandle threadActiveHandle{true};
+  std::atomic<bool> threadContinue = false;
+  bool blocking = false;  ///< Island generation has been told to wait for this field.
+  std::thread worker;
+};
+
+}  // namespace triflow
+}  // namespace skerwind

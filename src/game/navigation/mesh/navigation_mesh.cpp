@@ -1,0 +1,314 @@
+#include "game/navigation/mesh/navigation_mesh.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/transform.h"
+#include "engine/gfx/mesh.h"
+
+namespace skerwind {
+
+DECLARE(NavigationMesh) { FIELDS(grass); }
+
+namespace {
+
+// Input points closer than 0.01 become one vertex; edges match by their midpoints alike.
+constexpr float kWeldSqr = 1e-4f;
+
+/// Finds the first-made element within the weld distance of a point, as a scan of the list in
+/// order would, without scanning it: elements are filed by cells as wide as that distance.
+template <class Element>
+class WeldGrid {
+ public:
+  Element* Find(Vec3 p) const {
+    const Vec3Int home = Cell(p);
+    Element* best = nullptr;
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dz = -1; dz <= 1; ++dz) {
+          const auto found = cells.find(Key(home + Vec3Int(dx, dy, dz)));
+          if (found == cells.end()) continue;
+          for (Element* e : found->second) {
+            if (SqrDistance(e->pos, p) < kWeldSqr && (!best || e->index < best->index)) best = e;
+          }
+        }
+      }
+    }
+    return best;
+  }
+  void Add(Element* e) { cells[Key(Cell(e->pos))].push_back(e); }
+
+ private:
+  static Vec3Int Cell(Vec3 p) { return Vec3Int(glm::floor(p / std::sqrt(kWeldSqr))); }
+  static uint64_t Key(Vec3Int c) {
+    constexpr uint64_t kMask = (1u << 21) - 1;
+    return (static_cast<uint64_t>(c.x) & kMask) | ((static_cast<uint64_t>(c.y) & kMask) << 21) |
+           ((static_cast<uint64_t>(c.z) & kMask) << 42);
+  }
+  std::unordered_map<uint64_t, std::vector<Element*>> cells;
+};
+
+Ref<NavigationMesh>& CurrentMesh() {
+  static Ref<NavigationMesh> mesh;
+  return mesh;
+}
+
+}  // namespace
+
+/// The elements of a build in progress; they reach the mesh only when it succeeds.
+struct NavigationMesh::Build {
+  Storage made;
+  std::vector<Tri*> tris;
+  std::vector<Vert*> verts;
+  std::vector<Edge*> edges;
+  std::vector<Tri*> removed;
+};
+
+void NavigationMesh::Storage::Release() {
+  for (auto& edge : edges) {
+    for (Pipe* pipe : edge->pipes) {
+      if (pipe) pipe->Release();
+    }
+  }
+  for (auto& tri : tris) tri->Release();
+  for (auto& vert : verts) vert->Release();
+  for (auto& edge : edges) edge->Release();
+  verts.clear();
+  tris.clear();
+  edges.clear();
+}
+
+Routine<GenInfo> NavigationMesh::Setup(std::vector<Vec3> positions, std::vector<int> indices,
+                                       GroundProbe groundProbe) {
+  Build build;
+  const bool island = static_cast<bool>(groundProbe);
+
+  std::vector<Vert*> lookup(positions.size());
+  WeldGrid<Vert> vertGrid;
+  for (size_t j = 0; j < positions.size(); ++j) {
+    const Vec3 p = positions[j] - Vec3(0, kAuthoredLift, 0);
+    if (Vert* found = vertGrid.Find(p)) {
+      lookup[j] = found;
+    } else {
+      auto& vert = build.made.verts.emplace_back(std::make_unique<Vert>(p));
+      vert->index = static_cast<uint16_t>(build.verts.size());
+      build.verts.push_back(vert.get());
+      vertGrid.Add(vert.get());
+      lookup[j] = vert.get();
+    }
+    co_yield {"navmesh vert"};
+  }
+
+  WeldGrid<Edge> edgeGrid;
+  for (size_t j = 0; j + 2 < indices.size(); j += 3) {
+    auto& tri = build.made.tris.emplace_back(std::make_unique<Tri>());
+    tri->navigationMesh = this;
+    tri->index = static_cast<uint16_t>(j / 3);
+    build.tris.push_back(tri.get());
+    for (int k = 0; k < 3; ++k) {
+      Vert* a = lookup.at(indices[j + k]);
+      Vert* b = lookup.at(indices[j + (k + 1) % 3]);
+      tri->verts[k] = a;
+      a->tris.push_back(tri.get());
+      const Vec3 middle = (a->pos + b->pos) * 0.5f;
+      Edge* edge = edgeGrid.Find(middle);
+      if (edge) {
+        edge->border = false;
+        edge->tris[1] = tri.get();
+      } else {
+        edge = build.made.edges.emplace_back(std::make_unique<Edge>(a, b)).get();
+        edge->index = static_cast<uint16_t>(build.edges.size());
+        edge->tris[0] = tri.get();
+        build.edges.push_back(edge);
+        edgeGrid.Add(edge);
+      }
+      tri->edges[(k + 2) % 3] = edge;
+    }
+    co_yield {"navmesh tri"};
+  }
+
+  for (Edge* edge : build.edges) {
+    edge->Setup();
+    co_yield {"EdgeList.Setup"};
+  }
+  for (Tri* tri : build.tris) {
+    tri->Setup();
+    co_yield {"TriList.Setup"};
+  }
+  for (size_t i = 0; i < build.verts.size(); ++i) co_yield {"VertList.Setup2"};
+  for (Edge* edge : build.edges) {
+    edge->Setup2(groundProbe);
+    co_yield {"EdgeList.Setup2"};
+  }
+  for (Vert* vert : build.verts) {
+    if (!vert->Setup2()) {
+      build.made.Release();
+      co_yield {"VertList.Setup2", GenInfo::Mode::broken};
+      co_return;
+    }
+    co_yield {"VertList.Setup2"};
+  }
+
+  co_await SpreadFromBorder(build.verts, &Vert::distanceToCliff, "Calulating cliff distance");
+  co_await SpreadFromBorder(build.verts, &Vert::distanceToWall, "Calulating wall distance");
+
+  onIsland = island;
+  if (island) co_await KeepLargestPiece(build);
+
+  co_yield {"pre-reachables"};
+  onReachables(build.tris);
+  co_yield {"post-reachables"};
+  Finish(build);
+}
+
+Routine<GenInfo> NavigationMesh::SpreadFromBorder(std::vector<Vert*> verts, float Vert::* distance,
+                                                  GenInfo::Literal label) {
+  std::erase_if(verts, [distance](const Vert* v) { return v->*distance != 0; });
+  auto spread = SpreadDistance(
+      verts, [distance](const Vert* v) { return v->*distance; },
+      [distance](Vert* v, float d) { v->*distance = d; });
+  while (spread.Step()) co_yield {label};
+}
+
+Routine<GenInfo> NavigationMesh::KeepLargestPiece(Build& build) {
+  const size_t total = build.tris.size();
+  std::vector<bool> taken(total, false);
+  // Until the end of the build a triangle's index is its place in the input.
+  auto number = [](const Tri* t) { return static_cast<size_t>(t->index); };
+
+  std::vector<std::vector<Tri*>> pieces;
+  std::vector<Tri*> left = build.tris;
+  for (Tri* first : left) {
+    if (taken[number(first)]) continue;
+    std::vector<Tri*>& piece = pieces.emplace_back();
+    piece.push_back(first);
+    taken[number(first)] = true;
+    for (size_t i = 0; i < piece.size(); ++i) {
+      for (Tri* next : piece[i]->tris) {
+        if (next == nullptr || taken[number(next)]) continue;
+        piece.push_back(next);
+        taken[number(next)] = true;
+      }
+    }
+    co_yield {"Sorting reachability"};
+  }
+  co_yield {"Navmesh: Island pt1"};
+
+  std::ranges::stable_sort(pieces, std::greater{}, &std::vector<Tri*>::size);
+  build.tris = pieces[0];
+  std::ranges::stable_sort(build.tris, {}, [](const Tri* t) { return t->pos.y; });
+  build.removed.clear();
+  for (size_t i = 1; i < pieces.size(); ++i) {
+    build.removed.insert(build.removed.end(), pieces[i].begin(), pieces[i].end());
+    co_yield {};
+  }
+  reachRatio = static_cast<float>(total - build.removed.size()) / static_cast<float>(total);
+  co_yield {"pre-unreachables"};
+  onUnreacables(build.removed);
+  co_yield {"post-unreachables"};
+
+  build.verts.clear();
+  build.edges.clear();
+  std::unordered_set<const Vert*> keptVerts;
+  std::unordered_set<const Edge*> keptEdges;
+  for (Tri* tri : build.tris) {
+    for (int k = 0; k < 3; ++k) {
+      if (keptVerts.insert(tri->verts[k]).second) build.verts.push_back(tri->verts[k]);
+      if (keptEdges.insert(tri->edges[k]).second) build.edges.push_back(tri->edges[k]);
+    }
+    co_yield {"removedTris.AddRange"};
+  }
+
+  // A kept vertex that touches a dropped piece would lead searches into it; forget those links.
+  if (!build.removed.empty()) {
+    const std::unordered_set<const Tri*> keptTris(build.tris.begin(), build.tris.end());
+    for (Vert* vert : build.verts) {
+      std::erase_if(vert->tris, [&](const Tri* t) { return !keptTris.contains(t); });
+      std::erase_if(vert->pipes, [&](const Pipe* p) { return !keptEdges.contains(p->edge); });
+    }
+  }
+}
+
+void NavigationMesh::Finish(Build& build) {
+  for (size_t i = 0; i < build.tris.size(); ++i) build.tris[i]->index = static_cast<uint16_t>(i);
+  for (size_t i = 0; i < build.verts.size(); ++i) build.verts[i]->index = static_cast<uint16_t>(i);
+  for (size_t i = 0; i < build.edges.size(); ++i) build.edges[i]->index = static_cast<uint16_t>(i);
+
+  bounds = Bounds(build.verts[0]->pos, Vec3(0));
+  pipes.clear();
+  for (auto vert = build.verts.rbegin(); vert != build.verts.rend(); ++vert) {
+    bounds.Encapsulate((*vert)->pos);
+    pipes.insert(pipes.end(), (*vert)->pipes.begin(), (*vert)->pipes.end());
+  }
+  triCount = static_cast<int>(build.tris.size());
+  vertCount = static_cast<int>(build.verts.size());
+  edgeCount = static_cast<int>(build.edges.size());
+  tris = std::move(build.tris);
+  verts = std::move(build.verts);
+  edges = std::move(build.edges);
+
+  // Positions on an earlier build are stale now; its elements go.
+  storage.Release();
+  storage = std::move(build.made);
+  active = true;
+  onProcess(this);
+}
+
+Ref<NavigationMesh> NavigationMesh::Instance() { return CurrentMesh(); }
+void NavigationMesh::SetInstance(Ref<NavigationMesh> mesh) { CurrentMesh() = mesh; }
+
+Vert* NavigationMesh::GetClosestVert(Vec3 localPosition) const {
+  Vert* best = nullptr;
+  float bestDistance = 0;
+  for (Vert* vert : verts) {
+    const float d = SqrDistance(vert->pos, localPosition);
+    if (best == nullptr || d < bestDistance) {
+      best = vert;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+Ref<engine::Mesh> NavigationMesh::GetNewMesh(Ref<engine::Mesh> mesh) const {
+  if (!mesh) mesh = CreateAsset<engine::Mesh>();
+  std::vector<Vec3> positions;
+  positions.reserve(verts.size());
+  for (const Vert* vert : verts) positions.push_back(vert->pos);
+  std::vector<int> corners;
+  corners.reserve(tris.size() * 3);
+  for (const Tri* tri : tris) {
+    for (const Vert* corner : tri->verts) corners.push_back(corner->index);
+  }
+  mesh->SetVertices(positions);
+  mesh->SetTriangles(corners);
+  return mesh;
+}
+
+void NavigationMesh::Wipe() {
+  onWipe(this);
+  active = false;
+  pipes.clear();
+  tris.clear();
+  verts.clear();
+  edges.clear();
+}
+
+Vec3 NavigationMesh::LocalToWorld(Vec3 p) const { return transform->TransformPoint(p); }
+Vec3 NavigationMesh::WorldToLocal(Vec3 p) const { return transform->InverseTransformPoint(p); }
+
+void NavigationMesh::OnDestroy() {
+  if (CurrentMesh().Get() == this) CurrentMesh() = {};
+  storage.Release();
+  pipes.clear();
+  tris.clear();
+  verts.clear();
+  edges.clear();
+  onUnreacables.Clear();
+  onReachables.Clear();
+  onWipe.Clear();
+  onProcess.Clear();
+}
+
+}  // namespace skerwind

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/routine.h"
+#include "engine/math/bounds.h"
+#include "game/islandgen/gen_info.h"
+#include "game/navigation/mesh/nav_elements.h"
+
+namespace engine {
+class Mesh;
+}
+
+namespace skerwind {
+
+/// The walkable surface of an island, or of a ship's deck: one connected triangle mesh, in the
+/// local space of this component's object. It owns its elements; everything else only points at
+/// them. Built and destroyed on the main thread only; read by the flow-field workers during play.
+class NavigationMesh : public Component {
+ public:
+  REFLECT(NavigationMesh, Component);
+
+  using TriList = std::vector<Tri*>;
+  /// The input is lowered by this much: modules author their walkable parts above the ground.
+  static constexpr float kAuthoredLift = 0.09f;
+
+  /// Builds from a triangle soup whose triangles face up (three indices each). On an island,
+  /// `groundProbe` tells cliffs from walls and only the largest connected piece is kept; a ship's
+  /// deck passes none. A vertex whose fan cannot be walked ends it with a `broken` record, and
+  /// then nothing of the partial build is kept.
+  Routine<GenInfo> Setup(std::vector<Vec3> positions, std::vector<int> indices,
+                         GroundProbe groundProbe);
+  /// Lowers each vertex's distance through `Get`/`Set` to the shortest edge path from `starts`.
+  template <class Get, class Set>
+  static Routine<GenInfo> SpreadDistance(std::vector<Vert*> starts, Get get, Set set);
+
+  /// The mesh of the island being played, or none.
+  static Ref<NavigationMesh> Instance();
+  static void SetInstance(Ref<NavigationMesh> mesh);
+
+  /// The lowest index wins a tie; none on an empty mesh.
+  Vert* GetClosestVert(Vec3 localPosition) const;
+  /// Vertex positions in index order and each triangle's corners, into `mesh` or a new one.
+  Ref<engine::Mesh> GetNewMesh(Ref<engine::Mesh> mesh) const;
+  void Wipe();
+
+  bool OnIsland() const { return onIsland; }
+  Vec3 LocalToWorld(Vec3 p) const;
+  Vec3 WorldToLocal(Vec3 p) const;
+
+  float grass = 0.5f;  ///< What positions on this mesh read as their grass, 0..1.
+  bool active = false;
+  Bounds bounds;
+  Vec3 velocity{0};      ///< Of whatever carries the mesh, in world units a second.
+  float reachRatio = 1;  ///< Kept triangles over all, on an island.
+  std::vector<Pipe*> pipes;
+  std::vector<Tri*> tris;
+  std::vector<Vert*> verts;
+  std::vector<Edge*> edges;
+  int triCount = 0;
+  int vertCount = 0;
+  int edgeCount = 0;
+
+  Event<const TriList&> onUnreacables;  ///< The pieces that an island build dropped.
+  Event<const TriList&> onReachables;
+  Event<NavigationMesh*> onWipe;
+  Event<NavigationMesh*> onProcess;
+
+  void OnDestroy() override;
+
+ private:
+  struct Storage {
+    std::vector<std::unique_ptr<Vert>> verts;
+    std::vector<std::unique_ptr<Tri>> tris;
+    std::vector<std::unique_ptr<Edge>> edges;
+    void Release();
+  };
+  struct Build;
+
+  /// Spreads one of the two border distances from the vertices where it is 0.
+  static Routine<GenInfo> SpreadFromBorder(std::vector<Vert*> verts, float Vert::* distance,
+                                           GenInfo::Literal label);
+  Routine<GenInfo> KeepLargestPiece(Build& build);
+  void Finish(Build& build);
+
+  bool onIsland = false;
+  Storage storage;
+};
+
+template <class Get, class Set>
+Routine<GenInfo> NavigationMesh::SpreadDistance(std::vector<Vert*> starts, Get get, Set set) {
+  std::vector<Pipe*> queue;
+  auto isStart = [&starts](const Vert* v) { return std::ranges::find(starts, v) != starts.end(); };
+  for (const Vert* start : starts) {
+    for (Pipe* pipe : start->pipes) {
+      if (!isStart(pipe->OutVert())) queue.push_back(pipe);
+    }
+    co_yield {};
+  }
+  std::ranges::stable_sort(queue, {}, [](const Pipe* p) { return p->edge->length; });
+  co_yield {};
+  auto key = [&get](const Pipe* p) { return get(p->InVert()) + p->edge->length; };
+  for (size_t i = 0; i < queue.size(); ++i) {
+    const Pipe* pipe = queue[i];
+    const float d = key(pipe);
+    if (get(pipe->OutVert()) > d) {
+      set(pipe->OutVert(), d);
+      for (Pipe* next : pipe->OutVert()->pipes) {
+        const float e = key(next);
+        if (get(next->OutVert()) > e) {
+          auto at = std::find_if(queue.begin() + static_cast<std::ptrdiff_t>(i) + 1, queue.end(),
+                                 [&](const Pipe* r) { return key(r) > e; });
+          queue.insert(at, next);
+        }
+        co_yield {};
+      }
+    }
+    co_yield {};
+  }
+}
+
+}  // namespace skerwind

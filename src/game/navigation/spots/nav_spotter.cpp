@@ -1,0 +1,144 @@
+#include "game/navigation/spots/nav_spotter.h"
+
+#include <limits>
+
+#include "engine/core/clone.h"
+#include "engine/core/lifetime.h"
+#include "engine/core/scene_object.h"
+#include "engine/gfx/camera.h"
+#include "engine/physics/physics.h"
+#include "game/foundation/math/extra_math.h"
+#include "game/foundation/meshes/fake_3d_tex.h"
+#include "game/foundation/scene/layer_master.h"
+#include "game/navigation/mesh/navigation_mesh.h"
+#include "game/navigation/spots/nav_spot.h"
+#include "game/world/camera/level_camera.h"
+
+namespace skerwind {
+
+DECLARE(NavSpotter) { FIELDS(spotTemplate); }
+
+namespace {
+
+// A spot's texel is the corner voxel nearest a point this far above it.
+constexpr float kHighlightLift = 0.4f;
+// A hit further than this from the nearest spot shows no spot.
+constexpr float kMostMissSqr = 1;
+
+RaycastHit HitAtScreen(const Camera& camera, Vec2 screenPos, LayerMask mask) {
+  return Physics::Raycast(camera.ScreenPointToRay(screenPos),
+                          std::numeric_limits<float>::infinity(), mask);
+}
+
+}  // namespace
+
+NavSpotter::NavSpotter() = default;
+NavSpotter::~NavSpotter() = default;
+
+bool NavSpotter::OnGrid(Vec3 pos, Vec3 size) {
+  const Vec2 p(pos.x + size.x / 2, pos.z + size.z / 2);
+  return SqrDistance(p, ExtraMath::Round(p)) <= kOnGridSqr;
+}
+
+Routine<GenInfo> NavSpotter::OnIslandFirstEnter(NavigationMesh& mesh, Site site) {
+  SetEnabled(true);
+  co_yield {"NavSpotter"};
+  spotContainer = SceneObject::Create("SpotContainer", transform)->transform;
+  co_yield {"NavSpotter"};
+  if (site.highlightSize != Vec3(0) && site.texturePool) {
+    highlightTex =
+        std::make_unique<Fake3dTex>(site.highlightSize, Color(0, 0, 0, 0), site.texturePool);
+  }
+  co_yield {"NavSpotter"};
+
+  for (const Vert* vert : mesh.verts) {
+    if (!OnGrid(vert->pos, site.size)) continue;
+    const Ref<NavSpot> spot =
+        spotTemplate ? Instantiate(spotTemplate, spotContainer)
+                     : SceneObject::Create("NavSpot", spotContainer)->AddComponent<NavSpot>();
+    const Vec3 normal = site.voxelNormal ? site.voxelNormal(vert->pos) : Vec3(0);
+    spot->Setup(vert, this, static_cast<int>(navSpots.size()), site.size.x, normal);
+    navSpots.push_back(spot.Get());
+    if (highlightTex) {
+      const Vec3 texel = ExtraMath::Round(spot->EndPointPosition() - site.cornerVoxelOffset +
+                                          Vec3(0, kHighlightLift, 0));
+      spot->pixelIndex = highlightTex->GetIndex(Vec3Int(texel));
+    }
+    co_yield {"NavSpotter"};
+  }
+
+  for (size_t i = 0; i < navSpots.size(); ++i) {
+    for (size_t j = i + 1; j < navSpots.size(); ++j) {
+      NavSpot::MaybeSetupNeighbours(*navSpots[i], *navSpots[j]);
+    }
+    co_yield {"NavSpotter"};
+  }
+  spotContainer->sceneObject->SetActive(false);
+  co_yield {"NavSpotter"};
+}
+
+void NavSpotter::OnIslandEnter() {
+  if (highlightTex) highlightTex->SetShaderVariables("_HighlightTex", "", "");
+}
+
+void NavSpotter::OnIslandWipe() {
+  if (highlightTex) highlightTex->SetAllPixels(Color(0, 0, 0, 0));
+}
+
+void NavSpotter::OnIslandDestroyEntered() {
+  navSpots.clear();
+  if (spotContainer) Destroy(spotContainer->sceneObject);
+  spotContainer = {};
+  if (highlightTex) highlightTex->Destroy();
+  highlightTex.reset();
+}
+
+void NavSpotter::LateUpdate() {
+  if (!highlightTex) return;
+  for (const NavSpot* spot : navSpots) {
+    highlightTex->pixels.at(spot->pixelIndex) = Color32(spot->GetHighlightColor());
+  }
+  highlightTex->ApplyPixels();
+}
+
+NavSpot* NavSpotter::GetNavSpot(Vec3 pos, bool includeOccupied) const {
+  NavSpot* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (NavSpot* spot : navSpots) {
+    if (!includeOccupied && spot->IsOccupied()) continue;
+    const float d = SqrDistance(pos, spot->vert->pos);
+    if (d < bestDistance) {
+      best = spot;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+NavSpot* NavSpotter::NavSpotCast(Vec2 screenPos) const {
+  const Ref<LevelCamera> level = LevelCamera::Instance();
+  if (!level || !level->cameraRef) return nullptr;
+  const Camera& camera = *level->cameraRef;
+  const RaycastHit voxelHit = HitAtScreen(camera, screenPos, LayerMaster::voxelMask);
+  const RaycastHit moduleHit = HitAtScreen(camera, screenPos, LayerMaster::moduleMask);
+  NavSpot* a = voxelHit ? GetNavSpot(voxelHit.point, true) : nullptr;
+  NavSpot* b = moduleHit ? GetNavSpot(moduleHit.point, true) : nullptr;
+  NavSpot* chosen = b;
+  RaycastHit hit = b ? moduleHit : voxelHit;
+  if (a && b) {
+    auto screenDistance = [&](const NavSpot* s) {
+      const Vec3 p = camera.WorldToScreenPoint(s->navPos.Pos());
+      return SqrDistance(Vec2(p), screenPos);
+    };
+    if (screenDistance(a) < screenDistance(b)) {
+      chosen = a;
+      hit = voxelHit;
+    }
+  } else if (a) {
+    chosen = a;
+  }
+  if (chosen && SqrDistance(chosen->navPos.Pos(), hit.point) > kMostMissSqr) return nullptr;
+  return chosen;
+}
+
+}  // namespace skerwind

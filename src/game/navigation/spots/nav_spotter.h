@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "game/islandgen/gen_info.h"
+
+namespace skerwind {
+
+class Fake3dTex;
+class NavigationMesh;
+class NavSpot;
+class TexturePool;
+struct Vert;
+
+/// Owns an island's nav spots: one at each nav vertex on the island's grid of corner columns,
+/// linked to its neighbours. Answers which spot is nearest a point.
+class NavSpotter : public Component {
+ public:
+  REFLECT(NavSpotter, Component);
+
+  /// How far from the grid, squared, a vertex may lie and still carry a spot.
+  static constexpr float kOnGridSqr = 0.001f;
+
+  /// Whether a vertex at local `pos` on an island of `size` lies on the grid of corner columns.
+  static bool OnGrid(Vec3 pos, Vec3 size);
+
+  /// What laying the spots needs of the island.
+  struct Site {
+    Vec3 size{0};  ///< The island's grid, in cells.
+    /// The highlight texture's grid: one texel a corner voxel. None makes no texture.
+    Vec3 highlightSize{0};
+    Ref<TexturePool> texturePool;
+    Vec3 cornerVoxelOffset{0};
+    /// The voxel space's normal at a point, which turns the way squads face; none counts zero.
+    std::function<Vec3(Vec3)> voxelNormal;
+  };
+
+  NavSpotter();
+  ~NavSpotter() override;
+
+  /// Lays the spots, one a step, then links them one row a step.
+  Routine<GenInfo> OnIslandFirstEnter(NavigationMesh& mesh, Site site);
+  /// Publishes the highlight texture to the island's shaders.
+  void OnIslandEnter();
+  /// Clears every highlight until the next paint.
+  void OnIslandWipe();
+  void OnIslandDestroyEntered();
+  /// Paints each spot's highlight into its texel, after every other update.
+  void LateUpdate() override;
+  /// The nearest spot to a point, skipping occupied ones unless asked; ties go to the earlier.
+  NavSpot* GetNavSpot(Vec3 pos, bool includeOccupied) const;
+
+  /// The spot a screen point shows, by rays at the voxel terrain and at the modules; none when the
+  /// hit lies more than one unit from the nearest spot.
+  NavSpot* NavSpotCast(Vec2 screenPos) const;
+  Ref<NavSpot> spotTemplate;  ///< What every spot is made from; none makes bare spots.
+  std::vector<NavSpot*> navSpots;
+  Ref<Transform> spotContainer;
+  std::unique_ptr<Fake3dTex> highlightTex;
+};
+
+}  // namespace skerwind

@@ -1,0 +1,271 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/gfx/line_batch.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/mesh_renderer.h"
+#include "game/navigation/fields/distance_field.h"
+#include "game/navigation/fields/flow_field.h"
+#include "game/navigation/fields/flow_updater.h"
+#include "game/navigation/fields/flow_visualizer.h"
+#include "game/navigation/fields/tri_flow_behaviour.h"
+#include "game/navigation/mesh/nav_pos.h"
+#include "nav_fixtures.h"
+#include "support/engine_test.h"
+
+namespace skerwind::test {
+namespace {
+
+using namespace triflow;
+
+class FieldsTest : public ::test::EngineTest {
+ protected:
+  /// A strip of 6 x 1 unit squares along x: the far end is 6 away.
+  Ref<NavigationMesh> Strip(int length = 6) {
+    auto mesh = Make<NavigationMesh>();
+    Soup soup;
+    soup.AddGrid({0, 0, 0}, length, 1, 1);
+    EXPECT_TRUE(Build(*mesh, soup, {}));
+    return mesh;
+  }
+};
+
+TEST_F(FieldsTest, DistanceFieldMeasuresWalkingDistanceWithDearerBorders) {
+  const auto mesh = Strip();
+  const Vert* seed = mesh->GetClosestVert({0, 0, 0});
+  const DistanceField field(*mesh, seed->index, "NavSpot");
+  EXPECT_EQ(field.GetDistance(seed), 0);
+  EXPECT_EQ(field.GetDirection(seed), Vec3(0));
+  // Every edge of a one-square strip lies on its border except the diagonals, which are inner.
+  const Vert* far = mesh->GetClosestVert({6, 0, 0});
+  EXPECT_NEAR(field.GetDistance(far), 6 * 1.2f, 1e-4);
+  const Vert* near = mesh->GetClosestVert({0, 0, 1});
+  EXPECT_NEAR(field.GetDistance(near), 1.2f, 1e-5);
+  // Below one unit away, the direction's length is the distance.
+  EXPECT_NEAR(Length(field.GetDirection(mesh->GetClosestVert({1, 0, 0}))), 1, 1e-5);
+  // It points back along the strip.
+  EXPECT_LT(field.GetDirection(far).x, 0);
+
+  const NavPos middle(*mesh, {3.5f, 0, 0.5f}, false, 1);
+  Vec3 dir;
+  float dist;
+  field.Sample(middle, dir, dist);
+  EXPECT_NEAR(dist, field.SampleDistance(middle), 1e-5);
+  EXPECT_GT(dist, 3);
+  EXPECT_LT(dir.x, 0);
+
+  const auto other = Strip();
+  EXPECT_EQ(field.SampleDistance(NavPos(other->tris[0])), DistanceField::kElsewhere);
+  EXPECT_EQ(field.SampleDirection(NavPos(other->tris[0])), Vec3(0));
+}
+
+TEST_F(FieldsTest, AFreshFlowFieldIsFarAndEmptyEverywhere) {
+  const auto mesh = Strip();
+  const FlowField field(*mesh);
+  const NavPos p(mesh->tris[3]);
+  EXPECT_EQ(field.SampleAmount(p), 0);
+  EXPECT_EQ(field.SampleDistance(p), FlowField::kMaxDistance);
+  EXPECT_FALSE(field.SampleData(p).Valid());
+  EXPECT_EQ(field.SampleData(p).distance, kNavFar);
+  const auto other = Strip();
+  EXPECT_EQ(field.SampleDistance(NavPos(other->tris[0])), FlowField::kMaxDistance);
+}
+
+TEST_F(FieldsTest, NewsOfAnEntitySpreadsOneEdgePerStep) {
+  const auto mesh = Strip();
+  Updater updater(*mesh, "test", Color(1, 1, 1, 1));
+  const Vert* corner = mesh->GetClosestVert({0, 0, 0});
+  const Data unit({}, NavPos(corner), false, true, 0, 1);
+  const std::vector<Addition> reports{Addition(unit)};
+  const Vert* far = mesh->GetClosestVert({6, 0, 1});
+  for (int step = 1; step <= 12; ++step) {
+    updater.SetPendingAdditions(reports, 1);
+    updater.Update();
+    if (step == 1) {
+      EXPECT_EQ(updater.flowField.SampleDistance(corner), 0);
+      EXPECT_EQ(updater.flowField.flowContents[corner->index].amount, FlowField::kScale);
+    }
+    if (step < 6) EXPECT_EQ(updater.flowField.SampleDistance(far), FlowField::kMaxDistance);
+  }
+  EXPECT_LT(updater.flowField.SampleDistance(far), 8);
+  EXPECT_GT(updater.flowField.SampleDistance(far), 6);
+
+  // Without reports the amount decays.
+  updater.SetPendingAdditions(reports, 0);
+  updater.Update();
+  EXPECT_NEAR(updater.flowField.flowContents[corner->index].amount, FlowField::kScale * 0.96f, 1);
+}
+
+TEST_F(FieldsTest, TheWorkerPublishesEachStepAFrameLater) {
+  const auto mesh = Strip();
+  const auto behaviour = Make<TriFlowBehaviour>();
+  behaviour->enemyHasAgents = [] { return true; };
+  bool computing = false;
+  behaviour->onComputing = [&computing](bool on) { computing = on; };
+  behaviour->OnIslandFirstEnter(*mesh);
+  behaviour->OnIslandPlay();
+  EXPECT_TRUE(behaviour->ThreadActive());
+
+  const Vert* corner = mesh->GetClosestVert({0, 0, 0});
+  for (int frame = 0; frame < 20; ++frame) {
+    behaviour->AddPending(Data({}, NavPos(corner), false, true, 0, 1));
+    behaviour->EndOfFrame();
+  }
+  EXPECT_TRUE(computing);
+  EXPECT_LT(behaviour->flowField->SampleDistance(mesh->GetClosestVert({6, 0, 1})), 8);
+
+  // A frame without reports clears both fields and lets generation go on.
+  behaviour->EndOfFrame();
+  EXPECT_FALSE(computing);
+  EXPECT_EQ(behaviour->flowField->SampleDistance(corner), FlowField::kMaxDistance);
+
+  behaviour->OnIslandWipe();
+  EXPECT_FALSE(behaviour->ThreadActive());
+  // Played again, a fresh worker starts.
+  behaviour->OnIslandPlay();
+  EXPECT_TRUE(behaviour->ThreadActive());
+  behaviour->AddPending(Data({}, NavPos(corner), false, true, 0, 1));
+  behaviour->EndOfFrame();
+  behaviour->AddPending(Data({}, NavPos(corner), false, true, 0, 1));
+  behaviour->EndOfFrame();
+  behaviour->OnIslandWipe();
+  EXPECT_FALSE(behaviour->ThreadActive());
+}
+
+TEST_F(FieldsTest, DrawsIsolinesOnlyWhereDistancesAreKnownAndOnlyWhenAsked) {
+  const auto mesh = Strip();
+  const auto behaviour = Make<TriFlowBehaviour>();
+  behaviour->OnIslandFirstEnter(*mesh);
+  LineBatch lines;
+  TriFlowBehaviour::debugDraw = true;
+  behaviour->GLDraw(lines);
+  EXPECT_EQ(lines.Lines().VertexCount(), 0);  // Every corner unreached: nothing to draw.
+
+  Updater updater(*mesh, "test", Color(1, 1, 1, 1));
+  const std::vector<Addition> reports{
+      Addition(Data({}, NavPos(mesh->GetClosestVert({0, 0, 0})), false, true, 0, 1))};
+  for (int step = 0; step < 10; ++step) {
+    updater.SetPendingAdditions(reports, 1);
+    updater.Update();
+  }
+  updater.ExtractResults(*behaviour->flowField);
+  behaviour->GLDraw(lines);
+  EXPECT_GT(lines.Lines().VertexCount(), 0);
+  lines.Clear();
+  TriFlowBehaviour::debugDraw = false;
+  behaviour->GLDraw(lines);
+  EXPECT_EQ(lines.Lines().VertexCount(), 0);
+}
+
+TEST_F(FieldsTest, TheVisualiserShowsTheMeshItIsGiven) {
+  const auto mesh = Strip(2);
+  const auto object = SceneObject::Create("Visualiser");
+  object->AddComponent<MeshFilter>();
+  const auto visualiser = object->AddComponent<TriFlowVisualizer>();
+  auto process = visualiser->OnIslandProcess(mesh);
+  process.Finish();
+  EXPECT_EQ(visualiser->Mf()->mesh->VertexCount(), mesh->vertCount);
+  EXPECT_EQ(visualiser->mesh->Triangles().size(), static_cast<size_t>(mesh->triCount) * 3);
+}
+
+TEST_F(FieldsTest, NearbyEntitiesAreMeasuredStraightAndFarOnesByTheBlend) {
+  const auto mesh = Strip();
+  Updater updater(*mesh, "test", Color(1, 1, 1, 1));
+  const NavPos unit(*mesh, {0.3f, 0, 0.3f}, false, 1);
+  struct Unit : Component, ITriFlowObject {};
+  const Ref<ITriFlowObject> entity = Make<Unit>().Get();
+  const std::vector<Addition> reports{Addition(Data(entity, unit, true, true, 0.5f, 1))};
+  for (int step = 0; step < 12; ++step) {
+    updater.SetPendingAdditions(reports, 1);
+    updater.Update();
+  }
+  const FlowField& field = updater.flowField;
+  // In the entity's own triangle: straight distance plus its offset.
+  const NavPos here(unit.GetTri(), Vec3(0.2f, 0, 0.2f));
+  float dist = 0;
+  Vec3 dir(0);
+  Data data;
+  field.SampleFullData(here, dist, dir, data);
+  EXPECT_TRUE(data.dangerous);
+  EXPECT_TRUE(data.Valid());
+  EXPECT_NEAR(field.SampleDistance(here), 0.5f + Distance(here.Pos(), unit.Pos()), 1e-5);
+  // The first sample counts the offset of the record passed in, which was none; the next one,
+  // given the record the first returned, is right.
+  field.SampleFullData(here, dist, dir, data);
+  EXPECT_NEAR(dist, field.SampleDistance(here), 1e-5);
+  // Far down the strip, the blend of the corners, and the way leads back.
+  const NavPos far(*mesh, {5.5f, 0, 0.5f}, false, 1);
+  field.SampleFullData(far, dist, dir, data);
+  EXPECT_GT(dist, 5);
+  EXPECT_LT(dir.x, 0);
+  EXPECT_LT(field.SampleDirection(far).x, 0);
+  EXPECT_EQ(field.SampleAmount(far), 0);
+  EXPECT_GT(field.SampleAmount(unit), 0.5f);
+}
+
+TEST_F(FieldsTest, ReportsWaitUntilTheIslandIsPlayed) {
+  const auto mesh = Strip();
+  const auto behaviour = Make<TriFlowBehaviour>();
+  bool playing = false;
+  behaviour->enemyHasAgents = [] { return true; };
+  behaviour->islandPlaying = [&playing] { return playing; };
+  behaviour->OnIslandFirstEnter(*mesh);
+  behaviour->OnIslandPlay();
+  const Vert* corner = mesh->GetClosestVert({0, 0, 0});
+  behaviour->AddPending(Data({}, NavPos(corner), false, true, 0, 1));
+  behaviour->EndOfFrame();
+  EXPECT_EQ(behaviour->numPendingAdditions, 1);
+  playing = true;
+  behaviour->EndOfFrame();  // Hands the report over; the worker computes it meanwhile.
+  EXPECT_EQ(behaviour->numPendingAdditions, 0);
+  behaviour->AddPending(Data({}, NavPos(corner), false, true, 0, 1));
+  behaviour->EndOfFrame();  // Publishes that step.
+  EXPECT_EQ(behaviour->flowField->SampleDistance(corner), 0);
+  behaviour->OnIslandWipe();
+}
+
+TEST_F(FieldsTest, AFailedStepIsLoggedAndTheFieldGoesOn) {
+  const auto mesh = Strip(1);
+  const auto larger = Strip(6);
+  const auto behaviour = Make<TriFlowBehaviour>();
+  behaviour->enemyHasAgents = [] { return true; };
+  behaviour->OnIslandFirstEnter(*mesh);
+  behaviour->OnIslandPlay();
+  // A report from a mesh with more vertices than this field has.
+  behaviour->AddPending(Data({}, NavPos(larger->verts.back()), false, true, 0, 1));
+  behaviour->EndOfFrame();
+  behaviour->AddPending(Data({}, NavPos(mesh->verts[0]), false, true, 0, 1));
+  behaviour->EndOfFrame();  // Would wait for ever if the failed step had not signalled.
+  behaviour->AddPending(Data({}, NavPos(mesh->verts[0]), false, true, 0, 1));
+  behaviour->EndOfFrame();
+  EXPECT_EQ(behaviour->flowField->SampleDistance(mesh->verts[0]), 0);
+  behaviour->OnIslandWipe();
+  EXPECT_FALSE(behaviour->ThreadActive());
+  EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+TEST_F(FieldsTest, DistancesAreTheShortestOverEveryPath) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  soup.AddGrid({0, 0, 0}, 7, 5, 0.5f, [](float x, float z) { return 0.3f * std::sin(3 * x + z); });
+  soup.indices.erase(soup.indices.begin() + 60, soup.indices.begin() + 72);  // a hole
+  ASSERT_TRUE(Build(*mesh, soup, GroundEverywhere));
+  const DistanceField field(*mesh, std::vector<int>{3, 17}, "house");
+  // Relax every pipe until nothing changes: the plain answer to compare with.
+  std::vector<float> plain(mesh->verts.size(), std::numeric_limits<float>::infinity());
+  plain[3] = plain[17] = 0;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const Pipe* p : mesh->pipes) {
+      const float d = plain[p->InVert()->index] + DistanceField::GetCost(p);
+      if (d < plain[p->OutVert()->index]) {
+        plain[p->OutVert()->index] = d;
+        changed = true;
+      }
+    }
+  }
+  for (const Vert* v : mesh->verts) EXPECT_NEAR(field.GetDistance(v), plain[v->index], 1e-5);
+}
+
+}  // namespace
+}  // namespace skerwind::test
