@@ -60,6 +60,7 @@ constexpr std::uint32_t kStoneLight = 0xC9A679;
 constexpr std::uint32_t kStoneDark = 0x8C6F55;
 constexpr std::uint32_t kSand = 0xE6D5A8;
 constexpr std::uint32_t kSea = 0x2F5D62;
+constexpr std::uint32_t kShallows = 0x7FB5AE;
 
 std::uint32_t Mix(std::uint32_t a, std::uint32_t b, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
@@ -320,8 +321,10 @@ class Builder {
       for (int r = 0; r < std::ssize(rows); ++r) {
         Vec3 point = acrossX ? Vec3{static_cast<float>(x), rows[r], z + along}
                              : Vec3{x + along, rows[r], static_cast<float>(z)};
+        // Rows on a cell's top or bottom meet the wall of the cell above or below.
+        const bool onLayerFace = std::abs(rows[r] - std::round(rows[r] - 0.5f) - 0.5f) < 1e-3f;
         const bool inner = i == 1 || i == 2;
-        if (inner && r + 1 < std::ssize(rows)) {
+        if (inner && r + 1 < std::ssize(rows) && !onLayerFace) {
           // Chipped and leaning: the foot spreads out, and the rock between bulges or breaks in.
           const float span = lines[i].high - lines[i].low;
           const float f = span > 0 ? (rows[r] - lines[i].low) / span : 0;
@@ -386,38 +389,40 @@ class Builder {
     AddSolid(terrain.collider, {at(1, 0), at(1, kSeaBed), at(0, kSeaBed)}, outward);
   }
 
+  /// Water over the cell's empty quarters, which reaches every sea cliff and beach on their
+  /// middle lines. v is 1 along the coast.
   void AddWater(int x, int z) {
     if (!piece.wet) return;
-    bool shore = false;
-    for (int cz = z; cz <= z + 1; ++cz) {
-      for (int cx = x; cx <= x + 1; ++cx) shore |= piece.At(cx, cz).kind == Kind::Empty;
+    bool land = false;
+    for (const int sz : {-1, 1}) {
+      for (const int sx : {-1, 1}) land |= !IsWetEmpty({x, z, sx, sz});
     }
-    if (!shore) return;
-    // v is 1 where land is near: the strip along the coast.
-    const auto landAt = [&](float px, float pz) {
-      bool land = false;
-      for (int cz = z; cz <= z + 1; ++cz) {
-        for (int cx = x; cx <= x + 1; ++cx) {
-          const bool near = std::abs(cx - 0.5f - px) < 0.99f && std::abs(cz - 0.5f - pz) < 0.99f;
-          if (near && piece.At(cx, cz).kind != Kind::Empty) land = true;
-        }
-      }
-      return land ? 1.0f : 0.0f;
-    };
-    for (int i = 0; i < 2; ++i) {
-      for (int j = 0; j < 2; ++j) {
-        const auto p = [&](int di, int dj) {
-          return Vec3{x - 0.5f + (i + di) * 0.5f, kSeaLevel, z - 0.5f + (j + dj) * 0.5f};
+    for (const int sz : {-1, 1}) {
+      for (const int sx : {-1, 1}) {
+        const Quarter q{x, z, sx, sz};
+        if (!IsWetEmpty(q)) continue;
+        const auto coast = [&](float a, float b) {
+          if (a > 0.99f && b > 0.99f) return land;
+          if (b > 0.99f) return !IsWetEmpty(q.Across(false));
+          if (a > 0.99f) return !IsWetEmpty(q.Across(true));
+          return false;
         };
-        const std::array<std::array<Vec3, 3>, 2> triangles{
-            {{p(0, 0), p(1, 0), p(0, 1)}, {p(1, 0), p(1, 1), p(0, 1)}}};
+        const auto at = [&](float a, float b) { return Vec3{q.X(a), kSeaLevel, q.Z(b)}; };
+        const std::array<std::array<std::pair<float, float>, 3>, 2> triangles{
+            {{{{0, 0}, {1, 0}, {0, 1}}}, {{{1, 0}, {1, 1}, {0, 1}}}}};
         for (const auto& corners : triangles) {
+          std::array<Paint, 3> paint;
+          std::array<Vec3, 3> points;
+          for (int k = 0; k < 3; ++k) {
+            const bool shore = coast(corners[k].first, corners[k].second);
+            points[k] = at(corners[k].first, corners[k].second);
+            paint[k] = {Mix(kSea, kShallows, shore ? 1.0f : 0.0f), shore ? 1.0f : 0.0f};
+          }
+          // The coast is carried in v; u stays 0.
           const size_t first = terrain.water.positions.size();
-          AddTriangle(terrain.water, corners, {}, kUp);
-          for (size_t k = first; k < terrain.water.positions.size(); ++k) {
-            const Vec3 v = terrain.water.positions[k];
-            terrain.water.uvs[k].v = landAt(v.x, v.z);
-            terrain.water.colors[k] = Mix(kSea, 0x7FB5AE, terrain.water.uvs[k].v);
+          AddTriangle(terrain.water, points, paint, kUp);
+          for (size_t k = first; k < terrain.water.uvs.size(); ++k) {
+            terrain.water.uvs[k] = {0, terrain.water.uvs[k].u};
           }
         }
       }
