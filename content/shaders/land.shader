@@ -20,3 +20,24 @@ void main() {
   vec3 n = normalize(normal);
   outColor = vec4(PaintedLight(color.rgb, n), 1.0);
 }
+
+// The ink line: a shell pushed out along the smooth normals, which the merger bakes into the
+// tangents, drawn from behind so that only its rim shows round the land.
+[pass]
+cull front
+property float _LineWidth = 0.018
+property color _InkColor = #3B2E2A
+
+[vertex]
+void main() {
+  color = _InkColor;
+  uv = inUv0;
+  normal = ObjectToWorldVector(inNormal);
+  // The merger's smooth normals point into the land.
+  gl_Position = ObjectToClip(inPosition - inTangent.xyz * _LineWidth);
+}
+
+[fragment]
+void main() {
+  outColor = vec4(_InkColor.rgb, 1.0);
+}

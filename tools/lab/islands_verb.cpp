@@ -118,6 +118,7 @@ void Shoot(const SavedWave& layout, Vec3Int size, const std::filesystem::path& f
     part->transform->SetParent(island->transform);
     const Ref<MeshMerger2> merger = part->AddComponent<MeshMerger2>();
     merger->srcMaterial = Assets::Get<Material>(material);
+    merger->tangentMode = MeshMerger2::TangentMode::SoftNormals;
     merger->Process(layout).Finish();
   }
   const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();

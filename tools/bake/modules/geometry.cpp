@@ -85,11 +85,12 @@ float Hash(std::uint32_t seed, int a, int b, int c = 0) {
 }
 
 /// The layered stone: each band of rock has a tone of its own, which depends on its height alone.
-std::uint32_t StoneAt(float y) {
+std::uint32_t StoneAt(float y, bool wet) {
   const int band = static_cast<int>(std::floor((y + 8.0f) * 8.0f));
   const float tone = 0.15f + 0.7f * Hash(7, band, 0);
   std::uint32_t stone = Mix(kStoneLight, kStoneDark, tone);
-  if (y < kSeaLevel) stone = Mix(stone, kSea, std::min(1.0f, (kSeaLevel - y) * 2.5f));
+  // Heights count from the piece's own lowest layer, which is the sea's only for wet pieces.
+  if (wet && y < kSeaLevel) stone = Mix(stone, kSea, std::min(1.0f, (kSeaLevel - y) * 2.5f));
   return stone;
 }
 
@@ -237,7 +238,7 @@ class Builder {
         if (inner && top.kind == Kind::Ground) y -= jitter * 0.015f;
         points[i][j] = {q.X(a), y, q.Z(b)};
         if (seaBed || top.kind == Kind::Crag) {
-          const std::uint32_t rock = top.kind == Kind::Crag ? StoneAt(y + 0.3f) : kSand;
+          const std::uint32_t rock = top.kind == Kind::Crag ? StoneAt(y + 0.3f, piece.wet) : kSand;
           paint[i][j] = {seaBed ? Mix(kSand, kSea, (kSeaLevel - y) * 2.0f) : rock, kRockU};
         } else if (NearBeach(q, a, b)) {
           paint[i][j] = {kSand, kRockU};
@@ -284,14 +285,14 @@ class Builder {
     // The two quarters either side of the line, and where along it the line runs.
     const Quarter p = acrossX ? Quarter{x, z, -1, side} : Quarter{x, z, side, -1};
     const Quarter q = p.Across(acrossX);
-    constexpr std::array<float, 4> kSteps{0.0f, 0.34f, 0.67f, 1.0f};
+    constexpr std::array<float, 5> kSteps{0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
     struct Line {
       float low, high;
       bool pHigh;
     };
-    std::array<Line, 4> lines;
+    std::array<Line, kSteps.size()> lines;
     float rise = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < std::ssize(kSteps); ++i) {
       const float t = kSteps[i];
       const float hp = acrossX ? Height(p, 1, t) : Height(p, t, 1);
       const float hq = acrossX ? Height(q, 1, t) : Height(q, t, 1);
@@ -313,8 +314,8 @@ class Builder {
     // Out of the wall, towards the lower quarter.
     const Vec3 outward =
         acrossX ? Vec3{static_cast<float>(lowQ.sx), 0, 0} : Vec3{0, 0, static_cast<float>(lowQ.sz)};
-    std::array<std::vector<Vec3>, 4> columns;
-    for (int i = 0; i < 4; ++i) {
+    std::array<std::vector<Vec3>, kSteps.size()> columns;
+    for (int i = 0; i < std::ssize(kSteps); ++i) {
       const float t = kSteps[i];
       const float along = 0.5f * side * (1 - t);
       const std::vector<float> rows = Rows(lines[i].low, lines[i].high, turf);
@@ -323,7 +324,7 @@ class Builder {
                              : Vec3{x + along, rows[r], static_cast<float>(z)};
         // Rows on a cell's top or bottom meet the wall of the cell above or below.
         const bool onLayerFace = std::abs(rows[r] - std::round(rows[r] - 0.5f) - 0.5f) < 1e-3f;
-        const bool inner = i == 1 || i == 2;
+        const bool inner = i > 0 && i + 1 < std::ssize(kSteps);
         if (inner && r + 1 < std::ssize(rows) && !onLayerFace) {
           // Chipped and leaning: the foot spreads out, and the rock between bulges or breaks in.
           const float span = lines[i].high - lines[i].low;
@@ -337,7 +338,7 @@ class Builder {
         columns[i].push_back(point);
       }
     }
-    for (int i = 0; i < 3; ++i) Zip(columns[i], columns[i + 1], outward, turf);
+    for (int i = 0; i + 1 < std::ssize(kSteps); ++i) Zip(columns[i], columns[i + 1], outward, turf);
   }
 
   /// Joins two rows of wall vertices with triangles, taking the lower next vertex each time.
@@ -348,7 +349,8 @@ class Builder {
     };
     const auto paintOf = [&](const Vec3& v, const std::vector<Vec3>& line) {
       const bool lip = turf && line.back().y - v.y < 0.075f && line.size() > 1;
-      return lip ? Paint{Mix(kGrassDark, kGrassLight, 0.4f), kGrassU} : Paint{StoneAt(v.y), kRockU};
+      return lip ? Paint{Mix(kGrassDark, kGrassLight, 0.4f), kGrassU}
+                 : Paint{StoneAt(v.y, piece.wet), kRockU};
     };
     size_t i = 0, j = 0;
     while (i + 1 < a.size() || j + 1 < b.size()) {
@@ -368,7 +370,7 @@ class Builder {
       // Bands of stone: the whole triangle takes the tone of its lowest corner.
       const float lowest = std::min({corners[0].y, corners[1].y, corners[2].y});
       for (Paint& each : paint) {
-        if (each.u == kRockU) each.color = StoneAt(lowest + 0.01f);
+        if (each.u == kRockU) each.color = StoneAt(lowest + 0.01f, piece.wet);
       }
       AddTriangle(terrain.land, corners, paint, outward);
       AddSolid(terrain.collider, corners, outward);
