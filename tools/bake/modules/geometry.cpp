@@ -152,7 +152,10 @@ struct Quarter {
 class Builder {
  public:
   Builder(const Shape& shape, std::uint32_t variant)
-      : piece(Read(shape)), variant(variant), house(shape.coins > 0) {}
+      : piece(Read(shape)),
+        flat(shape.columns.size() == 1 && !shape.ramp),
+        variant(variant),
+        house(shape.coins > 0) {}
 
   Terrain Build() {
     for (int z = 0; z < piece.depth; ++z) {
@@ -173,6 +176,40 @@ class Builder {
 
  private:
   const Top& TopOf(const Quarter& q) const { return piece.At(q.ColumnX(), q.ColumnZ()); }
+
+  /// Where the middle of a cell moves to on its bottom (`top` false) or top face, so that a lone
+  /// corner that stands out, or one that is cut in, is rounded off rather than square. It follows
+  /// from that face's corners alone, as the cell above or below sees them.
+  Vec3 BendOf(int x, int z, bool top) const {
+    if (!flat) return {};
+    int solid = 0;
+    Vec3 towardSolid{}, towardEmpty{};
+    for (const int sz : {-1, 1}) {
+      for (const int sx : {-1, 1}) {
+        const Kind kind = TopOf({x, z, sx, sz}).kind;
+        const bool inside = top ? kind == Kind::Solid : kind != Kind::Empty;
+        const Vec3 corner{static_cast<float>(sx), 0, static_cast<float>(sz)};
+        solid += inside;
+        (inside ? towardSolid : towardEmpty) = corner;
+      }
+    }
+    constexpr float kBend = 0.1f;
+    if (solid == 1) return {towardSolid.x * kBend, 0, towardSolid.z * kBend};
+    if (solid == 3) return {towardEmpty.x * kBend, 0, towardEmpty.z * kBend};
+    return {};
+  }
+
+  /// Moves a point of a cell with its middle. Points on the cell's upright faces stay put; above
+  /// the ground the bend turns to that of the top face.
+  Vec3 Bent(Vec3 p, int x, int z) const {
+    const float w =
+        std::max(0.0f, 1 - 2 * std::abs(p.x - x)) * std::max(0.0f, 1 - 2 * std::abs(p.z - z));
+    if (w <= 0) return p;
+    const float up = std::clamp(p.y * 2, 0.0f, 1.0f);
+    const Vec3 low = BendOf(x, z, false), high = BendOf(x, z, true);
+    const Vec3 bend{low.x + (high.x - low.x) * up, 0, low.z + (high.z - low.z) * up};
+    return {p.x + bend.x * w, p.y, p.z + bend.z * w};
+  }
 
   bool IsWetEmpty(const Quarter& q) const { return piece.wet && TopOf(q).kind == Kind::Empty; }
 
@@ -236,7 +273,7 @@ class Builder {
         const float jitter = Hash(variant, q.ColumnX() * 2 + q.sx, q.ColumnZ() * 2 + q.sz, 1);
         if (inner && top.kind == Kind::Crag) y += (jitter - 0.5f) * 0.12f;
         if (inner && top.kind == Kind::Ground) y -= jitter * 0.015f;
-        points[i][j] = {q.X(a), y, q.Z(b)};
+        points[i][j] = Bent({q.X(a), y, q.Z(b)}, q.x, q.z);
         if (seaBed || top.kind == Kind::Crag) {
           const std::uint32_t rock = top.kind == Kind::Crag ? StoneAt(y + 0.3f, piece.wet) : kSand;
           paint[i][j] = {seaBed ? Mix(kSand, kSea, (kSeaLevel - y) * 2.0f) : rock, kRockU};
@@ -320,8 +357,9 @@ class Builder {
       const float along = 0.5f * side * (1 - t);
       const std::vector<float> rows = Rows(lines[i].low, lines[i].high, turf);
       for (int r = 0; r < std::ssize(rows); ++r) {
-        Vec3 point = acrossX ? Vec3{static_cast<float>(x), rows[r], z + along}
-                             : Vec3{x + along, rows[r], static_cast<float>(z)};
+        Vec3 point = Bent(acrossX ? Vec3{static_cast<float>(x), rows[r], z + along}
+                                  : Vec3{x + along, rows[r], static_cast<float>(z)},
+                          x, z);
         // Rows on a cell's top or bottom meet the wall of the cell above or below.
         const bool onLayerFace = std::abs(rows[r] - std::round(rows[r] - 0.5f) - 0.5f) < 1e-3f;
         const bool inner = i > 0 && i + 1 < std::ssize(kSteps);
@@ -381,8 +419,9 @@ class Builder {
   void AddBeachDrop(const Quarter& p, bool acrossX) {
     const auto at = [&](float t, float y) {
       const float along = 0.5f * (acrossX ? p.sz : p.sx) * (1 - t);
-      return acrossX ? Vec3{static_cast<float>(p.x), y, p.z + along}
-                     : Vec3{p.x + along, y, static_cast<float>(p.z)};
+      return Bent(acrossX ? Vec3{static_cast<float>(p.x), y, p.z + along}
+                          : Vec3{p.x + along, y, static_cast<float>(p.z)},
+                  p.x, p.z);
     };
     const Quarter& sea = IsWetEmpty(p) ? p : p.Across(acrossX);
     const Vec3 outward =
@@ -409,7 +448,7 @@ class Builder {
           if (a > 0.99f) return !IsWetEmpty(q.Across(true));
           return false;
         };
-        const auto at = [&](float a, float b) { return Vec3{q.X(a), kSeaLevel, q.Z(b)}; };
+        const auto at = [&](float a, float b) { return Bent({q.X(a), kSeaLevel, q.Z(b)}, x, z); };
         const std::array<std::array<std::pair<float, float>, 3>, 2> triangles{
             {{{{0, 0}, {1, 0}, {0, 1}}}, {{{1, 0}, {1, 1}, {0, 1}}}}};
         for (const auto& corners : triangles) {
@@ -487,7 +526,8 @@ class Builder {
           const float a = 1 - std::abs(kCuts[ci]) * 2, b = 1 - std::abs(kCuts[cj]) * 2;
           const float ground =
               Height(Walkable(q) ? q : Quarter{x, z, i == 0 ? -1 : 1, j == 0 ? -1 : 1}, a, b);
-          return NavVertex({px, ground + (NearSea(px, pz, x, z) ? 0.0f : kNavLift), pz});
+          return NavVertex(
+              Bent({px, ground + (NearSea(px, pz, x, z) ? 0.0f : kNavLift), pz}, x, z));
         };
         const int v00 = vertex(i, j), v10 = vertex(i + 1, j), v01 = vertex(i, j + 1),
                   v11 = vertex(i + 1, j + 1);
@@ -514,6 +554,7 @@ class Builder {
   }
 
   Piece piece;
+  bool flat;  ///< One layer high, without a climbing strip.
   std::uint32_t variant;
   bool house;
   Terrain terrain;
