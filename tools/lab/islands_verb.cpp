@@ -1,13 +1,22 @@
 #include <charconv>
 #include <chrono>
 
+#include <filesystem>
+
+#include "engine/content/assets.h"
 #include "engine/content/content.h"
 #include "engine/content/scenes.h"
+#include "engine/core/lifetime.h"
 #include "engine/core/world.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/graphics.h"
+#include "engine/gfx/screen.h"
+#include "engine/host/window/gl_surface.h"
 #include "engine/math/hash.h"
 #include "game/foundation/threads/thread_worker.h"
 #include "game/islandgen/modules/placement_manager.h"
 #include "game/islandgen/pipeline/island_generator.h"
+#include "game/islandgen/pipeline/mesh_merger2.h"
 #include "game/islandgen/solver/multi_wave.h"
 #include "lab/json_line.h"
 #include "lab/verb.h"
@@ -29,7 +38,11 @@ struct Options {
   int count = 1;
   std::optional<Vec3Int> size;  ///< Else each island takes the next of every size in turn.
   bool church = false;
+  std::optional<std::filesystem::path> shots;  ///< A picture of each island goes here.
 };
+
+/// The size of a full picture of an island.
+constexpr Vec2Int kShotSize{1600, 1000};
 
 int ParseNumber(std::string_view text, std::string_view what) {
   int value = 0;
@@ -68,6 +81,8 @@ Options ParseOptions(std::span<const std::string> arguments) {
       options.count = ParseNumber(value, "the count");
     } else if (flag == "--size") {
       options.size = ParseSize(value);
+    } else if (flag == "--shots") {
+      options.shots = value;
     } else {
       throw UsageError(fmt::format("islands knows no {}", flag));
     }
@@ -95,6 +110,30 @@ uint64_t Digest(const SavedWave& layout) {
   return digest;
 }
 
+/// Builds the island's meshes as the level does and draws it from a three-quarter view above.
+void Shoot(const SavedWave& layout, Vec3Int size, const std::filesystem::path& file) {
+  const Ref<SceneObject> island = SceneObject::Create("Island");
+  for (const char* material : {"IslandLand", "IslandWater"}) {
+    const Ref<SceneObject> part = SceneObject::Create(material);
+    part->transform->SetParent(island->transform);
+    const Ref<MeshMerger2> merger = part->AddComponent<MeshMerger2>();
+    merger->srcMaterial = Assets::Get<Material>(material);
+    merger->tangentMode = MeshMerger2::TangentMode::SoftNormals;
+    merger->Process(layout).Finish();
+  }
+  const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+  camera->backgroundColor = Color(0x2F / 255.0f, 0x5D / 255.0f, 0x62 / 255.0f);
+  camera->fieldOfView = 30;
+  camera->farClip = 200;
+  const float reach = static_cast<float>(size.x) * 1.55f + size.y;
+  const Vec3 centre(0, size.y * 0.35f, 0);
+  camera->transform->SetPosition(centre + Vec3(-0.62f, 0.78f, -0.62f) * reach * 1.25f);
+  camera->transform->LookAt(centre);
+  Graphics::CaptureScreen().SavePng(file);
+  Destroy(island);
+  Destroy(camera->sceneObject);
+}
+
 int CountHouses(const SavedWave& layout) {
   return std::ranges::count_if(layout.dominos,
                                [](const auto& placed) { return placed.placement->IsHouse(); });
@@ -106,6 +145,11 @@ int Islands(std::span<const std::string> arguments) {
   Content::EnsureMounted();
   Scenes::Load("Modules");
   const int errorsBefore = Log::ErrorCount();
+  if (options.shots) {
+    OpenOffScreenDevice();
+    Screen::ReportSize(kShotSize, false);
+    std::filesystem::create_directories(*options.shots);
+  }
 
   for (int i = 0; i < options.count; ++i) {
     const int seed = options.seed + i * kSeedSpacing;
@@ -136,17 +180,21 @@ int Islands(std::span<const std::string> arguments) {
         .Add("coins", wave->coinCount)
         .Add("digest", fmt::format("{:016x}", Digest(*wave->savedWave)))
         .Print();
+    if (options.shots) {
+      Shoot(*wave->savedWave, size,
+            *options.shots / fmt::format("island-{}-{}x{}.png", seed, size.x, size.y));
+    }
   }
   World::Reset();
   return Log::ErrorCount() == errorsBefore ? 0 : 1;
 }
 
 const RegisterVerb kVerb(
-    {"islands", "[--seed S] [--count N] [--size WxH] [--church]",
+    {"islands", "[--seed S] [--count N] [--size WxH] [--church] [--shots DIR]",
      "Lays out N islands with seeds S, S + 43271 and so on, of size WxH or of each size in turn, "
      "with the church when "
      "asked, and prints for each its seed, size, attempts, solving time, houses, coins and the "
-     "digest of its layout.",
+     "digest of its layout. --shots draws each island into DIR as a picture.",
      Islands});
 
 }  // namespace

@@ -1,6 +1,13 @@
 #include <fmt/format.h>
 
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+
 #include "engine/content/scenes.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh_renderer.h"
 #include "game/foundation/threads/thread_worker.h"
 #include "game/islandgen/modules/placement_manager.h"
 #include "game/islandgen/pipeline/island_generator.h"
@@ -245,6 +252,239 @@ TEST_F(Kit, KeepsSetsToTheirLayers) {
   const MultiWave wave("Island", {7, 11, 7}, 0, 0, 0, 0, {});
   EXPECT_TRUE(dome->AllowPlacement({3, 10, 3}, PlacementOf("Sea"), wave));
   EXPECT_FALSE(dome->AllowPlacement({0, 1, 3}, PlacementOf("Sea"), wave));
+}
+
+// --- The kit's terrain ---
+
+constexpr float kWaterLevel = -0.105f;
+constexpr std::array<std::string_view, 4> kParts{"IslandLand", "IslandWater", "IslandNav",
+                                                 "IslandCollider"};
+
+/// A part of a piece's terrain, told by its material.
+const Mesh* PartOf(const Module& module, std::string_view material) {
+  for (const Ref<MeshFilter>& filter : module.meshFilters) {
+    const Ref<MeshRenderer> renderer = filter->GetComponent<MeshRenderer>();
+    if (renderer && renderer->GetMaterial() && renderer->GetMaterial()->Name() == material) {
+      return filter->mesh.Get();
+    }
+  }
+  return nullptr;
+}
+
+using Point = std::tuple<long, long, long>;  // In thousandths.
+
+Point KeyOf(Vec3 v) {
+  return {std::lround(v.x * 1000), std::lround(v.y * 1000), std::lround(v.z * 1000)};
+}
+
+/// The highest solid surface under `point`, from the piece's collider.
+std::optional<float> GroundUnder(const Mesh& collider, Vec3 point) {
+  std::optional<float> ground;
+  const auto& v = collider.Vertices();
+  const auto& t = collider.Triangles();
+  for (size_t i = 0; i + 2 < t.size(); i += 3) {
+    const Vec3 a = v[t[i]], b = v[t[i + 1]], c = v[t[i + 2]];
+    const float area = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+    if (std::abs(area) < 1e-6f) continue;  // Upright.
+    const float u = ((point.x - a.x) * (c.z - a.z) - (c.x - a.x) * (point.z - a.z)) / area;
+    const float w = ((b.x - a.x) * (point.z - a.z) - (point.x - a.x) * (b.z - a.z)) / area;
+    if (u < -1e-4f || w < -1e-4f || u + w > 1 + 1e-4f) continue;
+    const float y = a.y + u * (b.y - a.y) + w * (c.y - a.y);
+    if (y <= point.y + 0.01f && (!ground || y > *ground)) ground = y;
+  }
+  return ground;
+}
+
+TEST_F(Kit, WalksOnEveryPieceAboveItsGround) {
+  for (const Placement& placement : catalogue->all) {
+    const Module& module = *placement.FirstModule();
+    SCOPED_TRACE(module.Name());
+    const Mesh* nav = PartOf(module, "IslandNav");
+    const Mesh* collider = PartOf(module, "IslandCollider");
+    if (!nav) continue;
+    ASSERT_TRUE(collider);
+    const auto& v = nav->Vertices();
+    const auto& t = nav->Triangles();
+    EXPECT_LE(t.size() / 3, 18 * placement.Claims().size());
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      const Vec3 up = Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+      EXPECT_GT(up.y, 0.01f) << "a nav triangle faces down, or has no area, at "
+                             << fmt::format("{}", v[t[i]]);
+    }
+    for (const Vec3& vertex : v) {
+      const std::optional<float> ground = GroundUnder(*collider, vertex);
+      ASSERT_TRUE(ground) << "nothing solid under " << fmt::format("{}", vertex);
+      const float lift = vertex.y - *ground;
+      // Beaches run out at the ground's own height; all else is lifted off it.
+      const bool beach = std::abs(*ground) < 0.01f && std::abs(lift) < 0.005f;
+      EXPECT_TRUE(beach || std::abs(lift - 0.09f) < 0.02f)
+          << fmt::format("{}", vertex) << " lies " << lift << " above";
+    }
+  }
+}
+
+TEST_F(Kit, GivesPiecesThatMayMeetTheSameFaces) {
+  // What each part has on each face, by the face's side and key. Pieces whose faces have equal
+  // keys may stand side by side in any orientation, so what lies on those faces must agree.
+  struct Face {
+    std::set<Point> points;
+    std::string owner;
+  };
+  std::map<std::tuple<int, int, int>, Face> faces;
+  for (const Placement& placement : catalogue->all) {
+    for (const OrientedModule& oriented : placement.modules) {
+      const Mat4 matrix = oriented.settings.Matrix();
+      const bool wet = PartOf(*oriented.module, "IslandWater") != nullptr;
+      for (int part = 0; part < std::ssize(kParts); ++part) {
+        const Mesh* mesh = PartOf(*oriented.module, kParts[part]);
+        std::vector<Vec3> points;
+        if (mesh) {
+          for (const Vec3& v : mesh->Vertices()) {
+            // The sea hides what lies under it, such as sand that runs out at a face.
+            if (kParts[part] == "IslandLand" && wet && v.y < kWaterLevel) continue;
+            points.push_back(MultiplyPoint(matrix, v));
+          }
+        }
+        for (const Claim& claim : oriented.claims) {
+          for (int side = 0; side < Constants::sideCount; ++side) {
+            // Faces between two cells of a piece, or buried in rock, show nothing.
+            if (claim.mode[side] == Claim::Mode::Internal ||
+                claim.mode[side] == Claim::Mode::Inside) {
+              continue;
+            }
+            const Vec3 direction(Constants::directions[side]);
+            const Vec3 centre = Vec3(claim.pos) + 0.5f * direction;
+            Face face{.owner = oriented.name};
+            for (const Vec3& p : points) {
+              const Vec3 d = p - centre;
+              const Vec3 across = d - direction * Dot(d, direction);
+              if (std::abs(Dot(d, direction)) > 1e-3f) continue;
+              if (std::max({std::abs(across.x), std::abs(across.y), std::abs(across.z)}) > 0.501f)
+                continue;
+              face.points.insert(KeyOf(d));
+            }
+            const auto [found, added] = faces.try_emplace({part, side, claim.keys[side]}, face);
+            if (!added && found->second.points != face.points) {
+              ADD_FAILURE() << kParts[part] << ": " << face.owner << " and " << found->second.owner
+                            << " differ on side " << side << " of key " << claim.keys[side];
+            }
+          }
+        }
+      }
+    }
+  }
+  int pairs = 0;
+  for (const auto& [where, face] : faces) {
+    const auto [part, side, key] = where;
+    const auto other = faces.find({part, Constants::opposites[side], key});
+    if (other == faces.end()) continue;
+    ++pairs;
+    EXPECT_EQ(face.points, other->second.points)
+        << kParts[part] << ": " << face.owner << " side " << side << " meets "
+        << other->second.owner << " with a crack";
+  }
+  EXPECT_GT(pairs, 100);
+}
+
+/// Nav triangles of a whole island, welded as the navigation mesh welds them.
+struct WeldedNav {
+  std::vector<Vec3> vertices;
+  std::vector<std::array<int, 3>> triangles;
+  std::map<std::tuple<long, long, long>, std::vector<int>> grid;
+
+  int Weld(Vec3 p) {
+    const auto cell = [](float value) { return std::lround(std::floor(value / 0.05f)); };
+    const long cx = cell(p.x), cy = cell(p.y), cz = cell(p.z);
+    for (long x = cx - 1; x <= cx + 1; ++x) {
+      for (long y = cy - 1; y <= cy + 1; ++y) {
+        for (long z = cz - 1; z <= cz + 1; ++z) {
+          const auto found = grid.find({x, y, z});
+          if (found == grid.end()) continue;
+          for (const int index : found->second) {
+            if (Length(vertices[index] - p) <= 0.01f) return index;
+          }
+        }
+      }
+    }
+    vertices.push_back(p);
+    grid[{cx, cy, cz}].push_back(static_cast<int>(vertices.size()) - 1);
+    return static_cast<int>(vertices.size()) - 1;
+  }
+};
+
+TEST_F(Kit, LeavesNoCrackInTheNavigationOfAnIsland) {
+  for (const Vec3Int& size : {Vec3Int(6, 1, 6), Vec3Int(9, 3, 9), Vec3Int(11, 4, 11)}) {
+    SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
+    const std::unique_ptr<MultiWave> wave = Solve(size, size.x + size.y);
+    ASSERT_TRUE(wave->hasLevel);
+    const SavedWave& layout = *wave->savedWave;
+    WeldedNav nav;
+    for (const auto& placed : layout.dominos) {
+      const Mesh* mesh = PartOf(*placed.orientedModule->module, "IslandNav");
+      if (!mesh) continue;
+      const Mat4 matrix = layout.PlacementMatrix(placed);
+      const bool flipped = placed.orientedModule->settings.GetFlipped();
+      const auto& t = mesh->Triangles();
+      for (size_t i = 0; i + 2 < t.size(); i += 3) {
+        std::array<int, 3> triangle;
+        for (int k = 0; k < 3; ++k)
+          triangle[k] = nav.Weld(MultiplyPoint(matrix, mesh->Vertices()[t[i + k]]));
+        if (flipped) std::swap(triangle[1], triangle[2]);
+        const Vec3 up = Cross(nav.vertices[triangle[1]] - nav.vertices[triangle[0]],
+                              nav.vertices[triangle[2]] - nav.vertices[triangle[0]]);
+        EXPECT_GT(up.y, 0) << "a placed nav triangle faces down at "
+                           << fmt::format("{}", nav.vertices[triangle[0]]);
+        nav.triangles.push_back(triangle);
+      }
+    }
+    ASSERT_FALSE(nav.triangles.empty());
+    std::map<std::pair<int, int>, int> uses;
+    for (const auto& triangle : nav.triangles) {
+      for (int k = 0; k < 3; ++k) {
+        const int a = triangle[k], b = triangle[(k + 1) % 3];
+        ++uses[{std::min(a, b), std::max(a, b)}];
+      }
+    }
+    // A crack shows as two border edges over one another; a T-junction as a border edge with a
+    // vertex along it.
+    std::map<std::tuple<long, long, long>, std::vector<std::pair<int, int>>> borders;
+    for (const auto& [edge, count] : uses) {
+      EXPECT_LE(count, 2) << "an edge with three triangles at "
+                          << fmt::format("{}", nav.vertices[edge.first]);
+      if (count != 1) continue;
+      const Vec3 middle = (nav.vertices[edge.first] + nav.vertices[edge.second]) / 2.0f;
+      borders[{std::lround(middle.x * 20), std::lround(middle.y * 20), std::lround(middle.z * 20)}]
+          .push_back(edge);
+    }
+    for (const auto& [edge, count] : uses) {
+      if (count != 1) continue;
+      const Vec3 a = nav.vertices[edge.first], b = nav.vertices[edge.second];
+      const Vec3 middle = (a + b) / 2.0f;
+      const long mx = std::lround(middle.x * 20), my = std::lround(middle.y * 20),
+                 mz = std::lround(middle.z * 20);
+      for (long x = mx - 1; x <= mx + 1; ++x) {
+        for (long y = my - 1; y <= my + 1; ++y) {
+          for (long z = mz - 1; z <= mz + 1; ++z) {
+            const auto found = borders.find({x, y, z});
+            if (found == borders.end()) continue;
+            for (const auto& other : found->second) {
+              if (other == edge) continue;
+              const Vec3 otherMiddle =
+                  (nav.vertices[other.first] + nav.vertices[other.second]) / 2.0f;
+              EXPECT_GT(Length(otherMiddle - middle), 0.02f)
+                  << "a crack at " << fmt::format("{}", middle);
+            }
+          }
+        }
+      }
+      const Vec3 along = b - a;
+      for (const Vec3& v : nav.vertices) {
+        const float t = Dot(v - a, along) / Dot(along, along);
+        if (t < 0.02f || t > 0.98f) continue;
+        EXPECT_GT(Length(a + along * t - v), 0.005f) << "a T-junction at " << fmt::format("{}", v);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 namespace bake {
 namespace {
@@ -98,9 +99,12 @@ std::vector<Shape> MakeKit() {
     std::ranges::replace(pattern, '2', 'C');
     kit.push_back(MakeShape("Crag" + pattern, SingleCell(pattern), Water::Wet));
   }
-  kit.push_back(MakeShape("RampGentle", Ramp(false, false), Water::Dry));
-  kit.push_back(MakeShape("RampSkewed", Ramp(false, true), Water::Dry));
-  kit.push_back(MakeShape("RampSteep", Ramp(true, true), Water::Dry));
+  for (const auto& [name, left, right] :
+       {std::tuple{"RampGentle", false, false}, std::tuple{"RampSkewed", false, true},
+        std::tuple{"RampSteep", true, true}}) {
+    kit.push_back(MakeShape(name, Ramp(left, right), Water::Dry));
+    kit.back().ramp = true;
+  }
   kit.push_back(MakeShape("Headland", Flat({"000", "1C1", "111"}), Water::Wet));
   kit.push_back(MakeShape("Spur", Flat({"000", "1C1", "1C1", "1C1", "111"}), Water::Wet));
 

@@ -1,18 +1,21 @@
-// Bakes the island kit: works out the cells of every piece from its columns, and writes them with
-// the sets of the kit's file as the scene "Modules", which the game's catalogue prepares itself
-// from.
+// Bakes the island kit: works out the cells and terrain of every piece from its columns, and
+// writes them with the sets of the kit's file as the scene "Modules", which the game's catalogue
+// prepares itself from, and the terrain's meshes as data assets beside it.
 //
-//     bake-modules content/modules/kit.yaml build/baked/scenes/Modules.yaml
+//     bake-modules content/modules/kit.yaml build/baked/scenes/Modules.yaml \
+//         build/baked/data/Kit.yaml
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <yaml-cpp/yaml.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <vector>
 
+#include "geometry.h"
 #include "kit.h"
 
 namespace bake {
@@ -66,18 +69,80 @@ std::string Indent(const std::string& text, int spaces) {
   return indented;
 }
 
-std::string PieceText(const Shape& shape, int x) {
+/// The terrain's parts, and the material that tells each apart.
+constexpr std::array<std::pair<const char*, const char*>, 4> kParts{{
+    {"Land", "IslandLand"},
+    {"Water", "IslandWater"},
+    {"Nav", "IslandNav"},
+    {"Collider", "IslandCollider"},
+}};
+
+const Part& PartOf(const Terrain& terrain, int index) {
+  const std::array<const Part*, 4> parts{&terrain.land, &terrain.water, &terrain.nav,
+                                         &terrain.collider};
+  return *parts.at(index);
+}
+
+/// Short, and the same on every machine.
+std::string Number(float value) {
+  const double rounded = std::round(static_cast<double>(value) * 10000.0) / 10000.0;
+  return fmt::format("{}", rounded == 0 ? 0.0 : rounded);
+}
+
+std::string MeshText(const std::string& name, const Part& part) {
+  std::vector<std::string> positions, normals, uvs, colors;
+  for (const Vec3& p : part.positions) {
+    positions.push_back(fmt::format("[{},{},{}]", Number(p.x), Number(p.y), Number(p.z)));
+  }
+  for (const Vec3& n : part.normals) {
+    normals.push_back(fmt::format("[{},{},{}]", Number(n.x), Number(n.y), Number(n.z)));
+  }
+  for (const Uv& uv : part.uvs) uvs.push_back(fmt::format("[{},{}]", Number(uv.u), Number(uv.v)));
+  for (const std::uint32_t c : part.colors) colors.push_back(fmt::format("\"#{:06X}\"", c));
+  std::string text = fmt::format("---\nname: {}\nclass: Mesh\ngeometry:\n  positions: [{}]\n", name,
+                                 fmt::join(positions, ","));
+  if (!normals.empty()) text += fmt::format("  normals: [{}]\n", fmt::join(normals, ","));
+  if (!colors.empty()) text += fmt::format("  colors: [{}]\n", fmt::join(colors, ","));
+  if (!uvs.empty()) text += fmt::format("  uvs: [[{}], [], [], []]\n", fmt::join(uvs, ","));
+  text += fmt::format("  indices: [{}]\n", fmt::join(part.indices, ","));
+  return text;
+}
+
+std::uint32_t VariantOf(const std::string& name) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+std::string PieceText(const Shape& shape, int x, std::string& meshes) {
   std::string text = fmt::format("      - name: {}\n        position: [{}, 0, 0]\n", shape.name, x);
+  const Terrain terrain = MakeTerrain(shape, VariantOf(shape.name));
+  std::vector<std::string> filters;
+  std::string children;
+  for (int i = 0; i < std::ssize(kParts); ++i) {
+    const Part& part = PartOf(terrain, i);
+    if (part.Empty()) continue;
+    const auto [partName, material] = kParts[i];
+    const std::string meshName = fmt::format("Kit/{}/{}", shape.name, partName);
+    meshes += MeshText(meshName, part);
+    filters.push_back(partName);
+    // The pieces are only read: the island draws its merged meshes.
+    children += fmt::format(
+        "          - name: {}\n            components:\n              MeshFilter: {{mesh: {}}}\n"
+        "              MeshRenderer: {{enabled: false, materials: [{}]}}\n",
+        partName, meshName, material);
+  }
   if (shape.coins > 0) {
-    text += fmt::format(
-        "        children:\n          - name: House\n            components:\n"
+    children += fmt::format(
+        "          - name: House\n            components:\n"
         "              House: {{coinCount: {}}}\n",
         shape.coins);
   }
+  if (!children.empty()) text += "        children:\n" + children;
   text += fmt::format(
       "        components:\n          Module:\n            isNull: {}\n"
-      "            beachLength: {}\n",
-      shape.isNull, shape.beachLength);
+      "            beachLength: {}\n            meshFilters: [{}]\n",
+      shape.isNull, shape.beachLength, fmt::join(filters, ", "));
   if (shape.coins > 0) text += "            objectToCopy: House\n";
   text += "            cells:\n";
   for (const Cell& cell : shape.cells) {
@@ -115,7 +180,7 @@ std::string SetText(const YAML::Node& set, const std::map<std::string, int>& pla
   return text;
 }
 
-std::string SceneText(const std::vector<Shape>& kit, const YAML::Node& sets) {
+std::string SceneText(const std::vector<Shape>& kit, const YAML::Node& sets, std::string& meshes) {
   std::map<std::string, int> placeOf;
   std::vector<std::string> references;
   std::string pieces;
@@ -123,7 +188,7 @@ std::string SceneText(const std::vector<Shape>& kit, const YAML::Node& sets) {
   for (const Shape& shape : kit) {
     placeOf[shape.name] = x;
     references.push_back("Pieces/" + shape.name);
-    pieces += PieceText(shape, x);
+    pieces += PieceText(shape, x, meshes);
     x += shape.width + kGap;
   }
   std::string setTexts;
@@ -150,16 +215,18 @@ std::string SceneText(const std::vector<Shape>& kit, const YAML::Node& sets) {
 }  // namespace bake
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    fmt::print(stderr, "usage: bake-modules KIT.yaml SCENE.yaml\n");
+  if (argc != 4) {
+    fmt::print(stderr, "usage: bake-modules KIT.yaml SCENE.yaml MESHES.yaml\n");
     return 2;
   }
   try {
     const YAML::Node kit = YAML::LoadFile(argv[1]);
-    const std::string scene = bake::SceneText(bake::MakeKit(), kit["sets"]);
-    const std::filesystem::path output = argv[2];
-    std::filesystem::create_directories(output.parent_path());
-    std::ofstream(output) << scene;
+    std::string meshes;
+    const std::string scene = bake::SceneText(bake::MakeKit(), kit["sets"], meshes);
+    for (const std::filesystem::path output : {argv[2], argv[3]}) {
+      std::filesystem::create_directories(output.parent_path());
+      std::ofstream(output) << (output == argv[2] ? scene : meshes);
+    }
   } catch (const std::exception& error) {
     fmt::print(stderr, "{}: {}\n", argv[1], error.what());
     return 1;

@@ -93,7 +93,7 @@ ColumnGrid SingleCell(const std::string& pattern) {
 }
 
 Shape MakeShape(std::string name, const ColumnGrid& columns, Water water) {
-  Shape shape{.name = std::move(name)};
+  Shape shape{.name = std::move(name), .columns = columns, .wet = water == Water::Wet};
   const int layers = static_cast<int>(columns.size());
   const int depth = static_cast<int>(columns.at(0).size()) - 1;
   const int width = static_cast<int>(columns.at(0).at(0).size()) - 1;

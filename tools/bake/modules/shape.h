@@ -21,6 +21,9 @@ struct Vec3 {
   float x = 0, y = 0, z = 0;
 };
 
+/// Sea-level pieces tag their faces that touch the sea. Others tag their cliff tops and feet.
+enum class Water { Dry, Wet };
+
 /// A token on a face, which the neighbour's face must show as well.
 struct Token {
   std::string tag;
@@ -45,10 +48,10 @@ struct Shape {
   int coins = 0;  ///< Above 0 for a house.
   /// Cells across; the piece stands at its own place in the scene, this far from the next.
   int width = 1;
+  ColumnGrid columns;  ///< What it was worked out from, for its geometry.
+  bool wet = false;    ///< Stands at sea level.
+  bool ramp = false;   ///< Its middle column climbs from the low row to the high one.
 };
-
-/// Sea-level pieces tag their faces that touch the sea. Others tag their cliff tops and feet.
-enum class Water { Dry, Wet };
 
 /// '0', '1', '2' or 'C'.
 Column ParseColumn(char symbol);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh.h"
+#include "game/islandgen/gen_info.h"
+
+namespace skerwind {
+
+class MeshPool;
+class SavedWave;
+
+/// Builds one merged mesh of an island, from the terrain parts of every placed piece that are
+/// drawn with `srcMaterial`, and draws it with a material derived from that one on its own object.
+class MeshMerger2 : public Component {
+ public:
+  REFLECT(MeshMerger2, Component);
+
+  enum class ProcessOn { OnIslandFirstEnter, OnIslandProcess };
+  enum class CullTriangles {
+    All,
+    Grass,   ///< Keeps what the main texture marks green.
+    Cliffs,  ///< Keeps the rest.
+    Water,   ///< Keeps the coastal strip: v above 0.1.
+  };
+  enum class TangentMode { None, VavuvoNormals, SoftNormals };
+
+  /// Merges anew each time it is run. The mesh comes from `pool` when there is one.
+  Routine<GenInfo> Process(const SavedWave& layout, MeshPool* pool = nullptr);
+  /// Names its object after the material and keywords.
+  void SetupName();
+
+  Ref<Material> srcMaterial;
+  Ref<Material> overrideMaterial;
+  std::vector<std::string> keywords;
+  ProcessOn processOn = ProcessOn::OnIslandProcess;
+  CullTriangles cullTriangles = CullTriangles::All;
+  TangentMode tangentMode = TangentMode::None;
+  bool invertTriangles = false;
+  bool invertBounds = false;
+  Ref<Mesh> mesh;
+  int stencil = 0;
+
+  /// Whether the grass mask marks a triangle of texture coordinates grass.
+  static bool IsGrass(const PixelTexture& mask, const std::array<Vec2, 3>& uvs);
+};
+
+}  // namespace skerwind

@@ -1,0 +1,570 @@
+#include "geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <tuple>
+
+namespace bake {
+namespace {
+
+// The island is a height field over corner columns. Each column owns the quarter of every cell
+// round it; walls stand on the cell's middle lines, between quarters whose surfaces differ.
+
+enum class Kind { Empty, Ground, Crag, Solid, Strip };
+
+struct Top {
+  Kind kind = Kind::Empty;
+  float level = -0.5f;  ///< The height of its surface in the piece, from the lowest layer's middle.
+};
+
+struct Piece {
+  int width = 1, depth = 1;
+  bool wet = false;
+  std::vector<std::vector<Top>> tops;  ///< `[z][x]` over columns.
+
+  const Top& At(int cx, int cz) const { return tops.at(cz).at(cx); }
+};
+
+Piece Read(const Shape& shape) {
+  const ColumnGrid& columns = shape.columns;
+  const int layers = static_cast<int>(columns.size());
+  Piece piece{.width = static_cast<int>(columns[0][0].size()) - 1,
+              .depth = static_cast<int>(columns[0].size()) - 1,
+              .wet = shape.wet};
+  piece.tops.assign(piece.depth + 1, std::vector<Top>(piece.width + 1));
+  for (int cz = 0; cz <= piece.depth; ++cz) {
+    for (int cx = 0; cx <= piece.width; ++cx) {
+      Top& top = piece.tops[cz][cx];
+      for (int layer = layers - 1; layer >= 0; --layer) {
+        const Column column = columns[layer][cz][cx];
+        if (column == Column::Empty) continue;
+        if (column == Column::Solid) {
+          top = {Kind::Solid, layer + 0.5f};
+        } else {
+          top = {column == Column::Crag ? Kind::Crag : Kind::Ground, static_cast<float>(layer)};
+        }
+        break;
+      }
+    }
+  }
+  if (shape.ramp) piece.tops[1][1] = {Kind::Strip, 0};
+  return piece;
+}
+
+// Colours of the painted model.
+constexpr std::uint32_t kGrassDark = 0x7E9B4E;
+constexpr std::uint32_t kGrassLight = 0xA9B665;
+constexpr std::uint32_t kStoneLight = 0xC9A679;
+constexpr std::uint32_t kStoneDark = 0x8C6F55;
+constexpr std::uint32_t kSand = 0xE6D5A8;
+constexpr std::uint32_t kSea = 0x2F5D62;
+constexpr std::uint32_t kShallows = 0x7FB5AE;
+
+std::uint32_t Mix(std::uint32_t a, std::uint32_t b, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  std::uint32_t result = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const float ca = static_cast<float>((a >> shift) & 0xFF);
+    const float cb = static_cast<float>((b >> shift) & 0xFF);
+    result |= static_cast<std::uint32_t>(std::lround(ca + (cb - ca) * t)) << shift;
+  }
+  return result;
+}
+
+/// A number in [0, 1) that depends on nothing but its arguments.
+float Hash(std::uint32_t seed, int a, int b, int c = 0) {
+  std::uint32_t h = seed * 0x9E3779B1u;
+  for (const int value : {a, b, c}) {
+    h ^= static_cast<std::uint32_t>(value) + 0x7F4A7C15u + (h << 6) + (h >> 2);
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+  }
+  return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
+}
+
+/// The layered stone: each band of rock has a tone of its own, which depends on its height alone.
+std::uint32_t StoneAt(float y, bool wet) {
+  const int band = static_cast<int>(std::floor((y + 8.0f) * 8.0f));
+  const float tone = 0.15f + 0.7f * Hash(7, band, 0);
+  std::uint32_t stone = Mix(kStoneLight, kStoneDark, tone);
+  // Heights count from the piece's own lowest layer, which is the sea's only for wet pieces.
+  if (wet && y < kSeaLevel) stone = Mix(stone, kSea, std::min(1.0f, (kSeaLevel - y) * 2.5f));
+  return stone;
+}
+
+Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 Cross(Vec3 a, Vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 Normalized(Vec3 v) {
+  const float length = std::sqrt(Dot(v, v));
+  return length > 0 ? Vec3{v.x / length, v.y / length, v.z / length} : Vec3{0, 1, 0};
+}
+
+struct Paint {
+  std::uint32_t color = 0;
+  float u = kRockU;
+};
+
+/// Adds a triangle that faces `outward`, flat shaded, without shared vertices.
+void AddTriangle(Part& part, std::array<Vec3, 3> corners, std::array<Paint, 3> paint, Vec3 outward,
+                 float v = 0) {
+  Vec3 normal = Cross(Sub(corners[1], corners[0]), Sub(corners[2], corners[0]));
+  if (Dot(normal, normal) < 1e-10f) return;
+  if (Dot(normal, outward) < 0) {
+    std::swap(corners[1], corners[2]);
+    std::swap(paint[1], paint[2]);
+    normal = {-normal.x, -normal.y, -normal.z};
+  }
+  normal = Normalized(normal);
+  for (int i = 0; i < 3; ++i) {
+    part.indices.push_back(static_cast<int>(part.positions.size()));
+    part.positions.push_back(corners[i]);
+    part.normals.push_back(normal);
+    part.uvs.push_back({paint[i].u, v});
+    part.colors.push_back(paint[i].color);
+  }
+}
+
+void AddSolid(Part& part, std::array<Vec3, 3> corners, Vec3 outward) {
+  AddTriangle(part, corners, {}, outward);
+}
+
+constexpr Vec3 kUp{0, 1, 0};
+
+/// One quarter of a cell: the one round the corner at (x + sx / 2, z + sz / 2).
+struct Quarter {
+  int x, z, sx, sz;
+
+  int ColumnX() const { return x + (sx > 0); }
+  int ColumnZ() const { return z + (sz > 0); }
+  /// (a, b) run from 0 at the corner to 1 at the cell's middle lines.
+  float X(float a) const { return static_cast<float>(x) + 0.5f * sx * (1 - a); }
+  float Z(float b) const { return static_cast<float>(z) + 0.5f * sz * (1 - b); }
+  Quarter Across(bool acrossX) const {
+    return acrossX ? Quarter{x, z, -sx, sz} : Quarter{x, z, sx, -sz};
+  }
+};
+
+class Builder {
+ public:
+  Builder(const Shape& shape, std::uint32_t variant)
+      : piece(Read(shape)),
+        flat(shape.columns.size() == 1 && !shape.ramp),
+        variant(variant),
+        house(shape.coins > 0) {}
+
+  Terrain Build() {
+    for (int z = 0; z < piece.depth; ++z) {
+      for (int x = 0; x < piece.width; ++x) {
+        for (const int sz : {-1, 1}) {
+          for (const int sx : {-1, 1}) AddTop({x, z, sx, sz});
+        }
+        for (const int side : {-1, 1}) {
+          AddWall(x, z, side, false);
+          AddWall(x, z, side, true);
+        }
+        AddWater(x, z);
+        AddNav(x, z);
+      }
+    }
+    return std::move(terrain);
+  }
+
+ private:
+  const Top& TopOf(const Quarter& q) const { return piece.At(q.ColumnX(), q.ColumnZ()); }
+
+  /// Where the middle of a cell moves to on its bottom (`top` false) or top face, so that a lone
+  /// corner that stands out, or one that is cut in, is rounded off rather than square. It follows
+  /// from that face's corners alone, as the cell above or below sees them.
+  Vec3 BendOf(int x, int z, bool top) const {
+    if (!flat) return {};
+    int solid = 0;
+    Vec3 towardSolid{}, towardEmpty{};
+    for (const int sz : {-1, 1}) {
+      for (const int sx : {-1, 1}) {
+        const Kind kind = TopOf({x, z, sx, sz}).kind;
+        const bool inside = top ? kind == Kind::Solid : kind != Kind::Empty;
+        const Vec3 corner{static_cast<float>(sx), 0, static_cast<float>(sz)};
+        solid += inside;
+        (inside ? towardSolid : towardEmpty) = corner;
+      }
+    }
+    constexpr float kBend = 0.1f;
+    if (solid == 1) return {towardSolid.x * kBend, 0, towardSolid.z * kBend};
+    if (solid == 3) return {towardEmpty.x * kBend, 0, towardEmpty.z * kBend};
+    return {};
+  }
+
+  /// Moves a point of a cell with its middle. Points on the cell's upright faces stay put; above
+  /// the ground the bend turns to that of the top face.
+  Vec3 Bent(Vec3 p, int x, int z) const {
+    const float w =
+        std::max(0.0f, 1 - 2 * std::abs(p.x - x)) * std::max(0.0f, 1 - 2 * std::abs(p.z - z));
+    if (w <= 0) return p;
+    const float up = std::clamp(p.y * 2, 0.0f, 1.0f);
+    const Vec3 low = BendOf(x, z, false), high = BendOf(x, z, true);
+    const Vec3 bend{low.x + (high.x - low.x) * up, 0, low.z + (high.z - low.z) * up};
+    return {p.x + bend.x * w, p.y, p.z + bend.z * w};
+  }
+
+  bool IsWetEmpty(const Quarter& q) const { return piece.wet && TopOf(q).kind == Kind::Empty; }
+
+  bool CellHasGround(int x, int z) const {
+    for (const int sz : {-1, 1}) {
+      for (const int sx : {-1, 1}) {
+        if (TopOf({x, z, sx, sz}).kind == Kind::Ground) return true;
+      }
+    }
+    return false;
+  }
+
+  /// The surface of a quarter at (a, b): the corner is (0, 0) and the cell's middle is (1, 1).
+  float Height(const Quarter& q, float a, float b) const {
+    const Top& top = TopOf(q);
+    switch (top.kind) {
+      case Kind::Ground:
+      case Kind::Solid:
+        return top.level;
+      case Kind::Strip:
+        return std::clamp(q.Z(b), 0.0f, 1.0f);
+      case Kind::Crag: {
+        const float rise = 1 - std::max(a, b);
+        return top.level + kCragHeight * std::pow(std::max(rise, 0.0f), 0.8f);
+      }
+      case Kind::Empty:
+        break;
+    }
+    if (!piece.wet) return -0.5f;
+    // Sand runs down from the ground beside it to the sea bed.
+    const bool beachAlongZ = TopOf(q.Across(false)).kind == Kind::Ground;
+    const bool beachAlongX = TopOf(q.Across(true)).kind == Kind::Ground;
+    const float h00 = kSeaBed;
+    const float h01 = beachAlongZ ? 0.0f : kSeaBed;
+    const float h10 = beachAlongX ? 0.0f : kSeaBed;
+    const float h11 = CellHasGround(q.x, q.z) ? 0.0f : kSeaBed;
+    return (h00 * (1 - a) + h10 * a) * (1 - b) + (h01 * (1 - a) + h11 * a) * b;
+  }
+
+  /// Whether a point of a ground quarter is where sand begins.
+  bool NearBeach(const Quarter& q, float a, float b) const {
+    if (!piece.wet) return false;
+    return (b > 0.99f && IsWetEmpty(q.Across(false))) || (a > 0.99f && IsWetEmpty(q.Across(true)));
+  }
+
+  void AddTop(const Quarter& q) {
+    const Top& top = TopOf(q);
+    const bool seaBed = IsWetEmpty(q);
+    if (top.kind == Kind::Solid || (top.kind == Kind::Empty && !seaBed)) return;
+    if (seaBed && !CellHasGround(q.x, q.z) && TopOf(q.Across(false)).kind != Kind::Ground &&
+        TopOf(q.Across(true)).kind != Kind::Ground) {
+      return;  // Open sea: the water hides its bed.
+    }
+    std::array<std::array<Vec3, 3>, 3> points;
+    std::array<std::array<Paint, 3>, 3> paint;
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        const float a = i * 0.5f, b = j * 0.5f;
+        float y = Height(q, a, b);
+        const bool inner = i == 1 && j == 1;  // On no face and no middle line.
+        const float jitter = Hash(variant, q.ColumnX() * 2 + q.sx, q.ColumnZ() * 2 + q.sz, 1);
+        if (inner && top.kind == Kind::Crag) y += (jitter - 0.5f) * 0.12f;
+        if (inner && top.kind == Kind::Ground) y -= jitter * 0.015f;
+        points[i][j] = Bent({q.X(a), y, q.Z(b)}, q.x, q.z);
+        if (seaBed || top.kind == Kind::Crag) {
+          const std::uint32_t rock = top.kind == Kind::Crag ? StoneAt(y + 0.3f, piece.wet) : kSand;
+          paint[i][j] = {seaBed ? Mix(kSand, kSea, (kSeaLevel - y) * 2.0f) : rock, kRockU};
+        } else if (NearBeach(q, a, b)) {
+          paint[i][j] = {kSand, kRockU};
+        } else {
+          // Turf is lighter in the open and darker on a face, where neighbours must agree.
+          const bool onFace = i == 0 || j == 0;
+          const float tone = onFace ? 0.4f : 0.25f + 0.5f * jitter;
+          paint[i][j] = {Mix(kGrassDark, kGrassLight, tone), kGrassU};
+        }
+      }
+    }
+    for (int i = 0; i < 2; ++i) {
+      for (int j = 0; j < 2; ++j) {
+        const auto p = [&](int di, int dj) { return points[i + di][j + dj]; };
+        const auto c = [&](int di, int dj) { return paint[i + di][j + dj]; };
+        const std::array<Vec3, 3> first{p(0, 0), p(1, 0), p(0, 1)};
+        const std::array<Vec3, 3> second{p(1, 0), p(1, 1), p(0, 1)};
+        AddTriangle(terrain.land, first, {c(0, 0), c(1, 0), c(0, 1)}, kUp);
+        AddTriangle(terrain.land, second, {c(1, 0), c(1, 1), c(0, 1)}, kUp);
+        if (!seaBed) {
+          AddSolid(terrain.collider, first, kUp);
+          AddSolid(terrain.collider, second, kUp);
+        }
+      }
+    }
+  }
+
+  /// Heights at which a wall from `low` to `high` has a row of vertices. They depend on the two
+  /// heights alone, so that the neighbour's wall on a shared face has the same rows.
+  static std::vector<float> Rows(float low, float high, bool turf) {
+    std::vector<float> rows{low};
+    if (high - low < 1e-4f) return rows;
+    for (float step = std::ceil((low + 0.01f) * 4) / 4; step < high - 0.01f; step += 0.25f) {
+      rows.push_back(step);
+    }
+    if (turf && high - 0.07f > rows.back() + 0.02f) rows.push_back(high - 0.07f);
+    rows.push_back(high);
+    return rows;
+  }
+
+  /// The wall on one half of a middle line: along z = cell's z when `acrossX` is false, from the
+  /// face at x + side / 2 to the middle; along x = cell's x otherwise.
+  void AddWall(int x, int z, int side, bool acrossX) {
+    // The two quarters either side of the line, and where along it the line runs.
+    const Quarter p = acrossX ? Quarter{x, z, -1, side} : Quarter{x, z, side, -1};
+    const Quarter q = p.Across(acrossX);
+    constexpr std::array<float, 5> kSteps{0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+    struct Line {
+      float low, high;
+      bool pHigh;
+    };
+    std::array<Line, kSteps.size()> lines;
+    float rise = 0;
+    for (int i = 0; i < std::ssize(kSteps); ++i) {
+      const float t = kSteps[i];
+      const float hp = acrossX ? Height(p, 1, t) : Height(p, t, 1);
+      const float hq = acrossX ? Height(q, 1, t) : Height(q, t, 1);
+      lines[i] = {std::min(hp, hq), std::max(hp, hq), hp >= hq};
+      rise += hp - hq;
+    }
+    const bool pHigh = rise >= 0;
+    const Quarter& highQ = pHigh ? p : q;
+    const Quarter& lowQ = pHigh ? q : p;
+    const bool flat =
+        std::ranges::all_of(lines, [](const Line& l) { return l.high - l.low < 1e-4f; });
+    if (flat) {
+      // A beach: the ground runs on into sand, but the collider stops and drops into the sea.
+      const bool beach = IsWetEmpty(lowQ) || IsWetEmpty(highQ);
+      if (beach && TopOf(lowQ).kind != TopOf(highQ).kind) AddBeachDrop(p, acrossX);
+      return;
+    }
+    const bool turf = TopOf(highQ).kind == Kind::Ground;
+    // Out of the wall, towards the lower quarter.
+    const Vec3 outward =
+        acrossX ? Vec3{static_cast<float>(lowQ.sx), 0, 0} : Vec3{0, 0, static_cast<float>(lowQ.sz)};
+    std::array<std::vector<Vec3>, kSteps.size()> columns;
+    for (int i = 0; i < std::ssize(kSteps); ++i) {
+      const float t = kSteps[i];
+      const float along = 0.5f * side * (1 - t);
+      const std::vector<float> rows = Rows(lines[i].low, lines[i].high, turf);
+      for (int r = 0; r < std::ssize(rows); ++r) {
+        Vec3 point = Bent(acrossX ? Vec3{static_cast<float>(x), rows[r], z + along}
+                                  : Vec3{x + along, rows[r], static_cast<float>(z)},
+                          x, z);
+        // Rows on a cell's top or bottom meet the wall of the cell above or below.
+        const bool onLayerFace = std::abs(rows[r] - std::round(rows[r] - 0.5f) - 0.5f) < 1e-3f;
+        const bool inner = i > 0 && i + 1 < std::ssize(kSteps);
+        if (inner && r + 1 < std::ssize(rows) && !onLayerFace) {
+          // Chipped and leaning: the foot spreads out, and the rock between bulges or breaks in.
+          const float span = lines[i].high - lines[i].low;
+          const float f = span > 0 ? (rows[r] - lines[i].low) / span : 0;
+          const float chip = Hash(variant, x * 7 + side + (acrossX ? 3 : 0), z * 5 + i, r) - 0.5f;
+          const float push =
+              0.05f * (1 - f) + 0.07f * chip * std::sin(std::numbers::pi_v<float> * f);
+          point.x += outward.x * push;
+          point.z += outward.z * push;
+        }
+        columns[i].push_back(point);
+      }
+    }
+    for (int i = 0; i + 1 < std::ssize(kSteps); ++i) Zip(columns[i], columns[i + 1], outward, turf);
+  }
+
+  /// Joins two rows of wall vertices with triangles, taking the lower next vertex each time.
+  void Zip(const std::vector<Vec3>& a, const std::vector<Vec3>& b, Vec3 outward, bool turf) {
+    const auto fraction = [](const std::vector<Vec3>& line, size_t i) {
+      const float span = line.back().y - line.front().y;
+      return span > 1e-5f ? (line[i].y - line.front().y) / span : static_cast<float>(i);
+    };
+    const auto paintOf = [&](const Vec3& v, const std::vector<Vec3>& line) {
+      const bool lip = turf && line.back().y - v.y < 0.075f && line.size() > 1;
+      return lip ? Paint{Mix(kGrassDark, kGrassLight, 0.4f), kGrassU}
+                 : Paint{StoneAt(v.y, piece.wet), kRockU};
+    };
+    size_t i = 0, j = 0;
+    while (i + 1 < a.size() || j + 1 < b.size()) {
+      const bool stepA =
+          j + 1 >= b.size() || (i + 1 < a.size() && fraction(a, i + 1) <= fraction(b, j + 1));
+      std::array<Vec3, 3> corners;
+      std::array<Paint, 3> paint;
+      if (stepA) {
+        corners = {a[i], a[i + 1], b[j]};
+        paint = {paintOf(a[i], a), paintOf(a[i + 1], a), paintOf(b[j], b)};
+        ++i;
+      } else {
+        corners = {a[i], b[j + 1], b[j]};
+        paint = {paintOf(a[i], a), paintOf(b[j + 1], b), paintOf(b[j], b)};
+        ++j;
+      }
+      // Bands of stone: the whole triangle takes the tone of its lowest corner.
+      const float lowest = std::min({corners[0].y, corners[1].y, corners[2].y});
+      for (Paint& each : paint) {
+        if (each.u == kRockU) each.color = StoneAt(lowest + 0.01f, piece.wet);
+      }
+      AddTriangle(terrain.land, corners, paint, outward);
+      AddSolid(terrain.collider, corners, outward);
+    }
+  }
+
+  /// A sheer face under the line where the ground meets sand, which landing boats hit.
+  void AddBeachDrop(const Quarter& p, bool acrossX) {
+    const auto at = [&](float t, float y) {
+      const float along = 0.5f * (acrossX ? p.sz : p.sx) * (1 - t);
+      return Bent(acrossX ? Vec3{static_cast<float>(p.x), y, p.z + along}
+                          : Vec3{p.x + along, y, static_cast<float>(p.z)},
+                  p.x, p.z);
+    };
+    const Quarter& sea = IsWetEmpty(p) ? p : p.Across(acrossX);
+    const Vec3 outward =
+        acrossX ? Vec3{static_cast<float>(sea.sx), 0, 0} : Vec3{0, 0, static_cast<float>(sea.sz)};
+    AddSolid(terrain.collider, {at(0, 0), at(1, 0), at(0, kSeaBed)}, outward);
+    AddSolid(terrain.collider, {at(1, 0), at(1, kSeaBed), at(0, kSeaBed)}, outward);
+  }
+
+  /// Water over the cell's empty quarters, which reaches every sea cliff and beach on their
+  /// middle lines. v is 1 along the coast.
+  void AddWater(int x, int z) {
+    if (!piece.wet) return;
+    bool land = false;
+    for (const int sz : {-1, 1}) {
+      for (const int sx : {-1, 1}) land |= !IsWetEmpty({x, z, sx, sz});
+    }
+    for (const int sz : {-1, 1}) {
+      for (const int sx : {-1, 1}) {
+        const Quarter q{x, z, sx, sz};
+        if (!IsWetEmpty(q)) continue;
+        const auto coast = [&](float a, float b) {
+          if (a > 0.99f && b > 0.99f) return land;
+          if (b > 0.99f) return !IsWetEmpty(q.Across(false));
+          if (a > 0.99f) return !IsWetEmpty(q.Across(true));
+          return false;
+        };
+        const auto at = [&](float a, float b) { return Bent({q.X(a), kSeaLevel, q.Z(b)}, x, z); };
+        const std::array<std::array<std::pair<float, float>, 3>, 2> triangles{
+            {{{{0, 0}, {1, 0}, {0, 1}}}, {{{1, 0}, {1, 1}, {0, 1}}}}};
+        for (const auto& corners : triangles) {
+          std::array<Paint, 3> paint;
+          std::array<Vec3, 3> points;
+          for (int k = 0; k < 3; ++k) {
+            const bool shore = coast(corners[k].first, corners[k].second);
+            points[k] = at(corners[k].first, corners[k].second);
+            paint[k] = {Mix(kSea, kShallows, shore ? 1.0f : 0.0f), shore ? 1.0f : 0.0f};
+          }
+          // The coast is carried in v; u stays 0.
+          const size_t first = terrain.water.positions.size();
+          AddTriangle(terrain.water, points, paint, kUp);
+          for (size_t k = first; k < terrain.water.uvs.size(); ++k) {
+            terrain.water.uvs[k] = {0, terrain.water.uvs[k].u};
+          }
+        }
+      }
+    }
+  }
+
+  bool Walkable(const Quarter& q) const {
+    const Kind kind = TopOf(q).kind;
+    return kind == Kind::Ground || kind == Kind::Strip;
+  }
+
+  /// Whether one walks from one quarter to the one across a middle line without a step.
+  bool Joined(const Quarter& p, bool acrossX) const {
+    const Quarter q = p.Across(acrossX);
+    for (const float t : {0.0f, 1.0f}) {
+      const float hp = acrossX ? Height(p, 1, t) : Height(p, t, 1);
+      const float hq = acrossX ? Height(q, 1, t) : Height(q, t, 1);
+      if (std::abs(hp - hq) > 1e-3f) return false;
+    }
+    return true;
+  }
+
+  int NavVertex(Vec3 point) {
+    const auto key = std::tuple{std::lround(point.x * 1000), std::lround(point.y * 1000),
+                                std::lround(point.z * 1000)};
+    const auto [found, added] =
+        navIndex.try_emplace(key, static_cast<int>(terrain.nav.positions.size()));
+    if (added) {
+      terrain.nav.positions.push_back(point);
+      terrain.nav.normals.push_back(kUp);
+    }
+    return found->second;
+  }
+
+  /// The nav mesh of a cell: a grid cut 0.08 either side of the middle lines, whose rectangles
+  /// are kept where every quarter they touch can be walked and no step parts them.
+  void AddNav(int x, int z) {
+    constexpr std::array<float, 4> kCuts{-0.5f, -kNavInset, kNavInset, 0.5f};
+    const auto sides = [](int i) -> std::vector<int> {
+      if (i == 0) return {-1};
+      if (i == 2) return {1};
+      return {-1, 1};
+    };
+    for (int j = 0; j < 3; ++j) {
+      for (int i = 0; i < 3; ++i) {
+        if (house && i == 1 && j == 1) continue;  // Where the house stands.
+        bool keep = true;
+        for (const int sz : sides(j)) {
+          for (const int sx : sides(i)) {
+            const Quarter q{x, z, sx, sz};
+            keep &= Walkable(q);
+            if (i == 1) keep &= Joined(q, true);
+            if (j == 1) keep &= Joined(q, false);
+          }
+        }
+        if (!keep) continue;
+        const auto vertex = [&](int ci, int cj) {
+          const float px = x + kCuts[ci], pz = z + kCuts[cj];
+          const Quarter q{x, z, kCuts[ci] < 0 ? -1 : 1, kCuts[cj] < 0 ? -1 : 1};
+          const float a = 1 - std::abs(kCuts[ci]) * 2, b = 1 - std::abs(kCuts[cj]) * 2;
+          const float ground =
+              Height(Walkable(q) ? q : Quarter{x, z, i == 0 ? -1 : 1, j == 0 ? -1 : 1}, a, b);
+          return NavVertex(
+              Bent({px, ground + (NearSea(px, pz, x, z) ? 0.0f : kNavLift), pz}, x, z));
+        };
+        const int v00 = vertex(i, j), v10 = vertex(i + 1, j), v01 = vertex(i, j + 1),
+                  v11 = vertex(i + 1, j + 1);
+        for (const int index : {v00, v01, v10, v10, v01, v11}) terrain.nav.indices.push_back(index);
+      }
+    }
+  }
+
+  /// Whether a point of the nav mesh borders the sea, where beaches are drawn at ground height.
+  bool NearSea(float px, float pz, int x, int z) const {
+    if (!piece.wet) return false;
+    for (const int sz : {-1, 1}) {
+      for (const int sx : {-1, 1}) {
+        const Quarter q{x, z, sx, sz};
+        if (!IsWetEmpty(q)) continue;
+        const float x0 = std::min<float>(x, x + 0.5f * sx), x1 = std::max<float>(x, x + 0.5f * sx);
+        const float z0 = std::min<float>(z, z + 0.5f * sz), z1 = std::max<float>(z, z + 0.5f * sz);
+        const float dx = std::max({x0 - px, px - x1, 0.0f});
+        const float dz = std::max({z0 - pz, pz - z1, 0.0f});
+        if (std::max(dx, dz) <= kNavInset + 1e-4f) return true;
+      }
+    }
+    return false;
+  }
+
+  Piece piece;
+  bool flat;  ///< One layer high, without a climbing strip.
+  std::uint32_t variant;
+  bool house;
+  Terrain terrain;
+  std::map<std::tuple<long, long, long>, int> navIndex;
+};
+
+}  // namespace
+
+Terrain MakeTerrain(const Shape& shape, std::uint32_t variant) {
+  return Builder(shape, variant).Build();
+}
+
+}  // namespace bake
