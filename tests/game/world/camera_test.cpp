@@ -1,0 +1,250 @@
+#include "engine/core/time.h"
+#include "engine/gfx/screen.h"
+#include "engine/gfx/shader_globals.h"
+#include "game/profile/profile.h"
+#include "game/world/camera/camera_limiter.h"
+#include "game/world/camera/camera_motion.h"
+#include "game/world/camera/level_camera.h"
+#include "support/engine_test.h"
+#include "support/near.h"
+
+namespace skerwind {
+namespace {
+
+using namespace LevelCameraExtensions;
+
+/// The level camera's rig on a 1600 by 900 screen, with the behaviours beside it.
+class CameraRig : public test::EngineTest {
+ protected:
+  CameraRig() {
+    Profile::GameInit();
+    Screen::ReportSize({1600, 900}, false);
+    rig = Spawn(R"(
+        name: Rig
+        components:
+          LevelCamera:
+            cameraRef: Camera
+            rootPanTransform: .
+            panYTransform: PanY
+            yawTransform: Yaw
+            panXTransform: PanX
+            pitchTransform: Pitch
+          CameraSpinner: {enabled: false}
+          CameraZoomer:
+            enabled: false
+            seeker: {maxSeekVelocity: 24, minSeekVelocity: 0.2, acceleration: 48, decelerationDist: 3, maxError: 0.01}
+          CameraShaker: {shakeTransform: Shake}
+          CameraLimiter:
+        children:
+          - name: PanY
+            children:
+              - name: Yaw
+                children:
+                  - name: PanX
+                    children:
+                      - name: Pitch
+                        children:
+                          - name: Shake
+                            children:
+                              - name: Camera
+                                position: [0, 0, -30]
+                                components:
+                                  Camera: {orthographic: true}
+                                  CameraFocuser:)");
+    camera = rig->GetComponent<LevelCamera>();
+    zoomer = rig->GetComponent<CameraZoomer>();
+    spinner = rig->GetComponent<CameraSpinner>();
+    shaker = rig->GetComponent<CameraShaker>();
+    limiter = rig->GetComponent<CameraLimiter>();
+  }
+  ~CameraRig() override { Time::SetScale(1); }
+
+  /// A level starts on a 9-wide island two layers high, in a fog ring of radius 9.
+  void StartLevel() {
+    CameraLimiter::IslandShape shape{.fogMaxRad = 9, .width = 9};
+    for (float x = -4; x <= 4; x += 1) {
+      shape.colliders.push_back({{x, 0.5f, 0}, {0.5f, 0.5f, 0.5f}});
+      shape.colliders.push_back({{0, 1.5f, x}, {0.5f, 0.5f, 0.5f}});
+    }
+    shape.coinTops.push_back({2, 3, 2});
+    limiter->SetIsland(shape);
+    for (LevelHooks::ISetupIsland* hook : std::initializer_list<LevelHooks::ISetupIsland*>{
+             &*camera, &*zoomer, &*spinner, &*shaker, &*limiter}) {
+      hook->OnSetup({});
+    }
+  }
+
+  Ref<SceneObject> rig;
+  Ref<LevelCamera> camera;
+  Ref<CameraZoomer> zoomer;
+  Ref<CameraSpinner> spinner;
+  Ref<CameraShaker> shaker;
+  Ref<CameraLimiter> limiter;
+};
+
+TEST_F(CameraRig, LooksDownAtThePivotFromAnyYaw) {
+  StartLevel();
+  EXPECT_NEAR(GetPitch(*camera), LevelCamera::kPitch, 1e-3f);
+  EXPECT_NEAR(camera->Yaw(), 45, 1e-3f) << "a level starts at 45 degrees";
+  RotateBy(*camera, 330);
+  EXPECT_NEAR(camera->Yaw(), 15, 1e-3f) << "turns wrap";
+
+  RunFrames();
+  EXPECT_NEAR(GetOrthoWidth(*camera),
+              zoomer->defaultOrthoWidth > limiter->OrthoWidthMax() ? limiter->OrthoWidthMax()
+                                                                   : zoomer->defaultOrthoWidth,
+              1e-3f);
+  const Vec3 along = Normalized(Vec3(ShaderGlobals().GetVector(PropertyId("_CameraDir"))));
+  EXPECT_TRUE(test::Near(along, camera->cameraRef->transform->Forward()));
+  EXPECT_NEAR(ShaderGlobals().GetFloat(PropertyId("_PixelScale")), camera->OrthoHeight() / 900,
+              1e-5f)
+      << "world units per pixel";
+}
+
+TEST_F(CameraRig, HoldsTheHeightWhileLockedAndEasesTowardsTheTarget) {
+  StartLevel();
+  camera->LockPanYPos(3);
+  camera->SetPosition({1, -5, 2});
+  const float lockedFrom = camera->Position().y;
+  EXPECT_NE(lockedFrom, -5);
+  EXPECT_FLOAT_EQ(camera->Position().x, 1);
+  RunFor(2);
+  EXPECT_NEAR(camera->Position().y, 3, 1e-3f) << "the limiter leaves a locked height alone";
+  camera->UnlockPanYPos();
+  camera->SetPosition({0, 50, 0});
+  RunFrames();
+  EXPECT_NEAR(camera->Position().y, limiter->ClampHeight(50, camera->OrthoHeight()), 1e-4f);
+  EXPECT_LT(camera->Position().y, 50) << "the island cannot leave the screen";
+}
+
+TEST_F(CameraRig, CentresTheIslandInTheFreePartOfTheScreen) {
+  StartLevel();
+  camera->UpdateViewfinderTarget({0, 0, 1, 1});
+  EXPECT_FLOAT_EQ(camera->panXTransform->LocalPosition().x, 0);
+  camera->UpdateViewfinderTarget({0.2f, 0, 0.8f, 1});
+  EXPECT_NEAR(camera->panXTransform->LocalPosition().x, -0.1f * GetOrthoWidth(*camera), 1e-4f);
+}
+
+TEST_F(CameraRig, ZoomsALittleInSlowMotionOnly) {
+  StartLevel();
+  RunFrames();
+  const float size = camera->cameraRef->orthographicSize;
+  Time::SetScale(0.25f);
+  RunFor(1);
+  EXPECT_NEAR(camera->cameraRef->orthographicSize, size * camera->squadSelectZoom, 1e-3f);
+  Time::SetScale(0);
+  RunFor(1);
+  EXPECT_NEAR(camera->cameraRef->orthographicSize, size, 1e-3f) << "a pause is not slow motion";
+}
+
+TEST_F(CameraRig, KeepsTheWidthWithinItsLimits) {
+  StartLevel();
+  EXPECT_FLOAT_EQ(limiter->OrthoWidthMax(), 18) << "the widest view takes in the fog ring";
+  SetOrthoWidth(*camera, 3);
+  RunFrames();
+  EXPECT_NEAR(GetOrthoWidth(*camera), 7.5f, 1e-4f);
+  zoomer->ZoomTo(1000);
+  EXPECT_FLOAT_EQ(zoomer->Target(), 18);
+}
+
+TEST_F(CameraRig, StepsOfZoomAddUpAndAReversalStopsWhereItStands) {
+  StartLevel();
+  SetOrthoWidth(*camera, 10);
+  zoomer->ZoomBy(1);
+  zoomer->ZoomBy(1);
+  EXPECT_NEAR(zoomer->Target(), 10 * 1.04f * 1.04f, 1e-4f);
+  RunFrames();
+  const float moving = zoomer->Current();
+  EXPECT_GT(moving, 10);
+  zoomer->ZoomBy(-1);
+  EXPECT_NEAR(zoomer->Target(), moving / 1.04f, 1e-3f);
+  RunFor(2);
+  EXPECT_NEAR(zoomer->Current(), moving / 1.04f, zoomer->seeker.maxError);
+  EXPECT_FALSE(zoomer->IsEnabled()) << "idle once it arrives";
+
+  zoomer->lockZoom = true;
+  zoomer->ZoomTo(7.5f);
+  zoomer->ZoomBy(-3);
+  RunFor(1);
+  EXPECT_NEAR(zoomer->Current(), moving / 1.04f, zoomer->seeker.maxError);
+}
+
+TEST_F(CameraRig, PinchesWithoutEverLosingTheView) {
+  StartLevel();
+  SetOrthoWidth(*camera, 12);
+  RunFrames(1, 1);  // a long frame lets the tracked distance follow at once
+  zoomer->PinchZoom({700, 450}, {900, 450});
+  zoomer->PinchZoom({600, 450}, {1000, 450});
+  EXPECT_NEAR(zoomer->Current(), 12 / std::pow(2.0f, 2.0f / 3.0f), 1e-3f);
+  RunFrames();
+  EXPECT_FALSE(zoomer->IsPinching()) << "a frame without a pinch ends it";
+
+  // Two touches reported at one point.
+  RunFrames(1, 1);
+  zoomer->PinchZoom({800, 450}, {800, 450});
+  zoomer->PinchZoom({800, 450}, {800, 450});
+  zoomer->PinchZoom({700, 450}, {900, 450});
+  EXPECT_TRUE(std::isfinite(zoomer->Current()));
+  EXPECT_GE(zoomer->Current(), limiter->OrthoWidthMin());
+  EXPECT_LE(zoomer->Current(), limiter->OrthoWidthMax());
+}
+
+TEST_F(CameraRig, ShakesHardestJustAfterAHitAndSettlesWithinASecond) {
+  StartLevel();
+  shaker->ShakeOnce(0);
+  EXPECT_EQ(shaker->ShakeIntensity(), 0);
+  for (int i = 0; i < 5; ++i) shaker->ShakeOnce(0.2f);
+  EXPECT_NEAR(shaker->ShakeIntensity(), 0.9f, 1e-5f) << "five small hits make one large";
+
+  float largest = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    RunFrames();
+    const Vec3 offset = shaker->shakeTransform->LocalPosition();
+    largest = std::max(largest, Length(offset));
+    EXPECT_LE(std::abs(offset.x), 0.1f + 1e-6f);
+    EXPECT_LE(std::abs(offset.y), 0.1f + 1e-6f);
+  }
+  EXPECT_GT(largest, 0);
+  EXPECT_EQ(shaker->LimitedShakeIntensity(), 0) << "gone within a second";
+  EXPECT_EQ(shaker->shakeTransform->LocalPosition(), Vec3(0));
+}
+
+TEST_F(CameraRig, ASpinCoastsAndDiesOut) {
+  StartLevel();
+  const float from = camera->Yaw();
+  spinner->BeginSpin(1000);
+  EXPECT_FLOAT_EQ(spinner->Velocity(), spinner->maxSpinVelocity);
+  float turned = 0;
+  float last = from;
+  int frames = 0;
+  while (spinner->IsSpinning() && frames < 600) {
+    RunFrames();
+    float step = camera->Yaw() - last;
+    if (step < -180) step += 360;
+    turned += step;
+    last = camera->Yaw();
+    ++frames;
+  }
+  EXPECT_FALSE(spinner->IsSpinning());
+  EXPECT_GT(turned, 360);
+  EXPECT_LT(turned, 720) << "a little less than two turns";
+  EXPECT_NEAR(frames * kFrame, 7, 1);
+}
+
+TEST_F(CameraRig, FramesTheWholeIslandAtTheEnd) {
+  StartLevel();
+  camera->FocusOnIsland(true, 0.1f);
+  float vMin = 0;
+  float vMax = 0;
+  const float height = limiter->GetIslandHeight(true, vMin, vMax);
+  EXPECT_GT(vMax, vMin);
+  EXPECT_TRUE(camera->LockPanY());
+  EXPECT_FLOAT_EQ(camera->targetPanY, (vMin + vMax) / 2);
+  EXPECT_NEAR(zoomer->Target(),
+              Clamp(std::max(9.0f, height * 16 / 9 / (0.9f * 1.1547005f)), 7.5f, 18.0f), 1e-3f);
+  zoomer->ZoomTo(8);
+  EXPECT_NE(zoomer->Target(), 8) << "the zoom stays locked";
+}
+
+}  // namespace
+}  // namespace skerwind
