@@ -1,12 +1,17 @@
+#include "engine/audio/sound_library.h"
 #include "engine/core/time.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/shader_globals.h"
+#include "engine/input/input_event.h"
 #include "game/profile/profile.h"
+#include "game/profile/records/user_settings.h"
+#include "game/world/camera/camera_controller.h"
 #include "game/world/camera/camera_limiter.h"
 #include "game/world/camera/camera_motion.h"
 #include "game/world/camera/level_camera.h"
 #include "support/engine_test.h"
 #include "support/near.h"
+#include "support/posted_sounds.h"
 
 namespace skerwind {
 namespace {
@@ -34,6 +39,10 @@ class CameraRig : public test::EngineTest {
             enabled: false
             seeker: {maxSeekVelocity: 24, minSeekVelocity: 0.2, acceleration: 48, decelerationDist: 3, maxError: 0.01}
           CameraShaker: {shakeTransform: Shake}
+          CameraDragger:
+          CameraRotator: {enabled: false}
+          CameraSeeker: {enabled: false, seeker: {mode: angle, maxSeekVelocity: 540, minSeekVelocity: 10, acceleration: 1440, decelerationDist: 30, maxError: 0.5}}
+          CameraController:
           CameraLimiter:
         children:
           - name: PanY
@@ -56,6 +65,9 @@ class CameraRig : public test::EngineTest {
     spinner = rig->GetComponent<CameraSpinner>();
     shaker = rig->GetComponent<CameraShaker>();
     limiter = rig->GetComponent<CameraLimiter>();
+    controller = rig->GetComponent<CameraController>();
+    seeker = rig->GetComponent<CameraSeeker>();
+    dragger = rig->GetComponent<CameraDragger>();
   }
   ~CameraRig() override { Time::SetScale(1); }
 
@@ -80,6 +92,9 @@ class CameraRig : public test::EngineTest {
   Ref<CameraSpinner> spinner;
   Ref<CameraShaker> shaker;
   Ref<CameraLimiter> limiter;
+  Ref<CameraController> controller;
+  Ref<CameraSeeker> seeker;
+  Ref<CameraDragger> dragger;
 };
 
 TEST_F(CameraRig, LooksDownAtThePivotFromAnyYaw) {
@@ -244,6 +259,103 @@ TEST_F(CameraRig, FramesTheWholeIslandAtTheEnd) {
               Clamp(std::max(9.0f, height * 16 / 9 / (0.9f * 1.1547005f)), 7.5f, 18.0f), 1e-3f);
   zoomer->ZoomTo(8);
   EXPECT_NE(zoomer->Target(), 8) << "the zoom stays locked";
+}
+
+/// The rig under a player's hands, through the game's own input path.
+class CameraControls : public CameraRig {
+ protected:
+  CameraControls() {
+    for (const char* name : {"UI/InGame/TapLeft", "UI/InGame/TapRight", "UI/InGame/ZoomIn",
+                             "UI/InGame/ZoomOut", "UI/InGame/Error"}) {
+      SoundLibrary::Define({.name = name});
+    }
+    StartLevel();
+  }
+
+  static void Hold(KeyCode key, float seconds) {
+    PostInput(KeyEvent{key, true});
+    RunFor(seconds);
+    PostInput(KeyEvent{key, false});
+    RunFrames();
+  }
+
+  test::PostedSounds posted;
+};
+
+TEST_F(CameraControls, ATapTurnsToTheNextLatchAndAHoldJustTurns) {
+  Hold(KeyCode::D, 0.1f);
+  EXPECT_TRUE(seeker->IsSeeking());
+  EXPECT_NEAR(seeker->seeker.target, 145, 1e-3f) << "the next latch, overshot by ten degrees";
+  EXPECT_THAT(posted.Take(), testing::Contains("UI/InGame/TapLeft"));
+  RunFor(1.5f);
+  EXPECT_FALSE(seeker->IsSeeking());
+  EXPECT_NEAR(camera->Yaw(), 145, 0.5f);
+
+  Hold(KeyCode::A, 0.5f);
+  EXPECT_FALSE(seeker->IsSeeking()) << "a long press only turns";
+  EXPECT_LT(camera->Yaw(), 140);
+  EXPECT_THAT(posted.Take(), testing::Not(testing::Contains("UI/InGame/TapRight")));
+
+  Profile::userSettings->suppressCameraRotateSnap = true;
+  Hold(KeyCode::D, 0.1f);
+  EXPECT_FALSE(seeker->IsSeeking());
+  Profile::userSettings->suppressCameraRotateSnap = false;
+}
+
+TEST_F(CameraControls, AZoomTapSnapsToTheLimitAndSaysWhenItCannot) {
+  Hold(KeyCode::E, 0.1f);
+  EXPECT_FLOAT_EQ(zoomer->Target(), limiter->OrthoWidthMin());
+  EXPECT_THAT(posted.Take(), testing::Contains("UI/InGame/ZoomIn"));
+  RunFor(2);
+  Hold(KeyCode::E, 0.1f);
+  EXPECT_THAT(posted.Take(), testing::Contains("UI/InGame/Error"));
+
+  Hold(KeyCode::Q, 0.6f);
+  EXPECT_GT(zoomer->Target(), limiter->OrthoWidthMin()) << "a held button zooms step by step";
+  EXPECT_THAT(posted.Take(), testing::Not(testing::Contains("UI/InGame/ZoomOut")));
+}
+
+TEST_F(CameraControls, PansTheHeightAndDragsTurnAndCoast) {
+  SetOrthoWidth(*camera, 12);
+  camera->SetPosition({0, 0, 0});
+  const float from = camera->Position().y;
+  Hold(KeyCode::W, 0.2f);
+  EXPECT_GT(camera->Position().y, from) << "the pivot climbs";
+
+  const float yaw = camera->Yaw();
+  controller->OnDragStart();
+  for (int i = 0; i < 5; ++i) {
+    RunFrames();
+    controller->OnDrag({400, 0});  // a quarter of the screen a frame
+  }
+  EXPECT_TRUE(controller->IsDragging());
+  EXPECT_NEAR(camera->Yaw(), yaw + 5 * 0.25f * dragger->rotationMultiplier, 1e-3f);
+  controller->OnDragEnd();
+  EXPECT_FALSE(controller->IsDragging());
+  EXPECT_EQ(spinner->Velocity(), 0) << "with one degree a screen the flick is too slow";
+  RunFrames();
+  EXPECT_FALSE(spinner->IsSpinning());
+
+  dragger->rotationMultiplier = 360;
+  controller->OnDragStart();
+  for (int i = 0; i < 5; ++i) {
+    RunFrames();
+    controller->OnDrag({400, 0});
+  }
+  controller->OnDragEnd();
+  EXPECT_TRUE(spinner->IsSpinning());
+  EXPECT_LE(spinner->Velocity(), dragger->dragReleaseSpeedLimit);
+
+  controller->OnButtonDown();
+  EXPECT_FALSE(spinner->IsSpinning()) << "a press stops the spin";
+}
+
+TEST(CameraDeadzones, WidenAsTheOtherAxisLeavesItsOwn) {
+  EXPECT_EQ(CameraController::AddDeadzone(0.1f, CameraController::ComputeDeadzone(0)), 0);
+  EXPECT_GT(CameraController::AddDeadzone(0.2f, CameraController::ComputeDeadzone(0)), 0);
+  EXPECT_EQ(CameraController::AddDeadzone(0.27f, CameraController::ComputeDeadzone(1)), 0);
+  EXPECT_GT(CameraController::AddDeadzone(0.3f, CameraController::ComputeDeadzone(1)), 0);
+  EXPECT_FLOAT_EQ(CameraController::AddDeadzone(-1, 0.15f), -1);
 }
 
 }  // namespace
