@@ -18,48 +18,13 @@ namespace {
 
 using namespace LevelCameraExtensions;
 
-/// The level camera's rig on a 1600 by 900 screen, with the behaviours beside it.
+/// The game's level camera on a 1600 by 900 screen.
 class CameraRig : public test::EngineTest {
  protected:
   CameraRig() {
     Profile::GameInit();
     Screen::ReportSize({1600, 900}, false);
-    rig = Spawn(R"(
-        name: Rig
-        components:
-          LevelCamera:
-            cameraRef: Camera
-            rootPanTransform: .
-            panYTransform: PanY
-            yawTransform: Yaw
-            panXTransform: PanX
-            pitchTransform: Pitch
-          CameraSpinner: {enabled: false}
-          CameraZoomer:
-            enabled: false
-            seeker: {maxSeekVelocity: 24, minSeekVelocity: 0.2, acceleration: 48, decelerationDist: 3, maxError: 0.01}
-          CameraShaker: {shakeTransform: Shake}
-          CameraDragger:
-          CameraRotator: {enabled: false}
-          CameraSeeker: {enabled: false, seeker: {mode: angle, maxSeekVelocity: 540, minSeekVelocity: 10, acceleration: 1440, decelerationDist: 30, maxError: 0.5}}
-          CameraController:
-          CameraLimiter:
-        children:
-          - name: PanY
-            children:
-              - name: Yaw
-                children:
-                  - name: PanX
-                    children:
-                      - name: Pitch
-                        children:
-                          - name: Shake
-                            children:
-                              - name: Camera
-                                position: [0, 0, -30]
-                                components:
-                                  Camera: {orthographic: true}
-                                  CameraFocuser:)");
+    rig = Spawn("{name: Rig, extends: LevelCamera}");
     camera = rig->GetComponent<LevelCamera>();
     zoomer = rig->GetComponent<CameraZoomer>();
     spinner = rig->GetComponent<CameraSpinner>();
@@ -322,6 +287,7 @@ TEST_F(CameraControls, PansTheHeightAndDragsTurnAndCoast) {
   Hold(KeyCode::W, 0.2f);
   EXPECT_GT(camera->Position().y, from) << "the pivot climbs";
 
+  dragger->rotationMultiplier = 1;
   const float yaw = camera->Yaw();
   controller->OnDragStart();
   for (int i = 0; i < 5; ++i) {

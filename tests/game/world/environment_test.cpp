@@ -2,6 +2,7 @@
 #include "engine/core/scene.h"
 #include "engine/gfx/shader_globals.h"
 #include "engine/math/random.h"
+#include "game/platform/lights/weather_light.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/world/environment/environment_manager.h"
@@ -173,6 +174,7 @@ TEST_F(Environment, SwitchesSnowAndFrostOnlyWhenTheyChange) {
   manager->overridePause = true;
   RunFrames(1);
   EXPECT_TRUE(weather->hasSnowedOnIsland);
+  EXPECT_FLOAT_EQ(weather->GetComponent<WeatherLight>()->snowIntensity, 0.6f);
   const float snowTime = weather->snowParticles->SimulatedTime();
   const float rainTime = weather->rainParticles->SimulatedTime();
   RunFrames(2);
