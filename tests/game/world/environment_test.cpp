@@ -11,6 +11,7 @@
 #include "game/world/environment/weather_audio.h"
 #include "game/world/environment/world_weather.h"
 #include "game/world/wind/wind_particle_system.h"
+#include "game/world/wind/world_wind.h"
 #include "support/engine_test.h"
 #include "support/near.h"
 #include "support/posted_sounds.h"
@@ -195,6 +196,22 @@ TEST_F(Environment, StartsALevelInTheStoredWeather) {
   EXPECT_TRUE(weather->rainParticles->sceneObject->IsActiveSelf());
   EXPECT_GT(weather->rainParticles->SimulatedTime(), 0) << "the rain has been falling a while";
   EXPECT_FALSE(weather->snowParticles->sceneObject->IsActiveSelf());
+}
+
+TEST_F(Environment, RunsTheWindClocksWithTheWeather) {
+  const Ref<WorldWind> wind = root->GetComponentInChildren<WorldWind>();
+  struct Case {
+    float wind, maxTimeRate, timeRate, sqrtTimeRate;
+  };
+  for (const Case& c : {Case{0, 0, 1, 1}, Case{1, 4, 4, 2}, Case{1.5f, 6, 4, 2}}) {
+    weather->weatherSystem.SetCurrent({.time = manager->day, .wind = c.wind, .temperature = 1});
+    wind->Reset();
+    RunFor(1);
+    EXPECT_NEAR(wind->MaxWindTime(), c.maxTimeRate, 1e-3f) << c.wind;
+    EXPECT_NEAR(wind->WindTime(), c.timeRate, 1e-3f) << c.wind;
+    EXPECT_NEAR(wind->SqrtWindTime(), c.sqrtTimeRate, 1e-3f) << c.wind;
+    EXPECT_FLOAT_EQ(Global("_WindSpeed").x, c.timeRate);
+  }
 }
 
 class WeatherNoise : public Environment {
