@@ -1,10 +1,12 @@
 #include "engine/audio/sound_library.h"
+#include "engine/content/scenes.h"
 #include "engine/core/scene.h"
 #include "engine/gfx/shader_globals.h"
 #include "engine/math/random.h"
 #include "game/platform/lights/weather_light.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/world/camera/level_camera.h"
 #include "game/world/environment/environment_manager.h"
 #include "game/world/environment/thunder.h"
 #include "game/world/environment/time_of_day.h"
@@ -212,6 +214,18 @@ TEST_F(Environment, RunsTheWindClocksWithTheWeather) {
     EXPECT_NEAR(wind->SqrtWindTime(), c.sqrtTimeRate, 1e-3f) << c.wind;
     EXPECT_FLOAT_EQ(Global("_WindSpeed").x, c.timeRate);
   }
+}
+
+using EnvironmentScene = test::EngineTest;
+
+TEST_F(EnvironmentScene, ALevelIsPlayedUnderTheSkyAndThroughTheCamera) {
+  Profile::GameInit();
+  Scenes::Load("IslandGameplay");
+  RunFrames();
+  const Ref<EnvironmentManager> environment = FindFirst<EnvironmentManager>(Inactive::Include);
+  ASSERT_TRUE(environment);
+  EXPECT_FALSE(environment->sceneObject->IsActiveSelf()) << "off until a level is set up";
+  EXPECT_TRUE(FindFirst<LevelCamera>(Inactive::Include));
 }
 
 class WeatherNoise : public Environment {

@@ -26,8 +26,9 @@ DECLARE(TimeOfDay) {
 }
 
 void TimeOfDay::OnGameAwake() {
-  std::vector<std::shared_ptr<ShaderConstants::Modifier>>& modifiers =
-      ShaderConstants::Instance()->modifiers;
+  const Ref<ShaderConstants> constants = ShaderConstants::Instance();
+  if (!constants) return;
+  std::vector<std::shared_ptr<ShaderConstants::Modifier>>& modifiers = constants->modifiers;
   if (std::ranges::find(modifiers, saturationModifier) == modifiers.end()) {
     modifiers.push_back(saturationModifier);
   }
