@@ -220,10 +220,22 @@ TEST_F(CameraRig, FramesTheWholeIslandAtTheEnd) {
   EXPECT_GT(vMax, vMin);
   EXPECT_TRUE(camera->LockPanY());
   EXPECT_FLOAT_EQ(camera->targetPanY, (vMin + vMax) / 2);
+  // On a desktop, the frame is at least 7 high.
+  const float framed = std::max(height, 7.0f);
   EXPECT_NEAR(zoomer->Target(),
-              Clamp(std::max(9.0f, height * 16 / 9 / (0.9f * 1.1547005f)), 7.5f, 18.0f), 1e-3f);
+              Clamp(std::max(9.0f, framed * 16 / 9 / (0.9f * 1.1547005f)), 7.5f, 18.0f), 1e-3f);
   zoomer->ZoomTo(8);
   EXPECT_NE(zoomer->Target(), 8) << "the zoom stays locked";
+}
+
+TEST_F(CameraRig, FramesASmallIslandAsHighAsADesktopWindowWants) {
+  limiter->SetIsland(
+      {.colliders = {{{0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}}}, .fogMaxRad = 9, .width = 6});
+  limiter->OnSetup({});
+  zoomer->OnSetup({});
+  ASSERT_LT(limiter->GetIslandHeight(false), 7);
+  camera->FocusOnIsland(false, 0.15f);
+  EXPECT_NEAR(zoomer->Target(), 7 * 16.0f / 9 / (0.85f * 1.1547005f), 1e-3f);
 }
 
 /// The rig under a player's hands, through the game's own input path.

@@ -3,6 +3,7 @@
 #include "engine/core/time.h"
 #include "game/foundation/scene/layer_master.h"
 #include "game/islandgen/modules/constants.h"
+#include "game/platform/device/platform.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
 #include "game/world/audio/claimable_audio_listener.h"
@@ -119,7 +120,11 @@ void LevelCamera::FocusOnIsland(bool includeCoins, float margin) {
   const Ref<CameraZoomer> zoomer = GetComponent<CameraZoomer>();
   float vMin = 0;
   float vMax = 0;
-  const float height = limiter->GetIslandHeight(includeCoins, vMin, vMax);
+  float height = limiter->GetIslandHeight(includeCoins, vMin, vMax);
+  // A desktop window shows a small island no larger than a phone would.
+  if (Platform::Is(EPlatform::PC) && Profile::userSettings->pcScaleMode == PCScaleMode::Desktop) {
+    height = std::max(height, 7.0f);
+  }
   const float width =
       std::max(limiter->IslandWidth(), height * LevelCameraExtensions::GetDisplayRatio(*this) /
                                            ((1 - margin) * Constants::upScale));
