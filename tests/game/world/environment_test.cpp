@@ -7,6 +7,7 @@
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/world/camera/level_camera.h"
+#include "game/world/environment/environment_debug.h"
 #include "game/world/environment/environment_manager.h"
 #include "game/world/environment/thunder.h"
 #include "game/world/environment/time_of_day.h"
@@ -214,6 +215,32 @@ TEST_F(Environment, RunsTheWindClocksWithTheWeather) {
     EXPECT_NEAR(wind->SqrtWindTime(), c.sqrtTimeRate, 1e-3f) << c.wind;
     EXPECT_FLOAT_EQ(Global("_WindSpeed").x, c.timeRate);
   }
+}
+
+TEST_F(Environment, ADeveloperCanMakeItRainAndTheSkyFollows) {
+  weather->weatherSystem.SetCurrent({.time = manager->day,
+                                     .cloudCoverage = 0.2f,
+                                     .snowfall = 0.5f,
+                                     .thunder = 1,
+                                     .temperature = 1});
+  const float today = manager->day;
+  EnviromentDebug::SetRainfall(0.8f);
+  const WeatherKey now = weather->Current();
+  EXPECT_FLOAT_EQ(now.rainfall, 0.8f);
+  EXPECT_GE(now.cloudCoverage, 0.8f);
+  EXPECT_LE(now.snowfall, 0.2f + 1e-6f);
+  EXPECT_LE(now.thunder, 0.8f);
+  EXPECT_FLOAT_EQ(manager->day, today + 1);
+
+  for (int i = 0; i < 2; ++i) EnviromentDebug::CycleRain();
+  EXPECT_NEAR(EnviromentDebug::Rainfall(), 1, 1e-5f);
+  EnviromentDebug::CycleRain();
+  EXPECT_FLOAT_EQ(EnviromentDebug::Rainfall(), 0);
+
+  manager->day = 2.75f;
+  EnviromentDebug::SetHour(6);
+  EXPECT_FLOAT_EQ(manager->day, 3.25f) << "the clock never runs back";
+  EXPECT_EQ(EnviromentDebug::Hour(), 6);
 }
 
 using EnvironmentScene = test::EngineTest;
