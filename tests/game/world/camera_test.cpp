@@ -189,6 +189,26 @@ TEST_F(CameraRig, ShakesHardestJustAfterAHitAndSettlesWithinASecond) {
   EXPECT_EQ(shaker->shakeTransform->LocalPosition(), Vec3(0));
 }
 
+TEST_F(CameraRig, TheKeypadTriesShakesOnlyWhenAskedTo) {
+  StartLevel();
+  PostInput(KeyEvent{KeyCode::Keypad0, true});
+  RunFrames();
+  EXPECT_EQ(shaker->ShakeIntensity(), 0);
+  PostInput(KeyEvent{KeyCode::Keypad0, false});
+  RunFrames();
+  CameraShaker::numPadShakeEnabled = true;
+  PostInput(KeyEvent{KeyCode::Keypad0, true});
+  RunFrames();
+  CameraShaker::numPadShakeEnabled = false;
+  EXPECT_GT(shaker->ShakeIntensity(), 0.8f) << "the 0 key shakes fully";
+
+  CameraShaker::SetShakeEnabled(false);
+  const Vec3 held = shaker->shakeTransform->LocalPosition();
+  RunFrames(5);
+  EXPECT_EQ(shaker->shakeTransform->LocalPosition(), held);
+  EXPECT_FALSE(CameraShaker::ShakeEnabled());
+}
+
 TEST_F(CameraRig, ASpinCoastsAndDiesOut) {
   StartLevel();
   const float from = camera->Yaw();

@@ -2,6 +2,7 @@
 
 #include "engine/core/time.h"
 #include "engine/gfx/shader_globals.h"
+#include "engine/input/input.h"
 #include "engine/math/noise.h"
 #include "game/islandgen/modules/constants.h"
 #include "game/render/shader_id.h"
@@ -134,6 +135,23 @@ void CameraShaker::ApplyTo(Ref<Transform> target) const {
 void CameraShaker::OnSetup(Ref<Island>) {
   shakeIntensity = 0;
   time = 0;
+}
+
+bool CameraShaker::ShakeEnabled() {
+  const Ref<CameraShaker> shaker = Instance();
+  return shaker && shaker->IsEnabled();
+}
+
+void CameraShaker::SetShakeEnabled(bool enabled) {
+  if (const Ref<CameraShaker> shaker = Instance()) shaker->SetEnabled(enabled);
+}
+
+void CameraShaker::Update() {
+  if (!numPadShakeEnabled) return;
+  for (int digit = 0; digit <= 9; ++digit) {
+    const auto key = static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad0) + digit);
+    if (Input::KeyDown(key)) ShakeOnce(digit == 0 ? 1.0f : static_cast<float>(digit) * 0.1f);
+  }
 }
 
 void CameraShaker::LateUpdate() {

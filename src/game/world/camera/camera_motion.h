@@ -85,9 +85,17 @@ class CameraShaker : public Singleton<CameraShaker>, public LevelHooks::ISetupIs
   float LimitedShakeIntensity() const { return limitedShakeIntensity; }
 
   void OnSetup(Ref<Island> island) override;
+  void Update() override;
   void LateUpdate() override;
 
+  /// A disabled shaker keeps its last offset.
+  static bool ShakeEnabled();
+  static void SetShakeEnabled(bool enabled);
+
+  /// Above 0, a steady shake of that strength whatever the hits.
   static inline float fixedShake = 0;
+  /// The keypad's digits shake the view, for trying out strengths.
+  static inline bool numPadShakeEnabled = false;
 
   float timeScaleEffect = 0.6f;
   Ref<Transform> shakeTransform;
