@@ -18,11 +18,17 @@ class CanvasElement : public Component {
   Ref<RectTransform> GetRectTransform() const;
   const Rect& GetRect() const { return GetRectTransform()->GetRect(); }
 
-  /// Its rectangle has a new size or pivot. Only while it is enabled and active.
+  /// Its rectangle has a new size or pivot. Only while it is active, and enabled unless it
+  /// `HearsRectWhileDisabled`.
   virtual void OnRectChanged() {}
+  /// For an element that sleeps while it has nothing to do, and wakes when its rectangle changes.
+  bool HearsRectWhileDisabled() const { return hearsRectWhileDisabled; }
 
   /// Lets an enabled element say how it, and what lies below it, is drawn and hit.
   virtual void JoinWalk(CanvasWalk& walk) {}
+
+ protected:
+  bool hearsRectWhileDisabled = false;
 };
 
 }  // namespace engine

@@ -160,7 +160,7 @@ void RectTransform::AnnounceNewRect() {
   Layout::MarkDirty(*this);
   for (size_t i = 0; i < sceneObject->Components().size(); ++i) {
     CanvasElement* element = CanvasElement::From(*sceneObject->Components()[i]);
-    if (element && element->IsRunning())
+    if (element && (element->IsRunning() || element->HearsRectWhileDisabled()))
       Guarded("OnRectChanged", [&] { element->OnRectChanged(); });
   }
 }

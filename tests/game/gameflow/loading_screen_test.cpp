@@ -4,8 +4,12 @@
 #include "engine/canvas/events/pointer_event.h"
 #include "engine/canvas/text/text.h"
 #include "engine/core/time.h"
+#include "engine/gfx/image.h"
 #include "engine/host/window/mouse.h"
+#include "engine/input/input_event.h"
 #include "game/gameflow/states/stack.h"
+#include "game/input/menus/ui_manager.h"
+#include "lab/game_session.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -76,6 +80,7 @@ class LoadingScreenTest : public test::EngineTest {
   Ref<SceneObject> game = Spawn(R"(
 components: {GameSetup: }
 children:
+  - {name: Menu System, extends: MenuSystem}
   - {name: States, extends: GlobalStates}
   - {name: Loading Screen, extends: LoadingScreen}
 )");
@@ -101,6 +106,56 @@ TEST_F(LoadingScreenTest, ItIsHiddenUntilAPhaseAndShowsTextOrAPlainBackground) {
   EXPECT_THAT(TakeInfos(), testing::Contains("LoadingScreen.BeginLoadingPhase Sailing out"));
 }
 
+TEST_F(LoadingScreenTest, ItFadesInBeforeTheWorkAndOutAfterIt) {
+  const Ref<CanvasGroup> cover = screen->GetComponent<CanvasGroup>();
+  std::vector<float> rising, falling;
+  bool workStarted = false;
+  Stack::Instance()->stateLoading->OnActivate.Add([&] { workStarted = true; });
+  bool done = false;
+  LoadingScreen::BeginLoadingPhase("Sailing out", Action<>(game, [&] { done = true; }), {});
+  while (!workStarted) {
+    rising.push_back(cover->alpha);
+    RunFrames();
+  }
+  while (Shows("Loading Screen")) {
+    if (done) falling.push_back(cover->alpha);
+    RunFrames();
+  }
+  // A few frames each way at thirty a second: seen, but never in the way.
+  EXPECT_GE(rising.size(), 4u);
+  EXPECT_LE(rising.size(), 15u);
+  EXPECT_TRUE(std::ranges::is_sorted(rising));
+  EXPECT_LT(rising.front(), 0.5f);
+  EXPECT_EQ(cover->alpha, 0);
+  EXPECT_GE(falling.size(), 4u);
+  EXPECT_TRUE(std::ranges::is_sorted(falling, std::greater<>()));
+  EXPECT_GT(falling.front(), 0.5f);
+}
+
+TEST_F(LoadingScreenTest, WhileUpItKeepsTheFocusAndTheBackKeyNeitherClosesItNorReachesBelow) {
+  const Ref<UIMenu> below = Spawn("components: {UIMenu: }")->GetComponent<UIMenu>();
+  const Ref<UIManager> manager = UIManager::Instance();
+  below->OpenMenu();
+  std::vector<std::string> trace;
+  bool done = false;
+  LoadingScreen::BeginLoadingPhase("Sailing out", Action<>(game, [&] { done = true; }),
+                                   Just(Steps(20, "a", &trace)));
+  const Ref<UIMenu> later = Spawn("components: {UIMenu: }")->GetComponent<UIMenu>();
+  later->OpenMenu();
+  EXPECT_EQ(manager->ActiveMenu(), screen);
+  EXPECT_FALSE(later->IsFocussed());
+
+  PostInput(KeyEvent{KeyCode::Escape, true});
+  PostInput(KeyEvent{KeyCode::Escape, false});
+  while (HasPendingInput()) RunFrames();
+  EXPECT_TRUE(screen->IsOpen());
+  EXPECT_TRUE(below->IsOpen());
+  EXPECT_TRUE(later->IsOpen());
+  while (!done) RunFrames();
+  EXPECT_EQ(manager->ActiveMenu(), later);
+  EXPECT_TRUE(later->IsFocussed());
+}
+
 TEST_F(LoadingScreenTest, RoutinesRunOneStepAFrameWhileTheLoadingStateIsOn) {
   std::vector<std::string> trace;
   std::vector<Routine<>> routines;
@@ -115,6 +170,7 @@ TEST_F(LoadingScreenTest, RoutinesRunOneStepAFrameWhileTheLoadingStateIsOn) {
   EXPECT_TRUE(loadingDuringWork);
   EXPECT_FALSE(Loading());
   EXPECT_FALSE(screen->IsOpen());
+  RunFor(0.5f);
   EXPECT_FALSE(Shows("Loading Screen"));
 }
 
@@ -206,6 +262,43 @@ TEST_F(LoadingScreenTest, AFailingRoutineLeavesTheScreenUpAndNeverCallsBack) {
   EXPECT_TRUE(Loading());
   EXPECT_TRUE(Shows("Loading Screen"));
   EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+/// How far `midway` has come from `from` towards `to`, by the channel that changes most.
+float ShareOfTheWay(Color32 from, Color32 midway, Color32 to) {
+  const std::array<int, 3> spans{to.r - from.r, to.g - from.g, to.b - from.b};
+  const std::array<int, 3> gone{midway.r - from.r, midway.g - from.g, midway.b - from.b};
+  size_t widest = 0;
+  for (size_t channel = 1; channel < 3; ++channel) {
+    if (std::abs(spans[channel]) > std::abs(spans[widest])) widest = channel;
+  }
+  return static_cast<float>(gone[widest]) / static_cast<float>(spans[widest]);
+}
+
+TEST(LoadingScreenPicture, ItFadesInOverTheTitleAndCoversItWithItsText) {
+  lab::GameSession session;
+  session.Boot();
+  session.Until("the title", [] {
+    const Ref<Stack> stack = Stack::Instance();
+    return stack && stack->startState->sceneObject->IsActiveInHierarchy();
+  });
+  session.Wait(1);
+  const Image title = session.Shot();
+  LoadingScreen::BeginLoadingPhase("Charting the skerries", {}, Just(Forever()));
+  session.Step();
+  session.Step();
+  const Image midway = session.Shot();
+  session.Wait(1);
+  const Image covered = session.Shot();
+
+  // Beside the text block, where the title's panel was, and in the middle of the text block.
+  for (const Vec2& point : {Vec2(640, 560), Vec2(200, 360)}) {
+    SCOPED_TRACE(fmt::format("{}", point));
+    const int x = static_cast<int>(point.x), y = static_cast<int>(point.y);
+    EXPECT_GT(ShareOfTheWay(title.At(x, y), midway.At(x, y), covered.At(x, y)), 0.1f);
+    EXPECT_LT(ShareOfTheWay(title.At(x, y), midway.At(x, y), covered.At(x, y)), 0.9f);
+  }
+  EXPECT_EQ(session.Finish(), 0);
 }
 
 }  // namespace

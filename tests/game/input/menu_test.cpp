@@ -11,6 +11,7 @@
 #include "game/input/menus/ui_interactable.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_menu.h"
+#include "game/input/menus/ui_menu_focus_scroller.h"
 #include "game/input/menus/ui_navigable.h"
 #include "game/input/menus/ui_test_visuals.h"
 #include "game/profile/profile.h"
@@ -364,6 +365,10 @@ TEST_F(MenuPartsTest, AControlKeepsItsOwnDirectionsAndTheListScrollsToTheFocus) 
   EXPECT_NEAR(Scrolled().y, 0, 1e-4f);
   const Rect view = OnScreen("View");
   EXPECT_GE(OnScreen("Row8").YMin(), view.YMin());
+  const Ref<UIMenuFocusScroller> scroller = Find<UIMenuFocusScroller>("List");
+  EXPECT_FALSE(scroller->IsEnabled()) << "it rests once the focus is in view";
+  Find<RectTransform>("List")->SetSizeDelta({520, 600});
+  EXPECT_TRUE(scroller->IsEnabled()) << "a new size wakes it";
 
   Manager().ActiveMenu()->ScrollTo(Find<UINavigable>("Volume"), true);
   RunFrames();

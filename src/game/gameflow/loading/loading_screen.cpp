@@ -64,7 +64,10 @@ const std::string& LoadingScreen::HintTerm() const { return hintLocText->Term();
 
 void LoadingScreen::OnCreate() { World::onFocus.Add(this, &LoadingScreen::OnApplicationFocus); }
 
-void LoadingScreen::OnDestroy() { World::onFocus.Remove(this, &LoadingScreen::OnApplicationFocus); }
+void LoadingScreen::OnDestroy() {
+  World::onFocus.Remove(this, &LoadingScreen::OnApplicationFocus);
+  UIMenu::OnDestroy();
+}
 
 void LoadingScreen::OnApplicationFocus(bool focused) {
   Log::Info("{}", focused ? "True" : "False");
@@ -138,16 +141,6 @@ void LoadingScreen::UpdateHint() {
   for (const HintData& special : specialHints) {
     if (special.gameObject) special.gameObject->SetActive(special.hintTerm == candidate);
   }
-}
-
-void LoadingScreen::OpenMenu() {
-  isOpen = true;
-  openTime = FrameTimeStamp::Now();
-}
-
-void LoadingScreen::CloseMenu() {
-  isOpen = false;
-  closeTime = FrameTimeStamp::Now();
 }
 
 bool LoadingScreen::IsFullyShown() const {

@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
-#include "game/foundation/time/frame_time_stamp.h"
 #include "game/foundation/variation/smart_shuffler.h"
 #include "game/gameflow/game_setup_hook.h"
+#include "game/input/menus/ui_menu.h"
 #include "game/prelude.h"
 
 namespace engine {
@@ -23,10 +22,11 @@ class IUIVisibility;
 /// leaving a level. A phase fades the screen in, switches `stateLoading` on, runs its routines one
 /// step a frame, shows what is happening and turns over hints, then fades out, switches
 /// `stateLoading` off and calls back. A phase begun in the frame in which the last one closed
-/// carries on with the same text on screen.
-class LoadingScreen : public Component, public IGameSetup {
+/// carries on with the same text on screen. It is a menu, so that while it is up it has the focus
+/// and the menus behind it hear nothing.
+class LoadingScreen : public UIMenu, public IGameSetup {
  public:
-  REFLECT(LoadingScreen, Component);
+  REFLECT(LoadingScreen, UIMenu);
 
   /// An object that is shown only while its hint is.
   struct HintData {
@@ -54,9 +54,6 @@ class LoadingScreen : public Component, public IGameSetup {
 
   static Ref<LoadingScreen> Instance() { return instance; }
 
-  bool IsOpen() const { return isOpen; }
-  /// The frame and times of the last close.
-  const FrameTimeStamp& CloseTime() const { return closeTime; }
   /// The hint on show.
   const std::string& HintTerm() const;
 
@@ -78,8 +75,6 @@ class LoadingScreen : public Component, public IGameSetup {
                                  std::vector<Routine<>> routines, bool trackTime);
   void ShowDescriptionAtOnce(const std::string& description);
   void UpdateHint();
-  void OpenMenu();
-  void CloseMenu();
   void OnApplicationFocus(bool focused);
 
   Routine<> RoutineWrapper(Action<> completionCallback, std::vector<Routine<>> routines);
@@ -99,9 +94,6 @@ class LoadingScreen : public Component, public IGameSetup {
   SmartShuffler<std::string> hints;
   std::vector<std::string> descriptions;
   float defaultDescriptionAlpha = 1;
-  bool isOpen = false;
-  FrameTimeStamp openTime = FrameTimeStamp::NegativeInfinity();
-  FrameTimeStamp closeTime = FrameTimeStamp::NegativeInfinity();
 };
 
 }  // namespace skerwind

@@ -6,6 +6,7 @@
 #include "engine/input/control_scheme.h"
 #include "engine/input/input_player.h"
 #include "engine/math/scalar.h"
+#include "game/devtools/console_status.h"
 #include "game/foundation/audio/sound_id.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/input/input_helpers.h"
@@ -40,7 +41,7 @@ Ref<UIMenu> UIManager::ActiveMenu() const { return menuStack.empty() ? nullptr :
 
 bool UIManager::ReceivingInput() const {
   const Ref<UIMenu> active = ActiveMenu();
-  return active && !active->BlockingInput();
+  return active && !active->BlockingInput() && !ConsoleStatus::IsConsoleOpen();
 }
 
 void UIManager::OnCreate() {
@@ -123,7 +124,7 @@ void UIManager::OnUIAction(EUIPadAction action) {
   if (blockUIInput) return;
   if (ReceivingInput()) {
     ActiveMenu()->OnUIActionPressed(action);
-  } else if (ActiveMenu()) {
+  } else if (ActiveMenu() && !ConsoleStatus::IsConsoleOpen()) {
     SoundWrapper::PostEvent(SoundID::uiError);
   }
 }

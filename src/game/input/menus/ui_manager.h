@@ -28,7 +28,7 @@ class UIManager : public Singleton<UIManager>, public IGameSetup {
 
   /// The top of the stack, or null.
   Ref<UIMenu> ActiveMenu() const;
-  /// There is an active menu, and it does not block input.
+  /// There is an active menu, it does not block input, and no console is open.
   bool ReceivingInput() const;
 
   /// Pushes it, even when it is already on the stack. Below a run of menus that keep the focus, it

@@ -14,12 +14,15 @@ class IUINavigable;
 class UIMenu;
 
 /// Keeps its menu's focused control in view in a scroll view: it snaps for a few frames after a
-/// forced scroll or an opening, and eases otherwise. It is switched off while it has nothing to do.
+/// forced scroll or an opening, and eases otherwise. It is switched off while it has nothing to do,
+/// and a new size of its rectangle wakes it.
 class UIMenuFocusScroller : public CanvasElement {
  public:
   REFLECT(UIMenuFocusScroller, CanvasElement);
 
   static constexpr int SNAP_FRAMES = 3;
+
+  UIMenuFocusScroller() { hearsRectWhileDisabled = true; }
 
   void ScrollTo(Ref<IUINavigable> navigable, bool snap);
   /// Where the scroll view stands with the navigable in the middle of the view, as far as it can.
