@@ -1,5 +1,9 @@
+#include "engine/content/assets.h"
+#include "engine/core/clone.h"
 #include "engine/host/file_system.h"
+#include "engine/host/services/reachability_verifier.h"
 #include "engine/serial/serializer.h"
+#include "engine/text/localization.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_state.h"
@@ -159,6 +163,18 @@ TEST_F(CampaignLoad, AnUnreadableCheckpointBuildsNothingAndSavesNothing) {
   EXPECT_EQ(header->checkpointReloads, 0);
   EXPECT_TRUE(OnDisk("campaign-3") == Golden("campaign-2"));
   EXPECT_FALSE(OnDisk("campaign-3.meta"));
+}
+
+TEST_F(CampaignLoad, OfflineTheFailureSaysSoInsteadOfNamingTheSlot) {
+  const engine::Ref<SceneObject> services = Instantiate(Assets::Template("PlatformServices"));
+  services->GetComponentInChildren<ReachabilityVerifier>()->outcome =
+      ReachabilityVerifier::Status::Offline;
+  RunFrames(3);
+  auto header = std::make_shared<CampaignSaveMeta>();
+  header->SetSaveSlot(2);
+  Run(Profile::LoadCampaign(header, false));
+  EXPECT_EQ(Question(), Localization::Translate("UI/MAIN_MENU/NO_CONNECTION"));
+  EXPECT_THAT(Question(), Not(HasSubstr("Campaign")));
 }
 
 TEST_F(CampaignLoad, AVoiceThatIsGoneBecomesTheFirstMaleVoiceOfTheCampaignsHeroes) {
