@@ -1,8 +1,10 @@
 #include "game/heroes/hero_definition.h"
 
 #include "engine/text/localization.h"
+#include "game/campaign/campaign_manager.h"
 #include "game/foundation/access/resource_list.h"
 #include "game/heroes/generation/hero_generator_ui.h"
+#include "game/heroes/hero_generator.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -138,6 +140,21 @@ void HeroDefinition::PreSave() {
   if (voice) voiceName = voice->Name();
 }
 
+namespace {
+
+/// The first male voice of the current campaign's heroes. Slots are read before any campaign is
+/// built, and then the generator of new heroes stands in.
+Ref<HeroVoice> FallbackVoice() {
+  const Ref<CampaignManager> manager = CampaignManager::Instance();
+  const Ref<Campaign> campaign = manager ? manager->GetCampaign() : Ref<Campaign>();
+  if (campaign && campaign->heroGenerator && !campaign->heroGenerator->maleVoices.empty()) {
+    return campaign->heroGenerator->maleVoices.front();
+  }
+  return HeroGeneratorUI::FallbackVoice();
+}
+
+}  // namespace
+
 void HeroDefinition::PostLoad() {
   for (const Slot& slot : {classUpgrade, skillUpgrade, itemUpgrade, traitUpgrade}) {
     if (slot && !slot->definition) Fail("hero {} owns the unknown upgrade '{}'", id, slot->name);
@@ -146,8 +163,7 @@ void HeroDefinition::PostLoad() {
   for (const Slot& slot : upgrades) slot->definition->OnAttachedToHero(*this, slot->level);
 
   voice = ResourceList<HeroVoice>::Get(voiceName);
-  // Slots are read before any campaign is built, so the generator's voices stand in.
-  if (!voice) voice = HeroGeneratorUI::FallbackVoice();
+  if (!voice) voice = FallbackVoice();
 
   if (maxUsesPerTurn == 0) {
     maxUsesPerTurn = 1;

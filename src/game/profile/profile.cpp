@@ -4,6 +4,9 @@
 #include "engine/core/world.h"
 #include "engine/serial/serializer.h"
 #include "engine/text/localization.h"
+#include "game/campaign/campaign_manager.h"
+#include "game/gameflow/meta_menu_helpers.h"
+#include "game/gameflow/states/stack.h"
 #include "game/input/input_map_storage_utils.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/profile/meta_save.h"
@@ -103,6 +106,12 @@ void OnCampaignDeserialise(FileCallback& loaded) {
     Guarded("the campaign", [&] { Profile::campaign = Deserialize<CampaignSave>(*bytes); });
 }
 
+void ShowCampaignMap() {
+  if (const Ref<Stack> stack = Stack::Instance(); stack && stack->stateCampaign) {
+    stack->stateCampaign->SetActiveTrue();
+  }
+}
+
 }  // namespace
 
 void Profile::GameInit() {
@@ -147,6 +156,39 @@ Routine<> Profile::Load(Shared<CampaignSaveMeta> header, std::string file) {
   activeCampaignMeta = header;
   co_await WaitFor(SaveGameUtilities::Load(file, OnCampaignDeserialise));
   Log::Info("Profile.Load #1");
+}
+
+Routine<> Profile::LoadCampaign(Shared<CampaignSaveMeta> header, bool loadCheckpoint) {
+  Log::Info("Profile.LoadCampaign loadCheckpoint:{}", loadCheckpoint ? "True" : "False");
+  if (loadCheckpoint) ++header->checkpointReloads;
+  const std::string file = loadCheckpoint ? header->CheckpointFileName() : header->TargetFileName();
+  co_await Load(header, file);
+  if (campaign && !campaign->GameOver()) {
+    co_await CampaignManager::GenerateCampaign(campaign, false);
+    ShowCampaignMap();
+  } else {
+    // A campaign that is over is not played on, and nothing may save it as the current one.
+    campaign = nullptr;
+    MetaMenuHelpers::CampaignLoadFailed(header);
+  }
+  Log::Info("Profile.LoadCampaign done");
+}
+
+Routine<> Profile::LoadCampaignCheckpoint(Shared<CampaignSaveMeta> header,
+                                          std::map<int, int> knownSeeds) {
+  co_yield NextFrame{};
+  co_await Load(header, header->CheckpointFileName());
+  if (!campaign) {
+    MetaMenuHelpers::CampaignLoadFailed(header);
+    co_return;
+  }
+  if (!knownSeeds.empty()) {
+    Guarded("the known seeds", [&] { campaign->ApplyLevelStatesToCheckpoint(knownSeeds); });
+  }
+  ++header->checkpointReloads;
+  SaveCampaign(false);
+  co_await CampaignManager::GenerateCampaign(campaign, false);
+  ShowCampaignMap();
 }
 
 void Profile::SaveCampaign(bool saveCheckpoint) {

@@ -34,6 +34,13 @@ class Profile {
   /// Takes the first free slot. Nothing is written until `SaveCampaign`.
   static Shared<CampaignSave> CreateNewCampaign(int seed);
 
+  /// Reads the slot's campaign, or its checkpoint, and builds its map. A campaign that cannot be
+  /// read, or (from the campaign file) is over, sends the player back to the main menu.
+  static Routine<> LoadCampaign(Shared<CampaignSaveMeta> header, bool loadCheckpoint);
+  /// Goes back to the slot's checkpoint, which becomes its campaign file. Islands that are known
+  /// to have turned out well keep their seeds.
+  static Routine<> LoadCampaignCheckpoint(Shared<CampaignSaveMeta> header,
+                                          std::map<int, int> knownSeeds);
   /// Reads one of the slot's files into `campaign`, which stays empty when that fails.
   static Routine<> Load(Shared<CampaignSaveMeta> header, std::string file);
 

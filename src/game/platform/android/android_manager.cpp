@@ -24,6 +24,8 @@ void AndroidManager::OnCreate() {
   } catch (const std::exception& exception) {
     platform::Debug::LogError("[GOG] Initialization Error | Site: {0} | Message: {1}",
                               "SetUpWithGamesService", exception.what());
+    // Whatever got as far as asking to sign in, the run goes on with local files alone.
+    hasGamesService = false;
   }
   if (hasGamesService) return;
   platform::Debug::LogError("[GPGS] Initialize() failed");
@@ -34,6 +36,7 @@ void AndroidManager::SetUpWithGamesService() {
   GamesClient::Current().Configure({.savedGames = true, .debugLog = true});
   user = AddComponent<AndroidUsers>();
   savedGames = AddComponent<AndroidStorage>();
+  localStorage = AddComponent<SystemSaveLoad>();
   stats = AddComponent<AndroidStatistics>();
   achievements = AddComponent<AndroidAchievements>();
   AddLocalParts();
