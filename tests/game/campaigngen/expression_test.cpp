@@ -11,6 +11,7 @@ namespace {
 
 constexpr char kUnexpectedEnd[] = "Reached unexpected end within the parsing tree";
 constexpr char kBracketNotClosed[] = "Bracket not closed!";
+constexpr char kBadToken[] = "Can't parse substitude token";
 
 struct Parsed {
   Consts consts = Utils::BaseConstants();
@@ -101,6 +102,10 @@ TEST(ExpressionLanguage, FailsWithTheMessageOfWhatIsWrong) {
       {"f_sqrt", kUnexpectedEnd},
       {"1)", kUnexpectedEnd},
       {"a b", kUnexpectedEnd},
+      // A marker typed by hand: a group number that no group has, or none at all.
+      {"\u00A49;", kBadToken},
+      {"\u00A4x;", kBadToken},
+      {"\u00A4;", kUnexpectedEnd},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

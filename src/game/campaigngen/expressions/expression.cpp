@@ -1,5 +1,6 @@
 #include "game/campaigngen/expressions/expression.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -58,6 +59,13 @@ bool StartsWithOneOf(std::string_view text, std::string_view allowed) {
   const unsigned char first = static_cast<unsigned char>(text.front());
   if (first >= 0x80) return false;
   return allowed.find(static_cast<char>(std::tolower(first))) != std::string_view::npos;
+}
+
+/// Where `position` lies counted in characters rather than bytes: the marker is one character.
+size_t CharactersBefore(std::string_view text, size_t position) {
+  return static_cast<size_t>(std::ranges::count_if(text.substr(0, position), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }
 
 std::string JoinTexts(const Nodes& nodes, std::string_view separator) {
@@ -452,7 +460,7 @@ Node ExpressionParser::ParseLeaf(const std::string& t) {
   }
   const size_t marker = t.find(kToken);
   const size_t end = t.find(';');
-  if (marker != std::string::npos && end != std::string::npos && end >= 2) {
+  if (marker != std::string::npos && end != std::string::npos && CharactersBefore(t, end) >= 2) {
     const size_t digits = marker + kToken.size();
     if (end < digits) throw ParseException(kBadToken);
     int index = -1;
