@@ -307,6 +307,14 @@ TEST_F(MenuTest, TheTestLookFadesBetweenItsColoursWithoutOverlapping) {
   RunFor(0.2f);
   EXPECT_EQ(ToHexRgba(face->GetColor()), "FFFFFFFF");
   EXPECT_EQ(ToHexRgba(frame->GetColor()), "23262BFF");
+
+  MoveMouse(Middle("Play") + Vec2(2, 0));
+  PostInput(MouseButtonEvent{PointerButton::Left, true});
+  DeliverInput();
+  RunFrames(2);
+  ASSERT_EQ(ToHexRgb(face->GetColor()), "DCCFB4");
+  face->sceneObject->SetActive(false);
+  EXPECT_EQ(ToHexRgb(face->GetColor()), "FFFFFF") << "switched off, it changes at once";
 }
 
 // A list that scrolls, with a row that keeps left and right for itself, and a button with a pad

@@ -27,8 +27,18 @@ TEST_F(CurvesTest, AStraightRibbonRepeatsItsTextureEveryTenSteps) {
   EXPECT_EQ(mesh.uvs[0][18], Vec2(1, 0)) << "a tile ends in a seam";
   EXPECT_EQ(mesh.uvs[0][20].x, 0);
 
-  Find<SimpleCurve>("Curve")->points.resize(1);
-  Find<SimpleCurve>("Curve")->SetDirty();
+  // A segment with no length has no steps; the end pair then sits at its start.
+  const Ref<SimpleCurve> curve = Find<SimpleCurve>("Curve");
+  curve->points = {{.pivot = {0.5f, 0.5f}}, {.pivot = {0.5f, 0.5f}}};
+  curve->SetDirty();
+  const Geometry& still = MeshOf("Curve");
+  ASSERT_EQ(still.VertexCount(), 2);
+  EXPECT_EQ(Vec2(still.positions[0]), Vec2(0));
+  EXPECT_EQ(Vec2(still.positions[1]), Vec2(0));
+  EXPECT_TRUE(still.indices.empty());
+
+  curve->points.resize(1);
+  curve->SetDirty();
   EXPECT_EQ(MeshOf("Curve").VertexCount(), 0);
 }
 
