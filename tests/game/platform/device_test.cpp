@@ -105,8 +105,19 @@ TEST_F(DeviceTest, TheNetworkIsVerifiedOnlyAfterAGoodAnswer) {
 TEST_F(DeviceTest, StartsTheDownloaderOnlyForAMissingExpansionFile) {
   AndroidBridge& android = AndroidBridge::Current() = {.packageName = "x.y", .versionCode = 12};
   EXPECT_EQ(AndroidObbUtils::GetExpansionFilePath(), "/sdcard/Android/obb/x.y/main.12.x.y.obb");
+  android.externalStorageState = "removed";
+  TakeInfos();
+  AddServices();  // a desktop has no expansion file to look for
+  EXPECT_FALSE(AndroidObbUtils::NewObbDownloaded);
+  EXPECT_THAT(TakeInfos(), Not(Contains(HasSubstr("OBB"))));
+  EXPECT_THAT(android.startedActivities, IsEmpty());
+
+  Device::Current().platform = HostPlatform::Android;
+  android.externalStorageState = "mounted";
   AddServices();
   EXPECT_FALSE(AndroidObbUtils::NewObbDownloaded);
+  EXPECT_THAT(TakeInfos(),
+              Contains("OBB file exists at path: /sdcard/Android/obb/x.y/main.12.x.y.obb"));
 
   android.externalStorageState = "removed";
   AddServices();

@@ -42,10 +42,12 @@ TEST_F(ThreadHandlerTest, RunsEachPartOnceEvenAfterOneFails) {
   handler.SetRunThreadOnce(true);
   handler.AddPart([] { Fail("broken"); });
   handler.AddPart([this] { trace += 'b'; });
+  handler.AddPart([] { throw 7; });
   handler.Start();
   AwaitEnd();
   EXPECT_EQ(std::tie(trace, completions), std::tuple("b", 1));
-  EXPECT_THAT(TakeErrors(), ElementsAre(ContainsRegex("Test. . Failed Update.*broken")));
+  EXPECT_THAT(TakeErrors(), ElementsAre(ContainsRegex("Test. . Failed Update.*broken"),
+                                        HasSubstr("Failed Update | Call: 2 | Source: unknown")));
 }
 
 TEST_F(ThreadHandlerTest, HeedsWhatIsAskedDuringAPart) {

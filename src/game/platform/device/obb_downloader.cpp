@@ -1,11 +1,17 @@
 #include "game/platform/device/obb_downloader.h"
 
+#include "engine/host/device.h"
 #include "game/platform/device/android_obb_utils.h"
 
 namespace skerwind {
 
 DECLARE(ObbDownloader) {}
 
-void ObbDownloader::OnCreate() { AndroidObbUtils::TryFetchObb(); }
+// Only an Android package comes with an expansion file; elsewhere the data ships with the game
+// and there is no external storage to look at.
+void ObbDownloader::OnCreate() {
+  if (engine::Device::Current().platform != engine::HostPlatform::Android) return;
+  AndroidObbUtils::TryFetchObb();
+}
 
 }  // namespace skerwind

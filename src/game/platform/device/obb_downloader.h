@@ -5,7 +5,7 @@
 
 namespace skerwind {
 
-/// Has the expansion file fetched, if it is missing, as its scene starts.
+/// On Android, has the expansion file fetched, if it is missing, as its scene starts.
 class ObbDownloader : public Component {
  public:
   REFLECT(ObbDownloader, Component);

@@ -150,6 +150,10 @@ bool ThreadHandler::RunNextPart() {
     } catch (const std::exception& exception) {
       platform::Debug::ThreadLogError("Failed Update | Call: {0} | Source: {1} | Message: {2}",
                                       nextPart, ShortTypeName(typeid(exception)), exception.what());
+    } catch (...) {
+      // Whatever a part throws, an uncaught one would end the whole game.
+      platform::Debug::ThreadLogError("Failed Update | Call: {0} | Source: {1} | Message: {2}",
+                                      nextPart, "unknown", "not a standard exception");
     }
     ++nextPart;
   }
