@@ -6,6 +6,7 @@
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/foundation/threads/thread_worker.h"
+#include "game/islandgen/modules/placement_manager.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/islandgen/pipeline/island_proxy.h"
 #include "game/islandgen/solver/multi_wave.h"
@@ -141,6 +142,8 @@ void IslandGeneratorQueue::Update() {
     SaveWithoutCheckpoint();
   }
   if (changed) Sort();
+  // Solvers need the module kit, which comes with its scene; until then the islands wait.
+  if (!PlacementManager::Instance()) return;
   for (int attempts = 4;
        std::ssize(threads) < maxThreads && attempts >= 1 && !threadQueue.empty();) {
     const std::shared_ptr<IslandProxy> proxy = threadQueue.front();
