@@ -120,6 +120,24 @@ TEST_F(IslandGeneration, ClearingOrQuittingEndsRunningSolversAtOnce) {
   EXPECT_FALSE(IslandGenerator::instance);
 }
 
+TEST_F(IslandGeneration, ALoadedCampaignQueuesItsIslandsByPriorityToItsFullDepth) {
+  save->levelStates.front()->playCount = 1;
+  manager->ClearCampaign();
+  const RoutineHandle loading =
+      manager->StartRoutine(CampaignManager::GenerateCampaign(save, false));
+  for (int frame = 0; loading.IsRunning() && frame < 2000; ++frame) RunFrames();
+  const Ref<Campaign> campaign = manager->GetCampaign();
+  const int depth = campaign->GetGenerationDepth();
+  EXPECT_THAT(TakeInfos(), testing::Contains(fmt::format(
+                               "IslandGenerator.QueueUpGenerations.generationDepth: {}", depth)));
+  for (const Ref<LevelNode>& level : campaign->levels) {
+    const bool wanted = level->StepsFromUnlock() <= depth;
+    EXPECT_EQ(level->islandProxy->state() != State::None, wanted) << level->Name();
+    if (wanted)
+      EXPECT_EQ(level->islandProxy->buildPriority, level->islandProxy->ComputeBuildPriority());
+  }
+}
+
 TEST_F(IslandGeneration, AThreadBlockerHoldsTheWorkersAndABuildBlockerTheBuild) {
   const Object* level = generator.Get();
   IslandGenerator::AddBlocker(nullptr, level);

@@ -53,7 +53,13 @@ void IslandGenerator::Update() {
 void IslandGenerator::OnNewCampaign(CampaignManager&, Campaign& campaign) {
   Clear();
   if (initialWait.IsRunning()) initialWait.Stop();
-  initialWait = StartRoutine(GenerateLevelsForCampaignInit(&campaign));
+  // A campaign with islands built or levels played before comes from a save, and picks up where
+  // it stood; any other starts on the levels nearest the start.
+  const bool loaded = std::ranges::any_of(campaign.levels, [](const Ref<LevelNode>& level) {
+    return level->LevelStateRecord()->goodSeed || level->IsPlayed();
+  });
+  initialWait = StartRoutine(loaded ? GenerateLevelsForCampaignLoad(&campaign, 6, 40)
+                                    : GenerateLevelsForCampaignInit(&campaign));
 }
 
 void IslandGenerator::OnCampaignExit(CampaignManager&, Campaign&) {
