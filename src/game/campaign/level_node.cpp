@@ -7,6 +7,7 @@
 #include "game/campaign/level_state_object_references.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/heroes/hero_definition.h"
+#include "game/islandgen/pipeline/island_proxy.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/squads/raiders/viking_reference.h"
 
@@ -27,10 +28,17 @@ int SiblingIndex(const SceneObject& object) {
 
 void LevelNode::Setup(std::shared_ptr<LevelState> state) {
   levelState = std::move(state);
+  if (!islandProxy) islandProxy = std::make_shared<IslandProxy>(this);
   LevelStateObjectReferences::GetReferencedObjects(*levelState, enemies);
   std::ranges::stable_sort(enemies, {}, [](const Ref<VikingReference>& kind) {
     return SiblingIndex(*kind->sceneObject);
   });
+}
+
+void LevelNode::OnDestroy() {
+  if (!islandProxy) return;
+  islandProxy->EndWorker();
+  islandProxy->DestroyIsland();
 }
 
 Routine<> LevelNode::Setup2() {

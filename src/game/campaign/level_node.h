@@ -12,6 +12,7 @@ namespace skerwind {
 class CampaignDifficultySettings;
 class HeroDefinition;
 class HeroUpgradeDefinition;
+class IslandProxy;
 class LevelState;
 class VikingReference;
 
@@ -35,6 +36,8 @@ class LevelNode : public CampaignComponent {
   static inline bool allowLockedLevels = false;
 
   void Update() override { stateRoot.Update(); }
+  /// Ends the solver of its island and destroys the island.
+  void OnDestroy() override;
 
   /// Takes the record and gathers the raider kinds it refers to, in their portrait order.
   void Setup(std::shared_ptr<LevelState> state);
@@ -87,6 +90,8 @@ class LevelNode : public CampaignComponent {
   Shared<AnimatedState> visible;
   std::vector<Ref<VikingReference>> enemies;
   float minimumBeach = 1;  ///< The least beach that its island must offer.
+  /// Carries its island through generation; made with the record.
+  std::shared_ptr<IslandProxy> islandProxy;
   Ref<CampaignDifficultySettings> diffiucltySettings;
   Event<> onWon;
   Event<> onWiped;

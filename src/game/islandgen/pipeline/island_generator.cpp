@@ -1,8 +1,20 @@
 #include "game/islandgen/pipeline/island_generator.h"
 
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "game/campaign/level_node.h"
+#include "game/campaign/level_state.h"
+#include "game/foundation/time/time_slicing.h"
+#include "game/gameflow/states/stack.h"
+#include "game/islandgen/pipeline/island_proxy.h"
 #include "game/islandgen/solver/multi_wave.h"
+#include "game/profile/profile.h"
 
 namespace skerwind {
+
+DECLARE(IslandGenerator) { FIELDS(islandContainer); }
 
 Routine<GenInfo> IslandGenerator::GenerationRoutine(std::shared_ptr<MultiWave> wave,
                                                     std::string levelName) {
@@ -12,6 +24,206 @@ Routine<GenInfo> IslandGenerator::GenerationRoutine(std::shared_ptr<MultiWave> w
   }
   Routine<GenInfo> search = wave->Generate();
   while (search.Step()) co_yield search.Current();
+}
+
+void IslandGenerator::OnCreate() {
+  if (const Ref<Stack> stack = Stack::Instance(); stack && stack->stateMeta) {
+    stack->stateMeta->OnActivate.Add(this, [this] { Clear(); });
+  }
+}
+
+void IslandGenerator::OnStart() {
+  instance = this;
+  UpdateBlockage();
+  RestartBuildLoop();
+}
+
+void IslandGenerator::OnDestroy() {
+  buildStepper.reset();
+  currentIslandProxy.reset();
+  queue.ShutDown();
+  if (instance.Get() == this) instance = {};
+}
+
+void IslandGenerator::Update() {
+  if (threadBlockers.empty()) queue.Update();
+  if (buildBlockers.empty() && buildStepper) buildStepper->Step();
+}
+
+void IslandGenerator::OnNewCampaign(CampaignManager&, Campaign& campaign) {
+  Clear();
+  if (initialWait.IsRunning()) initialWait.Stop();
+  // A campaign with islands built or levels played before comes from a save, and picks up where
+  // it stood; any other starts on the levels nearest the start.
+  const bool loaded = std::ranges::any_of(campaign.levels, [](const Ref<LevelNode>& level) {
+    return level->LevelStateRecord()->goodSeed || level->IsPlayed();
+  });
+  initialWait = StartRoutine(loaded ? GenerateLevelsForCampaignLoad(&campaign, 6, 40)
+                                    : GenerateLevelsForCampaignInit(&campaign));
+}
+
+void IslandGenerator::OnCampaignExit(CampaignManager&, Campaign&) {
+  if (initialWait.IsRunning()) initialWait.Stop();
+  Clear();
+}
+
+void IslandGenerator::Add(IslandProxy& proxy) {
+  const Ref<LevelNode> level = proxy.levelNode();
+  if (level && level->islandProxy.get() == &proxy) queue.Add(level->islandProxy, true);
+}
+
+void IslandGenerator::QueueUpGenerations(Campaign& campaign) {
+  const int depth = campaign.GetGenerationDepth();
+  Log::Info("IslandGenerator.QueueUpGenerations.generationDepth: {}", depth);
+  for (const Ref<LevelNode>& level : std::vector(campaign.levels)) {
+    level->islandProxy->MaybeGenerateIsland(depth);
+    level->islandProxy->UpdateBuildPriority();
+  }
+  queue.RemoveUnbuildables();
+  queue.Sort();
+}
+
+void IslandGenerator::DestroyOldIslands(Campaign& campaign) {
+  for (const Ref<LevelNode>& level : std::vector(campaign.levels)) {
+    level->islandProxy->MaybeDestroyIsland();
+  }
+}
+
+void IslandGenerator::Clear() {
+  queue.ShutDown();
+  DestroyContainerChildren();
+  currentIslandProxy.reset();
+  RestartBuildLoop();
+}
+
+void IslandGenerator::RestartBuildLoop() {
+  buildStepper =
+      std::make_unique<Routine<>>(CoroutineUtils::GenerateTimer(kSliceMilliseconds, BuildLoop()));
+}
+
+void IslandGenerator::DestroyContainerChildren() {
+  if (!islandContainer) return;
+  for (SceneObject* child : std::vector(islandContainer->sceneObject->ChildObjects().begin(),
+                                        islandContainer->sceneObject->ChildObjects().end())) {
+    engine::Destroy(child);
+  }
+}
+
+Routine<> IslandGenerator::ShutDownRoutine() {
+  AddBlocker(this, this);
+  buildStepper.reset();
+  currentIslandProxy.reset();
+  Routine<> ending = queue.ShutDownRoutine();
+  while (ending.Step()) co_yield NextFrame{};
+  DestroyContainerChildren();
+  RemoveBlocker(this, this);
+}
+
+Routine<GenInfo> IslandGenerator::BuildLoop() {
+  while (true) {
+    // Solved islands wait in the build queue until the island build is there to take them.
+    currentIslandProxy = islandSetup ? queue.TryPop() : nullptr;
+    if (!currentIslandProxy) {
+      co_yield {"Nothing", GenInfo::Mode::forceInterrupt};
+      continue;
+    }
+    const std::shared_ptr<IslandProxy> proxy = currentIslandProxy;
+    const Ref<Campaign> campaign = proxy->levelNode()->GetCampaign();
+    proxy->SetState(IslandProxy::State::Building);
+    Routine<GenInfo> setup = islandSetup(*proxy, *islandContainer);
+    co_yield {"Instantiate Island", GenInfo::Mode::forceInterrupt};
+    bool failed = false;
+    while (true) {
+      bool stepped = false;
+      if (!Guarded("an island's set-up", [&] { stepped = setup.Step(); })) failed = true;
+      if (!failed && !stepped) break;
+      if (failed || setup.Current().mode == GenInfo::Mode::broken) {
+        Guarded("a broken island", [&] {
+          proxy->DestroyIsland();
+          queue.Add(proxy, true);
+          currentIslandProxy.reset();
+          Log::Warning("{}", setup.Current().ToString());
+        });
+        failed = true;
+        co_yield {"Broken island"};
+        break;
+      }
+      co_yield setup.Current();
+    }
+    if (failed) continue;
+    proxy->FinishedGeneration();
+    currentIslandProxy.reset();
+    if (proxy->island) proxy->island->SetActive(false);
+    if (!queue.ContainsAny() && campaign && campaign->StartLevel() &&
+        campaign->StartLevel()->IsPlayed()) {
+      co_yield {"Pre-saving for all Islands built", GenInfo::Mode::forceInterrupt};
+      if (Profile::campaign && Profile::activeCampaignMeta) Profile::SaveCampaign(false);
+    }
+    co_yield {"Island Done", GenInfo::Mode::forceInterrupt};
+  }
+}
+
+Routine<> IslandGenerator::GenerateLevelsForCampaignInit(Ref<Campaign> campaign) {
+  Log::Info("IslandGenerator.GenerateLevelsForCampaignInit #0");
+  for (const Ref<LevelNode>& level : std::vector(campaign->levels)) {
+    level->islandProxy->MaybeGenerateIsland(2);
+  }
+  while (queue.ContainsAny() || currentIslandProxy) co_yield NextFrame{};
+  const float waited = engine::Time::Now();
+  while (engine::Time::Now() - waited < 0.15f) co_yield NextFrame{};
+  Log::Info("IslandGenerator.GenerateLevelsForCampaignInit #1");
+}
+
+Routine<> IslandGenerator::GenerateLevelsForCampaignLoad(Ref<Campaign> campaign,
+                                                         int minLevelsToWait,
+                                                         float maxSecondsToWait) {
+  Log::Info("IslandGenerator.GenerateLevelsForCampaignLoad #0");
+  const float start = engine::Time::Now();
+  QueueUpGenerations(*campaign);
+  const int waitCount = std::max(queue.Count() - minLevelsToWait, 0);
+  const IslandProxy* reported = nullptr;
+  bool reportedAny = false;
+  while (waitCount < queue.Count() + (currentIslandProxy ? 1 : 0) &&
+         maxSecondsToWait > engine::Time::Now() - start) {
+    if (!reportedAny || reported != currentIslandProxy.get()) {
+      reportedAny = true;
+      reported = currentIslandProxy.get();
+      Log::Info(
+          "CampaignLoad while loop - queue.Count: {}, currentIslandProxy: {}, minLevelsToWait: "
+          "{}, waitCount: {}, maxSecondsToWait: {}, s.elapsedMS: {}",
+          queue.Count(), reported ? reported->levelNode()->Name() : std::string("null"),
+          minLevelsToWait, waitCount, maxSecondsToWait, engine::Time::Now() - start);
+    }
+    co_yield NextFrame{};
+  }
+  const float waited = engine::Time::Now();
+  while (engine::Time::Now() - waited < 0.15f) co_yield NextFrame{};
+  Log::Info("IslandGenerator.GenerateLevelsForCampaignLoad #1");
+}
+
+void IslandGenerator::AddBlocker(const Object* buildBlocker, const Object* threadBlocker) {
+  if (buildBlocker && !(std::ranges::find(buildBlockers, buildBlocker) != buildBlockers.end())) {
+    buildBlockers.push_back(buildBlocker);
+  }
+  if (threadBlocker &&
+      !(std::ranges::find(threadBlockers, threadBlocker) != threadBlockers.end())) {
+    threadBlockers.push_back(threadBlocker);
+  }
+  if (instance) instance->UpdateBlockage();
+}
+
+void IslandGenerator::RemoveBlocker(const Object* buildBlocker, const Object* threadBlocker) {
+  if (buildBlocker) std::erase(buildBlockers, buildBlocker);
+  if (threadBlocker) std::erase(threadBlockers, threadBlocker);
+  if (instance) instance->UpdateBlockage();
+}
+
+void IslandGenerator::UpdateBlockage() {
+  if (!threadBlockers.empty() && queue.enabled()) queue.Disable();
+  if (threadBlockers.empty() && !queue.enabled()) queue.Enable();
+  if (currentIslandProxy && currentIslandProxy->island) {
+    currentIslandProxy->island->SetActive(buildBlockers.empty());
+  }
 }
 
 }  // namespace skerwind

@@ -1,0 +1,235 @@
+#include <chrono>
+#include <thread>
+
+#include "engine/content/assets.h"
+#include "engine/content/scenes.h"
+#include "engine/core/clone.h"
+#include "game/campaign/campaign.h"
+#include "game/campaign/campaign_manager.h"
+#include "game/campaign/level_node.h"
+#include "game/campaign/level_state.h"
+#include "game/islandgen/pipeline/island_generator.h"
+#include "game/islandgen/pipeline/island_proxy.h"
+#include "game/islandgen/solver/multi_wave.h"
+#include "game/profile/records/campaign_save.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+using State = IslandProxy::State;
+
+/// A new campaign built by the game's own manager, whose island generator starts solving its
+/// first islands at once.
+class IslandGeneration : public test::EngineTest {
+ protected:
+  IslandGeneration() {
+    Scenes::Load("Modules");
+    Instantiate(Assets::Template("LevelAssignment"));
+    manager = Spawn("{name: Manager, extends: CampaignManager}")->GetComponent<CampaignManager>();
+    generator = manager->GetComponentInChildren<IslandGenerator>();
+    save->seed = 1207;
+    const RoutineHandle building =
+        manager->StartRoutine(CampaignManager::GenerateCampaign(save, true));
+    for (int frame = 0; building.IsRunning() && frame < 2000; ++frame) RunFrames();
+    EXPECT_FALSE(building.IsRunning());
+    for (const Ref<LevelNode>& level : manager->GetCampaign()->levels) {
+      proxies.push_back(level->islandProxy);
+    }
+  }
+
+  ~IslandGeneration() override {
+    IslandGenerator::islandSetup = nullptr;
+    IslandGenerator::buildBlockers.clear();
+    IslandGenerator::threadBlockers.clear();
+  }
+
+  /// Frames with a little time between them for the workers, up to a frame count.
+  template <class Done>
+  bool RunUntil(Done done, int frames = 20000) {
+    for (int frame = 0; frame < frames; ++frame) {
+      if (done()) return true;
+      RunFrames();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+
+  std::vector<std::shared_ptr<IslandProxy>> Queued() const {
+    std::vector<std::shared_ptr<IslandProxy>> queued;
+    for (const auto& proxy : proxies) {
+      if (proxy->state() != State::None) queued.push_back(proxy);
+    }
+    return queued;
+  }
+
+  Ref<CampaignManager> manager;
+  Ref<IslandGenerator> generator;
+  std::shared_ptr<CampaignSave> save = std::make_shared<CampaignSave>();
+  std::vector<std::shared_ptr<IslandProxy>> proxies;
+};
+
+TEST_F(IslandGeneration, ANewCampaignSolvesItsFirstIslandsThreeAtATime) {
+  ASSERT_TRUE(generator);
+  ASSERT_EQ(IslandGenerator::instance, generator);
+  const std::vector<std::shared_ptr<IslandProxy>> queued = Queued();
+  ASSERT_GE(queued.size(), 4u);
+  for (const auto& proxy : proxies) {
+    EXPECT_EQ(proxy->state() != State::None, proxy->levelNode()->StepsFromUnlock() <= 2)
+        << proxy->levelNode()->Name();
+  }
+  // The first level's island comes from the campaign's own seed.
+  EXPECT_EQ(proxies.front()->multiwave->seed, 1207);
+
+  int mostRunning = 0;
+  const bool solved = RunUntil([&] {
+    mostRunning = std::max(mostRunning, static_cast<int>(generator->Queue().threads.size()));
+    return std::ranges::all_of(queued,
+                               [](const auto& p) { return p->state() == State::BuildQueue; });
+  });
+  ASSERT_TRUE(solved);
+  EXPECT_EQ(mostRunning, 3);
+  for (const auto& proxy : queued) {
+    ASSERT_TRUE(proxy->multiwave->hasLevel);
+    EXPECT_TRUE(proxy->multiwave->savedWave);
+    EXPECT_TRUE(proxy->thread->IsCompleted());
+    // The seed that solved it is kept in the level's record at once.
+    EXPECT_EQ(proxy->levelNode()->LevelStateRecord()->seed, proxy->multiwave->seed2.load());
+  }
+  // Without the island build the layouts wait in the build queue, in priority order.
+  const auto& waiting = generator->Queue().buildQueue;
+  EXPECT_EQ(waiting.size(), queued.size());
+  EXPECT_TRUE(std::ranges::is_sorted(waiting, {}, [](const auto& p) { return p->buildPriority; }));
+}
+
+TEST_F(IslandGeneration, ClearingOrQuittingEndsRunningSolversAtOnce) {
+  ASSERT_TRUE(RunUntil([&] { return generator->Queue().threads.size() == 3; }));
+  const auto running = generator->Queue().threads;
+  manager->ClearCampaign();
+  EXPECT_FALSE(generator->Queue().ContainsAny());
+  for (const auto& proxy : running) EXPECT_TRUE(proxy->thread->IsCompleted());
+
+  // A second campaign, and the game quits while its solvers run.
+  const RoutineHandle building =
+      manager->StartRoutine(CampaignManager::GenerateCampaign(save, true));
+  for (int frame = 0; building.IsRunning() && frame < 2000; ++frame) RunFrames();
+  ASSERT_TRUE(RunUntil([&] { return !generator->Queue().threads.empty(); }));
+  const auto stillRunning = generator->Queue().threads;
+  engine::DestroyNow(manager->sceneObject);
+  for (const auto& proxy : stillRunning) EXPECT_TRUE(proxy->thread->IsCompleted());
+  EXPECT_FALSE(IslandGenerator::instance);
+}
+
+TEST_F(IslandGeneration, ALoadedCampaignQueuesItsIslandsByPriorityToItsFullDepth) {
+  save->levelStates.front()->playCount = 1;
+  manager->ClearCampaign();
+  const RoutineHandle loading =
+      manager->StartRoutine(CampaignManager::GenerateCampaign(save, false));
+  for (int frame = 0; loading.IsRunning() && frame < 2000; ++frame) RunFrames();
+  const Ref<Campaign> campaign = manager->GetCampaign();
+  const int depth = campaign->GetGenerationDepth();
+  EXPECT_THAT(TakeInfos(), testing::Contains(fmt::format(
+                               "IslandGenerator.QueueUpGenerations.generationDepth: {}", depth)));
+  for (const Ref<LevelNode>& level : campaign->levels) {
+    const bool wanted = level->StepsFromUnlock() <= depth;
+    EXPECT_EQ(level->islandProxy->state() != State::None, wanted) << level->Name();
+    if (wanted)
+      EXPECT_EQ(level->islandProxy->buildPriority, level->islandProxy->ComputeBuildPriority());
+  }
+}
+
+TEST_F(IslandGeneration, AThreadBlockerHoldsTheWorkersAndABuildBlockerTheBuild) {
+  const Object* level = generator.Get();
+  IslandGenerator::AddBlocker(nullptr, level);
+  IslandGenerator::AddBlocker(nullptr, level);
+  RunFrames(3);
+  EXPECT_FALSE(generator->Queue().enabled());
+  EXPECT_TRUE(generator->Queue().threads.empty());
+  // Removed as a build blocker only, it still holds the workers.
+  IslandGenerator::RemoveBlocker(level, nullptr);
+  RunFrames(3);
+  EXPECT_TRUE(generator->Queue().threads.empty());
+  IslandGenerator::RemoveBlocker(nullptr, level);
+  EXPECT_TRUE(generator->Queue().enabled());
+  RunFrames();
+  EXPECT_EQ(generator->Queue().threads.size(), 3u);
+
+  // A build blocker keeps solved islands from being built, and a broken build is solved again
+  // from the next seed until one stands.
+  int builds = 0;
+  IslandGenerator::islandSetup = [&](IslandProxy& proxy, Transform& container) -> Routine<GenInfo> {
+    proxy.island = engine::SceneObject::Create(proxy.levelNode()->Name(), &container);
+    const bool breaks = ++builds == 1;
+    co_yield {"Meshes"};
+    if (breaks) co_yield {"Too little beach", GenInfo::Mode::broken};
+    proxy.builtHouses = {{.value = 2}, {.value = 3}};
+  };
+  IslandGenerator::AddBlocker(level, nullptr);
+  const std::shared_ptr<IslandProxy> first = generator->Queue().threads.front();
+  ASSERT_TRUE(RunUntil([&] { return first->state() == State::BuildQueue; }));
+  RunFrames(5);
+  EXPECT_EQ(builds, 0);
+  IslandGenerator::RemoveBlocker(level, nullptr);
+  const std::vector<std::shared_ptr<IslandProxy>> queued = Queued();
+  ASSERT_TRUE(RunUntil([&] {
+    return std::ranges::all_of(queued, [](auto& p) { return p->state() == State::Ready; });
+  }));
+  EXPECT_EQ(builds, static_cast<int>(queued.size()) + 1);
+  for (const auto& proxy : queued) {
+    const LevelState& record = *proxy->levelNode()->LevelStateRecord();
+    EXPECT_TRUE(record.goodSeed);
+    EXPECT_EQ(record.coinCount, 5);
+    ASSERT_TRUE(record.houses);
+    EXPECT_EQ(record.houses->size(), 2u);
+    EXPECT_FALSE(proxy->multiwave);
+    EXPECT_FALSE(proxy->island->IsActiveSelf());
+  }
+  TakeWarnings();
+}
+
+TEST_F(IslandGeneration, ARebuildKeepsHouseConditionsAndBalancesCoinsOverUnbuiltLevels) {
+  IslandGenerator::AddBlocker(nullptr, generator.Get());
+  const std::shared_ptr<IslandProxy> proxy = proxies.front();
+  LevelState& record = *proxy->levelNode()->LevelStateRecord();
+  std::vector<int> targets;
+  for (const auto& other : proxies)
+    targets.push_back(other->levelNode()->LevelStateRecord()->coinTarget);
+  for (const auto& other : proxies) other->CancelGeneration();
+
+  // A first build that placed three coins fewer than its target hands them on.
+  record.coinTarget = 9;
+  proxy->MakeSolver();
+  proxy->builtHouses = {{.value = 2}, {.value = 4}};
+  proxy->FinishedGeneration();
+  EXPECT_EQ(record.coinCount, 6);
+  EXPECT_EQ(record.coinTarget, 9);
+  int handedOn = 0;
+  for (size_t i = 1; i < proxies.size(); ++i) {
+    handedOn += proxies[i]->levelNode()->LevelStateRecord()->coinTarget - targets[i];
+  }
+  EXPECT_EQ(handedOn, 3);
+
+  // Built again after a play: conditions stay, coins are refreshed and a new house counts saved.
+  (*record.houses)[0].condition = HouseState::Condition::Pillaged;
+  record.playCount = 1;
+  proxy->SetState(State::None);
+  proxy->MakeSolver();
+  proxy->builtHouses = {{.value = 1}, {.value = 4}, {.value = 2}};
+  proxy->FinishedGeneration();
+  ASSERT_EQ(record.houses->size(), 3u);
+  EXPECT_EQ((*record.houses)[0].condition, HouseState::Condition::Pillaged);
+  EXPECT_EQ((*record.houses)[0].value, 1);
+  EXPECT_EQ((*record.houses)[1].condition, HouseState::Condition::Intact);
+  EXPECT_EQ((*record.houses)[2].condition, HouseState::Condition::Saved);
+  EXPECT_EQ(record.coinCount, 6);
+  EXPECT_EQ(proxy->state(), State::Ready);
+  // A built and played level is not made again by the background queue.
+  record.hasSprite = true;
+  proxy->SetState(State::None);
+  EXPECT_FALSE(proxy->ShouldGenerate(10));
+  record.playCount = 0;
+  EXPECT_EQ(proxy->ShouldGenerate(10), proxy->levelNode()->StepsFromUnlock() < 2);
+}
+
+}  // namespace
+}  // namespace skerwind
