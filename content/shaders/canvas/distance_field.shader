@@ -24,8 +24,13 @@ void main() {
 }
 
 [fragment]
-const float kShadowDrop = 1.5;  // Pixels for each unit of lift.
+const float kShadowDrop = 2.0;   // Pixels at rest, where the lift is 1.
+const float kShadowRise = 8.0;   // How much further the shadow falls for each unit lifted above that.
 const float kShadowBlur = 3.0;
+
+float ShadowDrop(float lift) {
+  return kShadowDrop * clamp(lift, 0.0, 1.0) * (1.0 + kShadowRise * clamp(lift - 1.0, 0.0, 1.0));
+}
 
 float Ramp(float pixels, float width) { return clamp(pixels / max(width, 1.0) + 0.5, 0.0, 1.0); }
 
@@ -41,7 +46,7 @@ void main() {
   float line = Ramp(1.5 * max(edge.y, 1.0) - fromLine, 1.0) * Ramp(fromLine + 0.5, 1.0);
   float ink = shape * mix(clamp(edge.z, 0.0, 1.0), 1.0, inside < 1.0 ? 1.0 : line);
 
-  float above = texture(_MainTex, uv + dFdy(uv) * kShadowDrop * clamp(extras.z, 0.0, 4.0)).a;
+  float above = texture(_MainTex, uv + dFdy(uv) * ShadowDrop(extras.z)).a;
   float blur = min(kShadowBlur * length(vec2(dFdx(above), dFdy(above))), edge.x) + 1e-4;
   float shadow = smoothstep(-blur, blur, above - edge.x) * extras.y * _ShadowColor.a * (1.0 - shape);
 

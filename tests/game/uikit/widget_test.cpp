@@ -21,8 +21,8 @@ struct Decorator : Component, Widget::IWidgetInit {
 DECLARE(Decorator) {}
 
 constexpr auto kButton = R"([{name: Row, extends: UIButton,
-  components: {ButtonWidget: {label: Label, localize: Label}},
-  children: [{name: Label, components: {Localize: }},
+  components: {ButtonWidget: {label: Face/Label, localize: Face/Label}},
+  children: [{name: Face, children: [{name: Label, components: {Localize: }}]},
              {name: Shown, components: {Decorator: }},
              {name: Hidden, active: false, components: {Decorator: }}]}])";
 

@@ -16,7 +16,7 @@ class PopupWidgetOption : public DefaultPoolableMono {
  public:
   REFLECT(PopupWidgetOption, DefaultPoolableMono);
 
-  /// Finds the interactable that its button animation follows.
+  /// Finds the interactable that its button animation follows, and readies that animation.
   void SetPool() override;
 
   Ref<UIInteractable> Interactible() const { return interactible; }
