@@ -47,7 +47,7 @@ constexpr auto kMenus = R"(
                 components: {UIMenuAutoAdder: }
                 children:
                   - {name: Title, components: {Text: {text: Skerwind}}}
-                  - {name: Play, extends: UIButton}
+                  - {name: Play, extends: PlainButton}
                   - name: Options
                     extends: UIButton
                     components:
@@ -68,8 +68,32 @@ constexpr auto kMenus = R"(
                   - {name: "No", extends: UIButton}
 )";
 
+// A button with the plain test look instead of an animator of its own.
+constexpr auto kPlainButton = R"(
+name: PlainButton
+rect: [400, 96]
+components:
+  Image: {sprite: ui/button, type: Sliced}
+  LayoutElement: {min: [400, 96], preferred: [400, 96]}
+  UINavigable:
+  UIPointerReceiver:
+  UIClickable:
+  UITestVisuals: {hoverColor: "#F3EADA", pointerDownColor: "#DCCFB4", focusColor: "#FFFFFF"}
+  UITestVisuals#2:
+    targetGraphic: Frame
+    normalColor: "#23262B00"
+    hoverColor: "#23262B00"
+    pointerDownColor: "#23262B00"
+    focusColor: "#23262B"
+children:
+  - name: Frame
+    rect: {anchor: Fill, size: [16, 16]}
+    components: {Image: {sprite: ui/button, type: Sliced, color: "#23262B00", takesHits: false}}
+)";
+
 struct MenuTest : test::CanvasTest {
   explicit MenuTest(const char* menus = kMenus) {
+    AddContent("templates", kPlainButton);
     canvas = Spawn(MenuSystemWith(menus));
     RunFrames(2);
     for (const Ref<UIClickable>& button :
@@ -283,6 +307,16 @@ TEST_F(MenuTest, AnUnchangedMenuRebuildsNothing) {
   RunFor(1);
   EXPECT_EQ(Canvas::RebuildCount() - settled, 0);
 
+  // The animated plank (the first is Options') only moves and scales under the pointer.
+  MoveMouse(Middle("Options"));
+  RunFor(1);
+  EXPECT_EQ(Canvas::RebuildCount() - settled, 0);
+  EXPECT_GT(Find<Transform>("Face")->LocalScale().z, 1);
+  settled = Canvas::RebuildCount();
+  RunFor(1);
+  EXPECT_EQ(Canvas::RebuildCount() - settled, 0);
+
+  // The plain look recolours, which rebuilds only while it fades.
   MoveMouse(Middle("Play"));
   RunFor(1);
   const int hovered = Canvas::RebuildCount() - settled;
