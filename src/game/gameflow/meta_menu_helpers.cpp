@@ -3,6 +3,7 @@
 #include "engine/core/compose.h"
 #include "engine/text/localization.h"
 #include "game/gameflow/states/stack.h"
+#include "game/menus/modal_overlay.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/platform/device/internet_verifier.h"
 #include "game/profile/records/campaign_save_meta.h"
@@ -48,7 +49,11 @@ void MetaMenuHelpers::CampaignLoadFailed(std::shared_ptr<CampaignSaveMeta> campa
     message = Localization::Translate("SYSTEM/USER/LOAD_SIGNIN_NEEDED");
   }
   Log::Warning("Campaign load failed: {}", message);
-  if (!platform || !platform->ShowSystemMessageOK(message, {})) {
+  if (ModalOverlayPool::pool.IsInitialized()) {
+    ModalOverlay::GetInstance()
+        ->InitializeNonLocalized(Localization::Translate("UI/COMMON/ERROR"), message, false)
+        .AddOKButton({});
+  } else if (!platform || !platform->ShowSystemMessageOK(message, {})) {
     Log::Error("No dialog could say that the campaign could not be loaded");
   }
 }

@@ -1,0 +1,123 @@
+#include "engine/canvas/text/text.h"
+#include "engine/input/input_player.h"
+#include "game/gameflow/meta_menu_helpers.h"
+#include "game/input/input_helpers.h"
+#include "game/input/menus/ui_interactable.h"
+#include "game/input/menus/ui_manager.h"
+#include "game/input/menus/ui_navigable.h"
+#include "game/menus/modal_overlay.h"
+#include "game/profile/records/campaign_save_meta.h"
+#include "support/canvas_test.h"
+#include "support/posted_sounds.h"
+
+namespace skerwind {
+namespace {
+
+using testing::ElementsAre;
+
+struct ModalDialogTest : test::CanvasTest {
+  ModalDialogTest() {
+    canvas = Spawn("extends: MenuSystem");
+    canvas->GetComponentInChildren<ModalOverlayPool>(Inactive::Include)->OnGameAwake();
+    RunFrames(2);
+    sounds.Take();
+  }
+  ~ModalDialogTest() override { ModalOverlayPool::pool = {}; }
+
+  static UIManager& Manager() { return *UIManager::Instance(); }
+  static std::vector<Ref<ButtonWidget>> Buttons(const Ref<ModalOverlay>& dialog) {
+    return dialog->widgetParent->GetComponentsInChildren<ButtonWidget>();
+  }
+  static std::string Label(const Ref<ButtonWidget>& button) { return button->label->GetText(); }
+  static void Press(const Ref<ButtonWidget>& button) {
+    button->GetComponent<UIClickable>()->onClick();
+  }
+  static void Key(KeyCode key) {
+    PostInput(KeyEvent{key, true});
+    PostInput(KeyEvent{key, false});
+    DeliverInput();
+  }
+
+  test::PostedSounds sounds;
+};
+
+TEST_F(ModalDialogTest, ATakenDialogIsOnTopAndGoesBackToThePoolAfterItCloses) {
+  const int spare = static_cast<int>(ModalOverlayPool::pool.Available().size());
+  EXPECT_GE(spare, 2);
+  const Ref<ModalOverlay> dialog = ModalOverlay::GetInstance();
+  dialog->InitializeNonLocalized("Stop", "The tide is turning.", false);
+  const Ref<ButtonWidget> ok = dialog->AddOKButton({});
+  RunFrames(2);
+  EXPECT_EQ(Manager().ActiveMenu(), dialog);
+  EXPECT_EQ(dialog->title->GetText(), "Stop");
+  EXPECT_EQ(Label(ok), "OK");
+  EXPECT_THAT(sounds.Take(), ElementsAre("UI/Popup"));
+
+  Press(ok);
+  EXPECT_FALSE(Manager().StackContains(*dialog));
+  RunFor(0.6f);
+  EXPECT_EQ(static_cast<int>(ModalOverlayPool::pool.Available().size()), spare);
+  EXPECT_TRUE(Buttons(dialog).empty());
+}
+
+TEST_F(ModalDialogTest, AButtonClosesItOnlyWhenItsActionSucceeds) {
+  bool succeeds = false;
+  int closed = 0;
+  const Ref<ModalOverlay> dialog = ModalOverlay::GetInstance();
+  dialog->Initialize("UI/COMMON/ERROR", "SYSTEM/LOAD/WARNING_FAILED", false).SetCloseAction([&] {
+    ++closed;
+  });
+  const Ref<ButtonWidget> retry = dialog->AddButton("UI/COMMON/YES", {[&] { return succeeds; }});
+  RunFrames();
+  EXPECT_EQ(dialog->title->GetText(), "Error");
+  Press(retry);
+  EXPECT_TRUE(Manager().StackContains(*dialog));
+  succeeds = true;
+  Press(retry);
+  EXPECT_FALSE(Manager().StackContains(*dialog));
+  EXPECT_TRUE(dialog->Dismiss());
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ModalDialogTest, ACancelableDialogFocusesOkAndTheCancelActionClosesItWithOneSound) {
+  const Ref<ModalOverlay> dialog = ModalOverlay::GetInstance();
+  dialog->Initialize("UI/COMMON/ERROR", "SYSTEM/LOAD/WARNING_FAILED", true);
+  const Ref<ButtonWidget> ok = dialog->AddOKButton({});
+  EXPECT_EQ(dialog->GetDefaultNavigable(), ok->Navigable());
+  EXPECT_THAT(Buttons(dialog).size(), 2u);
+  RunFrames(2);
+  sounds.Take();
+  Key(KeyCode::Escape);
+  EXPECT_FALSE(Manager().StackContains(*dialog));
+  EXPECT_THAT(sounds.Take(), ElementsAre("UI/InGame/Error"));
+
+  const Ref<ModalOverlay> twice = ModalOverlay::GetInstance();
+  twice->Initialize("UI/COMMON/ERROR", "SYSTEM/LOAD/WARNING_FAILED", true).AddCancelButton();
+  EXPECT_EQ(Buttons(twice).size(), 2u);
+  EXPECT_EQ(Label(Buttons(twice)[1]), "Cancel");
+}
+
+TEST_F(ModalDialogTest, WithoutCancellingTheCancelActionLeavesItOpen) {
+  const Ref<ModalOverlay> dialog = ModalOverlay::GetInstance();
+  dialog->InitializeNonLocalized("Stop", "Wait.", false).AddOKButton({});
+  RunFrames(2);
+  Key(KeyCode::Escape);
+  EXPECT_TRUE(Manager().StackContains(*dialog));
+}
+
+TEST_F(ModalDialogTest, AFailedLoadSaysWhichSlotInADialog) {
+  auto meta = std::make_shared<CampaignSaveMeta>();
+  meta->campaignNumber = 7;
+  MetaMenuHelpers::CampaignLoadFailed(meta);
+  TakeWarnings();
+  const Ref<ModalOverlay> dialog = Manager().ActiveMenu().As<ModalOverlay>();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->title->GetText(), "Error");
+  EXPECT_EQ(dialog->message->GetText(), "The game could not load 'Campaign 7'.");
+  ASSERT_EQ(Buttons(dialog).size(), 1u);
+  Press(Buttons(dialog)[0]);
+  EXPECT_FALSE(Manager().StackContains(*dialog));
+}
+
+}  // namespace
+}  // namespace skerwind
