@@ -5,6 +5,7 @@
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/foundation/threads/thread_worker.h"
+#include "game/gameflow/island/island.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/islandgen/solver/multi_wave.h"
 
@@ -55,7 +56,11 @@ void IslandProxy::GenerateIsland() {
 }
 
 void IslandProxy::DestroyIsland() {
-  if (island) engine::Destroy(island);
+  if (const Ref<Island> built = island ? island->GetComponent<Island>() : Ref<Island>()) {
+    built->DestroyIsland();
+  } else if (island) {
+    engine::Destroy(island);
+  }
   island = {};
 }
 
