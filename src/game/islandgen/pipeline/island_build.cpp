@@ -1,9 +1,6 @@
 #include "game/islandgen/pipeline/island_build.h"
 
-#include "engine/content/assets.h"
-#include "engine/core/clone.h"
 #include "game/campaign/level_node.h"
-#include "game/foundation/debug/scoped_profiler.h"
 #include "game/gameflow/island/island.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/islandgen/pipeline/island_proxy.h"
@@ -14,13 +11,9 @@ namespace skerwind::IslandBuild {
 Routine<GenInfo> Build(IslandProxy& proxy, Transform& container) {
   const Ref<LevelNode> level = proxy.levelNode();
   const std::shared_ptr<MultiWave> wave = proxy.multiwave;
-  Ref<Island> island;
-  {
-    const ScopedProfiler profile("CreateIsland");
-    island = Instantiate(Assets::Template<Island>(kTemplate), &container);
-    island->sceneObject->SetName(level->Name());
-  }
-  proxy.island = island->sceneObject;
+  const Ref<Island> island = proxy.CreateIsland(container);
+  // The copy takes the slice's time.
+  co_yield {"Instantiate Island", GenInfo::Mode::forceInterrupt};
   Routine<GenInfo> setup = island->SetupRoutine(level, wave);
   while (setup.Step()) co_yield setup.Current();
   if (!island) {

@@ -20,8 +20,8 @@ namespace IslandBuild {
 /// The name of the island's template.
 inline constexpr std::string_view kTemplate = "Island";
 
-/// Makes the island, sets the proxy's `island`, runs the island's set-up to its end, a record a
-/// step, and then fills the proxy's `builtHouses`.
+/// Makes the island through the proxy, which keeps it in `island`, runs the island's set-up to its
+/// end, a record a step, and then fills the proxy's `builtHouses`.
 Routine<GenInfo> Build(IslandProxy& proxy, Transform& container);
 
 /// A record for each house of the island, in its village's order, with its coins and footprint.
