@@ -11,7 +11,6 @@
 #include "game/foundation/pools/mesh_pool.h"
 #include "game/foundation/threads/thread_worker.h"
 #include "game/gameflow/island/island.h"
-#include "game/islandgen/modules/placement.h"
 #include "game/islandgen/pipeline/island_build.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/islandgen/pipeline/island_proxy.h"
@@ -124,9 +123,8 @@ IslandTrial::Result IslandTrial::Run(int maxRebuilds) {
     if (++result.rebuilds > maxRebuilds) throw std::runtime_error("the island never stood");
   }
   result.attempts = wave->broke + 1;
-  result.coins = wave->coinCount;
-  result.houses = static_cast<int>(std::ranges::count_if(
-      wave->savedWave->dominos, [](const auto& placed) { return placed.placement->IsHouse(); }));
+  result.houses = static_cast<int>(proxy.builtHouses.size());
+  for (const HouseState& house : proxy.builtHouses) result.coins += house.value;
   const std::shared_ptr<SavedWave> layout = wave->savedWave;
   proxy.FinishedGeneration();
 
@@ -140,11 +138,7 @@ IslandTrial::Result IslandTrial::Run(int maxRebuilds) {
   }
 
   const NavigationMesh* mesh = built->navMesh().Get();
-  if (mesh) {
-    for (const Vert* vert : mesh->verts) {
-      if (NavSpotter::OnGrid(vert->pos, built->size)) ++result.spots;
-    }
-  }
+  if (built->navSpotter) result.spots = static_cast<int>(built->navSpotter->navSpots.size());
   result.beach = built->navManager ? built->navManager->potentialBeachLength : 0;
   result.digest = Digest(*layout, mesh);
   return result;

@@ -31,7 +31,7 @@ class IslandTrial {
     int rebuilds = 0;
     double solveMs = 0;
     double buildMs = 0;  ///< Of work in the build's and the entry's steps, without waiting.
-    int spots = 0;       ///< Walkable vertices on the grid of corner columns.
+    int spots = 0;       ///< Laid by the spotter on the first entry.
     float beach = 0;
     int houses = 0;
     int coins = 0;

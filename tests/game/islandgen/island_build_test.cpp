@@ -7,8 +7,10 @@
 #include "game/islandgen/space/vavuv_opace.h"
 #include "game/islandgen/space/voxel_colliders.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
+#include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_manager.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/navigation/spots/nav_spotter.h"
 #include "lab/island_trial.h"
 #include "support/engine_test.h"
 
@@ -41,8 +43,13 @@ TEST_F(IslandBuilding, SmallIslandsStandAndAreEnteredFromTheTemplate) {
     // The walkable mesh reaches every spot and there is beach enough to land on.
     EXPECT_GT(island->navMesh()->triCount, 0);
     EXPECT_GE(result.beach, size.x - 3.0f);
+    // The first entry laid the spots, one at each walkable corner column, and the roads.
     EXPECT_GT(result.spots, 0);
     EXPECT_LE(result.spots, 192);
+    int onGrid = 0;
+    for (const Vert* vert : island->navMesh()->verts)
+      onGrid += NavSpotter::OnGrid(vert->pos, island->size);
+    EXPECT_EQ(result.spots, onGrid);
 
     // Grass and cliffs are merged while building, the water on entry.
     const auto meshes = island->GetComponent<IslandMeshes>();

@@ -9,6 +9,7 @@
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/gameflow/island/island.h"
+#include "game/gameflow/village/house.h"
 #include "game/islandgen/pipeline/island_build.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/islandgen/pipeline/island_proxy.h"
@@ -202,7 +203,18 @@ TEST_F(IslandGeneration, TheGameBuildsSolvedIslandsFromTheIslandTemplate) {
   EXPECT_EQ(island->state, Island::State::Idle);
   EXPECT_FALSE(proxy->island->IsActiveSelf());
   EXPECT_GT(island->navMesh()->triCount, 0);
-  EXPECT_TRUE(proxy->levelNode()->LevelStateRecord()->goodSeed);
+  const LevelState& record = *proxy->levelNode()->LevelStateRecord();
+  EXPECT_TRUE(record.goodSeed);
+  // A record for each house that the island's modules brought, worth its coins.
+  int coins = 0;
+  for (const Ref<House>& house : island->GetComponentsInChildren<House>(Inactive::Include)) {
+    coins += house->coinCount;
+  }
+  ASSERT_TRUE(record.houses);
+  EXPECT_EQ(record.houses->size(),
+            island->GetComponentsInChildren<House>(Inactive::Include).size());
+  EXPECT_GT(coins, 0);
+  EXPECT_EQ(record.coinCount, coins);
 
   // Its meshes go back to the campaign's pool with it.
   const Ref<MeshMerger2> grass = island->GetComponent<IslandMeshes>()->grassMesh;

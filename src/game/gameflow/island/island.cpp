@@ -14,13 +14,15 @@
 #include "game/islandgen/space/module_container.h"
 #include "game/islandgen/space/vavuv_opace.h"
 #include "game/navigation/mesh/navigation_manager.h"
+#include "game/navigation/spots/nav_spotter.h"
 
 namespace skerwind {
 
 DECLARE(IslandComponent) {}
 
 DECLARE(Island) {
-  FIELDS(state, generated, hasBeenEnteredBefore, size, navManager, moduleContainer, vavuvOpace);
+  FIELDS(state, generated, hasBeenEnteredBefore, size, navManager, navSpotter, moduleContainer,
+         vavuvOpace);
 }
 
 Ref<Island> IslandComponent::island() {

@@ -2,6 +2,7 @@
 
 #include "game/campaign/level_node.h"
 #include "game/gameflow/island/island.h"
+#include "game/gameflow/village/house.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/islandgen/pipeline/island_proxy.h"
 #include "game/islandgen/solver/multi_wave.h"
@@ -23,9 +24,14 @@ Routine<GenInfo> Build(IslandProxy& proxy, Transform& container) {
   proxy.builtHouses = HousesOf(*island);
 }
 
-std::vector<HouseState> HousesOf(const Island&) {
-  // Houses stand in the village, which keeps their order; an island without one has none.
-  return {};
+std::vector<HouseState> HousesOf(const Island& island) {
+  // The houses copied from the modules, in the order they stand in the island; each is worth
+  // its coins. Their footprints come with the village that will own them.
+  std::vector<HouseState> houses;
+  for (const Ref<House>& house : island.GetComponentsInChildren<House>(Inactive::Include)) {
+    houses.push_back({.value = static_cast<uint8_t>(std::clamp(house->coinCount, 0, 255))});
+  }
+  return houses;
 }
 
 void Install() { IslandGenerator::islandSetup = Build; }

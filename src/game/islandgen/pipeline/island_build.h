@@ -24,7 +24,7 @@ inline constexpr std::string_view kTemplate = "Island";
 /// end, a record a step, and then fills the proxy's `builtHouses`.
 Routine<GenInfo> Build(IslandProxy& proxy, Transform& container);
 
-/// A record for each house of the island, in its village's order, with its coins and footprint.
+/// A record for each house of the island, in the order the houses stand, with its coins.
 std::vector<HouseState> HousesOf(const Island& island);
 
 /// Lets the island generator build islands so.

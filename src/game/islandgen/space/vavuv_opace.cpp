@@ -41,6 +41,22 @@ Vec3Int Cell(Vec3 pos, Vec3 dims) {
   return cell;
 }
 
+/// Blends the samples of the eight grid points round `p` by their nearness; points outside
+/// `within` add nothing.
+template <class T, class Sample>
+T Trilinear(Vec3 p, const Bounds& within, T sum, Sample sample) {
+  const Vec3 base = glm::floor(p);
+  const Vec3 f = p - base;
+  for (int k = 0; k < Constants::cornerCount; ++k) {
+    const Vec3 t = Constants::corners[k] + Vec3(0.5f);
+    const Vec3 q = base + t;
+    if (!within.Contains(q)) continue;
+    const Vec3 weight = glm::mix(kOne - f, f, t);
+    sum += sample(q) * (weight.x * weight.y * weight.z);
+  }
+  return sum;
+}
+
 }  // namespace
 
 void VavuvOpace::CornerVoxel::SetCoveredArea(float value) {
@@ -136,19 +152,8 @@ Vec4 VavuvOpace::GetNormal(Vec3 modulePos) const {
 
 Vec4 VavuvOpace::GetNormalLinear(Vec3 worldPos) const {
   const ScopedProfiler profile("GetNormalLinear");
-  const Vec3 p = worldPos - moduleOffset;
-  const Vec3 base = glm::floor(p);
-  const Vec3 f = p - base;
-  Vec4 sum(0);
-  if (vavuvo.empty()) return sum;
-  for (int k = 0; k < Constants::cornerCount; ++k) {
-    const Vec3 t = Constants::corners[k] + Vec3(0.5f);
-    const Vec3 q = base + t;
-    if (!bounds.Contains(q)) continue;
-    const Vec3 weight = glm::mix(kOne - f, f, t);
-    sum += GetNormal(q) * (weight.x * weight.y * weight.z);
-  }
-  return sum;
+  if (vavuvo.empty()) return Vec4(0);
+  return Trilinear(worldPos - moduleOffset, bounds, Vec4(0), [&](Vec3 q) { return GetNormal(q); });
 }
 
 void VavuvOpace::SampleNormalOpenness(Vec3 worldPos, Vec3& normal, float& openness) const {
@@ -158,19 +163,9 @@ void VavuvOpace::SampleNormalOpenness(Vec3 worldPos, Vec3& normal, float& openne
 }
 
 float VavuvOpace::GetCoverageLinear(Vec3 worldPos) const {
-  const Vec3 p = worldPos - cornerVoxelOffset;
-  const Vec3 base = glm::floor(p);
-  const Vec3 f = p - base;
-  float sum = 0;
-  if (cornerVavuvo.empty()) return sum;
-  for (int k = 0; k < Constants::cornerCount; ++k) {
-    const Vec3 t = Constants::corners[k] + Vec3(0.5f);
-    const Vec3 q = base + t;
-    if (!voxelBounds.Contains(q)) continue;
-    const Vec3 weight = glm::mix(kOne - f, f, t);
-    sum += cornerVavuvo[GetCornerIndex(q)].coverage * (weight.x * weight.y * weight.z);
-  }
-  return sum;
+  if (cornerVavuvo.empty()) return 0;
+  return Trilinear(worldPos - cornerVoxelOffset, voxelBounds, 0.0f,
+                   [&](Vec3 q) { return cornerVavuvo[GetCornerIndex(q)].coverage; });
 }
 
 Vec3 VavuvOpace::GetPosOffset(Vec3 worldPos) const {
