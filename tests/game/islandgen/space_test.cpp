@@ -1,6 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh_renderer.h"
+#include "game/foundation/pools/mesh_pool.h"
+#include "game/islandgen/modules/module.h"
+#include "game/islandgen/modules/oriented_module.h"
 #include "game/islandgen/solver/saved_wave.h"
+#include "game/islandgen/space/island_mesh_colliders.h"
 #include "game/islandgen/space/vavuv_opace.h"
 #include "game/islandgen/space/voxel_colliders.h"
 #include "support/engine_test.h"
@@ -153,6 +159,76 @@ TEST_F(VoxelSpace, CollidersCoverTheUnitCubesOfTheirCorners) {
   EXPECT_EQ(colliders->transform->Position(), space->cornerVoxelOffset);
   colliders->ResetWave();
   EXPECT_TRUE(colliders->colliders.empty());
+}
+
+}  // namespace
+}  // namespace skerwind
+
+namespace skerwind {
+namespace {
+
+/// A module with two collider parts, one triangle each, and a part drawn with another material.
+class MeshColliders : public test::EngineTest {
+ protected:
+  Ref<Module> TwoPartModule() {
+    const auto module = Make<Module>();
+    for (const Ref<Material>& material : {collider, collider, CreateAsset<Material>()}) {
+      const auto part = SceneObject::Create("Part", module->transform);
+      const auto filter = part->AddComponent<MeshFilter>();
+      part->AddComponent<MeshRenderer>()->SetMaterial(material);
+      filter->mesh = CreateAsset<Mesh>();
+      filter->mesh->SetVertices(std::vector<Vec3>{{0, 0, 0}, {0, 0, 0.5f}, {0.5f, 0, 0}});
+      filter->mesh->SetTriangles(std::vector<int>{0, 1, 2});
+      module->meshFilters.push_back(filter);
+    }
+    return module;
+  }
+
+  Ref<Material> collider = CreateAsset<Material>();
+};
+
+TEST_F(MeshColliders, EachColliderPartOfEachPlacedModuleGetsItsOwnColliderBackToThePoolAfter) {
+  const auto module = TwoPartModule();
+  TransformSettings mirrored;
+  mirrored.scale = Vec3(-1, 1, 1);
+  TransformSettings turnedTwice;
+  turnedTwice.scale = Vec3(-1, 1, -1);
+  const OrientedModule plain(module, TransformSettings::Identity(), 0);
+  const OrientedModule flipped(module, mirrored, 1);
+  const OrientedModule turned(module, turnedTwice, 2);
+  SavedWave wave(Vec3(3, 1, 1), 3);
+  wave.dominos.push_back({&plain, nullptr, Vec3(0, 0, 0)});
+  wave.dominos.push_back({&flipped, nullptr, Vec3(1, 0, 0)});
+  wave.dominos.push_back({&turned, nullptr, Vec3(2, 0, 0)});
+
+  const auto colliders = Make<IslandMeshColliders>();
+  colliders->colliderMaterial = collider;
+  const auto pool = Make<MeshPool>();
+  Routine<GenInfo> building = colliders->Build(wave, nullptr, pool.Get());
+  std::vector<GenInfo::Mode> modes;
+  while (building.Step()) modes.push_back(building.Current().mode);
+  // A record for each placed module and each vertex, and a last one that ends the slice.
+  EXPECT_EQ(modes.size(), 3u + 3 * 2 * 3 + 1);
+  EXPECT_EQ(modes.back(), GenInfo::Mode::forceInterrupt);
+
+  ASSERT_EQ(colliders->colliders.size(), 6u);
+  EXPECT_THAT(colliders->colliders[0]->SharedMesh()->Triangles(), testing::ElementsAre(0, 1, 2));
+  // Only a mirrored placement turns its triangles round, to face up again.
+  EXPECT_THAT(colliders->colliders[2]->SharedMesh()->Triangles(), testing::ElementsAre(1, 0, 2));
+  EXPECT_THAT(colliders->colliders[4]->SharedMesh()->Triangles(), testing::ElementsAre(0, 1, 2));
+  EXPECT_EQ(colliders->colliders[2]->SharedMesh()->Vertices()[2],
+            MultiplyPoint(wave.PlacementMatrix(wave.dominos[1]), Vec3(0.5f, 0, 0)));
+
+  const std::vector<Ref<MeshCollider>> made = colliders->colliders;
+  std::vector<Ref<Mesh>> meshes;
+  for (const auto& each : made) meshes.push_back(each->SharedMesh());
+  colliders->Release(pool.Get());
+  EXPECT_TRUE(colliders->colliders.empty());
+  for (const auto& each : made) EXPECT_FALSE(each->SharedMesh());
+  // The pool hands the meshes out again, emptied.
+  const Ref<Mesh> reused = pool->GetMesh();
+  EXPECT_THAT(meshes, testing::Contains(reused));
+  EXPECT_TRUE(reused->Vertices().empty());
 }
 
 }  // namespace
