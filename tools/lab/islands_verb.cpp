@@ -1,6 +1,4 @@
 #include <charconv>
-#include <chrono>
-
 #include <filesystem>
 
 #include "engine/content/assets.h"
@@ -13,11 +11,7 @@
 #include "engine/gfx/screen.h"
 #include "engine/host/window/gl_surface.h"
 #include "engine/math/hash.h"
-#include "game/foundation/threads/thread_worker.h"
-#include "game/islandgen/modules/placement_manager.h"
-#include "game/islandgen/pipeline/island_generator.h"
-#include "game/islandgen/pipeline/mesh_merger2.h"
-#include "game/islandgen/solver/multi_wave.h"
+#include "lab/island_trial.h"
 #include "lab/json_line.h"
 #include "lab/verb.h"
 
@@ -31,7 +25,6 @@ constexpr int kMinWidth = 6, kMaxWidth = 11, kMinHeight = 1, kMaxHeight = 4;
 /// Spaces the first seeds of islands apart as a campaign does its levels', so that the attempts of
 /// one never repeat those of the next.
 constexpr int kSeedSpacing = 43271;
-constexpr std::chrono::microseconds kPoll(100);
 
 struct Options {
   int seed = 1;
@@ -100,27 +93,8 @@ Vec3Int SizeOf(const Options& options, int index) {
   return {width, kMinHeight + size / kWidths, width};
 }
 
-/// The same layout gives the same digest on any machine.
-uint64_t Digest(const SavedWave& layout) {
-  uint64_t digest = 0;
-  for (const SavedWave::SavedModule& placed : layout.dominos) {
-    digest = HashCombine(digest, Hash(std::string_view(placed.orientedModule->name)));
-    digest = HashCombine(digest, Hash(RoundToInt(placed.offset)));
-  }
-  return digest;
-}
-
-/// Builds the island's meshes as the level does and draws it from a three-quarter view above.
-void Shoot(const SavedWave& layout, Vec3Int size, const std::filesystem::path& file) {
-  const Ref<SceneObject> island = SceneObject::Create("Island");
-  for (const char* material : {"IslandLand", "IslandWater"}) {
-    const Ref<SceneObject> part = SceneObject::Create(material);
-    part->transform->SetParent(island->transform);
-    const Ref<MeshMerger2> merger = part->AddComponent<MeshMerger2>();
-    merger->srcMaterial = Assets::Get<Material>(material);
-    merger->tangentMode = MeshMerger2::TangentMode::SoftNormals;
-    merger->Process(layout).Finish();
-  }
+/// Draws the entered island, as the level builds it, from a three-quarter view above.
+void Shoot(Vec3Int size, const std::filesystem::path& file) {
   const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
   camera->backgroundColor = Color(0x2F / 255.0f, 0x5D / 255.0f, 0x62 / 255.0f);
   camera->fieldOfView = 30;
@@ -130,16 +104,10 @@ void Shoot(const SavedWave& layout, Vec3Int size, const std::filesystem::path& f
   camera->transform->SetPosition(centre + Vec3(-0.62f, 0.78f, -0.62f) * reach * 1.25f);
   camera->transform->LookAt(centre);
   Graphics::CaptureScreen().SavePng(file);
-  Destroy(island);
   Destroy(camera->sceneObject);
 }
 
-int CountHouses(const SavedWave& layout) {
-  return std::ranges::count_if(layout.dominos,
-                               [](const auto& placed) { return placed.placement->IsHouse(); });
-}
-
-/// Lays out islands with the game's solver and catalogue, one line each.
+/// Builds and enters islands with the game's solver, template and build, one line each.
 int Islands(std::span<const std::string> arguments) {
   const Options options = ParseOptions(arguments);
   Content::EnsureMounted();
@@ -155,34 +123,28 @@ int Islands(std::span<const std::string> arguments) {
     const int seed = options.seed + i * kSeedSpacing;
     const Vec3Int size = SizeOf(options, i);
     // Of the size of the levels that a campaign gives such an island.
-    const float minimumBeach = size.x - 3.0f;
-    const int coinTarget = size.x;
-    std::vector<std::string> tiles;
-    if (options.church) tiles.push_back("Checkpoint");
-
-    // On a worker thread of its own, as the campaign's islands are.
-    const auto start = std::chrono::steady_clock::now();
-    auto wave = std::make_shared<MultiWave>(fmt::format("Island {}", seed), size, seed, 0,
-                                            minimumBeach, coinTarget, tiles);
-    ThreadWorker worker(IslandGenerator::GenerationRoutine(wave, wave->name), wave->name);
-    while (!worker.IsCompleted()) std::this_thread::sleep_for(kPoll);
-    const std::chrono::duration<double, std::milli> solve =
-        std::chrono::steady_clock::now() - start;
-    if (worker.Exceptioned()) return 1;
-
+    IslandTrial trial({.seed = seed,
+                       .size = size,
+                       .minimumBeach = size.x - 3.0f,
+                       .coinTarget = size.x,
+                       .church = options.church});
+    const IslandTrial::Result result = trial.Run();
     JsonLine()
         .Add("seed", seed)
         .Add("width", size.x)
         .Add("height", size.y)
-        .Add("attempts", wave->broke + 1)
-        .Add("solveMs", std::round(solve.count() * 10) / 10)
-        .Add("houses", CountHouses(*wave->savedWave))
-        .Add("coins", wave->coinCount)
-        .Add("digest", fmt::format("{:016x}", Digest(*wave->savedWave)))
+        .Add("attempts", result.attempts)
+        .Add("rebuilds", result.rebuilds)
+        .Add("solveMs", std::round(result.solveMs * 10) / 10)
+        .Add("buildMs", std::round(result.buildMs * 10) / 10)
+        .Add("spots", result.spots)
+        .Add("beach", std::round(result.beach * 100) / 100)
+        .Add("houses", result.houses)
+        .Add("coins", result.coins)
+        .Add("digest", fmt::format("{:016x}", result.digest))
         .Print();
     if (options.shots) {
-      Shoot(*wave->savedWave, size,
-            *options.shots / fmt::format("island-{}-{}x{}.png", seed, size.x, size.y));
+      Shoot(size, *options.shots / fmt::format("island-{}-{}x{}.png", seed, size.x, size.y));
     }
   }
   World::Reset();
@@ -191,10 +153,11 @@ int Islands(std::span<const std::string> arguments) {
 
 const RegisterVerb kVerb(
     {"islands", "[--seed S] [--count N] [--size WxH] [--church] [--shots DIR]",
-     "Lays out N islands with seeds S, S + 43271 and so on, of size WxH or of each size in turn, "
-     "with the church when "
-     "asked, and prints for each its seed, size, attempts, solving time, houses, coins and the "
-     "digest of its layout. --shots draws each island into DIR as a picture.",
+     "Builds and enters N islands with seeds S, S + 43271 and so on, of size WxH or of each size "
+     "in turn, with the church when asked, as a campaign's levels are built, and prints for each "
+     "its seed, size, solver attempts, rebuilds, solving and building time, spots, beach, houses, "
+     "coins and the digest of its layout and walkable mesh. --shots draws each entered island "
+     "into DIR as a picture.",
      Islands});
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/content/scenes.h"
 #include "game/gameflow/boot/application_environment_init.h"
+#include "game/islandgen/pipeline/island_build.h"
 #include "game/profile/profile.h"
 
 namespace skerwind {
@@ -9,6 +10,7 @@ namespace skerwind {
 void StartGame(std::span<const std::string> commandLine) {
   ApplicationEnvironmentInit::Init(commandLine);
   Profile::GameInit();
+  IslandBuild::Install();
   Scenes::Load("Boot");
 }
 

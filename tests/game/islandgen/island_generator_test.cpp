@@ -8,9 +8,14 @@
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
+#include "game/gameflow/island/island.h"
+#include "game/gameflow/village/house.h"
+#include "game/islandgen/pipeline/island_build.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/islandgen/pipeline/island_proxy.h"
+#include "game/islandgen/pipeline/mesh_merger2.h"
 #include "game/islandgen/solver/multi_wave.h"
+#include "game/navigation/mesh/navigation_mesh.h"
 #include "game/profile/records/campaign_save.h"
 #include "support/engine_test.h"
 
@@ -185,6 +190,40 @@ TEST_F(IslandGeneration, AThreadBlockerHoldsTheWorkersAndABuildBlockerTheBuild) 
     EXPECT_FALSE(proxy->island->IsActiveSelf());
   }
   TakeWarnings();
+}
+
+TEST_F(IslandGeneration, TheGameBuildsSolvedIslandsFromTheIslandTemplate) {
+  IslandBuild::Install();
+  const std::shared_ptr<IslandProxy> proxy = Queued().front();
+  ASSERT_TRUE(RunUntil([&] { return proxy->state() == State::Ready; }));
+  const Ref<Island> island = proxy->island->GetComponent<Island>();
+  ASSERT_TRUE(island);
+  EXPECT_EQ(island->transform->Parent(), generator->islandContainer);
+  EXPECT_EQ(proxy->island->Name(), proxy->levelNode()->Name());
+  EXPECT_EQ(island->state, Island::State::Idle);
+  EXPECT_FALSE(proxy->island->IsActiveSelf());
+  EXPECT_GT(island->navMesh()->triCount, 0);
+  const LevelState& record = *proxy->levelNode()->LevelStateRecord();
+  EXPECT_TRUE(record.goodSeed);
+  // A record for each house that the island's modules brought, worth its coins.
+  int coins = 0;
+  for (const Ref<House>& house : island->GetComponentsInChildren<House>(Inactive::Include)) {
+    coins += house->coinCount;
+  }
+  ASSERT_TRUE(record.houses);
+  EXPECT_EQ(record.houses->size(),
+            island->GetComponentsInChildren<House>(Inactive::Include).size());
+  EXPECT_GT(coins, 0);
+  EXPECT_EQ(record.coinCount, coins);
+
+  // Its meshes go back to the campaign's pool with it.
+  const Ref<MeshMerger2> grass = island->GetComponent<IslandMeshes>()->grassMesh;
+  ASSERT_TRUE(grass->mesh);
+  proxy->DestroyIsland();
+  EXPECT_FALSE(proxy->island);
+  EXPECT_EQ(grass->mesh, nullptr);
+  RunFrames();
+  EXPECT_FALSE(island);
 }
 
 TEST_F(IslandGeneration, ARebuildKeepsHouseConditionsAndBalancesCoinsOverUnbuiltLevels) {

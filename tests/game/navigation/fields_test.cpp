@@ -4,6 +4,7 @@
 #include "engine/gfx/line_batch.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/mesh_renderer.h"
+#include "game/islandgen/pipeline/island_generator.h"
 #include "game/navigation/fields/distance_field.h"
 #include "game/navigation/fields/flow_field.h"
 #include "game/navigation/fields/flow_updater.h"
@@ -112,11 +113,16 @@ TEST_F(FieldsTest, TheWorkerPublishesEachStepAFrameLater) {
     behaviour->EndOfFrame();
   }
   EXPECT_TRUE(computing);
+  // Island generation waits while the field is computed.
+  EXPECT_THAT(IslandGenerator::buildBlockers, testing::Contains(behaviour.Get()));
+  EXPECT_THAT(IslandGenerator::threadBlockers, testing::Contains(behaviour.Get()));
   EXPECT_LT(behaviour->flowField->SampleDistance(mesh->GetClosestVert({6, 0, 1})), 8);
 
   // A frame without reports clears both fields and lets generation go on.
   behaviour->EndOfFrame();
   EXPECT_FALSE(computing);
+  EXPECT_TRUE(IslandGenerator::buildBlockers.empty());
+  EXPECT_TRUE(IslandGenerator::threadBlockers.empty());
   EXPECT_EQ(behaviour->flowField->SampleDistance(corner), FlowField::kMaxDistance);
 
   behaviour->OnIslandWipe();
@@ -130,6 +136,7 @@ TEST_F(FieldsTest, TheWorkerPublishesEachStepAFrameLater) {
   behaviour->EndOfFrame();
   behaviour->OnIslandWipe();
   EXPECT_FALSE(behaviour->ThreadActive());
+  EXPECT_TRUE(IslandGenerator::buildBlockers.empty());
 }
 
 TEST_F(FieldsTest, DrawsIsolinesOnlyWhereDistancesAreKnownAndOnlyWhenAsked) {

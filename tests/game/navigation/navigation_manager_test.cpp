@@ -59,8 +59,8 @@ TEST_F(NavigationManagerTest, GathersOnlyWalkablePartsAndKeepsMirroredOnesFacing
   ASSERT_EQ(indices.size(), 12u);
   EXPECT_EQ(indices[6], 5);  // The second part's indices start after the first's vertices.
 
-  auto process = manager->OnIslandProcess(
-      wave, {.size = Vec3(2, 1, 1), .minimumBeach = 0, .groundProbe = NoGround});
+  auto process =
+      manager->Build(wave, {.size = Vec3(2, 1, 1), .minimumBeach = 0, .groundProbe = NoGround});
   std::vector<GenInfo::Mode> modes;
   while (process.Step()) modes.push_back(process.Current().mode);
   EXPECT_THAT(modes, testing::Not(testing::Contains(GenInfo::Mode::broken)));
@@ -78,8 +78,8 @@ TEST_F(NavigationManagerTest, RejectsAnIslandWithTooLittleBeach) {
   SavedWave wave(Vec3(1, 1, 1), 1);
   wave.dominos.push_back({&plain, nullptr, Vec3(0)});
   // Flat ground ends above the beach line, so none of its border counts.
-  auto process = manager->OnIslandProcess(
-      wave, {.size = Vec3(1, 1, 1), .minimumBeach = 0.5f, .groundProbe = NoGround});
+  auto process =
+      manager->Build(wave, {.size = Vec3(1, 1, 1), .minimumBeach = 0.5f, .groundProbe = NoGround});
   std::vector<GenInfo::Mode> modes;
   while (process.Step()) modes.push_back(process.Current().mode);
   EXPECT_THAT(modes, testing::Contains(GenInfo::Mode::broken));

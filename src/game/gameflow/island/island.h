@@ -7,9 +7,14 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/math/random.h"
 #include "game/gameflow/island/island_hooks.h"
 #include "game/islandgen/gen_info.h"
 #include "game/prelude.h"
+
+namespace engine {
+class SceneLoad;
+}
 
 namespace skerwind {
 
@@ -19,6 +24,7 @@ class Faction;
 class Fog;
 class IslandSpriter;
 class LevelNode;
+class MeshPool;
 class ModuleContainer;
 class MultiWave;
 class NavigationManager;
@@ -27,6 +33,7 @@ class NavSpotter;
 class Painter;
 class Raid;
 class SavedWave;
+class TexturePool;
 class VavuvOpace;
 class Village;
 class Wind;
@@ -40,8 +47,44 @@ class Island : public Component {
 
   enum class State { Created, Processing, Idle, Playing };
 
-  /// Run by the island generator in its time slices, from the solver's finished layout.
+  /// Entry slices end at the first step after this much work, so the loading screen stays alive.
+  static constexpr int kEnterSliceMilliseconds = 16;
+  /// Entering and playing draw from the global random stream seeded by the campaign and the
+  /// level alone: the campaign's seed plus the level's index times one of these.
+  static constexpr uint32_t kEnterSeedFactor = 98765;
+  static constexpr uint32_t kPlaySeedFactor = 7652132;
+
+  /// Run by the island generator in its time slices, from the solver's finished layout: wakes the
+  /// components, runs every processor, collects the other hooks and switches the island off.
   Routine<GenInfo> SetupRoutine(Ref<LevelNode> node, std::shared_ptr<MultiWave> multiWave);
+  /// Run a step a frame inside a loading phase: holds back the building of other islands, switches
+  /// this one on and enters it in slices of 16 ms under the level's own random stream, then yields
+  /// the load of the level's scene (none when it has none).
+  Routine<std::shared_ptr<SceneLoad>> EnterIslandLoading();
+  /// First-entry hooks on the first entry only, then the entry hooks.
+  Routine<GenInfo> EnterIsland();
+  /// Makes the run container and runs the play hooks under the level's play seed.
+  Routine<GenInfo> PlayIsland();
+  Routine<GenInfo> ResetIsland();
+  /// Runs the wipe hooks, then destroys all that one run of the level spawned.
+  Routine<GenInfo> WipeIsland();
+  /// Runs the leave hooks, switches the island off and lets background building go on.
+  Routine<GenInfo> LeaveIsland();
+  /// Runs the destroy hooks on what is below the island now, then destroys its object.
+  void DestroyIsland();
+  /// Destroys the island's object at once, without hooks.
+  void SelfDestruct();
+
+  /// The seed of the global random stream for this island's level, for one of the factors.
+  int LevelSeed(uint32_t factor) const;
+
+  Ref<NavigationMesh> navMesh() const;
+  /// The campaign's pool; the island must belong to a level of a campaign.
+  Ref<TexturePool> texturePool() const;
+  /// The campaign's pool, or none when the island has no level or the level no campaign.
+  Ref<MeshPool> meshPool() const;
+
+  void OnDestroy() override;
 
   State state = State::Created;
   bool generated = false;
@@ -75,6 +118,15 @@ class Island : public Component {
   std::vector<Ref<IIslandWipe>> islandWipers;
   std::vector<Ref<IIslandReset>> islandResetters;
   std::vector<Ref<IIslandLeave>> islandLeavers;
+
+ private:
+  /// Runs each hook's routine to its end in turn, yielding what every step yielded.
+  template <class Hook>
+  Routine<GenInfo> RunHooks(std::vector<Ref<Hook>> hooks,
+                            Routine<GenInfo> (Hook::*hook)(Ref<Island>));
+
+  /// The stream's state between the slices of an entry.
+  Random::State enterRandomState{};
 };
 
 }  // namespace skerwind

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/foundation/time/time_slicing.h"
@@ -27,6 +28,7 @@ Routine<GenInfo> IslandGenerator::GenerationRoutine(std::shared_ptr<MultiWave> w
 }
 
 void IslandGenerator::OnCreate() {
+  World::onQuit.Add(this, &IslandGenerator::OnApplicationQuit);
   if (const Ref<Stack> stack = Stack::Instance(); stack && stack->stateMeta) {
     stack->stateMeta->OnActivate.Add(this, [this] { Clear(); });
   }
@@ -39,10 +41,15 @@ void IslandGenerator::OnStart() {
 }
 
 void IslandGenerator::OnDestroy() {
+  World::onQuit.Remove(this, &IslandGenerator::OnApplicationQuit);
+  OnApplicationQuit();
+  if (instance.Get() == this) instance = {};
+}
+
+void IslandGenerator::OnApplicationQuit() {
   buildStepper.reset();
   currentIslandProxy.reset();
   queue.ShutDown();
-  if (instance.Get() == this) instance = {};
 }
 
 void IslandGenerator::Update() {

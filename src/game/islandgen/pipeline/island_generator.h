@@ -45,6 +45,8 @@ class IslandGenerator : public Component,
   void OnDisable() override { UpdateBlockage(); }
   void OnDestroy() override;
   void Update() override;
+  /// Ends every solver, as destruction does.
+  void OnApplicationQuit();
 
   void OnNewCampaign(CampaignManager& manager, Campaign& campaign) override;
   void OnCampaignExit(CampaignManager& manager, Campaign& campaign) override;

@@ -2,9 +2,14 @@
 
 #include <climits>
 
+#include "engine/content/assets.h"
+#include "engine/core/clone.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
+#include "game/foundation/debug/scoped_profiler.h"
 #include "game/foundation/threads/thread_worker.h"
+#include "game/gameflow/island/island.h"
+#include "game/islandgen/pipeline/island_build.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/islandgen/solver/multi_wave.h"
 
@@ -54,8 +59,21 @@ void IslandProxy::GenerateIsland() {
   if (const Ref<IslandGenerator> generator = IslandGenerator::instance) generator->Add(*this);
 }
 
+Ref<Island> IslandProxy::CreateIsland(Transform& container) {
+  const ScopedProfiler profile("CreateIsland");
+  const Ref<Island> made =
+      Instantiate(Assets::Template<Island>(IslandBuild::kTemplate), &container);
+  made->sceneObject->SetName(level->Name());
+  island = made->sceneObject;
+  return made;
+}
+
 void IslandProxy::DestroyIsland() {
-  if (island) engine::Destroy(island);
+  if (const Ref<Island> built = island ? island->GetComponent<Island>() : Ref<Island>()) {
+    built->DestroyIsland();
+  } else if (island) {
+    engine::Destroy(island);
+  }
   island = {};
 }
 

@@ -11,6 +11,7 @@
 
 namespace skerwind {
 
+class Island;
 class LevelNode;
 class MultiWave;
 
@@ -37,6 +38,9 @@ class IslandProxy {
   void GenerateIsland();
   /// Makes a fresh solver and an unstarted worker without queueing them.
   void MakeSolver();
+  /// A copy of the island template under the container, named after the level, kept in `island`.
+  Ref<Island> CreateIsland(Transform& container);
+  /// The island's destroy hooks, then the island; none is harmless.
   void DestroyIsland();
   /// Writes what the build made into the level's record: the seed, the houses and, on a first
   /// build, the coins, which are balanced against the targets of levels not yet made.

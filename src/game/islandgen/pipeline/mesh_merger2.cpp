@@ -8,8 +8,12 @@
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/texture.h"
 #include "game/foundation/pools/mesh_pool.h"
+#include "game/gameflow/island/island.h"
 #include "game/islandgen/modules/module.h"
 #include "game/islandgen/solver/saved_wave.h"
+#include "game/islandgen/space/vavuv_opace.h"
+#include "game/navigation/mesh/nav_elements.h"
+#include "game/navigation/mesh/navigation_manager.h"
 
 namespace skerwind {
 
@@ -17,6 +21,8 @@ DECLARE(MeshMerger2) {
   FIELDS(srcMaterial, overrideMaterial, keywords, processOn, cullTriangles, tangentMode,
          invertTriangles, invertBounds, mesh, stencil);
 }
+
+DECLARE(IslandMeshes) { FIELDS(grassMesh, cliffMesh); }
 
 namespace {
 
@@ -63,7 +69,33 @@ bool MeshMerger2::IsGrass(const PixelTexture& mask, const std::array<Vec2, 3>& u
   return Sample(mask, (uvs[0] + uvs[1] + uvs[2]) / 3.0f).g > kGreenAbove;
 }
 
-Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool) {
+Routine<GenInfo> MeshMerger2::OnIslandProcess(Ref<Island> owner, const SavedWave& savedWave) {
+  if (processOn != ProcessOn::OnIslandProcess) co_return;
+  const Ref<MeshPool> pool = owner->meshPool();
+  const Ref<VavuvOpace> space = owner->vavuvOpace;
+  const Ref<NavigationManager> navigation = owner->navManager;
+  Routine<GenInfo> merging = Process(savedWave, pool.Get(), space.Get(), navigation.Get());
+  while (merging.Step()) co_yield merging.Current();
+}
+
+Routine<GenInfo> MeshMerger2::OnIslandFirstEnter(Ref<Island> owner) {
+  if (processOn != ProcessOn::OnIslandFirstEnter || !owner->savedWave) co_return;
+  const std::shared_ptr<SavedWave> layout = owner->savedWave;
+  const Ref<MeshPool> pool = owner->meshPool();
+  const Ref<VavuvOpace> space = owner->vavuvOpace;
+  const Ref<NavigationManager> navigation = owner->navManager;
+  Routine<GenInfo> merging = Process(*layout, pool.Get(), space.Get(), navigation.Get());
+  while (merging.Step()) co_yield merging.Current();
+}
+
+void MeshMerger2::OnIslandDestroy(Ref<Island> owner) {
+  const Ref<MeshPool> pool = owner ? owner->meshPool() : Ref<MeshPool>();
+  if (pool && mesh) pool->ReturnMesh(mesh);
+}
+
+Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
+                                      const VavuvOpace* space,
+                                      const NavigationManager* navigation) {
   // Count.
   int total = 0;
   for (const SavedWave::SavedModule& placed : layout.dominos) {
@@ -89,8 +121,10 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool) {
   for (const SavedWave::SavedModule& placed : layout.dominos) {
     const Mat4 matrix = layout.PlacementMatrix(placed);
     const bool flipped = placed.orientedModule->settings.GetFlipped();
-    for (const Ref<MeshFilter>& part :
-         PartsDrawnWith(*placed.orientedModule->module, srcMaterial)) {
+    // A named list: a loop's temporaries must not span a yield.
+    const std::vector<Ref<MeshFilter>> parts =
+        PartsDrawnWith(*placed.orientedModule->module, srcMaterial);
+    for (const Ref<MeshFilter>& part : parts) {
       const Geometry& source = part->mesh->GetGeometry();
       merged.Append(source, matrix);
       if (flipped) {
@@ -101,6 +135,12 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool) {
       }
       co_yield {"MeshMerger"};
     }
+  }
+  co_yield {"MeshMerger"};
+
+  // Off the voxel walls, as the colliders and the walkable mesh are.
+  if (space) {
+    for (Vec3& p : merged.positions) p += space->GetPosOffset(p);
   }
   co_yield {"MeshMerger"};
 
@@ -118,9 +158,29 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool) {
   if (cullTriangles == CullTriangles::Grass || cullTriangles == CullTriangles::Cliffs) {
     const auto mask = srcMaterial->GetTexture("_MainTex").As<PixelTexture>();
     const bool shouldBeGrass = cullTriangles == CullTriangles::Grass;
+    // Grass that touches ground nobody can reach is drawn as cliff, where trees stand instead.
+    std::vector<Bounds> unreached;
+    if (navigation) {
+      for (const Tri* tri : navigation->unreachedTris) {
+        Bounds box(tri->verts[0]->pos, kZero);
+        box.Encapsulate(tri->verts[1]->pos);
+        box.Encapsulate(tri->verts[2]->pos);
+        unreached.push_back(box);
+      }
+    }
+    const auto& p = merged.positions;
+    const auto nearUnreached = [&](const std::array<int, 3>& t) {
+      Bounds box(p[t[0]], kZero);
+      box.Encapsulate(p[t[1]]);
+      box.Encapsulate(p[t[2]]);
+      box.Expand(Vec3(0.04f, 0.2f, 0.04f));
+      return std::ranges::any_of(unreached,
+                                 [&](const Bounds& other) { return box.Intersects(other); });
+    };
     if (mask && !uvs.empty()) {
       keepIf([&](const std::array<int, 3>& t) {
-        return IsGrass(*mask, {uvs[t[0]], uvs[t[1]], uvs[t[2]]}) == shouldBeGrass;
+        const bool grass = IsGrass(*mask, {uvs[t[0]], uvs[t[1]], uvs[t[2]]}) && !nearUnreached(t);
+        return grass == shouldBeGrass;
       });
     }
   } else if (cullTriangles == CullTriangles::Water && !uvs.empty()) {
@@ -143,7 +203,17 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool) {
   mesh->SetTriangles(merged.indices);
   co_yield {"MeshMerger"};
 
-  if (tangentMode == TangentMode::SoftNormals) {
+  if (tangentMode == TangentMode::VavuvoNormals && space) {
+    std::vector<Vec4> tangents;
+    tangents.reserve(merged.positions.size());
+    for (const Vec3& position : merged.positions) {
+      const Vec4 sample = space->GetNormalLinear(position);
+      const Vec3 normal(sample);
+      const float length = Length(normal);
+      tangents.push_back(Vec4(length < 1e-5f ? Vec3(0) : normal / length, sample.w));
+    }
+    mesh->SetTangents(tangents);
+  } else if (tangentMode == TangentMode::SoftNormals) {
     // The area-weighted normals of all triangles that share a position.
     std::unordered_map<Vec3, Vec3, Hasher> sums;
     const auto& p = merged.positions;

@@ -7,18 +7,24 @@
 #include "engine/core/routine.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
+#include "game/gameflow/island/island_hooks.h"
 #include "game/islandgen/gen_info.h"
 
 namespace skerwind {
 
 class MeshPool;
+class NavigationManager;
 class SavedWave;
+class VavuvOpace;
 
 /// Builds one merged mesh of an island, from the terrain parts of every placed piece that are
 /// drawn with `srcMaterial`, and draws it with a material derived from that one on its own object.
-class MeshMerger2 : public Component {
+class MeshMerger2 : public IslandComponent,
+                    public IIslandProcessor,
+                    public IIslandFirstEnter,
+                    public IIslandDestroy {
  public:
-  REFLECT(MeshMerger2, Component);
+  REFLECT(MeshMerger2, IslandComponent);
 
   enum class ProcessOn { OnIslandFirstEnter, OnIslandProcess };
   enum class CullTriangles {
@@ -29,8 +35,18 @@ class MeshMerger2 : public Component {
   };
   enum class TangentMode { None, VavuvoNormals, SoftNormals };
 
-  /// Merges anew each time it is run. The mesh comes from `pool` when there is one.
-  Routine<GenInfo> Process(const SavedWave& layout, MeshPool* pool = nullptr);
+  /// Merge while the island is built or on its first entry, as `processOn` says.
+  Routine<GenInfo> OnIslandProcess(Ref<Island> island, const SavedWave& savedWave) override;
+  Routine<GenInfo> OnIslandFirstEnter(Ref<Island> island) override;
+  /// Gives the mesh back to the campaign's pool.
+  void OnIslandDestroy(Ref<Island> island) override;
+
+  /// Merges anew each time it is run. The mesh comes from `pool` when there is one; `space` pushes
+  /// the vertices off its walls and gives the voxel normals; grass over what `navigation` found
+  /// unreachable is culled.
+  Routine<GenInfo> Process(const SavedWave& layout, MeshPool* pool = nullptr,
+                           const VavuvOpace* space = nullptr,
+                           const NavigationManager* navigation = nullptr);
   /// Names its object after the material and keywords.
   void SetupName();
 
@@ -47,6 +63,15 @@ class MeshMerger2 : public Component {
 
   /// Whether the grass mask marks a triangle of texture coordinates grass.
   static bool IsGrass(const PixelTexture& mask, const std::array<Vec2, 3>& uvs);
+};
+
+/// The island's grass and cliff meshes, which its map picture draws.
+class IslandMeshes : public IslandComponent {
+ public:
+  REFLECT(IslandMeshes, IslandComponent);
+
+  Ref<MeshMerger2> grassMesh;
+  Ref<MeshMerger2> cliffMesh;
 };
 
 }  // namespace skerwind

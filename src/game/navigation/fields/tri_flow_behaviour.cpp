@@ -1,6 +1,8 @@
 #include "game/navigation/fields/tri_flow_behaviour.h"
 
 #include "engine/core/log.h"
+#include "game/gameflow/island/island.h"
+#include "game/islandgen/pipeline/island_generator.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 
 namespace skerwind::triflow {
@@ -12,6 +14,33 @@ TriFlowBehaviour::~TriFlowBehaviour() {
 }
 
 void TriFlowBehaviour::OnCreate() { SetEnabled(false); }
+
+void TriFlowBehaviour::OnIslandAwake(Ref<Island> owner) {
+  SetEnabled(false);
+  if (!islandPlaying) {
+    const Ref<Island> played = owner;
+    islandPlaying = [played] { return played && played->state == Island::State::Playing; };
+  }
+}
+
+Routine<GenInfo> TriFlowBehaviour::OnIslandFirstEnter(Ref<Island> owner) {
+  const Ref<NavigationMesh> mesh = owner->navMesh();
+  navMesh = mesh;
+  updater = std::make_unique<Updater>(*mesh, Name(), color);
+  co_yield {"TriFlowBehavior"};
+  flowField = std::make_unique<FlowField>(*mesh);
+  co_yield {"TriFlowBehavior"};
+}
+
+Routine<GenInfo> TriFlowBehaviour::OnIslandPlay(Ref<Island>) {
+  OnIslandPlay();
+  co_yield {"Start Triflow"};
+}
+
+Routine<GenInfo> TriFlowBehaviour::OnIslandWipe(Ref<Island>) {
+  OnIslandWipe();
+  co_yield {"End Triflow"};
+}
 
 void TriFlowBehaviour::OnIslandFirstEnter(NavigationMesh& mesh) {
   navMesh = &mesh;
@@ -32,6 +61,7 @@ void TriFlowBehaviour::OnIslandWipe() {
   if (updater) updater->Clear();
   if (flowField) flowField->Clear();
   StopComputing();
+  IslandGenerator::RemoveBlocker(this, this);
   SetEnabled(false);
 }
 
@@ -113,12 +143,14 @@ void TriFlowBehaviour::EndOfFrame() {
 void TriFlowBehaviour::StartComputing() {
   if (blocking) return;
   blocking = true;
+  IslandGenerator::AddBlocker(this, this);
   if (onComputing) onComputing(true);
 }
 
 void TriFlowBehaviour::StopComputing() {
   if (!blocking) return;
   blocking = false;
+  IslandGenerator::RemoveBlocker(this, this);
   if (onComputing) onComputing(false);
 }
 
@@ -128,6 +160,7 @@ void TriFlowBehaviour::OnDestroy() {
   if (flowField) flowField->Clear();
   if (updater) updater->Clear();
   StopComputing();
+  IslandGenerator::RemoveBlocker(this, this);
   navMesh = {};
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/color.h"
+#include "game/gameflow/island/island_hooks.h"
 #include "game/navigation/fields/flow_updater.h"
 #include "game/navigation/fields/wait_handle.h"
 
@@ -27,14 +28,25 @@ namespace triflow {
 ///
 /// The two threads work in lock-step through three wait handles: the worker owns the updater from
 /// the moment `workerThreadWait` is set until it sets `mainThreadWait`.
-class TriFlowBehaviour : public Component {
+class TriFlowBehaviour : public IslandComponent,
+                         public IIslandAwake,
+                         public IIslandFirstEnter,
+                         public IIslandPlay,
+                         public IIslandWipe {
  public:
-  REFLECT(TriFlowBehaviour, Component);
+  REFLECT(TriFlowBehaviour, IslandComponent);
 
   enum class DebugMode { Distance, Direction, Tree, Amount };
   enum class ColorMode { AgentColors, FactionColors };
 
   ~TriFlowBehaviour() override;
+
+  /// Switches off until the island is played, which hand-overs then wait for.
+  void OnIslandAwake(Ref<Island> island) override;
+  /// Makes the updater, then both fields, for the island's mesh.
+  Routine<GenInfo> OnIslandFirstEnter(Ref<Island> island) override;
+  Routine<GenInfo> OnIslandPlay(Ref<Island> island) override;
+  Routine<GenInfo> OnIslandWipe(Ref<Island> island) override;
 
   /// Makes the updater and both fields for the island's mesh.
   void OnIslandFirstEnter(NavigationMesh& mesh);
@@ -53,7 +65,7 @@ class TriFlowBehaviour : public Component {
   std::function<bool()> enemyHasAgents;
   /// Whether the island is being played; hand-overs wait while it is not.
   std::function<bool()> islandPlaying;
-  /// Raised when the field starts and stops being computed, so island generation can pause.
+  /// Raised when the field starts and stops being computed; island generation waits meanwhile.
   std::function<void(bool computing)> onComputing;
 
   std::unique_ptr<FlowField> flowField;

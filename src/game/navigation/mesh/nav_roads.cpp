@@ -5,6 +5,7 @@
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/math/quaternion.h"
+#include "game/gameflow/island/island.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spotter.h"
@@ -19,6 +20,12 @@ constexpr int kRelaxPasses = 2;
 constexpr float kEndScale = 2;  ///< A road's end is stamped larger.
 
 }  // namespace
+
+Routine<GenInfo> NavRoads::OnIslandFirstEnter(Ref<Island> island) {
+  const Ref<NavigationMesh> mesh = island->navMesh();
+  Routine<GenInfo> laying = OnIslandFirstEnter(*mesh, island->navSpotter);
+  while (laying.Step()) co_yield laying.Current();
+}
 
 Routine<GenInfo> NavRoads::OnIslandFirstEnter(const NavigationMesh& mesh,
                                               Ref<NavSpotter> navSpotter) {

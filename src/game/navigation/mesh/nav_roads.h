@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/math/matrix.h"
+#include "game/gameflow/island/island_hooks.h"
 #include "game/islandgen/gen_info.h"
 #include "game/navigation/mesh/nav_pos.h"
 
@@ -23,7 +24,7 @@ class NavigationMesh;
 /// Paths along an island's narrow walkways: a graph of closely spaced nodes threaded through the
 /// strips of nav triangles one triangle wide, with a copy of each child mesh stamped at every node.
 /// Only for looks.
-class NavRoads : public Component {
+class NavRoads : public Component, public IIslandFirstEnter {
  public:
   REFLECT(NavRoads, Component);
 
@@ -44,6 +45,8 @@ class NavRoads : public Component {
 
   float spacing = 0.1f;  ///< Between consecutive nodes along a segment.
 
+  /// Lays the roads over the island's walkable mesh, round its spots.
+  Routine<GenInfo> OnIslandFirstEnter(Ref<Island> island) override;
   /// Lays the roads. `spotter` may be none; when given, roads stop at the spots' areas.
   Routine<GenInfo> OnIslandFirstEnter(const NavigationMesh& mesh, Ref<NavSpotter> spotter);
 

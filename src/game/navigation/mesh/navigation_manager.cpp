@@ -4,11 +4,14 @@
 
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/physics/physics.h"
+#include "game/campaign/level_node.h"
 #include "game/foundation/math/extra_math.h"
 #include "game/foundation/scene/layer_master.h"
+#include "game/gameflow/island/island.h"
 #include "game/islandgen/modules/module.h"
 #include "game/islandgen/modules/oriented_module.h"
 #include "game/islandgen/solver/saved_wave.h"
+#include "game/islandgen/space/vavuv_opace.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 
 namespace skerwind {
@@ -68,7 +71,22 @@ void NavigationManager::Nudge(std::vector<Vec3>& positions, const Site& site) {
   }
 }
 
-Routine<GenInfo> NavigationManager::OnIslandProcess(const SavedWave& savedWave, Site site) {
+NavigationManager::Site NavigationManager::SiteOf(Island& island) {
+  Site site{.size = island.size};
+  if (island.levelNode) site.minimumBeach = island.levelNode->minimumBeach;
+  if (const Ref<VavuvOpace> space = island.vavuvOpace) {
+    site.posOffset = [space](Vec3 p) { return space ? space->GetPosOffset(p) : Vec3(0); };
+  }
+  return site;
+}
+
+Routine<GenInfo> NavigationManager::OnIslandProcess(Ref<Island> island,
+                                                    const SavedWave& savedWave) {
+  Routine<GenInfo> building = Build(savedWave, SiteOf(*island));
+  while (building.Step()) co_yield building.Current();
+}
+
+Routine<GenInfo> NavigationManager::Build(const SavedWave& savedWave, Site site) {
   std::vector<Vec3> positions;
   std::vector<int> indices;
   positions.reserve(1024);

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "game/gameflow/island/island_hooks.h"
 #include "game/islandgen/gen_info.h"
 
 namespace engine {
@@ -20,11 +21,11 @@ struct Vert;
 
 /// The island processor that gathers the walkable parts of every placed module into the island's
 /// navigation mesh, and rejects an island with too little beach to land on.
-class NavigationManager : public Component {
+class NavigationManager : public IslandComponent, public IIslandProcessor {
  public:
-  REFLECT(NavigationManager, Component);
+  REFLECT(NavigationManager, IslandComponent);
 
-  /// What the build needs of the island it runs on.
+  /// What the build needs of the island it runs on; the island gives it all.
   struct Site {
     Vec3 size{0};            ///< The island's grid, in cells.
     float minimumBeach = 0;  ///< The least beach edge length its level demands.
@@ -39,8 +40,13 @@ class NavigationManager : public Component {
   /// A vertex this close, squared, to the grid keeps its x and z: the spots stand there.
   static constexpr float kOnGridSqr = 0.001f;
 
+  /// Builds the island's mesh, with the island's size, its level's least beach and its voxel
+  /// space's wall offset.
+  Routine<GenInfo> OnIslandProcess(Ref<Island> island, const SavedWave& savedWave) override;
+  /// What the island gives the build.
+  static Site SiteOf(Island& island);
   /// Builds the mesh from the solved layout, yielding after every module and build step.
-  Routine<GenInfo> OnIslandProcess(const SavedWave& savedWave, Site site);
+  Routine<GenInfo> Build(const SavedWave& savedWave, Site site);
   /// The island's vertex list before the build, for a layout; exposed for tests.
   void Gather(const SavedWave& savedWave, std::vector<Vec3>& positions,
               std::vector<int>& indices) const;

@@ -7,9 +7,12 @@
 #include "engine/core/scene_object.h"
 #include "engine/gfx/camera.h"
 #include "engine/physics/physics.h"
+#include "game/campaign/level_node.h"
 #include "game/foundation/math/extra_math.h"
 #include "game/foundation/meshes/fake_3d_tex.h"
 #include "game/foundation/scene/layer_master.h"
+#include "game/gameflow/island/island.h"
+#include "game/islandgen/space/vavuv_opace.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/world/camera/level_camera.h"
@@ -38,6 +41,38 @@ NavSpotter::~NavSpotter() = default;
 bool NavSpotter::OnGrid(Vec3 pos, Vec3 size) {
   const Vec2 p(pos.x + size.x / 2, pos.z + size.z / 2);
   return SqrDistance(p, ExtraMath::Round(p)) <= kOnGridSqr;
+}
+
+NavSpotter::Site NavSpotter::SiteOf(Island& island) {
+  Site site{.size = island.size};
+  if (island.levelNode && island.levelNode->GetCampaign()) site.texturePool = island.texturePool();
+  if (const Ref<VavuvOpace> space = island.vavuvOpace) {
+    // One texel for each corner of the voxel space.
+    site.highlightSize = space->vavuvOize;
+    site.cornerVoxelOffset = space->cornerVoxelOffset;
+    site.voxelNormal = [space](Vec3 p) {
+      const Vec3 normal = space ? Vec3(space->GetNormalLinear(p)) : Vec3(0);
+      const float length = Length(normal);
+      return length < 1e-5f ? Vec3(0) : normal / length;
+    };
+  }
+  return site;
+}
+
+Routine<GenInfo> NavSpotter::OnIslandFirstEnter(Ref<Island> island) {
+  const Ref<NavigationMesh> mesh = island->navMesh();
+  Routine<GenInfo> laying = OnIslandFirstEnter(*mesh, SiteOf(*island));
+  while (laying.Step()) co_yield laying.Current();
+}
+
+Routine<GenInfo> NavSpotter::OnIslandEnter(Ref<Island>) {
+  OnIslandEnter();
+  co_yield {"NavSpotter"};
+}
+
+Routine<GenInfo> NavSpotter::OnIslandWipe(Ref<Island>) {
+  OnIslandWipe();
+  co_yield {"NavSpotter"};
 }
 
 Routine<GenInfo> NavSpotter::OnIslandFirstEnter(NavigationMesh& mesh, Site site) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "game/gameflow/island/island_hooks.h"
 #include "game/islandgen/gen_info.h"
 
 namespace skerwind {
@@ -18,7 +19,11 @@ struct Vert;
 
 /// Owns an island's nav spots: one at each nav vertex on the island's grid of corner columns,
 /// linked to its neighbours. Answers which spot is nearest a point.
-class NavSpotter : public Component {
+class NavSpotter : public Component,
+                   public IIslandFirstEnter,
+                   public IIslandEnter,
+                   public IIslandWipe,
+                   public IIslandDestroyEntered {
  public:
   REFLECT(NavSpotter, Component);
 
@@ -41,6 +46,13 @@ class NavSpotter : public Component {
 
   NavSpotter();
   ~NavSpotter() override;
+
+  // The island's hooks, with what the island and its voxel space give.
+  Routine<GenInfo> OnIslandFirstEnter(Ref<Island> island) override;
+  Routine<GenInfo> OnIslandEnter(Ref<Island> island) override;
+  Routine<GenInfo> OnIslandWipe(Ref<Island> island) override;
+  void OnIslandDestroyEntered(Ref<Island> island) override { OnIslandDestroyEntered(); }
+  static Site SiteOf(Island& island);
 
   /// Lays the spots, one a step, then links them one row a step.
   Routine<GenInfo> OnIslandFirstEnter(NavigationMesh& mesh, Site site);

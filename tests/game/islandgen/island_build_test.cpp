@@ -1,0 +1,80 @@
+#include <gmock/gmock.h>
+
+#include "engine/content/scenes.h"
+#include "game/gameflow/island/island.h"
+#include "game/islandgen/pipeline/mesh_merger2.h"
+#include "game/islandgen/space/island_mesh_colliders.h"
+#include "game/islandgen/space/vavuv_opace.h"
+#include "game/islandgen/space/voxel_colliders.h"
+#include "game/navigation/fields/tri_flow_behaviour.h"
+#include "game/navigation/mesh/nav_elements.h"
+#include "game/navigation/mesh/navigation_manager.h"
+#include "game/navigation/mesh/navigation_mesh.h"
+#include "game/navigation/spots/nav_spotter.h"
+#include "lab/island_trial.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+class IslandBuilding : public test::EngineTest {
+ protected:
+  IslandBuilding() { Scenes::Load("Modules"); }
+};
+
+TEST_F(IslandBuilding, SmallIslandsStandAndAreEnteredFromTheTemplate) {
+  for (const Vec3Int& size : {Vec3Int(6, 1, 6), Vec3Int(8, 2, 8), Vec3Int(7, 3, 7)}) {
+    SCOPED_TRACE(size.y);
+    lab::IslandTrial trial(
+        {.seed = 31, .size = size, .minimumBeach = size.x - 3.0f, .coinTarget = size.x});
+    const lab::IslandTrial::Result result = trial.Run();
+    const Ref<Island> island = trial.island();
+    ASSERT_TRUE(island);
+    EXPECT_EQ(island->state, Island::State::Playing);
+    EXPECT_TRUE(island->hasBeenEnteredBefore);
+    EXPECT_EQ(island->size, Vec3(size));
+
+    // The voxel space holds the island and a margin, and its solid is boxed.
+    EXPECT_EQ(island->vavuvOpace->size.x, size.x + 4);
+    const auto voxels = island->GetComponentInChildren<VoxelColliders>();
+    EXPECT_GT(voxels->colliderCount, 0);
+    EXPECT_GT(island->GetComponentInChildren<IslandMeshColliders>()->colliders.size(), 0u);
+
+    // The walkable mesh reaches every spot and there is beach enough to land on.
+    EXPECT_GT(island->navMesh()->triCount, 0);
+    EXPECT_GE(result.beach, size.x - 3.0f);
+    // The first entry laid the spots, one at each walkable corner column, and the roads.
+    EXPECT_GT(result.spots, 0);
+    EXPECT_LE(result.spots, 192);
+    int onGrid = 0;
+    for (const Vert* vert : island->navMesh()->verts)
+      onGrid += NavSpotter::OnGrid(vert->pos, island->size);
+    EXPECT_EQ(result.spots, onGrid);
+
+    // Grass and cliffs are merged while building, the water on entry.
+    const auto meshes = island->GetComponent<IslandMeshes>();
+    EXPECT_GT(meshes->grassMesh->mesh->Triangles().size(), 0u);
+    EXPECT_GT(meshes->cliffMesh->mesh->Triangles().size(), 0u);
+    for (const auto& presence : island->GetComponentsInChildren<triflow::TriFlowBehaviour>()) {
+      EXPECT_TRUE(presence->flowField);
+    }
+    EXPECT_EQ(island->savedWave, nullptr);
+  }
+}
+
+TEST_F(IslandBuilding, TheSameSeedBuildsTheSameIsland) {
+  const lab::IslandTrial::Level level{
+      .seed = 7, .size = {9, 2, 9}, .minimumBeach = 6, .coinTarget = 9};
+  uint64_t first = 0;
+  {
+    lab::IslandTrial trial(level);
+    first = trial.Run().digest;
+  }
+  lab::IslandTrial again(level);
+  EXPECT_EQ(again.Run().digest, first);
+  lab::IslandTrial other({.seed = 8, .size = {9, 2, 9}, .minimumBeach = 6, .coinTarget = 9});
+  EXPECT_NE(other.Run().digest, first);
+}
+
+}  // namespace
+}  // namespace skerwind

@@ -1,0 +1,235 @@
+#include <gmock/gmock.h>
+
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh_renderer.h"
+#include "game/foundation/pools/mesh_pool.h"
+#include "game/islandgen/modules/module.h"
+#include "game/islandgen/modules/oriented_module.h"
+#include "game/islandgen/solver/saved_wave.h"
+#include "game/islandgen/space/island_mesh_colliders.h"
+#include "game/islandgen/space/vavuv_opace.h"
+#include "game/islandgen/space/voxel_colliders.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+using Box = VoxelColliders::Box;
+
+/// The voxel space of an island of 2 × 1 × 2 cells whose layout places nothing: 6 × 2 × 6 cells
+/// with the margin, and 7 × 3 × 7 corners.
+class VoxelSpace : public test::EngineTest {
+ protected:
+  VoxelSpace() {
+    space = Make<VavuvOpace>();
+    space->Build(Vec3(2, 1, 2), layout).Finish();
+  }
+
+  VavuvOpace::CornerVoxel& Corner(int x, int y, int z) {
+    return space->GetCornerVoxel(Vec3(x, y, z));
+  }
+  Vec3 CornerWorld(int x, int y, int z) const { return Vec3(x, y, z) + space->cornerVoxelOffset; }
+  /// Makes every corner in the box solid and every other corner open.
+  void Solid(const std::vector<Box>& boxes) {
+    for (auto& corner : space->cornerVavuvo) corner.coverage = 0;
+    for (const Box& box : boxes) {
+      for (int z = box.min.z; z <= box.max.z; ++z) {
+        for (int y = box.min.y; y <= box.max.y; ++y) {
+          for (int x = box.min.x; x <= box.max.x; ++x) Corner(x, y, z).coverage = 1;
+        }
+      }
+    }
+    space->UpdateNormals();
+  }
+
+  SavedWave layout{Vec3(2, 1, 2), 0};
+  Ref<VavuvOpace> space;
+};
+
+TEST_F(VoxelSpace, AnEmptyLayoutLeavesOnlyTheGroundHalfCovered) {
+  EXPECT_EQ(space->size, Vec3(6, 2, 6));
+  EXPECT_EQ(space->vavuvOize, Vec3(7, 3, 7));
+  ASSERT_EQ(space->cornerVavuvo.size(), 7u * 3 * 7);
+  for (const auto& corner : space->cornerVavuvo) {
+    EXPECT_EQ(corner.coverage, corner.pos.y == 0 ? 0.5f : 0.0f);
+  }
+  // The corner grid's first corner sits half a cell below and beside the first cell.
+  EXPECT_EQ(space->cornerVoxelOffset, space->moduleOffset - Vec3(0.5f));
+  EXPECT_FALSE(space->GetInside(CornerWorld(3, 0, 3)));
+  EXPECT_EQ(space->GetCoverageLinear(Vec3(50, 0, 0)), 0);
+}
+
+TEST_F(VoxelSpace, NormalsPointFromTheSolidToTheOpenAndBlendBetweenCells) {
+  // The lower half of the corners under cell (2, 0, 2) solid: its normal points up.
+  Solid({{{2, 0, 2}, {3, 0, 3}}});
+  const Vec3 cell = Vec3(2, 0, 2) + space->moduleOffset;
+  const Vec4 centre = space->GetNormalLinear(cell);
+  EXPECT_NEAR(centre.y, 1, 1e-5f);
+  EXPECT_NEAR(centre.w, 0.5f, 1e-5f);
+  // Halfway to the open cell beside it: the average of the two.
+  const Vec4 between = space->GetNormalLinear(cell + Vec3(0.5f, 0, 0));
+  const Vec4 beside = space->GetNormal(Vec3(3, 0, 2));
+  EXPECT_NEAR(between.w, (centre.w + beside.w) / 2, 1e-5f);
+  // A cell with all eight corners open has no normal.
+  EXPECT_EQ(space->GetNormal(Vec3(0, 1, 0)), Vec4(0, 0, 0, 1));
+}
+
+TEST_F(VoxelSpace, ThePushFadesOutBelowTheWaterLine) {
+  Solid({{{2, 0, 2}, {3, 0, 3}}});
+  const Vec3 cell = Vec3(2, 0, 2) + space->moduleOffset;
+  const Vec3 full = space->GetPosOffset(Vec3(cell.x, -0.005f, cell.z));
+  const Vec3 drowned = space->GetPosOffset(Vec3(cell.x, -0.105f, cell.z));
+  EXPECT_GT(full.y, 0);
+  EXPECT_EQ(drowned.y, 0);
+  const Vec4 g = space->GetNormalLinear(Vec3(cell.x, -0.005f, cell.z));
+  EXPECT_NEAR(full.y, g.y * (0.6f - g.w) * 0.5f, 1e-5f);
+}
+
+TEST_F(VoxelSpace, CoverageAddsTheOverlappingVolume) {
+  Solid({});
+  // A unit cube round a corner fills it, whatever it held.
+  space->AddCoverage(Bounds(CornerWorld(2, 1, 2), Vec3(1)), 1);
+  EXPECT_EQ(Corner(2, 1, 2).coverage, 1);
+  EXPECT_EQ(Corner(3, 1, 2).coverage, 0);
+  // Half a cube at weight 0.5 covers a quarter of the volume.
+  space->AddCoverage(Bounds(CornerWorld(4, 1, 4) + Vec3(0.25f, 0, 0), Vec3(0.5f, 1, 1)), 0.5f);
+  EXPECT_NEAR(Corner(4, 1, 4).coveredVolume(), 0.25f, 1e-5f);
+  // Far outside the grid nothing is touched.
+  space->AddCoverage(Bounds(Vec3(100), Vec3(1)), 1);
+}
+
+TEST_F(VoxelSpace, TheClosestFloorIsTheTopOfTheNearestSolidRun) {
+  Solid({{{3, 0, 3}, {3, 1, 3}}});
+  const Vec3 above = CornerWorld(3, 2, 3);
+  EXPECT_FLOAT_EQ(space->GetClosestFloor(above).y, 1 + 0.5f + space->cornerVoxelOffset.y);
+  // A column without a floor answers 0, also beyond the grid's edge.
+  EXPECT_EQ(space->GetClosestFloor(CornerWorld(0, 2, 0)).y, 0);
+  EXPECT_EQ(space->GetClosestFloor(Vec3(-40, 1, 0)).y, 0);
+}
+
+void ExpectBoxes(const std::vector<Box>& boxes, const std::vector<Box>& expected) {
+  ASSERT_EQ(boxes.size(), expected.size());
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_EQ(boxes[i].min, expected[i].min) << i;
+    EXPECT_EQ(boxes[i].max, expected[i].max) << i;
+  }
+}
+
+TEST_F(VoxelSpace, SolidCornersMergeIntoFewBoxes) {
+  struct Case {
+    const char* what;
+    std::vector<Box> solid;
+    std::vector<Box> boxes;
+  };
+  const std::vector<Case> cases{
+      {"a block", {{{1, 0, 1}, {3, 1, 2}}}, {{{1, 0, 1}, {3, 1, 2}}}},
+      {"diagonal neighbours",
+       {{{1, 0, 1}, {1, 0, 1}}, {{2, 1, 2}, {2, 1, 2}}},
+       {{{1, 0, 1}, {1, 0, 1}}, {{2, 1, 2}, {2, 1, 2}}}},
+      // The first box grows along z first, the rest starts at the lowest corner left.
+      {"an L",
+       {{{1, 0, 1}, {1, 0, 3}}, {{2, 0, 1}, {3, 0, 1}}},
+       {{{1, 0, 1}, {1, 0, 3}}, {{2, 0, 1}, {3, 0, 1}}}},
+      {"nothing solid", {}, {}},
+  };
+  for (const Case& trial : cases) {
+    SCOPED_TRACE(trial.what);
+    Solid(trial.solid);
+    ExpectBoxes(VoxelColliders::Consolidate(*space), trial.boxes);
+  }
+  // Half-covered ground makes no box.
+  space->Build(Vec3(2, 1, 2), layout).Finish();
+  EXPECT_TRUE(VoxelColliders::Consolidate(*space).empty());
+}
+
+TEST_F(VoxelSpace, ABoxAtTheFarFaceStopsGrowing) {
+  // Once a box has reached the last corner in z, a pass ends before x and y are tried.
+  Solid({{{0, 0, 5}, {2, 0, 6}}});
+  ExpectBoxes(VoxelColliders::Consolidate(*space),
+              {{{0, 0, 5}, {1, 0, 6}}, {{2, 0, 5}, {2, 0, 6}}});
+}
+
+TEST_F(VoxelSpace, CollidersCoverTheUnitCubesOfTheirCorners) {
+  Solid({{{1, 0, 1}, {2, 1, 3}}});
+  const auto colliders = Make<VoxelColliders>();
+  colliders->Build(*space).Finish();
+  ASSERT_EQ(colliders->colliderCount, 1);
+  EXPECT_EQ(colliders->colliders[0]->Center(), Vec3(1.5f, 0.5f, 2));
+  EXPECT_EQ(colliders->colliders[0]->Size(), Vec3(2, 2, 3));
+  EXPECT_EQ(colliders->transform->Position(), space->cornerVoxelOffset);
+  colliders->ResetWave();
+  EXPECT_TRUE(colliders->colliders.empty());
+}
+
+}  // namespace
+}  // namespace skerwind
+
+namespace skerwind {
+namespace {
+
+/// A module with two collider parts, one triangle each, and a part drawn with another material.
+class MeshColliders : public test::EngineTest {
+ protected:
+  Ref<Module> TwoPartModule() {
+    const auto module = Make<Module>();
+    for (const Ref<Material>& material : {collider, collider, CreateAsset<Material>()}) {
+      const auto part = SceneObject::Create("Part", module->transform);
+      const auto filter = part->AddComponent<MeshFilter>();
+      part->AddComponent<MeshRenderer>()->SetMaterial(material);
+      filter->mesh = CreateAsset<Mesh>();
+      filter->mesh->SetVertices(std::vector<Vec3>{{0, 0, 0}, {0, 0, 0.5f}, {0.5f, 0, 0}});
+      filter->mesh->SetTriangles(std::vector<int>{0, 1, 2});
+      module->meshFilters.push_back(filter);
+    }
+    return module;
+  }
+
+  Ref<Material> collider = CreateAsset<Material>();
+};
+
+TEST_F(MeshColliders, EachColliderPartOfEachPlacedModuleGetsItsOwnColliderBackToThePoolAfter) {
+  const auto module = TwoPartModule();
+  TransformSettings mirrored;
+  mirrored.scale = Vec3(-1, 1, 1);
+  TransformSettings turnedTwice;
+  turnedTwice.scale = Vec3(-1, 1, -1);
+  const OrientedModule plain(module, TransformSettings::Identity(), 0);
+  const OrientedModule flipped(module, mirrored, 1);
+  const OrientedModule turned(module, turnedTwice, 2);
+  SavedWave wave(Vec3(3, 1, 1), 3);
+  wave.dominos.push_back({&plain, nullptr, Vec3(0, 0, 0)});
+  wave.dominos.push_back({&flipped, nullptr, Vec3(1, 0, 0)});
+  wave.dominos.push_back({&turned, nullptr, Vec3(2, 0, 0)});
+
+  const auto colliders = Make<IslandMeshColliders>();
+  colliders->colliderMaterial = collider;
+  const auto pool = Make<MeshPool>();
+  Routine<GenInfo> building = colliders->Build(wave, nullptr, pool.Get());
+  std::vector<GenInfo::Mode> modes;
+  while (building.Step()) modes.push_back(building.Current().mode);
+  // A record for each placed module and each vertex, and a last one that ends the slice.
+  EXPECT_EQ(modes.size(), 3u + 3 * 2 * 3 + 1);
+  EXPECT_EQ(modes.back(), GenInfo::Mode::forceInterrupt);
+
+  ASSERT_EQ(colliders->colliders.size(), 6u);
+  EXPECT_THAT(colliders->colliders[0]->SharedMesh()->Triangles(), testing::ElementsAre(0, 1, 2));
+  // Only a mirrored placement turns its triangles round, to face up again.
+  EXPECT_THAT(colliders->colliders[2]->SharedMesh()->Triangles(), testing::ElementsAre(1, 0, 2));
+  EXPECT_THAT(colliders->colliders[4]->SharedMesh()->Triangles(), testing::ElementsAre(0, 1, 2));
+  EXPECT_EQ(colliders->colliders[2]->SharedMesh()->Vertices()[2],
+            MultiplyPoint(wave.PlacementMatrix(wave.dominos[1]), Vec3(0.5f, 0, 0)));
+
+  const std::vector<Ref<MeshCollider>> made = colliders->colliders;
+  std::vector<Ref<Mesh>> meshes;
+  for (const auto& each : made) meshes.push_back(each->SharedMesh());
+  colliders->Release(pool.Get());
+  EXPECT_TRUE(colliders->colliders.empty());
+  for (const auto& each : made) EXPECT_FALSE(each->SharedMesh());
+  // The pool hands the meshes out again, emptied.
+  const Ref<Mesh> reused = pool->GetMesh();
+  EXPECT_THAT(meshes, testing::Contains(reused));
+  EXPECT_TRUE(reused->Vertices().empty());
+}
+
+}  // namespace
+}  // namespace skerwind

@@ -1,0 +1,147 @@
+#include "lab/island_trial.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/lifetime.h"
+#include "engine/math/hash.h"
+#include "game/campaign/campaign.h"
+#include "game/campaign/level_node.h"
+#include "game/campaign/level_state.h"
+#include "game/foundation/pools/mesh_pool.h"
+#include "game/foundation/threads/thread_worker.h"
+#include "game/gameflow/island/island.h"
+#include "game/islandgen/pipeline/island_build.h"
+#include "game/islandgen/pipeline/island_generator.h"
+#include "game/islandgen/pipeline/island_proxy.h"
+#include "game/islandgen/solver/multi_wave.h"
+#include "game/navigation/mesh/nav_elements.h"
+#include "game/navigation/mesh/navigation_manager.h"
+#include "game/navigation/mesh/navigation_mesh.h"
+#include "game/navigation/spots/nav_spotter.h"
+#include "game/profile/records/campaign_save.h"
+
+namespace lab {
+
+using namespace engine;
+using namespace skerwind;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::microseconds kPoll(100);
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+/// The same island gives the same digest on any machine and thread.
+uint64_t Digest(const SavedWave& layout, const NavigationMesh* mesh) {
+  uint64_t digest = 0;
+  for (const SavedWave::SavedModule& placed : layout.dominos) {
+    digest = HashCombine(digest, Hash(std::string_view(placed.orientedModule->name)));
+    digest = HashCombine(digest, Hash(RoundToInt(placed.offset)));
+  }
+  if (mesh == nullptr) return digest;
+  for (const Vert* vert : mesh->verts) {
+    digest = HashCombine(digest, Hash(RoundToInt(vert->pos * 1000.0f)));
+  }
+  for (const Tri* tri : mesh->tris) {
+    for (const Vert* corner : tri->verts) digest = HashCombine(digest, Hash(corner->index));
+  }
+  return digest;
+}
+
+}  // namespace
+
+struct IslandTrial::Parts {
+  Ref<SceneObject> campaignObject;
+  Ref<Campaign> campaign;
+  Ref<LevelNode> level;
+  Ref<SceneObject> container;
+};
+
+IslandTrial::IslandTrial(const Level& level) : parts(std::make_unique<Parts>()) {
+  parts->campaignObject = SceneObject::Create("Campaign");
+  parts->campaign = parts->campaignObject->AddComponent<Campaign>();
+  parts->campaign->meshPool = parts->campaignObject->AddComponent<MeshPool>();
+  auto save = std::make_shared<CampaignSave>();
+  save->seed = level.seed;
+  parts->campaign->SetCampaignSave(save);
+  const Ref<SceneObject> node = SceneObject::Create("Level", parts->campaignObject->transform);
+  parts->level = node->AddComponent<LevelNode>();
+  auto state = std::make_shared<LevelState>();
+  state->width = static_cast<uint8_t>(level.size.x);
+  state->height = static_cast<uint8_t>(level.size.y);
+  state->coinTarget = static_cast<uint8_t>(level.coinTarget);
+  if (level.church) state->checkpointState = LevelState::CheckpointState::Available;
+  parts->level->minimumBeach = level.minimumBeach;
+  parts->level->Setup(state);
+  parts->campaign->levels.push_back(parts->level);
+  parts->container = SceneObject::Create("Island Container");
+}
+
+IslandTrial::~IslandTrial() {
+  if (parts->level && parts->level->islandProxy) parts->level->islandProxy->DestroyIsland();
+  if (parts->container) Destroy(parts->container);
+  if (parts->campaignObject) Destroy(parts->campaignObject);
+}
+
+Ref<Island> IslandTrial::island() const {
+  const auto& proxy = parts->level->islandProxy;
+  return proxy->island ? proxy->island->GetComponent<Island>() : Ref<Island>();
+}
+
+IslandTrial::Result IslandTrial::Run(int maxRebuilds) {
+  Result result;
+  IslandProxy& proxy = *parts->level->islandProxy;
+  proxy.MakeSolver();
+  const std::shared_ptr<MultiWave> wave = proxy.multiwave;
+  for (;;) {
+    // On a worker thread of its own, as the campaign's islands are; a solver that has a layout
+    // searches again from its next seed.
+    const auto solving = Clock::now();
+    ThreadWorker worker(IslandGenerator::GenerationRoutine(wave, wave->name), wave->name);
+    while (!worker.IsCompleted()) std::this_thread::sleep_for(kPoll);
+    result.solveMs += MillisecondsSince(solving);
+    if (worker.Exceptioned()) std::rethrow_exception(worker.Exception());
+
+    Routine<GenInfo> build = IslandBuild::Build(proxy, *parts->container->transform);
+    bool broken = false;
+    for (;;) {
+      const auto step = Clock::now();
+      const bool more = build.Step();
+      result.buildMs += MillisecondsSince(step);
+      if (!more) break;
+      if (build.Current().IsBroken()) {
+        broken = true;
+        break;
+      }
+    }
+    if (!broken) break;
+    proxy.DestroyIsland();
+    if (++result.rebuilds > maxRebuilds) throw std::runtime_error("the island never stood");
+  }
+  result.attempts = wave->broke + 1;
+  result.houses = static_cast<int>(proxy.builtHouses.size());
+  for (const HouseState& house : proxy.builtHouses) result.coins += house.value;
+  const std::shared_ptr<SavedWave> layout = wave->savedWave;
+  proxy.FinishedGeneration();
+
+  const Ref<Island> built = island();
+  Routine<std::shared_ptr<SceneLoad>> entering = built->EnterIslandLoading();
+  for (;;) {
+    const auto step = Clock::now();
+    const bool more = entering.Step();
+    result.buildMs += MillisecondsSince(step);
+    if (!more) break;
+  }
+
+  const NavigationMesh* mesh = built->navMesh().Get();
+  if (built->navSpotter) result.spots = static_cast<int>(built->navSpotter->navSpots.size());
+  result.beach = built->navManager ? built->navManager->potentialBeachLength : 0;
+  result.digest = Digest(*layout, mesh);
+  return result;
+}
+
+}  // namespace lab

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/ref.h"
+#include "engine/math/vector.h"
+
+namespace skerwind {
+class Island;
+}
+
+namespace lab {
+
+/// One island built and entered as a campaign level is: solved on a worker thread of its own, set
+/// up from the island template in steps, rebuilt from the next seed while a build breaks, and
+/// entered under its level's own random stream. The island stays until the trial goes.
+class IslandTrial {
+ public:
+  struct Level {
+    int seed = 1;  ///< The campaign's; the level is its first.
+    engine::Vec3Int size{8, 2, 8};
+    float minimumBeach = 5;
+    int coinTarget = 8;
+    bool church = false;
+  };
+
+  struct Result {
+    int attempts = 0;  ///< Of the solver, over every build.
+    int rebuilds = 0;
+    double solveMs = 0;
+    double buildMs = 0;  ///< Of work in the build's and the entry's steps, without waiting.
+    int spots = 0;       ///< Laid by the spotter on the first entry.
+    float beach = 0;
+    int houses = 0;
+    int coins = 0;
+    uint64_t digest = 0;  ///< Of the layout and the walkable mesh.
+  };
+
+  explicit IslandTrial(const Level& level);
+  ~IslandTrial();
+  IslandTrial(const IslandTrial&) = delete;
+  IslandTrial& operator=(const IslandTrial&) = delete;
+
+  /// Throws when the solver does. A rebuild beyond `maxRebuilds` throws too.
+  Result Run(int maxRebuilds = 100);
+
+  engine::Ref<skerwind::Island> island() const;
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts;
+};
+
+}  // namespace lab
