@@ -58,14 +58,37 @@ Routine<> ShutDownIslands() {
 
 }  // namespace
 
+Routine<> MetaMenuHelpers::Guarded(Routine<> routine, std::shared_ptr<CampaignSaveMeta> slot,
+                                   std::shared_ptr<bool> failed) {
+  while (true) {
+    bool more = false;
+    try {
+      more = routine.Step();
+    } catch (const std::exception& exception) {
+      Log::Exception(exception, "building a campaign");
+      *failed = true;
+      break;
+    }
+    if (!more) co_return;
+    co_yield NextFrame{};
+  }
+  routine = {};
+  co_await ExitToMainMenuRoutine();
+  CampaignLoadFailed(std::move(slot));
+}
+
 void MetaMenuHelpers::NewGame(int seed) { NewGame(Profile::CreateNewCampaign(seed)); }
 
 void MetaMenuHelpers::NewGame(std::shared_ptr<CampaignSave> campaign) {
   try {
+    auto failed = std::make_shared<bool>(false);
     std::vector<Routine<>> routines;
-    routines.push_back(CampaignManager::GenerateCampaign(std::move(campaign), true));
+    routines.push_back(Guarded(CampaignManager::GenerateCampaign(std::move(campaign), true),
+                               Profile::activeCampaignMeta, failed));
     LoadingScreen::BeginLoadingPhaseWithTrackedTime(
-        Localization::Translate("LOAD_SCREEN/NEW_CAMPAIGN"), {&EnterNewCampaign},
+        Localization::Translate("LOAD_SCREEN/NEW_CAMPAIGN"), {[failed] {
+          if (!*failed) EnterNewCampaign();
+        }},
         std::move(routines));
   } catch (const std::exception& error) {
     Log::Exception(error, "MetaMenuHelpers.NewGame");
@@ -94,7 +117,8 @@ bool MetaMenuHelpers::LoadGame(std::shared_ptr<CampaignSaveMeta> campaignMeta) {
     description = Localization::Translate("LOAD_SCREEN/RESUME_CAMPAIGN");
   }
   std::vector<Routine<>> routines;
-  routines.push_back(Profile::LoadCampaign(campaignMeta, toCheckpoint));
+  routines.push_back(Guarded(Profile::LoadCampaign(campaignMeta, toCheckpoint), campaignMeta,
+                             std::make_shared<bool>(false)));
   LoadingScreen::BeginLoadingPhaseWithTrackedTime(std::move(description), {}, std::move(routines));
   return true;
 }

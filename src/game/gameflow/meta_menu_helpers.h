@@ -38,6 +38,11 @@ class MetaMenuHelpers {
   /// Ends the game at once; nothing is saved here.
   static bool Quit();
 
+  /// Runs a campaign-building phase. Should it throw, what was built comes down as on the way back
+  /// to the menu, nothing more is saved, the player hears why, and `failed` is set so that the
+  /// phase's completion does not go on.
+  static Routine<> Guarded(Routine<> routine, std::shared_ptr<CampaignSaveMeta> slot,
+                           std::shared_ptr<bool> failed);
   /// Index to seed, for the levels whose islands were built from their seeds.
   static std::map<int, int> KnownSeeds(const CampaignSave& newer);
 

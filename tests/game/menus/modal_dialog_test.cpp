@@ -152,3 +152,36 @@ TEST(KnownSeedsTest, OnlyIslandsBuiltFromTheirSeedsAreKept) {
 
 }  // namespace
 }  // namespace skerwind
+
+namespace skerwind {
+namespace {
+
+TEST_F(ModalDialogTest, ACampaignBuildThatThrowsFallsBackToTheMenuWithoutGoingOn) {
+  auto meta = std::make_shared<CampaignSaveMeta>();
+  meta->campaignNumber = 3;
+  auto failed = std::make_shared<bool>(false);
+  Routine<> build = MetaMenuHelpers::Guarded(
+      []() -> Routine<> {
+        co_yield NextFrame{};
+        throw std::runtime_error("a damaged save");
+      }(),
+      meta, failed);
+  while (build.Step()) {
+  }
+  TakeErrors();
+  TakeWarnings();
+  EXPECT_TRUE(*failed);
+  const Ref<ModalOverlay> dialog = Manager().ActiveMenu().As<ModalOverlay>();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->message->GetText(), "The game could not load 'Campaign 3'.");
+
+  auto fine = std::make_shared<bool>(false);
+  Routine<> good =
+      MetaMenuHelpers::Guarded([]() -> Routine<> { co_yield NextFrame{}; }(), meta, fine);
+  while (good.Step()) {
+  }
+  EXPECT_FALSE(*fine);
+}
+
+}  // namespace
+}  // namespace skerwind
