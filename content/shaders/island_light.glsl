@@ -100,9 +100,12 @@ vec2 Paint(vec3 world) {
 vec3 IslandLight(vec3 albedo, vec3 normal, vec3 world) {
   vec2 corner = CornerLight(world, normal);
   vec3 sun = SunToward();
-  float facing = dot(normal, sun);
+  // Below the horizon a cold moon stands opposite, so that night keeps the island's shape.
+  bool night = sun.y < -0.05;
+  vec3 toward = night ? normalize(vec3(-sun.x, -sun.y, 0.35)) : sun;
+  float facing = dot(normal, toward);
   float wrapped = clamp(facing * 0.75 + 0.25, 0.0, 1.0);
-  float above = clamp(sun.y * 3.0 + 0.2, 0.0, 1.0);
+  float above = night ? 0.7 : clamp(sun.y * 2.5 + 0.45, 0.0, 1.0);
   // The corners' light is stretched, so a corner under a cliff reads as shade at a glance.
   float shade = mix(0.15, 1.0, smoothstep(0.3, 0.9, corner.x));
   float sky = mix(0.32, 1.08, smoothstep(0.35, 0.97, corner.y));
