@@ -93,12 +93,6 @@ void CliffColorizer::OnIslandDestroyEntered(Ref<Island>) {
   cliffTex = {};
 }
 
-void CliffColorizer::OnFieldsChanged() {
-  if (!cliffTex) return;
-  GenerateTexture();
-  SetShaderVariables();
-}
-
 void IslandStyle2::OnCreate() {
   // A level names its style by its tile set, which is this object's name.
   if (!sceneObject->IsTemplate()) LevelStateObjectReferences::AddToDict(sceneObject);
@@ -125,6 +119,7 @@ void IslandStyle2::GenerateTexture() {
 
 void IslandStyle2::ApplyShaderConstants(float yearValue) {
   MaybeCreateTexture();
+  if (std::exchange(rampStale, false)) GenerateTexture();
   if (!colorId.empty()) ShaderGlobals().SetColor(colorId, gradient.Evaluate(yearValue));
   if (!texId.empty()) ShaderGlobals().SetTexture(texId, tex);
 }

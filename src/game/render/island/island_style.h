@@ -29,7 +29,6 @@ class CliffColorizer : public IslandComponent,
   Routine<GenInfo> OnIslandFirstEnter(Ref<Island> island) override;
   Routine<GenInfo> OnIslandEnter(Ref<Island> island) override;
   void OnIslandDestroyEntered(Ref<Island> island) override;
-  void OnFieldsChanged() override;
 
   /// How dark the cliffs of the level at `progress` (its index over the level count) are.
   float DarkProbabilityAt(float progress) const;
@@ -58,7 +57,8 @@ class IslandStyle2 : public Component {
   static constexpr int kRampWidth = 64;
 
   void OnCreate() override;
-  void OnFieldsChanged() override { Apply(); }
+  /// A new gradient shows at the next apply.
+  void OnFieldsChanged() override { rampStale = true; }
 
   void ApplyShaderConstants(float yearValue);
   void Apply();
@@ -75,6 +75,9 @@ class IslandStyle2 : public Component {
   Gradient gradient;
   Ref<PixelTexture> tex;
   float year = 0.5f;
+
+ private:
+  bool rampStale = false;
 };
 
 /// Two colours that tools set while they tune the picture.
@@ -82,7 +85,6 @@ class IslandStyle : public Component {
  public:
   REFLECT(IslandStyle, Component);
 
-  void OnFieldsChanged() override { ApplyShaderConstants(); }
   void ApplyShaderConstants() const;
 
   Color upColor{1, 0.9215686f, 0.0156863f, 1};

@@ -24,7 +24,6 @@ class Billboard : public Component {
   static Vec3 flatLook() { return sharedFlatLook; }
 
   void OnCreate() override { Scale(); }
-  void OnFieldsChanged() override { Scale(); }
   void LateUpdate() override;
   void Scale();
   void Flip();
