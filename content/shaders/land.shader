@@ -63,7 +63,7 @@ vec3 Stone(vec3 kit) {
 #ifdef _CLIFF_MIX
   light = mix(_CliffParams.x, _CliffParams.y, strip.r);
 #endif
-  light += (strip.g - 0.5) * 0.12 - strip.b * 0.08;
+  light += (strip.g - 0.5) * 0.2 - strip.b * 0.08;
   if (!HasStyle()) return kit * (0.75 + light * 0.35);
   vec3 stone = texture(_StoneTex, vec2(clamp(1.0 - light, 0.01, 0.99), 0.5)).rgb;
   return kit / kStone * stone;
@@ -97,7 +97,7 @@ void main() {
   albedo = Snow(albedo, n);
   // Lips and crags catch a little more light than hollows.
   float open = Openness(world);
-  albedo *= 0.92 + open * 0.16;
+  albedo *= 0.88 + open * 0.26;
   outColor = vec4(Haze(IslandLight(albedo, n, world), world), 1.0);
 }
 
