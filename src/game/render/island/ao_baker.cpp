@@ -2,7 +2,10 @@
 
 #include <map>
 
+#include "engine/gfx/mesh.h"
 #include "engine/gfx/shader_globals.h"
+#include "engine/math/random.h"
+#include "engine/physics/mesh_collider.h"
 #include "game/foundation/meshes/fake_3d_tex.h"
 #include "game/foundation/pools/texture_pool.h"
 #include "game/gameflow/island/island.h"
@@ -247,6 +250,38 @@ void AoBaker::OnIslandDestroyEntered(Ref<Island>) {
   if (textureNormal) textureNormal->Destroy();
   textureAO.reset();
   textureNormal.reset();
+}
+
+void ModuleAo::BakeAo(Ref<Mesh> mesh, Ref<MeshCollider> collider) {
+  const std::vector<Vec3>& vertices = mesh->Vertices();
+  const std::vector<int>& triangles = mesh->Triangles();
+  std::vector<Vec4> sums(vertices.size(), Vec4(0));
+  std::vector<float> weights(vertices.size(), 0);
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const int i0 = triangles[t], i1 = triangles[t + 1], i2 = triangles[t + 2];
+    const Vec3 cross = glm::cross(vertices[i1] - vertices[i0], vertices[i2] - vertices[i0]);
+    const Vec3 n = glm::length(cross) > 0 ? glm::normalize(cross) : Vec3(0, 1, 0);
+    const Vec3 middle =
+        collider->transform->TransformPoint((vertices[i0] + vertices[i1] + vertices[i2]) / 3.0f);
+    for (int sample = 0; sample < kSamplesPerTriangle; ++sample) {
+      Vec3 d = Random::OnUnitSphere();
+      if (glm::dot(d, n) < 0) d = -d;
+      const RaycastHit hit = collider->Raycast(Ray(middle, d), 1);
+      const Vec4 color = hit ? Vec4(hit.distance) : Vec4(1);
+      for (const int i : {i0, i1, i2}) {
+        sums[i] += color / 3.0f;
+        weights[i] += 1 / 3.0f;
+      }
+    }
+  }
+  std::vector<Color32> colors;
+  colors.reserve(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vec4 c = weights[i] > 0 ? sums[i] / weights[i] : Vec4(1);
+    const auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255); };
+    colors.emplace_back(byte(c.x), byte(c.y), byte(c.z), 255);
+  }
+  mesh->SetColors(colors);
 }
 
 }  // namespace skerwind

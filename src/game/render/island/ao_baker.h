@@ -5,6 +5,11 @@
 
 #include "game/gameflow/island/island_hooks.h"
 
+namespace engine {
+class Mesh;
+class MeshCollider;
+}  // namespace engine
+
 namespace skerwind {
 
 class Fake3dTex;
@@ -84,5 +89,15 @@ class AoBaker : public IslandComponent,
   /// Finds the voxels and the pool; false when the island offers neither.
   bool FindSources(const Ref<Island>& island);
 };
+
+/// Writes into a mesh's vertex colours how open each vertex is, by casting rays from its
+/// triangles' middles against its own collider. A tool for the kit; the game never runs it.
+namespace ModuleAo {
+
+inline constexpr int kSamplesPerTriangle = 16;
+/// A vertex that no triangle uses keeps white.
+void BakeAo(Ref<Mesh> mesh, Ref<MeshCollider> collider);
+
+}  // namespace ModuleAo
 
 }  // namespace skerwind

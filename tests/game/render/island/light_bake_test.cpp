@@ -1,4 +1,6 @@
+#include "engine/gfx/mesh.h"
 #include "engine/gfx/shader_globals.h"
+#include "engine/physics/mesh_collider.h"
 #include "game/foundation/meshes/fake_3d_tex.h"
 #include "game/foundation/pools/texture_pool.h"
 #include "game/render/island/ao_baker.h"
@@ -103,6 +105,17 @@ TEST_F(LightBakeTest, BakesIntoFlatTexturesInTheVolumeLayoutAndPublishesThem) {
 
   baker->OnIslandDestroyEntered({});
   EXPECT_FALSE(baker->textureAO);
+}
+
+TEST_F(LightBakeTest, AMeshWhoseRaysAllMissIsBakedWhite) {
+  const Ref<Mesh> mesh = CreateAsset<Mesh>("Flat");
+  mesh->SetVertices(std::vector<Vec3>{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {5, 5, 5}});
+  mesh->SetTriangles(std::vector<int>{0, 1, 2});
+  const Ref<MeshCollider> collider = Make<MeshCollider>();
+  collider->SetSharedMesh(mesh);
+  ModuleAo::BakeAo(mesh, collider);
+  ASSERT_EQ(mesh->Colors().size(), 4u);
+  for (const Color32& color : mesh->Colors()) EXPECT_EQ(color, Color32(255, 255, 255, 255));
 }
 
 }  // namespace

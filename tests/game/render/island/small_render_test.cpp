@@ -1,5 +1,6 @@
 #include "game/render/island/small_render.h"
 #include "engine/gfx/mesh_renderer.h"
+#include "game/profile/records/user_settings.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -35,6 +36,16 @@ TEST_F(SmallRenderTest, SoftenedCopiesAreMadeOnceForEachMesh) {
   }
   EXPECT_EQ(a->mesh, soft);
   EXPECT_EQ(b->mesh, soft);
+}
+
+TEST_F(SmallRenderTest, BloodObjectsFollowTheBloodSetting) {
+  const Ref<BloodSettingObject> shown = Make<BloodSettingObject>();
+  const Ref<BloodSettingObject> hidden = Make<BloodSettingObject>();
+  hidden->mode = BloodSettingObject::Mode::BloodOff;
+  UserSettings settings;
+  for (const auto& object : {shown, hidden}) object->UpdateSettings(settings);
+  EXPECT_EQ(shown->sceneObject->IsActiveSelf(), settings.ShowBlood());
+  EXPECT_EQ(hidden->sceneObject->IsActiveSelf(), !settings.ShowBlood());
 }
 
 TEST_F(SmallRenderTest, ParticlesCatchUpToRealTimeOnlyWhenTheGameIsSlowed) {
