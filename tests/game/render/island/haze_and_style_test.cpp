@@ -3,9 +3,12 @@
 #include "engine/gfx/shader_globals.h"
 #include "engine/math/random.h"
 #include "game/campaign/level_state.h"
+#include "game/gameflow/island/island_hooks.h"
 #include "game/islandgen/pipeline/mesh_merger.h"
+#include "game/render/island/ao_baker.h"
 #include "game/render/island/fog.h"
 #include "game/render/island/island_style.h"
+#include "game/render/island/topdown_camera.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -25,6 +28,22 @@ TEST_F(HazeTest, SizesItsRingFromTheIslandAndPublishesItOnEntry) {
   // The outer radius is the capsule's, whoever sets it.
   fog->capsuleCollider->SetRadius(20);
   EXPECT_FLOAT_EQ(fog->maxRad(), 20);
+}
+
+TEST_F(HazeTest, TheLooksTemplateLaysTheSkirtBeforeTheBakeAndTheBakeBeforeThePicture) {
+  const Ref<SceneObject> looks = Spawn("extends: IslandLook");
+  const Ref<Fog> fog = looks->GetComponent<Fog>();
+  EXPECT_EQ(fog->capsuleCollider, looks->GetComponent<CapsuleCollider>());
+  EXPECT_EQ(looks->GetComponents<CapsuleCollider>().size(), 1u);
+
+  std::vector<std::string> order;
+  for (const Ref<IIslandFirstEnter>& hook :
+       looks->GetComponentsInChildren<IIslandFirstEnter>(Inactive::Include)) {
+    if (hook.As<FogMesh>()) order.push_back("skirt");
+    if (hook.As<AoBaker>()) order.push_back("bake");
+    if (hook.As<TopdownCamera>()) order.push_back("picture");
+  }
+  EXPECT_THAT(order, testing::ElementsAre("skirt", "bake", "picture"));
 }
 
 TEST_F(HazeTest, TheSkirtReachesThirtyIslandWidthsFromCornersPulledIn) {
