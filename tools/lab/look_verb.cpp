@@ -12,6 +12,7 @@
 #include "engine/gfx/screen.h"
 #include "engine/gfx/shader_globals.h"
 #include "engine/host/window/gl_surface.h"
+#include "engine/particles/particle_system.h"
 #include "game/foundation/threads/thread_worker.h"
 #include "game/gameflow/island/island.h"
 #include "game/islandgen/pipeline/island_generator.h"
@@ -141,6 +142,11 @@ int Look(std::span<const std::string> arguments) {
     light->Apply(options.hour / 24.0f);
   }
 
+  // The haze banks as they stand once they have drifted a while.
+  for (const Ref<ParticleSystem>& drift : root->GetComponentsInChildren<ParticleSystem>()) {
+    drift->Play();
+    drift->Simulate(12);
+  }
   const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
   camera->backgroundColor = ShaderGlobals().GetColor("_FogColor");
   camera->orthographic = true;
