@@ -35,6 +35,9 @@ TEST_F(HazeTest, TheLooksTemplateLaysTheSkirtBeforeTheBakeAndTheBakeBeforeThePic
   const Ref<Fog> fog = looks->GetComponent<Fog>();
   EXPECT_EQ(fog->capsuleCollider, looks->GetComponent<CapsuleCollider>());
   EXPECT_EQ(looks->GetComponents<CapsuleCollider>().size(), 1u);
+  ASSERT_TRUE(fog->fogParticles);
+  fog->UpdateSize({12, 6, 12});
+  EXPECT_NEAR(fog->fogParticles->transform->LocalScale().x, 5.24f, 0.01f) << "the inner radius";
 
   std::vector<std::string> order;
   for (const Ref<IIslandFirstEnter>& hook :
