@@ -34,6 +34,9 @@ constexpr std::array<Vec3, 4> kLinkOffsets{Vec3(0, 0, 1), Vec3(1, 0, -1), Vec3(1
 
 DECLARE(Wind) { declare.StoredAs("Vavuvo.DarovAzizudu.Wind"); }
 
+Wind::Wind() = default;
+Wind::~Wind() = default;
+
 Wind::Node* Wind::Pipe::Node0() const { return forward ? link->node0 : link->node1; }
 Wind::Node* Wind::Pipe::Node1() const { return forward ? link->node1 : link->node0; }
 Vec3 Wind::Pipe::Dir() const { return forward ? link->dir : -link->dir; }

@@ -105,6 +105,9 @@ class Wind : public IslandComponent,
   static constexpr std::array<Vec3, 4> directions{Vec3(0, 0, 1), Vec3(1, 0, 0), Vec3(0, 0, -1),
                                                   Vec3(-1, 0, 0)};
 
+  Wind();
+  ~Wind() override;
+
   void SetSite(Site value) { site = std::move(value); }
   const Site& GetSite() const { return site; }
 
