@@ -4,7 +4,7 @@
 // line where its alpha falls; the outer-line copy draws a slightly grown silhouette in ink behind.
 property texture _MainTex = white
 property color _InkColor = #23262B
-property float _InkWidth = 0.035
+property float _InkWidth = 0.012
 property color _SnowTint = #F4F6F8
 
 queue cutout
@@ -59,7 +59,7 @@ float AlphaAt(vec2 at) { return texture(_MainTex, at).a; }
 void main() {
   vec4 tex = texture(_MainTex, uv);
 #if defined(_OUTLINE_OUTER)
-  vec2 step = _MainTex_TexelSize.xy * 2.0;
+  vec2 step = _MainTex_TexelSize.xy * 3.0;
   float grown = max(max(AlphaAt(uv + vec2(step.x, 0.0)), AlphaAt(uv - vec2(step.x, 0.0))),
                     max(AlphaAt(uv + vec2(0.0, step.y)), AlphaAt(uv - vec2(0.0, step.y))));
   if (max(grown, tex.a) < 0.5) discard;
