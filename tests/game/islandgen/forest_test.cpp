@@ -24,8 +24,7 @@ void AddFlatGrid(std::vector<Vec3>& positions, std::vector<int>& indices, Vec3 o
   const int first = static_cast<int>(positions.size());
   for (int i = 0; i <= side; ++i) {
     for (int j = 0; j <= side; ++j) {
-      positions.push_back(origin + Vec3(static_cast<float>(i) * step,
-                                        NavigationMesh::kAuthoredLift,
+      positions.push_back(origin + Vec3(static_cast<float>(i) * step, NavigationMesh::kAuthoredLift,
                                         static_cast<float>(j) * step));
     }
   }
@@ -82,8 +81,8 @@ class Forests : public test::EngineTest {
     return area;
   }
 
-  Ref<Sprite> sprite = Sprite::Create(PixelTexture::Create(8, 16, kWhite), {0, 0, 8, 16},
-                                      {0.5f, 0}, 32);
+  Ref<Sprite> sprite =
+      Sprite::Create(PixelTexture::Create(8, 16, kWhite), {0, 0, 8, 16}, {0.5f, 0}, 32);
   Ref<Material> trees = Material::Create(Material::Shared("grass")->shader);
   std::vector<const Vert*> unreached;
 };
@@ -152,8 +151,8 @@ TEST_F(Forests, GrowsOnlyInItsMonths) {
 TEST_F(Forests, ModifiersFoldInOrderAndDensityNeverGoesBelowZero) {
   using Modifier = ForestDef::Modifier;
   const Modifier addNoise{Modifier::Parameter::PerlinNoise, Modifier::Mode::Add, 0, 1, 0, 2};
-  const Modifier halve{Modifier::Parameter::PerlinNoise, Modifier::Mode::Multiply, 0, 1, 0.5f,
-                       0.5f};
+  const Modifier halve{
+      Modifier::Parameter::PerlinNoise, Modifier::Mode::Multiply, 0, 1, 0.5f, 0.5f};
   const Modifier sink{Modifier::Parameter::PerlinNoise, Modifier::Mode::Add, 0, 1, -5, -5};
   const auto mesh = BuildMesh({{Vec3(0), 2}});
   const NavPos at = mesh->verts.front()->GetNavPos();

@@ -19,8 +19,8 @@ namespace {
 class Sprites : public test::EngineTest {
  protected:
   /// 100 x 50 texels at 100 a unit, standing on its foot: from (-0.5, 0) to (0.5, 0.5).
-  Ref<Sprite> sprite = Sprite::Create(PixelTexture::Create(200, 100, kWhite), {100, 50, 100, 50},
-                                      {0.5f, 0}, 100);
+  Ref<Sprite> sprite =
+      Sprite::Create(PixelTexture::Create(200, 100, kWhite), {100, 50, 100, 50}, {0.5f, 0}, 100);
 
   Ref<SpriteRenderer> Renderer(Ref<Material> material, int layer = 0) {
     const auto renderer = Make<SpriteRenderer>();

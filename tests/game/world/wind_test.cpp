@@ -2,8 +2,11 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/gfx/material.h"
+#include "engine/gfx/mesh.h"
 #include "engine/gfx/render_texture.h"
 #include "engine/gfx/shader_globals.h"
+#include "engine/gfx/sprite.h"
+#include "engine/gfx/texture.h"
 #include "engine/math/random.h"
 #include "game/world/wind/wind.h"
 #include "game/world/wind/wind_particle_system.h"
@@ -26,8 +29,10 @@ Wind::Site IslandSite(Vec3Int size) {
         const int dx = std::abs(x - size.x / 2);
         const int dz = std::abs(z - size.z / 2);
         float coverage = 0;
-        if (y < 2 && dx <= 1 && dz <= 2) coverage = 1;
-        else if (y < 2 && dx <= 2 && dz <= 3) coverage = 0.5f;
+        if (y < 2 && dx <= 1 && dz <= 2)
+          coverage = 1;
+        else if (y < 2 && dx <= 2 && dz <= 3)
+          coverage = 0.5f;
         site.corners.push_back({{x, y, z}, coverage});
       }
     }
@@ -139,6 +144,30 @@ TEST_F(Winds, SmokeRisesFromItsSourceInStillAirAndStaysInItsBox) {
   EXPECT_NEAR(WindSmoke::NodeAt(1, 0).pos.y - 1, 0.175f, 1e-5f) << "the first ribbon lifts off";
   EXPECT_NEAR(WindSmoke::NodeAt(1, 7).pos.y - 1, WindSmoke::kRise * WindSmoke::kStepScale, 1e-5f)
       << "the last ribbon rises straight";
+}
+
+TEST_F(Winds, ParticlesTakeTheNearestPowersOfTwoAndTheirSpritesInTurn) {
+  const auto texture = PixelTexture::Create(4, 4, kWhite);
+  std::vector<Ref<Sprite>> sprites;
+  for (int i = 0; i < 3; ++i) {
+    sprites.push_back(Sprite::Create(texture, {static_cast<float>(i), 0, 1, 2}, {0.5f, 0}, 1));
+  }
+  const auto object = SceneObject::Create("Snow");
+  object->SetActive(false);
+  const auto snow = object->AddComponent<WindParticleSystem>();
+  snow->randomizeStart = false;
+  snow->texSize = Vec2(100, 60);
+  snow->sprites = sprites;
+  object->SetActive(true);
+  EXPECT_EQ(snow->Width(), 128);
+  EXPECT_EQ(snow->Height(), 64);
+  ASSERT_EQ(snow->Count(), 128 * 64);
+  const auto& uv0 = snow->GetMesh()->Uvs(0);
+  const auto& uv2 = snow->GetMesh()->Uvs(2);
+  for (int i : {0, 1, 2, 3, 130}) {
+    EXPECT_FLOAT_EQ(uv0.at(static_cast<size_t>(i) * 4).x, static_cast<float>(i % 3) / 4) << i;
+  }
+  EXPECT_EQ(uv2.at(130 * 4 + 3), Vec2(2.0f / 128, 1.0f / 64)) << "particle 130 is texel (2, 1)";
 }
 
 class WindParticles : public test::DrawingTest {};

@@ -267,8 +267,7 @@ Routine<GenInfo> ForestDef::Forest::CreateTrees(Ref<Transform> container) {
   co_yield {};
 }
 
-Routine<GenInfo> ForestDef::PlantForest(std::vector<const Vert*> vertices,
-                                        Ref<Transform> container,
+Routine<GenInfo> ForestDef::PlantForest(std::vector<const Vert*> vertices, Ref<Transform> container,
                                         std::vector<Ref<ForestDef>> definitions,
                                         ForestGround ground) {
   std::vector<std::unique_ptr<Forest>> forests;

@@ -110,8 +110,7 @@ class ForestDef : public Component {
   /// and stamps a template for each under `container`. One step for each half of a relaxation
   /// pass and one for each tree.
   static Routine<GenInfo> PlantForest(std::vector<const Vert*> vertices, Ref<Transform> container,
-                                      std::vector<Ref<ForestDef>> definitions,
-                                      ForestGround ground);
+                                      std::vector<Ref<ForestDef>> definitions, ForestGround ground);
 
   void OnFieldsChanged() override { treePool.reset(); }
 

@@ -40,12 +40,11 @@ Routine<GenInfo> ForestPlanter::OnIslandFirstEnter(Ref<Island> island) {
     if (campaign && campaign->CampaignSave()) year = campaign->CampaignSave()->Year2();
   }
   std::vector<const Vert*> unreached = manager->undreachedVerts;
-  co_await Plant(manager->navigationMesh, std::move(unreached), std::move(grass),
-                 std::move(forest), year);
+  co_await Plant(manager->navigationMesh, std::move(unreached), std::move(grass), std::move(forest),
+                 year);
 }
 
-Routine<GenInfo> ForestPlanter::Plant(Ref<NavigationMesh> mesh,
-                                      std::vector<const Vert*> unreached,
+Routine<GenInfo> ForestPlanter::Plant(Ref<NavigationMesh> mesh, std::vector<const Vert*> unreached,
                                       std::vector<Ref<ForestDef>> grass,
                                       std::vector<Ref<ForestDef>> forest, Year year) {
   const auto temp = SceneObject::Create("temp", transform);

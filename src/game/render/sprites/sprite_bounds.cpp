@@ -5,7 +5,8 @@
 
 namespace skerwind {
 
-SpriteBounds::SpriteBounds(const Sprite& sprite) : uv(GetUVRect(sprite)), hash(sprite.InstanceId()) {
+SpriteBounds::SpriteBounds(const Sprite& sprite)
+    : uv(GetUVRect(sprite)), hash(sprite.InstanceId()) {
   const std::vector<Vec3>& outline = sprite.GetGeometry().positions;
   if (outline.empty()) {
     v = sprite.LocalRect();

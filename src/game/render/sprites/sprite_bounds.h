@@ -16,10 +16,10 @@ class Sprite;
 
 namespace skerwind {
 
-/// The geometry of one sprite, cached: its outline box in units from the pivot (`v`) and its texture
-/// rectangle in 0..1 (`uv`). Corners always come in one order: (min, min), (max, min), (min, max),
-/// (max, max); any other index reads as the last one. A quad over corners b..b+3 is the triangles
-/// (b, b+1, b+2) and (b+2, b+1, b+3).
+/// The geometry of one sprite, cached: its outline box in units from the pivot (`v`) and its
+/// texture rectangle in 0..1 (`uv`). Corners always come in one order: (min, min), (max, min),
+/// (min, max), (max, max); any other index reads as the last one. A quad over corners b..b+3 is the
+/// triangles (b, b+1, b+2) and (b+2, b+1, b+3).
 struct SpriteBounds {
   SpriteBounds() = default;
   explicit SpriteBounds(const Sprite& sprite);

@@ -55,8 +55,7 @@ Ref<SpriteMergerObject> SpriteMergerObject::GetNew(MergeableSprite& sprite) {
   merged->mf->mesh = merged->spriteMesh->mesh;
   const auto meshRenderer = object->AddComponent<MeshRenderer>();
 
-  const Ref<Material> base =
-      source ? Instantiate(source) : Instantiate(Material::Shared("sprite"));
+  const Ref<Material> base = source ? Instantiate(source) : Instantiate(Material::Shared("sprite"));
   base->SetKeyword("_STATIC_ON");
   base->SetTexture(ShaderId::mainTexId, texture);
   std::vector<Ref<Material>> materials{base};

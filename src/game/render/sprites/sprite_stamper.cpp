@@ -207,7 +207,8 @@ DECLARE(SpriteStamp) { FIELDS(scaleVariance, flipX, flipY, sprites); }
 void SpriteStamp::OnCreate() {
   spriteRenderer = GetComponent<SpriteRenderer>();
   if (!spriteRenderer) return;
-  if (spriteRenderer->sprite && std::ranges::find(sprites, spriteRenderer->sprite) == sprites.end()) {
+  if (spriteRenderer->sprite &&
+      std::ranges::find(sprites, spriteRenderer->sprite) == sprites.end()) {
     sprites.push_back(spriteRenderer->sprite);
   }
   spriteRenderer->SetEnabled(false);
@@ -233,7 +234,8 @@ void SpriteStamp::Stamp(NavPos navPos, float scale) {
   SpriteStampDef stamp = defaultStamp;
   stamp.matrix = m * defaultStamp.matrix;
   stamp.navPos = navPos;
-  stamp.sprite = sprites.at(static_cast<size_t>(Random::Range(0, static_cast<int>(sprites.size()))));
+  stamp.sprite =
+      sprites.at(static_cast<size_t>(Random::Range(0, static_cast<int>(sprites.size()))));
   if (flipX && Random::Value() < 0.5f) stamp.flipX = !stamp.flipX;
   if (flipY && Random::Value() < 0.5f) stamp.flipY = !stamp.flipY;
   root->Add(stamp);

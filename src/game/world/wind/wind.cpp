@@ -160,7 +160,8 @@ Routine<GenInfo> Wind::UpdateWind() {
       if (link.edge) continue;
       const float pressure0 = link.node0->coverage + link.node0->amount;
       const float pressure1 = link.node1->coverage + link.node1->amount;
-      link.flow = link.flow * 0.99f + (pressure0 - pressure1) * (1 - link.coverage) / link.length * dt;
+      link.flow =
+          link.flow * 0.99f + (pressure0 - pressure1) * (1 - link.coverage) / link.length * dt;
     }
     co_yield {};
     for (size_t i = 0; i < linkCount; ++i) {
@@ -190,9 +191,9 @@ Routine<GenInfo> Wind::UpdateWind() {
 
 void Wind::ApplyWindTexture() {
   windTex->SetAllPixels(EncodeWind(Normalized(windDir)));
-  vectors.assign(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) *
-                     static_cast<size_t>(size.z),
-                 Vec3(0));
+  vectors.assign(
+      static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * static_cast<size_t>(size.z),
+      Vec3(0));
   for (size_t i = 0; i < nodes.size(); ++i) {
     Color color(0.5f, 0.5f, 0.5f, 0);
     if (const Node* node = nodes[i].get()) {
@@ -230,8 +231,7 @@ Vec3 Wind::GetWindDirectionLinear(Vec3 worldPos) const {
     const bool hy = corner & 2;
     const bool hz = corner & 4;
     const Vec3Int cell(hx ? i1.x : i0.x, hy ? i1.y : i0.y, hz ? i1.z : i0.z);
-    const float weight =
-        (hx ? t.x : 1 - t.x) * (hy ? t.y : 1 - t.y) * (hz ? t.z : 1 - t.z);
+    const float weight = (hx ? t.x : 1 - t.x) * (hy ? t.y : 1 - t.y) * (hz ? t.z : 1 - t.z);
     sum += vectors[CellIndex(cell)] * weight;
   }
   return sum;

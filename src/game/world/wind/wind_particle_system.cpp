@@ -53,9 +53,9 @@ DECLARE(WindParticleSystem) {
 void WindParticleSystem::OnCreate() { Setup(); }
 
 void WindParticleSystem::OnDestroy() {
-  for (Ref<Object> owned : {Ref<Object>(mesh), Ref<Object>(texture0), Ref<Object>(texture1),
-                            Ref<Object>(randomTex), Ref<Object>(srcTex), Ref<Object>(noiseTex),
-                            Ref<Object>(moveMaterial)}) {
+  for (Ref<Object> owned :
+       {Ref<Object>(mesh), Ref<Object>(texture0), Ref<Object>(texture1), Ref<Object>(randomTex),
+        Ref<Object>(srcTex), Ref<Object>(noiseTex), Ref<Object>(moveMaterial)}) {
     if (owned) Destroy(owned);
   }
 }
@@ -78,7 +78,8 @@ void WindParticleSystem::Setup() {
   mr->properties.SetTexture(kPosTex0Id, texture0);
   mr->properties.SetTexture(kPosTex1Id, texture1);
 
-  moveMaterial = srcMoveMaterial ? Instantiate(srcMoveMaterial) : Material::Create({});
+  moveMaterial =
+      Instantiate(srcMoveMaterial ? srcMoveMaterial : Material::Shared("rain_snow_move"));
   moveMaterial->SetFloat(kDeltaId, timeStep);
   moveMaterial->SetTexture(kNoiseTexId, noiseTex);
   if (randomizeStart) {

@@ -26,7 +26,8 @@ Color32 ToBytes(Vec3 rgb, float a) { return Color32(Color(rgb.x, rgb.y, rgb.z, a
 
 DECLARE(WindSmoke) { declare.StoredAs("Vavuvo.DarovAzizudu.WindSmoke"); }
 
-std::array<std::array<WindSmoke::Node, WindSmoke::kRibbons>, WindSmoke::kNodes>& WindSmoke::Nodes() {
+std::array<std::array<WindSmoke::Node, WindSmoke::kRibbons>, WindSmoke::kNodes>&
+WindSmoke::Nodes() {
   static std::array<std::array<Node, kRibbons>, kNodes> scratch{};
   return scratch;
 }
@@ -127,8 +128,8 @@ Routine<GenInfo> WindSmoke::OnIslandFirstEnter(Ref<Island> owner) {
   for (int x = 0; x < kNodes; ++x) {
     for (int y = 0; y < kRibbons; ++y) {
       const Node& node = traced[x][y];
-      const Vec3 rgb = glm::clamp(
-          ExtraMath::RemapValue(node.pos, bounds.Min(), bounds.Max()), Vec3(0), Vec3(1));
+      const Vec3 rgb =
+          glm::clamp(ExtraMath::RemapValue(node.pos, bounds.Min(), bounds.Max()), Vec3(0), Vec3(1));
       texels[static_cast<size_t>(x + y * kNodes)] =
           ToBytes(rgb, longest > 0 ? node.distance / longest : 0);
     }
