@@ -95,7 +95,10 @@ Ref<Mesh> WindSmoke::NewPuffMesh() {
 }
 
 Routine<GenInfo> WindSmoke::OnIslandFirstEnter(Ref<Island> owner) {
-  const Ref<Wind> wind = owner ? owner->wind : Ref<Wind>();
+  Ref<Wind> wind;
+  if (owner) {
+    wind = owner->wind ? owner->wind : owner->GetComponentInChildren<Wind>(Inactive::Include);
+  }
   FindParts();
   const Vec3 source = transform->Position();
   bounds = Bounds(source, Vec3(0));
