@@ -20,6 +20,7 @@
 #include "game/gameflow/island/island.h"
 #include "game/render/shader_id.h"
 #include "game/render/sprites/sprite_bounds.h"
+#include "game/render/sprites/sprite_mesh.h"
 #include "game/world/wind/wind.h"
 
 namespace skerwind {
@@ -94,20 +95,12 @@ void WindParticleSystem::BuildMesh() {
     if (sprite) bounds.push_back(SpriteBoundsPool::GetSpriteBoundsStatic(sprite));
   }
   const size_t vertices = static_cast<size_t>(count) * 4;
-  std::vector<int> triangles(static_cast<size_t>(count) * 6);
+  const std::vector<int> triangles = SpriteMesh::GetTriangleArray(count);
   std::vector<Vec2> uv0(vertices, Vec2(0));
   std::vector<Vec2> uv1(vertices, Vec2(0));
   std::vector<Vec2> uv2(vertices, Vec2(0));
   for (int i = 0; i < count; ++i) {
     const size_t b = static_cast<size_t>(i) * 4;
-    const int v = i * 4;
-    const size_t t = static_cast<size_t>(i) * 6;
-    triangles[t + 0] = v;
-    triangles[t + 1] = v + 1;
-    triangles[t + 2] = v + 2;
-    triangles[t + 3] = v + 2;
-    triangles[t + 4] = v + 1;
-    triangles[t + 5] = v + 3;
     if (!bounds.empty()) {
       const SpriteBounds& sprite = bounds[static_cast<size_t>(i) % bounds.size()];
       std::array<Vec2, 4> corners = sprite.GetUvCorners();
@@ -244,23 +237,21 @@ void WindParticleSystem::SetInterpolate(float interpolate) {
 
 Routine<> WindParticleSystem::ParticleUpdate() {
   while (true) {
-    ApplyNewParticles(texture0);
-    SetMoveInputs(timeStep);
-    Blit(texture0, texture1);
-    while (interpolator < 1) {
-      mr->properties.SetFloat(kInterpolatorId, interpolator);
-      interpolator += Time::Delta() / timeStep;
-      co_yield NextFrame{};
-    }
-    ApplyNewParticles(texture1);
-    SetMoveInputs(timeStep);
-    Blit(texture1, texture0);
-    while (interpolator < 2) {
-      mr->properties.SetFloat(kInterpolatorId, interpolator);
-      interpolator += Time::Delta() / timeStep;
-      co_yield NextFrame{};
-    }
+    co_await StepAndBlend(texture0, texture1, 1);
+    co_await StepAndBlend(texture1, texture0, 2);
     interpolator -= 2;
+  }
+}
+
+Routine<> WindParticleSystem::StepAndBlend(Ref<RenderTexture> from, Ref<RenderTexture> to,
+                                           float until) {
+  ApplyNewParticles(from);
+  SetMoveInputs(timeStep);
+  Blit(from, to);
+  while (interpolator < until) {
+    mr->properties.SetFloat(kInterpolatorId, interpolator);
+    interpolator += Time::Delta() / timeStep;
+    co_yield NextFrame{};
   }
 }
 

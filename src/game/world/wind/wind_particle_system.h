@@ -89,6 +89,9 @@ class WindParticleSystem : public Component {
   void ApplyNewParticles(Ref<RenderTexture> target);
   void SetMoveInputs(float dt);
   void Blit(Ref<Texture> from, Ref<RenderTexture> to) const;
+  /// One step from `from` into `to`, then drawn between them until the interpolator reaches
+  /// `until`.
+  Routine<> StepAndBlend(Ref<RenderTexture> from, Ref<RenderTexture> to, float until);
 
   Ref<Mesh> mesh;
   int width = 0;
