@@ -6,6 +6,9 @@ property texture _MainTex = white
 property color _InkColor = #23262B
 property float _InkWidth = 0.012
 property color _SnowTint = #F4F6F8
+// 1 for broadleaves, which turn in the autumn; evergreens keep 0.
+property float _Autumn = 0
+property color _AutumnColor = #C27A3A
 
 queue cutout
 cull off
@@ -15,6 +18,7 @@ cull off
 #include "wind_sway.glsl"
 uniform vec4 _CameraRight;
 uniform float _SnowAmount;
+uniform float _Year;
 uniform vec4 _MainTex_TexelSize;
 varying vec2 uv;
 varying vec4 color;
@@ -69,6 +73,13 @@ void main() {
   // Red carries the planting's smooth variation; plants that have none stay as drawn.
   float variation = color.r;
   vec3 albedo = tex.rgb * mix(vec3(0.86, 0.9, 0.84), vec3(1.05, 1.03, 0.96), variation);
+  // The campaign's year runs from January at 0; leaves turn from September into November.
+  float month = fract(_Year);
+  float autumn = _Autumn * smoothstep(0.62, 0.72, month) * (1.0 - smoothstep(0.86, 0.95, month));
+  // Only the leaves turn: bark and berries are not green.
+  autumn *= smoothstep(0.02, 0.08, tex.g - max(tex.r, tex.b));
+  float shade = dot(albedo, vec3(0.3, 0.55, 0.15)) / dot(_AutumnColor.rgb, vec3(0.3, 0.55, 0.15));
+  albedo = mix(albedo, _AutumnColor.rgb * shade, autumn * mix(0.55, 0.95, variation));
   float snow = clamp(_SnowAmount, 0.0, 1.0) * smoothstep(0.05, 0.6, height) * 0.6;
   albedo = mix(albedo, _SnowTint.rgb, snow);
   vec3 lit = PaintedLight(albedo, normalize(normal));
