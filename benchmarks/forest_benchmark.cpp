@@ -13,34 +13,10 @@
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/render/sprites/sprite_merger.h"
 #include "game/world/wind/wind.h"
+#include "island_meshes.h"
 
 namespace skerwind {
 namespace {
-
-// The walkable ground of the largest island: 11 x 11 cells, about six triangles a cell.
-constexpr int kSquaresAcross = 40;
-constexpr float kStep = 11.0f / kSquaresAcross;
-
-Ref<NavigationMesh> IslandMesh() {
-  const auto mesh = SceneObject::Create("Island")->AddComponent<NavigationMesh>();
-  std::vector<Vec3> positions;
-  std::vector<int> indices;
-  constexpr int kRow = kSquaresAcross + 1;
-  for (int i = 0; i < kRow; ++i) {
-    for (int j = 0; j < kRow; ++j) {
-      const float x = i * kStep - 5.5f, z = j * kStep - 5.5f;
-      positions.emplace_back(x, 0.2f * std::sin(x) * std::cos(z) + 0.4f, z);
-    }
-  }
-  for (int i = 0; i < kSquaresAcross; ++i) {
-    for (int j = 0; j < kSquaresAcross; ++j) {
-      const int a = i * kRow + j;
-      indices.insert(indices.end(), {a, a + 1, a + kRow, a + 1, a + kRow + 1, a + kRow});
-    }
-  }
-  mesh->Setup(positions, indices, [](Vec3, Vec3) { return false; }).Finish();
-  return mesh;
-}
 
 /// Tufts as dense as the meadow ever grows them, with two templates.
 Ref<ForestDef> Tufts() {
@@ -58,15 +34,14 @@ Ref<ForestDef> Tufts() {
 }
 
 void PlantAndMergeAMeadow(benchmark::State& state) {
-  World::Reset();
-  const auto mesh = IslandMesh();
+  const auto mesh = bench::IslandMesh(0.2f);
   const auto def = Tufts();
   size_t quads = 0;
   for (auto _ : state) {
     Random::Seed(7);
     const auto planter = SceneObject::Create("Forest")->AddComponent<ForestPlanter>();
-    const auto merger = SceneObject::Create("Merger", planter->transform)
-                            ->AddComponent<SpriteMerger>();
+    const auto merger =
+        SceneObject::Create("Merger", planter->transform)->AddComponent<SpriteMerger>();
     planter->Plant(mesh, {}, {def}, {}, Year(0.5f)).Finish();
     quads = merger->mergedSpriteList.front()->spriteMesh->vert.size() / 4;
     DestroyNow(planter->sceneObject);
