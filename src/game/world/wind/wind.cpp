@@ -32,7 +32,7 @@ constexpr std::array<Vec3, 4> kLinkOffsets{Vec3(0, 0, 1), Vec3(1, 0, -1), Vec3(1
 
 }  // namespace
 
-DECLARE(Wind) { declare.StoredAs("Vavuvo.DarovAzizudu.Wind"); }
+DECLARE(Wind) {}
 
 Wind::Wind() = default;
 Wind::~Wind() = default;

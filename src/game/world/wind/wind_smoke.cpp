@@ -24,7 +24,7 @@ Color32 ToBytes(Vec3 rgb, float a) { return Color32(Color(rgb.x, rgb.y, rgb.z, a
 
 }  // namespace
 
-DECLARE(WindSmoke) { declare.StoredAs("Vavuvo.DarovAzizudu.WindSmoke"); }
+DECLARE(WindSmoke) {}
 
 std::array<std::array<WindSmoke::Node, WindSmoke::kRibbons>, WindSmoke::kNodes>&
 WindSmoke::Nodes() {
