@@ -39,8 +39,8 @@ void main() {
     right = normalize(right - up * dot(right, up));
     vec2 corner = inUv1;
 #if defined(_OUTLINE_OUTER)
-    // Grow the silhouette from its middle, so the ink shows all round.
-    corner += sign(corner - vec2(0.0, inTangent.w)) * _InkWidth;
+    // Grow the silhouette sideways and upwards from the foot, so the ink shows all round.
+    corner += vec2(sign(corner.x), step(1e-4, corner.y)) * _InkWidth;
 #endif
     height = max(corner.y, 0.0);
     world = pivot + right * corner.x + up * corner.y + WindSway(pivot, height);

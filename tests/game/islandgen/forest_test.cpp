@@ -7,6 +7,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/sprite_renderer.h"
 #include "engine/gfx/texture.h"
+#include "engine/math/quaternion.h"
 #include "engine/math/random.h"
 #include "game/islandgen/forest/forest_def.h"
 #include "game/islandgen/forest/forest_planter.h"
@@ -110,13 +111,16 @@ TEST_F(Forests, TreesGrowOnlyOnTheDiscardedPieceAndGrassOnlyOnTheKeptOne) {
   ASSERT_FALSE(unreached.empty());
   const auto grass = Definition("Grass", {0.1f}, 0.5f, Material::Create(trees->shader));
   const auto forest = Definition("Pines", {0.2f, 0.3f});
+  const auto winter = Definition("Winter", {0.1f}, 1, Material::Create(trees->shader));
+  winter->minMonth = 11;
+  winter->maxMonth = 2;
   const auto planter = Make<ForestPlanter>();
   Make<SpriteMerger>(planter->transform);
-  auto plant = planter->Plant(mesh, unreached, {grass}, {forest}, Year(0.5f));
+  auto plant = planter->Plant(mesh, unreached, {grass, winter}, {forest, winter}, Year(0.5f));
   plant.Finish();
 
   const auto merged = planter->GetComponentsInChildren<SpriteMergerObject>();
-  ASSERT_EQ(merged.size(), 2u) << "one merged mesh for each material and texture";
+  ASSERT_EQ(merged.size(), 2u) << "one mesh for each material and texture; none for winter's";
   const auto& grassQuads = merged[0]->spriteMesh->vert;
   const auto& treeQuads = merged[1]->spriteMesh->vert;
   ASSERT_FALSE(grassQuads.empty());
@@ -215,6 +219,26 @@ TEST_F(Forests, TreeShadeBoxStartsAtTheFootOrLiftedByBottomMul) {
     const Bounds box = ao->GetBounds(*tree);
     EXPECT_EQ(box.Min(), c.min) << c.bottomMul;
     EXPECT_EQ(box.Max(), c.max) << c.bottomMul;
+  }
+}
+
+TEST_F(Forests, ShadeTurnsAwayFromANearBorderAndAlwaysLiesOnTheGround) {
+  const auto mesh = BuildMesh({{Vec3(0), 4}});
+  const auto def = Definition("Def", {0.5f});
+  ForestDef::Forest forest(*def, {}, {});
+  const auto tree = Make<Tree>();
+  const struct {
+    Vec3 at;
+    bool turns;
+  } cases[] = {{{1, 0, 1}, false}, {{0.25f, 0, 1}, true}};
+  for (const auto& c : cases) {
+    const auto shade = Make<TreeShadow>(tree->transform);
+    const auto sprite = shade->sceneObject->AddComponent<MergeableSprite>();
+    Shoot shoot(NavPos(*mesh, c.at, false, 1), forest);
+    shoot.radius = 0.5f;
+    shade->OnTreePlanted(tree, shoot, kUp);
+    EXPECT_EQ(!Same(shade->transform->Rotation(), kNoRotation), c.turns) << c.at.x;
+    EXPECT_TRUE(sprite->navPos == shoot.navPos);
   }
 }
 
