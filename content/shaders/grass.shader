@@ -80,7 +80,9 @@ void main() {
   autumn *= smoothstep(0.02, 0.08, tex.g - max(tex.r, tex.b));
   float shade = dot(albedo, vec3(0.3, 0.55, 0.15)) / dot(_AutumnColor.rgb, vec3(0.3, 0.55, 0.15));
   albedo = mix(albedo, _AutumnColor.rgb * shade, autumn * mix(0.55, 0.95, variation));
-  float snow = clamp(_SnowAmount, 0.0, 1.0) * smoothstep(0.05, 0.6, height) * 0.6;
+  // Snow lies on the lit, upper faces that the drawing paints lighter, and thinly elsewhere.
+  float light = smoothstep(0.36, 0.46, dot(tex.rgb, vec3(0.3, 0.55, 0.15)));
+  float snow = clamp(_SnowAmount, 0.0, 1.0) * (0.2 + 0.7 * light) * smoothstep(0.05, 0.4, height);
   albedo = mix(albedo, _SnowTint.rgb, snow);
   vec3 lit = PaintedLight(albedo, normalize(normal));
 #if defined(_OUTLINE_INNER)
