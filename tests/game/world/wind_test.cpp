@@ -114,6 +114,15 @@ TEST_F(Winds, BlowsWhereTheHousesSmokeIsMostHemmedIn) {
   }
 }
 
+TEST_F(Winds, WithoutAVoxelSpaceTheAirStaysStill) {
+  const auto wind = Make<Wind>();
+  auto entry = wind->OnIslandFirstEnter({});
+  while (entry.Step()) {
+  }
+  EXPECT_EQ(TakeWarnings().size(), 1u);
+  EXPECT_EQ(wind->GetWindLinear(Vec3(1, 2, 3)), Vec3(0));
+}
+
 TEST_F(Winds, SamplesClampToTheGrid) {
   const auto wind = Settled(IslandSite({7, 2, 7}));
   const Vec3 corner = wind->VectorAt({6, 1, 0});

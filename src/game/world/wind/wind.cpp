@@ -80,6 +80,13 @@ bool Wind::HouseBetween(Vec3 origin, Vec3 direction, float length) const {
 
 Routine<GenInfo> Wind::Setup() {
   size = site.size;
+  if (glm::any(glm::lessThan(size, Vec3Int(1))) ||
+      site.corners.size() != static_cast<size_t>(size.x * size.y * size.z)) {
+    // An island whose voxel space was never handed over keeps still air rather than failing.
+    Log::Warning("The wind of '{}' has no voxel space to blow through", Name());
+    size = Vec3Int(0);
+    co_return;
+  }
   if (!site.texturePool) site.texturePool = sceneObject->AddComponent<TexturePool>();
   if (windTex) windTex->Destroy();
   windTex = std::make_unique<Fake3dTex>(Vec3(size), Color(0.5f, 0.5f, 0.5f, 1), site.texturePool);
@@ -190,6 +197,7 @@ Routine<GenInfo> Wind::UpdateWind() {
 }
 
 void Wind::ApplyWindTexture() {
+  if (!windTex) return;
   windTex->SetAllPixels(EncodeWind(Normalized(windDir)));
   vectors.assign(
       static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * static_cast<size_t>(size.z),
