@@ -315,41 +315,33 @@ class Builder {
     if (top.kind == Kind::Strip) AddSteps(q);
   }
 
-  /// The land of a quarter of a climb: treads that rise an eighth of a level at a time, with
-  /// risers between them, and cheeks where they meet the walls on the middle lines. The treads lie
-  /// a little under the slope that the collider and the nav follow, so the wall's top edge stands
-  /// beside them as a kerb.
+  /// The land of a quarter of a climb: a path up its middle, cut into steps an eighth of a level
+  /// high, each a worn tread with the shadow of its riser at its foot, between edges of turf (or
+  /// of dressed stone on a stair). It follows the same slope as the collider and the nav.
   void AddSteps(const Quarter& q) {
     constexpr int kSteps = 8;
-    const float x0 = q.X(0), x1 = q.X(1);
+    constexpr float kPath = 0.6f;  ///< Of the way from the middle column to the wall.
+    constexpr float kRiser = 0.3f;
     const float zLow = std::min(q.Z(0), q.Z(1)), zHigh = std::max(q.Z(0), q.Z(1));
-    const auto tread = [&](int k) -> Paint {
-      if (stairs) return {Mix(kStoneLight, kSand, 0.35f + 0.1f * (k % 2)), kRockU};
-      return {Mix(kGrassDark, kGrassLight, 0.3f + 0.15f * (k % 2)), kGrassU};
+    const Paint edge = stairs ? Paint{Mix(kStoneLight, kStoneDark, 0.35f), kRockU}
+                              : Paint{Mix(kGrassDark, kGrassLight, 0.4f), kGrassU};
+    const std::uint32_t treadColor = stairs ? Mix(kStoneLight, kSand, 0.4f) : 0xB08A5E;
+    const Paint tread{treadColor, kRockU};
+    const Paint riser{Mix(treadColor, kStoneDark, 0.75f), kRockU};
+    const auto strip = [&](float aFrom, float aTo, float zFrom, float zTo, Paint paint) {
+      const Vec3 p00{q.X(aFrom), zFrom, zFrom}, p10{q.X(aTo), zFrom, zFrom};
+      const Vec3 p01{q.X(aFrom), zTo, zTo}, p11{q.X(aTo), zTo, zTo};
+      AddTriangle(terrain.land, {p00, p10, p01}, {paint, paint, paint}, kUp);
+      AddTriangle(terrain.land, {p10, p11, p01}, {paint, paint, paint}, kUp);
     };
-    const Vec3 inward{static_cast<float>(q.sx), 0, 0};
     for (int k = 0; k < kSteps; ++k) {
       const float from = std::max(zLow, static_cast<float>(k) / kSteps);
       const float to = std::min(zHigh, static_cast<float>(k + 1) / kSteps);
       if (to - from < 1e-4f) continue;
-      const float y = static_cast<float>(k) / kSteps;
-      const Paint paint = tread(k);
-      AddTriangle(terrain.land, {Vec3{x0, y, from}, Vec3{x1, y, from}, Vec3{x0, y, to}},
-                  {paint, paint, paint}, kUp);
-      AddTriangle(terrain.land, {Vec3{x1, y, from}, Vec3{x1, y, to}, Vec3{x0, y, to}},
-                  {paint, paint, paint}, kUp);
-      const Paint stone{StoneAt(y, false), kRockU};
-      AddTriangle(terrain.land, {Vec3{x1, y, from}, Vec3{x1, y, to}, Vec3{x1, to, to}},
-                  {stone, stone, stone}, inward);
-      // The riser up to this tread, and the last one up to the ground at the top.
-      const auto riser = [&](float at, float low, float high) {
-        AddTriangle(terrain.land, {Vec3{x0, low, at}, Vec3{x1, low, at}, Vec3{x0, high, at}},
-                    {stone, stone, stone}, Vec3{0, 0, -1});
-        AddTriangle(terrain.land, {Vec3{x1, low, at}, Vec3{x1, high, at}, Vec3{x0, high, at}},
-                    {stone, stone, stone}, Vec3{0, 0, -1});
-      };
-      if (k > 0) riser(from, y - 1.0f / kSteps, y);
-      if (to > 1 - 1e-4f) riser(to, y, 1);
+      const float foot = from + (to - from) * kRiser;
+      strip(0, kPath, from, foot, riser);
+      strip(0, kPath, foot, to, tread);
+      strip(kPath, 1, from, to, edge);
     }
   }
 
