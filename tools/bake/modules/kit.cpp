@@ -144,7 +144,9 @@ std::vector<Shape> MakeKit() {
       {"Meadow", {"Wet1000", "Wet1100", "Wet1110", "Dry1111", "Dry1000", "RampGentle"}},
       {"Heath", {"Dry2211", "Dry2221", "Dry2111", "Dry2100", "RampGentle", "RampSkewed"}},
       {"Skerry", {"CragC000", "CragC100", "CragCC00", "Wet2000", "Wet2100", "Headland"}},
-      {"Cliffs", {"Wet2200", "Wet2000", "Wet2100", "Dry2220", "Waterfall", "WaterfallTall"}},
+      {"Cliffs",
+       {"Wet2200", "Wet2000", "Wet2100", "Dry2200", "Dry2000", "Dry2100", "Waterfall",
+        "WaterfallTall"}},
   };
   for (const auto& [style, names] : styles) {
     for (const std::string& name : names) kit.push_back(Copy(kit, style, name));
