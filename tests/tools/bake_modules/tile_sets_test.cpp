@@ -42,8 +42,8 @@ Solved Solve(Vec3Int size, int seed, const std::string& tiles, bool church) {
   wave.Setup().Finish();
   wave.Generate().Finish();
   Solved result{.size = size, .church = church, .tiles = tiles};
-  result.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                  .count();
+  result.ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   result.attempts = wave.broke + 1;
   result.solved = wave.hasLevel;
   result.beach = wave.beach;
@@ -127,9 +127,9 @@ TEST_F(TileSets, GiveEachStyleOfIslandAShapeOfItsOwn) {
     }
   }
   const auto most = [&](auto field) {
-    return std::ranges::max_element(totals, {}, [&](const auto& entry) {
-             return entry.second.*field;
-           })->first;
+    return std::ranges::max_element(totals, {},
+                                    [&](const auto& entry) { return entry.second.*field; })
+        ->first;
   };
   EXPECT_EQ(most(&Solved::beach), "Meadow");
   EXPECT_EQ(most(&Solved::ramps), "Heath");
@@ -189,8 +189,8 @@ TEST_F(TileSets, DISABLED_ProveTheKit) {
       return values[std::min(values.size() - 1, static_cast<size_t>(share * values.size()))];
     };
     fmt::print("{} {} {} {} {} {} {:.1f} {:.1f}\n", tiles.empty() ? "-" : tiles, church, height,
-               width, at(&Solved::attempts, 0.5), at(&Solved::attempts, 1),
-               at(&Solved::ms, 0.5), at(&Solved::ms, 1));
+               width, at(&Solved::attempts, 0.5), at(&Solved::attempts, 1), at(&Solved::ms, 0.5),
+               at(&Solved::ms, 1));
   }
 }
 

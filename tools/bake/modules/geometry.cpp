@@ -568,8 +568,8 @@ class Builder {
           const float a = 1 - std::abs(kCuts[ci]) * 2, b = 1 - std::abs(kCuts[cj]) * 2;
           const float ground =
               Height(Walkable(q) ? q : Quarter{x, z, i == 0 ? -1 : 1, j == 0 ? -1 : 1}, a, b);
-          return NavVertex(
-              Bent({px, ground + (ground < 0.5f && NearSea(px, pz, x, z) ? 0.0f : kNavLift), pz}, x, z));
+          return NavVertex(Bent(
+              {px, ground + (ground < 0.5f && NearSea(px, pz, x, z) ? 0.0f : kNavLift), pz}, x, z));
         };
         const int v00 = vertex(i, j), v10 = vertex(i + 1, j), v01 = vertex(i, j + 1),
                   v11 = vertex(i + 1, j + 1);
@@ -620,8 +620,8 @@ void AddRibbon(Part& part, const std::vector<std::array<Vec3, 2>>& rows,
       part.positions.push_back(rows[r][side]);
       part.uvs.push_back({static_cast<float>(side), vs[r]});
       part.colors.push_back(0xFFFFFF);
-      const Vec3 along = r + 1 < rows.size() ? Sub(rows[r + 1][0], rows[r][0])
-                                              : Sub(rows[r][0], rows[r - 1][0]);
+      const Vec3 along =
+          r + 1 < rows.size() ? Sub(rows[r + 1][0], rows[r][0]) : Sub(rows[r][0], rows[r - 1][0]);
       Vec3 normal = Normalized(Cross(along, Sub(rows[r][1], rows[r][0])));
       if (Dot(normal, outward) < 0) normal = {-normal.x, -normal.y, -normal.z};
       part.normals.push_back(normal);

@@ -105,10 +105,11 @@ std::string MeshText(const std::string& name, const Part& part, bool shape = fal
       const Vec3& n = part.normals[i];
       normal = fmt::format("[{},{},{}]", Number(n.x), Number(n.y), Number(n.z));
     }
-    if (!shape && i < part.uvs.size()) uv = fmt::format("[{},{}]", Number(part.uvs[i].u), Number(part.uvs[i].v));
+    if (!shape && i < part.uvs.size())
+      uv = fmt::format("[{},{}]", Number(part.uvs[i].u), Number(part.uvs[i].v));
     if (!shape && i < part.colors.size()) color = fmt::format("\"#{:06X}\"", part.colors[i]);
-    const auto [found, added] = written.try_emplace(position + normal + uv + color,
-                                                    static_cast<int>(positions.size()));
+    const auto [found, added] =
+        written.try_emplace(position + normal + uv + color, static_cast<int>(positions.size()));
     remap[i] = found->second;
     if (!added) continue;
     positions.push_back(std::move(position));

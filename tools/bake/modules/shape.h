@@ -48,10 +48,10 @@ struct Shape {
   int coins = 0;  ///< Above 0 for a house.
   /// Cells across; the piece stands at its own place in the scene, this far from the next.
   int width = 1;
-  ColumnGrid columns;  ///< What it was worked out from, for its geometry.
-  bool wet = false;    ///< Stands at sea level.
-  bool ramp = false;   ///< Its middle column climbs from the low row to the high one.
-  bool stairs = false; ///< A ramp whose climb is cut in stone steps rather than turf.
+  ColumnGrid columns;      ///< What it was worked out from, for its geometry.
+  bool wet = false;        ///< Stands at sea level.
+  bool ramp = false;       ///< Its middle column climbs from the low row to the high one.
+  bool stairs = false;     ///< A ramp whose climb is cut in stone steps rather than turf.
   bool waterfall = false;  ///< A sea cliff down which a stream falls.
 };
 

@@ -13,9 +13,8 @@
 namespace skerwind {
 
 DECLARE(IslandAmbiance) {
-  FIELDS(paused, unpaused, waterfallDuckVolume, waterfallDuckInTime, waterfallDuckOutTime,
-         winMusic, waterfallAmb, windAmb, slomoAmbiance, introMusicDelayTime,
-         introMusicRepeatTime);
+  FIELDS(paused, unpaused, waterfallDuckVolume, waterfallDuckInTime, waterfallDuckOutTime, winMusic,
+         waterfallAmb, windAmb, slomoAmbiance, introMusicDelayTime, introMusicRepeatTime);
 }
 
 namespace {
@@ -30,7 +29,9 @@ void IslandAmbiance::OnAwake(Ref<IslandGameplayManager> levelManager) {
   TimeManager::onTimeScaleChanged.Add(this, &IslandAmbiance::OnTimeScaleChanged);
 }
 
-void IslandAmbiance::OnDestroy() { TimeManager::onTimeScaleChanged.Remove(this, &IslandAmbiance::OnTimeScaleChanged); }
+void IslandAmbiance::OnDestroy() {
+  TimeManager::onTimeScaleChanged.Remove(this, &IslandAmbiance::OnTimeScaleChanged);
+}
 
 void IslandAmbiance::OnSetup(Ref<Island> level) {
   island = level;
@@ -175,7 +176,8 @@ Routine<> IslandAmbiance::WaterfallRoutine() {
     const Ref<WaterfallSplash>& splash = splashes[next];
     if (splash && camera && camera->CameraRef()) splash->UpdateVisibility(*camera->CameraRef());
     const float target = waterfallDucked ? waterfallDuckVolume : 1.0f;
-    master = MoveTowards(master, target, Time::UnscaledDelta() * (target < master ? duckIn : duckOut));
+    master =
+        MoveTowards(master, target, Time::UnscaledDelta() * (target < master ? duckIn : duckOut));
     float sum = 0;
     for (const Ref<WaterfallSplash>& each : splashes) sum += each ? each->volume : 0.0f;
     const float volume = master * sum;
