@@ -149,7 +149,7 @@ TEST_F(TileSets, SolveEverySizeWithAndWithoutTheChurch) {
   }
 }
 
-TEST_F(TileSets, HangTheFallsOnTheirCliffs) {
+TEST_F(TileSets, HangTheFallsAndArchesOnTheirCliffs) {
   const Ref<PlacementManager> catalogue = PlacementManager::Instance();
   int falls = 0;
   for (const Placement& placement : catalogue->all) {
@@ -168,6 +168,15 @@ TEST_F(TileSets, HangTheFallsOnTheirCliffs) {
     EXPECT_GT(splashes[0]->radius, 0);
   }
   EXPECT_GE(falls, 2);
+
+  // The sea arch is drawn as land, and copied with its cliff.
+  const auto arch = std::ranges::find_if(catalogue->all, [](const Placement& placement) {
+    return placement.FirstModule()->Name() == "SeaArch";
+  });
+  ASSERT_NE(arch, catalogue->all.end());
+  const Ref<SceneObject> rock = arch->FirstModule()->objectToCopy;
+  ASSERT_TRUE(rock && rock->GetComponent<MeshRenderer>());
+  EXPECT_EQ(rock->GetComponent<MeshRenderer>()->GetMaterial()->Name(), "IslandLand");
 }
 
 // The whole proof of the kit, which takes minutes: every size, fifty seeds, with and without the

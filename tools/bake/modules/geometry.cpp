@@ -636,6 +636,42 @@ void AddRibbon(Part& part, const std::vector<std::array<Vec3, 2>>& rows,
 
 }  // namespace
 
+Part MakeArch(const Shape& shape) {
+  Part arch;
+  if (!shape.arch) return arch;
+  // A half ring of rock in the plane x = 0, whose inner foot is buried in the cliff and whose outer
+  // one stands in the sea: the sea has worn a way through a spur of the cliff.
+  constexpr int kSegments = 12;
+  constexpr float kZ = 0.2f, kY = -0.25f, kInner = 0.22f, kOuter = 0.4f, kHalfWidth = 0.16f;
+  const auto at = [&](int segment, float radius, float x) {
+    const float angle = std::numbers::pi_v<float> * static_cast<float>(segment) / kSegments;
+    // The rock is rougher outside than in.
+    const float rough = radius > kInner ? 0.04f * (Hash(11, segment, 0) - 0.5f) : 0.0f;
+    return Vec3{x, kY + (radius + rough) * std::sin(angle),
+                kZ - (radius + rough) * std::cos(angle)};
+  };
+  const auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward) {
+    const float low = std::min({a.y, b.y, c.y, d.y});
+    const Paint stone{StoneAt(low + 0.01f, true), kRockU};
+    AddTriangle(arch, {a, b, c}, {stone, stone, stone}, outward);
+    AddTriangle(arch, {b, d, c}, {stone, stone, stone}, outward);
+  };
+  for (int i = 0; i < kSegments; ++i) {
+    const float angle = std::numbers::pi_v<float> * (i + 0.5f) / kSegments;
+    const Vec3 out{0, std::sin(angle), -std::cos(angle)};
+    const Vec3 in{0, -out.y, -out.z};
+    quad(at(i, kOuter, -kHalfWidth), at(i + 1, kOuter, -kHalfWidth), at(i, kOuter, kHalfWidth),
+         at(i + 1, kOuter, kHalfWidth), out);
+    quad(at(i, kInner, -kHalfWidth), at(i + 1, kInner, -kHalfWidth), at(i, kInner, kHalfWidth),
+         at(i + 1, kInner, kHalfWidth), in);
+    for (const float x : {-kHalfWidth, kHalfWidth}) {
+      quad(at(i, kInner, x), at(i + 1, kInner, x), at(i, kOuter, x), at(i + 1, kOuter, x),
+           {x, 0, 0});
+    }
+  }
+  return arch;
+}
+
 Part MakeFalls(const Shape& shape) {
   Part falls;
   if (!shape.waterfall) return falls;

@@ -55,6 +55,10 @@ inline constexpr float kWaterfallLip = 0.35f;
 /// cliff and the churned pool at its foot. Empty for any other piece.
 Part MakeFalls(const Shape& shape);
 
+/// The rock arch of an arched sea cliff, in module space, drawn like the land. Empty for any other
+/// piece.
+Part MakeArch(const Shape& shape);
+
 /// The middle of a waterfall's pool, where it is heard from.
 inline constexpr Vec3 kWaterfallFoot{0, kSeaLevel + 0.006f, 0.2f};
 

@@ -132,6 +132,8 @@ std::vector<Shape> MakeKit() {
     kit.back().ramp = true;
     kit.back().stairs = true;
   }
+  kit.push_back(MakeShape("SeaArch", SingleCell("2200"), Water::Wet));
+  kit.back().arch = true;
   for (const auto& [name, layers] : {std::pair{"Waterfall", 2}, std::pair{"WaterfallTall", 3}}) {
     kit.push_back(MakeShape(name, Waterfall(layers), Water::Wet));
     kit.back().waterfall = true;

@@ -172,6 +172,16 @@ std::string PieceText(const Shape& shape, int x, std::string& meshes) {
         "                components:\n                  WaterfallSplash: {{radius: 0.3}}\n",
         meshName, Number(kWaterfallFoot.x), Number(kWaterfallFoot.y), Number(kWaterfallFoot.z));
   }
+  const Part arch = MakeArch(shape);
+  if (!arch.Empty()) {
+    const std::string meshName = fmt::format("Kit/{}/Arch", shape.name);
+    meshes += MeshText(meshName, arch);
+    children += fmt::format(
+        "          - name: Arch\n            components:\n"
+        "              MeshFilter: {{mesh: {}}}\n"
+        "              MeshRenderer: {{materials: [IslandLand]}}\n",
+        meshName);
+  }
   if (!children.empty()) text += "        children:\n" + children;
   text += fmt::format(
       "        components:\n          Module:\n            isNull: {}\n"
@@ -179,6 +189,7 @@ std::string PieceText(const Shape& shape, int x, std::string& meshes) {
       shape.isNull, shape.beachLength, fmt::join(filters, ", "));
   if (shape.coins > 0) text += "            objectToCopy: House\n";
   if (!falls.Empty()) text += "            objectToCopy: Falls\n";
+  if (!arch.Empty()) text += "            objectToCopy: Arch\n";
   text += "            cells:\n";
   for (const Cell& cell : shape.cells) {
     text += Indent(CellText(cell), 4);

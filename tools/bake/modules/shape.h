@@ -52,6 +52,7 @@ struct Shape {
   bool wet = false;        ///< Stands at sea level.
   bool ramp = false;       ///< Its middle column climbs from the low row to the high one.
   bool stairs = false;     ///< A ramp whose climb is cut in stone steps rather than turf.
+  bool arch = false;       ///< A sea cliff with a rock arch standing out from it.
   bool waterfall = false;  ///< A sea cliff down which a stream falls.
 };
 
