@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -139,16 +140,6 @@ TEST_F(TileSets, GiveEachStyleOfIslandAShapeOfItsOwn) {
   EXPECT_GT(totals["Cliffs"].waterfalls, 0);
 }
 
-TEST_F(TileSets, SolveEverySizeWithAndWithoutTheChurch) {
-  for (const Solved& one : Sweep(1, 7)) {
-    SCOPED_TRACE(fmt::format("{}x{} {}{}", one.size.x, one.size.y, one.tiles,
-                             one.church ? " with the church" : ""));
-    EXPECT_TRUE(one.solved);
-    EXPECT_EQ(one.churches, one.church ? 1 : 0);
-    EXPECT_GT(one.beach, 0);
-  }
-}
-
 TEST_F(TileSets, HangTheFallsAndArchesOnTheirCliffs) {
   const Ref<PlacementManager> catalogue = PlacementManager::Instance();
   int falls = 0;
@@ -179,15 +170,23 @@ TEST_F(TileSets, HangTheFallsAndArchesOnTheirCliffs) {
   EXPECT_EQ(rock->GetComponent<MeshRenderer>()->GetMaterial()->Name(), "IslandLand");
 }
 
-// The whole proof of the kit, which takes minutes: every size, fifty seeds, with and without the
-// church, for every tile set. Run with --gtest_also_run_disabled_tests to print its figures.
-TEST_F(TileSets, DISABLED_ProveTheKit) {
-  const std::vector<Solved> results = Sweep(50);
+// Every size with and without the church, for every tile set. One seed each by default; the
+// whole proof of the kit, fifty seeds, takes minutes: SKERWIND_KIT_SEEDS=50 runs it, and prints the
+// median and worst attempts and milliseconds of each case.
+TEST_F(TileSets, SolveEverySizeWithAndWithoutTheChurch) {
+  const char* asked = std::getenv("SKERWIND_KIT_SEEDS");
+  const int seeds = asked ? std::max(1, std::atoi(asked)) : 1;
+  const std::vector<Solved> results = Sweep(seeds, seeds == 1 ? 7 : 1);
   std::map<std::tuple<std::string, bool, int, int>, std::vector<const Solved*>> groups;
   for (const Solved& one : results) {
+    SCOPED_TRACE(fmt::format("{}x{} {}{}", one.size.x, one.size.y, one.tiles,
+                             one.church ? " with the church" : ""));
     EXPECT_TRUE(one.solved);
+    EXPECT_EQ(one.churches, one.church ? 1 : 0);
+    EXPECT_GT(one.beach, 0);
     groups[{one.tiles, one.church, one.size.y, one.size.x}].push_back(&one);
   }
+  if (seeds == 1) return;
   fmt::print("tiles church height width medianAttempts worstAttempts medianMs worstMs\n");
   for (auto& [key, group] : groups) {
     const auto [tiles, church, height, width] = key;
