@@ -48,4 +48,18 @@ inline constexpr float kRockU = 0.75f;
 /// piece are jittered, by `variant`.
 Terrain MakeTerrain(const Shape& shape, std::uint32_t variant);
 
+/// Where the stream of a waterfall tips over its lip, as a share of the falls' v.
+inline constexpr float kWaterfallLip = 0.35f;
+
+/// The water of a waterfall piece, in module space: a stream over the top, the falls down the
+/// cliff and the churned pool at its foot. Empty for any other piece.
+Part MakeFalls(const Shape& shape);
+
+/// The rock arch of an arched sea cliff, in module space, drawn like the land. Empty for any other
+/// piece.
+Part MakeArch(const Shape& shape);
+
+/// The middle of a waterfall's pool, where it is heard from.
+inline constexpr Vec3 kWaterfallFoot{0, kSeaLevel + 0.006f, 0.2f};
+
 }  // namespace bake

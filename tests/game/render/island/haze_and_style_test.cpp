@@ -81,7 +81,7 @@ TEST_F(HazeTest, TheSeaKeepsOnlyTrianglesThatTouchTheCoastalStrip) {
 }
 
 TEST_F(StyleTest, ALevelsTileSetPicksItsStyleAndTheYearPicksItsColour) {
-  for (const char* name : {"Meadow", "Basalt"}) {
+  for (const char* name : {"Meadow", "Cliffs"}) {
     const Ref<SceneObject> style = SceneObject::Create(name);
     const Ref<IslandStyle2> turf = style->AddComponent<IslandStyle2>();
     turf->colorId = "_TurfColor";
@@ -90,7 +90,7 @@ TEST_F(StyleTest, ALevelsTileSetPicksItsStyleAndTheYearPicksItsColour) {
     turf->gradient = {{{0, winter}, {0.5f, kRed}, {1, winter}}, {}};
   }
   LevelState level;
-  level.objectReferences = {{LevelObjectReference::Key::Tiles, "Basalt"}};
+  level.objectReferences = {{LevelObjectReference::Key::Tiles, "Cliffs"}};
   IslandStyle2::ApplyLevelStyles(level, 0.0f);
   EXPECT_EQ(ShaderGlobals().GetColor("_TurfColor"), kBlack);
   IslandStyle2::ApplyLevelStyles(level, 0.5f);
