@@ -170,7 +170,9 @@ bool AgentUpdater::PushApart(PhysicsAgent& agent0, PhysicsAgent& agent1, bool en
   if (d2 >= sum * sum) return false;
   const float w0 = agent0.mass / (enemies ? agent0.enemyMovability : agent0.movability);
   const float w1 = agent1.mass / (enemies ? agent1.enemyMovability : agent1.movability);
-  const float c = w0 / (w0 + w1);
+  // An immovable agent (an infinite weight) takes the whole share against a movable one.
+  float c = w0 / (w0 + w1);
+  if (std::isinf(w0) != std::isinf(w1)) c = std::isinf(w0) ? 1 : 0;
   if (std::isnan(c)) return false;
   if (d2 != 0) {
     const float h = std::sqrt(d2);
