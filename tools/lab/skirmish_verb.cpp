@@ -148,7 +148,10 @@ void Deploy(const Side& side, const Ref<Faction>& faction, const Ref<NavigationM
   const Ref<Squad> squadTemplate = Assets::Template<Squad>("UnitSquad");
   for (int first = 0; first < side.count; first += kSquadSize) {
     const int inSquad = std::min(kSquadSize, side.count - first);
-    const float z = 1 + static_cast<float>(first / kSquadSize % 5) * 1.2f;
+    const int squads = (side.count + kSquadSize - 1) / kSquadSize;
+    const float rows = static_cast<float>(std::min(5, squads));
+    const float z = kFieldDepth * 0.5f +
+                    (static_cast<float>(first / kSquadSize % 5) - (rows - 1) * 0.5f) * 1.2f;
     const float column = x + (x < kFieldWidth * 0.5f ? -1 : 1) * (first / kSquadSize / 5) * 1.2f;
     const NavPos spot(*mesh, Vec3(column, 0, z), false, 1);
     const Ref<Squad> squad = squadTemplate->SpawnGetFromPrefab(spot, faction, parent);
@@ -182,7 +185,7 @@ void Shoot(const std::filesystem::path& file) {
   const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
   camera->backgroundColor = Color(0x7E / 255.0f, 0x9B / 255.0f, 0x4E / 255.0f);
   camera->orthographic = true;
-  camera->orthographicSize = 2.6f;
+  camera->orthographicSize = 2.2f;
   camera->farClip = 100;
   camera->transform->SetPosition(Vec3(kFieldWidth * 0.5f, 6, kFieldDepth * 0.5f - 6));
   camera->transform->LookAt(Vec3(kFieldWidth * 0.5f, 0, kFieldDepth * 0.5f));

@@ -1,5 +1,6 @@
-// Shadows, spears and coins under units: the texture times the vertex colour, whose alpha is
-// the grass, which softens a shadow that falls into it.
+// Shadows, spears and coins of units: a quad whose corners are spread from the origin along the
+// object's own right (the normal) and up (the tangent) by uv1. The texture times the vertex
+// colour, whose alpha is the grass, which softens a shadow that falls into it.
 property texture _MainTex = white
 property color _Color = 1 1 1 1
 
@@ -16,7 +17,9 @@ varying vec4 color;
 void main() {
   uv = inUv0;
   color = vec4(inColor.rgb, 1.0 - inColor.a * 0.4) * _Color;
-  gl_Position = ObjectToClip(inPosition);
+  vec3 right = normalize(ObjectToWorldVector(inNormal));
+  vec3 up = normalize(ObjectToWorldVector(inTangent.xyz));
+  gl_Position = WorldToClip(ObjectToWorld(inPosition) + right * inUv1.x + up * inUv1.y);
 }
 
 [fragment]

@@ -1,6 +1,9 @@
-// A unit's picture. The vertex colour carries data rather than a tint: red and green name the
-// part cell, blue the damage taken (0 fresh, 1 dead), alpha the grass at the unit's feet.
+// A unit's picture, standing upright and turned to the camera. All four vertices sit at the
+// unit's origin and uv1 holds each corner's offset; the picture is mirrored when the unit looks
+// to the camera's left. The vertex colour carries data rather than a tint: red and green name
+// the part cell, blue the damage taken (0 fresh, 1 dead), alpha the grass at the unit's feet.
 property texture _MainTex = white
+property texture _PartTex = white
 property color _SelectionColor = 1 1 1 0
 property float _Hover = 0
 
@@ -19,7 +22,10 @@ void main() {
   uv = inUv0;
   damage = inColor.b;
   grass = inColor.a;
-  gl_Position = ObjectToClip(inPosition);
+  vec3 origin = ObjectToWorld(inPosition);
+  vec3 right = normalize(_CameraToWorld[0].xyz);
+  float facing = dot(ObjectToWorldVector(vec3(0.0, 0.0, 1.0)), right) < 0.0 ? -1.0 : 1.0;
+  gl_Position = WorldToClip(origin + right * (inUv1.x * facing) + vec3(0.0, inUv1.y, 0.0));
 }
 
 [fragment]
