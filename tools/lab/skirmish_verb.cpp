@@ -66,7 +66,8 @@ Side ParseSide(std::string_view text) {
   const std::string_view rest = text.substr(colon + 1);
   const size_t second = rest.find(':');
   side.count = ParseNumber(rest.substr(0, second), "a count");
-  if (second != std::string_view::npos) side.level = ParseNumber(rest.substr(second + 1), "a level");
+  if (second != std::string_view::npos)
+    side.level = ParseNumber(rest.substr(second + 1), "a level");
   if (side.count < 1) throw UsageError("a side needs at least one unit");
   if (side.level < 0 || side.level > 3) throw UsageError("levels go from 0 to 3");
   return side;
@@ -102,7 +103,8 @@ Options ParseOptions(std::span<const std::string> arguments) {
 }
 
 Ref<NavigationMesh> BuildField(Ref<Transform> parent) {
-  const Ref<NavigationMesh> mesh = SceneObject::Create("Field", parent)->AddComponent<NavigationMesh>();
+  const Ref<NavigationMesh> mesh =
+      SceneObject::Create("Field", parent)->AddComponent<NavigationMesh>();
   std::vector<Vec3> positions;
   std::vector<int> indices;
   const auto height = [](float x, float z) {
@@ -142,8 +144,8 @@ Ref<Faction> MakeFaction(const std::string& name, Faction::Side side, Color colo
 }
 
 /// Squads of six in a loose block, facing the other side.
-void Deploy(const Side& side, const Ref<Faction>& faction, const Ref<NavigationMesh>& mesh,
-            float x, Ref<Transform> parent) {
+void Deploy(const Side& side, const Ref<Faction>& faction, const Ref<NavigationMesh>& mesh, float x,
+            Ref<Transform> parent) {
   const Ref<Agent> kind = Assets::Template<Agent>(side.kind);
   const Ref<Squad> squadTemplate = Assets::Template<Squad>("UnitSquad");
   for (int first = 0; first < side.count; first += kSquadSize) {
@@ -159,7 +161,8 @@ void Deploy(const Side& side, const Ref<Faction>& faction, const Ref<NavigationM
     for (int i = 0; i < inSquad; ++i) {
       const float dx = Random::Range(-0.35f, 0.35f);
       const float dz = Random::Range(-0.35f, 0.35f);
-      const Ref<Agent> agent = squad->CreateAgent(kind, NavPos(*mesh, spot.Pos() + Vec3(dx, 0, dz), false, 1));
+      const Ref<Agent> agent =
+          squad->CreateAgent(kind, NavPos(*mesh, spot.Pos() + Vec3(dx, 0, dz), false, 1));
       agent->SetDirection(Vec3(kFieldWidth * 0.5f - x, 0, 0));
     }
     for (const Ref<Agent>& agent : std::vector(squad->agents)) agent->Spawn();
@@ -206,10 +209,10 @@ Result Fight(const Options& options, int seed, int index) {
   const Ref<SceneObject> root = SceneObject::Create("Skirmish");
   const Ref<NavigationMesh> mesh = BuildField(root->transform);
   NavigationMesh::SetInstance(mesh);
-  const Ref<Faction> english =
-      MakeFaction("English", Faction::Side::English, Color(0.24f, 0.43f, 0.62f, 1), mesh, root->transform);
-  const Ref<Faction> vikings =
-      MakeFaction("Vikings", Faction::Side::Viking, Color(0.17f, 0.18f, 0.2f, 1), mesh, root->transform);
+  const Ref<Faction> english = MakeFaction("English", Faction::Side::English,
+                                           Color(0.24f, 0.43f, 0.62f, 1), mesh, root->transform);
+  const Ref<Faction> vikings = MakeFaction("Vikings", Faction::Side::Viking,
+                                           Color(0.17f, 0.18f, 0.2f, 1), mesh, root->transform);
   english->enemy = vikings;
   vikings->enemy = english;
   english->presenceObj->enemyHasAgents = [vikings] { return vikings && !vikings->agents.empty(); };
@@ -240,7 +243,9 @@ Result Fight(const Options& options, int seed, int index) {
   const int defenders = Living(english), raiders = Living(vikings);
   if (defenders > 0 && raiders == 0) result.winner = "defenders";
   if (raiders > 0 && defenders == 0) result.winner = "raiders";
-  result.survivors = result.winner == "defenders" ? defenders : result.winner == "raiders" ? raiders : 0;
+  result.survivors = result.winner == "defenders" ? defenders
+                     : result.winner == "raiders" ? raiders
+                                                  : 0;
   result.frameUs = wallSeconds / frames * 1e6;
   result.digest = Digest(vikings, Digest(english, static_cast<uint64_t>(seed)));
   result.digest = HashCombine(result.digest, static_cast<uint64_t>(frames));

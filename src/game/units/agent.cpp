@@ -352,7 +352,8 @@ void Agent::GroundStep(float dt, float forceDt, float velocityScale) {
     if (!navPos.OnMain()) up = mesh.transform->TransformDirection(up);
     const float into = Dot(up, velocity);
     if (into < 0) velocity -= up * into;
-    const Vec3 lv = navPos.OnMain() ? velocity : mesh.transform->InverseTransformDirection(velocity);
+    const Vec3 lv =
+        navPos.OnMain() ? velocity : mesh.transform->InverseTransformDirection(velocity);
     const Edge* hit = nullptr;
     navPos.MoveTo(navPos.Pos() + lv * dt, hit);
     if (hit) SlideOrBounce(*hit, lv, mesh);

@@ -44,8 +44,8 @@ void Gather(Vec3 position, float radius, const Ref<Faction>& faction, Accept acc
 
 }  // namespace
 
-const std::vector<Ref<Agent>>& AgentEnumerators::GetStaticListRadius(
-    Vec3 position, float radius, const Ref<Faction>& faction) {
+const std::vector<Ref<Agent>>& AgentEnumerators::GetStaticListRadius(Vec3 position, float radius,
+                                                                     const Ref<Faction>& faction) {
   Gather(position, radius, faction, [](const Ref<Agent>& agent) { StaticList().push_back(agent); });
   return StaticList();
 }
@@ -64,8 +64,7 @@ const std::vector<Ref<Agent>>& AgentEnumerators::GetStaticListRadiusSorted(
 
 void AgentEnumerators::ClearStaticList() { StaticList().clear(); }
 
-AgentEnumerator AgentEnumerator::MultiFrame(Ref<Agent> origin, float radius,
-                                            Ref<Faction> faction) {
+AgentEnumerator AgentEnumerator::MultiFrame(Ref<Agent> origin, float radius, Ref<Faction> faction) {
   AgentEnumerator made;
   made.faction = faction;
   made.squadTest = [origin, radius](const Ref<Squad>& squad) {

@@ -182,8 +182,7 @@ bool AgentUpdater::PushApart(PhysicsAgent& agent0, PhysicsAgent& agent1, bool en
     Vec3 f0 = -push * (1 - c);
     Vec3 f1 = push * c;
     if (walkPast && Dot(agent0.walkDir, agent1.walkDir) < 0) {
-      const float b =
-          agent0.navPos.GetBorderDistance() + agent1.navPos.GetBorderDistance();
+      const float b = agent0.navPos.GetBorderDistance() + agent1.navPos.GetBorderDistance();
       if (b < sum) {
         const float k = std::clamp(1 - b / sum, 0.0f, 1.0f);
         const Vec3 u0 = Normalized(agent0.walkDir);

@@ -99,7 +99,8 @@ void Body::StepUpdate() {
     step /= stepTime;
     if (owner->animator) owner->animator->SetFloat("Speed", d / stepTime);
     alternating = !alternating;
-    if (footstepSoundsEnabled && d > 0.2f) CombatAudio::RequestFootstep(baseMoveSoundRef, sceneObject);
+    if (footstepSoundsEnabled && d > 0.2f)
+      CombatAudio::RequestFootstep(baseMoveSoundRef, sceneObject);
   }
   if (owner->velocity != Vec3(0) && endPos.Valid()) {
     FollowVelocity(startPos);

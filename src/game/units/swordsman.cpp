@@ -144,8 +144,8 @@ void Swordsman::ReadyUpdate() {
     if (MaybeAct()) return;
   }
 
-  const bool faceEnemy = Dot(owner->enemyDir, owner->orderDir) > 0 || owner->Intimidated() ||
-                         owner->enemyDist < 2;
+  const bool faceEnemy =
+      Dot(owner->enemyDir, owner->orderDir) > 0 || owner->Intimidated() || owner->enemyDist < 2;
   owner->LookInDirection(faceEnemy ? owner->enemyDir : orderVec, kTurnSpeed, kTurnThreshold);
 }
 
@@ -296,8 +296,9 @@ void Swordsman::ClashUpdate() {
 skerwind::Attack Swordsman::GetAttack(Ref<Agent> victim) {
   const Ref<Agent> owner = agent();
   const Vec3 dir = Normalized(victim->transform->Position() - owner->transform->Position());
-  skerwind::Attack made(Damage(), Knockback(), 0, dir, (victim->WChestPos() + owner->WChestPos()) * 0.5f,
-                        Ref<Component>(this), squad(), swordSound);
+  skerwind::Attack made(Damage(), Knockback(), 0, dir,
+                        (victim->WChestPos() + owner->WChestPos()) * 0.5f, Ref<Component>(this),
+                        squad(), swordSound);
   made.stun() = StunAmount();
   return made;
 }

@@ -24,8 +24,7 @@ void UnitTest::MakeField(int width, int depth) {
   std::vector<Vec3> positions;
   std::vector<int> indices;
   for (int z = 0; z <= depth; ++z) {
-    for (int x = 0; x <= width; ++x)
-      positions.emplace_back(x, NavigationMesh::kAuthoredLift, z);
+    for (int x = 0; x <= width; ++x) positions.emplace_back(x, NavigationMesh::kAuthoredLift, z);
   }
   const int row = width + 1;
   for (int z = 0; z < depth; ++z) {
@@ -52,8 +51,7 @@ void UnitTest::MakeField(int width, int depth) {
 Ref<Squad> UnitTest::MakeSquad(const Ref<Faction>& side, const std::string& kind, int count,
                                Vec3 at) {
   const NavPos spot(*mesh, at, false, 1);
-  const Ref<Squad> squad =
-      Assets::Template<Squad>("UnitSquad")->SpawnGetFromPrefab(spot, side, {});
+  const Ref<Squad> squad = Assets::Template<Squad>("UnitSquad")->SpawnGetFromPrefab(spot, side, {});
   for (int i = 0; i < count; ++i) {
     const Vec3 offset(0.25f * static_cast<float>(i % 3), 0, 0.25f * static_cast<float>(i / 3));
     squad->CreateAgent(Assets::Template<Agent>(kind), NavPos(*mesh, at + offset, false, 1));
