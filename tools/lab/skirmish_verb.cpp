@@ -19,6 +19,7 @@
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/core/squad.h"
+#include "game/squads/core/squad_formation.h"
 #include "game/units/agent.h"
 #include "game/units/agent_updater.h"
 #include "lab/json_line.h"
@@ -34,6 +35,8 @@ using namespace skerwind;
 constexpr int kFieldWidth = 14, kFieldDepth = 7;
 constexpr float kFrameSeconds = 1.0f / 30;
 constexpr int kSquadSize = 6;
+constexpr float kSlotSpacing = 0.32f;  ///< Between neighbours in a squad's block.
+constexpr float kJitter = 0.04f;
 constexpr Vec2Int kShotSize{1280, 720};
 
 struct Side {
@@ -158,12 +161,14 @@ void Deploy(const Side& side, const Ref<Faction>& faction, const Ref<NavigationM
     const NavPos spot(*mesh, Vec3(column, 0, z), false, 1);
     const Ref<Squad> squad = squadTemplate->SpawnGetFromPrefab(spot, faction, parent);
     squad->level = side.level;
+    const Vec3 facing(kFieldWidth * 0.5f - x, 0, 0);
+    const SquadFormation formation(inSquad, Bounds(spot.Pos(), Vec3(1, 0, 1)), facing);
     for (int i = 0; i < inSquad; ++i) {
-      const float dx = Random::Range(-0.35f, 0.35f);
-      const float dz = Random::Range(-0.35f, 0.35f);
-      const Ref<Agent> agent =
-          squad->CreateAgent(kind, NavPos(*mesh, spot.Pos() + Vec3(dx, 0, dz), false, 1));
-      agent->SetDirection(Vec3(kFieldWidth * 0.5f - x, 0, 0));
+      const float dx = Random::Range(-kJitter, kJitter);
+      const float dz = Random::Range(-kJitter, kJitter);
+      const Vec3 slot = formation.Get(i) * kSlotSpacing + Vec3(dx, 0, dz);
+      const Ref<Agent> agent = squad->CreateAgent(kind, NavPos(*mesh, spot.Pos() + slot, false, 1));
+      agent->SetDirection(facing);
     }
     for (const Ref<Agent>& agent : std::vector(squad->agents)) agent->Spawn();
   }
