@@ -72,6 +72,7 @@ void Agent::Setup(const NavPos& at) {
   CacheParts();
   if (faction && faction->side != Faction::Side::English) uniqueDebugColor = faction->color;
   navPos = at;
+  rangeWorry.emplace(Ref<Agent>(this));
   BuildStateTree();
 
   // The agent's own handlers come first, so behaviours see a consistent agent in theirs.
@@ -321,6 +322,7 @@ void Agent::FixedUpdateAgent(float dt, float forceDt, float velocityScale) {
 
   look = {};
   health = MoveTowards(health, maxHealth, dt / 60);
+  rangeWorry->Update();
 }
 
 void Agent::Walk(Vec3& pos, float dt) {
@@ -399,6 +401,7 @@ void Agent::OnDestroy() {
   onStartThrow = onThrow = animationAction = nullptr;
   enemyData = triflow::Data::Empty();
   look = {};
+  rangeWorry.reset();
 }
 
 }  // namespace skerwind

@@ -14,6 +14,7 @@
 #include "game/navigation/mesh/nav_pos.h"
 #include "game/units/attack.h"
 #include "game/units/lazy_beats.h"
+#include "game/units/worry.h"
 
 namespace engine {
 class Animator;
@@ -168,6 +169,7 @@ class Agent : public Component {
   float hardIntimidation = 0;
   float softIntimidation = 0;
   std::optional<LazyBeats> beats;
+  std::optional<Worry> rangeWorry;
 
   // Written by every step
   float enemyDist = 0;

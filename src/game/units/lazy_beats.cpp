@@ -7,17 +7,13 @@
 
 namespace skerwind {
 
-LazyBeats::LazyBeats(int resolution)
-    : phase(static_cast<float>(Random::Range(0, resolution)) / static_cast<float>(resolution)) {}
+LazyBeats::LazyBeats(float range) : offset(Random::Value() * range) {}
 
-bool LazyBeats::Beat(float hertz, Last& last) const {
-  const int frame = Time::Frame();
-  if (last.frame == frame) return last.value;
-  const auto period = static_cast<long>(std::floor(Time::Now() * hertz + phase));
-  last.value = period != last.period;
-  last.period = period;
-  last.frame = frame;
-  return last.value;
+bool LazyBeats::GetBeat(float period) const {
+  const float dt = Time::Delta();
+  if (dt <= 0) return false;
+  const double t = static_cast<double>(Time::Now()) + offset;
+  return std::floor(t / period) != std::floor((t - dt) / period);
 }
 
 }  // namespace skerwind

@@ -4,28 +4,30 @@
 
 namespace skerwind {
 
-/// A unit's periodic ticks, each with a random phase so that a crowd does not decide in the same
-/// frame. A beat is true in one frame of each of its periods, for every reader of that frame.
+/// A unit's own clock of periodic ticks, offset by a random phase so that hundreds of units do not
+/// all think in the same frame. A beat is true in the frame that crossed one of its period's
+/// boundaries: at most once a boundary, every frame when frames are longer than the period, never
+/// while paused.
 class LazyBeats {
  public:
-  /// `resolution` is how many phases a beat can take; the phase is drawn here.
-  explicit LazyBeats(int resolution = 100);
+  /// The phase is drawn here: up to `range` seconds.
+  explicit LazyBeats(float range);
 
-  bool Hz8() { return Beat(8, last8); }
-  bool Hz2() { return Beat(2, last2); }
+  /// `period` in seconds.
+  bool GetBeat(float period) const;
 
- private:
-  struct Last {
-    int frame = -1;
-    long period = -1;
-    bool value = false;
-  };
+  bool EveryOtherSecond() const { return GetBeat(2); }
+  bool EverySecond() const { return GetBeat(1); }
+  bool EveryHalfSecond() const { return GetBeat(0.5f); }
+  bool EveryQuarterSecond() const { return GetBeat(0.25f); }
+  bool Hz1() const { return GetBeat(1); }
+  bool Hz2() const { return GetBeat(0.5f); }
+  bool Hz4() const { return GetBeat(0.25f); }
+  bool Hz8() const { return GetBeat(0.125f); }
+  bool Hz16() const { return GetBeat(0.0625f); }
+  bool Hz32() const { return GetBeat(0.03125f); }
 
-  bool Beat(float hertz, Last& last) const;
-
-  float phase;  ///< 0..1 of a period.
-  Last last8;
-  Last last2;
+  float offset;  ///< Seconds.
 };
 
 }  // namespace skerwind
