@@ -134,6 +134,38 @@ TEST_F(UnitsTest, KnockedUnitsSlideAndBounceButStayOnTheField) {
   EXPECT_GT(raider->velocity.x, 0);
 }
 
+TEST_F(UnitsTest, AWalkGoesAtMostItsSpeedWithAHintOfFacing) {
+  const Ref<Agent> raider = One(vikings, "Sword", {2, 0, 2});
+  RunFrames();
+  raider->SetDirection({1, 0, 0});
+  Vec3 request(0);
+  raider->aliveAndGrounded->OnUpdate.Add(raider, [&request, raider] { raider->walkDir = request; });
+  const struct {
+    Vec3 request;
+    float walked;
+  } cases[] = {
+      {{5, 0, 0}, 2 * 1.1f * 0.1f}, {{0.05f, 0, 0}, 0.05f}, {{-5, 0, 0}, -2 * 0.7f * 0.1f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("request {}", c.request.x));
+    request = c.request;
+    const float before = raider->navPos.Pos().x;
+    raider->FixedUpdateAgent(0.1f, 0, 0.9f);
+    EXPECT_NEAR(raider->navPos.Pos().x - before, c.walked, 1e-4);
+  }
+}
+
+TEST_F(UnitsTest, AUnitWhoseStepFailsIsRemovedAndTheRestGoOn) {
+  const Ref<Squad> squad = MakeSquad(vikings, "Sword", 2, {4, 0, 2});
+  const Ref<Agent> broken = squad->agents[0];
+  const Ref<Agent> sound = squad->agents[1];
+  broken->aliveAndGrounded->OnUpdate.Add(broken, [] { throw std::runtime_error("a bad step"); });
+  RunFrames(2);
+  EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("a bad step")));
+  EXPECT_FALSE(broken);
+  EXPECT_TRUE(sound);
+  EXPECT_THAT(Agent::allActive, testing::Contains(sound));
+}
+
 TEST_F(UnitsTest, AStunDuringAnActionLeavesTheBrainOff) {
   const Ref<Agent> raider = One(vikings, "Sword", {4, 0, 2});
   RunFrames();
