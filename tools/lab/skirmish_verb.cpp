@@ -5,6 +5,7 @@
 
 #include "engine/content/assets.h"
 #include "engine/content/content.h"
+#include "engine/core/clone.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -134,16 +135,13 @@ Ref<NavigationMesh> BuildField(Ref<Transform> parent) {
   return mesh;
 }
 
-Ref<Faction> MakeFaction(const std::string& name, Faction::Side side, Color color,
-                         const Ref<NavigationMesh>& mesh, Ref<Transform> parent) {
-  const Ref<SceneObject> object = SceneObject::Create(name, parent);
-  const Ref<Faction> faction = object->AddComponent<Faction>();
-  faction->side = side;
-  faction->color = color;
-  faction->presenceObj = object->AddComponent<triflow::TriFlowBehaviour>();
-  faction->presenceObj->islandPlaying = [] { return true; };
-  faction->presenceObj->OnIslandFirstEnter(*mesh);
-  return faction;
+/// Readies a side of the level's unit loop to be played on `mesh`.
+void PlaySide(const Ref<Faction>& side, NavigationMesh& mesh) {
+  const Ref<Faction> enemy = side->enemy;
+  side->presenceObj->islandPlaying = [] { return true; };
+  side->presenceObj->enemyHasAgents = [enemy] { return enemy && !enemy->agents.empty(); };
+  side->presenceObj->OnIslandFirstEnter(mesh);
+  side->presenceObj->OnIslandPlay();
 }
 
 /// Squads of six in a loose block, facing the other side.
@@ -214,18 +212,14 @@ Result Fight(const Options& options, int seed, int index) {
   const Ref<SceneObject> root = SceneObject::Create("Skirmish");
   const Ref<NavigationMesh> mesh = BuildField(root->transform);
   NavigationMesh::SetInstance(mesh);
-  const Ref<Faction> english = MakeFaction("English", Faction::Side::English,
-                                           Color(0.24f, 0.43f, 0.62f, 1), mesh, root->transform);
-  const Ref<Faction> vikings = MakeFaction("Vikings", Faction::Side::Viking,
-                                           Color(0.17f, 0.18f, 0.2f, 1), mesh, root->transform);
-  english->enemy = vikings;
-  vikings->enemy = english;
-  english->presenceObj->enemyHasAgents = [vikings] { return vikings && !vikings->agents.empty(); };
-  vikings->presenceObj->enemyHasAgents = [english] { return english && !english->agents.empty(); };
-  english->presenceObj->OnIslandPlay();
-  vikings->presenceObj->OnIslandPlay();
-  const Ref<AgentUpdater> updater =
-      SceneObject::Create("AgentUpdater", root->transform)->AddComponent<AgentUpdater>();
+  const Ref<SceneObject> loop =
+      Instantiate(Assets::Template<SceneObject>("UnitLoop"), root->transform);
+  const Ref<AgentUpdater> updater = loop->GetComponent<AgentUpdater>();
+  const auto sides = loop->GetComponentsInChildren<Faction>();
+  const Ref<Faction> english = sides.at(0);
+  const Ref<Faction> vikings = sides.at(1);
+  PlaySide(english, *mesh);
+  PlaySide(vikings, *mesh);
 
   Deploy(options.defenders, english, mesh, 2.5f, mesh->transform);
   Deploy(options.raiders, vikings, mesh, kFieldWidth - 2.5f, mesh->transform);

@@ -1,23 +1,11 @@
 #include "unit_fixtures.h"
 
 #include "engine/content/assets.h"
+#include "engine/core/clone.h"
 #include "engine/core/lifetime.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 
 namespace skerwind::test {
-namespace {
-
-Ref<Faction> MakeSide(const char* name, Faction::Side side, NavigationMesh& mesh) {
-  const Ref<SceneObject> object = SceneObject::Create(name);
-  const Ref<Faction> faction = object->AddComponent<Faction>();
-  faction->side = side;
-  faction->presenceObj = object->AddComponent<triflow::TriFlowBehaviour>();
-  faction->presenceObj->islandPlaying = [] { return true; };
-  faction->presenceObj->OnIslandFirstEnter(mesh);
-  return faction;
-}
-
-}  // namespace
 
 void UnitTest::MakeField(int width, int depth) {
   mesh = SceneObject::Create("Field")->AddComponent<NavigationMesh>();
@@ -36,15 +24,18 @@ void UnitTest::MakeField(int width, int depth) {
   auto build = mesh->Setup(positions, indices, [](Vec3, Vec3) { return true; });
   while (build.Step()) ASSERT_FALSE(build.Current().IsBroken());
   NavigationMesh::SetInstance(mesh);
-  english = MakeSide("English", Faction::Side::English, *mesh);
-  vikings = MakeSide("Vikings", Faction::Side::Viking, *mesh);
-  english->enemy = vikings;
-  vikings->enemy = english;
-  for (const auto& [side, other] : {std::pair{english, vikings}, std::pair{vikings, english}}) {
+  const Ref<SceneObject> loop = Instantiate(Assets::Template<SceneObject>("UnitLoop"));
+  const auto sides = loop->GetComponentsInChildren<Faction>();
+  english = sides.at(0);
+  vikings = sides.at(1);
+  for (const Ref<Faction>& side : sides) {
+    const Ref<Faction> other = side->enemy;
+    side->presenceObj->islandPlaying = [] { return true; };
     side->presenceObj->enemyHasAgents = [other] { return other && !other->agents.empty(); };
+    side->presenceObj->OnIslandFirstEnter(*mesh);
     side->presenceObj->OnIslandPlay();
   }
-  updater = Make<AgentUpdater>();
+  updater = loop->GetComponent<AgentUpdater>();
   updater->BeginThread();
 }
 

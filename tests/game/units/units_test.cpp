@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "engine/content/assets.h"
+#include "engine/core/clone.h"
 #include "engine/core/lifetime.h"
 #include "game/units/agent_enumerators.h"
 #include "game/units/body.h"
@@ -247,6 +249,26 @@ TEST_F(UnitsTest, TheWorkerStartsStopsAndJoins) {
   // Four units dropped on one spot have been pushed apart.
   const auto& agents = vikings->agents;
   EXPECT_GT(Length(agents[0]->LPos() - agents[3]->LPos()), 0.2f);
+}
+
+}  // namespace
+}  // namespace skerwind::test
+
+namespace skerwind::test {
+namespace {
+
+class UnitLoopTemplate : public ::test::EngineTest {};
+
+TEST_F(UnitLoopTemplate, HoldsTheLoopAndTwoSidesThatFaceEachOther) {
+  const Ref<SceneObject> loop = Instantiate(Assets::Template<SceneObject>("UnitLoop"));
+  ASSERT_TRUE(loop->GetComponent<AgentUpdater>());
+  const auto sides = loop->GetComponentsInChildren<Faction>();
+  ASSERT_EQ(sides.size(), 2u);
+  EXPECT_EQ(sides[0]->enemy, sides[1]);
+  EXPECT_EQ(sides[1]->enemy, sides[0]);
+  EXPECT_EQ(sides[1]->side, Faction::Side::Viking);
+  EXPECT_TRUE(sides[0]->presenceObj);
+  EXPECT_FALSE(loop->GetComponent<AgentUpdater>()->ThreadActive());
 }
 
 }  // namespace
