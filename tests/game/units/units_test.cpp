@@ -213,6 +213,23 @@ TEST_F(UnitsTest, RadiusQueriesSeeLivingAgentsByTheirChests) {
   EXPECT_TRUE(AgentEnumerators::GetStaticListRadius({100, 0, 100}, 1, {}).empty());
 }
 
+TEST_F(UnitsTest, ASpreadSearchYieldsOneAgentAStepAndNoneAfterAnEmptyPass) {
+  const Ref<Squad> squad = MakeSquad(vikings, "Sword", 3, {4, 0, 2});
+  RunFrames();
+  AgentEnumerator nobody = AgentEnumerator::MultiFrame(squad->agents[0], 1, english);
+  for (int step = 0; step < 3; ++step) EXPECT_FALSE(nobody.Next());
+
+  AgentEnumerator near = AgentEnumerator::MultiFrame(squad->agents[0], 1, vikings);
+  std::vector<Ref<Agent>> pass;
+  for (int step = 0; step < 3; ++step) pass.push_back(near.Next());
+  EXPECT_THAT(pass, testing::UnorderedElementsAreArray(squad->agents));
+  EXPECT_EQ(near.Next(), squad->agents[0]) << "a new pass starts at once";
+
+  AgentEnumerator refused = AgentEnumerator::MultiFrameFunc(
+      vikings, [](const Ref<Squad>&) { return false; }, [](const Ref<Agent>&) { return true; });
+  EXPECT_FALSE(refused.Next());
+}
+
 TEST_F(UnitsTest, PushesShareOverlapByMassAndMovability) {
   const Ref<Squad> squad = MakeSquad(vikings, "Sword", 2, {4, 0, 2});
   const Ref<Agent> a = squad->agents[0];
