@@ -17,7 +17,6 @@ cull off
 #include "island_light.glsl"
 #include "wind_sway.glsl"
 uniform vec4 _CameraRight;
-uniform float _SnowAmount;
 uniform float _Year;
 uniform vec4 _MainTex_TexelSize;
 varying vec2 uv;

@@ -116,6 +116,14 @@ vec3 IslandLight(vec3 albedo, vec3 normal, vec3 world) {
   return albedo * depth * (ambient * sky * 0.78 + SunColor() * wrapped * shade * above * 0.55);
 }
 
+// The plain painted light of things that stand on the island without a place in its volumes, such
+// as tufts, trees, smoke and falling water: a soft turn towards the sun and a little sky from above.
+vec3 PaintedLight(vec3 albedo, vec3 normal) {
+  float wrapped = clamp(dot(normal, SunToward()) * 0.6 + 0.4, 0.0, 1.0);
+  vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.5 + 0.5 * normal.y);
+  return albedo * (ambient * 0.75 + SunColor() * wrapped * 0.5);
+}
+
 // Haze from the ring's inner radius to its outer one, and beyond.
 vec3 Haze(vec3 color, vec3 world) {
   float inner = _FogMaxRad > 0.0 ? _FogMinRad : 6.0;
