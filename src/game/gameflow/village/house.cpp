@@ -34,15 +34,16 @@ DECLARE(House) {
 
 Bounds House::WorldVertBounds() const {
   const Ref<Transform> t = transform;
-  Bounds box = Bounds::FromMinMax(t->TransformPoint(vertBounds.Min()), t->TransformPoint(vertBounds.Min()));
+  Bounds box =
+      Bounds::FromMinMax(t->TransformPoint(vertBounds.Min()), t->TransformPoint(vertBounds.Min()));
   box.Encapsulate(t->TransformPoint(vertBounds.Max()));
   return box;
 }
 
 bool House::Check(const NavigationMesh& mesh) const {
   const Bounds box = WorldVertBounds();
-  return std::ranges::any_of(mesh.verts,
-                             [&](const Vert* v) { return box.Contains(mesh.LocalToWorld(v->pos)); });
+  return std::ranges::any_of(
+      mesh.verts, [&](const Vert* v) { return box.Contains(mesh.LocalToWorld(v->pos)); });
 }
 
 void House::BuildStates() {
@@ -67,14 +68,15 @@ void House::BuildStates() {
 
 void House::Setup(Ref<NavigationMesh> mesh, Ref<Village> owner) {
   village = owner;
+  navMesh = mesh;
   BuildStates();
 
   if (windFire) windFire->SetActive(false);
   houseLight = GetComponentInChildren<HouseLight>(Inactive::Include);
 
-  smoothFireAnim = TargetAnimator<float>::Create(
-      {this, [this] { return smoothFire; }}, {this, &House::SetSmoothFire}, stateRoot,
-      LerpTowards(1, 1), "SmoothFire");
+  smoothFireAnim = TargetAnimator<float>::Create({this, [this] { return smoothFire; }},
+                                                 {this, &House::SetSmoothFire}, stateRoot,
+                                                 LerpTowards(1, 1), "SmoothFire");
 
   worldPos = transform->TransformPoint(localPos);
   worldTargetPos = windFire ? windFire->transform->Position() : worldPos;
@@ -155,8 +157,8 @@ bool House::TryThrow(Ref<Component> arsonist) {
 
 void House::SetTimer() {
   if (destroying->IsActive() || timer <= 0) return;
-  const float rate = village ? village->timerPerArsonist.Evaluate(static_cast<float>(arsonists.size()))
-                             : 1.0f;
+  const float rate =
+      village ? village->timerPerArsonist.Evaluate(static_cast<float>(arsonists.size())) : 1.0f;
   timer = std::clamp(timer - Time::Delta() * rate, 0.0f, 1.0f);
 }
 
@@ -176,9 +178,8 @@ void House::TorchLand(Ref<Component> torch) {
   if (torch == killer || destroying->IsActive()) {
     if (invulnerable->IsActive()) return;
     pillaged->SetActive(true);
-    SoundWrapper::PostEvent(destroyAudioOverride.Name().empty() ? destroyAudio
-                                                                : destroyAudioOverride,
-                            sceneObject);
+    SoundWrapper::PostEvent(
+        destroyAudioOverride.Name().empty() ? destroyAudio : destroyAudioOverride, sceneObject);
     killer = {};
     PaintSoot();
     return;
@@ -280,8 +281,35 @@ void House::Update() {
   if (IsSetUp()) stateRoot.Update();
 }
 
+void House::OnDrawGizmos() {
+  if (coinBounds.Size().x * coinBounds.Size().y * coinBounds.Size().z > 0) {
+    Gizmos::DrawWireCube(coinBounds.center, coinBounds.Size());
+  }
+  for (const Ref<Component>& arsonist : arsonists) {
+    if (arsonist) Gizmos::DrawLine(arsonist->transform->Position(), transform->Position());
+  }
+  const Vec3 door = transform->TransformPoint(doorPos);
+  Gizmos::DrawRay(door, {0, 0.2f, 0});
+}
+
+void House::OnDrawGizmosSelected() {
+  const Mat4 world = Gizmos::matrix;
+  Gizmos::matrix = transform->LocalToWorld();
+  Gizmos::DrawWireCube(vertBounds.center, vertBounds.Size());
+  Gizmos::matrix = world;
+  // The field as posts over its vertices, higher where the house is further away.
+  if (!distanceField || !navMesh) return;
+  for (const Vert* v : navMesh->verts) {
+    const float d = distanceField->GetDistance(v);
+    Gizmos::color = Lerp(kYellow, kRed, d / 4);
+    Gizmos::DrawRay(v->WPos(), {0, 0.02f + 0.05f * std::min(d, 4.0f), 0});
+  }
+  Gizmos::color = kWhite;
+}
+
 void House::OnDestroy() {
   distanceField.reset();
+  navMesh = {};
   arsonists.clear();
   village = {};
   stateRoot.OnDestroy();

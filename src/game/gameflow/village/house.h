@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/gfx/gizmos.h"
 #include "engine/math/bounds.h"
 #include "game/foundation/animators/target_animator.h"
 #include "game/foundation/audio/sound_event_reference.h"
@@ -33,7 +34,7 @@ class Village;
 ///     Intact (exclusive)       Burning, Destroying below it
 ///     Pillaged (exclusive)     a ruin: pays nothing, ignores torches
 ///     FireAudio, AnySmoothFire, Invulnerable
-class House : public Component {
+class House : public Component, public IDrawGizmos {
  public:
   REFLECT(House, Component);
 
@@ -96,6 +97,7 @@ class House : public Component {
   NavPos navPos;
   int doorVert = -1;  ///< The index of its vertex nearest the door.
   std::shared_ptr<DistanceField> distanceField;
+  Ref<NavigationMesh> navMesh;
   Ref<Village> village;
   Ref<Transform> coinContainer;
   Ref<HouseLight> houseLight;
@@ -108,6 +110,8 @@ class House : public Component {
 
   void Update() override;
   void OnDestroy() override;
+  void OnDrawGizmos() override;
+  void OnDrawGizmosSelected() override;
 
  private:
   void BuildStates();

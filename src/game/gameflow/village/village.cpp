@@ -49,7 +49,8 @@ Routine<GenInfo> Village::OnIslandProcess(Ref<Island> island, const SavedWave&) 
 Routine<GenInfo> Village::Build(Site site) {
   addCoverage = std::move(site.addCoverage);
   paintSoot = std::move(site.paintSoot);
-  houses = site.houseRoot ? site.houseRoot->GetComponentsInChildren<House>() : std::vector<Ref<House>>{};
+  houses =
+      site.houseRoot ? site.houseRoot->GetComponentsInChildren<House>() : std::vector<Ref<House>>{};
   houseCount = static_cast<int>(houses.size());
   fallen.assign(houses.size(), false);
   const Ref<NavigationMesh> mesh = site.navMesh;
@@ -131,7 +132,8 @@ void Village::HousePillaged(Ref<House> house) {
 float Village::SampleDistanceToHouse(const NavPos& navPos) const {
   float nearest = std::numeric_limits<float>::max();
   for (const Ref<House>& house : houses) {
-    if (house->distanceField) nearest = std::min(nearest, house->distanceField->SampleDistance(navPos));
+    if (house->distanceField)
+      nearest = std::min(nearest, house->distanceField->SampleDistance(navPos));
   }
   return nearest;
 }

@@ -70,9 +70,9 @@ class Village : public IslandComponent,
   void AddCoverage(const Bounds& box, float weight) const;
 
   std::vector<Ref<House>> houses;
-  Curve timerPerArsonist;   ///< Throws a second at a house, by the arsonists queued at it.
-  float torchDamage = 0.3f;   ///< The fire that one landing torch adds.
-  int houseCount = 0;         ///< Houses not yet destroyed in this level.
+  Curve timerPerArsonist;    ///< Throws a second at a house, by the arsonists queued at it.
+  float torchDamage = 0.3f;  ///< The fire that one landing torch adds.
+  int houseCount = 0;        ///< Houses not yet destroyed in this level.
   Ref<CheckpointHouse> checkpointHouse;
 
   /// The village of the island entered last.

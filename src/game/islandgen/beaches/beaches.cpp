@@ -67,7 +67,8 @@ NavPos Beaches::Beach::GetNavPos(float distance) const {
   for (const Edge* e : edges) {
     if (e->length > distance) {
       NavPos navPos(e);
-      navPos.SetPos(e->verts[0]->pos + (e->verts[1]->pos - e->verts[0]->pos) * (distance / e->length));
+      navPos.SetPos(e->verts[0]->pos +
+                    (e->verts[1]->pos - e->verts[0]->pos) * (distance / e->length));
       return navPos;
     }
     distance -= e->length;

@@ -78,7 +78,7 @@ class Beaches : public IslandComponent, public IIslandProcessor, public IDrawGiz
   void OnDrawGizmos() override;
 
   std::vector<std::shared_ptr<Beach>> beaches;
-  float beachLength = 0;     ///< What validated: 0.5 for each position with a free approach.
+  float beachLength = 0;      ///< What validated: 0.5 for each position with a free approach.
   float potentialLength = 0;  ///< All beaches together, puddles included.
 
  private:
