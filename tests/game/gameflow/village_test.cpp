@@ -216,7 +216,7 @@ TEST_F(VillageTest, AMirroredHouseStillHasAFootprintOfPositiveWidth) {
   Build();
   EXPECT_NEAR(house->bounds.Size().x, 0.5f, 1e-5);
   EXPECT_NEAR(house->bounds.Size().z, 0.5f, 1e-5);
-  const HouseState state(*house);
+  const HouseState state = HouseState::Of(*house);
   EXPECT_NEAR(state.width, 0.5f, 1e-5);
   EXPECT_NEAR(state.xMin, 1.75f, 1e-5);
 }
@@ -256,9 +256,10 @@ TEST_F(VillageTest, AHouseOffTheMeshBreaksTheIslandAfterTheOnesBeforeAreSettled)
 TEST_F(VillageTest, SavedRecordsGiveCoinsAndRuinsThatNoLongerCount) {
   const auto a = AddHouse(1), b = AddHouse(3), c = AddHouse(5);
   Build();
-  village->ApplyHouseStates({{HouseState::Condition::Intact, 2},
-                             {HouseState::Condition::Pillaged, 1},
-                             {HouseState::Condition::Saved, 3}});
+  using enum HouseState::Condition;
+  village->ApplyHouseStates({{.condition = Intact, .value = 2},
+                             {.condition = Pillaged, .value = 1},
+                             {.condition = Saved, .value = 3}});
   EXPECT_EQ(a->coinCount, 2);
   EXPECT_EQ(b->coinCount, 0);
   EXPECT_EQ(c->coinCount, 0);
@@ -296,7 +297,7 @@ TEST_F(VillageTest, TheDistanceToTheVillageIsThatOfTheNearestHouse) {
 TEST(HouseStateTest, OnlyAStandingHouseHasCoinsToEarn) {
   using enum HouseState::Condition;
   for (const auto [condition, coins] : {std::pair{Intact, 3}, {Pillaged, 0}, {Saved, 0}}) {
-    EXPECT_EQ(HouseState(condition, 3).AvailableCoins(), coins);
+    EXPECT_EQ((HouseState{.condition = condition, .value = 3}.AvailableCoins()), coins);
   }
   HouseState state;
   state.SetRect({1, 2, 3, 4});

@@ -12,9 +12,10 @@ DECLARE(HouseState) {
   FIELDS(condition, value, xMin, yMin, width, height);
 }
 
-HouseState::HouseState(const House& house)
-    : value(static_cast<uint8_t>(std::clamp(house.coinCount, 0, 255))) {
-  SetBounds(house);
+HouseState HouseState::Of(const House& house) {
+  HouseState state{.value = static_cast<uint8_t>(std::clamp(house.coinCount, 0, 255))};
+  state.SetBounds(house);
+  return state;
 }
 
 void HouseState::SetBounds(const House& house) {

@@ -21,10 +21,8 @@ struct HouseState {
     Saved,     ///< Defended in a won level, its coins paid out.
   };
 
-  HouseState() = default;
-  HouseState(Condition condition, uint8_t value) : condition(condition), value(value) {}
   /// Standing, with the house's coins and footprint.
-  explicit HouseState(const House& house);
+  static HouseState Of(const House& house);
 
   /// Takes the house's footprint as it is now.
   void SetBounds(const House& house);

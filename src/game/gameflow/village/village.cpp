@@ -141,7 +141,7 @@ float Village::SampleDistanceToHouse(const NavPos& navPos) const {
 std::vector<HouseState> Village::HouseStates() const {
   std::vector<HouseState> states;
   states.reserve(houses.size());
-  for (const Ref<House>& house : houses) states.emplace_back(*house);
+  for (const Ref<House>& house : houses) states.push_back(HouseState::Of(*house));
   return states;
 }
 
