@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "game/campaign/checkpoint_house.h"
+#include "game/foundation/scene/layer_master.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
 #include "game/gameflow/village/wallet.h"
@@ -292,6 +293,38 @@ TEST_F(VillageTest, TheDistanceToTheVillageIsThatOfTheNearestHouse) {
   EXPECT_NEAR(village->SampleDistanceToHouse(nearFirst), 1, 1e-4);
   const NavPos nearLast(*mesh, {4, 0, 1}, false, 1);
   EXPECT_NEAR(village->SampleDistanceToHouse(nearLast), 1, 1e-4);
+}
+
+TEST_F(VillageTest, AHouseOfTheVillageFallsInAndTellsTheVillageAtTheEnd) {
+  for (const char* kind : {"HouseSmall", "HouseLong", "HouseHilltop", "HouseSeed", "Church"}) {
+    SCOPED_TRACE(kind);
+    const auto object = Spawn(fmt::format("extends: {}\nposition: [2, 0, 1]", kind));
+    object->transform->SetParent(houseRoot);
+    village = Make<Village>();
+    Build();
+    const auto house = object->GetComponent<House>();
+    ASSERT_EQ(village->houses.size(), 1u);
+    EXPECT_TRUE(house->navPos.Valid());
+    EXPECT_FALSE(house->windFire->IsActiveSelf());
+    EXPECT_EQ(house->boxCollider->sceneObject->layer, LayerMaster::houseLayer.Id());
+    EXPECT_GT(house->bounds.Size().x, 0.3f);
+    EXPECT_EQ(static_cast<bool>(village->checkpointHouse), std::string_view(kind) == "Church");
+
+    house->DebugPillage();
+    RunFor(0.5f);
+    EXPECT_EQ(village->houseCount, 1);  // Still falling.
+    RunFor(1);
+    EXPECT_EQ(village->houseCount, 0);
+    EXPECT_FALSE(object->transform->Find("Model")->sceneObject->IsActiveSelf());
+    EXPECT_TRUE(object->transform->Find("Ruin")->sceneObject->IsActiveSelf());
+
+    house->Reset();
+    RunFrames(2);
+    EXPECT_TRUE(object->transform->Find("Model")->sceneObject->IsActiveSelf());
+    EXPECT_FALSE(object->transform->Find("Ruin")->sceneObject->IsActiveSelf());
+    object->transform->SetParent({});
+    object->SetActive(false);
+  }
 }
 
 TEST(HouseStateTest, OnlyAStandingHouseHasCoinsToEarn) {
