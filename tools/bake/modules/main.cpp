@@ -132,18 +132,12 @@ std::string PieceText(const Shape& shape, int x, std::string& meshes) {
         "              MeshRenderer: {{enabled: false, materials: [{}]}}\n",
         partName, meshName, material);
   }
-  if (shape.coins > 0) {
-    children += fmt::format(
-        "          - name: House\n            components:\n"
-        "              House: {{coinCount: {}}}\n",
-        shape.coins);
-  }
   if (!children.empty()) text += "        children:\n" + children;
   text += fmt::format(
       "        components:\n          Module:\n            isNull: {}\n"
       "            beachLength: {}\n            meshFilters: [{}]\n",
       shape.isNull, shape.beachLength, fmt::join(filters, ", "));
-  if (shape.coins > 0) text += "            objectToCopy: House\n";
+  if (!shape.house.empty()) text += fmt::format("            objectToCopy: ${}\n", shape.house);
   text += "            cells:\n";
   for (const Cell& cell : shape.cells) {
     text += Indent(CellText(cell), 4);
