@@ -121,6 +121,8 @@ void Shoot(const SavedWave& layout, Vec3Int size, const std::filesystem::path& f
     merger->tangentMode = MeshMerger2::TangentMode::SoftNormals;
     merger->Process(layout).Finish();
   }
+  // The houses and whatever else the pieces copy onto the island.
+  layout.Reconstruct(island->transform).Finish();
   const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
   camera->backgroundColor = Color(0x2F / 255.0f, 0x5D / 255.0f, 0x62 / 255.0f);
   camera->fieldOfView = 30;

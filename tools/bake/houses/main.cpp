@@ -23,7 +23,7 @@ constexpr std::uint32_t kTimberTop = 0x5C4A3D;
 constexpr std::uint32_t kThatch = 0xB98A4A;
 constexpr std::uint32_t kThatchUnder = 0x7D5B32;
 constexpr std::uint32_t kLimewash = 0xEFE6D2;
-constexpr std::uint32_t kTurf = 0x7E9B4E;
+constexpr std::uint32_t kTurf = 0x62793A;
 constexpr std::uint32_t kTurfUnder = 0x5A4733;
 constexpr std::uint32_t kStone = 0x8C6F55;
 constexpr std::uint32_t kStoneTop = 0x6B5443;
@@ -78,7 +78,7 @@ void SmallHouse(Model& m) {
   m.Box(min, max, kLimewash, kLimewash);
   Frame(m, min, max);
   Front(m, 0, min.z, 0.02f, 0.12f);
-  m.GableRoof({0, 0, 0}, 0.245f, 0.215f, 0.13f, 0.42f, kThatch, kThatchUnder, kLimewash, 0.035f);
+  m.GableRoof({0, 0, 0}, 0.24f, 0.195f, 0.15f, 0.43f, kThatch, kThatchUnder, kLimewash, 0.035f);
   Chimney(m, {0.1f, 0.18f, 0.03f}, {0.16f, 0.47f, 0.09f});
 }
 
@@ -92,7 +92,7 @@ void LongHouse(Model& m) {
     m.Box({x, 0.04f, max.z - 0.002f}, {x + 0.16f, 0.15f, max.z + 0.003f}, kLimewash, kLimewash);
   }
   Front(m, 0.5f, min.z - 0.003f, 0.02f, 0);
-  m.GableRoof({0.5f, 0, 0}, 0.78f, 0.25f, 0.14f, 0.47f, kThatch, kThatchUnder, kTimber, 0.04f);
+  m.GableRoof({0.5f, 0, 0}, 0.78f, 0.22f, 0.16f, 0.47f, kThatch, kThatchUnder, kLimewash, 0.04f);
   // A ridge beam whose ends cross above the gables.
   m.Box({-0.3f, 0.455f, -0.012f}, {1.3f, 0.48f, 0.012f}, kTimberDark, kTimberTop);
   Chimney(m, {0.86f, 0.2f, 0.04f}, {0.93f, 0.53f, 0.11f});
@@ -104,7 +104,7 @@ void HilltopHouse(Model& m) {
   const V3 min{-0.2f, 0.05f, -0.16f}, max{0.2f, 0.2f, 0.16f};
   m.Box(min, max, kTimber, kTimber);
   Front(m, 0, min.z, 0.05f, 0.12f);
-  m.GableRoof({0, 0, 0}, 0.25f, 0.235f, 0.17f, 0.44f, kTurf, kTurfUnder, kTimber, 0.035f);
+  m.GableRoof({0, 0, 0}, 0.245f, 0.205f, 0.19f, 0.45f, kTurf, kTurfUnder, kLimewash, 0.035f);
   Chimney(m, {-0.15f, 0.22f, 0.02f}, {-0.09f, 0.5f, 0.08f});
 }
 
@@ -253,6 +253,12 @@ int main(int argc, char** argv) {
     Model house, ruin;
     kind.build(house);
     Ruin(ruin, kind);
+    // Drawn at this size, a house reads from the level's camera and still leaves its cell's
+    // corners free for the squads.
+    constexpr float kSize = 1.25f;
+    const V3 center{kind.name == "Long" ? 0.5f : 0.0f, 0, 0};
+    house.Scale(kSize, center);
+    ruin.Scale(kSize, center);
     text += house.Text(fmt::format("Houses/{}", kind.name));
     text += ruin.Text(fmt::format("Houses/{}Ruin", kind.name));
   }

@@ -79,11 +79,35 @@ void Model::GableRoof(V3 c, float halfWidth, float halfDepth, float eave, float 
   const float x0 = c.x - halfWidth, x1 = c.x + halfWidth;
   const float zf = c.z - halfDepth, zb = c.z + halfDepth;
   const V3 ridge0{x0, ridge, c.z}, ridge1{x1, ridge, c.z};
-  // The two slopes, and their undersides where the eaves overhang.
-  Face({{x0, eave, zf}, ridge0, ridge1, {x1, eave, zf}}, roof);
-  Face({{x1, eave, zb}, ridge1, ridge0, {x0, eave, zb}}, roof);
-  Face({{x1, eave, zf}, ridge1, ridge0, {x0, eave, zf}}, under);
-  Face({{x0, eave, zb}, ridge0, ridge1, {x1, eave, zb}}, under);
+  // The two slopes, and a thickness of thatch or turf below them, closed at the eaves and ends.
+  constexpr float kThick = 0.028f;
+  const V3 down{0, -kThick, 0};
+  const V3 f0{x0, eave, zf}, f1{x1, eave, zf}, b0{x0, eave, zb}, b1{x1, eave, zb};
+  // Bands across each slope, a shade apart, as thatch and turf are laid in courses.
+  constexpr int kBands = 4;
+  const auto shade = [roof](int band) {
+    const float k = band % 2 ? 0.93f : 1.0f;
+    const auto channel = [&](int shift) {
+      return static_cast<std::uint32_t>(static_cast<float>((roof >> shift) & 0xFF) * k) << shift;
+    };
+    return channel(16) | channel(8) | channel(0);
+  };
+  const auto lerp = [](V3 a, V3 b, float t) { return a + (b - a) * t; };
+  for (int band = 0; band < kBands; ++band) {
+    const float t0 = static_cast<float>(band) / kBands, t1 = static_cast<float>(band + 1) / kBands;
+    Face({lerp(f0, ridge0, t0), lerp(f0, ridge0, t1), lerp(f1, ridge1, t1), lerp(f1, ridge1, t0)},
+         shade(band));
+    Face({lerp(b1, ridge1, t0), lerp(b1, ridge1, t1), lerp(b0, ridge0, t1), lerp(b0, ridge0, t0)},
+         shade(band));
+  }
+  Face({f1 + down, ridge1 + down, ridge0 + down, f0 + down}, under);
+  Face({b0 + down, ridge0 + down, ridge1 + down, b1 + down}, under);
+  Face({f0 + down, f0, f1, f1 + down}, under);
+  Face({b1 + down, b1, b0, b0 + down}, under);
+  Face({b0 + down, b0, ridge0, ridge0 + down}, under);
+  Face({ridge0 + down, ridge0, f0, f0 + down}, under);
+  Face({f1 + down, f1, ridge1, ridge1 + down}, under);
+  Face({ridge1 + down, ridge1, b1, b1 + down}, under);
   // The gables, a little in from the roof's ends.
   const float g0 = x0 + gableInset, g1 = x1 - gableInset;
   const float slope = (ridge - eave) / halfDepth;
@@ -101,6 +125,10 @@ void Model::Spire(V3 c, float half, float base, float top, std::uint32_t color) 
   Face({b, apex, d}, color);
   Face({d, apex, e}, color);
   Face({e, apex, a}, color);
+}
+
+void Model::Scale(float factor, V3 center) {
+  for (V3& p : positions) p = center + (p - center) * factor;
 }
 
 std::string Model::Text(const std::string& name) const {

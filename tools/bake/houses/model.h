@@ -31,6 +31,9 @@ class Model {
   /// A four-sided spire over a square of `half` at `base` high, to a point at `top`.
   void Spire(V3 center, float half, float base, float top, std::uint32_t color);
 
+  /// Grows the whole model by `factor` about `center`.
+  void Scale(float factor, V3 center);
+
   /// The mesh as a data asset of the given name.
   std::string Text(const std::string& name) const;
 
