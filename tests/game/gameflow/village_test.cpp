@@ -322,6 +322,17 @@ TEST_F(VillageTest, AHouseOfTheVillageFallsInAndTellsTheVillageAtTheEnd) {
     RunFrames(2);
     EXPECT_TRUE(object->transform->Find("Model")->sceneObject->IsActiveSelf());
     EXPECT_FALSE(object->transform->Find("Ruin")->sceneObject->IsActiveSelf());
+
+    // A house that enters the level in ruins does not fall again, even once it is shown again.
+    int fallen = 0;
+    village->onHouseDestroyedVoid.Add(village, [&] { ++fallen; });
+    object->SetActive(false);
+    house->StartLevelPillaged();
+    object->SetActive(true);
+    RunFor(1.5f);
+    EXPECT_EQ(fallen, 0);
+    EXPECT_TRUE(object->transform->Find("Ruin")->sceneObject->IsActiveSelf());
+    EXPECT_FALSE(object->transform->Find("Model")->sceneObject->IsActiveSelf());
     object->transform->SetParent({});
     object->SetActive(false);
   }

@@ -260,7 +260,24 @@ void House::Reset() {
 }
 
 void House::StartLevelPillaged() {
-  if (pillaged) pillaged->SetActive(true);
+  if (!pillaged) return;
+  pillaged->SetActive(true);
+  ShowRuin();
+}
+
+void House::ShowRuin() {
+  // Straight to the ruin: the fall, and the `Done` at its end, belong to a house that falls now.
+  if (animator && animator->HasState(kRuinState)) {
+    animator->Play(kRuinState);
+    animator->Advance(0);
+  }
+}
+
+void House::OnEnable() {
+  // An animator starts over when its object comes on, so a ruin has to be shown again.
+  if (!IsPillaged() || !animator) return;
+  animator->SetBool("Pillaged", true);
+  ShowRuin();
 }
 
 void House::SetInvulnerable() {

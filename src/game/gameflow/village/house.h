@@ -108,6 +108,10 @@ class House : public Component, public IDrawGizmos {
   static inline const SoundEventReference fireAudio{"Sfx/House/Fire"};
   static inline const SoundEventReference destroyAudio{"Sfx/House/Destroyed"};
 
+  /// The state of the house's animator that shows it in ruins, after its fall.
+  static constexpr const char* kRuinState = "Ruined";
+
+  void OnEnable() override;
   void Update() override;
   void OnDestroy() override;
   void OnDrawGizmos() override;
@@ -115,6 +119,7 @@ class House : public Component, public IDrawGizmos {
 
  private:
   void BuildStates();
+  void ShowRuin();
   void SetSmoothFire(float value);
   void SetTimer();
   void BurnDown();

@@ -146,7 +146,10 @@ Routine<GenInfo> Beaches::OnIslandProcess(Ref<Island> island, const SavedWave&) 
   Ref<NavigationMesh> mesh;
   if (island->navManager) mesh = island->navManager->navigationMesh;
   const float minimumBeach = island->levelNode ? island->levelNode->minimumBeach : 0.0f;
-  auto build = Build(mesh, minimumBeach, island->village);
+  const Ref<Village> houses = island->village
+                                  ? island->village
+                                  : island->GetComponentInChildren<Village>(Inactive::Include);
+  auto build = Build(mesh, minimumBeach, houses);
   while (build.Step()) co_yield build.Current();
 }
 
