@@ -543,6 +543,10 @@ class Builder {
   /// The nav mesh of a cell: a grid cut 0.08 either side of the middle lines, whose rectangles
   /// are kept where every quarter they touch can be walked and no step parts them.
   void AddNav(int x, int z) {
+    if (house) {
+      if (x == 0 && z == 0) AddHouseNav();
+      return;
+    }
     constexpr std::array<float, 4> kCuts{-0.5f, -kNavInset, kNavInset, 0.5f};
     const auto sides = [](int i) -> std::vector<int> {
       if (i == 0) return {-1};
@@ -551,7 +555,6 @@ class Builder {
     };
     for (int j = 0; j < 3; ++j) {
       for (int i = 0; i < 3; ++i) {
-        if (house && i == 1 && j == 1) continue;  // Where the house stands.
         bool keep = true;
         for (const int sz : sides(j)) {
           for (const int sx : sides(i)) {
@@ -574,6 +577,66 @@ class Builder {
         const int v00 = vertex(i, j), v10 = vertex(i + 1, j), v01 = vertex(i, j + 1),
                   v11 = vertex(i + 1, j + 1);
         for (const int index : {v00, v01, v10, v10, v01, v11}) terrain.nav.indices.push_back(index);
+      }
+    }
+  }
+
+  /// The nav mesh of a house: a ring round a hole of half a cell, in which the house stands. Its
+  /// outer rim meets the neighbours as flat ground does; its inner rim has a vertex at the door,
+  /// in the middle of its front (-z) side.
+  void AddHouseNav() {
+    const float y = static_cast<float>(TopOf({0, 0, -1, -1}).level) + kNavLift;
+    const float w = static_cast<float>(piece.width), d = static_cast<float>(piece.depth);
+    // Along one side of the piece, the points at which its cells' faces meet their neighbours.
+    const auto outer = [&](int cells) {
+      std::vector<float> at;
+      for (int c = 0; c < cells; ++c) {
+        for (const float cut : {-0.5f, -kNavInset, kNavInset}) at.push_back(c + cut);
+      }
+      at.push_back(cells - 0.5f);
+      return at;
+    };
+    const float x0 = -kHouseHole, x1 = w - 1 + kHouseHole, z0 = -kHouseHole,
+                z1 = d - 1 + kHouseHole;
+    const float door = (w - 1) / 2;
+    using Chain = std::vector<Vec3>;
+    Chain front, back, left, right;
+    for (const float x : outer(piece.width)) {
+      front.push_back({x, y, -0.5f});
+      back.push_back({x, y, d - 0.5f});
+    }
+    for (const float z : outer(piece.depth)) {
+      left.push_back({-0.5f, y, z});
+      right.push_back({w - 0.5f, y, z});
+    }
+    Zip(front, {{x0, y, z0}, {door, y, z0}, {x1, y, z0}});
+    Zip(back, {{x0, y, z1}, {door, y, z1}, {x1, y, z1}});
+    Zip(left, {{x0, y, z0}, {x0, y, z1}});
+    Zip(right, {{x1, y, z0}, {x1, y, z1}});
+  }
+
+  /// Joins two chains that run side by side, from one end to the other, with triangles facing up.
+  void Zip(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
+    const auto along = [](const std::vector<Vec3>& chain, size_t k) {
+      const Vec3 first = chain.front(), last = chain.back(), p = chain[k];
+      const float dx = last.x - first.x, dz = last.z - first.z;
+      return ((p.x - first.x) * dx + (p.z - first.z) * dz) / (dx * dx + dz * dz);
+    };
+    const auto triangle = [&](Vec3 p, Vec3 q, Vec3 r) {
+      const float up = (q.z - p.z) * (r.x - p.x) - (q.x - p.x) * (r.z - p.z);
+      if (up < 0) std::swap(q, r);
+      for (const Vec3& v : {p, q, r}) terrain.nav.indices.push_back(NavVertex(v));
+    };
+    size_t i = 0, j = 0;
+    while (i + 1 < a.size() || j + 1 < b.size()) {
+      const bool stepA =
+          j + 1 == b.size() || (i + 1 < a.size() && along(a, i + 1) <= along(b, j + 1));
+      if (stepA) {
+        triangle(a[i], a[i + 1], b[j]);
+        ++i;
+      } else {
+        triangle(a[i], b[j + 1], b[j]);
+        ++j;
       }
     }
   }

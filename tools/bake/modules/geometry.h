@@ -38,6 +38,8 @@ inline constexpr float kNavLift = 0.09f;
 inline constexpr float kNavInset = 0.08f;
 inline constexpr float kSeaBed = -0.45f;
 inline constexpr float kCragHeight = 0.45f;
+/// Half the width of the hole in the walkable mesh where a house stands.
+inline constexpr float kHouseHole = 0.25f;
 
 /// The land texture's two texels: grass at u 0.25 (green 1) and rock or sand at 0.75 (green 0).
 inline constexpr float kGrassU = 0.25f;

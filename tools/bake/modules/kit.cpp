@@ -88,10 +88,11 @@ Shape Copy(const std::vector<Shape>& kit, const std::string& style, const std::s
   return copy;
 }
 
-Shape House(std::string name, int coins, bool longHouse) {
+Shape House(std::string name, std::string house, int coins, bool longHouse) {
   Shape shape =
       MakeShape(std::move(name), longHouse ? Flat({"111", "111"}) : SingleCell("1111"), Water::Dry);
   shape.coins = coins;
+  shape.house = std::move(house);
   return shape;
 }
 
@@ -155,14 +156,14 @@ std::vector<Shape> MakeKit() {
   }
 
   constexpr int kLayers = 4;
-  kit.push_back(House("HouseSmall", 1, false));
-  kit.push_back(House("HouseLong", 3, true));
-  kit.push_back(House("HouseHilltop", 2, false));
+  kit.push_back(House("HouseSmall", "HouseSmall", 1, false));
+  kit.push_back(House("HouseLong", "HouseLong", 3, true));
+  kit.push_back(House("HouseHilltop", "HouseHilltop", 2, false));
   for (int layer = 0; layer < kLayers; ++layer) {
-    kit.push_back(House("HouseSeed" + std::to_string(layer), 2, false));
+    kit.push_back(House("HouseSeed" + std::to_string(layer), "HouseSeed", 2, false));
   }
   for (int layer = 0; layer < kLayers; ++layer) {
-    kit.push_back(House("Church" + std::to_string(layer), 2, false));
+    kit.push_back(House("Church" + std::to_string(layer), "Church", 2, false));
   }
   return kit;
 }

@@ -151,12 +151,6 @@ std::string PieceText(const Shape& shape, int x, std::string& meshes) {
         "              MeshRenderer: {{enabled: false, materials: [{}]}}\n",
         partName, meshName, material);
   }
-  if (shape.coins > 0) {
-    children += fmt::format(
-        "          - name: House\n            components:\n"
-        "              House: {{coinCount: {}}}\n",
-        shape.coins);
-  }
   const Part falls = MakeFalls(shape);
   if (!falls.Empty()) {
     // The falling water is copied into the island with the piece, and drawn; its splash at the
@@ -187,7 +181,7 @@ std::string PieceText(const Shape& shape, int x, std::string& meshes) {
       "        components:\n          Module:\n            isNull: {}\n"
       "            beachLength: {}\n            meshFilters: [{}]\n",
       shape.isNull, shape.beachLength, fmt::join(filters, ", "));
-  if (shape.coins > 0) text += "            objectToCopy: House\n";
+  if (!shape.house.empty()) text += fmt::format("            objectToCopy: ${}\n", shape.house);
   if (!falls.Empty()) text += "            objectToCopy: Falls\n";
   if (!arch.Empty()) text += "            objectToCopy: Arch\n";
   text += "            cells:\n";

@@ -45,7 +45,8 @@ struct Shape {
   std::vector<Cell> cells;
   float beachLength = 0;
   bool isNull = false;
-  int coins = 0;  ///< Above 0 for a house.
+  int coins = 0;      ///< Above 0 for a house.
+  std::string house;  ///< The template of the house that stands on it.
   /// Cells across; the piece stands at its own place in the scene, this far from the next.
   int width = 1;
   ColumnGrid columns;      ///< What it was worked out from, for its geometry.
