@@ -9,9 +9,11 @@
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/village/house.h"
 #include "game/islandgen/pipeline/island_proxy.h"
+#include "game/islandgen/space/vavuv_opace.h"
 #include "game/navigation/fields/distance_field.h"
 #include "game/navigation/mesh/navigation_manager.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/render/island/painter.h"
 
 namespace skerwind {
 
@@ -27,6 +29,22 @@ Village::Site Village::SiteOf(Ref<Island> island) {
   site.houseRoot = island->transform;
   if (island->navManager) site.navMesh = island->navManager->navigationMesh;
   if (island->levelNode) site.difficulty = island->levelNode->diffiucltySettings;
+  const Ref<VavuvOpace> space =
+      island->vavuvOpace ? island->vavuvOpace : island->GetComponentInChildren<VavuvOpace>();
+  if (space) {
+    site.posOffset = [space](Vec3 at) { return space->GetPosOffset(at); };
+    site.addCoverage = [space](const Bounds& box, float weight) {
+      space->AddCoverage(box, weight);
+    };
+  }
+  // The painter is looked up when a house falls, since it comes with the island's look.
+  site.paintSoot = [island](const Bounds& box) {
+    if (!island) return;
+    const Ref<Painter> painter = island->painter
+                                     ? island->painter
+                                     : island->GetComponentInChildren<Painter>(Inactive::Include);
+    if (painter) painter->Paint(box, Painter::sootColor);
+  };
   return site;
 }
 
