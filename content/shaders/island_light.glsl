@@ -3,9 +3,22 @@
 uniform vec3 _SunDir;
 uniform vec4 _MinAmbientColor;
 uniform vec4 _MaxAmbientColor;
+uniform vec4 _UpSunColor;
+uniform float _SnowAmount;
 
 vec3 SunToward() {
   return dot(_SunDir, _SunDir) > 1e-4 ? -normalize(_SunDir) : normalize(vec3(0.5, 0.75, -0.45));
+}
+
+// The sun's colour over the day: warm by day, a cold moon at night.
+vec3 SunColor() {
+  return dot(_UpSunColor.rgb, _UpSunColor.rgb) > 1e-4 ? _UpSunColor.rgb : vec3(1.0, 0.96, 0.88);
+}
+
+// Snow lying on the ground: white on what faces up, as much as the weather has laid.
+vec3 Snowed(vec3 albedo, vec3 normal) {
+  float lying = clamp(_SnowAmount, 0.0, 1.0) * smoothstep(0.55, 0.85, normal.y);
+  return mix(albedo, vec3(0.93, 0.95, 0.98), lying);
 }
 
 // Painted light: flat colour, a soft turn towards the sun and a little sky from above. Never black.
@@ -16,5 +29,5 @@ vec3 PaintedLight(vec3 albedo, vec3 normal) {
   vec3 ambient = dot(_MaxAmbientColor.rgb, _MaxAmbientColor.rgb) > 1e-4
                      ? mix(_MinAmbientColor.rgb, _MaxAmbientColor.rgb, sky)
                      : mix(vec3(0.55, 0.58, 0.66), vec3(0.78, 0.8, 0.82), sky);
-  return albedo * (ambient * 0.75 + vec3(1.0, 0.96, 0.88) * wrapped * 0.5);
+  return albedo * (ambient * 0.75 + SunColor() * wrapped * 0.5);
 }

@@ -18,7 +18,7 @@ void main() {
 [fragment]
 void main() {
   vec3 n = normalize(normal);
-  outColor = vec4(PaintedLight(color.rgb, n), 1.0);
+  outColor = vec4(PaintedLight(Snowed(color.rgb, n), n), 1.0);
 }
 
 // The ink line: a shell pushed out along the smooth normals, which the merger bakes into the

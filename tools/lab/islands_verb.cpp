@@ -9,6 +9,7 @@
 #include "engine/gfx/camera.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/screen.h"
+#include "engine/gfx/shader_globals.h"
 #include "engine/host/window/gl_surface.h"
 #include "engine/math/hash.h"
 #include "game/world/environment/environment_manager.h"
@@ -80,11 +81,23 @@ class Sky {
   Ref<EnvironmentManager> manager;
 };
 
+/// The open sea beyond the island's water, lit as the sea shader lights it at this hour.
+Color LitSea() {
+  const Vec3 deep(0x2F / 255.0f, 0x5D / 255.0f, 0x62 / 255.0f);
+  const PropertySet& globals = ShaderGlobals();
+  const Vec3 sunDir(globals.GetVector("_SunDir"));
+  const Vec3 ambient(globals.GetVector("_MaxAmbientColor"));
+  const Vec3 sun(globals.GetVector("_UpSunColor"));
+  if (Dot(ambient, ambient) < 1e-4f || Dot(sun, sun) < 1e-4f) return Color(deep.x, deep.y, deep.z);
+  const float wrapped = Clamp01(-sunDir.y * 0.6f + 0.4f);
+  const Vec3 lit = deep * (ambient * 0.75f + sun * wrapped * 0.5f);
+  return Color(lit.x, lit.y, lit.z);
+}
+
 /// Draws the entered island, as the level builds it, from a three-quarter view above.
 Image Shoot(Vec3Int size, Vec2Int pictureSize, float distance) {
   Screen::ReportSize(pictureSize, false);
   const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
-  camera->backgroundColor = Color(0x2F / 255.0f, 0x5D / 255.0f, 0x62 / 255.0f);
   camera->fieldOfView = 30;
   camera->farClip = 200;
   const float reach = static_cast<float>(size.x) * 1.55f + static_cast<float>(size.y);
@@ -92,6 +105,7 @@ Image Shoot(Vec3Int size, Vec2Int pictureSize, float distance) {
   camera->transform->SetPosition(centre + Vec3(-0.62f, 0.78f, -0.62f) * reach * distance);
   camera->transform->LookAt(centre);
   for (int i = 0; i < kSkyFrames; ++i) World::RunFrame(1.0f / 30);
+  camera->backgroundColor = LitSea();
   Image picture = Graphics::CaptureScreen();
   Destroy(camera->sceneObject);
   return picture;
