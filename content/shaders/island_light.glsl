@@ -3,16 +3,20 @@
 uniform vec3 _SunDir;
 uniform vec4 _MinAmbientColor;
 uniform vec4 _MaxAmbientColor;
-uniform vec4 _UpSunColor;
+uniform vec4 _SideSunColor;
+uniform vec4 _CloudCoverage;
 uniform float _SnowAmount;
 
 vec3 SunToward() {
   return dot(_SunDir, _SunDir) > 1e-4 ? -normalize(_SunDir) : normalize(vec3(0.5, 0.75, -0.45));
 }
 
-// The sun's colour over the day: warm by day, a cold moon at night.
+// The sun's colour over the day, golden low in the morning, a cold moon at night, and dimmed
+// as far as the clouds cover it.
 vec3 SunColor() {
-  return dot(_UpSunColor.rgb, _UpSunColor.rgb) > 1e-4 ? _UpSunColor.rgb : vec3(1.0, 0.96, 0.88);
+  if (dot(_SideSunColor.rgb, _SideSunColor.rgb) < 1e-4) return vec3(1.0, 0.96, 0.88);
+  float cloudLight = _CloudCoverage.z > 0.0 ? _CloudCoverage.z : 1.0;
+  return _SideSunColor.rgb * cloudLight;
 }
 
 // Snow lying on the ground: white on what faces up, as much as the weather has laid.

@@ -34,11 +34,11 @@ constexpr int kSeedSpacing = 43271;
 constexpr Vec2Int kShotSize{1600, 1000};
 /// A tile of the contact sheet, six of which make a sheet 1920 wide. Each is drawn at twice its
 /// size and scaled down, which smooths its edges.
-constexpr Vec2Int kTileSize{312, 216};
+constexpr Vec2Int kTileSize{315, 216};
 constexpr int kTileSupersampling = 2;
 /// How far the camera stands, in island widths and heights; a tile is seen closer.
 constexpr float kShotDistance = 1.25f;
-constexpr float kTileDistance = 0.95f;
+constexpr float kTileDistance = 1.05f;
 /// Frames the sky runs before a picture, so that the light is published and rain and snow fall.
 constexpr int kSkyFrames = 20;
 
@@ -87,7 +87,8 @@ Color LitSea() {
   const PropertySet& globals = ShaderGlobals();
   const Vec3 sunDir(globals.GetVector("_SunDir"));
   const Vec3 ambient(globals.GetVector("_MaxAmbientColor"));
-  const Vec3 sun(globals.GetVector("_UpSunColor"));
+  const float cloudLight = globals.GetVector("_CloudCoverage").z;
+  const Vec3 sun = Vec3(globals.GetVector("_SideSunColor")) * (cloudLight > 0 ? cloudLight : 1);
   if (Dot(ambient, ambient) < 1e-4f || Dot(sun, sun) < 1e-4f) return Color(deep.x, deep.y, deep.z);
   const float wrapped = Clamp01(-sunDir.y * 0.6f + 0.4f);
   const Vec3 lit = deep * (ambient * 0.75f + sun * wrapped * 0.5f);
