@@ -172,14 +172,14 @@ const RegisterVerb kVerb(
     {"islands",
      "[--seed S] [--count N] [--size WxH] [--church] [--shots DIR] [--sheet FILE.png] [--hour H] "
      "[--month M] [--weather clear|rain|snow]",
-     "Builds and enters N islands with seeds S, S + 43271 and so on, of size WxH or of each size "
-     "in turn, with the church when asked, as a campaign's levels are built, and prints for each "
-     "its seed, size, solver attempts, rebuilds, solving and building time, spots, beach, houses, "
-     "coins and the digest of its layout and walkable mesh. --shots draws each entered island "
-     "into DIR as a picture, and --sheet all of them into one picture, six to a row, each with "
-     "its size and seed. The pictures are lit at hour H (0 to 24, 10 unless asked) of month M "
-     "(1 to 12, 6 unless asked), whose season draws the weather unless --weather forces a clear "
-     "sky, rain or lying and falling snow.",
+     "Builds and enters N islands with seeds S, S + 43271 and so on, of size WxH or of each\n"
+     "size in turn, with the church when asked, as a campaign's levels are built, and prints\n"
+     "for each its seed, size, solver attempts, rebuilds, solving and building time, spots,\n"
+     "beach, houses, coins and the digest of its layout and walkable mesh. --shots draws each\n"
+     "entered island into DIR as a picture, and --sheet all of them into one picture, six to a\n"
+     "row, each with its size and seed. The pictures are lit at hour H (0 to 24, 10 unless\n"
+     "asked) of month M (1 to 12, 6 unless asked), whose season draws the weather unless\n"
+     "--weather forces a clear sky, rain or lying and falling snow.",
      Islands});
 
 }  // namespace
