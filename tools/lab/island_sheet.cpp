@@ -39,34 +39,6 @@ const std::array<uint8_t, 5>& Glyph(char c) {
   return kBlank;
 }
 
-/// Each pixel of the tile is the mean of the picture's pixels that fall in it.
-Image Scaled(const Image& picture, Vec2Int size) {
-  if (picture.width == size.x && picture.height == size.y) return picture;
-  Image scaled(size.x, size.y);
-  for (int y = 0; y < size.y; ++y) {
-    const int y0 = y * picture.height / size.y;
-    const int y1 = std::max(y0 + 1, (y + 1) * picture.height / size.y);
-    for (int x = 0; x < size.x; ++x) {
-      const int x0 = x * picture.width / size.x;
-      const int x1 = std::max(x0 + 1, (x + 1) * picture.width / size.x);
-      std::array<int, 4> sum{};
-      for (int sy = y0; sy < y1; ++sy) {
-        for (int sx = x0; sx < x1; ++sx) {
-          const Color32 c = picture.At(sx, sy);
-          sum[0] += c.r;
-          sum[1] += c.g;
-          sum[2] += c.b;
-          sum[3] += c.a;
-        }
-      }
-      const int n = (y1 - y0) * (x1 - x0);
-      scaled.At(x, y) = Color32(static_cast<uint8_t>(sum[0] / n), static_cast<uint8_t>(sum[1] / n),
-                                static_cast<uint8_t>(sum[2] / n), static_cast<uint8_t>(sum[3] / n));
-    }
-  }
-  return scaled;
-}
-
 }  // namespace
 
 ContactSheet::ContactSheet(int count, Vec2Int tile, int maxColumns)
@@ -86,7 +58,11 @@ void ContactSheet::Place(int index, const Image& picture, std::string_view capti
   // Rows are counted from the top, pixels from the bottom.
   const int left = kGap + column * (tile.x + kGap);
   const int top = image.height - kGap - row * (tile.y + kCaptionHeight + kGap);
-  image.Paste(Scaled(picture, tile), left, top - tile.y);
+  const int factor = picture.width / tile.x;
+  if (factor < 1 || picture.width != tile.x * factor || picture.height != tile.y * factor) {
+    throw std::invalid_argument("a tile's picture must be a whole multiple of the tile");
+  }
+  image.Paste(picture.Reduced(factor), left, top - tile.y);
   const int dot = 3;
   Write(image, {left + 6, top - tile.y - (kCaptionHeight - 5 * dot) / 2}, caption, dot, kInk);
   ++filled;

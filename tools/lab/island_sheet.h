@@ -17,7 +17,8 @@ class ContactSheet {
   /// As many columns as `count` needs, up to `maxColumns`.
   ContactSheet(int count, engine::Vec2Int tile, int maxColumns = 6);
 
-  /// Throws for an index outside the sheet. A picture of another size is scaled to the tile.
+  /// Throws for an index outside the sheet. The picture is the tile's size, or a whole multiple of
+  /// it that is averaged down.
   void Place(int index, const engine::Image& picture, std::string_view caption);
 
   int Columns() const { return columns; }

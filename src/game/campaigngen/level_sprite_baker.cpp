@@ -74,28 +74,6 @@ Rect LevelSpriteBaker::SourceRect(int workingSize, int width, int height) {
           static_cast<float>(height)};
 }
 
-Image LevelSpriteBaker::Reduced(const Image& picture, int factor) {
-  Image reduced(picture.width / factor, picture.height / factor);
-  const int n = factor * factor;
-  for (int y = 0; y < reduced.height; ++y) {
-    for (int x = 0; x < reduced.width; ++x) {
-      int r = 0, g = 0, b = 0, a = 0;
-      for (int dy = 0; dy < factor; ++dy) {
-        for (int dx = 0; dx < factor; ++dx) {
-          const Color32 c = picture.At(x * factor + dx, y * factor + dy);
-          r += c.r;
-          g += c.g;
-          b += c.b;
-          a += c.a;
-        }
-      }
-      reduced.At(x, y) = Color32(static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n),
-                                 static_cast<uint8_t>(b / n), static_cast<uint8_t>(a / n));
-    }
-  }
-  return reduced;
-}
-
 Routine<> LevelSpriteBaker::OnCampaigCreation(Ref<Campaign> campaign,
                                               std::shared_ptr<ProtoCampaign>) {
   CampaignSave& save = *campaign->CampaignSave();
@@ -162,7 +140,7 @@ Routine<> LevelSpriteBaker::BakeSprite(Ref<Island> island) {
   buffer.Execute();
   co_yield {};
 
-  shared->smallerTex = Reduced(shared->targetTex->Read(), aa);
+  shared->smallerTex = shared->targetTex->Read().Reduced(aa);
   Image picture(w, h);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {

@@ -47,8 +47,6 @@ class LevelSpriteBaker : public ChildComponent<Campaign>,
   static int WorkingSize(int pixelsPerWidth);
   /// Where a cell of `width` by `height` pixels is read from the picture: its middle.
   static Rect SourceRect(int workingSize, int width, int height);
-  /// Every pixel the mean of the `factor` × `factor` pixels it covers.
-  static Image Reduced(const Image& picture, int factor);
 
   Routine<> OnCampaigCreation(Ref<Campaign> campaign,
                               std::shared_ptr<ProtoCampaign> protoCampaign) override;

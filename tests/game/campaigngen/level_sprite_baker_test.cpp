@@ -49,17 +49,6 @@ TEST(LevelSpriteBaker, SizesTheAtlasAndThePictureFromThePixelsPerUnit) {
   EXPECT_EQ(Baker::SourceRect(64, 36, 36), Rect(14, 14, 36, 36));
 }
 
-TEST(LevelSpriteBaker, ReducesEachBlockToItsMean) {
-  Image picture(4, 2, Color32(0, 0, 0, 0));
-  picture.At(0, 0) = Color32(200, 100, 40, 255);
-  picture.At(1, 1) = Color32(200, 100, 40, 255);
-  const Image reduced = Baker::Reduced(picture, 2);
-  ASSERT_EQ(reduced.width, 2);
-  ASSERT_EQ(reduced.height, 1);
-  EXPECT_EQ(reduced.At(0, 0), Color32(100, 50, 20, 127));
-  EXPECT_EQ(reduced.At(1, 0), Color32(0, 0, 0, 0));
-}
-
 class LevelSpriteBakerTest : public test::EngineTest {};
 
 TEST_F(LevelSpriteBakerTest, ANewCampaignGetsBlankCellsThatSpritesAreCutFrom) {
