@@ -1,37 +1,141 @@
-// The light of a level, shared by the island's shaders. Until a level sets the sun, a morning sun
-// from the south-east stands in.
-uniform vec3 _SunDir;
+// The light of a level, shared by the island's shaders: the sun and sky of the hour, the light that
+// the island's corners let through, its haze, its paint and its snow. Until a level sets its light,
+// a summer morning stands in, and until an island is entered, every corner counts as open.
+uniform vec4 _SunDir;  // towards the sun: up at noon, +x in the morning
+uniform vec4 _SideSunColor;
+uniform vec4 _UpSunColor;
 uniform vec4 _MinAmbientColor;
 uniform vec4 _MaxAmbientColor;
-uniform vec4 _SideSunColor;
+uniform vec4 _FogColor;
+uniform float _FogMinRad;
+uniform float _FogMaxRad;
 uniform vec4 _CloudCoverage;
 uniform float _SnowAmount;
+uniform float _Frost;
+uniform vec4 _SnowColor;
+
+uniform sampler2D _AoTex;
+uniform vec4 _AoTexVolume;
+uniform sampler2D _NormalTex;
+uniform vec4 _NormalTexVolume;
+uniform mat4 _World2Voxel;
+uniform sampler2D _PaintTex;
+uniform vec4 _PaintTexVolume;
+uniform vec4 _PaintTexOffset;
+
+bool HasLight() { return dot(_UpSunColor.rgb, _UpSunColor.rgb) > 1e-6; }
 
 vec3 SunToward() {
-  return dot(_SunDir, _SunDir) > 1e-4 ? -normalize(_SunDir) : normalize(vec3(0.5, 0.75, -0.45));
+  return dot(_SunDir.xyz, _SunDir.xyz) > 1e-4 ? normalize(_SunDir.xyz)
+                                               : normalize(vec3(0.62, 0.72, 0.3));
 }
 
-// The sun's colour over the day, golden low in the morning, a cold moon at night, and dimmed
-// as far as the clouds cover it.
 vec3 SunColor() {
-  if (dot(_SideSunColor.rgb, _SideSunColor.rgb) < 1e-4) return vec3(1.0, 0.96, 0.88);
-  float cloudLight = _CloudCoverage.z > 0.0 ? _CloudCoverage.z : 1.0;
-  return _SideSunColor.rgb * cloudLight;
+  vec3 up = HasLight() ? _UpSunColor.rgb : vec3(1.0, 0.95, 0.86);
+  vec3 side = HasLight() ? _SideSunColor.rgb : vec3(1.0, 0.86, 0.7);
+  float light = _CloudCoverage.z > 0.0 ? _CloudCoverage.z : 1.0;
+  return mix(side, up, clamp(SunToward().y * 1.4, 0.0, 1.0)) * light;
 }
 
-// Snow lying on the ground: white on what faces up, as much as the weather has laid.
-vec3 Snowed(vec3 albedo, vec3 normal) {
-  float lying = clamp(_SnowAmount, 0.0, 1.0) * smoothstep(0.55, 0.85, normal.y);
-  return mix(albedo, vec3(0.93, 0.95, 0.98), lying);
+vec3 AmbientLow() { return HasLight() ? _MinAmbientColor.rgb : vec3(0.46, 0.48, 0.56); }
+vec3 AmbientHigh() { return HasLight() ? _MaxAmbientColor.rgb : vec3(0.8, 0.84, 0.88); }
+vec3 HazeColor() {
+  return dot(_FogColor.rgb, _FogColor.rgb) > 1e-4 ? _FogColor.rgb : vec3(0.851, 0.886, 0.875);
 }
 
-// Painted light: flat colour, a soft turn towards the sun and a little sky from above. Never black.
+// A grid of cells kept flat: cell (x, y, z) is the texel (x + y * X, z). Point filtered, so the
+// blend between cells is made here.
+vec4 VolumeCell(sampler2D tex, vec3 volume, ivec3 cell) {
+  ivec3 c = clamp(cell, ivec3(0), ivec3(volume) - 1);
+  return texelFetch(tex, ivec2(c.x + c.y * int(volume.x), c.z), 0);
+}
+
+vec4 VolumeLinear(sampler2D tex, vec3 volume, vec3 at) {
+  vec3 base = floor(at);
+  vec3 f = at - base;
+  ivec3 b = ivec3(base);
+  vec4 x00 = mix(VolumeCell(tex, volume, b), VolumeCell(tex, volume, b + ivec3(1, 0, 0)), f.x);
+  vec4 x10 = mix(VolumeCell(tex, volume, b + ivec3(0, 1, 0)),
+                 VolumeCell(tex, volume, b + ivec3(1, 1, 0)), f.x);
+  vec4 x01 = mix(VolumeCell(tex, volume, b + ivec3(0, 0, 1)),
+                 VolumeCell(tex, volume, b + ivec3(1, 0, 1)), f.x);
+  vec4 x11 = mix(VolumeCell(tex, volume, b + ivec3(0, 1, 1)),
+                 VolumeCell(tex, volume, b + ivec3(1, 1, 1)), f.x);
+  return mix(mix(x00, x10, f.y), mix(x01, x11, f.y), f.z);
+}
+
+bool HasVolume(vec4 volume) { return volume.x > 0.5; }
+
+// The corners' light near a surface point: x the sun's share that reaches it from its quarter of
+// the sky, y the sky's share. The point is lifted off the surface so that it reads the open
+// corners in front of it rather than the solid ones behind.
+vec2 CornerLight(vec3 world, vec3 normal) {
+  if (!HasVolume(_AoTexVolume)) return vec2(1.0);
+  vec3 v = (_World2Voxel * vec4(world + normal * 0.42, 1.0)).xyz;
+  vec4 ao = VolumeLinear(_AoTex, _AoTexVolume.xyz, v - 0.5);
+  // Gamma-encoded light from +x, above and -x; a fully open corner holds about 0.065 of each.
+  vec3 lit = pow(ao.rgb, vec3(2.2)) / vec3(0.0649, 0.0608, 0.0649);
+  vec3 sun = SunToward();
+  vec3 weights = vec3(max(sun.x, 0.0), max(sun.y, 0.0), max(-sun.x, 0.0)) + 1e-3;
+  float sunShare = clamp(dot(lit, weights) / (weights.x + weights.y + weights.z), 0.0, 1.0);
+  return vec2(sunShare, clamp(ao.a * 2.0, 0.0, 1.0));
+}
+
+// How open the voxel round a point is: low in hollows, high on lips and crags.
+float Openness(vec3 world) {
+  if (!HasVolume(_NormalTexVolume)) return 0.5;
+  vec3 v = (_World2Voxel * vec4(world, 1.0)).xyz;
+  return VolumeLinear(_NormalTex, _NormalTexVolume.xyz, v - 1.0).a;
+}
+
+// The paint of the campaign at a point: soot in x, the island's own mark in y.
+vec2 Paint(vec3 world) {
+  if (!HasVolume(_PaintTexVolume)) return vec2(0.0);
+  vec4 paint = VolumeLinear(_PaintTex, _PaintTexVolume.xyz, world + _PaintTexOffset.xyz - 0.5);
+  return paint.gb;
+}
+
+// Painted light: broad matt colour, a soft turn towards the sun where the corners let it through,
+// sky from above where they are open. Never black.
+vec3 IslandLight(vec3 albedo, vec3 normal, vec3 world) {
+  vec2 corner = CornerLight(world, normal);
+  vec3 sun = SunToward();
+  // Below the horizon a cold moon stands opposite, so that night keeps the island's shape.
+  bool night = sun.y < -0.05;
+  vec3 toward = night ? normalize(vec3(-sun.x, -sun.y, 0.35)) : sun;
+  float facing = dot(normal, toward);
+  float wrapped = clamp(facing * 0.75 + 0.25, 0.0, 1.0);
+  float above = night ? 0.7 : clamp(sun.y * 2.5 + 0.45, 0.0, 1.0);
+  // The corners' light is stretched, so a corner under a cliff reads as shade at a glance.
+  float shade = mix(0.15, 1.0, smoothstep(0.3, 0.9, corner.x));
+  float sky = mix(0.32, 1.08, smoothstep(0.35, 0.97, corner.y));
+  float skyFacing = 0.62 + 0.38 * normal.y;
+  vec3 ambient = mix(AmbientLow(), AmbientHigh(), skyFacing);
+  // Lower ground lies a little deeper in the morning air.
+  float depth = clamp(0.9 + world.y * 0.035, 0.85, 1.05);
+  return albedo * depth * (ambient * sky * 0.78 + SunColor() * wrapped * shade * above * 0.55);
+}
+
+// The plain painted light of things that stand on the island without a place in its volumes, such
+// as tufts, trees, smoke and falling water: a soft turn towards the sun and a little sky from above.
 vec3 PaintedLight(vec3 albedo, vec3 normal) {
-  float sun = dot(normal, SunToward());
-  float wrapped = clamp(sun * 0.6 + 0.4, 0.0, 1.0);
-  float sky = 0.5 + 0.5 * normal.y;
-  vec3 ambient = dot(_MaxAmbientColor.rgb, _MaxAmbientColor.rgb) > 1e-4
-                     ? mix(_MinAmbientColor.rgb, _MaxAmbientColor.rgb, sky)
-                     : mix(vec3(0.55, 0.58, 0.66), vec3(0.78, 0.8, 0.82), sky);
+  float wrapped = clamp(dot(normal, SunToward()) * 0.6 + 0.4, 0.0, 1.0);
+  vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.5 + 0.5 * normal.y);
   return albedo * (ambient * 0.75 + SunColor() * wrapped * 0.5);
+}
+
+// Haze from the ring's inner radius to its outer one, and beyond.
+vec3 Haze(vec3 color, vec3 world) {
+  float inner = _FogMaxRad > 0.0 ? _FogMinRad : 6.0;
+  float outer = _FogMaxRad > 0.0 ? _FogMaxRad : 14.0;
+  float haze = smoothstep(inner, outer * 1.6, length(world.xz));
+  return mix(color, HazeColor(), haze * 0.92);
+}
+
+// Snow settles on what faces up, and frost rims the rest.
+vec3 Snow(vec3 color, vec3 normal) {
+  vec3 snow = dot(_SnowColor.rgb, _SnowColor.rgb) > 1e-4 ? _SnowColor.rgb : vec3(0.93, 0.95, 0.97);
+  float settle = smoothstep(0.55, 0.85, normal.y) * clamp(_SnowAmount, 0.0, 1.0);
+  color = mix(color, snow, settle);
+  return mix(color, snow, clamp(_Frost, 0.0, 1.0) * 0.25);
 }

@@ -1,10 +1,22 @@
-// The island's land: matt painted colour from the vertices, grass and rock as the mask says.
+// The island's land: matt painted turf, sand and layered stone, recoloured by the island's style and
+// its cliff strip, shaded by the light its corners let through, with an ink line round it.
 property texture _MainTex = white
+property float _Stencil = 0
+property float _Static = 0
 
 [common]
 #include "island_light.glsl"
+uniform vec4 _TurfColor;
+uniform sampler2D _TurfTex;
+uniform vec4 _StoneColor;
+uniform sampler2D _StoneTex;
+uniform vec4 _SandColor;
+uniform sampler2D _CliffTex;
+uniform vec4 _CliffParams;
+uniform float _Year;
 varying vec4 color;
 varying vec3 normal;
+varying vec3 world;
 varying vec2 uv;
 
 [vertex]
@@ -12,13 +24,81 @@ void main() {
   color = inColor;
   uv = inUv0;
   normal = ObjectToWorldVector(inNormal);
+  world = ObjectToWorld(inPosition);
   gl_Position = ObjectToClip(inPosition);
 }
 
 [fragment]
+// The kit's own colours, which the style's replace.
+const vec3 kTurf = vec3(0.58, 0.66, 0.35);
+const vec3 kStone = vec3(0.67, 0.54, 0.40);
+const vec3 kSand = vec3(0.902, 0.835, 0.659);
+
+bool HasStyle() { return dot(_TurfColor.rgb, _TurfColor.rgb) > 1e-4; }
+
+float Noise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  float a = fract(sin(dot(i, vec2(127.1, 311.7))) * 43758.5453);
+  float b = fract(sin(dot(i + vec2(1, 0), vec2(127.1, 311.7))) * 43758.5453);
+  float c = fract(sin(dot(i + vec2(0, 1), vec2(127.1, 311.7))) * 43758.5453);
+  float d = fract(sin(dot(i + vec2(1, 1), vec2(127.1, 311.7))) * 43758.5453);
+  return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+
+vec3 Turf(vec3 kit) {
+  if (!HasStyle()) return kit;
+  // Patches a little ahead of and behind the season, so the turf is never one flat colour.
+  float spot = Noise(world.xz * 0.9) * 0.6 + Noise(world.xz * 3.1) * 0.4;
+  float season = fract(_Year) + (spot - 0.5) * 0.14;
+  vec3 style = texture(_TurfTex, vec2(clamp(season, 0.01, 0.99), 0.5)).rgb;
+  return kit / kTurf * mix(_TurfColor.rgb, style, 0.7);
+}
+
+vec3 Stone(vec3 kit) {
+  // The cliff strip runs up the island, a steady band for each layer with chipped stone between.
+  vec4 strip = texture(_CliffTex, vec2(0.5, clamp((world.y + 0.7) * 0.1, 0.0, 1.0)));
+  float light = _CliffParams.x > 0.0 ? _CliffParams.w : 0.7;
+#ifdef _CLIFF_MIX
+  light = mix(_CliffParams.x, _CliffParams.y, strip.r);
+#endif
+  light += (strip.g - 0.5) * 0.2 - strip.b * 0.08;
+  if (!HasStyle()) return kit * (0.75 + light * 0.35);
+  vec3 stone = texture(_StoneTex, vec2(clamp(1.0 - light, 0.01, 0.99), 0.5)).rgb;
+  return kit / kStone * stone;
+}
+
 void main() {
-  vec3 n = normalize(normal);
-  outColor = vec4(PaintedLight(Snowed(color.rgb, n), n), 1.0);
+  // The faces' own slope, which the kit's normals smooth away: a carved look, and ramps that tilt.
+  vec3 soft = normalize(normal);
+  vec3 face = normalize(cross(dFdx(world), dFdy(world)));
+  if (dot(face, soft) < 0.0) face = -face;
+  vec3 n = normalize(mix(soft, face, 0.8));
+  vec3 kit = color.rgb;
+  // The mask marks turf; the kit's paint says so too, where a mask is missing.
+  bool grass = texture(_MainTex, uv).g > 0.1 && texture(_MainTex, uv).r < 0.9;
+  grass = grass || (kit.g > kit.r * 1.04 && kit.g > kit.b * 1.3);
+  vec3 albedo;
+  if (grass) {
+    albedo = Turf(kit);
+    // Turf on a slope is worn to earth along the path, so that ramps read as ways up.
+    float slope = smoothstep(0.99, 0.9, n.y);
+    vec3 worn = mix(albedo, HasStyle() ? _SandColor.rgb * vec3(0.86, 0.8, 0.7) : kSand * 0.8, 0.55);
+    albedo = mix(albedo, worn, slope * (0.7 + Noise(world.xz * 4.0) * 0.3));
+  } else {
+    // Sand and stone share the rock's paint; the kit's colour tells them apart.
+    float sand = 1.0 - clamp(length(kit - kSand) * 5.0, 0.0, 1.0);
+    vec3 sandStyle = HasStyle() ? kit / kSand * _SandColor.rgb : kit;
+    albedo = mix(Stone(kit), sandStyle, sand);
+  }
+  vec2 paint = Paint(world);
+  albedo *= 1.0 - paint.x * 0.75;
+  albedo = Snow(albedo, n);
+  // Lips and crags catch a little more light than hollows.
+  float open = Openness(world);
+  albedo *= 0.88 + open * 0.26;
+  outColor = vec4(Haze(IslandLight(albedo, n, world), world), 1.0);
 }
 
 // The ink line: a shell pushed out along the smooth normals, which the merger bakes into the
@@ -33,11 +113,12 @@ void main() {
   color = _InkColor;
   uv = inUv0;
   normal = ObjectToWorldVector(inNormal);
+  world = ObjectToWorld(inPosition);
   // The merger's smooth normals point into the land.
   gl_Position = ObjectToClip(inPosition - inTangent.xyz * _LineWidth);
 }
 
 [fragment]
 void main() {
-  outColor = vec4(_InkColor.rgb, 1.0);
+  outColor = vec4(Haze(_InkColor.rgb, world), 1.0);
 }

@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/text/localization.h"
 #include "game/campaign/level_state.h"
 #include "game/campaign/level_state_object_references.h"
 #include "game/foundation/audio/sound_wrapper.h"
+#include "game/gameflow/island/island.h"
+#include "game/gameflow/loading/loading_screen.h"
+#include "game/gameflow/states/stack.h"
+#include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
 #include "game/islandgen/pipeline/island_proxy.h"
 #include "game/profile/records/campaign_save.h"
@@ -179,5 +184,60 @@ bool LevelNode::IsPlayable() const {
 }
 
 bool LevelNode::ShouldBeVisible() const { return VisibleDepth() >= _stepsFromUnlock; }
+
+}  // namespace skerwind
+
+namespace skerwind {
+namespace {
+
+std::string WithLevelName(std::string_view term, const std::string& name) {
+  std::string text = Localization::Translate(term);
+  constexpr std::string_view kName = "{[NAME]}";
+  if (const size_t at = text.find(kName); at != std::string::npos)
+    text.replace(at, kName.size(), name);
+  return text;
+}
+
+}  // namespace
+
+std::string LevelNode::LocalizedName() const {
+  return levelState && !levelState->nameTerm.empty() ? Localization::Translate(levelState->nameTerm)
+                                                     : std::string();
+}
+
+void LevelNode::Play() {
+  const bool ready = islandProxy && islandProxy->state() == IslandProxy::State::Ready;
+  std::string description = WithLevelName(
+      ready ? "LOAD_SCREEN/PREP_ISLAND" : "LOAD_SCREEN/GENERATING_ISLAND", LocalizedName());
+  const Ref<Campaign> campaign = GetCampaign();
+  if (levelState && campaign && campaign->CampaignSave())
+    campaign->CampaignSave()->lastPlayedLevelIdx = levelState->index;
+  std::vector<Routine<>> routines;
+  routines.push_back(PlayRoutine());
+  LoadingScreen::BeginLoadingPhase(std::move(description),
+                                   {this,
+                                    [] {
+                                      // The level's own manager takes the island from here.
+                                      if (const Ref<Stack> stack = Stack::Instance();
+                                          stack && stack->stateLevel)
+                                        stack->stateLevel->SetActiveTrue();
+                                    }},
+                                   std::move(routines));
+}
+
+Routine<> LevelNode::PlayRoutine() {
+  bool waited = false;
+  while (!islandProxy || islandProxy->state() != IslandProxy::State::Ready) {
+    waited = true;
+    co_yield NextFrame{};
+  }
+  if (waited)
+    LoadingScreen::UpdateDescription(WithLevelName("LOAD_SCREEN/PREP_ISLAND", LocalizedName()));
+  const Ref<Island> island =
+      islandProxy->island ? islandProxy->island->GetComponent<Island>() : Ref<Island>();
+  if (!island) throw std::runtime_error(fmt::format("{} has no island to enter", Name()));
+  Routine<std::shared_ptr<SceneLoad>> entering = island->EnterIslandLoading();
+  while (entering.Step()) co_yield NextFrame{};
+}
 
 }  // namespace skerwind

@@ -45,6 +45,8 @@ class LevelNode : public CampaignComponent {
   Routine<> Setup2();
   /// Returns whether the visibility changed.
   bool MaybeVisible();
+  /// Plays the level behind a loading screen, which waits for the island to be ready and enters it.
+  void Play();
 
   const std::shared_ptr<LevelState>& LevelStateRecord() const { return levelState; }
   int StepsFromUnlock() const { return _stepsFromUnlock; }
@@ -98,6 +100,9 @@ class LevelNode : public CampaignComponent {
   Event<> onFled;
 
  private:
+  Routine<> PlayRoutine();
+  std::string LocalizedName() const;
+
   int VikingFrontier() const;
   int VisibleDepth() const;
   void UpdateEncouraged();

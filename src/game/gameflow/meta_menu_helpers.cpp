@@ -1,11 +1,22 @@
 #include "game/gameflow/meta_menu_helpers.h"
 
 #include "engine/core/compose.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/text/localization.h"
+#include "game/campaign/campaign.h"
+#include "game/campaign/campaign_manager.h"
+#include "game/campaign/level_node.h"
+#include "game/campaign/level_state.h"
+#include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/states/stack.h"
+#include "game/islandgen/pipeline/island_generator.h"
 #include "game/menus/modal_overlay.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/platform/device/internet_verifier.h"
+#include "game/profile/meta_save.h"
+#include "game/profile/profile.h"
+#include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
 
 namespace skerwind {
@@ -30,12 +41,155 @@ bool NetVerified() {
   return !verifier || verifier->IsNetVerified();
 }
 
+void ActivateState(Ref<State> Stack::* state, bool active) {
+  const Ref<Stack> stack = Stack::Instance();
+  if (stack && stack.Get()->*state) (stack.Get()->*state)->SetActive(active);
+}
+
+/// Steps a routine to its end, a frame at a time.
+Routine<> RunToEnd(Routine<> routine) {
+  while (routine.Step()) co_yield NextFrame{};
+}
+
+Routine<> ShutDownIslands() {
+  if (const Ref<IslandGenerator> generator = IslandGenerator::instance)
+    co_await RunToEnd(generator->ShutDownRoutine());
+}
+
 }  // namespace
 
-void MetaMenuHelpers::CampaignLoadFailed(std::shared_ptr<CampaignSaveMeta> campaignMeta) {
-  if (const Ref<Stack> stack = Stack::Instance(); stack && stack->stateMeta) {
-    stack->stateMeta->SetActiveTrue();
+Routine<> MetaMenuHelpers::Guarded(Routine<> routine, std::shared_ptr<CampaignSaveMeta> slot,
+                                   std::shared_ptr<bool> failed) {
+  while (true) {
+    bool more = false;
+    try {
+      more = routine.Step();
+    } catch (const std::exception& exception) {
+      Log::Exception(exception, "building a campaign");
+      *failed = true;
+      break;
+    }
+    if (!more) co_return;
+    co_yield NextFrame{};
   }
+  routine = {};
+  co_await ExitToMainMenuRoutine();
+  CampaignLoadFailed(std::move(slot));
+}
+
+void MetaMenuHelpers::NewGame(int seed) { NewGame(Profile::CreateNewCampaign(seed)); }
+
+void MetaMenuHelpers::NewGame(std::shared_ptr<CampaignSave> campaign) {
+  try {
+    auto failed = std::make_shared<bool>(false);
+    std::vector<Routine<>> routines;
+    routines.push_back(Guarded(CampaignManager::GenerateCampaign(std::move(campaign), true),
+                               Profile::activeCampaignMeta, failed));
+    LoadingScreen::BeginLoadingPhaseWithTrackedTime(
+        Localization::Translate("LOAD_SCREEN/NEW_CAMPAIGN"), {[failed] {
+          if (!*failed) EnterNewCampaign();
+        }},
+        std::move(routines));
+  } catch (const std::exception& error) {
+    Log::Exception(error, "MetaMenuHelpers.NewGame");
+  }
+}
+
+void MetaMenuHelpers::EnterNewCampaign() {
+  const Ref<CampaignManager> manager = CampaignManager::Instance();
+  const Ref<Campaign> campaign = manager ? manager->GetCampaign() : Ref<Campaign>();
+  if (!campaign || !campaign->StartLevel()) {
+    Log::Error("A new campaign came without a level to start on");
+    return;
+  }
+  campaign->StartLevel()->Play();
+}
+
+bool MetaMenuHelpers::LoadGame(std::shared_ptr<CampaignSaveMeta> campaignMeta) {
+  std::string description;
+  const bool toCheckpoint = campaignMeta->LoadToCheckpoint();
+  if (toCheckpoint) {
+    description = Localization::Translate("CHECKPOINT/LOADING/LOAD_DESC");
+  } else if (campaignMeta->GameOver()) {
+    CampaignLoadFailed(campaignMeta);
+    return true;
+  } else {
+    description = Localization::Translate("LOAD_SCREEN/RESUME_CAMPAIGN");
+  }
+  std::vector<Routine<>> routines;
+  routines.push_back(Guarded(Profile::LoadCampaign(campaignMeta, toCheckpoint), campaignMeta,
+                             std::make_shared<bool>(false)));
+  LoadingScreen::BeginLoadingPhaseWithTrackedTime(std::move(description), {}, std::move(routines));
+  return true;
+}
+
+std::map<int, int> MetaMenuHelpers::KnownSeeds(const CampaignSave& newer) {
+  std::map<int, int> seeds;
+  for (const Shared<LevelState>& level : newer.levelStates) {
+    if (level && level->goodSeed) seeds[level->index] = level->seed;
+  }
+  return seeds;
+}
+
+bool MetaMenuHelpers::LoadCheckpoint(std::shared_ptr<CampaignSaveMeta> campaignSaveMeta,
+                                     std::shared_ptr<CampaignSave> newerCampaignSave) {
+  std::vector<Routine<>> routines;
+  routines.push_back(
+      LoadCheckpointRoutine(std::move(campaignSaveMeta), std::move(newerCampaignSave)));
+  LoadingScreen::BeginLoadingPhaseWithTrackedTime(
+      Localization::Translate("CHECKPOINT/LOADING/RELOAD_DESC"), {}, std::move(routines));
+  return true;
+}
+
+Routine<> MetaMenuHelpers::LoadCheckpointRoutine(std::shared_ptr<CampaignSaveMeta> campaignSaveMeta,
+                                                 std::shared_ptr<CampaignSave> newerCampaignSave) {
+  std::map<int, int> knownSeeds;
+  if (newerCampaignSave) knownSeeds = KnownSeeds(*std::exchange(newerCampaignSave, nullptr));
+  const Ref<CampaignManager> manager = CampaignManager::Instance();
+  if (manager && manager->GetCampaign()) {
+    co_await ShutDownIslands();
+    manager->ClearCampaign();
+  }
+  ActivateState(&Stack::stateCampaign, false);
+  co_await RunToEnd(
+      Profile::LoadCampaignCheckpoint(std::move(campaignSaveMeta), std::move(knownSeeds)));
+}
+
+bool MetaMenuHelpers::ExitToMainMenu() {
+  std::vector<Routine<>> routines;
+  routines.push_back(ExitToMainMenuRoutine());
+  LoadingScreen::BeginLoadingPhase({}, {[] { ActivateState(&Stack::stateMeta, true); }},
+                                   std::move(routines));
+  return true;
+}
+
+Routine<> MetaMenuHelpers::ExitToMainMenuRoutine() {
+  if (const Ref<CampaignManager> manager = CampaignManager::Instance()) manager->ClearCampaign();
+  co_await ShutDownIslands();
+}
+
+void MetaMenuHelpers::DeleteSave(std::shared_ptr<CampaignSaveMeta> campaignMeta,
+                                 Action<> afterMath) {
+  if (Profile::campaign && Profile::activeCampaignMeta == campaignMeta) {
+    Profile::activeCampaignMeta = nullptr;
+    Profile::campaign = nullptr;
+  }
+  std::vector<Routine<>> routines;
+  routines.push_back([](std::shared_ptr<CampaignSaveMeta> slot) -> Routine<> {
+    if (!Profile::meta) co_return;
+    const std::shared_ptr<SaveCallback> deleting = Profile::meta->DeleteSaveSlot(std::move(slot));
+    while (deleting && deleting->Step()) co_yield NextFrame{};
+  }(std::move(campaignMeta)));
+  LoadingScreen::BeginLoadingPhase({}, std::move(afterMath), std::move(routines));
+}
+
+bool MetaMenuHelpers::Quit() {
+  World::RequestQuit();
+  return true;
+}
+
+void MetaMenuHelpers::CampaignLoadFailed(std::shared_ptr<CampaignSaveMeta> campaignMeta) {
+  ActivateState(&Stack::stateMeta, true);
   BasePlatformManager* platform = BasePlatformManager::Instance();
   std::string message;
   if (!platform || platform->MainUserSignedIn()) {

@@ -78,7 +78,8 @@ TEST_F(IslandBuilding, TheSameSeedBuildsTheSameIsland) {
   }
   lab::IslandTrial again(level);
   EXPECT_EQ(again.Run().digest, first);
-  lab::IslandTrial other({.seed = 8, .size = {9, 2, 9}, .minimumBeach = 6, .coinTarget = 9});
+  // Far from 7, whose later attempts take the seeds after it.
+  lab::IslandTrial other({.seed = 700, .size = {9, 2, 9}, .minimumBeach = 6, .coinTarget = 9});
   EXPECT_NE(other.Run().digest, first);
 }
 

@@ -68,7 +68,7 @@ std::vector<std::string> Names(const SavedWave& layout) {
 }
 
 TEST_F(Kit, GroupsItsOrientationsIntoPlacements) {
-  EXPECT_EQ(catalogue->all.size(), 245u);
+  EXPECT_EQ(catalogue->all.size(), 410u);
   EXPECT_EQ(catalogue->maxKeyCount, 65);
 
   // Flat ground looks the same every way round.

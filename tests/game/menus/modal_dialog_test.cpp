@@ -1,11 +1,13 @@
 #include "engine/canvas/text/text.h"
 #include "engine/input/input_player.h"
+#include "game/campaign/level_state.h"
 #include "game/gameflow/meta_menu_helpers.h"
 #include "game/input/input_helpers.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_navigable.h"
 #include "game/menus/modal_overlay.h"
+#include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
 #include "support/canvas_test.h"
 #include "support/posted_sounds.h"
@@ -117,6 +119,68 @@ TEST_F(ModalDialogTest, AFailedLoadSaysWhichSlotInADialog) {
   ASSERT_EQ(Buttons(dialog).size(), 1u);
   Press(Buttons(dialog)[0]);
   EXPECT_FALSE(Manager().StackContains(*dialog));
+}
+
+}  // namespace
+}  // namespace skerwind
+
+namespace skerwind {
+namespace {
+
+TEST_F(ModalDialogTest, AFinishedSlotWithoutAChurchIsNotLoadedButExplained) {
+  auto meta = std::make_shared<CampaignSaveMeta>();
+  meta->campaignNumber = 2;
+  meta->gameOverReason = GameOverReason::AllDead;
+  EXPECT_TRUE(MetaMenuHelpers::LoadGame(meta));
+  TakeWarnings();
+  const Ref<ModalOverlay> dialog = Manager().ActiveMenu().As<ModalOverlay>();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->message->GetText(), "The game could not load 'Campaign 2'.");
+}
+
+TEST(KnownSeedsTest, OnlyIslandsBuiltFromTheirSeedsAreKept) {
+  CampaignSave newer;
+  for (int index : {0, 1, 2, 3, 4}) {
+    auto level = std::make_shared<LevelState>();
+    level->index = static_cast<uint8_t>(index);
+    level->seed = 100 + index;
+    level->goodSeed = index == 0 || index == 1 || index == 4;
+    newer.levelStates.push_back(level);
+  }
+  EXPECT_EQ(MetaMenuHelpers::KnownSeeds(newer), (std::map<int, int>{{0, 100}, {1, 101}, {4, 104}}));
+}
+
+}  // namespace
+}  // namespace skerwind
+
+namespace skerwind {
+namespace {
+
+TEST_F(ModalDialogTest, ACampaignBuildThatThrowsFallsBackToTheMenuWithoutGoingOn) {
+  auto meta = std::make_shared<CampaignSaveMeta>();
+  meta->campaignNumber = 3;
+  auto failed = std::make_shared<bool>(false);
+  Routine<> build = MetaMenuHelpers::Guarded(
+      []() -> Routine<> {
+        co_yield NextFrame{};
+        throw std::runtime_error("a damaged save");
+      }(),
+      meta, failed);
+  while (build.Step()) {
+  }
+  TakeErrors();
+  TakeWarnings();
+  EXPECT_TRUE(*failed);
+  const Ref<ModalOverlay> dialog = Manager().ActiveMenu().As<ModalOverlay>();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->message->GetText(), "The game could not load 'Campaign 3'.");
+
+  auto fine = std::make_shared<bool>(false);
+  Routine<> good =
+      MetaMenuHelpers::Guarded([]() -> Routine<> { co_yield NextFrame{}; }(), meta, fine);
+  while (good.Step()) {
+  }
+  EXPECT_FALSE(*fine);
 }
 
 }  // namespace

@@ -155,7 +155,8 @@ class Builder {
       : piece(Read(shape)),
         flat(shape.columns.size() == 1 && !shape.ramp),
         variant(variant),
-        house(shape.coins > 0) {}
+        house(shape.coins > 0),
+        stairs(shape.stairs) {}
 
   Terrain Build() {
     for (int z = 0; z < piece.depth; ++z) {
@@ -213,10 +214,17 @@ class Builder {
 
   bool IsWetEmpty(const Quarter& q) const { return piece.wet && TopOf(q).kind == Kind::Empty; }
 
+  /// Ground at sea level, which runs into the sea as a beach. Ground on a cliff above the sea
+  /// does not.
+  bool IsShore(const Quarter& q) const {
+    const Top& top = TopOf(q);
+    return top.kind == Kind::Ground && top.level < 0.5f;
+  }
+
   bool CellHasGround(int x, int z) const {
     for (const int sz : {-1, 1}) {
       for (const int sx : {-1, 1}) {
-        if (TopOf({x, z, sx, sz}).kind == Kind::Ground) return true;
+        if (IsShore({x, z, sx, sz})) return true;
       }
     }
     return false;
@@ -240,8 +248,8 @@ class Builder {
     }
     if (!piece.wet) return -0.5f;
     // Sand runs down from the ground beside it to the sea bed.
-    const bool beachAlongZ = TopOf(q.Across(false)).kind == Kind::Ground;
-    const bool beachAlongX = TopOf(q.Across(true)).kind == Kind::Ground;
+    const bool beachAlongZ = IsShore(q.Across(false));
+    const bool beachAlongX = IsShore(q.Across(true));
     const float h00 = kSeaBed;
     const float h01 = beachAlongZ ? 0.0f : kSeaBed;
     const float h10 = beachAlongX ? 0.0f : kSeaBed;
@@ -251,7 +259,7 @@ class Builder {
 
   /// Whether a point of a ground quarter is where sand begins.
   bool NearBeach(const Quarter& q, float a, float b) const {
-    if (!piece.wet) return false;
+    if (!IsShore(q)) return false;
     return (b > 0.99f && IsWetEmpty(q.Across(false))) || (a > 0.99f && IsWetEmpty(q.Across(true)));
   }
 
@@ -259,8 +267,8 @@ class Builder {
     const Top& top = TopOf(q);
     const bool seaBed = IsWetEmpty(q);
     if (top.kind == Kind::Solid || (top.kind == Kind::Empty && !seaBed)) return;
-    if (seaBed && !CellHasGround(q.x, q.z) && TopOf(q.Across(false)).kind != Kind::Ground &&
-        TopOf(q.Across(true)).kind != Kind::Ground) {
+    if (seaBed && !CellHasGround(q.x, q.z) && !IsShore(q.Across(false)) &&
+        !IsShore(q.Across(true))) {
       return;  // Open sea: the water hides its bed.
     }
     std::array<std::array<Vec3, 3>, 3> points;
@@ -293,13 +301,47 @@ class Builder {
         const auto c = [&](int di, int dj) { return paint[i + di][j + dj]; };
         const std::array<Vec3, 3> first{p(0, 0), p(1, 0), p(0, 1)};
         const std::array<Vec3, 3> second{p(1, 0), p(1, 1), p(0, 1)};
-        AddTriangle(terrain.land, first, {c(0, 0), c(1, 0), c(0, 1)}, kUp);
-        AddTriangle(terrain.land, second, {c(1, 0), c(1, 1), c(0, 1)}, kUp);
+        // A climb is drawn as steps over its smooth collider.
+        if (top.kind != Kind::Strip) {
+          AddTriangle(terrain.land, first, {c(0, 0), c(1, 0), c(0, 1)}, kUp);
+          AddTriangle(terrain.land, second, {c(1, 0), c(1, 1), c(0, 1)}, kUp);
+        }
         if (!seaBed) {
           AddSolid(terrain.collider, first, kUp);
           AddSolid(terrain.collider, second, kUp);
         }
       }
+    }
+    if (top.kind == Kind::Strip) AddSteps(q);
+  }
+
+  /// The land of a quarter of a climb: a path up its middle, cut into steps an eighth of a level
+  /// high, each a worn tread with the shadow of its riser at its foot, between edges of turf (or
+  /// of dressed stone on a stair). It follows the same slope as the collider and the nav.
+  void AddSteps(const Quarter& q) {
+    constexpr int kSteps = 8;
+    constexpr float kPath = 0.6f;  ///< Of the way from the middle column to the wall.
+    constexpr float kRiser = 0.3f;
+    const float zLow = std::min(q.Z(0), q.Z(1)), zHigh = std::max(q.Z(0), q.Z(1));
+    const Paint edge = stairs ? Paint{Mix(kStoneLight, kStoneDark, 0.35f), kRockU}
+                              : Paint{Mix(kGrassDark, kGrassLight, 0.4f), kGrassU};
+    const std::uint32_t treadColor = stairs ? Mix(kStoneLight, kSand, 0.4f) : 0xB08A5E;
+    const Paint tread{treadColor, kRockU};
+    const Paint riser{Mix(treadColor, kStoneDark, 0.75f), kRockU};
+    const auto strip = [&](float aFrom, float aTo, float zFrom, float zTo, Paint paint) {
+      const Vec3 p00{q.X(aFrom), zFrom, zFrom}, p10{q.X(aTo), zFrom, zFrom};
+      const Vec3 p01{q.X(aFrom), zTo, zTo}, p11{q.X(aTo), zTo, zTo};
+      AddTriangle(terrain.land, {p00, p10, p01}, {paint, paint, paint}, kUp);
+      AddTriangle(terrain.land, {p10, p11, p01}, {paint, paint, paint}, kUp);
+    };
+    for (int k = 0; k < kSteps; ++k) {
+      const float from = std::max(zLow, static_cast<float>(k) / kSteps);
+      const float to = std::min(zHigh, static_cast<float>(k + 1) / kSteps);
+      if (to - from < 1e-4f) continue;
+      const float foot = from + (to - from) * kRiser;
+      strip(0, kPath, from, foot, riser);
+      strip(0, kPath, foot, to, tread);
+      strip(kPath, 1, from, to, edge);
     }
   }
 
@@ -501,6 +543,10 @@ class Builder {
   /// The nav mesh of a cell: a grid cut 0.08 either side of the middle lines, whose rectangles
   /// are kept where every quarter they touch can be walked and no step parts them.
   void AddNav(int x, int z) {
+    if (house) {
+      if (x == 0 && z == 0) AddHouseNav();
+      return;
+    }
     constexpr std::array<float, 4> kCuts{-0.5f, -kNavInset, kNavInset, 0.5f};
     const auto sides = [](int i) -> std::vector<int> {
       if (i == 0) return {-1};
@@ -509,7 +555,6 @@ class Builder {
     };
     for (int j = 0; j < 3; ++j) {
       for (int i = 0; i < 3; ++i) {
-        if (house && i == 1 && j == 1) continue;  // Where the house stands.
         bool keep = true;
         for (const int sz : sides(j)) {
           for (const int sx : sides(i)) {
@@ -526,12 +571,72 @@ class Builder {
           const float a = 1 - std::abs(kCuts[ci]) * 2, b = 1 - std::abs(kCuts[cj]) * 2;
           const float ground =
               Height(Walkable(q) ? q : Quarter{x, z, i == 0 ? -1 : 1, j == 0 ? -1 : 1}, a, b);
-          return NavVertex(
-              Bent({px, ground + (NearSea(px, pz, x, z) ? 0.0f : kNavLift), pz}, x, z));
+          return NavVertex(Bent(
+              {px, ground + (ground < 0.5f && NearSea(px, pz, x, z) ? 0.0f : kNavLift), pz}, x, z));
         };
         const int v00 = vertex(i, j), v10 = vertex(i + 1, j), v01 = vertex(i, j + 1),
                   v11 = vertex(i + 1, j + 1);
         for (const int index : {v00, v01, v10, v10, v01, v11}) terrain.nav.indices.push_back(index);
+      }
+    }
+  }
+
+  /// The nav mesh of a house: a ring round a hole of half a cell, in which the house stands. Its
+  /// outer rim meets the neighbours as flat ground does; its inner rim has a vertex at the door,
+  /// in the middle of its front (-z) side.
+  void AddHouseNav() {
+    const float y = static_cast<float>(TopOf({0, 0, -1, -1}).level) + kNavLift;
+    const float w = static_cast<float>(piece.width), d = static_cast<float>(piece.depth);
+    // Along one side of the piece, the points at which its cells' faces meet their neighbours.
+    const auto outer = [&](int cells) {
+      std::vector<float> at;
+      for (int c = 0; c < cells; ++c) {
+        for (const float cut : {-0.5f, -kNavInset, kNavInset}) at.push_back(c + cut);
+      }
+      at.push_back(cells - 0.5f);
+      return at;
+    };
+    const float x0 = -kHouseHole, x1 = w - 1 + kHouseHole, z0 = -kHouseHole,
+                z1 = d - 1 + kHouseHole;
+    const float door = (w - 1) / 2;
+    using Chain = std::vector<Vec3>;
+    Chain front, back, left, right;
+    for (const float x : outer(piece.width)) {
+      front.push_back({x, y, -0.5f});
+      back.push_back({x, y, d - 0.5f});
+    }
+    for (const float z : outer(piece.depth)) {
+      left.push_back({-0.5f, y, z});
+      right.push_back({w - 0.5f, y, z});
+    }
+    Zip(front, {{x0, y, z0}, {door, y, z0}, {x1, y, z0}});
+    Zip(back, {{x0, y, z1}, {door, y, z1}, {x1, y, z1}});
+    Zip(left, {{x0, y, z0}, {x0, y, z1}});
+    Zip(right, {{x1, y, z0}, {x1, y, z1}});
+  }
+
+  /// Joins two chains that run side by side, from one end to the other, with triangles facing up.
+  void Zip(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
+    const auto along = [](const std::vector<Vec3>& chain, size_t k) {
+      const Vec3 first = chain.front(), last = chain.back(), p = chain[k];
+      const float dx = last.x - first.x, dz = last.z - first.z;
+      return ((p.x - first.x) * dx + (p.z - first.z) * dz) / (dx * dx + dz * dz);
+    };
+    const auto triangle = [&](Vec3 p, Vec3 q, Vec3 r) {
+      const float up = (q.z - p.z) * (r.x - p.x) - (q.x - p.x) * (r.z - p.z);
+      if (up < 0) std::swap(q, r);
+      for (const Vec3& v : {p, q, r}) terrain.nav.indices.push_back(NavVertex(v));
+    };
+    size_t i = 0, j = 0;
+    while (i + 1 < a.size() || j + 1 < b.size()) {
+      const bool stepA =
+          j + 1 == b.size() || (i + 1 < a.size() && along(a, i + 1) <= along(b, j + 1));
+      if (stepA) {
+        triangle(a[i], a[i + 1], b[j]);
+        ++i;
+      } else {
+        triangle(a[i], b[j + 1], b[j]);
+        ++j;
       }
     }
   }
@@ -557,6 +662,7 @@ class Builder {
   bool flat;  ///< One layer high, without a climbing strip.
   std::uint32_t variant;
   bool house;
+  bool stairs;
   Terrain terrain;
   std::map<std::tuple<long, long, long>, int> navIndex;
 };
@@ -565,6 +671,119 @@ class Builder {
 
 Terrain MakeTerrain(const Shape& shape, std::uint32_t variant) {
   return Builder(shape, variant).Build();
+}
+
+namespace {
+
+/// A strip of quads between two lines of points; v runs along it.
+void AddRibbon(Part& part, const std::vector<std::array<Vec3, 2>>& rows,
+               const std::vector<float>& vs, Vec3 outward) {
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (int side = 0; side < 2; ++side) {
+      part.positions.push_back(rows[r][side]);
+      part.uvs.push_back({static_cast<float>(side), vs[r]});
+      part.colors.push_back(0xFFFFFF);
+      const Vec3 along =
+          r + 1 < rows.size() ? Sub(rows[r + 1][0], rows[r][0]) : Sub(rows[r][0], rows[r - 1][0]);
+      Vec3 normal = Normalized(Cross(along, Sub(rows[r][1], rows[r][0])));
+      if (Dot(normal, outward) < 0) normal = {-normal.x, -normal.y, -normal.z};
+      part.normals.push_back(normal);
+    }
+  }
+  const int first = static_cast<int>(part.positions.size() - rows.size() * 2);
+  for (int r = 0; r + 1 < static_cast<int>(rows.size()); ++r) {
+    const int a = first + r * 2, b = a + 1, c = a + 2, d = a + 3;
+    for (const int index : {a, c, b, b, c, d}) part.indices.push_back(index);
+  }
+}
+
+}  // namespace
+
+Part MakeArch(const Shape& shape) {
+  Part arch;
+  if (!shape.arch) return arch;
+  // A half ring of rock in the plane x = 0, whose inner foot is buried in the cliff and whose outer
+  // one stands in the sea: the sea has worn a way through a spur of the cliff.
+  constexpr int kSegments = 12;
+  constexpr float kZ = 0.2f, kY = -0.25f, kInner = 0.22f, kOuter = 0.4f, kHalfWidth = 0.16f;
+  const auto at = [&](int segment, float radius, float x) {
+    const float angle = std::numbers::pi_v<float> * static_cast<float>(segment) / kSegments;
+    // The rock is rougher outside than in.
+    const float rough = radius > kInner ? 0.04f * (Hash(11, segment, 0) - 0.5f) : 0.0f;
+    return Vec3{x, kY + (radius + rough) * std::sin(angle),
+                kZ - (radius + rough) * std::cos(angle)};
+  };
+  const auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward) {
+    const float low = std::min({a.y, b.y, c.y, d.y});
+    const Paint stone{StoneAt(low + 0.01f, true), kRockU};
+    AddTriangle(arch, {a, b, c}, {stone, stone, stone}, outward);
+    AddTriangle(arch, {b, d, c}, {stone, stone, stone}, outward);
+  };
+  for (int i = 0; i < kSegments; ++i) {
+    const float angle = std::numbers::pi_v<float> * (i + 0.5f) / kSegments;
+    const Vec3 out{0, std::sin(angle), -std::cos(angle)};
+    const Vec3 in{0, -out.y, -out.z};
+    quad(at(i, kOuter, -kHalfWidth), at(i + 1, kOuter, -kHalfWidth), at(i, kOuter, kHalfWidth),
+         at(i + 1, kOuter, kHalfWidth), out);
+    quad(at(i, kInner, -kHalfWidth), at(i + 1, kInner, -kHalfWidth), at(i, kInner, kHalfWidth),
+         at(i + 1, kInner, kHalfWidth), in);
+    for (const float x : {-kHalfWidth, kHalfWidth}) {
+      quad(at(i, kInner, x), at(i + 1, kInner, x), at(i, kOuter, x), at(i + 1, kOuter, x),
+           {x, 0, 0});
+    }
+  }
+  return arch;
+}
+
+Part MakeFalls(const Shape& shape) {
+  Part falls;
+  if (!shape.waterfall) return falls;
+  // The stream runs over the turf from a spring to the lip on the cell's middle line, where it
+  // tips over and falls, curving out, to the sea.
+  const float top = static_cast<float>(shape.columns.size()) - 1.0f;
+  const float drop = top - kSeaLevel;
+  std::vector<std::array<Vec3, 2>> rows;
+  std::vector<float> vs;
+  for (const float z : {-0.34f, -0.2f, -0.08f, 0.0f}) {
+    const float half = 0.09f + 0.02f * (z + 0.34f) / 0.34f;
+    rows.push_back({Vec3{-half, top + 0.012f, z}, Vec3{half, top + 0.012f, z}});
+    vs.push_back(kWaterfallLip * (z + 0.34f) / 0.34f);
+  }
+  AddRibbon(falls, rows, vs, {0, 1, 0});
+  rows.clear();
+  vs.clear();
+  constexpr int kRows = 8;
+  for (int r = 0; r <= kRows; ++r) {
+    const float t = static_cast<float>(r) / kRows;
+    const float half = 0.11f + 0.07f * t;
+    const float y = top + 0.012f - (drop + 0.012f) * t;
+    const float z = 0.02f + 0.12f * t + 0.06f * t * t;
+    rows.push_back({Vec3{-half, y, z}, Vec3{half, y, z}});
+    vs.push_back(kWaterfallLip + (1 - kWaterfallLip) * t);
+  }
+  AddRibbon(falls, rows, vs, {0, 0.3f, 1});
+  // The churned pool where it lands: a fan round the foot.
+  const Vec3 foot = kWaterfallFoot;
+  constexpr int kSegments = 10;
+  const int centre = static_cast<int>(falls.positions.size());
+  falls.positions.push_back({foot.x, foot.y + 0.004f, foot.z});
+  falls.normals.push_back({0, 1, 0});
+  falls.uvs.push_back({0.5f, 1});
+  falls.colors.push_back(0xFFFFFF);
+  for (int i = 0; i <= kSegments; ++i) {
+    const float angle = std::numbers::pi_v<float> * static_cast<float>(i) / kSegments;
+    falls.positions.push_back(
+        {foot.x + 0.3f * std::cos(angle), foot.y, foot.z - 0.06f + 0.22f * std::sin(angle)});
+    falls.normals.push_back({0, 1, 0});
+    falls.uvs.push_back({0.2f, 0.9f});
+    falls.colors.push_back(0xFFFFFF);
+  }
+  for (int i = 0; i < kSegments; ++i) {
+    for (const int index : {centre, centre + 1 + i + 1, centre + 1 + i}) {
+      falls.indices.push_back(index);
+    }
+  }
+  return falls;
 }
 
 }  // namespace bake

@@ -38,6 +38,8 @@ inline constexpr float kNavLift = 0.09f;
 inline constexpr float kNavInset = 0.08f;
 inline constexpr float kSeaBed = -0.45f;
 inline constexpr float kCragHeight = 0.45f;
+/// Half the width of the hole in the walkable mesh where a house stands.
+inline constexpr float kHouseHole = 0.25f;
 
 /// The land texture's two texels: grass at u 0.25 (green 1) and rock or sand at 0.75 (green 0).
 inline constexpr float kGrassU = 0.25f;
@@ -47,5 +49,19 @@ inline constexpr float kRockU = 0.75f;
 /// that face's two columns alone, so neighbours meet without a crack; only vertices inside the
 /// piece are jittered, by `variant`.
 Terrain MakeTerrain(const Shape& shape, std::uint32_t variant);
+
+/// Where the stream of a waterfall tips over its lip, as a share of the falls' v.
+inline constexpr float kWaterfallLip = 0.35f;
+
+/// The water of a waterfall piece, in module space: a stream over the top, the falls down the
+/// cliff and the churned pool at its foot. Empty for any other piece.
+Part MakeFalls(const Shape& shape);
+
+/// The rock arch of an arched sea cliff, in module space, drawn like the land. Empty for any other
+/// piece.
+Part MakeArch(const Shape& shape);
+
+/// The middle of a waterfall's pool, where it is heard from.
+inline constexpr Vec3 kWaterfallFoot{0, kSeaLevel + 0.006f, 0.2f};
 
 }  // namespace bake

@@ -70,10 +70,29 @@ ColumnGrid Ramp(bool leftHigh, bool rightHigh) {
   return grid;
 }
 
-Shape House(std::string name, int coins, bool longHouse) {
+/// A sea cliff `layers` high with ground on its top at -z, down which a stream falls into the sea.
+ColumnGrid Waterfall(int layers) {
+  ColumnGrid grid;
+  for (int layer = 0; layer < layers; ++layer) {
+    grid.push_back(SingleCell(layer + 1 < layers ? "2200" : "1100")[0]);
+  }
+  return grid;
+}
+
+/// A copy of a piece under another name, which a tile set weighs for its own islands.
+Shape Copy(const std::vector<Shape>& kit, const std::string& style, const std::string& name) {
+  const auto found = std::ranges::find(kit, name, &Shape::name);
+  if (found == kit.end()) throw std::invalid_argument("the kit has no piece called " + name);
+  Shape copy = *found;
+  copy.name = style + name;
+  return copy;
+}
+
+Shape House(std::string name, std::string house, int coins, bool longHouse) {
   Shape shape =
       MakeShape(std::move(name), longHouse ? Flat({"111", "111"}) : SingleCell("1111"), Water::Dry);
   shape.coins = coins;
+  shape.house = std::move(house);
   return shape;
 }
 
@@ -107,16 +126,44 @@ std::vector<Shape> MakeKit() {
   }
   kit.push_back(MakeShape("Headland", Flat({"000", "1C1", "111"}), Water::Wet));
   kit.push_back(MakeShape("Spur", Flat({"000", "1C1", "1C1", "1C1", "111"}), Water::Wet));
+  // Stone steps climb as the ramps do, straight up or cut into the hillside beside them.
+  for (const auto& [name, right] :
+       {std::pair{"StairsStraight", false}, std::pair{"StairsCut", true}}) {
+    kit.push_back(MakeShape(name, Ramp(false, right), Water::Dry));
+    kit.back().ramp = true;
+    kit.back().stairs = true;
+  }
+  kit.push_back(MakeShape("SeaArch", SingleCell("2200"), Water::Wet));
+  kit.back().arch = true;
+  for (const auto& [name, layers] : {std::pair{"Waterfall", 2}, std::pair{"WaterfallTall", 3}}) {
+    kit.push_back(MakeShape(name, Waterfall(layers), Water::Wet));
+    kit.back().waterfall = true;
+  }
+
+  // What the tile sets add: more of some pieces, so that each style of island has a shape of its
+  // own. A meadow is gentle with long beaches, a heath climbs in terraces and ramps, a skerry is
+  // low and craggy with many small points, and cliffs stand tall out of the sea.
+  const std::vector<std::pair<std::string, std::vector<std::string>>> styles{
+      {"Meadow", {"Wet1000", "Wet1100", "Wet1110", "Dry1111", "Dry1000", "RampGentle"}},
+      {"Heath", {"Dry2211", "Dry2221", "Dry2111", "Dry2100", "RampGentle", "RampSkewed"}},
+      {"Skerry", {"CragC000", "CragC100", "CragCC00", "Wet2000", "Wet2100", "Headland"}},
+      {"Cliffs",
+       {"Wet2200", "Wet2000", "Wet2100", "Dry2200", "Dry2000", "Dry2100", "Waterfall",
+        "WaterfallTall"}},
+  };
+  for (const auto& [style, names] : styles) {
+    for (const std::string& name : names) kit.push_back(Copy(kit, style, name));
+  }
 
   constexpr int kLayers = 4;
-  kit.push_back(House("HouseSmall", 1, false));
-  kit.push_back(House("HouseLong", 3, true));
-  kit.push_back(House("HouseHilltop", 2, false));
+  kit.push_back(House("HouseSmall", "HouseSmall", 1, false));
+  kit.push_back(House("HouseLong", "HouseLong", 3, true));
+  kit.push_back(House("HouseHilltop", "HouseHilltop", 2, false));
   for (int layer = 0; layer < kLayers; ++layer) {
-    kit.push_back(House("HouseSeed" + std::to_string(layer), 2, false));
+    kit.push_back(House("HouseSeed" + std::to_string(layer), "HouseSeed", 2, false));
   }
   for (int layer = 0; layer < kLayers; ++layer) {
-    kit.push_back(House("Church" + std::to_string(layer), 2, false));
+    kit.push_back(House("Church" + std::to_string(layer), "Church", 2, false));
   }
   return kit;
 }

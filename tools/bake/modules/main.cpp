@@ -83,28 +83,47 @@ const Part& PartOf(const Terrain& terrain, int index) {
   return *parts.at(index);
 }
 
-/// Short, and the same on every machine.
+/// Short, and the same on every machine: to a thousandth, far within the weld of 0.01.
 std::string Number(float value) {
-  const double rounded = std::round(static_cast<double>(value) * 10000.0) / 10000.0;
+  const double rounded = std::round(static_cast<double>(value) * 1000.0) / 1000.0;
   return fmt::format("{}", rounded == 0 ? 0.0 : rounded);
 }
 
-std::string MeshText(const std::string& name, const Part& part) {
+/// `shape` alone writes positions and triangles, for a part that is never drawn.
+std::string MeshText(const std::string& name, const Part& part, bool shape = false) {
+  // Corners that agree in everything are written once: flat-shaded triangles of one face share
+  // them.
   std::vector<std::string> positions, normals, uvs, colors;
-  for (const Vec3& p : part.positions) {
-    positions.push_back(fmt::format("[{},{},{}]", Number(p.x), Number(p.y), Number(p.z)));
+  std::map<std::string, int> written;
+  std::vector<int> indices;
+  std::vector<int> remap(part.positions.size());
+  for (size_t i = 0; i < part.positions.size(); ++i) {
+    const Vec3& p = part.positions[i];
+    std::string position = fmt::format("[{},{},{}]", Number(p.x), Number(p.y), Number(p.z));
+    std::string normal, uv, color;
+    if (!shape && i < part.normals.size()) {
+      const Vec3& n = part.normals[i];
+      normal = fmt::format("[{},{},{}]", Number(n.x), Number(n.y), Number(n.z));
+    }
+    if (!shape && i < part.uvs.size())
+      uv = fmt::format("[{},{}]", Number(part.uvs[i].u), Number(part.uvs[i].v));
+    if (!shape && i < part.colors.size()) color = fmt::format("\"#{:06X}\"", part.colors[i]);
+    const auto [found, added] =
+        written.try_emplace(position + normal + uv + color, static_cast<int>(positions.size()));
+    remap[i] = found->second;
+    if (!added) continue;
+    positions.push_back(std::move(position));
+    if (!normal.empty()) normals.push_back(std::move(normal));
+    if (!uv.empty()) uvs.push_back(std::move(uv));
+    if (!color.empty()) colors.push_back(std::move(color));
   }
-  for (const Vec3& n : part.normals) {
-    normals.push_back(fmt::format("[{},{},{}]", Number(n.x), Number(n.y), Number(n.z)));
-  }
-  for (const Uv& uv : part.uvs) uvs.push_back(fmt::format("[{},{}]", Number(uv.u), Number(uv.v)));
-  for (const std::uint32_t c : part.colors) colors.push_back(fmt::format("\"#{:06X}\"", c));
+  for (const int index : part.indices) indices.push_back(remap.at(index));
   std::string text = fmt::format("---\nname: {}\nclass: Mesh\ngeometry:\n  positions: [{}]\n", name,
                                  fmt::join(positions, ","));
   if (!normals.empty()) text += fmt::format("  normals: [{}]\n", fmt::join(normals, ","));
   if (!colors.empty()) text += fmt::format("  colors: [{}]\n", fmt::join(colors, ","));
   if (!uvs.empty()) text += fmt::format("  uvs: [[{}], [], [], []]\n", fmt::join(uvs, ","));
-  text += fmt::format("  indices: [{}]\n", fmt::join(part.indices, ","));
+  text += fmt::format("  indices: [{}]\n", fmt::join(indices, ","));
   return text;
 }
 
@@ -124,7 +143,7 @@ std::string PieceText(const Shape& shape, int x, std::string& meshes) {
     if (part.Empty()) continue;
     const auto [partName, material] = kParts[i];
     const std::string meshName = fmt::format("Kit/{}/{}", shape.name, partName);
-    meshes += MeshText(meshName, part);
+    meshes += MeshText(meshName, part, std::string_view(material) == "IslandCollider");
     filters.push_back(partName);
     // The pieces are only read: the island draws its merged meshes.
     children += fmt::format(
@@ -132,18 +151,39 @@ std::string PieceText(const Shape& shape, int x, std::string& meshes) {
         "              MeshRenderer: {{enabled: false, materials: [{}]}}\n",
         partName, meshName, material);
   }
-  if (shape.coins > 0) {
+  const Part falls = MakeFalls(shape);
+  if (!falls.Empty()) {
+    // The falling water is copied into the island with the piece, and drawn; its splash at the
+    // foot is heard.
+    const std::string meshName = fmt::format("Kit/{}/Falls", shape.name);
+    meshes += MeshText(meshName, falls);
     children += fmt::format(
-        "          - name: House\n            components:\n"
-        "              House: {{coinCount: {}}}\n",
-        shape.coins);
+        "          - name: Falls\n            components:\n"
+        "              MeshFilter: {{mesh: {}}}\n"
+        "              MeshRenderer: {{materials: [IslandWaterfall]}}\n"
+        "            children:\n"
+        "              - name: Splash\n                position: [{}, {}, {}]\n"
+        "                components:\n                  WaterfallSplash: {{radius: 0.3}}\n",
+        meshName, Number(kWaterfallFoot.x), Number(kWaterfallFoot.y), Number(kWaterfallFoot.z));
+  }
+  const Part arch = MakeArch(shape);
+  if (!arch.Empty()) {
+    const std::string meshName = fmt::format("Kit/{}/Arch", shape.name);
+    meshes += MeshText(meshName, arch);
+    children += fmt::format(
+        "          - name: Arch\n            components:\n"
+        "              MeshFilter: {{mesh: {}}}\n"
+        "              MeshRenderer: {{materials: [IslandLand]}}\n",
+        meshName);
   }
   if (!children.empty()) text += "        children:\n" + children;
   text += fmt::format(
       "        components:\n          Module:\n            isNull: {}\n"
       "            beachLength: {}\n            meshFilters: [{}]\n",
       shape.isNull, shape.beachLength, fmt::join(filters, ", "));
-  if (shape.coins > 0) text += "            objectToCopy: House\n";
+  if (!shape.house.empty()) text += fmt::format("            objectToCopy: ${}\n", shape.house);
+  if (!falls.Empty()) text += "            objectToCopy: Falls\n";
+  if (!arch.Empty()) text += "            objectToCopy: Arch\n";
   text += "            cells:\n";
   for (const Cell& cell : shape.cells) {
     text += Indent(CellText(cell), 4);

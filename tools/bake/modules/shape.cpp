@@ -117,7 +117,8 @@ Shape MakeShape(std::string name, const ColumnGrid& columns, Water water) {
           const auto& d = kDirections[side];
           cell.internal[side] = inPiece(x + d[0], y + d[1], z + d[2]);
           if (cell.internal[side]) continue;
-          AddFaceTokens(cell, own, side, water);
+          const Water layerWater = y == 0 ? water : Water::Dry;
+          AddFaceTokens(cell, own, side, layerWater);
           if (!IsUpright(side)) continue;
           const Column first = own[kFaceColumns[side][0][0]][kFaceColumns[side][0][1]];
           const Column second = own[kFaceColumns[side][1][0]][kFaceColumns[side][1][1]];
@@ -125,7 +126,7 @@ Shape MakeShape(std::string name, const ColumnGrid& columns, Water water) {
           cell.walkable[side] = first == Column::Ground || second == Column::Ground;
           const bool beach = (first == Column::Ground && second == Column::Empty) ||
                              (first == Column::Empty && second == Column::Ground);
-          if (beach && water == Water::Wet) {
+          if (beach && layerWater == Water::Wet) {
             shape.beachLength += IsStraightShore(own) ? kStraightBeach : kOtherBeach;
           }
         }

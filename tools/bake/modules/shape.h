@@ -45,18 +45,23 @@ struct Shape {
   std::vector<Cell> cells;
   float beachLength = 0;
   bool isNull = false;
-  int coins = 0;  ///< Above 0 for a house.
+  int coins = 0;      ///< Above 0 for a house.
+  std::string house;  ///< The template of the house that stands on it.
   /// Cells across; the piece stands at its own place in the scene, this far from the next.
   int width = 1;
-  ColumnGrid columns;  ///< What it was worked out from, for its geometry.
-  bool wet = false;    ///< Stands at sea level.
-  bool ramp = false;   ///< Its middle column climbs from the low row to the high one.
+  ColumnGrid columns;      ///< What it was worked out from, for its geometry.
+  bool wet = false;        ///< Stands at sea level.
+  bool ramp = false;       ///< Its middle column climbs from the low row to the high one.
+  bool stairs = false;     ///< A ramp whose climb is cut in stone steps rather than turf.
+  bool arch = false;       ///< A sea cliff with a rock arch standing out from it.
+  bool waterfall = false;  ///< A sea cliff down which a stream falls.
 };
 
 /// '0', '1', '2' or 'C'.
 Column ParseColumn(char symbol);
 
-/// Works out the cells of a piece from its columns.
+/// Works out the cells of a piece from its columns. Only the lowest layer of a wet piece stands at
+/// sea level.
 Shape MakeShape(std::string name, const ColumnGrid& columns, Water water);
 
 /// A single cell whose columns go round it from (-x, -z): "2100" has a solid column at (-x, -z)

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/reflect.h"
+#include "engine/math/rect.h"
 #include "game/prelude.h"
 
 namespace skerwind {
+
+class House;
 
 /// What a save keeps of one house.
 struct HouseState {
@@ -16,6 +20,17 @@ struct HouseState {
     Pillaged,  ///< Destroyed, or its level was lost or left.
     Saved,     ///< Defended in a won level, its coins paid out.
   };
+
+  /// Standing, with the house's coins and footprint.
+  static HouseState Of(const House& house);
+
+  /// Takes the house's footprint as it is now.
+  void SetBounds(const House& house);
+  Rect GetRect() const { return {xMin, yMin, width, height}; }
+  void SetRect(const Rect& rect);
+  /// The coins still to be earned here.
+  int AvailableCoins() const { return condition == Condition::Intact ? value : 0; }
+  std::string ToString() const;
 
   Condition condition = Condition::Intact;
   uint8_t value = 0;  ///< Its coins.

@@ -116,7 +116,16 @@ void IslandGeneratorQueue::Update() {
   bool changed = false;
   for (size_t index = 0; index < threads.size();) {
     const std::shared_ptr<IslandProxy> proxy = threads[index];
-    if (proxy->thread->IsCompleted()) {
+    // A solver that moved on to another seed and finished between two frames still leaves it in
+    // the record, or the island would come out differently after a load.
+    const bool completed = proxy->thread->IsCompleted();
+    LevelState& record = *proxy->levelNode()->LevelStateRecord();
+    const int seed2 = proxy->multiwave->seed2.load();
+    if (seed2 != record.seed && !record.goodSeed && !(completed && proxy->thread->Exceptioned())) {
+      record.seed = seed2;
+      ++generatorFailCount;
+    }
+    if (completed) {
       threads.erase(threads.begin() + static_cast<std::ptrdiff_t>(index));
       if (proxy->thread->Exceptioned()) {
         proxy->SetState(IslandProxy::State::None);
@@ -127,12 +136,6 @@ void IslandGeneratorQueue::Update() {
       }
       changed = true;
       continue;
-    }
-    LevelState& record = *proxy->levelNode()->LevelStateRecord();
-    const int seed2 = proxy->multiwave->seed2.load();
-    if (seed2 != record.seed && !record.goodSeed) {
-      record.seed = seed2;
-      ++generatorFailCount;
     }
     ++index;
   }

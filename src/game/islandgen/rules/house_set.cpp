@@ -42,7 +42,10 @@ class HouseCounter : public IOnPlaced, public IOnDominoCreated {
 DECLARE(HouseSet) { FIELDS(houseSetScore); }
 
 void HouseSet::OnPreProcess(Module& module) {
-  const Ref<House> house = module.GetComponentInChildren<House>(Inactive::Include);
+  // The house that the module copies onto the island, or one standing on the module itself.
+  Ref<House> house;
+  if (module.objectToCopy) house = module.objectToCopy->GetComponent<House>();
+  if (!house) house = module.GetComponentInChildren<House>(Inactive::Include);
   if (!house) Fail("the module '{}' of the house set '{}' has no house", module.Name(), Name());
   module.house = true;
   module.goldCount = house->coinCount;

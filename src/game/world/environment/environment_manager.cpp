@@ -1,9 +1,12 @@
 #include "game/world/environment/environment_manager.h"
 
 #include "engine/core/time.h"
+#include "game/campaign/level_node.h"
+#include "game/gameflow/island/island.h"
 #include "game/gameflow/states/state.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/render/island/island_style.h"
 
 namespace skerwind {
 
@@ -31,7 +34,13 @@ void EnvironmentManager::CollectHooks() {
 
 void EnvironmentManager::OnAwake(Ref<IslandGameplayManager>) { CollectHooks(); }
 
-void EnvironmentManager::OnSetup(Ref<Island>) { BeginLevel(); }
+void EnvironmentManager::OnSetup(Ref<Island> island) {
+  BeginLevel();
+  // The island wears the style that its level's tile set names, at this point of the year.
+  if (island && island->levelNode && island->levelNode->LevelStateRecord()) {
+    IslandStyle2::ApplyLevelStyles(*island->levelNode->LevelStateRecord(), GetYear());
+  }
+}
 
 void EnvironmentManager::OnWipe(Ref<Island>) { EndLevel(); }
 

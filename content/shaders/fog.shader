@@ -1,0 +1,29 @@
+// The open sea and the haze round the island: the whole sea and a skirt out to the horizon, deep
+// water near the island that melts into the haze beyond the ring's outer radius, so that ships come
+// out of it. It lies a hair behind the coastal sea, which is drawn over it.
+property color _DeepColor = #2F5D62
+property float _Static = 0
+
+queue background
+depthOffset 1 4
+
+[common]
+#include "island_light.glsl"
+uniform vec4 _SeaColor;
+varying vec3 world;
+
+[vertex]
+void main() {
+  world = ObjectToWorld(inPosition);
+  gl_Position = ObjectToClip(inPosition);
+}
+
+[fragment]
+void main() {
+  vec3 deep = dot(_SeaColor.rgb, _SeaColor.rgb) > 1e-4 ? _SeaColor.rgb : _DeepColor.rgb;
+  vec2 corner = CornerLight(world, vec3(0.0, 1.0, 0.0));
+  vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.9);
+  float lit = clamp(SunToward().y * 2.0 + 0.3, 0.0, 1.0) * mix(0.45, 1.0, corner.x);
+  vec3 sea = deep * (ambient * mix(0.6, 1.0, corner.y) * 0.78 + SunColor() * lit * 0.34);
+  outColor = vec4(Haze(sea, world), 1.0);
+}

@@ -1,0 +1,93 @@
+// The island's vegetation, baked by the sprite merger: trees, shrubs and grass tufts. An upright
+// quad arrives with all four corners on its pivot and stands up there towards the camera, swaying
+// in the wind; a ground quad arrives in place. The first pass draws the plant with a thin inner
+// line where its alpha falls; the outer-line copy draws a slightly grown silhouette in ink behind.
+property texture _MainTex = white
+property color _InkColor = #23262B
+property float _InkWidth = 0.012
+property color _SnowTint = #F4F6F8
+// 1 for broadleaves, which turn in the autumn; evergreens keep 0.
+property float _Autumn = 0
+property color _AutumnColor = #C27A3A
+
+queue cutout
+cull off
+
+[common]
+#include "island_light.glsl"
+#include "wind_sway.glsl"
+uniform vec4 _CameraRight;
+uniform float _Year;
+uniform vec4 _MainTex_TexelSize;
+varying vec2 uv;
+varying vec4 color;
+varying vec3 normal;
+varying float height;
+
+[vertex]
+void main() {
+  uv = inUv0;
+  color = inColor;
+  bool upright = dot(inUv1, inUv1) > 0.0;
+  vec3 world;
+  if (upright) {
+    vec3 pivot = ObjectToWorld(inPosition);
+    vec3 up = normalize(ObjectToWorldVector(inTangent.xyz));
+    vec3 right = dot(_CameraRight.xyz, _CameraRight.xyz) > 1e-4 ? _CameraRight.xyz
+                                                                 : vec3(1.0, 0.0, 0.0);
+    right = normalize(right - up * dot(right, up));
+    vec2 corner = inUv1;
+#if defined(_OUTLINE_OUTER)
+    // Grow the silhouette sideways and upwards from the foot, so the ink shows all round.
+    corner += vec2(sign(corner.x), step(1e-4, corner.y)) * _InkWidth;
+#endif
+    height = max(corner.y, 0.0);
+    world = pivot + right * corner.x + up * corner.y + WindSway(pivot, height);
+    normal = normalize(mix(up, -cross(right, up), 0.35));
+  } else {
+    world = ObjectToWorld(inPosition);
+    normal = normalize(ObjectToWorldVector(inNormal));
+    height = 0.0;
+  }
+  gl_Position = WorldToClip(world);
+#if defined(_OUTLINE_OUTER)
+  // Behind the plant itself, so only the rim is left.
+  gl_Position.z += 0.002 * gl_Position.w;
+#endif
+}
+
+[fragment]
+float AlphaAt(vec2 at) { return texture(_MainTex, at).a; }
+
+void main() {
+  vec4 tex = texture(_MainTex, uv);
+#if defined(_OUTLINE_OUTER)
+  vec2 step = _MainTex_TexelSize.xy * 3.0;
+  float grown = max(max(AlphaAt(uv + vec2(step.x, 0.0)), AlphaAt(uv - vec2(step.x, 0.0))),
+                    max(AlphaAt(uv + vec2(0.0, step.y)), AlphaAt(uv - vec2(0.0, step.y))));
+  if (max(grown, tex.a) < 0.5) discard;
+  outColor = vec4(_InkColor.rgb, 1.0);
+#else
+  if (tex.a < 0.5) discard;
+  // Red carries the planting's smooth variation; plants that have none stay as drawn.
+  float variation = color.r;
+  vec3 albedo = tex.rgb * mix(vec3(0.86, 0.9, 0.84), vec3(1.05, 1.03, 0.96), variation);
+  // The campaign's year runs from January at 0; leaves turn from September into November.
+  float month = fract(_Year);
+  float autumn = _Autumn * smoothstep(0.62, 0.72, month) * (1.0 - smoothstep(0.86, 0.95, month));
+  // Only the leaves turn: bark and berries are not green.
+  autumn *= smoothstep(0.02, 0.08, tex.g - max(tex.r, tex.b));
+  float shade = dot(albedo, vec3(0.3, 0.55, 0.15)) / dot(_AutumnColor.rgb, vec3(0.3, 0.55, 0.15));
+  albedo = mix(albedo, _AutumnColor.rgb * shade, autumn * mix(0.55, 0.95, variation));
+  // Snow lies on the lit, upper faces that the drawing paints lighter, and thinly elsewhere.
+  float light = smoothstep(0.36, 0.46, dot(tex.rgb, vec3(0.3, 0.55, 0.15)));
+  float snow = clamp(_SnowAmount, 0.0, 1.0) * (0.2 + 0.7 * light) * smoothstep(0.05, 0.4, height);
+  albedo = mix(albedo, _SnowTint.rgb, snow);
+  vec3 lit = PaintedLight(albedo, normalize(normal));
+#if defined(_OUTLINE_INNER)
+  // A soft ink edge just inside the silhouette.
+  lit = mix(_InkColor.rgb, lit, smoothstep(0.5, 0.8, tex.a));
+#endif
+  outColor = vec4(lit, 1.0);
+#endif
+}

@@ -1,0 +1,51 @@
+// Draws rain or snow: each quad finds its particle in the two position buffers, blends between the
+// older and the newer step, and opens towards the camera, drawn out along its fall for rain.
+property texture _MainTex = white
+property texture _PosTex0 = black
+property texture _PosTex1 = black
+property float _Interpolator = 0
+property float _Size = 1
+property float _Stretch = 0
+property color _Color = 1 1 1 0.8
+
+queue transparent 10
+blend alpha
+depthWrite off
+cull off
+
+[common]
+uniform mat4 _Tex2World;
+uniform vec4 _PosTex0_TexelSize;
+varying vec2 uv;
+varying float fade;
+
+[vertex]
+void main() {
+  uv = inUv0;
+  vec2 texel = inUv2 + _PosTex0_TexelSize.xy * 0.5;
+  vec4 a = textureLod(_PosTex0, texel, 0.0);
+  vec4 b = textureLod(_PosTex1, texel, 0.0);
+  float t = _Interpolator;
+  vec4 older = t < 1.0 ? a : b;
+  vec4 newer = t < 1.0 ? b : a;
+  t = t < 1.0 ? t : t - 1.0;
+  vec3 moved = newer.xyz - older.xyz;
+  // A particle that wrapped round the box is drawn where it arrived, not dragged across.
+  if (any(greaterThan(abs(moved), vec3(0.5)))) older = newer;
+  vec3 p = mix(older.xyz, newer.xyz, clamp(t, 0.0, 1.0));
+  vec3 world = (_Tex2World * vec4(p, 1.0)).xyz;
+  vec3 right = _CameraToWorld[0].xyz;
+  vec3 up = _CameraToWorld[1].xyz;
+  vec3 fall = (_Tex2World * vec4(newer.xyz - older.xyz, 0.0)).xyz;
+  if (_Stretch > 0.0 && dot(fall, fall) > 1e-6) up = mix(up, normalize(fall), _Stretch);
+  world += (right * inUv1.x + up * inUv1.y) * _Size;
+  vec3 edge = min(p, 1.0 - p);
+  fade = smoothstep(0.0, 0.04, min(edge.x, min(edge.y, edge.z)));
+  gl_Position = newer.a > 0.5 ? WorldToClip(world) : vec4(2.0, 2.0, 2.0, 1.0);
+}
+
+[fragment]
+void main() {
+  vec4 tex = texture(_MainTex, uv) * _Color;
+  outColor = vec4(tex.rgb, tex.a * fade);
+}

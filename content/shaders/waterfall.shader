@@ -1,0 +1,41 @@
+// Water falling down a cliff: pale streaks that run down the ribbon (v of the first texture
+// coordinates grows from the spring, 0, past the lip, _Lip, to the foot, 1), thinning at its edges
+// (u), with white water where it tips over and where it lands.
+property color _WaterColor = #6FA7A8
+property color _FoamColor = #F1F4EE
+property float _Speed = 0.9
+property float _Lip = 0.35
+
+queue transparent
+blend alpha
+cull off
+depthWrite off
+
+[common]
+#include "island_light.glsl"
+varying vec2 uv;
+varying vec4 color;
+
+[vertex]
+void main() {
+  uv = inUv0;
+  color = inColor;
+  gl_Position = ObjectToClip(inPosition);
+}
+
+[fragment]
+float Streak(float u, float v) {
+  float lane = floor(u * 7.0);
+  float phase = fract(sin(lane * 12.9898) * 43758.5453);
+  return smoothstep(0.55, 0.95, fract(v * 3.0 - _Time * _Speed * (0.8 + phase * 0.5) + phase));
+}
+
+void main() {
+  float edge = smoothstep(0.0, 0.18, uv.x) * smoothstep(1.0, 0.82, uv.x);
+  float streak = Streak(uv.x, uv.y);
+  float churn = smoothstep(0.86, 1.0, uv.y) + 0.6 * (1.0 - smoothstep(0.0, 0.05, abs(uv.y - _Lip)));
+  float falling = step(_Lip, uv.y);
+  float foam = clamp(churn + streak * mix(0.25, 0.7, falling), 0.0, 1.0);
+  vec3 water = mix(_WaterColor.rgb * color.rgb, _FoamColor.rgb, foam);
+  outColor = vec4(PaintedLight(water, vec3(0.0, 1.0, 0.0)), edge * mix(0.7, 0.95, foam));
+}

@@ -1,0 +1,287 @@
+#include "game/render/island/ao_baker.h"
+
+#include <map>
+
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/shader_globals.h"
+#include "engine/math/random.h"
+#include "engine/physics/mesh_collider.h"
+#include "game/foundation/meshes/fake_3d_tex.h"
+#include "game/foundation/pools/texture_pool.h"
+#include "game/gameflow/island/island.h"
+#include "game/islandgen/solver/saved_wave.h"
+#include "game/render/island/island_textures.h"
+#include "game/render/island/voxel_light.h"
+
+namespace skerwind {
+
+DECLARE(AoBaker) {}
+
+namespace {
+
+constexpr int kMarcherRadius = 5;
+
+/// Trees not in use; a bake borrows one and gives it back, so two bakes never share one.
+std::vector<std::unique_ptr<Marcher>>& MarcherStack() {
+  static std::vector<std::unique_ptr<Marcher>> stack = [] {
+    std::vector<std::unique_ptr<Marcher>> made;
+    made.reserve(2);
+    return made;
+  }();
+  return stack;
+}
+
+std::unique_ptr<Marcher> BorrowMarcher() {
+  std::vector<std::unique_ptr<Marcher>>& stack = MarcherStack();
+  if (stack.empty()) return std::make_unique<Marcher>(kMarcherRadius);
+  std::unique_ptr<Marcher> top = std::move(stack.back());
+  stack.pop_back();
+  return top;
+}
+
+struct ComparePos {
+  bool operator()(Vec3Int a, Vec3Int b) const {
+    return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+  }
+};
+
+}  // namespace
+
+Marcher::Node::Node(Vec3 pos)
+    : pos(pos), normal(glm::length(pos) > 0 ? glm::normalize(pos) : Vec3(0)) {}
+
+void Marcher::Node::PropagateAlpha() {
+  for (Node* child : nodes) {
+    child->alpha = alpha / static_cast<float>(nodes.size());
+    child->PropagateAlpha();
+  }
+}
+
+Marcher::Marcher(int radius) {
+  for (int a = 0; a <= 2 * radius; ++a) {
+    for (int b = 0; b <= 2 * radius; ++b) {
+      for (int c = 0; c <= 2 * radius; ++c) {
+        const Vec3 v(a - radius, b - radius, c - radius);
+        if (1 - glm::length(v) / static_cast<float>(radius) <= 0) continue;
+        nodes.push_back(std::make_unique<Node>(v));
+        if (v == Vec3(0)) center = nodes.back().get();
+      }
+    }
+  }
+  Setup();
+}
+
+Marcher::Marcher(Vec3Int extents) {
+  for (int x = 0; x < 2 * extents.x + 1; ++x) {
+    for (int y = 0; y < 2 * extents.y + 1; ++y) {
+      for (int z = 0; z < 2 * extents.z + 1; ++z) {
+        const Vec3 v = Vec3(x, y, z) - Vec3(extents);
+        nodes.push_back(std::make_unique<Node>(v));
+        if (v == Vec3(0)) center = nodes.back().get();
+      }
+    }
+  }
+  Setup();
+}
+
+void Marcher::Setup() {
+  std::map<Vec3Int, Node*, ComparePos> byPos;
+  for (const auto& node : nodes) byPos[RoundToInt(node->pos)] = node.get();
+  for (const auto& node : nodes) {
+    if (node.get() == center) continue;
+    const Vec3Int p = RoundToInt(node->pos);
+    const int m = std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+    const int t = (1 << std::min(m, 30)) % m;
+    Vec3Int step(0);
+    for (int i = 0; i < 3; ++i) {
+      if (p[i] == 0) continue;
+      const int magnitude = std::abs(p[i]);
+      if (magnitude == m || magnitude > t) step[i] = p[i] > 0 ? 1 : -1;
+    }
+    const auto parent = byPos.find(p - step);
+    if (parent != byPos.end()) parent->second->nodes.push_back(node.get());
+  }
+  if (!center) return;
+  center->alpha = 1;
+  center->PropagateAlpha();
+}
+
+void Marcher::RemoveBranch(Node* node) {
+  if (!node) return;
+  for (Node* child : node->nodes) RemoveBranch(child);
+  std::erase_if(nodes, [node](const std::unique_ptr<Node>& held) { return held.get() == node; });
+}
+
+AoBaker::AoBaker() = default;
+AoBaker::~AoBaker() = default;
+
+Vec4 AoBaker::GetColor(Vec3 n) {
+  const Vec3 l1 = glm::normalize(Vec3(1, 0.2f, 0));
+  const Vec3 l3 = glm::normalize(Vec3(-1, 0.2f, 0));
+  const auto fifth = [](float value) { return std::pow(std::clamp(value, 0.0f, 1.0f), 5.0f); };
+  return {fifth(glm::dot(n, l1)), fifth(n.y), fifth(glm::dot(n, l3)), (n.y + 1) * 0.5f};
+}
+
+void AoBaker::PropagateColor(Marcher::Node& node, float share) {
+  node.hasColor = true;
+  if (node.nodes.empty()) {
+    node.color = GetColor(node.normal) * share;
+    return;
+  }
+  node.color = Vec4(0);
+  const float childShare = share / static_cast<float>(node.nodes.size());
+  for (Marcher::Node* child : node.nodes) {
+    PropagateColor(*child, childShare);
+    node.color += child->color;
+  }
+}
+
+Vec4 AoBaker::GetAo(const Marcher::Node& node, Vec3 offset) const {
+  Vec3 c = node.pos + offset;
+  c.y = std::abs(c.y);
+  const Vec3Int size = voxels->Size();
+  // The corner grid runs from -0.5 to size + 0.5.
+  if (c.x < -0.5f || c.y < -0.5f || c.z < -0.5f || c.x > size.x + 0.5f || c.y > size.y + 0.5f ||
+      c.z > size.z + 0.5f) {
+    return node.color;
+  }
+  const float coverage = voxels->CornerCoverage(RoundToInt(c));
+  if (coverage >= 1) return Vec4(0);
+  if (node.nodes.empty()) return node.color;
+  Vec4 sum(0);
+  for (const Marcher::Node* child : node.nodes) sum += GetAo(*child, offset);
+  return sum * (1 - coverage * coverage);
+}
+
+Vec2 AoBaker::DirToLatLong(Vec3 dir) {
+  const float degrees = std::atan2(dir.x, dir.z) * 180.0f / kPi;
+  return {std::fmod(degrees / 360.0f + 1, 1.0f), (dir.y + 1) * 0.5f};
+}
+
+bool AoBaker::FindSources(const Ref<Island>& owner) {
+  if (!voxels && owner && owner->savedWave) {
+    voxels = std::make_shared<LayoutVoxels>(*owner->savedWave);
+  }
+  if (!texturePool) texturePool = IslandTexturePool(owner);
+  return voxels && texturePool;
+}
+
+Routine<GenInfo> AoBaker::BakeAo(Ref<Island>) {
+  std::unique_ptr<Marcher> marcher = BorrowMarcher();
+  co_yield {"Baking light"};
+  PropagateColor(*marcher->center, 1);
+  const Vec3Int corners = voxels->Size() + Vec3Int(1);
+  for (int z = 0; z < corners.z; ++z) {
+    for (int y = 0; y < corners.y; ++y) {
+      for (int x = 0; x < corners.x; ++x) {
+        const Vec4 light = GetAo(*marcher->center, Vec3(x, y, z));
+        textureAO->SetPixel({x, y, z}, Color(LinearToGamma(light.x), LinearToGamma(light.y),
+                                             LinearToGamma(light.z), light.w));
+        co_yield {"Baking light"};
+      }
+    }
+  }
+  textureAO->ApplyPixels();
+  MarcherStack().push_back(std::move(marcher));
+  co_yield {"Baking light"};
+}
+
+Routine<GenInfo> AoBaker::BakeNormal() {
+  const Vec3Int size = voxels->Size();
+  for (int z = 0; z < size.z; ++z) {
+    for (int y = 0; y < size.y; ++y) {
+      for (int x = 0; x < size.x; ++x) {
+        const Vec3 n = (voxels->Normal({x, y, z}) + Vec3(1)) * 0.5f;
+        textureNormal->SetPixel({x, y, z}, Color(n.x, n.y, n.z, voxels->Openness({x, y, z})));
+        co_yield {"Baking Normal"};
+      }
+    }
+  }
+  textureNormal->ApplyPixels();
+  co_yield {"Baking Normal"};
+}
+
+Routine<GenInfo> AoBaker::BakeBoth(Ref<Island> owner) {
+  Routine<GenInfo> light = BakeAo(owner);
+  while (light.Step()) co_yield light.Current();
+  co_yield light.Current();
+  co_yield {"Updating Normals"};
+  voxels->UpdateNormals();
+  co_yield {"Updating Normals"};
+  Routine<GenInfo> normals = BakeNormal();
+  while (normals.Step()) co_yield normals.Current();
+  co_yield normals.Current();
+}
+
+void AoBaker::InstaBake() {
+  if (!voxels || !textureAO) return;
+  BakeAo(island()).Finish();
+}
+
+Routine<GenInfo> AoBaker::OnIslandFirstEnter(Ref<Island> owner) {
+  if (!FindSources(owner)) co_return;
+  const Vec3 size(voxels->Size());
+  textureAO = std::make_unique<Fake3dTex>(size + Vec3(1), Color(0, 0, 0, 1), texturePool);
+  textureAO->ApplyPixels();
+  co_yield {"AoBaker"};
+  textureNormal = std::make_unique<Fake3dTex>(size, Color(0.5f, 0.5f, 0.5f, 0), texturePool);
+  textureNormal->ApplyPixels();
+  co_yield {"AoBaker"};
+  Routine<GenInfo> bake = BakeBoth(owner);
+  while (bake.Step()) co_yield bake.Current();
+  co_yield {"AoBaker"};
+}
+
+Routine<GenInfo> AoBaker::OnIslandEnter(Ref<Island>) {
+  ApplyShaderVariables();
+  co_yield {"AoBaker"};
+}
+
+void AoBaker::ApplyShaderVariables() const {
+  if (!textureAO || !textureNormal || !voxels) return;
+  textureAO->SetShaderVariables("_AoTex", "_AoTexVolume", "_AoTexSize");
+  textureNormal->SetShaderVariables("_NormalTex", "_NormalTexVolume", "_NormalTexSize");
+  ShaderGlobals().SetMatrix("_World2Voxel", voxels->World2Voxel());
+  ShaderGlobals().SetMatrix("_Voxel2World", voxels->Voxel2World());
+}
+
+void AoBaker::OnIslandDestroyEntered(Ref<Island>) {
+  if (textureAO) textureAO->Destroy();
+  if (textureNormal) textureNormal->Destroy();
+  textureAO.reset();
+  textureNormal.reset();
+}
+
+void ModuleAo::BakeAo(Ref<Mesh> mesh, Ref<MeshCollider> collider) {
+  const std::vector<Vec3>& vertices = mesh->Vertices();
+  const std::vector<int>& triangles = mesh->Triangles();
+  std::vector<Vec4> sums(vertices.size(), Vec4(0));
+  std::vector<float> weights(vertices.size(), 0);
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const int i0 = triangles[t], i1 = triangles[t + 1], i2 = triangles[t + 2];
+    const Vec3 cross = glm::cross(vertices[i1] - vertices[i0], vertices[i2] - vertices[i0]);
+    const Vec3 n = glm::length(cross) > 0 ? glm::normalize(cross) : Vec3(0, 1, 0);
+    const Vec3 middle =
+        collider->transform->TransformPoint((vertices[i0] + vertices[i1] + vertices[i2]) / 3.0f);
+    for (int sample = 0; sample < kSamplesPerTriangle; ++sample) {
+      Vec3 d = Random::OnUnitSphere();
+      if (glm::dot(d, n) < 0) d = -d;
+      const RaycastHit hit = collider->Raycast(Ray(middle, d), 1);
+      const Vec4 color = hit ? Vec4(hit.distance) : Vec4(1);
+      for (const int i : {i0, i1, i2}) {
+        sums[i] += color / 3.0f;
+        weights[i] += 1 / 3.0f;
+      }
+    }
+  }
+  std::vector<Color32> colors;
+  colors.reserve(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vec4 c = weights[i] > 0 ? sums[i] / weights[i] : Vec4(1);
+    const auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255); };
+    colors.emplace_back(byte(c.x), byte(c.y), byte(c.z), 255);
+  }
+  mesh->SetColors(colors);
+}
+
+}  // namespace skerwind

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "game/gameflow/island/island_hooks.h"
+
+namespace engine {
+class Mesh;
+class MeshCollider;
+}  // namespace engine
+
+namespace skerwind {
+
+class Fake3dTex;
+class IVoxelLight;
+class TexturePool;
+
+/// A tree of rays from a corner outwards: every node hangs under the node one step nearer the
+/// root, so a blocked node shades all the rays behind it.
+class Marcher {
+ public:
+  struct Node {
+    explicit Node(Vec3 pos);
+    void PropagateAlpha();
+
+    float alpha = 0;  ///< Its share of the whole.
+    Vec4 color{0};    ///< The light its subtree carries.
+    bool hasColor = false;
+    Vec3 pos;  ///< Whole numbers, from the sampled corner.
+    Vec3 normal;
+    std::vector<Node*> nodes;
+  };
+
+  /// Every offset strictly within `radius` of the root.
+  explicit Marcher(int radius);
+  /// Every offset of the box, edges included.
+  explicit Marcher(Vec3Int extents);
+  Marcher(const Marcher&) = delete;
+  Marcher& operator=(const Marcher&) = delete;
+
+  /// Drops the node and all below it from `nodes`; the parents keep their lists.
+  void RemoveBranch(Node* node);
+
+  std::vector<std::unique_ptr<Node>> nodes;
+  Node* center = nullptr;
+
+ private:
+  void Setup();
+};
+
+/// Bakes, on an island's first entry, how much light reaches each corner of its voxels from the
+/// sun's three quarters and from the sky, and each voxel's normal and openness; every entry
+/// publishes both for the island's shaders.
+class AoBaker : public IslandComponent,
+                public IIslandEnter,
+                public IIslandFirstEnter,
+                public IIslandDestroyEntered {
+ public:
+  REFLECT(AoBaker, IslandComponent);
+
+  AoBaker();
+  ~AoBaker() override;
+
+  Routine<GenInfo> OnIslandFirstEnter(Ref<Island> island) override;
+  Routine<GenInfo> OnIslandEnter(Ref<Island> island) override;
+  void OnIslandDestroyEntered(Ref<Island> island) override;
+
+  void ApplyShaderVariables() const;
+  Routine<GenInfo> BakeBoth(Ref<Island> island);
+  Routine<GenInfo> BakeAo(Ref<Island> island);
+  Routine<GenInfo> BakeNormal();
+  void InstaBake();
+
+  /// The light a ray in that direction brings: +x, above, -x, and the sky.
+  static Vec4 GetColor(Vec3 normal);
+  static void PropagateColor(Marcher::Node& node, float share);
+  /// The light of the tree's rays from the corner at `offset`.
+  Vec4 GetAo(const Marcher::Node& node, Vec3 offset) const;
+  static Vec2 DirToLatLong(Vec3 dir);
+
+  /// Where the voxels come from. Without one, the island's layout is read.
+  std::shared_ptr<IVoxelLight> voxels;
+  Ref<TexturePool> texturePool;  ///< Else the island's campaign's.
+  std::unique_ptr<Fake3dTex> textureAO;
+  std::unique_ptr<Fake3dTex> textureNormal;
+
+ private:
+  /// Finds the voxels and the pool; false when the island offers neither.
+  bool FindSources(const Ref<Island>& island);
+};
+
+/// Writes into a mesh's vertex colours how open each vertex is, by casting rays from its
+/// triangles' middles against its own collider. A tool for the kit; the game never runs it.
+namespace ModuleAo {
+
+inline constexpr int kSamplesPerTriangle = 16;
+/// A vertex that no triangle uses keeps white.
+void BakeAo(Ref<Mesh> mesh, Ref<MeshCollider> collider);
+
+}  // namespace ModuleAo
+
+}  // namespace skerwind

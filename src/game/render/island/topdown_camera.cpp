@@ -1,0 +1,59 @@
+#include "game/render/island/topdown_camera.h"
+
+#include "engine/core/lifetime.h"
+#include "engine/core/scene_object.h"
+#include "engine/gfx/graphics.h"
+#include "engine/gfx/shader_globals.h"
+#include "game/gameflow/island/island.h"
+#include "game/render/island/ao_baker.h"
+
+namespace skerwind {
+
+DECLARE(TopdownCamera) { FIELDS(shader, blitShader); }
+
+Routine<GenInfo> TopdownCamera::OnIslandFirstEnter(Ref<Island> owner) {
+  // The wind's field and the light bake both span the corner grid, one larger than the cells.
+  const Vec3 corners = owner->size + Vec3(1);
+  cameraRef = GetComponent<Camera>();
+  if (!cameraRef) cameraRef = sceneObject->AddComponent<Camera>();
+  cameraRef->transform->SetLocalPosition(Vec3(0, corners.y, 0));
+  cameraRef->transform->SetEuler(Vec3(90, 0, 0));
+  cameraRef->SetEnabled(false);
+  cameraRef->clear = CameraClear::Color;
+  cameraRef->backgroundColor = kClearColor;
+  cameraRef->cullingMask = LayerMask::Named("Modules") | LayerMask::Named("Houses");
+  cameraRef->orthographic = true;
+  cameraRef->orthographicSize = corners.x * 0.5f;
+  rendTex = RenderTexture::Create(kPictureSize, kPictureSize, DepthBuffer::WithStencil);
+  cameraRef->targetTexture = rendTex;
+  cameraRef->replacementShader = shader;
+  co_yield {"TopDownCamera"};
+
+  if (owner->aoBaker)
+    owner->aoBaker->ApplyShaderVariables();
+  else if (const Ref<AoBaker> baker = owner->sceneObject->GetComponentInChildren<AoBaker>()) {
+    baker->ApplyShaderVariables();
+  }
+  cameraRef->Render();
+  co_yield {"TopDownCamera"};
+}
+
+void TopdownCamera::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) {
+  if (!blitMaterial && blitShader) blitMaterial = Material::Create(blitShader);
+  Graphics::Blit(source, destination, blitMaterial);
+}
+
+Routine<GenInfo> TopdownCamera::OnIslandEnter(Ref<Island>) {
+  ShaderGlobals().SetTexture("_TopdownTex", rendTex);
+  co_yield {"TopdownCamera"};
+}
+
+void TopdownCamera::OnIslandDestroyEntered(Ref<Island>) {
+  if (!rendTex) return;
+  if (cameraRef) cameraRef->targetTexture = {};
+  rendTex->Release();
+  Destroy(rendTex);
+  rendTex = {};
+}
+
+}  // namespace skerwind

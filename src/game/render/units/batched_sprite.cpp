@@ -1,0 +1,133 @@
+#include "game/render/units/batched_sprite.h"
+
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/lifetime.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/mesh_renderer.h"
+#include "engine/gfx/sprite.h"
+#include "engine/gfx/sprite_renderer.h"
+
+namespace skerwind {
+
+DECLARE(BatchedSprite) { FIELDS(tangentW); }
+
+namespace {
+
+constexpr std::array<int, 6> kTriangles{0, 1, 2, 2, 1, 3};
+
+/// Quads of destroyed sprites, for the next that starts.
+std::vector<Ref<Mesh>>& MeshPool() {
+  static std::vector<Ref<Mesh>> pool;
+  return pool;
+}
+
+Ref<Mesh> TakeMesh() {
+  auto& pool = MeshPool();
+  while (!pool.empty()) {
+    const Ref<Mesh> mesh = pool.back();
+    pool.pop_back();
+    if (mesh) return mesh;
+  }
+  const Ref<Mesh> mesh = CreateAsset<Mesh>("BatchedSprite");
+  const std::array<Vec3, 4> origin{};
+  const std::array<Vec3, 4> right{Vec3(1, 0, 0), Vec3(1, 0, 0), Vec3(1, 0, 0), Vec3(1, 0, 0)};
+  mesh->SetVertices(origin);
+  mesh->SetNormals(right);
+  mesh->SetTriangles(kTriangles);
+  return mesh;
+}
+
+}  // namespace
+
+void BatchedSprite::OnCreate() { StartUp(); }
+
+Ref<SpriteRenderer> BatchedSprite::Renderer() {
+  if (!renderer) renderer = GetComponent<SpriteRenderer>();
+  return renderer;
+}
+
+void BatchedSprite::StartUp() {
+  if (mesh) return;
+  const Ref<SpriteRenderer> source = Renderer();
+  if (!source) throw std::runtime_error(fmt::format("{} has no sprite renderer", Name()));
+  mesh = TakeMesh();
+  SetMeshToSprite(source->sprite);
+  UploadColor();
+  const Ref<SceneObject> child = SceneObject::Create(Name(), transform);
+  child->layer = sceneObject->layer;
+  child->AddComponent<MeshFilter>()->mesh = mesh;
+  pass = child->AddComponent<MeshRenderer>();
+  pass->materials = source->materials;
+  pass->properties.SetTexture("_MainTex", fitted ? fitted->GetTexture() : nullptr);
+  source->SetEnabled(false);
+}
+
+void BatchedSprite::SetMeshToSprite(const Ref<Sprite>& sprite) {
+  fitted = sprite;
+  if (pass) pass->properties.SetTexture("_MainTex", sprite ? sprite->GetTexture() : nullptr);
+  if (!sprite) {
+    const std::array<Vec2, 4> none{};
+    mesh->SetUvs(1, none);
+    return;
+  }
+  const Rect uv = sprite->UvRect();
+  const std::array<Vec2, 4> uvs{Vec2(uv.x, uv.y), Vec2(uv.x, uv.y + uv.height),
+                                Vec2(uv.x + uv.width, uv.y),
+                                Vec2(uv.x + uv.width, uv.y + uv.height)};
+  mesh->SetUvs(0, uvs);
+  UpdateScale();
+}
+
+void BatchedSprite::UpdateScale() {
+  if (!mesh) return;
+  const Vec3 s = transform->WorldScale();
+  const Rect v = fitted ? fitted->LocalRect() : Rect();
+  const float xMax = v.x + v.width, yMax = v.y + v.height;
+  const std::array<Vec2, 4> corners{Vec2(v.x * s.x, v.y * s.y), Vec2(v.x * s.x, yMax * s.y),
+                                    Vec2(xMax * s.x, v.y * s.y), Vec2(xMax * s.x, yMax * s.y)};
+  const float height = (std::max(v.width * 0.5f, -v.y) + tangentW) * s.z;
+  const Vec4 up(0, 1, 0, height);
+  const std::array<Vec4, 4> tangents{up, up, up, up};
+  mesh->SetUvs(1, corners);
+  mesh->SetTangents(tangents);
+}
+
+Color BatchedSprite::GetColor() {
+  const Ref<SpriteRenderer> source = Renderer();
+  return source ? source->color : Color(1, 1, 1, 1);
+}
+
+void BatchedSprite::SetColor(Color value) {
+  const Ref<SpriteRenderer> source = Renderer();
+  if (!source || value == source->color) return;
+  source->color = value;
+  UploadColor();
+}
+
+void BatchedSprite::UploadColor() {
+  if (!mesh) return;
+  const Color32 c(GetColor());
+  const std::array<Color32, 4> colors{c, c, c, c};
+  mesh->SetColors(colors);
+}
+
+Ref<Sprite> BatchedSprite::GetSprite() {
+  const Ref<SpriteRenderer> source = Renderer();
+  return source ? source->sprite : Ref<Sprite>();
+}
+
+void BatchedSprite::SetSprite(Ref<Sprite> value) {
+  const Ref<SpriteRenderer> source = Renderer();
+  if (!source || (value == source->sprite && value == fitted)) return;
+  source->sprite = value;
+  if (mesh) SetMeshToSprite(value);
+}
+
+void BatchedSprite::OnDestroy() {
+  if (mesh) MeshPool().push_back(mesh);
+  mesh = {};
+}
+
+}  // namespace skerwind

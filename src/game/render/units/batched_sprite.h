@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+
+#include "engine/core/component.h"
+#include "engine/math/color.h"
+#include "game/prelude.h"
+
+namespace engine {
+class Mesh;
+class MeshRenderer;
+class Sprite;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace skerwind {
+
+/// Draws the sprite renderer on its object through a four-vertex quad of its own, whose corners
+/// the unit shaders spread: all four vertices sit at the origin, the second uv set holds each
+/// corner's offset (already scaled to the world), the normal the quad's right and the tangent its
+/// up with the picture's height in w. The sprite renderer stays as the holder of sprite, colour
+/// and material, switched off. Unit shadows, unit pictures and spears are drawn so.
+class BatchedSprite : public Component {
+ public:
+  REFLECT(BatchedSprite, Component);
+
+  /// Makes the quad; harmless when it exists, and callable on an inactive object.
+  void StartUp();
+
+  Color GetColor();
+  /// Written to the vertices only when it differs.
+  void SetColor(Color value);
+  Ref<Sprite> GetSprite();
+  /// Refits the quad when the sprite differs.
+  void SetSprite(Ref<Sprite> value);
+  /// After the object's scale changed; nothing before start-up.
+  void UpdateScale();
+  Ref<SpriteRenderer> Renderer();
+  Ref<Mesh> QuadMesh() const { return mesh; }
+
+  float tangentW = 0;  ///< Added to the height in the tangent's w.
+
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ protected:
+  virtual void SetMeshToSprite(const Ref<Sprite>& sprite);
+  void UploadColor();
+
+  Ref<MeshRenderer> pass;
+
+ private:
+  Ref<SpriteRenderer> renderer;
+  Ref<Mesh> mesh;
+  Ref<Sprite> fitted;
+};
+
+}  // namespace skerwind

@@ -1,0 +1,44 @@
+#include "game/render/units/sprite_animator.h"
+
+#include <cmath>
+
+#include "engine/gfx/mesh_renderer.h"
+#include "engine/gfx/sprite.h"
+#include "engine/gfx/texture.h"
+
+namespace skerwind {
+
+DECLARE(SpriteAnimator) { FIELDS(sprite, sprite2, aimer); }
+
+void SpriteAnimator::OnCreate() {
+  if (!sprite) sprite = GetSprite();
+  BatchedSprite::OnCreate();
+  SetSprite2(sprite2);
+}
+
+void SpriteAnimator::OnEnable() {
+  if (aimer) aimer->SetLocalRotation(Quat(1, 0, 0, 0));
+}
+
+void SpriteAnimator::LateUpdate() {
+  if (lastSprite == sprite) return;
+  SetSprite(sprite);
+  lastSprite = sprite;
+}
+
+void SpriteAnimator::SetSprite2(Ref<Sprite> value) {
+  if (!value) return;
+  sprite2 = value;
+  const Ref<Texture> sheet = value->GetTexture();
+  if (pass) pass->properties.SetTexture("_PartTex", sheet);
+  const Rect r = value->TextureRect();
+  const Vec2Int size = sheet->Size();
+  const int rowUnit = std::max(1, size.y / 256);
+  const int columnUnit = std::max(1, size.x / 256);
+  Color32 c(GetColor());
+  c.r = static_cast<std::uint8_t>(static_cast<int>(r.y) / rowUnit);
+  c.g = static_cast<std::uint8_t>(static_cast<int>(r.x) / columnUnit);
+  SetColor(Color(c));
+}
+
+}  // namespace skerwind

@@ -1,0 +1,177 @@
+#include "game/squads/core/squad.h"
+
+#include <algorithm>
+
+#include "engine/core/clone.h"
+#include "engine/core/log.h"
+#include "game/squads/core/faction.h"
+#include "game/units/agent.h"
+
+namespace skerwind {
+
+DECLARE(SquadCoordinator) {}
+DECLARE(Squad) { FIELDS(level); }
+
+std::vector<Ref<Squad>> Squad::all;
+std::vector<Ref<Squad>> Squad::allLiving;
+
+namespace {
+
+template <class T>
+bool RemoveFrom(std::vector<Ref<T>>& list, const T* item) {
+  const auto found = std::find(list.begin(), list.end(), item);
+  if (found == list.end()) return false;
+  list.erase(found);
+  return true;
+}
+
+template <class T>
+void AddOnce(std::vector<Ref<T>>& list, T* item) {
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+}  // namespace
+
+void SquadCoordinator::Setup(Ref<Squad> owner) {
+  squad = owner;
+  owner->onAgentCreated.Add(this, [this](Ref<Agent> agent) { OnAgentCreated(agent); });
+  owner->onAgentRemoved.Add(this, [this](Ref<Agent> agent) { OnAgentRemoved(agent); });
+}
+
+Ref<Squad> Squad::SpawnGetFromPrefab(const NavPos& at, Ref<Faction> side, Ref<Transform> parent) {
+  const Ref<SceneObject> copy = Instantiate(sceneObject, parent);
+  const Ref<Squad> made = copy->GetComponent<Squad>();
+  made->navPos = at;
+  made->faction = side;
+  made->Setup();
+  return made;
+}
+
+void Squad::Setup() {
+  for (const Ref<SquadCoordinator>& coordinator :
+       GetComponentsInChildren<SquadCoordinator>(Inactive::Include)) {
+    const SquadCoordinator& held = *coordinator;
+    const std::type_index type = typeid(held);
+    if (!specialities.emplace(type, coordinator).second)
+      throw std::runtime_error(fmt::format("{} has two coordinators of one type", Name()));
+    coordinator->Setup(Ref<Squad>(this));
+  }
+  for (const Ref<Component>& part : GetComponentsInChildren<Component>(Inactive::Include)) {
+    if (auto* setup = dynamic_cast<ISquadSetup*>(part.Get())) setup->SquadSetup(Ref<Squad>(this));
+  }
+  AddOnce(all, this);
+  if (faction) AddOnce(faction->allSquads, this);
+  BroadcastChange();
+  stateRoot->OnChange.Add(this, [this](bool on) { OnRootChanged(on); });
+  stateRoot->SetActive(false);
+}
+
+void Squad::OnRootChanged(bool on) {
+  sceneObject->SetActive(on);
+  if (on) {
+    if (faction) AddOnce(faction->livingSquads, this);
+    AddOnce(allLiving, this);
+  } else {
+    if (faction) RemoveFrom(faction->livingSquads, this);
+    RemoveFrom(allLiving, this);
+  }
+}
+
+Ref<Agent> Squad::CreateAgent(Ref<Agent> templateAgent, const NavPos& at) {
+  const Ref<SceneObject> copy = Instantiate(templateAgent->sceneObject, transform);
+  copy->SetName(GetAgentName(templateAgent));
+  const Ref<Agent> agent = copy->GetComponent<Agent>();
+  agent->faction = faction;
+  agent->squad = Ref<Squad>(this);
+  AddOnce(agents, agent.Get());
+  agent->Setup(at);
+  onAgentCreated(agent);
+  agent->spawned->OnChange.Add(this, [this, agent](bool on) {
+    if (on) {
+      AddOnce(livingAgents, agent.Get());
+      onAgentSpawned(agent);
+    } else {
+      RemoveFrom(livingAgents, agent.Get());
+    }
+    stateRoot->SetActive(Alive());
+  });
+  BroadcastChange();
+  return agent;
+}
+
+void Squad::SpawnAgent(Ref<Agent> templateAgent, int count) {
+  for (int i = 0; i < count; ++i) CreateAgent(templateAgent, NavPos(navPos.GetTri()));
+  BroadcastChange();
+}
+
+std::string Squad::GetAgentName(const Ref<Agent>& templateAgent) {
+  return fmt::format("{}_{}", templateAgent->Name(), iterator++);
+}
+
+void Squad::ReportDead(Ref<Agent> agent) {
+  if (!RemoveFrom(livingAgents, agent.Get())) return;
+  if (livingAgents.empty()) {
+    onAllDead();
+    RemoveFrom(allLiving, this);
+    if (faction) RemoveFrom(faction->livingSquads, this);
+  }
+}
+
+void Squad::ReportDestroyed(Ref<Agent> agent) {
+  RemoveFrom(livingAgents, agent.Get());
+  if (!RemoveFrom(agents, agent.Get())) return;
+  if (agents.empty()) {
+    onAllDestroyed();
+    sceneObject->SetActive(false);
+  }
+  onAgentRemoved(agent);
+  BroadcastChange();
+}
+
+NavPos Squad::GetAverageNavPos() const {
+  if (agents.empty()) return navPos;
+  Vec3 average(0);
+  for (const Ref<Agent>& agent : agents) average += agent->wPos;
+  average /= static_cast<float>(agents.size());
+  const Agent* nearest = nullptr;
+  float nearestSq = 0;
+  for (const Ref<Agent>& agent : agents) {
+    if (!agent->navPos.Valid()) continue;
+    const Vec3 d = agent->wPos - average;
+    if (!nearest || Dot(d, d) < nearestSq) {
+      nearest = agent.Get();
+      nearestSq = Dot(d, d);
+    }
+  }
+  NavPos result = nearest ? nearest->navPos : NavPos(*navPos.GetNavigationMesh(), average, true, 1);
+  result.SetWPos(average);
+  return result;
+}
+
+void Squad::Update() {
+  if (agents.empty()) return;
+  bounds = Bounds(agents.front()->wPos, Vec3(0));
+  for (const Ref<Agent>& agent : agents) bounds.Encapsulate(agent->wPos);
+  bounds.extents += Vec3(0.1f);
+  stateRoot.Update();
+}
+
+void Squad::OnDestroy() {
+  onDestroy();
+  RemoveFrom(allLiving, this);
+  RemoveFrom(all, this);
+  if (faction) {
+    RemoveFrom(faction->livingSquads, this);
+    RemoveFrom(faction->allSquads, this);
+  }
+  faction = {};
+  agents.clear();
+  livingAgents.clear();
+  specialities.clear();
+  for (Event<>* event : {&onAllDead, &onDestroy, &onAllDestroyed, &onSquadChanged}) event->Clear();
+  for (Event<Ref<Agent>>* event : {&onAgentCreated, &onAgentSpawned, &onAgentRemoved})
+    event->Clear();
+  stateRoot.OnDestroy();
+}
+
+}  // namespace skerwind

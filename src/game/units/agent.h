@@ -1,0 +1,228 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/math/color.h"
+#include "engine/math/quaternion.h"
+#include "game/foundation/states/agent_state.h"
+#include "game/navigation/fields/flow_field.h"
+#include "game/navigation/mesh/nav_pos.h"
+#include "game/units/attack.h"
+#include "game/units/lazy_beats.h"
+#include "game/units/worry.h"
+
+namespace engine {
+class Animator;
+class SphereCollider;
+}  // namespace engine
+
+namespace skerwind {
+
+class Body;
+class Brain;
+class Faction;
+class Squad;
+class SpriteAnimator;
+class BatchedSprite;
+class Stun;
+
+/// One unit on the battlefield: a soldier, a hero or a raider. Its squad makes it from a template,
+/// names its side and calls `Setup`; the unit loop steps it once a frame from `Spawn` on.
+///
+/// Everything it does hangs on its tree of states: "Life" ("Alive" or "Dead"), "Navigation"
+/// ("Grounded" or a flight), "Spawned", "MoveAnimate", and "AliveAndGrounded", which holds while
+/// the first three agree and carries "Exclusives", the slot of the brain, stun and special moves.
+/// Positions: `navPos` is mesh-local, `wPos` and `velocity` are world space.
+class Agent : public Component {
+ public:
+  REFLECT(Agent, Component);
+
+  /// A turn request for one update.
+  struct Look {
+    Vec3 dir{0};
+    float speed = 0;      ///< Degrees a second.
+    float threshold = 0;  ///< Degrees within which it does not turn.
+  };
+
+  /// Hears of a blow that the agent survived.
+  struct IPostAttack {
+    virtual ~IPostAttack() = default;
+    virtual void PostAttack(const Attack& attack, float addedVelocity, bool& keepGoing) = 0;
+  };
+
+  static constexpr float kRadius = 0.12f;       ///< At scale 1.
+  static constexpr float kChestHeight = 0.23f;  ///< At scale 1.
+  static constexpr float kDeadLinger = 8;       ///< Seconds before a dead body is removed.
+  static constexpr float kLaunchLift = 0.9f;    ///< The least lift that throws a unit.
+
+  /// Every spawned agent, in order of spawning. The unit loop walks it by index.
+  static std::vector<Ref<Agent>> allActive;
+
+  ~Agent() override;
+
+  // Life and combat
+  void Setup(const NavPos& at);
+  void Spawn();
+  /// True when this blow killed the agent.
+  bool DealDamage(Attack attack);
+  /// Reports the death and removes the unit at once, as the end of a level does.
+  void KillImmediate();
+  /// Raises `onFinalDeath` and destroys the unit's object, once.
+  void FinalDeath();
+  void FillHealth() { health = maxHealth; }
+  void Intimidate(float soft, float hard);
+
+  // Position and facing
+  void SetNavPos(const NavPos& value) { navPos = value; }
+  /// Turns at once to face along the horizontal part of `dir`.
+  void SetDirection(Vec3 dir);
+  void LookInDirection(Vec3 dir, float speed, float threshold) { look = {dir, speed, threshold}; }
+  void LookAt(Vec3 pos, float speed, float threshold) { look = {pos - wPos, speed, threshold}; }
+  void ApplyLook();
+  void MaybeFixNavPos();
+  /// Whether a straight walk over the mesh reaches `other`, who must be alive and grounded.
+  bool TriCast(const Ref<Agent>& other) const;
+
+  /// Every spawned agent's frame: the proximity news, then each agent's step. An agent whose step
+  /// throws is removed, unless it leads its squad.
+  static void UpdateAllAgents(float dt, float forceDt);
+  /// One step of the unit loop; see docs/units.md.
+  void FixedUpdateAgent(float dt, float forceDt, float velocityScale);
+
+  // Animation
+  void PlayAnimation(std::string_view anim);
+  void PlayAnimation(std::string_view anim, float normalizedTime);
+  void PlayAnimation(std::string_view anim, std::function<void()> action);
+  /// Animation events.
+  void StartThrow();
+  void Throw();
+  void DoAnimationAction();
+  float AnimationTime() const;
+  /// The clip started before this step has played to its end.
+  bool AnimationDone() const { return !animationChangeFrame && AnimationTime() >= 1; }
+
+  // Setters for state change events.
+  void SetDangerous(bool v) { dangerous = v; }
+  void SetMoveAnimate(bool v) { moveAnimateState->SetActive(v); }
+  void SetMoveAnimateInverse(bool v) { moveAnimateState->SetActive(!v); }
+  void SetCollider(bool v);
+  void SetColliderInverse(bool v) { SetCollider(!v); }
+  void UpdateAliveAndGrounded();
+  /// Writes the damage taken into the sprite's blue channel.
+  void UpdateColor();
+
+  // Derived
+  bool IsEnglish() const;
+  bool IsViking() const;
+  float Scale() const;
+  void SetScale(float value);
+  float Radius() const { return Scale() * kRadius; }
+  float Area() const { return Radius() * Radius() * 3.2f; }
+  float Mass() const;
+  float ChestHeight() const;
+  Vec3 ChestOffset() const { return Vec3(0, ChestHeight(), 0); }
+  Vec3 ChestPos() const;
+  Vec3 WChestPos() const { return wPos + ChestOffset(); }
+  Vec3 LPos() const { return navPos.Pos(); }
+  Vec3 LookDir() const;
+  float HealthFraction() const { return health / maxHealth; }
+  float TotalIntimidation() const { return hardIntimidation + softIntimidation; }
+  bool Intimidated() const { return TotalIntimidation() > 0; }
+  /// Own presence over all presence at `navPos`; sampled once a frame.
+  float FriendRatio();
+  float EnemyRatio() { return 1 - FriendRatio(); }
+  /// The agent behind the nearest enemy record, when it stands on the mesh.
+  Ref<Agent> EnemyAgent() const;
+  Ref<Brain> EnemyBrain() const;
+  bool IsAliveAndGrounded() const { return aliveAndGrounded && aliveAndGrounded->IsActive(); }
+  bool IsDead() const { return deadState && deadState->IsActive(); }
+  const Shared<AgentState>& RootState() { return stateRoot.RootState(); }
+  Ref<SphereCollider> Col();
+
+  // Identity and place
+  Ref<Faction> faction;
+  Ref<Squad> squad;
+  NavPos navPos;
+  Vec3 wPos{0};
+  float walkedDistance = 0;
+
+  // Movement
+  Vec3 velocity{0};
+  Vec3 walkDir{0};
+  Vec3 force{0};
+  float movability = 1;
+  float enemyMovability = 1;
+  float maxSpeed = 2;
+  float speed = 2;
+
+  // Health and combat
+  float maxHealth = 1;
+  float health = 1;
+  std::string hurtSound;
+  bool shield = false;
+  bool dangerous = false;
+  float hardIntimidation = 0;
+  float softIntimidation = 0;
+  std::optional<LazyBeats> beats;
+  std::optional<Worry> rangeWorry;
+
+  // Written by every step
+  float enemyDist = 0;
+  Vec3 enemyDir{0};
+  triflow::Data enemyData;
+  float orderDist = 0;
+  Vec3 orderDir{0};
+
+  // Cached parts
+  Ref<Body> body;
+  Ref<Stun> stun;
+  Ref<Animator> animator;
+  Ref<SpriteAnimator> spriteAnimator;
+  Ref<BatchedSprite> batchedShadow;
+  Ref<SceneObject> shadow;  ///< Set on the template.
+  Ref<Brain> brain;
+  std::vector<Ref<AgentComponent>> agentComponents;
+  std::vector<IAttackResponder*> attackResponders;
+  std::vector<IPostAttack*> postAttacks;
+  Color uniqueDebugColor{1, 1, 1, 1};
+
+  Event<> onFinalDeath;
+  std::function<void()> onStartThrow;
+  std::function<void()> onThrow;
+  std::function<void()> animationAction;
+  bool animationChangeFrame = false;
+  Look look;
+
+  AgentStateRoot stateRoot{16};
+  Shared<AgentState> aliveAndGrounded;
+  Shared<AgentState> spawned;
+  Shared<AgentState> exclusives;
+  Shared<AgentState> lifeState;
+  Shared<AgentState> deadState;
+  Shared<AgentState> aliveState;
+  Shared<AgentState> navigationState;
+  Shared<AgentState> groundedState;
+  Shared<AgentState> moveAnimateState;
+
+  void OnDestroy() override;
+
+ private:
+  void CacheParts();
+  void BuildStateTree();
+  void GroundStep(float dt, float forceDt, float velocityScale);
+  void Walk(Vec3& pos, float dt);
+  void SlideOrBounce(const Edge& edge, Vec3 localVelocity, const NavigationMesh& mesh);
+  void DeadUpdate();
+
+  Ref<SphereCollider> _col;
+  int friendRatioFrame = -1;
+  float friendRatio = 0.5f;
+  bool finalDeathDone = false;
+};
+
+}  // namespace skerwind

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/bounds.h"
+#include "game/gameflow/level_hooks.h"
+#include "game/navigation/fields/wait_handle.h"
+#include "game/navigation/mesh/nav_pos.h"
+
+namespace skerwind {
+
+class Agent;
+class Faction;
+
+/// Drives every spawned agent once a frame and pushes crowded agents apart on a worker thread that
+/// overlaps the rest of the frame: the pushes computed from frame N's positions are applied at the
+/// start of frame N + 1. The two threads meet only through three wait handles.
+class AgentUpdater : public Component,
+                     public LevelHooks::IAwake,
+                     public LevelHooks::ISetupIsland,
+                     public LevelHooks::IWipeIsland {
+ public:
+  REFLECT(AgentUpdater, Component);
+
+  /// One agent's copy for the worker.
+  struct PhysicsAgent {
+    explicit PhysicsAgent(const Agent& agent);
+
+    Ref<Agent> agent;
+    NavPos navPos;
+    Vec3 force{0};  ///< Mesh-local.
+    Vec3 wPos{0};
+    Vec3 lPos{0};
+    Vec3 walkDir{0};
+    float mass = 1;
+    float radius = 0;
+    float movability = 1;
+    float enemyMovability = 1;
+  };
+
+  struct PhysicsSquad {
+    Ref<Faction> faction;
+    Bounds bounds;
+    bool isEnglish = false;
+    size_t minIdx = 0;
+    size_t count = 0;
+  };
+
+  struct Set {
+    Set(size_t maxSquads, size_t maxAgents);
+    void Clear();
+
+    std::vector<PhysicsSquad> squads;
+    std::vector<PhysicsAgent> agents;
+  };
+
+  ~AgentUpdater() override;
+
+  void OnAwake(Ref<IslandGameplayManager> manager) override;
+  void OnSetup(Ref<Island> island) override;
+  void OnWipe(Ref<Island> island) override;
+  void OnCreate() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  bool ThreadActive() const { return !threadActiveHandle.IsSet(); }
+  void BeginThread();
+  /// Waits for the step in hand, then stops the worker and joins it. Harmless when none runs.
+  void EndThread();
+
+  static void Prepare(Set& set);
+  static void Apply(Set& set);
+  static void Physics(Set& set);
+  static bool PushApart(PhysicsAgent& agent0, PhysicsAgent& agent1, bool enemies, bool walkPast);
+
+  /// The frame is skipped while this says so.
+  std::function<bool()> isPaused;
+
+ private:
+  void SyncedThreadedUpdate();
+
+  Set set{24, 96};
+  WaitHandle workerThreadWait{false};
+  WaitHandle mainThreadWait{false};
+  WaitHandle threadActiveHandle{true};
+  std::atomic<bool> threadContinue = false;
+  std::thread worker;
+};
+
+}  // namespace skerwind

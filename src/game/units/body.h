@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/math/quaternion.h"
+#include "game/foundation/states/agent_state.h"
+#include "game/navigation/mesh/nav_pos.h"
+#include "game/units/agent_component.h"
+
+namespace skerwind {
+
+/// Where a unit is drawn, as against where it is simulated. The body hops after its agent in short
+/// steps, one half of the walk clip each, and slides with it while it is knocked about.
+///
+/// States: "Hop" ("Standing" or "Stepping") and "Slide", under the agent's "Grounded".
+class Body : public AgentComponent {
+ public:
+  REFLECT(Body, AgentComponent);
+
+  static constexpr float kBaseStepSeconds = 0.4f;
+  static constexpr float kStepSecondsPerLength = 0.08f;
+
+  Vec3 WalkDelta() const { return walkDelta; }
+  bool Moving() const { return moving; }
+  /// Ends a step at once, where the body stands.
+  void StopStep();
+
+  bool footstepSoundsEnabled = true;
+  std::string baseMoveSoundRef = "Sfx/Unit01/Move";
+
+  Shared<AgentState> hopping;
+  Shared<AgentState> sliding;
+  Shared<AgentState> stepping;
+  Shared<AgentState> standing;
+
+  float step = 1;      ///< 0 at the start of a step, 1 at its end.
+  float stepTime = 1;  ///< Seconds.
+  bool alternating = false;
+
+ protected:
+  void Setup() override;
+
+ private:
+  float SpeedFactor();
+  void SetWalkDelta(Vec3 value);
+  void StepUpdate();
+  void StandUpdate();
+  void SlideUpdate();
+  void FollowVelocity(Vec3& point);
+  void SetGrass(float grass);
+
+  NavPos endPos;
+  Vec3 anchor{0};
+  Vec3 startPos{0};
+  Vec3 walkDelta{0};
+  bool moving = false;
+};
+
+}  // namespace skerwind

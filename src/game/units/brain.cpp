@@ -1,0 +1,111 @@
+#include "game/units/brain.h"
+
+#include <algorithm>
+
+#include "game/navigation/fields/tri_flow_behaviour.h"
+#include "game/squads/core/faction.h"
+#include "game/units/agent.h"
+
+namespace skerwind {
+
+DECLARE(Brain) {}
+DECLARE(CloseCombatBrain) {}
+DECLARE(KillAllEnemies) {}
+
+Brain::NullOrder Brain::nullOrder;
+
+namespace {
+
+constexpr float kTurnSpeed = 720;
+constexpr float kTurnThreshold = 20;
+
+}  // namespace
+
+void Brain::Setup() {
+  const Ref<Agent> owner = agent();
+  brainState = AgentState::Create("Brain", owner->exclusives, {.active = true, .exclusive = true});
+  actingState = AgentState::Create("Acting", owner->exclusives, {.exclusive = true});
+  orderList.clear();
+  for (const Ref<Component>& part : owner->GetComponentsInChildren<Component>(Inactive::Include)) {
+    if (auto* candidate = dynamic_cast<IAgentOrder*>(part.Get())) orderList.push_back(candidate);
+  }
+  orderList.push_back(&nullOrder);
+  actions.clear();
+  for (const Ref<Component>& part : owner->GetComponentsInChildren<Component>(Inactive::Include)) {
+    if (auto* action = dynamic_cast<IBrainAction*>(part.Get())) actions.push_back(action);
+  }
+  owner->exclusives->OnEmpty.Add(this, [this] { brainState->SetActive(true); });
+  actingState->OnEmpty.Add(this, [this] {
+    brainState->SetActive(true);
+    OnActingRanEmpty();
+  });
+  brainState->OnUpdate.Add(this, [this] { PickNewOrder(); });
+  triflow = AgentState::Create("TriFlow", owner->aliveAndGrounded, {.active = true});
+  triflow->OnUpdate.Add(this, [this] {
+    const Ref<Agent> self = agent();
+    if (self->navPos.Valid() && self->navPos.OnMain() && self->faction->presenceObj)
+      self->faction->presenceObj->AddPending(TriFlowData());
+  });
+  owner->aliveAndGrounded->OnActivate.Add(this, [this] { triflow->SetActive(true); });
+  PickNewOrder();
+}
+
+void Brain::PickNewOrder() {
+  if (order && order != &nullOrder && order->WantsControl()) return;
+  for (IAgentOrder* candidate : orderList) {
+    if (!candidate->WantsControl()) continue;
+    order = candidate;
+    orderMono = dynamic_cast<Component*>(candidate);
+    return;
+  }
+}
+
+bool Brain::MaybeAct() {
+  for (size_t i = 0; i < actions.size(); ++i) {
+    if (actions[i]->MaybeAct(*this)) return true;
+  }
+  return false;
+}
+
+void Brain::RemoveAction(IBrainAction* action) { std::erase(actions, action); }
+
+triflow::Data Brain::TriFlowData() {
+  const Ref<Agent> owner = agent();
+  return {
+      Ref<triflow::ITriFlowObject>(this), owner->navPos, owner->dangerous, true, 0, Vec3(0), 1.0f};
+}
+
+void Brain::OnDestroy() {
+  actions.clear();
+  orderList.clear();
+  order = &nullOrder;
+  orderMono = {};
+  brainState = actingState = triflow = nullptr;
+}
+
+bool KillAllEnemies::WantsControl() {
+  const Ref<Agent> owner = agent();
+  return owner && owner->faction && !owner->faction->enemy->agents.empty();
+}
+
+void KillAllEnemies::SampleOrder(const NavPos& at, Vec3& dir, float& dist) {
+  const Ref<Agent> owner = agent();
+  if (at == owner->navPos) {
+    dir = owner->enemyDir;
+    dist = owner->enemyDist;
+    return;
+  }
+  const triflow::FlowField& presence = owner->faction->enemy->Presence();
+  dist = presence.SampleDistance(at);
+  dir = presence.SampleDirection(at);
+}
+
+void KillAllEnemies::ApplyWalk() { agent()->walkDir += agent()->enemyDir; }
+
+void KillAllEnemies::ApplyOrder() {
+  const Ref<Agent> owner = agent();
+  owner->walkDir += owner->enemyDir;
+  owner->LookInDirection(owner->walkDir, kTurnSpeed, kTurnThreshold);
+}
+
+}  // namespace skerwind

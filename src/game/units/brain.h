@@ -1,0 +1,97 @@
+#pragma once
+
+#include <vector>
+
+#include "game/foundation/states/agent_state.h"
+#include "game/navigation/fields/flow_field.h"
+#include "game/units/agent_component.h"
+#include "game/units/attack.h"
+
+namespace skerwind {
+
+class Brain;
+
+/// Where a unit should go. The brain keeps the first order that wants control.
+struct IAgentOrder {
+  virtual ~IAgentOrder() = default;
+  /// Walks and turns the unit along the order.
+  virtual void ApplyOrder() = 0;
+  /// Only the walk, for a unit that faces elsewhere.
+  virtual void ApplyWalk() = 0;
+  virtual void SampleOrder(const NavPos& at, Vec3& dir, float& dist) = 0;
+  virtual bool WantsControl() = 0;
+};
+
+/// A deed the brain may start when it sees fit: a throw, a leap, a torch.
+struct IBrainAction {
+  virtual ~IBrainAction() = default;
+  /// True when it started, which ends the brain's choice for this update.
+  virtual bool MaybeAct(Brain& brain) = 0;
+};
+
+/// What a unit does while nothing more urgent has taken it over. It runs in "Brain", under the
+/// agent's "Exclusives"; actions run under "Acting"; and "TriFlow" puts the unit into its side's
+/// presence field while it is alive and grounded.
+class Brain : public AgentComponent, public triflow::ITriFlowObject {
+ public:
+  REFLECT(Brain, AgentComponent);
+
+  /// Wants control always and leads nowhere.
+  struct NullOrder final : IAgentOrder {
+    void ApplyOrder() override {}
+    void ApplyWalk() override {}
+    void SampleOrder(const NavPos&, Vec3& dir, float& dist) override {
+      dir = Vec3(0);
+      dist = 0;
+    }
+    bool WantsControl() override { return true; }
+  };
+  static NullOrder nullOrder;
+
+  void PickNewOrder();
+  /// Asks each action in turn; true at the first that starts.
+  bool MaybeAct();
+  void RemoveAction(IBrainAction* action);
+  triflow::Data TriFlowData();
+  /// The unit loop's news that `other` is near; see docs/units.md.
+  virtual void OnProximity(Ref<Agent> other) {}
+  void DebugMessage(std::string_view) {}
+
+  std::vector<IBrainAction*> actions;
+  std::vector<IAgentOrder*> orderList;
+  IAgentOrder* order = &nullOrder;
+  Ref<Component> orderMono;
+  Shared<AgentState> brainState;
+  Shared<AgentState> actingState;
+  Shared<AgentState> triflow;
+
+  void OnDestroy() override;
+
+ protected:
+  void Setup() override;
+  /// An action's state ended by itself and the brain has come back. Not called when a stun, a
+  /// flight or a death cut the action short.
+  virtual void OnActingRanEmpty() {}
+};
+
+/// A brain that strikes in melee.
+class CloseCombatBrain : public Brain {
+ public:
+  REFLECT(CloseCombatBrain, Brain);
+
+  /// The blow this brain deals to `target`.
+  virtual Attack GetAttack(Ref<Agent> target) = 0;
+};
+
+/// Sends the unit at the nearest enemy while the enemy has anyone.
+class KillAllEnemies : public AgentComponent, public IAgentOrder {
+ public:
+  REFLECT(KillAllEnemies, AgentComponent);
+
+  void ApplyOrder() override;
+  void ApplyWalk() override;
+  void SampleOrder(const NavPos& at, Vec3& dir, float& dist) override;
+  bool WantsControl() override;
+};
+
+}  // namespace skerwind

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "game/navigation/mesh/nav_pos.h"
+#include "game/units/agent_component.h"
+
+namespace skerwind {
+
+/// How a unit that falls on the ground ends: the "Death" clip, whose `Die` event leaves the
+/// corpse and its blood and removes the unit.
+class Death : public AgentComponent {
+ public:
+  REFLECT(Death, AgentComponent);
+
+  /// The clip's event: ends the death where the unit lies.
+  void Die();
+  /// Ends the death at `p`, or where the unit lies when `p` is not valid. Only the first call
+  /// counts: a unit leaves one corpse.
+  void Die(NavPos p);
+
+  std::string deathSound = "Sfx/English/Militia/Die";
+  std::string deathSound2 = "Sfx/Juice/Impact";
+
+ protected:
+  void Setup() override;
+
+ private:
+  void OnDead();
+  void LeaveRemains(const NavPos& p);
+
+  bool done = false;
+};
+
+}  // namespace skerwind

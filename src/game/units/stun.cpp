@@ -1,0 +1,103 @@
+#include "game/units/stun.h"
+
+#include <cmath>
+
+#include "engine/core/time.h"
+#include "engine/math/random.h"
+#include "game/units/body.h"
+#include "game/units/brain.h"
+#include "game/units/combat_audio.h"
+
+namespace skerwind {
+
+DECLARE(Stun) { FIELDS(canFall, canSlide, stunMultiplier, disableTriflowWhenDown); }
+
+namespace {
+
+constexpr float kDrainPerSecond = 0.25f;
+constexpr float kDownMovability = 0.1f;
+constexpr float kFlyingSpeedSquared = 4;
+
+}  // namespace
+
+void Stun::Setup() {
+  const Ref<Agent> owner = agent();
+  owner->aliveAndGrounded->OnUpdate.Add(this, [this] {
+    accumulatedStun = MoveTowards(accumulatedStun, 0.0f, kDrainPerSecond * Time::Delta());
+  });
+  fall = AgentState::Create("Stun", owner->exclusives, {.exclusive = true});
+  slide = AgentState::Create("Slide", owner->body->sliding, {.exclusive = true});
+  fall->OnActivate.Add(this, [this] { fallRoutine.emplace(FallOver()); });
+  fall->OnUpdate.Add(this, [this] {
+    agent()->movability = kDownMovability;
+    if (fallRoutine && !fallRoutine->Step()) {
+      fallRoutine.reset();
+      fall->SetActive(false);
+    }
+  });
+  fall->OnChange.Add(this, [this](bool on) {
+    agent()->SetMoveAnimateInverse(on);
+    agent()->body->sliding->SetActive(on);
+  });
+  fall->OnDeactivate.Add(this, [this] {
+    accumulatedStun = 0;
+    fallRoutine.reset();
+  });
+  slide->OnUpdate.Add(this, [this] { SlideUpdate(); });
+}
+
+void Stun::PostAttack(const Attack& attack, float, bool& keepGoing) {
+  const Ref<Agent> owner = agent();
+  if (!owner->IsAliveAndGrounded()) return;
+  accumulatedStun += attack.settings.stun * stunMultiplier / owner->Mass();
+  if (canFall && accumulatedStun > Random::Range(1.0f, 3.0f) && !fall->IsActive()) {
+    fall->SetActive(true);
+    stunTimer = std::max(std::sqrt(accumulatedStun), 2.0f) * Random::Range(0.5f, 1.0f);
+    keepGoing = false;
+  } else if (canSlide && accumulatedStun > Random::Range(0.7f, 1.2f)) {
+    slide->SetActive(true);
+  }
+}
+
+void Stun::DoStun() {
+  stunTimer = Random::Range(1.0f, 3.0f);
+  fall->SetActive(true);
+}
+
+void Stun::SetDisableTriflowWhenDown(bool value) {
+  disableTriflowWhenDown = value;
+  if (fall && fall->IsActive()) SetTriflow(!value);
+}
+
+void Stun::SetTriflow(bool on) {
+  if (const Ref<Brain> brain = agent()->brain) brain->triflow->SetActive(on);
+}
+
+void Stun::SlideUpdate() {
+  const Vec3 v = agent()->velocity;
+  if (Dot(v, v) < 0.04f) agent()->body->sliding->SetActive(false);
+}
+
+Routine<> Stun::FallOver() {
+  const Ref<Agent> owner = agent();
+  owner->PlayAnimation("Fall");
+  if (disableTriflowWhenDown) SetTriflow(false);
+  co_yield NextFrame{};
+  while (Dot(owner->velocity, owner->velocity) > kFlyingSpeedSquared) {
+    owner->PlayAnimation("Fall");
+    co_yield NextFrame{};
+  }
+  CombatAudio::Request("Sfx/HitGround", sceneObject);
+  while (!owner->AnimationDone()) co_yield NextFrame{};
+  owner->PlayAnimation("Sit");
+  while (stunTimer > 0) {
+    co_yield NextFrame{};
+    stunTimer -= Time::Delta();
+  }
+  CombatAudio::Request("Sfx/GetUp", sceneObject);
+  owner->PlayAnimation("Rise");
+  while (!owner->AnimationDone()) co_yield NextFrame{};
+  if (disableTriflowWhenDown) SetTriflow(true);
+}
+
+}  // namespace skerwind

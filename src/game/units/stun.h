@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/routine.h"
+#include "game/foundation/states/agent_state.h"
+#include "game/units/agent.h"
+
+namespace skerwind {
+
+/// Gathers the stun of blows: enough of it floors the unit ("Fall", "Sit", "Rise"), a little makes
+/// it slide. While "Stun" is on, the brain rests.
+class Stun : public AgentComponent, public Agent::IPostAttack {
+ public:
+  REFLECT(Stun, AgentComponent);
+
+  void PostAttack(const Attack& attack, float addedVelocity, bool& keepGoing) override;
+  /// Floors the unit at once, for one to three seconds.
+  void DoStun();
+  void SetDisableTriflowWhenDown(bool value);
+  bool DisableTriflowWhenDown() const { return disableTriflowWhenDown; }
+
+  float stunTimer = 0;  ///< Seconds still to sit.
+  float accumulatedStun = 0;
+  bool canFall = true;
+  bool canSlide = true;
+  float stunMultiplier = 1;
+
+  Shared<AgentState> fall;   ///< "Stun", under the agent's "Exclusives".
+  Shared<AgentState> slide;  ///< "Slide", under the body's "Slide".
+
+ protected:
+  void Setup() override;
+
+ private:
+  Routine<> FallOver();
+  void SlideUpdate();
+  void SetTriflow(bool on);
+
+  std::optional<Routine<>> fallRoutine;
+  bool disableTriflowWhenDown = false;
+};
+
+}  // namespace skerwind

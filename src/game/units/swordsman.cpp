@@ -1,0 +1,434 @@
+#include "game/units/swordsman.h"
+
+#include <cmath>
+
+#include "engine/core/time.h"
+#include "game/foundation/math/extra_math.h"
+#include "game/squads/core/faction.h"
+#include "game/squads/core/squad.h"
+#include "game/units/agent.h"
+#include "game/units/body.h"
+#include "game/units/combat_audio.h"
+
+namespace skerwind {
+
+DECLARE(Swordsman) {
+  FIELDS(damageLevels, knockbackLevels, stunLevels, attackStaminaCost, swingSound, swordSound,
+         chargeSound);
+  OPERATIONS(Hit, FirstHit);
+}
+
+namespace {
+
+constexpr float kTurnSpeed = 720;
+constexpr float kTurnThreshold = 20;
+constexpr float kChargeStaminaPerSecond = 0.3f;
+constexpr float kChargeLength = 2;
+constexpr float kClashCost = 0.5f;
+constexpr float kDeathPenalty = 0.3f;
+constexpr float kStaminaShare = 0.1f;
+
+using ExtraMath::RemapValue;
+
+}  // namespace
+
+int Swordsman::Level() {
+  const Ref<Squad> owner = squad();
+  return owner ? owner->level : 0;
+}
+
+float Swordsman::Damage() { return damageLevels.at(Level()); }
+float Swordsman::Knockback() { return knockbackLevels.at(Level()); }
+float Swordsman::StunAmount() { return stunLevels.at(Level()); }
+float Swordsman::Range() { return agent()->Radius() * 0.7f; }
+float Swordsman::WalkedDistance() { return agent()->walkedDistance - startDistance; }
+
+bool Swordsman::IsLeader() {
+  // Banner bearers come with the player's squads; a raider never leads.
+  return false;
+}
+
+void Swordsman::Setup() {
+  Brain::Setup();
+  const Ref<Agent> owner = agent();
+  const StateOptions inactive{.exclusive = true};
+  idle = AgentState::Create("Idle", brainState, inactive);
+  recover = AgentState::Create("Recover", brainState, inactive);
+  ready = AgentState::Create("Ready", brainState, inactive);
+  pursuing = AgentState::Create("Pursuing", brainState, inactive);
+  hunting = AgentState::Create("Hunting", brainState, inactive);
+  attack = AgentState::Create("Attacking", brainState, inactive);
+  clash = AgentState::Create("Clashing", brainState, inactive);
+
+  owner->dangerous = true;
+  brainState->OnChange.Add(this, [this](bool on) { agent()->SetDangerous(on); });
+  brainState->OnEmpty.Add(this, [this] { idle->SetActive(true); });
+  brainState->OnUpdate.Add(this, [this] {
+    UpdateStamina();
+    UpdateAdjecent();
+  });
+
+  idle->OnUpdate.Add(this, [this] { IdleUpdate(); });
+  recover->OnUpdate.Add(this, [this] {
+    if (agent()->body->hopping->IsActive()) ready->SetActive(true);
+  });
+  recover->OnDeactivate.Add(this, [this] { stamina = 0; });
+  ready->OnActivate.Add(this, [this] { target = {}; });
+  ready->OnUpdate.Add(this, [this] { ReadyUpdate(); });
+  pursuing->OnActivate.Add(this, [this] { startDistance = agent()->walkedDistance; });
+  pursuing->OnUpdate.Add(this, [this] { PursuingUpdate(); });
+  hunting->OnActivate.Add(this, [this] { startDistance = agent()->walkedDistance; });
+  hunting->OnUpdate.Add(this, [this] { HuntingUpdate(); });
+  hunting->OnDeactivate.Add(this, [this] { target = {}; });
+  attack->OnUpdate.Add(this, [this] { StrokeUpdate(); });
+  attack->OnDeactivate.Add(this, [this] { target = {}; });
+  attack->OnChange.Add(this, [this](bool on) { agent()->SetMoveAnimateInverse(on); });
+  clash->OnActivate.Add(this, [this] {
+    agent()->PlayAnimation("Clash");
+    agent()->body->sliding->SetActive(true);
+  });
+  clash->OnUpdate.Add(this, [this] { ClashUpdate(); });
+  clash->OnChange.Add(this, [this](bool on) { agent()->SetMoveAnimateInverse(on); });
+
+  owner->deadState->OnActivate.Add(this, [this] {
+    for (const Ref<Swordsman>& n : adjecent) {
+      if (n) n->stamina -= kDeathPenalty;
+    }
+  });
+}
+
+void Swordsman::IdleUpdate() {
+  const Ref<Agent> owner = agent();
+  stamina = 1;
+  if (owner->beats->Hz8()) {
+    if (MaybeAct()) return;
+    if (owner->enemyDist < kReadyDistance) {
+      ready->SetActive(true);
+      return;
+    }
+  }
+  order->ApplyOrder();
+}
+
+void Swordsman::ReadyUpdate() {
+  const Ref<Agent> owner = agent();
+  stamina = MoveTowards(stamina, 1.0f, Time::Delta());
+  const Vec3 orderVec = owner->orderDir * RemapValue(owner->orderDist, 1, 0, 0.1f, 1);
+  owner->walkDir = orderVec * std::clamp(stamina, 0.0f, 1.0f);
+  if (owner->hardIntimidation > 0)
+    owner->walkDir -= owner->enemyDir * owner->hardIntimidation * 2.0f;
+  if (owner->softIntimidation > 0) {
+    if (owner->IsViking()) owner->walkDir *= 0.1f;
+    const Vec3 push = -owner->enemyDir * owner->softIntimidation *
+                      Lerp(1.4f, 0.9f, owner->FriendRatio()) * Lerp(1.4f, 0.9f, stamina);
+    owner->walkDir += push;
+  } else {
+    owner->walkDir -= owner->enemyDir * RemapValue(owner->enemyDist, 0.1f, 0.4f, 1, 0);
+  }
+
+  if (owner->beats->Hz2()) {
+    if (!(IsLeader() && owner->orderDist < 1)) {
+      TestBlockedCharge();
+      if (!ready->IsActive()) return;
+    }
+    if (owner->enemyDist > kReadyDistance) {
+      idle->SetActive(true);
+      return;
+    }
+    const Ref<Agent> enemy = owner->EnemyAgent();
+    if (ShouldHunt(enemy, IsLeader() ? 1.0f : 2.0f)) {
+      target = enemy;
+      hunting->SetActive(true);
+      return;
+    }
+    if (MaybeAct()) return;
+  }
+
+  const bool faceEnemy =
+      Dot(owner->enemyDir, owner->orderDir) > 0 || owner->Intimidated() || owner->enemyDist < 2;
+  owner->LookInDirection(faceEnemy ? owner->enemyDir : orderVec, kTurnSpeed, kTurnThreshold);
+}
+
+void Swordsman::TestBlockedCharge() {
+  const Ref<Agent> owner = agent();
+  const Ref<Agent> enemy = owner->EnemyAgent();
+  if (!enemy || stamina <= 0) return;
+  if (!(enemy->EnemyAgent() == owner.Get() || !enemy->enemyData.dangerous)) return;
+  const float od = OrderDistanceAt(enemy->navPos);
+  if ((owner->enemyDist < 1 || owner->Intimidated()) && Dot(owner->enemyDir, owner->orderDir) > 0 &&
+      od < owner->orderDist + 0.5f) {
+    Pursue("Blocked");
+  }
+}
+
+float Swordsman::OrderDistanceAt(const NavPos& where) {
+  Vec3 dir;
+  float dist = 0;
+  order->SampleOrder(where, dir, dist);
+  return dist;
+}
+
+bool Swordsman::ShouldHunt(const Ref<Agent>& victim, float huntDist) {
+  if (!victim || !victim->IsAliveAndGrounded() || victim->dangerous) return false;
+  const Ref<Agent> owner = agent();
+  if (victim == owner->EnemyAgent() && owner->enemyDist < huntDist * 0.5f &&
+      Dot(owner->enemyDir, owner->orderDir) > 0)
+    return true;
+  return OrderDistanceAt(victim->navPos) < huntDist;
+}
+
+void Swordsman::HuntingUpdate() {
+  const Ref<Agent> owner = agent();
+  if (target && !target->IsAliveAndGrounded()) target = {};
+  const Ref<Agent> enemy = owner->EnemyAgent();
+  if (target != enemy && ShouldHunt(enemy, 3)) {
+    target = enemy;
+  } else if (!ShouldHunt(target, 3)) {
+    ready->SetActive(true);
+    return;
+  }
+  if (Attack(target)) return;
+  if (owner->TriCast(target)) {
+    owner->walkDir = target->LPos() - owner->LPos();
+    owner->LookInDirection(owner->walkDir, kTurnSpeed, kTurnThreshold);
+  } else if (!owner->enemyData.hittable || owner->enemyData.dangerous) {
+    ready->SetActive(true);
+  } else {
+    owner->walkDir = owner->enemyDir;
+    owner->LookInDirection(owner->enemyDir, kTurnSpeed, kTurnThreshold);
+  }
+}
+
+void Swordsman::Pursue(std::string_view reason) {
+  pursuing->SetActive(true);
+  const int joined = BroadcastPursuit(agent()->enemyDir);
+  CombatAudio::Request(chargeSound, sceneObject);
+  DebugMessage(reason);
+  static_cast<void>(joined);
+}
+
+void Swordsman::PursuingUpdate() {
+  const Ref<Agent> owner = agent();
+  stamina -= kChargeStaminaPerSecond * Time::Delta();
+  if (stamina < 0 || WalkedDistance() > kChargeLength) {
+    DebugMessage("Tired");
+    ready->SetActive(true);
+    return;
+  }
+  owner->walkDir = owner->enemyDir;
+  owner->LookInDirection(owner->enemyDir, kTurnSpeed, kTurnThreshold);
+  if (const Ref<Agent> enemy = owner->EnemyAgent()) {
+    if (const Ref<Swordsman> other = enemy->brain.As<Swordsman>()) {
+      if (owner->enemyDist < owner->Radius() + 0.2f + enemy->Radius() + Range())
+        other->OnPursued(owner);
+    }
+    if (Attack(enemy)) return;
+  }
+  if (owner->EnemyBrain()) return;
+  if (owner->enemyDist > stamina + 1) {
+    DebugMessage("No enemy");
+    ready->SetActive(true);
+  }
+}
+
+void Swordsman::OnPursued(Ref<Agent> pursuer) {
+  const Ref<Agent> owner = agent();
+  if (stamina < 0.2f || !ready->IsActive()) return;
+  if (!owner->navPos.TriCast(pursuer->navPos)) return;
+  BroadcastPursuit(owner->enemyDir);
+  if (ready->IsActive() && stamina > 0.3f) pursuing->SetActive(true);
+}
+
+bool Swordsman::Attack(const Ref<Agent>& targetAgent) {
+  const Ref<Agent> owner = agent();
+  if (!targetAgent || !owner->body->hopping->IsActive() || !owner->IsAliveAndGrounded())
+    return false;
+  const float reach = owner->Radius() + targetAgent->Radius() + Range();
+  const Vec3 d = targetAgent->LPos() - owner->LPos();
+  if (Dot(d, d) > reach * reach) return false;
+  attack->SetActive(true);
+  target = targetAgent;
+  owner->PlayAnimation("Attack");
+  CombatAudio::Request(swingSound, sceneObject);
+  return true;
+}
+
+bool Swordsman::MaybeAttack() {
+  const Ref<Agent> owner = agent();
+  return owner->enemyDist < 0.7f && Attack(owner->EnemyAgent());
+}
+
+bool Swordsman::MaybePursue() {
+  const Ref<Agent> owner = agent();
+  if (owner->enemyDist < 0.7f && owner->IsAliveAndGrounded()) {
+    Pursue("");
+    return true;
+  }
+  return false;
+}
+
+void Swordsman::StrokeUpdate() {
+  const Ref<Agent> owner = agent();
+  if (owner->AnimationDone()) {
+    stamina -= attackStaminaCost;
+    attack->SetActive(false);
+    if (stamina > 0) Attack(owner->EnemyAgent());
+    return;
+  }
+  if (target && target->IsAliveAndGrounded()) {
+    const Vec3 d = target->LPos() - owner->LPos();
+    const float gap = Length(d) - owner->Radius() - target->Radius();
+    owner->walkDir = Normalized(d) * gap;
+    owner->SetDirection(target->transform->Position() - owner->transform->Position());
+  } else {
+    owner->walkDir = Vec3(0);
+  }
+}
+
+void Swordsman::ClashUpdate() {
+  const Ref<Agent> owner = agent();
+  if (!owner->AnimationDone()) return;
+  stamina -= kClashCost;
+  clash->SetActive(false);
+  if (stamina > 0) Attack(owner->EnemyAgent());
+}
+
+skerwind::Attack Swordsman::GetAttack(Ref<Agent> victim) {
+  const Ref<Agent> owner = agent();
+  const Vec3 dir = Normalized(victim->transform->Position() - owner->transform->Position());
+  skerwind::Attack made(Damage(), Knockback(), 0, dir,
+                        (victim->WChestPos() + owner->WChestPos()) * 0.5f, Ref<Component>(this),
+                        squad(), swordSound);
+  made.stun() = StunAmount();
+  return made;
+}
+
+bool Swordsman::DoHit() {
+  if (!target || !attack->IsActive()) return false;
+  const Ref<Agent> owner = agent();
+  const float reach = owner->Radius() + target->Radius() + Range();
+  const float dist = Length(target->transform->Position() - owner->transform->Position());
+  if (dist - reach >= 0) return false;
+  return target->DealDamage(GetAttack(target));
+}
+
+void Swordsman::Hit() {
+  DoHit();
+  target = {};
+}
+
+void Swordsman::FirstHit() {
+  if (DoHit()) {
+    if (const Ref<Agent> next = agent()->EnemyAgent()) target = next;
+  }
+}
+
+void Swordsman::OnProximity(Ref<Agent> other) {
+  const Ref<Agent> owner = agent();
+  if (!owner->IsAliveAndGrounded() || !other) return;
+  const Vec3 d = other->LPos() - owner->LPos();
+  const float sq = Dot(d, d);
+  if (sq > 1) return;
+  const float reach = owner->Radius() + Range() + other->Radius();
+  other->Intimidate(RemapValue(std::sqrt(sq), reach, 1, 1, 0), 0);
+}
+
+void Swordsman::ModifyAttack(skerwind::Attack& incoming) {
+  if (!attack->IsActive()) return;
+  const Ref<Swordsman> attacker = incoming.monoAttacker.As<Swordsman>();
+  if (!attacker || !attacker->attack->IsActive()) return;
+  const Ref<Agent> owner = agent();
+  const Ref<Agent> other = attacker->agent();
+  if (target != other) return;
+  if (other->AnimationTime() - owner->AnimationTime() >= kClashWindow) return;
+  const Vec3 mid = (owner->ChestPos() + other->ChestPos()) * 0.5f;
+  incoming.damage() = 0;
+  clash->SetActive(true);
+  attacker->clash->SetActive(true);
+  skerwind::Attack counter(0, Knockback(), 0, -incoming.direction, mid, Ref<Component>(this),
+                           squad(), swordSound);
+  counter.soundSuffix = "Clash";
+  other->DealDamage(counter);
+  incoming.soundSuffix = "Clash";
+}
+
+void Swordsman::EvaluateNewState() {
+  const Ref<Agent> owner = agent();
+  if (!owner->IsAliveAndGrounded()) return;
+  if (owner->body->sliding->IsActive()) {
+    recover->SetActive(true);
+    return;
+  }
+  if (stamina > 0.1f) {
+    for (const Ref<Swordsman>& n : adjecent) {
+      if (!n) continue;
+      if (n->pursuing->IsActive()) {
+        pursuing->SetActive(true);
+        return;
+      }
+      if (n->hunting->IsActive()) {
+        target = n->target;
+        hunting->SetActive(true);
+        return;
+      }
+    }
+  }
+  ready->SetActive(true);
+}
+
+void Swordsman::UpdateAdjecent() {
+  const Ref<Agent> owner = agent();
+  if (!owner->beats->Hz8()) return;
+  if (!adjecentEnumerator)
+    adjecentEnumerator = AgentEnumerator::MultiFrame(owner, kNeighbourRadius, owner->faction);
+  const Ref<Agent> found = adjecentEnumerator->Next();
+  const Ref<Swordsman> candidate = found ? found->brain.As<Swordsman>() : Ref<Swordsman>();
+  if (candidate != this && std::ranges::find(adjecent, candidate) == adjecent.end())
+    adjecentSwords[kNeighbours].swordsman = candidate;
+  for (AdjecentSword& entry : adjecentSwords) {
+    if (!entry.swordsman) continue;
+    const Vec3 d = entry.swordsman->agent()->wPos - owner->wPos;
+    entry.sqDist = Dot(d, d);
+    if (entry.sqDist > kNeighbourRadius * kNeighbourRadius) entry.swordsman = {};
+  }
+  for (int j = 0; j < kNeighbours; ++j) {
+    AdjecentSword& a = adjecentSwords[j];
+    AdjecentSword& b = adjecentSwords[j + 1];
+    if (b.swordsman && (!a.swordsman || b.sqDist < a.sqDist)) std::swap(a, b);
+  }
+  for (int j = 0; j < kNeighbours; ++j) adjecent[j] = adjecentSwords[j].swordsman;
+}
+
+void Swordsman::UpdateStamina() {
+  for (const Ref<Swordsman>& n : adjecent) {
+    if (!n) continue;
+    const float x = (stamina - n->stamina) * kStaminaShare;
+    n->stamina += x;
+    stamina -= x;
+  }
+}
+
+int Swordsman::BroadcastPursuit(Vec3 initiatorDir) {
+  int count = 0;
+  const Vec3 from = Normalized(initiatorDir);
+  for (const Ref<Swordsman>& n : adjecent) {
+    if (!n || !n->ready || !n->ready->IsActive() || n->stamina < 0) continue;
+    const Ref<Agent> other = n->agent();
+    if (Dot(from, Normalized(other->enemyDir)) < 0.1f) continue;
+    if (other->orderDist > 1 && Dot(other->orderDir, other->enemyDir) < 0) continue;
+    n->pursuing->SetActive(true);
+    count += 1 + n->BroadcastPursuit(agent()->enemyDir);
+  }
+  return count;
+}
+
+void Swordsman::OnDestroy() {
+  adjecent = {};
+  adjecentSwords = {};
+  adjecentEnumerator.reset();
+  target = {};
+  idle = recover = ready = pursuing = hunting = attack = clash = nullptr;
+  Brain::OnDestroy();
+}
+
+}  // namespace skerwind

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/units/agent_enumerators.h"
+#include "game/units/brain.h"
+
+namespace skerwind {
+
+/// The melee brain of every sword unit, of both sides. Within "Brain" it is "Idle", "Ready" (an
+/// enemy within 4), "Hunting" a soft target, "Pursuing" in a charge, "Attacking" or "Clashing";
+/// "Recover" waits for the body to hop again. Stamina (1 is fresh, not clamped) limits charges
+/// and chained strokes. Two strokes that meet within 0.4 of a swing become a clash.
+///
+/// Nearby swordsmen of a side make a network: they even out their stamina, lose heart when one
+/// dies and are swept into each other's charges.
+class Swordsman : public CloseCombatBrain, public IAttackResponder {
+ public:
+  REFLECT(Swordsman, CloseCombatBrain);
+
+  static constexpr float kReadyDistance = 4;
+  static constexpr float kClashWindow = 0.4f;
+  static constexpr float kNeighbourRadius = 1;
+  static constexpr int kNeighbours = 3;
+
+  struct AdjecentSword {
+    Ref<Swordsman> swordsman;
+    float sqDist = 0;
+  };
+
+  float Damage();
+  float Knockback();
+  float StunAmount();
+  float Range();
+  float WalkedDistance();
+  bool IsLeader();
+
+  bool ShouldHunt(const Ref<Agent>& victim, float huntDist);
+  void Pursue(std::string_view reason);
+  void OnPursued(Ref<Agent> pursuer);
+  /// Starts a stroke when the target is in reach.
+  bool Attack(const Ref<Agent>& targetAgent);
+  bool MaybeAttack();
+  bool MaybePursue();
+  skerwind::Attack GetAttack(Ref<Agent> target) override;
+  /// Lands the current stroke; true when it killed.
+  bool DoHit();
+  /// The clip's events.
+  void Hit();
+  void FirstHit();
+  void OnProximity(Ref<Agent> other) override;
+  void ModifyAttack(skerwind::Attack& attack) override;
+  /// After a brain action ran out: join what the neighbours do.
+  void EvaluateNewState();
+
+  void UpdateAdjecent();
+  void UpdateStamina();
+  int BroadcastPursuit(Vec3 initiatorDir);
+
+  std::vector<float> damageLevels{1};
+  std::vector<float> knockbackLevels{1};
+  std::vector<float> stunLevels{1};
+  float attackStaminaCost = 0.5f;
+  float stamina = 1;
+  std::string swingSound = "Sfx/English/Sword/Swing";
+  std::string swordSound = "Sfx/English/Sword";
+  std::string chargeSound = "Sfx/English/SwordShield/Charge";
+
+  Ref<Agent> target;
+  Shared<AgentState> idle;
+  Shared<AgentState> recover;
+  Shared<AgentState> ready;
+  Shared<AgentState> pursuing;
+  Shared<AgentState> hunting;
+  Shared<AgentState> attack;
+  Shared<AgentState> clash;
+  std::array<Ref<Swordsman>, kNeighbours> adjecent{};
+  std::array<AdjecentSword, kNeighbours + 1> adjecentSwords{};
+
+  void OnDestroy() override;
+
+ protected:
+  void Setup() override;
+  void OnActingRanEmpty() override { EvaluateNewState(); }
+
+ private:
+  int Level();
+  void IdleUpdate();
+  void ReadyUpdate();
+  void HuntingUpdate();
+  void PursuingUpdate();
+  void StrokeUpdate();
+  void ClashUpdate();
+  void TestBlockedCharge();
+  /// The distance that this unit's order gives at `where`.
+  float OrderDistanceAt(const NavPos& where);
+
+  float startDistance = 0;
+  std::optional<AgentEnumerator> adjecentEnumerator;
+};
+
+}  // namespace skerwind

@@ -1,0 +1,294 @@
+#include "game/world/wind/wind.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/gfx/shader_globals.h"
+#include "engine/gfx/texture.h"
+#include "engine/physics/physics.h"
+#include "game/foundation/math/extra_math.h"
+#include "game/foundation/meshes/fake_3d_tex.h"
+#include "game/foundation/pools/texture_pool.h"
+#include "game/foundation/scene/layer_master.h"
+#include "game/world/wind/world_wind.h"
+
+namespace skerwind {
+
+namespace {
+
+const PropertyId kWindTexId("_WindTex");
+const PropertyId kWindDirId("_WindDir");
+const PropertyId kTex2WorldId("_Tex2World");
+const PropertyId kWorld2TexId("_World2Tex");
+
+/// Grid coordinates as a shader reads them back: v / 4 + 0.5, so -2..2 fits a byte.
+Color EncodeWind(Vec3 v) {
+  const Vec3 rgb = (v * 0.5f + Vec3(1)) / 2.0f;
+  return {rgb.x, rgb.y, rgb.z, 1};
+}
+
+/// The offsets to the +z, +x and diagonal neighbours, so that each pair is linked once.
+constexpr std::array<Vec3, 4> kLinkOffsets{Vec3(0, 0, 1), Vec3(1, 0, -1), Vec3(1, 0, 0),
+                                           Vec3(1, 0, 1)};
+
+}  // namespace
+
+DECLARE(Wind) {}
+
+Wind::Wind() = default;
+Wind::~Wind() = default;
+
+Wind::Node* Wind::Pipe::Node0() const { return forward ? link->node0 : link->node1; }
+Wind::Node* Wind::Pipe::Node1() const { return forward ? link->node1 : link->node0; }
+Vec3 Wind::Pipe::Dir() const { return forward ? link->dir : -link->dir; }
+float Wind::Pipe::Flow() const { return forward ? link->flow : -link->flow; }
+
+Wind::Link::Link(Node* node0, Node* node1, Vec3 diff)
+    : node0(node0), node1(node1), diff(diff), dir(Normalized(diff)), length(Length(diff)) {}
+
+Vec3 Wind::GetBestWindDir() const {
+  Vec3 best = directions[0];
+  float bestScore = -1;
+  for (const Vec3& candidate : directions) {
+    float score = 0;
+    for (const Vec3& target : site.houseTargets) {
+      if (const std::optional<float> hit = CastForHouse(target, candidate)) {
+        score += std::max(0.0f, kHouseReach - *hit);
+      }
+    }
+    if (score > bestScore) {
+      best = candidate;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+std::optional<float> Wind::CastForHouse(Vec3 origin, Vec3 direction) const {
+  if (site.voxelSphereCast) {
+    return site.voxelSphereCast(origin, direction, kHouseCastRadius, kHouseReach);
+  }
+  const RaycastHit hit = Physics::SphereCast(Ray(origin, direction), kHouseCastRadius, kHouseReach,
+                                             LayerMaster::voxelMask);
+  return hit ? std::optional<float>(hit.distance) : std::nullopt;
+}
+
+bool Wind::HouseBetween(Vec3 origin, Vec3 direction, float length) const {
+  if (site.houseRay) return site.houseRay(origin, direction, length);
+  return static_cast<bool>(
+      Physics::Raycast(Ray(origin, Normalized(direction)), length, LayerMaster::houseMask));
+}
+
+Routine<GenInfo> Wind::Setup() {
+  size = site.size;
+  if (glm::any(glm::lessThan(size, Vec3Int(1))) ||
+      site.corners.size() != static_cast<size_t>(size.x * size.y * size.z)) {
+    // An island whose voxel space was never handed over keeps still air rather than failing.
+    Log::Warning("The wind of '{}' has no voxel space to blow through", Name());
+    size = Vec3Int(0);
+    co_return;
+  }
+  if (!site.texturePool) site.texturePool = sceneObject->AddComponent<TexturePool>();
+  if (windTex) windTex->Destroy();
+  windTex = std::make_unique<Fake3dTex>(Vec3(size), Color(0.5f, 0.5f, 0.5f, 1), site.texturePool);
+  windOffset = (Vec3(size) - Vec3(1)) / -2.0f;
+  windOffset.y = -0.5f;
+
+  const float r = site.fogRadius;
+  const float height = static_cast<float>(size.y) + 2;
+  const Vec3 boxSize(2 * r, height, 2 * r);
+  const Vec3 boxMin = Vec3(0, height * 0.5f - 0.5f, 0) - boxSize * 0.5f;
+  wind2World = TranslationMatrix(boxMin) * ScaleMatrix(boxSize);
+  world2Wind = Inverse(wind2World);
+
+  nodes.clear();
+  nodeList.clear();
+  links.clear();
+  nodes.resize(site.corners.size());
+  for (size_t i = 0; i < site.corners.size(); ++i) {
+    const Site::Corner& corner = site.corners[i];
+    if (corner.coverage >= 1) continue;
+    nodes[i] = std::make_unique<Node>();
+    nodes[i]->pos = Vec3(corner.pos);
+    nodes[i]->coverage = corner.coverage;
+    nodes[i]->amount = 1 - corner.coverage;
+    nodeList.push_back(nodes[i].get());
+  }
+  for (Node* node : nodeList) {
+    LinkNode(*node);
+    co_yield {};
+  }
+}
+
+void Wind::LinkNode(Node& node) {
+  for (const Vec3& d : kLinkOffsets) {
+    const Vec3 p = node.pos + d;
+    if (p.y < 0 || p.y >= static_cast<float>(size.y)) continue;
+    const float wx = std::fmod(p.x + static_cast<float>(size.x), static_cast<float>(size.x));
+    const float wz = std::fmod(p.z + static_cast<float>(size.z), static_cast<float>(size.z));
+    const Vec3Int wrapped(static_cast<int>(wx), static_cast<int>(p.y), static_cast<int>(wz));
+    Node* neighbour = nodes.at(CellIndex(wrapped)).get();
+    if (!neighbour) continue;
+    if (node.coverage > 0 && neighbour->coverage > 0 &&
+        HouseBetween(node.pos + windOffset, d, Length(d) * 0.5f)) {
+      continue;
+    }
+    auto link = std::make_unique<Link>(&node, neighbour, d);
+    link->edge = Vec3(wrapped) != p;
+    if (!link->edge && site.coverageLinear) {
+      link->coverage = site.coverageLinear(node.pos + d * 0.5f + windOffset);
+    }
+    node.pipes.push_back({true, link.get()});
+    neighbour->pipes.push_back({false, link.get()});
+    links.push_back(std::move(link));
+  }
+}
+
+Routine<GenInfo> Wind::UpdateWind() {
+  const size_t linkCount = links.size();
+  const size_t nodeCount = nodeList.size();
+  const Vec3 n = Normalized(windDir);
+  for (size_t i = 0; i < linkCount; ++i) {
+    Link& link = *links[i];
+    const float height = link.node0->pos.y / static_cast<float>(size.y);
+    link.flow = engine::Lerp(0.5f, 1.5f, height) * Dot(link.dir, n) * 0.5f;
+  }
+  float maxDelta = 1;
+  int iteration = -1;
+  while (maxDelta > kSettled) {
+    if (iteration + 1 >= kMaxIterations) {
+      Log::Warning("The wind did not settle in {} passes", kMaxIterations);
+      break;
+    }
+    maxDelta = 0;
+    ++iteration;
+    const float dt = ExtraMath::RemapValue(static_cast<float>(iteration), 0, 500, 0.5f, 0.2f);
+    for (size_t i = 0; i < linkCount; ++i) {
+      Link& link = *links[i];
+      if (link.edge) continue;
+      const float pressure0 = link.node0->coverage + link.node0->amount;
+      const float pressure1 = link.node1->coverage + link.node1->amount;
+      link.flow =
+          link.flow * 0.99f + (pressure0 - pressure1) * (1 - link.coverage) / link.length * dt;
+    }
+    co_yield {};
+    for (size_t i = 0; i < linkCount; ++i) {
+      Link& link = *links[i];
+      link.node0->delta -= link.flow;
+      link.node1->delta += link.flow;
+    }
+    co_yield {};
+    for (size_t i = 0; i < nodeCount; ++i) {
+      Node& node = *nodeList[i];
+      maxDelta = std::max(maxDelta, node.delta);
+      node.amount += node.delta * dt;
+      node.delta = 0;
+    }
+    co_yield {};
+  }
+  iterationCount = iteration + 1;
+  for (size_t i = 0; i < nodeCount; ++i) {
+    Node& node = *nodeList[i];
+    node.flow = Vec3(0);
+    for (const Pipe& pipe : node.pipes) {
+      if (pipe.Flow() > 0) node.flow += pipe.Dir() * pipe.Flow() * (1 - pipe.link->coverage);
+    }
+  }
+  co_yield {};
+}
+
+void Wind::ApplyWindTexture() {
+  if (!windTex) return;
+  windTex->SetAllPixels(EncodeWind(Normalized(windDir)));
+  vectors.assign(
+      static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * static_cast<size_t>(size.z),
+      Vec3(0));
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    Color color(0.5f, 0.5f, 0.5f, 0);
+    if (const Node* node = nodes[i].get()) {
+      vectors.at(CellIndex(Vec3Int(node->pos))) = node->flow;
+      color = EncodeWind(node->flow);
+    }
+    windTex->SetPixel(site.corners[i].pos, color);
+  }
+  windTex->ApplyPixels();
+}
+
+void Wind::ApplyWindMatrix() const {
+  staticWind2World = wind2World;
+  staticWorld2Wind = world2Wind;
+  ShaderGlobals().SetMatrix(kTex2WorldId, wind2World);
+  ShaderGlobals().SetMatrix(kWorld2TexId, world2Wind);
+}
+
+void Wind::ForceSimulate() {
+  UpdateWind().Finish();
+  ApplyWindTexture();
+}
+
+Vec3 Wind::GetWindDirectionLinear(Vec3 worldPos) const {
+  if (vectors.empty()) return Vec3(0);
+  const Vec3 v = worldPos - windOffset;
+  const Vec3 floor = glm::floor(v);
+  const Vec3 t = v - floor;
+  const Vec3Int top = size - Vec3Int(1);
+  const Vec3Int i0 = glm::clamp(Vec3Int(floor), Vec3Int(0), top);
+  const Vec3Int i1 = glm::min(i0 + Vec3Int(1), top);
+  Vec3 sum(0);
+  for (int corner = 0; corner < 8; ++corner) {
+    const bool hx = corner & 1;
+    const bool hy = corner & 2;
+    const bool hz = corner & 4;
+    const Vec3Int cell(hx ? i1.x : i0.x, hy ? i1.y : i0.y, hz ? i1.z : i0.z);
+    const float weight = (hx ? t.x : 1 - t.x) * (hy ? t.y : 1 - t.y) * (hz ? t.z : 1 - t.z);
+    sum += vectors[CellIndex(cell)] * weight;
+  }
+  return sum;
+}
+
+Vec3 Wind::GetWindLinear(Vec3 worldPos) const {
+  return GetWindDirectionLinear(worldPos) * GlobalWindSpeed();
+}
+
+Vec3 Wind::GetWindPoint(Vec3 worldPos) const {
+  if (vectors.empty()) return Vec3(0);
+  const Vec3Int cell =
+      glm::clamp(Vec3Int(ExtraMath::Round(worldPos - windOffset)), Vec3Int(0), size - Vec3Int(1));
+  return vectors[CellIndex(cell)] * GlobalWindSpeed();
+}
+
+float Wind::GlobalWindSpeed() {
+  const Ref<WorldWind> world = WorldWind::Instance();
+  return world ? world->WindSpeed() : WorldWind::minWindSpeed;
+}
+
+Routine<GenInfo> Wind::OnIslandFirstEnter(Ref<Island>) {
+  windDir = GetBestWindDir();
+  auto setup = Setup();
+  while (setup.Step()) co_yield {"Creating wind space"};
+  auto relax = UpdateWind();
+  while (relax.Step()) co_yield {"Simulating Wind"};
+  ApplyWindTexture();
+  co_yield {"Wind"};
+}
+
+Routine<GenInfo> Wind::OnIslandEnter(Ref<Island>) {
+  if (windTex) ShaderGlobals().SetTexture(kWindTexId, windTex->texture);
+  ShaderGlobals().SetVector(kWindDirId, Vec4(windDir, 0));
+  ApplyWindMatrix();
+  if (const Ref<WorldWind> world = WorldWind::Instance()) world->Reset();
+  SetEnabled(true);
+  co_yield {"Wind"};
+}
+
+Routine<GenInfo> Wind::OnIslandLeave(Ref<Island>) {
+  SetEnabled(false);
+  StopAllRoutines();
+  co_yield {};
+}
+
+void Wind::OnIslandDestroyEntered(Ref<Island>) {
+  if (windTex) windTex->Destroy();
+  windTex.reset();
+}
+
+}  // namespace skerwind

@@ -1,0 +1,122 @@
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/shader_globals.h"
+#include "engine/physics/mesh_collider.h"
+#include "game/foundation/meshes/fake_3d_tex.h"
+#include "game/foundation/pools/texture_pool.h"
+#include "game/render/island/ao_baker.h"
+#include "game/render/island/voxel_light.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+// A 3 by 2 by 3 island: a solid floor under every corner of the lowest row, and a wall along +x.
+struct LightBakeTest : ::test::EngineTest {
+  LightBakeTest() {
+    for (int z = 0; z <= 3; ++z) {
+      for (int x = 0; x <= 3; ++x) voxels->SetCornerCoverage({x, 0, z}, 1);
+      for (int y = 0; y <= 2; ++y) voxels->SetCornerCoverage({3, y, z}, 1);
+    }
+    baker->voxels = voxels;
+    baker->texturePool = Make<TexturePool>();
+  }
+
+  Vec4 LightAt(Vec3Int corner) {
+    static Marcher tree(5);
+    AoBaker::PropagateColor(*tree.center, 1);
+    return baker->GetAo(*tree.center, Vec3(corner));
+  }
+
+  std::shared_ptr<LayoutVoxels> voxels = std::make_shared<LayoutVoxels>(
+      Vec3Int(3, 2, 3), TranslationMatrix(Vec3(1)), TranslationMatrix(Vec3(-1)));
+  Ref<AoBaker> baker = Make<AoBaker>();
+};
+
+TEST(MarcherTest, HangsEachRayUnderTheOneNearerTheCorner) {
+  const Marcher tree(5);
+  EXPECT_EQ(tree.nodes.size(), 485u);
+  EXPECT_EQ(tree.center->nodes.size(), 26u);
+  EXPECT_EQ(std::ranges::count_if(tree.nodes, [](const auto& node) { return node->nodes.empty(); }),
+            306);
+  const auto parentOf = [&](Vec3 pos) {
+    for (const auto& node : tree.nodes) {
+      for (const Marcher::Node* child : node->nodes) {
+        if (child->pos == pos) return node->pos;
+      }
+    }
+    return Vec3(99);
+  };
+  EXPECT_EQ(parentOf({2, 1, 0}), Vec3(1, 0, 0));
+  EXPECT_EQ(parentOf({3, 1, 0}), Vec3(2, 1, 0));
+  EXPECT_EQ(parentOf({4, 1, 0}), Vec3(3, 0, 0));
+  EXPECT_EQ(parentOf({1, 1, 1}), Vec3(0, 0, 0));
+}
+
+TEST_F(LightBakeTest, AnOpenCornerSeesMoreSunAndSkyThanOneAtTheFootOfAWall) {
+  const Vec4 top = LightAt({1, 2, 1});
+  const Vec4 foot = LightAt({2, 1, 1});
+  EXPECT_GT(top.w, foot.w);
+  EXPECT_GT(top.x, foot.x * 1.5f) << "the wall stands to the +x side of the foot";
+  EXPECT_EQ(LightAt({3, 1, 1}), Vec4(0)) << "solid";
+
+  // With nothing in the way every ray leaves the grid, and a ground corner's downward rays see
+  // the mirror image of the open sky.
+  voxels = std::make_shared<LayoutVoxels>(Vec3Int(3, 2, 3), Mat4(1), Mat4(1));
+  baker->voxels = voxels;
+  for (const Vec3Int& corner : {Vec3Int(1, 1, 1), Vec3Int(1, 0, 1)}) {
+    const Vec4 open = LightAt(corner);
+    EXPECT_NEAR(open.x, 0.0649f, 5e-4f);
+    EXPECT_NEAR(open.y, 0.0608f, 5e-4f);
+    EXPECT_NEAR(open.z, 0.0649f, 5e-4f);
+    EXPECT_NEAR(open.w, 0.5f, 1e-4f);
+  }
+  voxels->SetCornerCoverage({1, 1, 1}, 0.5f);
+  EXPECT_NEAR(LightAt({1, 1, 1}).w, 0.5f * 0.75f, 1e-4f) << "scaled by 1 - coverage squared";
+}
+
+TEST_F(LightBakeTest, BakesIntoFlatTexturesInTheVolumeLayoutAndPublishesThem) {
+  baker->OnIslandFirstEnter({}).Finish();
+  baker->OnIslandEnter({}).Finish();
+
+  const Fake3dTex& light = *baker->textureAO;
+  ASSERT_EQ(light.Size(), Vec3Int(4, 3, 4));
+  // Cell (x, y, z) is texel (x + y * 4, z) of a 16 by 4 texture.
+  EXPECT_EQ(light.GetIndex({2, 1, 3}), 2 + 1 * 4 + 3 * 16);
+  const Color32 foot = light.pixels[light.GetIndex({2, 1, 1})];
+  const Vec4 expected = LightAt({2, 1, 1});
+  EXPECT_NEAR(foot.g, LinearToGamma(expected.y) * 255, 1.0f) << "gamma-encoded";
+  EXPECT_NEAR(foot.a, expected.w * 255, 1.0f) << "stored as it is";
+  EXPECT_EQ(light.texture->Pixels()[light.GetIndex({3, 1, 1})], Color32(0, 0, 0, 0));
+
+  // The normal of the voxel under the top at the wall points away from it, to -x and up.
+  const Fake3dTex& normals = *baker->textureNormal;
+  ASSERT_EQ(normals.Size(), Vec3Int(3, 2, 3));
+  const Color32 wallside = normals.pixels[normals.GetIndex({2, 0, 1})];
+  EXPECT_LT(wallside.r, 128);
+  EXPECT_GT(wallside.g, 128);
+  EXPECT_EQ(wallside.b, 127);
+  EXPECT_NEAR(wallside.a, 255 * 2 / 8.0f, 1.0f) << "two of its eight corners are open";
+
+  EXPECT_EQ(ShaderGlobals().GetVector("_AoTexVolume"), Vec4(4, 3, 4, 0));
+  EXPECT_EQ(ShaderGlobals().GetVector("_AoTexSize"), Vec4(16, 4, 0, 0));
+  EXPECT_EQ(ShaderGlobals().GetVector("_NormalTexVolume"), Vec4(3, 2, 3, 0));
+  EXPECT_EQ(ShaderGlobals().GetTexture("_AoTex"), Ref<Texture>(light.texture));
+  EXPECT_EQ(ShaderGlobals().GetMatrix("_World2Voxel"), TranslationMatrix(Vec3(1)));
+
+  baker->OnIslandDestroyEntered({});
+  EXPECT_FALSE(baker->textureAO);
+}
+
+TEST_F(LightBakeTest, AMeshWhoseRaysAllMissIsBakedWhite) {
+  const Ref<Mesh> mesh = CreateAsset<Mesh>("Flat");
+  mesh->SetVertices(std::vector<Vec3>{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {5, 5, 5}});
+  mesh->SetTriangles(std::vector<int>{0, 1, 2});
+  const Ref<MeshCollider> collider = Make<MeshCollider>();
+  collider->SetSharedMesh(mesh);
+  ModuleAo::BakeAo(mesh, collider);
+  ASSERT_EQ(mesh->Colors().size(), 4u);
+  for (const Color32& color : mesh->Colors()) EXPECT_EQ(color, Color32(255, 255, 255, 255));
+}
+
+}  // namespace
+}  // namespace skerwind

@@ -1,0 +1,155 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh_renderer.h"
+#include "engine/gfx/sprite.h"
+#include "engine/gfx/sprite_renderer.h"
+#include "engine/gfx/texture.h"
+#include "engine/math/quaternion.h"
+#include "game/navigation/mesh/navigation_mesh.h"
+#include "game/render/sprites/sprite_merger.h"
+#include "game/render/sprites/sprite_mesh.h"
+#include "game/render/sprites/sprite_stamper.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+class Sprites : public test::EngineTest {
+ protected:
+  /// 100 x 50 texels at 100 a unit, standing on its foot: from (-0.5, 0) to (0.5, 0.5).
+  Ref<Sprite> sprite =
+      Sprite::Create(PixelTexture::Create(200, 100, kWhite), {100, 50, 100, 50}, {0.5f, 0}, 100);
+
+  Ref<SpriteRenderer> Renderer(Ref<Material> material, int layer = 0) {
+    const auto renderer = Make<SpriteRenderer>();
+    renderer->sprite = sprite;
+    renderer->SetMaterial(material);
+    renderer->sceneObject->layer = layer;
+    return renderer;
+  }
+};
+
+TEST_F(Sprites, QuadsShareTheirMiddleEdge) {
+  EXPECT_EQ(SpriteMesh::GetTriangleArray(2),
+            (std::vector<int>{0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7}));
+  SpriteMesh empty(0);
+  EXPECT_TRUE(empty.vert.empty());
+  EXPECT_EQ(empty.mesh->VertexCount(), 0);
+  EXPECT_EQ(empty.mesh->GetBounds().Size(), Vec3(SpriteMesh::kBoundsSize));
+}
+
+TEST_F(Sprites, AnUprightQuadWaitsOnItsPivotWithItsCornersInTheSecondUvs) {
+  SpriteStampDef stamp;
+  stamp.sprite = sprite;
+  stamp.color = Color(1, 0.5f, 0, 1);
+  const Quat turn = AngleAxis(90, kUp);
+  stamp.matrix = Trs(Vec3(1, 2, 3), turn, Vec3(2, 3, 1));
+  SpriteMesh mesh(1);
+  mesh.SetVerts(0, stamp);
+  const std::vector<Vec2> corners{{-1, 0}, {1, 0}, {-1, 1.5f}, {1, 1.5f}};
+  const std::vector<Vec2> uvs{{0.5f, 0.5f}, {1, 0.5f}, {0.5f, 1}, {1, 1}};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(mesh.vert[k], Vec3(1, 2, 3));
+    EXPECT_LT(Distance(mesh.uv2[k], corners[k]), 1e-5f);
+    EXPECT_EQ(mesh.uv[k], uvs[k]);
+    EXPECT_LT(Distance(mesh.norm[k], turn * Vec3(1, 0, 0)), 1e-5f);
+    EXPECT_LT(Distance(Vec3(mesh.tan[k]), kUp), 1e-5f);
+    EXPECT_FLOAT_EQ(mesh.tan[k].w, 0.25f) << "half the width less the middle's height";
+    EXPECT_EQ(mesh.col[k], Color32(255, 127, 0, 255)) << "channels are cut, not rounded";
+  }
+
+  stamp.flipX = stamp.flipY = true;
+  mesh.SetVerts(0, stamp);
+  EXPECT_EQ(mesh.uv[0], uvs[3]);
+  EXPECT_EQ(mesh.uv[3], uvs[0]);
+  EXPECT_LT(Distance(mesh.uv2[0], corners[0]), 1e-5f) << "flips change only the texture";
+}
+
+TEST_F(Sprites, AGroundQuadLiesOnTheWalkableSurfaceWithItsGrassInAlpha) {
+  const auto navMesh = Make<NavigationMesh>();
+  std::vector<Vec3> positions{{0, 0.29f, 0}, {0, 0.29f, 4}, {4, 0.29f, 0}, {4, 0.29f, 4}};
+  auto build = navMesh->Setup(positions, {0, 1, 2, 1, 3, 2}, [](Vec3, Vec3) { return false; });
+  build.Finish();
+  SpriteStampDef stamp;
+  stamp.sprite = sprite;
+  stamp.navPos = NavPos(*navMesh, Vec3(2, 0, 2), false, 1);
+  // Lying down: the sprite's up is the world's forward and its forward points down.
+  const Quat flat = LookRotation(Vec3(0, -1, 0), Vec3(0, 0, 1));
+  stamp.matrix = Trs(Vec3(2, 0.2f, 2), flat, Vec3(1));
+  SpriteMesh mesh(1);
+  mesh.SetVerts(0, stamp);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(mesh.vert[k].y, 0.2f, 1e-5f);
+    EXPECT_EQ(mesh.uv2[k], Vec2(0));
+    EXPECT_FLOAT_EQ(mesh.tan[k].w, SpriteMesh::kPlanePull);
+    EXPECT_LT(Distance(Vec3(mesh.tan[k]), Vec3(0, -1, 0)), 1e-5f);
+    EXPECT_EQ(mesh.col[k].a, 127) << "the mesh's grass, 0.5";
+  }
+  EXPECT_NEAR(mesh.vert[3].z - mesh.vert[0].z, 0.5f, 1e-5f);
+}
+
+TEST_F(Sprites, MergerGroupsByMaterialAndTextureAndInksOnlyTrees) {
+  const Ref<Shader> vegetation = Material::Shared("grass")->shader;
+  const auto pines = Material::Create(vegetation);
+  pines->SetName("Pines");
+  const auto flowers = Material::Create(vegetation);
+  flowers->SetName("Flowers");
+  const auto parent = SceneObject::Create("Planted");
+  for (const auto& [material, layer] : {std::pair{pines, 0}, {pines, 3}, {flowers, 0}}) {
+    const auto renderer = Renderer(material, layer);
+    renderer->transform->SetParent(parent->transform);
+    renderer->flipX = true;
+    renderer->sceneObject->AddComponent<MergeableSprite>()->randomFlip = false;
+  }
+  const auto merger = Make<SpriteMerger>();
+  merger->HarvestChildren(parent->transform, SpriteMerger::Mode::none);
+
+  ASSERT_EQ(merger->mergedSpriteList.size(), 2u) << "layers do not split a group";
+  const auto pineRenderer = merger->mergedSpriteList[0]->GetComponent<MeshRenderer>();
+  ASSERT_EQ(pineRenderer->materials.size(), 2u);
+  EXPECT_TRUE(pineRenderer->materials[0]->HasKeyword("_STATIC_ON"));
+  EXPECT_TRUE(pineRenderer->materials[0]->HasKeyword("_OUTLINE_INNER"));
+  EXPECT_FALSE(pineRenderer->materials[1]->HasKeyword("_OUTLINE_INNER"));
+  EXPECT_TRUE(pineRenderer->materials[1]->HasKeyword("_OUTLINE_OUTER"));
+  EXPECT_EQ(merger->mergedSpriteList[0]->spriteMesh->vert.size(), 8u);
+
+  const auto flowerRenderer = merger->mergedSpriteList[1]->GetComponent<MeshRenderer>();
+  ASSERT_EQ(flowerRenderer->materials.size(), 1u);
+  EXPECT_TRUE(flowerRenderer->materials[0]->HasKeyword("_STATIC_ON"));
+  EXPECT_FALSE(flowerRenderer->materials[0]->HasKeyword("_OUTLINE_INNER"));
+  for (const auto& renderer : parent->GetComponentsInChildren<SpriteRenderer>()) {
+    EXPECT_TRUE(renderer->flipX) << "kept without random flips";
+  }
+}
+
+TEST_F(Sprites, StamperOverwritesItsOldestQuadOnceFull) {
+  const auto pool = Make<SpriteStamperPool>();
+  pool->Register();
+  const auto root = Make<SpriteStamperRoot>();
+  SpriteStampDef stamp(*Renderer(Material::Create(Material::Shared("decal")->shader)));
+  const int capacity = root->maxCount;
+  for (int i = 0; i <= capacity; ++i) {
+    stamp.matrix = TranslationMatrix(Vec3(static_cast<float>(i), 0, 0));
+    root->Add(stamp);
+  }
+  const Ref<SpriteStamper> stamper = root->trunk->GetSpriteStamper(stamp);
+  EXPECT_EQ(stamper->count, capacity);
+  EXPECT_EQ(stamper->index, 1);
+  EXPECT_EQ(stamper->spriteMesh->vert[0], Vec3(static_cast<float>(capacity), 0, 0));
+
+  stamp.layer = 4;
+  EXPECT_NE(root->trunk->GetSpriteStamper(stamp), stamper) << "a new layer, a new stamper";
+
+  const Ref<SpriteStamperTrunk> trunk = root->trunk;
+  root->ReturnTrunk();
+  EXPECT_EQ(trunk->transform->Parent(), pool->transform);
+  EXPECT_EQ(stamper->spriteMesh->vert[0], Vec3(0)) << "a pooled trunk is cleared";
+  EXPECT_EQ(stamper->index, 1) << "but keeps its place in the ring";
+}
+
+}  // namespace
+}  // namespace skerwind

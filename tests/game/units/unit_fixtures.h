@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "game/navigation/mesh/navigation_mesh.h"
+#include "game/squads/core/faction.h"
+#include "game/squads/core/squad.h"
+#include "game/units/agent.h"
+#include "game/units/agent_updater.h"
+#include "support/engine_test.h"
+
+namespace skerwind::test {
+
+/// A walled field of `width` x `depth` unit squares, both sides with their presence fields, and
+/// the unit loop running.
+class UnitTest : public ::test::EngineTest {
+ protected:
+  void MakeField(int width = 8, int depth = 4);
+  /// A squad of `count` units of the template `kind` around `at`, spawned.
+  Ref<Squad> MakeSquad(const Ref<Faction>& side, const std::string& kind, int count, Vec3 at);
+  /// Runs frames until one side has nobody alive or `seconds` pass; the seconds it took.
+  float FightUntilOneSideFalls(float seconds);
+  static int Living(const Ref<Faction>& side);
+
+  void TearDown() override;
+
+  Ref<NavigationMesh> mesh;
+  Ref<Faction> english;
+  Ref<Faction> vikings;
+  Ref<AgentUpdater> updater;
+};
+
+}  // namespace skerwind::test

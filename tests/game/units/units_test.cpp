@@ -1,0 +1,292 @@
+#include <gmock/gmock.h>
+
+#include "engine/content/assets.h"
+#include "engine/core/clone.h"
+#include "engine/core/lifetime.h"
+#include "game/units/agent_enumerators.h"
+#include "game/units/body.h"
+#include "game/units/death.h"
+#include "game/units/stun.h"
+#include "game/units/swordsman.h"
+#include "unit_fixtures.h"
+
+namespace skerwind::test {
+namespace {
+
+TEST(AttackSettings, AddSubtractAndScaleByComponent) {
+  const AttackSettings a{1, 2, 3, 4}, b{0.5f, 1, 1.5f, 2};
+  EXPECT_EQ(a + b, (AttackSettings{1.5f, 3, 4.5f, 6}));
+  EXPECT_EQ(a - b, b);
+  EXPECT_EQ(a * b, (AttackSettings{0.5f, 2, 4.5f, 8}));
+  EXPECT_EQ(a * 0.5f, b);
+  // A blow from bare numbers stuns with 1, whatever else it does.
+  EXPECT_EQ(Attack(0.3f, 0.2f, 0, {}, {}, {}, {}, "Sfx/English/Sword").settings.stun, 1);
+  EXPECT_FALSE(Attack(AttackSettings{}, {}, {}, {}, {}, "").HasSound());
+}
+
+class UnitsTest : public UnitTest {
+ protected:
+  void SetUp() override { MakeField(); }
+
+  Ref<Agent> One(const Ref<Faction>& side, const std::string& kind, Vec3 at) {
+    return MakeSquad(side, kind, 1, at)->agents.front();
+  }
+};
+
+TEST_F(UnitsTest, ArmourDividesDamageByTheSquadsLevel) {
+  const Ref<Squad> squad = MakeSquad(english, "Militia", 1, {2, 0, 2});
+  const Ref<Agent> militia = squad->agents.front();
+  const struct {
+    int level;
+    float taken;
+  } cases[] = {{0, 0.5f / 0.7f}, {1, 0.5f}, {3, 0.5f / 1.6f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("level {}", c.level));
+    squad->level = c.level;
+    militia->health = 2;
+    militia->DealDamage(Attack(0.5f, 0, 0, {1, 0, 0}, {}, {}, {}, ""));
+    EXPECT_NEAR(2 - militia->health, c.taken, 1e-5);
+  }
+}
+
+TEST_F(UnitsTest, KnockbackGivesAtMostItsOwnSpeedAlongTheBlow) {
+  const Ref<Agent> raider = One(vikings, "Sword", {4, 0, 2});
+  raider->GetComponent<Stun>()->canSlide = false;
+  raider->GetComponent<Stun>()->canFall = false;
+  const struct {
+    float before, after;
+  } cases[] = {{0, 0.5f}, {2, 0.5f}, {-1, -0.5f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("moving at {}", c.before));
+    raider->velocity = {c.before, 0, 0};
+    raider->health = 10;
+    raider->DealDamage(Attack(0, 0.5f, 0, {3, 0, 0}, {}, {}, {}, ""));
+    EXPECT_NEAR(raider->velocity.x, c.after, 1e-5);
+  }
+}
+
+TEST_F(UnitsTest, AnIgnoredBlowChangesNothing) {
+  struct Deflector : IAttackResponder {
+    void ModifyAttack(Attack& attack) override { attack.ignore = true; }
+  } deflector;
+  const Ref<Agent> raider = One(vikings, "Sword", {4, 0, 2});
+  raider->attackResponders.insert(raider->attackResponders.begin(), &deflector);
+  EXPECT_FALSE(raider->DealDamage(Attack(5, 5, 0, {1, 0, 0}, {}, {}, {}, "")));
+  EXPECT_EQ(raider->health, raider->maxHealth);
+  EXPECT_EQ(raider->velocity, Vec3(0));
+  raider->attackResponders.erase(raider->attackResponders.begin());
+}
+
+TEST_F(UnitsTest, AUnitDiesOnceAndLeavesOnce) {
+  const Ref<Squad> squad = MakeSquad(vikings, "Sword", 2, {4, 0, 2});
+  const Ref<Agent> raider = squad->agents.front();
+  int allDead = 0, finalDeaths = 0;
+  squad->onAllDead.Add([&allDead] { ++allDead; });
+  raider->onFinalDeath.Add([&finalDeaths] { ++finalDeaths; });
+
+  EXPECT_TRUE(raider->DealDamage(Attack(5, 0, 0, {1, 0, 0}, {}, {}, {}, "")));
+  EXPECT_TRUE(raider->IsDead());
+  EXPECT_FALSE(raider->IsAliveAndGrounded());
+  EXPECT_FALSE(raider->DealDamage(Attack(5, 0, 0, {1, 0, 0}, {}, {}, {}, "")));
+  EXPECT_EQ(squad->livingAgents.size(), 1u);
+
+  // Two ends in one frame, as two contacts of a falling body would give: one corpse, one count.
+  const Ref<Death> death = raider->GetComponent<Death>();
+  death->Die();
+  death->Die();
+  raider->FinalDeath();
+  EXPECT_EQ(finalDeaths, 1);
+  squad->ReportDead(raider);
+  EXPECT_EQ(allDead, 0);
+  RunFrames();
+  EXPECT_FALSE(raider);
+  EXPECT_EQ(squad->agents.size(), 1u);
+
+  const Ref<Agent> last = squad->agents.front();
+  last->DealDamage(Attack(5, 0, 0, {1, 0, 0}, {}, {}, {}, ""));
+  EXPECT_EQ(allDead, 1);
+  EXPECT_THAT(Squad::allLiving, testing::Not(testing::Contains(squad)));
+  EXPECT_THAT(vikings->livingSquads, testing::IsEmpty());
+}
+
+TEST_F(UnitsTest, ADeadUnitIsGoneWithinEightSecondsWithoutItsDeathClip) {
+  const Ref<Agent> raider = One(vikings, "Sword", {4, 0, 2});
+  raider->GetComponent<Death>()->SetEnabled(false);
+  raider->animator = {};
+  raider->DealDamage(Attack(5, 0, 0, {1, 0, 0}, {}, {}, {}, ""));
+  RunFor(7.5f);
+  EXPECT_TRUE(raider);
+  RunFor(1);
+  EXPECT_FALSE(raider);
+}
+
+TEST_F(UnitsTest, KnockedUnitsSlideAndBounceButStayOnTheField) {
+  const Ref<Agent> raider = One(vikings, "Sword", {1, 0, 2});
+  for (int i = 0; i < 40; ++i) {
+    raider->velocity = {i % 2 ? 40.0f : -40.0f, 0, i % 3 ? 25.0f : -25.0f};
+    RunFrames();
+    ASSERT_TRUE(raider->navPos.Valid());
+    const Vec3 p = raider->navPos.Pos();
+    EXPECT_THAT(p.x, testing::AllOf(testing::Ge(-1e-4f), testing::Le(8 + 1e-4f)));
+    EXPECT_THAT(p.z, testing::AllOf(testing::Ge(-1e-4f), testing::Le(4 + 1e-4f)));
+  }
+  // A wall sends the unit back at half its speed.
+  raider->velocity = {-30, 0, 0};
+  RunFrames(3);
+  EXPECT_GT(raider->velocity.x, 0);
+}
+
+TEST_F(UnitsTest, AWalkGoesAtMostItsSpeedWithAHintOfFacing) {
+  const Ref<Agent> raider = One(vikings, "Sword", {2, 0, 2});
+  RunFrames();
+  raider->SetDirection({1, 0, 0});
+  Vec3 request(0);
+  raider->aliveAndGrounded->OnUpdate.Add(raider, [&request, raider] { raider->walkDir = request; });
+  const struct {
+    Vec3 request;
+    float walked;
+  } cases[] = {
+      {{5, 0, 0}, 2 * 1.1f * 0.1f}, {{0.05f, 0, 0}, 0.05f}, {{-5, 0, 0}, -2 * 0.7f * 0.1f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("request {}", c.request.x));
+    request = c.request;
+    const float before = raider->navPos.Pos().x;
+    raider->FixedUpdateAgent(0.1f, 0, 0.9f);
+    EXPECT_NEAR(raider->navPos.Pos().x - before, c.walked, 1e-4);
+  }
+}
+
+TEST_F(UnitsTest, AUnitWhoseStepFailsIsRemovedAndTheRestGoOn) {
+  const Ref<Squad> squad = MakeSquad(vikings, "Sword", 2, {4, 0, 2});
+  const Ref<Agent> broken = squad->agents[0];
+  const Ref<Agent> sound = squad->agents[1];
+  broken->aliveAndGrounded->OnUpdate.Add(broken, [] { throw std::runtime_error("a bad step"); });
+  RunFrames(2);
+  EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("a bad step")));
+  EXPECT_FALSE(broken);
+  EXPECT_TRUE(sound);
+  EXPECT_THAT(Agent::allActive, testing::Contains(sound));
+}
+
+TEST_F(UnitsTest, AStunDuringAnActionLeavesTheBrainOff) {
+  const Ref<Agent> raider = One(vikings, "Sword", {4, 0, 2});
+  RunFrames();
+  const Ref<Swordsman> brain = raider->brain.As<Swordsman>();
+  const Shared<AgentState> action =
+      AgentState::Create("Throw", brain->actingState, {.exclusive = true});
+  action->SetActive(true);
+  EXPECT_FALSE(brain->brainState->IsActive());
+  raider->GetComponent<Stun>()->DoStun();
+  EXPECT_TRUE(raider->GetComponent<Stun>()->fall->IsActive());
+  EXPECT_FALSE(brain->brainState->IsActive());
+  EXPECT_FALSE(brain->ready->IsActive());
+
+  // An action that runs out hands back to the brain, which picks up where its neighbours are.
+  RunFor(6);
+  EXPECT_TRUE(brain->brainState->IsActive());
+  action->SetActive(true);
+  action->SetActive(false);
+  EXPECT_TRUE(brain->brainState->IsActive());
+  EXPECT_FALSE(raider->GetComponent<Stun>()->fall->IsActive());
+}
+
+TEST_F(UnitsTest, ASmallMeleeEndsWithOneSideStanding) {
+  MakeSquad(english, "Militia", 3, {2, 0, 2});
+  MakeSquad(vikings, "Sword", 3, {6, 0, 2});
+  const float seconds = FightUntilOneSideFalls(60);
+  EXPECT_LT(seconds, 60);
+  EXPECT_TRUE(Living(english) == 0 || Living(vikings) == 0);
+  RunFor(9);
+  EXPECT_TRUE(english->agents.size() == 0 || vikings->agents.size() == 0);
+}
+
+TEST_F(UnitsTest, RadiusQueriesSeeLivingAgentsByTheirChests) {
+  const Ref<Squad> squad = MakeSquad(vikings, "Sword", 2, {4, 0, 2});
+  RunFrames();
+  const Vec3 chest = squad->agents[0]->ChestPos();
+  EXPECT_EQ(AgentEnumerators::GetStaticListRadius(chest, 0.15f, vikings).size(), 1u);
+  EXPECT_EQ(AgentEnumerators::GetStaticListRadius(chest, 1, english).size(), 0u);
+  const auto& sorted = AgentEnumerators::GetStaticListRadiusSorted(chest, 1, {});
+  ASSERT_EQ(sorted.size(), 2u);
+  EXPECT_EQ(sorted[0], squad->agents[0]);
+  AgentEnumerators::ClearStaticList();
+  EXPECT_TRUE(AgentEnumerators::GetStaticListRadius({100, 0, 100}, 1, {}).empty());
+}
+
+TEST_F(UnitsTest, ASpreadSearchYieldsOneAgentAStepAndNoneAfterAnEmptyPass) {
+  const Ref<Squad> squad = MakeSquad(vikings, "Sword", 3, {4, 0, 2});
+  RunFrames();
+  AgentEnumerator nobody = AgentEnumerator::MultiFrame(squad->agents[0], 1, english);
+  for (int step = 0; step < 3; ++step) EXPECT_FALSE(nobody.Next());
+
+  AgentEnumerator near = AgentEnumerator::MultiFrame(squad->agents[0], 1, vikings);
+  std::vector<Ref<Agent>> pass;
+  for (int step = 0; step < 3; ++step) pass.push_back(near.Next());
+  EXPECT_THAT(pass, testing::UnorderedElementsAreArray(squad->agents));
+  EXPECT_EQ(near.Next(), squad->agents[0]) << "a new pass starts at once";
+
+  AgentEnumerator refused = AgentEnumerator::MultiFrameFunc(
+      vikings, [](const Ref<Squad>&) { return false; }, [](const Ref<Agent>&) { return true; });
+  EXPECT_FALSE(refused.Next());
+}
+
+TEST_F(UnitsTest, PushesShareOverlapByMassAndMovability) {
+  const Ref<Squad> squad = MakeSquad(vikings, "Sword", 2, {4, 0, 2});
+  const Ref<Agent> a = squad->agents[0];
+  const Ref<Agent> b = squad->agents[1];
+  a->navPos.SetPos({4, 0, 2});
+  b->navPos.SetPos({4.2f, 0, 2});
+  AgentUpdater::PhysicsAgent p0(*a), p1(*b);
+  ASSERT_TRUE(AgentUpdater::PushApart(p0, p1, false, false));
+  EXPECT_NEAR(p1.force.x - p0.force.x, 12 * (3.0f / 36 - 2.0f / 216), 1e-4);
+  EXPECT_NEAR(p0.force.x, -p1.force.x, 1e-5);
+
+  AgentUpdater::PhysicsAgent fixed(*a), free(*b);
+  fixed.movability = 0;
+  ASSERT_TRUE(AgentUpdater::PushApart(fixed, free, false, false));
+  EXPECT_EQ(fixed.force, Vec3(0));
+  AgentUpdater::PhysicsAgent both0(*a), both1(*b);
+  both0.movability = both1.movability = 0;
+  EXPECT_FALSE(AgentUpdater::PushApart(both0, both1, false, false));
+  b->navPos.SetPos({4.3f, 0, 2});
+  AgentUpdater::PhysicsAgent far0(*a), far1(*b);
+  EXPECT_FALSE(AgentUpdater::PushApart(far0, far1, false, false));
+}
+
+TEST_F(UnitsTest, TheWorkerStartsStopsAndJoins) {
+  EXPECT_TRUE(updater->ThreadActive());
+  MakeSquad(vikings, "Sword", 4, {4, 0, 2});
+  RunFrames(5);
+  updater->EndThread();
+  EXPECT_FALSE(updater->ThreadActive());
+  updater->EndThread();
+  updater->BeginThread();
+  EXPECT_TRUE(updater->ThreadActive());
+  RunFrames(2);
+  // Four units dropped on one spot have been pushed apart.
+  const auto& agents = vikings->agents;
+  EXPECT_GT(Length(agents[0]->LPos() - agents[3]->LPos()), 0.2f);
+}
+
+}  // namespace
+}  // namespace skerwind::test
+
+namespace skerwind::test {
+namespace {
+
+class UnitLoopTemplate : public ::test::EngineTest {};
+
+TEST_F(UnitLoopTemplate, HoldsTheLoopAndTwoSidesThatFaceEachOther) {
+  const Ref<SceneObject> loop = Instantiate(Assets::Template<SceneObject>("UnitLoop"));
+  ASSERT_TRUE(loop->GetComponent<AgentUpdater>());
+  const auto sides = loop->GetComponentsInChildren<Faction>();
+  ASSERT_EQ(sides.size(), 2u);
+  EXPECT_EQ(sides[0]->enemy, sides[1]);
+  EXPECT_EQ(sides[1]->enemy, sides[0]);
+  EXPECT_EQ(sides[1]->side, Faction::Side::Viking);
+  EXPECT_TRUE(sides[0]->presenceObj);
+  EXPECT_FALSE(loop->GetComponent<AgentUpdater>()->ThreadActive());
+}
+
+}  // namespace
+}  // namespace skerwind::test

@@ -1,0 +1,110 @@
+#include <algorithm>
+
+#include "game/gameflow/island/island.h"
+#include "game/world/ambience/island_ambiance.h"
+#include "game/world/ambience/waterfall_splash.h"
+#include "support/engine_test.h"
+#include "support/posted_sounds.h"
+
+namespace skerwind {
+namespace {
+
+class Ambiance : public test::EngineTest {
+ protected:
+  Ambiance() {
+    island = Make<Island>();
+    ambiance = Spawn("{name: Ambiance, extends: IslandAmbiance}")->GetComponent<IslandAmbiance>();
+  }
+
+  Ref<WaterfallSplash> AddSplash() { return Make<WaterfallSplash>(island->transform); }
+
+  static bool Posted(const std::vector<std::string>& names, const std::string& name) {
+    return std::ranges::find(names, name) != names.end();
+  }
+
+  test::PostedSounds sounds;
+  Ref<Island> island;
+  Ref<IslandAmbiance> ambiance;
+};
+
+TEST_F(Ambiance, PostsNoWaterfallOnAnIslandWithout) {
+  ASSERT_TRUE(ambiance);
+  EXPECT_TRUE(ambiance->paused && ambiance->unpaused);
+  ambiance->OnSetup(island);
+  RunFrames(3);
+  const std::vector<std::string> posted = sounds.Take();
+  EXPECT_FALSE(Posted(posted, "Amb/Waterfall"));
+  EXPECT_TRUE(Posted(posted, "Amb/Slow"));
+  EXPECT_FALSE(ambiance->HasWaterfallTask() && ambiance->WaterfallVolume() >= 0);
+
+  ambiance->OnWipe(island);
+  EXPECT_TRUE(Posted(sounds.Take(), "Stop Amb/Slow"));
+}
+
+TEST_F(Ambiance, FollowsTheSplashesAndDucksUnderTheBattle) {
+  std::vector<Ref<WaterfallSplash>> splashes{AddSplash(), AddSplash(), AddSplash()};
+  ambiance->OnSetup(island);
+  EXPECT_TRUE(Posted(sounds.Take(), "Amb/Waterfall"));
+  // Without a level camera nothing re-tests them, so they stay as they are set.
+  for (const Ref<WaterfallSplash>& splash : splashes) {
+    EXPECT_EQ(splash->visibility, WaterfallSplash::Visibility::Hidden);
+    splash->visibility = WaterfallSplash::Visibility::Visible;
+  }
+  // In full view a splash reaches its 0.2 from nothing in 0.08 seconds.
+  RunFrames(3, 0.03f);
+  EXPECT_FLOAT_EQ(splashes[0]->volume, 0.2f);
+  RunFrames(2);
+  EXPECT_NEAR(ambiance->WaterfallVolume(), 0.6f, 1e-5f);
+
+  ambiance->OnCallFirstWave();
+  RunFor(5);
+  EXPECT_NEAR(ambiance->WaterfallVolume(), 0.3f, 1e-5f);
+  ambiance->OnStopRunning();
+  RunFor(5);
+  EXPECT_NEAR(ambiance->WaterfallVolume(), 0.6f, 1e-5f);
+
+  splashes[1]->visibility = WaterfallSplash::Visibility::Partial;
+  splashes[2]->visibility = WaterfallSplash::Visibility::Hidden;
+  RunFor(1);
+  EXPECT_NEAR(ambiance->WaterfallVolume(), 0.2f + 0.15f + 0.075f, 1e-5f);
+}
+
+// The music itself is not in the sound banks, so these follow what the ambience means to play.
+TEST_F(Ambiance, PlaysTheIntroUntilTheFirstWave) {
+  ambiance->OnSetup(island);
+  ambiance->introMusicRepeatTime = 10;
+  ambiance->SetEnabled(false);
+  EXPECT_TRUE(Posted(sounds.Take(), "Stop Amb/Wind"));
+  ambiance->SetEnabled(true);
+  EXPECT_TRUE(Posted(sounds.Take(), "Amb/Wind"));
+  RunFrames(1);
+  // A level without a choice of its own has the meadows'.
+  EXPECT_EQ(ambiance->IntroMusic(), "Mus/GreenMeadows");
+
+  ambiance->OnCallFirstWave();
+  EXPECT_TRUE(ambiance->IntroMusic().empty());
+  EXPECT_TRUE(ambiance->waterfallDucked);
+  RunFor(12);
+  EXPECT_TRUE(ambiance->IntroMusic().empty()) << "the intro came back after the first wave";
+}
+
+TEST_F(Ambiance, PlaysBattleMusicWhileAHeavyRaiderIsAshore) {
+  ambiance->OnSetup(island);
+  ambiance->SetHeavyRaiderPresent(true);
+  RunFrames(2);
+  EXPECT_EQ(ambiance->BattleMusic(), "Mus/WhileFighting");
+  ambiance->SetHeavyRaiderPresent(false);
+  RunFrames(1);
+  EXPECT_TRUE(ambiance->BattleMusic().empty());
+}
+
+TEST_F(Ambiance, TellsSplashesByHowMuchOfThemShows) {
+  EXPECT_FLOAT_EQ(WaterfallSplash::TargetOf(WaterfallSplash::Visibility::Hidden), 0.075f);
+  EXPECT_FLOAT_EQ(WaterfallSplash::TargetOf(WaterfallSplash::Visibility::Partial), 0.15f);
+  EXPECT_FLOAT_EQ(WaterfallSplash::TargetOf(WaterfallSplash::Visibility::Visible), 0.2f);
+  EXPECT_THROW(WaterfallSplash::TargetOf(static_cast<WaterfallSplash::Visibility>(7)),
+               std::logic_error);
+}
+
+}  // namespace
+}  // namespace skerwind

@@ -1,0 +1,215 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/render_texture.h"
+#include "engine/gfx/shader_globals.h"
+#include "engine/gfx/sprite.h"
+#include "engine/gfx/texture.h"
+#include "engine/math/random.h"
+#include "game/world/wind/wind.h"
+#include "game/world/wind/wind_particle_system.h"
+#include "game/world/wind/wind_smoke.h"
+#include "support/drawing_test.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+/// An open grid with a solid block in the middle of its lower layers, ringed by half-covered air,
+/// as land rises from open water.
+Wind::Site IslandSite(Vec3Int size) {
+  Wind::Site site;
+  site.size = size;
+  site.fogRadius = 12;
+  for (int z = 0; z < size.z; ++z) {
+    for (int y = 0; y < size.y; ++y) {
+      for (int x = 0; x < size.x; ++x) {
+        const int dx = std::abs(x - size.x / 2);
+        const int dz = std::abs(z - size.z / 2);
+        float coverage = 0;
+        if (y < 2 && dx <= 1 && dz <= 2)
+          coverage = 1;
+        else if (y < 2 && dx <= 2 && dz <= 3)
+          coverage = 0.5f;
+        site.corners.push_back({{x, y, z}, coverage});
+      }
+    }
+  }
+  site.voxelSphereCast = [](Vec3, Vec3, float, float) { return std::optional<float>(); };
+  site.houseRay = [](Vec3, Vec3, float) { return false; };
+  return site;
+}
+
+class Winds : public test::EngineTest {
+ protected:
+  Ref<Wind> Settled(Wind::Site site, Vec3 dir = {1, 0, 0.5f}) {
+    const auto wind = Make<Wind>();
+    wind->SetSite(std::move(site));
+    wind->windDir = dir;
+    wind->Setup().Finish();
+    wind->ForceSimulate();
+    return wind;
+  }
+};
+
+TEST_F(Winds, RelaxationSettlesTheSameWayEveryTime) {
+  const Vec3Int size(11, 4, 11);
+  const auto first = Settled(IslandSite(size));
+  const auto second = Settled(IslandSite(size));
+  EXPECT_GT(first->IterationCount(), 1);
+  EXPECT_LT(first->IterationCount(), Wind::kMaxIterations);
+  EXPECT_EQ(first->IterationCount(), second->IterationCount());
+  bool blows = false;
+  for (int z = 0; z < size.z; ++z) {
+    for (int y = 0; y < size.y; ++y) {
+      for (int x = 0; x < size.x; ++x) {
+        const Vec3 v = first->VectorAt({x, y, z});
+        ASSERT_EQ(v, second->VectorAt({x, y, z}));
+        blows |= SqrLength(v) > 0.01f;
+      }
+    }
+  }
+  EXPECT_TRUE(blows);
+  EXPECT_EQ(first->VectorAt({5, 0, 5}), Vec3(0)) << "solid cells have no wind";
+  EXPECT_TRUE(TakeWarnings().empty());
+}
+
+TEST_F(Winds, BorderLinksWrapWithoutCoverAndKeepTheirFlow) {
+  const auto wind = Settled(IslandSite({7, 2, 7}));
+  int edges = 0;
+  for (const auto& link : wind->Links()) {
+    if (!link->edge) continue;
+    ++edges;
+    EXPECT_EQ(link->coverage, 0);
+    const float height = link->node0->pos.y / 2;
+    EXPECT_FLOAT_EQ(link->flow, engine::Lerp(0.5f, 1.5f, height) *
+                                    Dot(link->dir, Normalized(wind->WindDir())) * 0.5f);
+  }
+  // Per layer: the +z and +x links of the far rows, and the diagonals that cross either.
+  EXPECT_EQ(edges, 2 * (7 + 7 + 2 * (7 + 7 - 1)));
+}
+
+TEST_F(Winds, BlowsWhereTheHousesSmokeIsMostHemmedIn) {
+  const struct {
+    std::vector<float> hits;  ///< Distance to voxels in each candidate direction; < 0 for none.
+    Vec3 dir;
+  } cases[] = {{{-1, -1, -1, -1}, {0, 0, 1}},
+               {{-1, 3, 8, -1}, {1, 0, 0}},
+               {{4, -1, 4, -1}, {0, 0, 1}},
+               {{12, -1, -1, 9}, {-1, 0, 0}}};
+  for (const auto& c : cases) {
+    Wind::Site site = IslandSite({7, 2, 7});
+    site.houseTargets = {Vec3(0, 1, 0)};
+    site.voxelSphereCast = [&c](Vec3, Vec3 dir, float, float) -> std::optional<float> {
+      for (size_t i = 0; i < Wind::directions.size(); ++i) {
+        if (Wind::directions[i] == dir && c.hits[i] >= 0) return c.hits[i];
+      }
+      return std::nullopt;
+    };
+    const auto wind = Make<Wind>();
+    wind->SetSite(site);
+    EXPECT_EQ(wind->GetBestWindDir(), c.dir);
+  }
+}
+
+TEST_F(Winds, WithoutAVoxelSpaceTheAirStaysStill) {
+  const auto wind = Make<Wind>();
+  auto entry = wind->OnIslandFirstEnter({});
+  while (entry.Step()) {
+  }
+  EXPECT_EQ(TakeWarnings().size(), 1u);
+  EXPECT_EQ(wind->GetWindLinear(Vec3(1, 2, 3)), Vec3(0));
+}
+
+TEST_F(Winds, SamplesClampToTheGrid) {
+  const auto wind = Settled(IslandSite({7, 2, 7}));
+  const Vec3 corner = wind->VectorAt({6, 1, 0});
+  EXPECT_EQ(wind->GetWindPoint(Vec3(100, 50, -100)), corner);
+  EXPECT_LT(Distance(wind->GetWindDirectionLinear(Vec3(100, 50, -100)), corner), 1e-5f);
+  const Vec3 cell = Vec3(2, 1, 4) + wind->windOffset;
+  EXPECT_LT(Distance(wind->GetWindDirectionLinear(cell), wind->VectorAt({2, 1, 4})), 1e-5f);
+}
+
+TEST_F(Winds, SmokeRisesFromItsSourceInStillAirAndStaysInItsBox) {
+  const auto smoke = Make<WindSmoke>();
+  smoke->transform->SetPosition(Vec3(0.5f, 1, 0));
+  auto trace = smoke->OnIslandFirstEnter({});
+  int steps = 0;
+  while (trace.Step()) ++steps;
+  EXPECT_EQ(steps, 73);
+  Bounds inner = smoke->PlumeBounds();
+  inner.Expand(-1);
+  for (int ribbon = 0; ribbon < WindSmoke::kRibbons; ++ribbon) {
+    EXPECT_EQ(WindSmoke::NodeAt(0, ribbon).pos, Vec3(0.5f, 1, 0));
+    EXPECT_EQ(WindSmoke::NodeAt(0, ribbon).distance, 0);
+    for (int step = 1; step < WindSmoke::kNodes; ++step) {
+      const Vec3 p = WindSmoke::NodeAt(step, ribbon).pos;
+      EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, inner.Min() - 1e-4f)));
+      EXPECT_TRUE(glm::all(glm::lessThanEqual(p, inner.Max() + 1e-4f)));
+    }
+  }
+  EXPECT_NEAR(WindSmoke::NodeAt(1, 0).pos.y - 1, 0.175f, 1e-5f) << "the first ribbon lifts off";
+  EXPECT_NEAR(WindSmoke::NodeAt(1, 7).pos.y - 1, WindSmoke::kRise * WindSmoke::kStepScale, 1e-5f)
+      << "the last ribbon rises straight";
+}
+
+TEST_F(Winds, ParticlesTakeTheNearestPowersOfTwoAndTheirSpritesInTurn) {
+  const auto texture = PixelTexture::Create(4, 4, kWhite);
+  std::vector<Ref<Sprite>> sprites;
+  for (int i = 0; i < 3; ++i) {
+    sprites.push_back(Sprite::Create(texture, {static_cast<float>(i), 0, 1, 2}, {0.5f, 0}, 1));
+  }
+  const auto object = SceneObject::Create("Snow");
+  object->SetActive(false);
+  const auto snow = object->AddComponent<WindParticleSystem>();
+  snow->randomizeStart = false;
+  snow->texSize = Vec2(100, 60);
+  snow->sprites = sprites;
+  object->SetActive(true);
+  EXPECT_EQ(snow->Width(), 128);
+  EXPECT_EQ(snow->Height(), 64);
+  ASSERT_EQ(snow->Count(), 128 * 64);
+  const auto& uv0 = snow->GetMesh()->Uvs(0);
+  const auto& uv2 = snow->GetMesh()->Uvs(2);
+  for (int i : {0, 1, 2, 3, 130}) {
+    EXPECT_FLOAT_EQ(uv0.at(static_cast<size_t>(i) * 4).x, static_cast<float>(i % 3) / 4) << i;
+  }
+  EXPECT_EQ(uv2.at(130 * 4 + 3), Vec2(2.0f / 128, 1.0f / 64)) << "particle 130 is texel (2, 1)";
+}
+
+class WindParticles : public test::DrawingTest {};
+
+TEST_F(WindParticles, RainFallsThroughTheFloorAndComesBackFromTheTop) {
+  ShaderGlobals().SetVector(PropertyId("_WindDir"), Vec4(0));
+  ShaderGlobals().SetMatrix(PropertyId("_Tex2World"), Mat4(1));
+  ShaderGlobals().SetMatrix(PropertyId("_World2Tex"), Mat4(1));
+  Wind::staticWorld2Wind = Mat4(1);
+  const auto object = SceneObject::Create("Rain");
+  object->SetActive(false);
+  const auto rain = object->AddComponent<WindParticleSystem>();
+  rain->randomizeStart = false;
+  rain->texSize = Vec2(4, 4);
+  rain->amount = 1;
+  const auto move = Material::Create(Material::Shared("rain_snow_move")->shader);
+  move->SetFloat(PropertyId("_FallSpeed"), 3);
+  move->SetFloat(PropertyId("_Flutter"), 0);
+  rain->srcMoveMaterial = move;
+  rain->alphaBlit = Material::Shared("alpha_blit")->shader;
+  object->SetActive(true);
+  ASSERT_EQ(rain->Count(), 16);
+
+  rain->SpawnParticle(Vec3(0.5f, 0.5f, 0.5f));
+  rain->Redraw(0.1f);
+  // Each step reads the newer buffer and writes the other, which is then the newer.
+  const Color32 first = rain->SrcRenderTexture()->Read().At(0, 0);
+  EXPECT_NEAR(first.g / 255.0f, 0.2f, 0.02f) << "fell 0.3";
+  EXPECT_EQ(first.a, 255) << "shown: all of it falls";
+  rain->Redraw(0.1f);
+  const Color32 wrapped = rain->SrcRenderTexture()->Read().At(0, 0);
+  EXPECT_NEAR(wrapped.g / 255.0f, 0.9f, 0.02f) << "came back in at the top";
+}
+
+}  // namespace
+}  // namespace skerwind

@@ -1,0 +1,206 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "engine/content/scenes.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh_renderer.h"
+#include "game/islandgen/modules/placement_manager.h"
+#include "game/islandgen/solver/multi_wave.h"
+#include "game/world/ambience/waterfall_splash.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+constexpr int kSeedSpacing = 43271;  // As the lab and a campaign space their seeds.
+const std::vector<std::string> kTileSets{"", "Meadow", "Heath", "Skerry", "Cliffs"};
+
+/// One solved island, and what tells the styles apart.
+struct Solved {
+  Vec3Int size;
+  bool church = false;
+  std::string tiles;
+  int attempts = 0;
+  double ms = 0;
+  bool solved = false;
+  float beach = 0;
+  int crags = 0, ramps = 0, waterfalls = 0, cliffs = 0, styled = 0, churches = 0;
+};
+
+Solved Solve(Vec3Int size, int seed, const std::string& tiles, bool church) {
+  std::vector<std::string> names;
+  if (!tiles.empty()) names.push_back(tiles);
+  if (church) names.push_back("Checkpoint");
+  const auto start = std::chrono::steady_clock::now();
+  MultiWave wave("Island", size, seed, 0, size.x - 3.0f, size.x, names);
+  wave.Setup().Finish();
+  wave.Generate().Finish();
+  Solved result{.size = size, .church = church, .tiles = tiles};
+  result.ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  result.attempts = wave.broke + 1;
+  result.solved = wave.hasLevel;
+  result.beach = wave.beach;
+  if (!wave.savedWave) return result;
+  for (const auto& placed : wave.savedWave->dominos) {
+    std::string name(placed.orientedModule->module->Name());
+    if (!tiles.empty() && name.starts_with(tiles)) {
+      ++result.styled;
+      name = name.substr(tiles.size());
+    }
+    result.crags += name.starts_with("Crag") || name == "Headland" || name == "Spur";
+    result.ramps += name.starts_with("Ramp") || name.starts_with("Stairs");
+    result.waterfalls += name.starts_with("Waterfall");
+    result.cliffs += name.starts_with("Wet2") || name.starts_with("Waterfall");
+    result.churches += name.starts_with("Church");
+  }
+  return result;
+}
+
+/// Solves every size in turn, `seeds` seeds each, for each tile set with and without the church,
+/// on three threads.
+std::vector<Solved> Sweep(int seeds, int firstSeed = 1) {
+  struct Job {
+    Vec3Int size;
+    int seed;
+    std::string tiles;
+    bool church;
+  };
+  std::vector<Job> jobs;
+  for (const std::string& tiles : kTileSets) {
+    for (const bool church : {false, true}) {
+      for (int height = 1; height <= 4; ++height) {
+        for (int width = 6; width <= 11; ++width) {
+          for (int i = 0; i < seeds; ++i) {
+            jobs.push_back({{width, height, width}, firstSeed + i * kSeedSpacing, tiles, church});
+          }
+        }
+      }
+    }
+  }
+  std::vector<Solved> results(jobs.size());
+  std::atomic<size_t> next = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 3; ++t) {
+    threads.emplace_back([&] {
+      for (size_t i; (i = next++) < jobs.size();) {
+        results[i] = Solve(jobs[i].size, jobs[i].seed, jobs[i].tiles, jobs[i].church);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  return results;
+}
+
+class TileSets : public test::EngineTest {
+ protected:
+  TileSets() { Scenes::Load("Modules"); }
+};
+
+TEST_F(TileSets, GiveEachStyleOfIslandAShapeOfItsOwn) {
+  // Over the same seeds and size, each style leans its own way.
+  std::map<std::string, Solved> totals;
+  constexpr int kSeeds = 12;
+  for (const std::string& tiles : kTileSets) {
+    Solved& total = totals[tiles];
+    for (int i = 0; i < kSeeds; ++i) {
+      const Solved one = Solve({9, 3, 9}, 11 + i * kSeedSpacing, tiles, false);
+      ASSERT_TRUE(one.solved) << tiles;
+      total.beach += one.beach;
+      total.crags += one.crags;
+      total.ramps += one.ramps;
+      total.waterfalls += one.waterfalls;
+      total.cliffs += one.cliffs;
+      total.styled += one.styled;
+    }
+    // A style's own pieces come only with it.
+    if (tiles.empty()) {
+      EXPECT_EQ(total.styled, 0);
+    } else {
+      EXPECT_GT(total.styled, kSeeds) << tiles;
+    }
+  }
+  const auto most = [&](auto field) {
+    return std::ranges::max_element(totals, {},
+                                    [&](const auto& entry) { return entry.second.*field; })
+        ->first;
+  };
+  EXPECT_EQ(most(&Solved::beach), "Meadow");
+  EXPECT_EQ(most(&Solved::ramps), "Heath");
+  EXPECT_EQ(most(&Solved::crags), "Skerry");
+  EXPECT_EQ(most(&Solved::cliffs), "Cliffs");
+  EXPECT_EQ(most(&Solved::waterfalls), "Cliffs");
+  EXPECT_GT(totals["Cliffs"].waterfalls, 0);
+}
+
+TEST_F(TileSets, HangTheFallsAndArchesOnTheirCliffs) {
+  const Ref<PlacementManager> catalogue = PlacementManager::Instance();
+  int falls = 0;
+  for (const Placement& placement : catalogue->all) {
+    const Module& module = *placement.FirstModule();
+    if (std::string(module.Name()).find("Waterfall") == std::string::npos) continue;
+    ++falls;
+    SCOPED_TRACE(module.Name());
+    ASSERT_TRUE(module.objectToCopy);
+    const auto renderer = module.objectToCopy->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->GetMaterial());
+    EXPECT_EQ(renderer->GetMaterial()->Name(), "IslandWaterfall");
+    const auto splashes = module.objectToCopy->GetComponentsInChildren<WaterfallSplash>();
+    ASSERT_EQ(splashes.size(), 1u);
+    // At the foot, on the sea.
+    EXPECT_NEAR(splashes[0]->transform->LocalPosition().y, -0.1f, 0.01f);
+    EXPECT_GT(splashes[0]->radius, 0);
+  }
+  EXPECT_GE(falls, 2);
+
+  // The sea arch is drawn as land, and copied with its cliff.
+  const auto arch = std::ranges::find_if(catalogue->all, [](const Placement& placement) {
+    return placement.FirstModule()->Name() == "SeaArch";
+  });
+  ASSERT_NE(arch, catalogue->all.end());
+  const Ref<SceneObject> rock = arch->FirstModule()->objectToCopy;
+  ASSERT_TRUE(rock && rock->GetComponent<MeshRenderer>());
+  EXPECT_EQ(rock->GetComponent<MeshRenderer>()->GetMaterial()->Name(), "IslandLand");
+}
+
+// Every size with and without the church, for every tile set. One seed each by default; the
+// whole proof of the kit, fifty seeds, takes minutes: SKERWIND_KIT_SEEDS=50 runs it, and prints the
+// median and worst attempts and milliseconds of each case.
+TEST_F(TileSets, SolveEverySizeWithAndWithoutTheChurch) {
+  const char* asked = std::getenv("SKERWIND_KIT_SEEDS");
+  const int seeds = asked ? std::max(1, std::atoi(asked)) : 1;
+  const std::vector<Solved> results = Sweep(seeds, seeds == 1 ? 7 : 1);
+  std::map<std::tuple<std::string, bool, int, int>, std::vector<const Solved*>> groups;
+  for (const Solved& one : results) {
+    SCOPED_TRACE(fmt::format("{}x{} {}{}", one.size.x, one.size.y, one.tiles,
+                             one.church ? " with the church" : ""));
+    EXPECT_TRUE(one.solved);
+    EXPECT_EQ(one.churches, one.church ? 1 : 0);
+    EXPECT_GT(one.beach, 0);
+    groups[{one.tiles, one.church, one.size.y, one.size.x}].push_back(&one);
+  }
+  if (seeds == 1) return;
+  fmt::print("tiles church height width medianAttempts worstAttempts medianMs worstMs\n");
+  for (auto& [key, group] : groups) {
+    const auto [tiles, church, height, width] = key;
+    const auto at = [&](auto field, double share) {
+      std::vector<double> values;
+      for (const Solved* one : group) values.push_back(one->*field);
+      std::ranges::sort(values);
+      return values[std::min(values.size() - 1, static_cast<size_t>(share * values.size()))];
+    };
+    fmt::print("{} {} {} {} {} {} {:.1f} {:.1f}\n", tiles.empty() ? "-" : tiles, church, height,
+               width, at(&Solved::attempts, 0.5), at(&Solved::attempts, 1), at(&Solved::ms, 0.5),
+               at(&Solved::ms, 1));
+  }
+}
+
+}  // namespace
+}  // namespace skerwind

@@ -1,0 +1,299 @@
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+#include "engine/content/assets.h"
+#include "engine/content/content.h"
+#include "engine/core/clone.h"
+#include "engine/core/lifetime.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/graphics.h"
+#include "engine/gfx/screen.h"
+#include "engine/host/window/gl_surface.h"
+#include "engine/math/hash.h"
+#include "engine/math/random.h"
+#include "game/navigation/fields/tri_flow_behaviour.h"
+#include "game/navigation/mesh/navigation_mesh.h"
+#include "game/squads/core/faction.h"
+#include "game/squads/core/squad.h"
+#include "game/squads/core/squad_formation.h"
+#include "game/units/agent.h"
+#include "game/units/agent_updater.h"
+#include "lab/json_line.h"
+#include "lab/verb.h"
+
+namespace lab {
+namespace {
+
+using namespace engine;
+using namespace skerwind;
+
+/// The field: a meadow of 14 by 7 cells, walled all round, with a low rise in the middle.
+constexpr int kFieldWidth = 14, kFieldDepth = 7;
+constexpr float kFrameSeconds = 1.0f / 30;
+constexpr int kSquadSize = 6;
+constexpr float kSlotSpacing = 0.32f;  ///< Between neighbours in a squad's block.
+constexpr float kJitter = 0.04f;
+constexpr Vec2Int kShotSize{1280, 720};
+
+struct Side {
+  std::string kind;
+  int count = 0;
+  int level = 0;
+};
+
+struct Options {
+  Side defenders;
+  Side raiders;
+  int seed = 1;
+  int count = 1;
+  float seconds = 120;
+  std::optional<std::filesystem::path> shots;
+};
+
+int ParseNumber(std::string_view text, std::string_view what) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size())
+    throw UsageError(fmt::format("{} must be a whole number, not '{}'", what, text));
+  return value;
+}
+
+Side ParseSide(std::string_view text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos) throw UsageError("a side is written KIND:COUNT[:LEVEL]");
+  Side side{std::string(text.substr(0, colon))};
+  const std::string_view rest = text.substr(colon + 1);
+  const size_t second = rest.find(':');
+  side.count = ParseNumber(rest.substr(0, second), "a count");
+  if (second != std::string_view::npos)
+    side.level = ParseNumber(rest.substr(second + 1), "a level");
+  if (side.count < 1) throw UsageError("a side needs at least one unit");
+  if (side.level < 0 || side.level > 3) throw UsageError("levels go from 0 to 3");
+  return side;
+}
+
+Options ParseOptions(std::span<const std::string> arguments) {
+  Options options;
+  std::vector<std::string> sides;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const auto value = [&]() -> const std::string& {
+      if (i + 1 >= arguments.size()) throw UsageError(fmt::format("{} needs a value", argument));
+      return arguments[++i];
+    };
+    if (argument == "--seed") {
+      options.seed = ParseNumber(value(), "the seed");
+    } else if (argument == "--count") {
+      options.count = ParseNumber(value(), "the count");
+    } else if (argument == "--seconds") {
+      options.seconds = static_cast<float>(ParseNumber(value(), "the seconds"));
+    } else if (argument == "--shots") {
+      options.shots = value();
+    } else if (argument.starts_with("--")) {
+      throw UsageError(fmt::format("unknown option '{}'", argument));
+    } else {
+      sides.push_back(argument);
+    }
+  }
+  if (sides.size() != 2) throw UsageError("name the defenders and then the raiders");
+  options.defenders = ParseSide(sides[0]);
+  options.raiders = ParseSide(sides[1]);
+  return options;
+}
+
+Ref<NavigationMesh> BuildField(Ref<Transform> parent) {
+  const Ref<NavigationMesh> mesh =
+      SceneObject::Create("Field", parent)->AddComponent<NavigationMesh>();
+  std::vector<Vec3> positions;
+  std::vector<int> indices;
+  const auto height = [](float x, float z) {
+    const float dx = x - kFieldWidth * 0.5f, dz = z - kFieldDepth * 0.5f;
+    return 0.25f * std::exp(-(dx * dx + dz * dz) / 6.0f);
+  };
+  for (int z = 0; z <= kFieldDepth; ++z) {
+    for (int x = 0; x <= kFieldWidth; ++x) {
+      const float px = static_cast<float>(x), pz = static_cast<float>(z);
+      positions.emplace_back(px, height(px, pz) + NavigationMesh::kAuthoredLift, pz);
+    }
+  }
+  const int row = kFieldWidth + 1;
+  for (int z = 0; z < kFieldDepth; ++z) {
+    for (int x = 0; x < kFieldWidth; ++x) {
+      const int a = z * row + x, b = a + 1, c = a + row, d = c + 1;
+      indices.insert(indices.end(), {a, c, d, a, d, b});
+    }
+  }
+  auto build = mesh->Setup(positions, indices, [](Vec3, Vec3) { return true; });
+  while (build.Step()) {
+    if (build.Current().IsBroken()) throw std::runtime_error("the skirmish field did not build");
+  }
+  return mesh;
+}
+
+/// Readies a side of the level's unit loop to be played on `mesh`.
+void PlaySide(const Ref<Faction>& side, NavigationMesh& mesh) {
+  const Ref<Faction> enemy = side->enemy;
+  side->presenceObj->islandPlaying = [] { return true; };
+  side->presenceObj->enemyHasAgents = [enemy] { return enemy && !enemy->agents.empty(); };
+  side->presenceObj->OnIslandFirstEnter(mesh);
+  side->presenceObj->OnIslandPlay();
+}
+
+/// Squads of six in a loose block, facing the other side.
+void Deploy(const Side& side, const Ref<Faction>& faction, const Ref<NavigationMesh>& mesh, float x,
+            Ref<Transform> parent) {
+  const Ref<Agent> kind = Assets::Template<Agent>(side.kind);
+  const Ref<Squad> squadTemplate = Assets::Template<Squad>("UnitSquad");
+  for (int first = 0; first < side.count; first += kSquadSize) {
+    const int inSquad = std::min(kSquadSize, side.count - first);
+    const int squads = (side.count + kSquadSize - 1) / kSquadSize;
+    const float rows = static_cast<float>(std::min(5, squads));
+    const float z = kFieldDepth * 0.5f +
+                    (static_cast<float>(first / kSquadSize % 5) - (rows - 1) * 0.5f) * 1.2f;
+    const float column = x + (x < kFieldWidth * 0.5f ? -1 : 1) * (first / kSquadSize / 5) * 1.2f;
+    const NavPos spot(*mesh, Vec3(column, 0, z), false, 1);
+    const Ref<Squad> squad = squadTemplate->SpawnGetFromPrefab(spot, faction, parent);
+    squad->level = side.level;
+    const Vec3 facing(kFieldWidth * 0.5f - x, 0, 0);
+    const SquadFormation formation(inSquad, Bounds(spot.Pos(), Vec3(1, 0, 1)), facing);
+    for (int i = 0; i < inSquad; ++i) {
+      const float dx = Random::Range(-kJitter, kJitter);
+      const float dz = Random::Range(-kJitter, kJitter);
+      const Vec3 slot = formation.Get(i) * kSlotSpacing + Vec3(dx, 0, dz);
+      const Ref<Agent> agent = squad->CreateAgent(kind, NavPos(*mesh, spot.Pos() + slot, false, 1));
+      agent->SetDirection(facing);
+    }
+    for (const Ref<Agent>& agent : std::vector(squad->agents)) agent->Spawn();
+  }
+}
+
+int Living(const Ref<Faction>& faction) {
+  int living = 0;
+  for (const Ref<Agent>& agent : faction->agents) living += agent && !agent->IsDead();
+  return living;
+}
+
+uint64_t Digest(const Ref<Faction>& side, uint64_t digest) {
+  for (const Ref<Agent>& agent : side->agents) {
+    if (!agent) continue;
+    digest = HashCombine(digest, Hash(RoundToInt(agent->wPos * 1000.0f)));
+    digest = HashCombine(digest, Hash(RoundToInt(agent->health * 1000)));
+  }
+  return digest;
+}
+
+void Shoot(const std::filesystem::path& file) {
+  const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+  camera->backgroundColor = Color(0x7E / 255.0f, 0x9B / 255.0f, 0x4E / 255.0f);
+  camera->orthographic = true;
+  camera->orthographicSize = 2.2f;
+  camera->farClip = 100;
+  camera->transform->SetPosition(Vec3(kFieldWidth * 0.5f, 6, kFieldDepth * 0.5f - 6));
+  camera->transform->LookAt(Vec3(kFieldWidth * 0.5f, 0, kFieldDepth * 0.5f));
+  Graphics::CaptureScreen().SavePng(file);
+  Destroy(camera->sceneObject);
+}
+
+struct Result {
+  std::string winner = "none";
+  float seconds = 0;
+  int survivors = 0;
+  double frameUs = 0;
+  uint64_t digest = 0;
+};
+
+Result Fight(const Options& options, int seed, int index) {
+  Random::Seed(seed);
+  const Ref<SceneObject> root = SceneObject::Create("Skirmish");
+  const Ref<NavigationMesh> mesh = BuildField(root->transform);
+  NavigationMesh::SetInstance(mesh);
+  const Ref<SceneObject> loop =
+      Instantiate(Assets::Template<SceneObject>("UnitLoop"), root->transform);
+  const Ref<AgentUpdater> updater = loop->GetComponent<AgentUpdater>();
+  const auto sides = loop->GetComponentsInChildren<Faction>();
+  const Ref<Faction> english = sides.at(0);
+  const Ref<Faction> vikings = sides.at(1);
+  PlaySide(english, *mesh);
+  PlaySide(vikings, *mesh);
+
+  Deploy(options.defenders, english, mesh, 2.5f, mesh->transform);
+  Deploy(options.raiders, vikings, mesh, kFieldWidth - 2.5f, mesh->transform);
+  updater->BeginThread();
+
+  Result result;
+  double wallSeconds = 0;
+  int frames = 0;
+  const int shotAt = static_cast<int>(4 / kFrameSeconds);
+  while (result.seconds < options.seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    World::RunFrame(kFrameSeconds);
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++frames;
+    result.seconds += kFrameSeconds;
+    if (options.shots && frames == shotAt)
+      Shoot(*options.shots / fmt::format("skirmish-{}-{}.png", seed, index));
+    if (Living(english) == 0 || Living(vikings) == 0) break;
+  }
+  const int defenders = Living(english), raiders = Living(vikings);
+  if (defenders > 0 && raiders == 0) result.winner = "defenders";
+  if (raiders > 0 && defenders == 0) result.winner = "raiders";
+  result.survivors = result.winner == "defenders" ? defenders
+                     : result.winner == "raiders" ? raiders
+                                                  : 0;
+  result.frameUs = wallSeconds / frames * 1e6;
+  result.digest = Digest(vikings, Digest(english, static_cast<uint64_t>(seed)));
+  result.digest = HashCombine(result.digest, static_cast<uint64_t>(frames));
+
+  updater->EndThread();
+  english->presenceObj->OnIslandWipe();
+  vikings->presenceObj->OnIslandWipe();
+  english->OnIslandWipe({}).Finish();
+  vikings->OnIslandWipe({}).Finish();
+  Destroy(root);
+  World::RunFrame(kFrameSeconds);
+  return result;
+}
+
+/// Sets two sides against each other on a walled meadow under the real unit loop.
+int Skirmish(std::span<const std::string> arguments) {
+  const Options options = ParseOptions(arguments);
+  Content::EnsureMounted();
+  Clock::UseVirtual();
+  if (options.shots) {
+    OpenOffScreenDevice();
+    Screen::ReportSize(kShotSize, false);
+    std::filesystem::create_directories(*options.shots);
+  }
+  const int errorsBefore = Log::ErrorCount();
+  for (int i = 0; i < options.count; ++i) {
+    const int seed = options.seed + i;
+    const Result result = Fight(options, seed, i);
+    JsonLine()
+        .Add("seed", seed)
+        .Add("winner", result.winner)
+        .Add("seconds", std::round(result.seconds * 100) / 100)
+        .Add("survivors", result.survivors)
+        .Add("frameUs", std::round(result.frameUs))
+        .Add("digest", fmt::format("{:016x}", result.digest))
+        .Print();
+  }
+  World::Reset();
+  return Log::ErrorCount() == errorsBefore ? 0 : 1;
+}
+
+const RegisterVerb kVerb(
+    {"skirmish", "KIND:COUNT[:LEVEL] KIND:COUNT [--seed S] [--count N] [--seconds T] [--shots DIR]",
+     "Sets COUNT defenders of KIND (Militia) against raiders of KIND (Sword) on a walled meadow, "
+     "in squads of six, and fights N times with seeds S, S + 1 and so on, each for at most T "
+     "seconds (120). Prints for each fight its seed, the winner (defenders, raiders or none), the "
+     "seconds it took, the winner's survivors, the mean wall time of a frame in microseconds and "
+     "a digest. --shots draws the fight after four seconds into DIR.",
+     Skirmish});
+
+}  // namespace
+}  // namespace lab
