@@ -3,11 +3,13 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/content/assets.h"
 #include "engine/core/lifetime.h"
 #include "engine/math/hash.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
+#include "game/campaigngen/level_sprite_baker.h"
 #include "game/foundation/pools/mesh_pool.h"
 #include "game/foundation/threads/thread_worker.h"
 #include "game/gameflow/island/island.h"
@@ -78,6 +80,16 @@ IslandTrial::IslandTrial(const Level& level) : parts(std::make_unique<Parts>()) 
   parts->level->minimumBeach = level.minimumBeach;
   parts->level->Setup(state);
   parts->campaign->levels.push_back(parts->level);
+  save->levelStates.push_back(state);
+  // The level's picture goes into an atlas of its own, as a new campaign lays it out.
+  const Ref<SceneObject> sprites =
+      SceneObject::Create("Level Sprites", parts->campaignObject->transform);
+  const Ref<LevelSpriteBaker> baker = sprites->AddComponent<LevelSpriteBaker>();
+  baker->shader = Assets::Find<Material>("LevelThumbnail");
+  for (Routine<> creating = baker->OnCampaigCreation(parts->campaign, nullptr); creating.Step();) {
+  }
+  for (Routine<GenInfo> setting = baker->OnCampaignGeneration(parts->campaign); setting.Step();) {
+  }
   parts->container = SceneObject::Create("Island Container");
 }
 
@@ -129,6 +141,7 @@ IslandTrial::Result IslandTrial::Run(int maxRebuilds) {
   proxy.FinishedGeneration();
 
   const Ref<Island> built = island();
+  result.thumbnail = parts->campaign->levelSpriteBaker->atlas->GetImage();
   Routine<std::shared_ptr<SceneLoad>> entering = built->EnterIslandLoading();
   for (;;) {
     const auto step = Clock::now();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/ref.h"
+#include "engine/gfx/image.h"
 #include "engine/math/vector.h"
 
 namespace skerwind {
@@ -35,7 +36,8 @@ class IslandTrial {
     float beach = 0;
     int houses = 0;
     int coins = 0;
-    uint64_t digest = 0;  ///< Of the layout and the walkable mesh.
+    uint64_t digest = 0;      ///< Of the layout and the walkable mesh.
+    engine::Image thumbnail;  ///< The level's atlas, with the island's picture baked in.
   };
 
   explicit IslandTrial(const Level& level);

@@ -1,17 +1,22 @@
-#include <charconv>
 #include <filesystem>
 
 #include "engine/content/assets.h"
 #include "engine/content/content.h"
 #include "engine/content/scenes.h"
+#include "engine/core/clone.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/world.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/screen.h"
+#include "engine/gfx/shader_globals.h"
 #include "engine/host/window/gl_surface.h"
 #include "engine/math/hash.h"
+#include "game/world/environment/environment_manager.h"
+#include "game/world/environment/world_weather.h"
+#include "lab/island_sheet.h"
 #include "lab/island_trial.h"
+#include "lab/islands_options.h"
 #include "lab/json_line.h"
 #include "lab/verb.h"
 
@@ -21,111 +26,114 @@ namespace {
 using namespace engine;
 using namespace skerwind;
 
-constexpr int kMinWidth = 6, kMaxWidth = 11, kMinHeight = 1, kMaxHeight = 4;
 /// Spaces the first seeds of islands apart as a campaign does its levels', so that the attempts of
 /// one never repeat those of the next.
 constexpr int kSeedSpacing = 43271;
 
-struct Options {
-  int seed = 1;
-  int count = 1;
-  std::optional<Vec3Int> size;  ///< Else each island takes the next of every size in turn.
-  bool church = false;
-  std::optional<std::filesystem::path> shots;  ///< A picture of each island goes here.
-};
-
 /// The size of a full picture of an island.
 constexpr Vec2Int kShotSize{1600, 1000};
+/// A tile of the contact sheet, six of which make a sheet 1920 wide. Each is drawn at twice its
+/// size and scaled down, which smooths its edges.
+constexpr Vec2Int kTileSize{315, 216};
+constexpr int kTileSupersampling = 2;
+/// How far the camera stands, in island widths and heights; a tile is seen closer.
+constexpr float kShotDistance = 1.25f;
+constexpr float kTileDistance = 1.05f;
+/// Frames the sky runs before a picture, so that the light is published and rain and snow fall.
+constexpr int kSkyFrames = 20;
 
-int ParseNumber(std::string_view text, std::string_view what) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) {
-    throw UsageError(fmt::format("{} must be a whole number, not '{}'", what, text));
+/// The sky of a level, held at the asked hour, month and weather.
+class Sky {
+ public:
+  explicit Sky(const IslandsOptions& options) {
+    manager = Instantiate(Assets::Template<EnvironmentManager>("Environment"));
+    manager->daysPerSecond = 0;
+    manager->day.SetHour(options.hour == 24 ? 23.99f : options.hour);
+    Year year;
+    year.SetMonths(static_cast<float>(options.month - 1) + 0.5f);
+    manager->yearWithoutCampaign = year;
+    manager->BeginLevel();
+    if (options.weather) Force(*options.weather);
   }
-  return value;
-}
-
-Vec3Int ParseSize(std::string_view text) {
-  const size_t cross = text.find('x');
-  if (cross == std::string_view::npos) throw UsageError("a size is written WxH, as 8x2");
-  const int width = ParseNumber(text.substr(0, cross), "a width");
-  const int height = ParseNumber(text.substr(cross + 1), "a height");
-  if (width < kMinWidth || width > kMaxWidth || height < kMinHeight || height > kMaxHeight) {
-    throw UsageError(fmt::format("islands are {} to {} wide and {} to {} high", kMinWidth,
-                                 kMaxWidth, kMinHeight, kMaxHeight));
+  ~Sky() {
+    if (manager) Destroy(manager->sceneObject);
   }
-  return {width, height, width};
-}
+  Sky(const Sky&) = delete;
+  Sky& operator=(const Sky&) = delete;
 
-Options ParseOptions(std::span<const std::string> arguments) {
-  Options options;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& flag = arguments[i];
-    if (flag == "--church") {
-      options.church = true;
-      continue;
-    }
-    if (i + 1 == arguments.size()) throw UsageError(fmt::format("{} needs a value", flag));
-    const std::string& value = arguments[++i];
-    if (flag == "--seed") {
-      options.seed = ParseNumber(value, "the seed");
-    } else if (flag == "--count") {
-      options.count = ParseNumber(value, "the count");
-    } else if (flag == "--size") {
-      options.size = ParseSize(value);
-    } else if (flag == "--shots") {
-      options.shots = value;
-    } else {
-      throw UsageError(fmt::format("islands knows no {}", flag));
-    }
+ private:
+  void Force(ForcedWeather weather) {
+    const Ref<WorldWeather> world = WorldWeather::Instance();
+    if (!world) throw std::runtime_error("the environment has no weather");
+    WeatherKey key = world->weatherSystem.Current();
+    key.time = manager->day.value;
+    key.thunder = 0;
+    key.wind = weather == ForcedWeather::Clear ? 0.1f : 0.6f;
+    key.cloudCoverage = weather == ForcedWeather::Clear ? 0.0f : 1.0f;
+    key.rainfall = weather == ForcedWeather::Rain ? 1.0f : 0.0f;
+    key.snowfall = weather == ForcedWeather::Snow ? 1.0f : 0.0f;
+    key.snowCoverage = weather == ForcedWeather::Snow ? 1.0f : 0.0f;
+    key.temperature = weather == ForcedWeather::Snow ? -0.6f : 0.6f;
+    world->weatherSystem.SetCurrent(key);
+    world->StartLevel(manager);
   }
-  if (options.count < 1) throw UsageError("the count must be at least 1");
-  return options;
-}
 
-Vec3Int SizeOf(const Options& options, int index) {
-  if (options.size) return *options.size;
-  constexpr int kWidths = kMaxWidth - kMinWidth + 1;
-  constexpr int kSizes = kWidths * (kMaxHeight - kMinHeight + 1);
-  const int size = index % kSizes;
-  const int width = kMinWidth + size % kWidths;
-  return {width, kMinHeight + size / kWidths, width};
+  Ref<EnvironmentManager> manager;
+};
+
+/// The open sea beyond the island's water, lit as the sea shader lights it at this hour.
+Color LitSea() {
+  const Vec3 deep(0x2F / 255.0f, 0x5D / 255.0f, 0x62 / 255.0f);
+  const PropertySet& globals = ShaderGlobals();
+  const Vec3 sunDir(globals.GetVector("_SunDir"));
+  const Vec3 ambient(globals.GetVector("_MaxAmbientColor"));
+  const float cloudLight = globals.GetVector("_CloudCoverage").z;
+  const Vec3 sun = Vec3(globals.GetVector("_SideSunColor")) * (cloudLight > 0 ? cloudLight : 1);
+  if (Dot(ambient, ambient) < 1e-4f || Dot(sun, sun) < 1e-4f) return Color(deep.x, deep.y, deep.z);
+  const float wrapped = Clamp01(-sunDir.y * 0.6f + 0.4f);
+  const Vec3 lit = deep * (ambient * 0.75f + sun * wrapped * 0.5f);
+  return Color(lit.x, lit.y, lit.z);
 }
 
 /// Draws the entered island, as the level builds it, from a three-quarter view above.
-void Shoot(Vec3Int size, const std::filesystem::path& file) {
+Image Shoot(Vec3Int size, Vec2Int pictureSize, float distance) {
+  Screen::ReportSize(pictureSize, false);
   const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
-  camera->backgroundColor = Color(0x2F / 255.0f, 0x5D / 255.0f, 0x62 / 255.0f);
   camera->fieldOfView = 30;
   camera->farClip = 200;
-  const float reach = static_cast<float>(size.x) * 1.55f + size.y;
-  const Vec3 centre(0, size.y * 0.35f, 0);
-  camera->transform->SetPosition(centre + Vec3(-0.62f, 0.78f, -0.62f) * reach * 1.25f);
+  const float reach = static_cast<float>(size.x) * 1.55f + static_cast<float>(size.y);
+  const Vec3 centre(0, static_cast<float>(size.y) * 0.35f, 0);
+  camera->transform->SetPosition(centre + Vec3(-0.62f, 0.78f, -0.62f) * reach * distance);
   camera->transform->LookAt(centre);
-  Graphics::CaptureScreen().SavePng(file);
+  for (int i = 0; i < kSkyFrames; ++i) World::RunFrame(1.0f / 30);
+  camera->backgroundColor = LitSea();
+  Image picture = Graphics::CaptureScreen();
   Destroy(camera->sceneObject);
+  return picture;
 }
 
 /// Builds and enters islands with the game's solver, template and build, one line each.
 int Islands(std::span<const std::string> arguments) {
-  const Options options = ParseOptions(arguments);
+  const IslandsOptions options = IslandsOptions::Parse(arguments);
   Content::EnsureMounted();
   Scenes::Load("Modules");
   const int errorsBefore = Log::ErrorCount();
-  if (options.shots) {
+  std::optional<Sky> sky;
+  std::optional<ContactSheet> sheet;
+  if (options.Draws()) {
     OpenOffScreenDevice();
-    Screen::ReportSize(kShotSize, false);
-    std::filesystem::create_directories(*options.shots);
+    if (options.shots) std::filesystem::create_directories(*options.shots);
+    if (options.sheet) sheet.emplace(options.count, kTileSize);
+    sky.emplace(options);
   }
 
   for (int i = 0; i < options.count; ++i) {
     const int seed = options.seed + i * kSeedSpacing;
-    const Vec3Int size = SizeOf(options, i);
+    const Vec3Int size = options.SizeOf(i);
     // Of the size of the levels that a campaign gives such an island.
     IslandTrial trial({.seed = seed,
                        .size = size,
-                       .minimumBeach = size.x - 3.0f,
+                       .minimumBeach = static_cast<float>(size.x) - 3.0f,
                        .coinTarget = size.x,
                        .church = options.church});
     const IslandTrial::Result result = trial.Run();
@@ -144,20 +152,34 @@ int Islands(std::span<const std::string> arguments) {
         .Add("digest", fmt::format("{:016x}", result.digest))
         .Print();
     if (options.shots) {
-      Shoot(size, *options.shots / fmt::format("island-{}-{}x{}.png", seed, size.x, size.y));
+      const std::string name = fmt::format("island-{}-{}x{}", seed, size.x, size.y);
+      Shoot(size, kShotSize, kShotDistance).SavePng(*options.shots / (name + ".png"));
+      // The level's atlas, as the campaign map cuts its picture from it.
+      result.thumbnail.SavePng(*options.shots / (name + "-atlas.png"));
+    }
+    if (sheet) {
+      sheet->Place(i, Shoot(size, kTileSize * kTileSupersampling, kTileDistance),
+                   fmt::format("{}x{}  #{}", size.x, size.y, seed));
     }
   }
+  if (sheet) sheet->Picture().SavePng(*options.sheet);
+  sky.reset();
   World::Reset();
   return Log::ErrorCount() == errorsBefore ? 0 : 1;
 }
 
 const RegisterVerb kVerb(
-    {"islands", "[--seed S] [--count N] [--size WxH] [--church] [--shots DIR]",
-     "Builds and enters N islands with seeds S, S + 43271 and so on, of size WxH or of each size "
-     "in turn, with the church when asked, as a campaign's levels are built, and prints for each "
-     "its seed, size, solver attempts, rebuilds, solving and building time, spots, beach, houses, "
-     "coins and the digest of its layout and walkable mesh. --shots draws each entered island "
-     "into DIR as a picture.",
+    {"islands",
+     "[--seed S] [--count N] [--size WxH] [--church] [--shots DIR] [--sheet FILE.png] [--hour H] "
+     "[--month M] [--weather clear|rain|snow]",
+     "Builds and enters N islands with seeds S, S + 43271 and so on, of size WxH or of each\n"
+     "size in turn, with the church when asked, as a campaign's levels are built, and prints\n"
+     "for each its seed, size, solver attempts, rebuilds, solving and building time, spots,\n"
+     "beach, houses, coins and the digest of its layout and walkable mesh. --shots draws each\n"
+     "entered island into DIR as a picture, and --sheet all of them into one picture, six to a\n"
+     "row, each with its size and seed. The pictures are lit at hour H (0 to 24, 10 unless\n"
+     "asked) of month M (1 to 12, 6 unless asked), whose season draws the weather unless\n"
+     "--weather forces a clear sky, rain or lying and falling snow.",
      Islands});
 
 }  // namespace

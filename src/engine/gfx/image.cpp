@@ -32,6 +32,28 @@ Image::Image(int width, int height, Color32 fill) : width(width), height(height)
 Color32& Image::At(int x, int y) { return pixels[IndexOf(*this, x, y)]; }
 Color32 Image::At(int x, int y) const { return pixels[IndexOf(*this, x, y)]; }
 
+Image Image::Reduced(int factor) const {
+  Image reduced(width / factor, height / factor);
+  const int n = factor * factor;
+  for (int y = 0; y < reduced.height; ++y) {
+    for (int x = 0; x < reduced.width; ++x) {
+      int r = 0, g = 0, b = 0, a = 0;
+      for (int dy = 0; dy < factor; ++dy) {
+        for (int dx = 0; dx < factor; ++dx) {
+          const Color32 c = At(x * factor + dx, y * factor + dy);
+          r += c.r;
+          g += c.g;
+          b += c.b;
+          a += c.a;
+        }
+      }
+      reduced.At(x, y) = Color32(static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n),
+                                 static_cast<uint8_t>(b / n), static_cast<uint8_t>(a / n));
+    }
+  }
+  return reduced;
+}
+
 void Image::Paste(const Image& source, int x, int y) {
   const int left = std::max(x, 0), right = std::min(x + source.width, width);
   if (left >= right) return;

@@ -23,6 +23,10 @@ struct Image {
   /// Copies `source` with its bottom left corner at (x, y). What does not fit is left out.
   void Paste(const Image& source, int x, int y);
 
+  /// Each pixel the mean of the `factor` × `factor` pixels it covers; a side that does not divide
+  /// drops its last pixels.
+  Image Reduced(int factor) const;
+
   /// Lossless, also for the colour of pixels whose alpha is 0.
   Bytes EncodePng() const;
   /// Throws when the bytes are not a whole PNG file, or a side is above 16384 pixels.

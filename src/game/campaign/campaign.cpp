@@ -9,6 +9,7 @@
 #include "game/campaigngen/difficulty/campaign_difficulty_settings.h"
 #include "game/campaigngen/graph/proto_campaign.h"
 #include "game/campaigngen/level_spawner.h"
+#include "game/campaigngen/level_sprite_baker.h"
 #include "game/foundation/pools/mesh_pool.h"
 #include "game/foundation/pools/texture_pool.h"
 #include "game/heroes/hero_generator.h"
@@ -66,6 +67,7 @@ Routine<GenInfo> Campaign::Setup(std::shared_ptr<skerwind::CampaignSave> save) {
     running = Random::GetState();
   }
   levelSpawner = GetComponentInChildren<LevelSpawner>();
+  levelSpriteBaker = GetComponentInChildren<LevelSpriteBaker>();
   heroesAvaliable = AnimatedState::Create("HeroesAvailable", stateRoot,
                                           {.active = save->HeroesAvailableThisTurn()});
   for (const Ref<ICampaignGenerator>& generator : GetComponentsInChildren<ICampaignGenerator>()) {

@@ -18,6 +18,7 @@ class CampaignSave;
 class HeroGenerator;
 class LevelNode;
 class LevelSpawner;
+class LevelSpriteBaker;
 class MeshPool;
 class ProtoCampaign;
 class TexturePool;
@@ -88,6 +89,7 @@ class Campaign : public Component {
   std::vector<Ref<LevelNode>> levels;  ///< In the save's order.
   Ref<LevelNode> currentLevel;
   Ref<LevelSpawner> levelSpawner;
+  Ref<LevelSpriteBaker> levelSpriteBaker;
   Bounds bounds;
   Rect rect;
   Ref<TexturePool> texturePool;

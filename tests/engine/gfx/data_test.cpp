@@ -33,6 +33,18 @@ TEST_F(GraphicsData, PngKeepsColourUnderAlphaZeroAndRejectsDamage) {
   }
 }
 
+TEST_F(GraphicsData, AReducedImageAveragesEachBlockAndDropsWhatDoesNotDivide) {
+  Image picture(5, 2, Color32(0, 0, 0, 0));
+  picture.At(0, 0) = Color32(200, 100, 40, 255);
+  picture.At(1, 1) = Color32(200, 100, 40, 255);
+  picture.At(4, 0) = Color32(255, 255, 255, 255);
+  const Image reduced = picture.Reduced(2);
+  ASSERT_EQ(reduced.width, 2);
+  ASSERT_EQ(reduced.height, 1);
+  EXPECT_EQ(reduced.At(0, 0), Color32(100, 50, 20, 127));
+  EXPECT_EQ(reduced.At(1, 0), Color32(0, 0, 0, 0));
+}
+
 TEST_F(GraphicsData, AMeshRefusesWhatWouldMakeItInconsistent) {
   const Ref<Mesh> mesh = Triangle();
   EXPECT_THROW(mesh->SetTriangles(std::vector{0, 1, 3}), std::runtime_error);

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "engine/content/scenes.h"
+#include "game/campaign/level_node.h"
+#include "game/campaign/level_state.h"
+#include "game/campaigngen/level_sprite_baker.h"
 #include "game/gameflow/island/island.h"
 #include "game/islandgen/pipeline/mesh_merger2.h"
 #include "game/islandgen/space/island_mesh_colliders.h"
@@ -59,6 +62,9 @@ TEST_F(IslandBuilding, SmallIslandsStandAndAreEnteredFromTheTemplate) {
       EXPECT_TRUE(presence->flowField);
     }
     EXPECT_EQ(island->savedWave, nullptr);
+    // The build drew the island into its level's cell of the atlas, red before any bake.
+    EXPECT_TRUE(island->levelNode->LevelStateRecord()->hasSprite);
+    EXPECT_NE(result.thumbnail.At(4, 4), LevelSpriteBaker::kBlank);
   }
 }
 

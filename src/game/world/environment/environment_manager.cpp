@@ -14,8 +14,10 @@ DECLARE(EnvironmentManager) {
   FIELDS(daysPerSecond, day, overridePause, selectableState, tutorialState, gameWonState);
 }
 
+static_assert(EnvironmentManager::kYearWithoutCampaign == CampaignSave::kFirstYear);
+
 Year EnvironmentManager::GetYear() const {
-  return Profile::campaign ? Profile::campaign->Year2() : Year(CampaignSave::kFirstYear);
+  return Profile::campaign ? Profile::campaign->Year2() : yearWithoutCampaign;
 }
 
 bool EnvironmentManager::ShouldAdvanceTime() const {

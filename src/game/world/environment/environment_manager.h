@@ -29,6 +29,8 @@ class EnvironmentManager : public Singleton<EnvironmentManager>,
     virtual void EndLevel(Ref<EnvironmentManager> envManager) = 0;
   };
 
+  static constexpr float kYearWithoutCampaign = 0.3f;
+
   /// The time of year follows the campaign's progress.
   Year GetYear() const;
   /// Not in the tutorial, nor outside the selectable state, unless the game is won.
@@ -46,6 +48,8 @@ class EnvironmentManager : public Singleton<EnvironmentManager>,
 
   float daysPerSecond = 0.001f;
   Day day;
+  /// The time of year while no campaign is played, as in the lab's pictures.
+  Year yearWithoutCampaign{kYearWithoutCampaign};
   bool overridePause = false;
   Ref<State> selectableState;
   Ref<State> tutorialState;

@@ -1,0 +1,90 @@
+#include "lab/islands_options.h"
+
+#include <charconv>
+
+#include "lab/verb.h"
+
+namespace lab {
+namespace {
+
+using namespace engine;
+
+template <typename T>
+T ParseNumber(std::string_view text, std::string_view what) {
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    throw UsageError(fmt::format("{} must be a number, not '{}'", what, text));
+  }
+  return value;
+}
+
+Vec3Int ParseSize(std::string_view text) {
+  using O = IslandsOptions;
+  const size_t cross = text.find('x');
+  if (cross == std::string_view::npos) throw UsageError("a size is written WxH, as 8x2");
+  const int width = ParseNumber<int>(text.substr(0, cross), "a width");
+  const int height = ParseNumber<int>(text.substr(cross + 1), "a height");
+  if (width < O::kMinWidth || width > O::kMaxWidth || height < O::kMinHeight ||
+      height > O::kMaxHeight) {
+    throw UsageError(fmt::format("islands are {} to {} wide and {} to {} high", O::kMinWidth,
+                                 O::kMaxWidth, O::kMinHeight, O::kMaxHeight));
+  }
+  return {width, height, width};
+}
+
+ForcedWeather ParseWeather(std::string_view text) {
+  if (text == "clear") return ForcedWeather::Clear;
+  if (text == "rain") return ForcedWeather::Rain;
+  if (text == "snow") return ForcedWeather::Snow;
+  throw UsageError(fmt::format("the weather is clear, rain or snow, not '{}'", text));
+}
+
+}  // namespace
+
+IslandsOptions IslandsOptions::Parse(std::span<const std::string> arguments) {
+  IslandsOptions options;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& flag = arguments[i];
+    if (flag == "--church") {
+      options.church = true;
+      continue;
+    }
+    if (i + 1 == arguments.size()) throw UsageError(fmt::format("{} needs a value", flag));
+    const std::string& value = arguments[++i];
+    if (flag == "--seed") {
+      options.seed = ParseNumber<int>(value, "the seed");
+    } else if (flag == "--count") {
+      options.count = ParseNumber<int>(value, "the count");
+    } else if (flag == "--size") {
+      options.size = ParseSize(value);
+    } else if (flag == "--shots") {
+      options.shots = value;
+    } else if (flag == "--sheet") {
+      options.sheet = value;
+    } else if (flag == "--hour") {
+      options.hour = ParseNumber<float>(value, "the hour");
+      if (!(options.hour >= 0 && options.hour <= 24)) throw UsageError("the hour is 0 to 24");
+    } else if (flag == "--month") {
+      options.month = ParseNumber<int>(value, "the month");
+      if (options.month < 1 || options.month > 12) throw UsageError("the month is 1 to 12");
+    } else if (flag == "--weather") {
+      options.weather = ParseWeather(value);
+    } else {
+      throw UsageError(fmt::format("islands knows no {}", flag));
+    }
+  }
+  if (options.count < 1) throw UsageError("the count must be at least 1");
+  return options;
+}
+
+Vec3Int IslandsOptions::SizeOf(int index) const {
+  if (size) return *size;
+  constexpr int kWidths = kMaxWidth - kMinWidth + 1;
+  constexpr int kSizes = kWidths * (kMaxHeight - kMinHeight + 1);
+  const int step = index % kSizes;
+  const int width = kMinWidth + step % kWidths;
+  return {width, kMinHeight + step / kWidths, width};
+}
+
+}  // namespace lab

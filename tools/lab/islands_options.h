@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "engine/math/vector.h"
+
+namespace lab {
+
+/// Forces the sky of the pictures: a clear sky, rain or snow lying on the ground.
+enum class ForcedWeather { Clear, Rain, Snow };
+
+/// What `islands` is asked to do.
+struct IslandsOptions {
+  static constexpr int kMinWidth = 6, kMaxWidth = 11, kMinHeight = 1, kMaxHeight = 4;
+
+  int seed = 1;
+  int count = 1;
+  std::optional<engine::Vec3Int> size;  ///< Else each island takes the next of every size in turn.
+  bool church = false;
+  std::optional<std::filesystem::path> shots;  ///< A picture of each island goes here.
+  std::optional<std::filesystem::path> sheet;  ///< One picture of them all goes here.
+  float hour = 10;                             ///< Of the environment's clock, 0 to 24.
+  int month = 6;                               ///< 1 to 12; the weather of the season follows.
+  std::optional<ForcedWeather> weather;        ///< Else the season draws it.
+
+  /// Throws `UsageError` on a flag or value that is not understood.
+  static IslandsOptions Parse(std::span<const std::string> arguments);
+
+  /// The size of the island at `index` of the run.
+  engine::Vec3Int SizeOf(int index) const;
+  bool Draws() const { return shots || sheet; }
+};
+
+}  // namespace lab
