@@ -13,6 +13,7 @@
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/campaigngen/difficulty/campaign_difficulty_settings.h"
+#include "game/campaigngen/graph/graph_generator.h"
 #include "game/campaigngen/graph/proto_campaign.h"
 #include "game/profile/records/campaign_save.h"
 #include "lab/campaigns.h"
@@ -108,13 +109,34 @@ TEST_F(CampaignTest, LevelsBeyondTheWalksStillTouchTheMapAndTheEndStaysLast) {
 }
 
 TEST_F(CampaignTest, SettingsThatCannotMakeACampaignSaySo) {
-  const auto tiny = CreateAsset<CampaignDifficultySettings>("Tiny");
-  tiny->levelCount = 12;
-  try {
-    Build(tiny, 1);
-    ADD_FAILURE() << "a campaign of 12 levels was made";
-  } catch (const std::exception& error) {
-    EXPECT_THAT(error.what(), HasSubstr("12 levels"));
+  struct Bad {
+    int levelCount;
+    int eldoradoCount;
+    int totalGold;
+    const char* says;
+  };
+  // Too few levels for the walks, or for the coin base beside the Eldorados; a strip on which no
+  // walk that short reaches the end; too few coins for the levels to share out.
+  int made = 0;
+  for (const Bad& bad : {Bad{12, 0, 400, "12 levels"}, Bad{24, 4, 400, "24 levels with 4"},
+                         Bad{13, 0, 400, "No walk of at most 2 islands"},
+                         Bad{48, 3, 10, "cannot share out only 10 coins"}}) {
+    SCOPED_TRACE(bad.says);
+    const auto settings = CreateAsset<CampaignDifficultySettings>(fmt::format("Bad{}", ++made));
+    settings->levelCount = bad.levelCount;
+    settings->totalGold = bad.totalGold;
+    const Ref<Campaign> campaign = Instantiate(Assets::Template<Campaign>("Campaign"));
+    campaign->normalSettings = settings;
+    campaign->GetComponentInChildren<GraphGenerator>()->eldoradoCount = bad.eldoradoCount;
+    auto save = std::make_shared<CampaignSave>();
+    save->prefs.difficulty = Difficulty::Normal;
+    try {
+      campaign->Create(save).Finish();
+      ADD_FAILURE() << "a campaign was made";
+    } catch (const std::exception& error) {
+      EXPECT_THAT(error.what(), HasSubstr(bad.says));
+    }
+    DestroyNow(campaign->sceneObject);
   }
 }
 
