@@ -56,7 +56,29 @@ TEST_F(CampaignTest, SeedsAtEachDifficultyGiveWinnableCampaigns) {
       EXPECT_TRUE(start.Unlocked());
       EXPECT_EQ(start.width, 6);
       EXPECT_EQ(start.height, 2);
+      EXPECT_EQ(start.frontierDepth, 0);
+      // Only the start is open; the fourth level always holds a hero, and heroes are numbered
+      // from 2 in the order of the levels.
+      const auto& levels = report.save->levelStates;
+      EXPECT_GE(levels[3]->heroId, 0);
+      int nextHero = 2;
+      for (size_t i = 1; i < levels.size(); ++i) {
+        EXPECT_FALSE(levels[i]->Unlocked());
+        EXPECT_EQ(levels[i]->index, i);
+        if (levels[i]->heroId >= 0) EXPECT_EQ(levels[i]->heroId, nextHero++);
+      }
     }
+  }
+}
+
+TEST_F(CampaignTest, ACampaignWithoutCheckpointsHasNone) {
+  const auto settings = CreateAsset<CampaignDifficultySettings>("NoCheckpoints");
+  settings->checkpointCount = 0;
+  const Ref<Campaign> campaign = Build(settings, 9);
+  const CampaignSave& save = *campaign->CampaignSave();
+  EXPECT_FALSE(save.hasAnyCheckpoints);
+  for (const Shared<LevelState>& level : save.levelStates) {
+    EXPECT_EQ(level->checkpointState, LevelState::CheckpointState::None);
   }
 }
 
