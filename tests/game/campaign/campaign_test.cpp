@@ -71,14 +71,25 @@ TEST_F(CampaignTest, SeedsAtEachDifficultyGiveWinnableCampaigns) {
   }
 }
 
-TEST_F(CampaignTest, ACampaignWithoutCheckpointsHasNone) {
-  const auto settings = CreateAsset<CampaignDifficultySettings>("NoCheckpoints");
-  settings->checkpointCount = 0;
-  const Ref<Campaign> campaign = Build(settings, 9);
-  const CampaignSave& save = *campaign->CampaignSave();
-  EXPECT_FALSE(save.hasAnyCheckpoints);
-  for (const Shared<LevelState>& level : save.levelStates) {
-    EXPECT_EQ(level->checkpointState, LevelState::CheckpointState::None);
+TEST_F(CampaignTest, CheckpointsComeOnlyAsFarAsTheirStretchOfTheCampaignHasRoom) {
+  const auto settings = CreateAsset<CampaignDifficultySettings>("Checkpoints");
+  for (const int wanted : {0, 100}) {
+    settings->checkpointCount = wanted;
+    const Ref<Campaign> campaign = Build(settings, 9);
+    const CampaignSave& save = *campaign->CampaignSave();
+    const int count = static_cast<int>(save.levelStates.size());
+    int made = 0;
+    for (const Shared<LevelState>& level : save.levelStates) {
+      if (level->checkpointState == LevelState::CheckpointState::None) continue;
+      made += 1;
+      EXPECT_GE(level->index, count * 4 / 10);
+      EXPECT_LT(level->index, count - 1 - (count * 4 + 9) / 10);
+    }
+    EXPECT_EQ(save.hasAnyCheckpoints, wanted > 0);
+    // The free levels of the stretch each take one, and what is left of the count is dropped.
+    if (wanted > 0) EXPECT_GT(made, 2);
+    if (wanted == 0) EXPECT_EQ(made, 0);
+    DestroyNow(campaign->sceneObject);
   }
 }
 
