@@ -147,20 +147,25 @@ TEST_F(CampaignTest, SettingsThatCannotMakeACampaignSaySo) {
     int eldoradoCount;
     int totalGold;
     const char* says;
+    bool sizes = true;
   };
   // Too few levels for the walks, or for the coin base beside the Eldorados; a strip on which no
-  // walk that short reaches the end; too few coins for the levels to share out.
+  // walk that short reaches the end; too few coins for the levels to share out; a size table that
+  // covers no progress, and so gives no length of map.
   int made = 0;
   for (const Bad& bad : {Bad{12, 0, 400, "12 levels"}, Bad{24, 4, 400, "24 levels with 4"},
                          Bad{13, 0, 400, "No walk of at most 2 islands"},
-                         Bad{48, 3, 10, "cannot share out only 10 coins"}}) {
+                         Bad{48, 3, 10, "cannot share out only 10 coins"},
+                         Bad{48, 3, 400, "size table of the campaign gives no map", false}}) {
     SCOPED_TRACE(bad.says);
     const auto settings = CreateAsset<CampaignDifficultySettings>(fmt::format("Bad{}", ++made));
     settings->levelCount = bad.levelCount;
     settings->totalGold = bad.totalGold;
     const Ref<Campaign> campaign = Instantiate(Assets::Template<Campaign>("Campaign"));
     campaign->normalSettings = settings;
-    campaign->GetComponentInChildren<GraphGenerator>()->eldoradoCount = bad.eldoradoCount;
+    const Ref<GraphGenerator> generator = campaign->GetComponentInChildren<GraphGenerator>();
+    generator->eldoradoCount = bad.eldoradoCount;
+    if (!bad.sizes) generator->islandSizeField = IslandSizeField(6, 11, 1, 4);
     auto save = std::make_shared<CampaignSave>();
     save->prefs.difficulty = Difficulty::Normal;
     try {
