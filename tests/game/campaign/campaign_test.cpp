@@ -13,6 +13,7 @@
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/campaigngen/difficulty/campaign_difficulty_settings.h"
+#include "game/campaigngen/graph/graph_generator.h"
 #include "game/campaigngen/graph/proto_campaign.h"
 #include "game/profile/records/campaign_save.h"
 #include "lab/campaigns.h"
@@ -55,7 +56,40 @@ TEST_F(CampaignTest, SeedsAtEachDifficultyGiveWinnableCampaigns) {
       EXPECT_TRUE(start.Unlocked());
       EXPECT_EQ(start.width, 6);
       EXPECT_EQ(start.height, 2);
+      EXPECT_EQ(start.frontierDepth, 0);
+      // Only the start is open; the fourth level always holds a hero, and heroes are numbered
+      // from 2 in the order of the levels.
+      const auto& levels = report.save->levelStates;
+      EXPECT_GE(levels[3]->heroId, 0);
+      int nextHero = 2;
+      for (size_t i = 1; i < levels.size(); ++i) {
+        EXPECT_FALSE(levels[i]->Unlocked());
+        EXPECT_EQ(levels[i]->index, i);
+        if (levels[i]->heroId >= 0) EXPECT_EQ(levels[i]->heroId, nextHero++);
+      }
     }
+  }
+}
+
+TEST_F(CampaignTest, CheckpointsComeOnlyAsFarAsTheirStretchOfTheCampaignHasRoom) {
+  const auto settings = CreateAsset<CampaignDifficultySettings>("Checkpoints");
+  for (const int wanted : {0, 100}) {
+    settings->checkpointCount = wanted;
+    const Ref<Campaign> campaign = Build(settings, 9);
+    const CampaignSave& save = *campaign->CampaignSave();
+    const int count = static_cast<int>(save.levelStates.size());
+    int made = 0;
+    for (const Shared<LevelState>& level : save.levelStates) {
+      if (level->checkpointState == LevelState::CheckpointState::None) continue;
+      made += 1;
+      EXPECT_GE(level->index, count * 4 / 10);
+      EXPECT_LT(level->index, count - 1 - (count * 4 + 9) / 10);
+    }
+    EXPECT_EQ(save.hasAnyCheckpoints, wanted > 0);
+    // The free levels of the stretch each take one, and what is left of the count is dropped.
+    if (wanted > 0) EXPECT_GT(made, 2);
+    if (wanted == 0) EXPECT_EQ(made, 0);
+    DestroyNow(campaign->sceneObject);
   }
 }
 
@@ -108,13 +142,39 @@ TEST_F(CampaignTest, LevelsBeyondTheWalksStillTouchTheMapAndTheEndStaysLast) {
 }
 
 TEST_F(CampaignTest, SettingsThatCannotMakeACampaignSaySo) {
-  const auto tiny = CreateAsset<CampaignDifficultySettings>("Tiny");
-  tiny->levelCount = 12;
-  try {
-    Build(tiny, 1);
-    ADD_FAILURE() << "a campaign of 12 levels was made";
-  } catch (const std::exception& error) {
-    EXPECT_THAT(error.what(), HasSubstr("12 levels"));
+  struct Bad {
+    int levelCount;
+    int eldoradoCount;
+    int totalGold;
+    const char* says;
+    bool sizes = true;
+  };
+  // Too few levels for the walks, or for the coin base beside the Eldorados; a strip on which no
+  // walk that short reaches the end; too few coins for the levels to share out; a size table that
+  // covers no progress, and so gives no length of map.
+  int made = 0;
+  for (const Bad& bad : {Bad{12, 0, 400, "12 levels"}, Bad{24, 4, 400, "24 levels with 4"},
+                         Bad{13, 0, 400, "No walk of at most 2 islands"},
+                         Bad{48, 3, 10, "cannot share out only 10 coins"},
+                         Bad{48, 3, 400, "size table of the campaign gives no map", false}}) {
+    SCOPED_TRACE(bad.says);
+    const auto settings = CreateAsset<CampaignDifficultySettings>(fmt::format("Bad{}", ++made));
+    settings->levelCount = bad.levelCount;
+    settings->totalGold = bad.totalGold;
+    const Ref<Campaign> campaign = Instantiate(Assets::Template<Campaign>("Campaign"));
+    campaign->normalSettings = settings;
+    const Ref<GraphGenerator> generator = campaign->GetComponentInChildren<GraphGenerator>();
+    generator->eldoradoCount = bad.eldoradoCount;
+    if (!bad.sizes) generator->islandSizeField = IslandSizeField(6, 11, 1, 4);
+    auto save = std::make_shared<CampaignSave>();
+    save->prefs.difficulty = Difficulty::Normal;
+    try {
+      campaign->Create(save).Finish();
+      ADD_FAILURE() << "a campaign was made";
+    } catch (const std::exception& error) {
+      EXPECT_THAT(error.what(), HasSubstr(bad.says));
+    }
+    DestroyNow(campaign->sceneObject);
   }
 }
 

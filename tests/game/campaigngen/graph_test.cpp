@@ -9,6 +9,13 @@
 #include "game/campaigngen/graph/graph_generator.h"
 #include "game/campaigngen/graph/island_size_field.h"
 #include "game/campaigngen/graph/proto_campaign.h"
+#include "game/heroes/upgrades/hero_upgrade_definition.h"
+#include "game/heroes/upgrades/hero_upgrade_type.h"
+#include "game/heroes/upgrades/serializable_hero_upgrade.h"
+#include "game/profile/profile.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/profile/records/meta_inventory.h"
+#include "game/profile/records/user_save.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -146,6 +153,27 @@ TEST(GraphGenerator, FindsTheNearestRewardAboveFirstOnATie) {
   EXPECT_EQ(GraphGenerator::FindRewardIndex(nodes, 4, RewardType::Hero), 4);
 }
 
+TEST(GraphGenerator, CoinsAboveOrBelowTheTotalAreHandedOutFromTheFirstLevel) {
+  const auto balanced = [](std::vector<int> targets, int pool) {
+    std::vector<Shared<LevelState>> records;
+    for (const int target : targets) {
+      records.push_back(std::make_shared<LevelState>());
+      records.back()->coinTarget = static_cast<uint8_t>(target);
+    }
+    GraphGenerator::BalanceCoins(records, pool, 100);
+    std::vector<int> after;
+    for (const Shared<LevelState>& record : records) after.push_back(record->coinTarget);
+    return after;
+  };
+  EXPECT_THAT(balanced({5, 5, 5, 5}, 3), ElementsAre(6, 6, 6, 5));
+  EXPECT_THAT(balanced({1, 2}, 5), ElementsAre(4, 4));
+  // A deficit passes over levels below 3 coins, cycling from the first.
+  EXPECT_THAT(balanced({2, 4, 3}, -3), ElementsAre(2, 2, 2));
+  EXPECT_THAT(balanced({9, 2}, -4), ElementsAre(5, 2));
+  // No level can give up another coin: an error, not an endless loop.
+  EXPECT_THROW(balanced({2, 3}, -2), std::exception);
+}
+
 TEST(CampaignCurve, SamplesBetweenItsPinnedEnds) {
   const CampaignCurve waves(3, 5, 7, 10);
   const Vec2 pair = waves.SampleMinMax(3, 1, 0.75f);
@@ -155,6 +183,12 @@ TEST(CampaignCurve, SamplesBetweenItsPinnedEnds) {
   EXPECT_EQ(waves.SampleMinMax(0, 0, 1), Vec2(3, 5));
   EXPECT_EQ(waves.SampleMinMax(4, 0, 1), Vec2(7, 10));
   EXPECT_FLOAT_EQ(waves.Sample(3, 1, 0.75f, 2), 8.75f);
+
+  // Before the start anchor and beyond the interpolator's range: the anchor's pair, its ends.
+  CampaignCurve pinned(0, 0, 10, 10);
+  pinned.startKeys.push_back({2, 4});
+  EXPECT_EQ(pinned.SampleMinMax(2, 2, 0.1f), Vec2(2, 4));
+  EXPECT_FLOAT_EQ(pinned.Sample(2, 2, 0.1f, -1), 2);
 
   CampaignCurve mid(0, 0, 10, 10);
   mid.midKeys = {{3, 3, 0.3f}, {7, 7, 0.7f}};
@@ -175,6 +209,58 @@ TEST(IslandSizeField, PicksAmongTheSizesThatCoverTheProgress) {
 }
 
 using IslandSizeFieldTest = test::EngineTest;
+using GraphGeneratorTest = test::EngineTest;
+
+TEST_F(GraphGeneratorTest, ALoadTakesBackMetaRewardsThePlayerStartsWithAndMeasuresFromTheOrigin) {
+  const auto item = CreateAsset<HeroUpgradeType>("Carried");
+  const auto owned = CreateAsset<HeroUpgradeDefinition>("Owned");
+  const auto fresh = CreateAsset<HeroUpgradeDefinition>("Fresh");
+  owned->upgradeType = fresh->upgradeType = item;
+  const Shared<UserSave> profile = Profile::userSave;
+  Profile::userSave = std::make_shared<UserSave>();
+  Profile::userSave->inventory->Add(owned, 0, true);
+  auto save = std::make_shared<CampaignSave>();
+  for (int i = 0; i < 4; ++i) {
+    save->levelStates.push_back(std::make_shared<LevelState>());
+    LevelState& level = *save->levelStates.back();
+    level.width = 6;
+    level.SetPos(Vec2(10.0f * static_cast<float>(i + 1), 5));
+    level.metaReward = true;
+  }
+  save->levelStates[0]->SetItem(owned);
+  save->levelStates[1]->SetItem(fresh);
+  // Level 2 gives nothing; level 3 a hero not yet recruited, whose trait counts over the item.
+  auto hero = std::make_shared<HeroDefinition>(2);
+  hero->traitUpgrade = SerializableHeroUpgrade::Of(owned);
+  hero->propertyBank.SetBool("MetaTrait", true);
+  save->heroes.push_back(hero);
+  save->levelStates[3]->heroId = 2;
+  save->levelStates[3]->SetItem(fresh);
+  const Ref<Campaign> campaign = Make<Campaign>();
+  campaign->SetCampaignSave(save);
+  Make<GraphGenerator>()->OnCampaignGeneration(campaign).Finish();
+  Profile::userSave = profile;
+
+  std::vector<bool> meta;
+  for (const Shared<LevelState>& level : save->levelStates) meta.push_back(level->metaReward);
+  EXPECT_THAT(meta, ElementsAre(false, true, false, false));
+  EXPECT_FALSE(hero->propertyBank.PickBool("MetaTrait", [] { return true; }));
+  // Every level lies right of the origin and above it, yet the map reaches it.
+  EXPECT_FLOAT_EQ(campaign->rect.XMin(), 0);
+  EXPECT_FLOAT_EQ(campaign->rect.YMin(), 0);
+  EXPECT_FLOAT_EQ(campaign->rect.XMax(), 40 + 4.8f);
+  EXPECT_FLOAT_EQ(campaign->rect.YMax(), 5 + 4.8f);
+}
+
+TEST_F(GraphGeneratorTest, ARaiderTypeListedTwiceStopsTheHealthTable) {
+  const auto settings = CreateAsset<CampaignDifficultySettings>("Twice");
+  EXPECT_TRUE(settings->vikingHealthMultipliers.empty());
+  settings->_vikingHealthMultipliers = {
+      {VikingType::Tank, 1.5f}, {VikingType::Sword, 2}, {VikingType::Tank, 3}};
+  EXPECT_THROW(settings->RebuildDictionary(), std::exception);
+  EXPECT_EQ(settings->vikingHealthMultipliers.size(), 2u);
+  EXPECT_FLOAT_EQ(settings->vikingHealthMultipliers.at(VikingType::Tank), 1.5f);
+}
 
 TEST_F(IslandSizeFieldTest, AProgressThatNoSizeCoversGivesTheSmallestIsland) {
   IslandSizeField field;

@@ -7,12 +7,14 @@
 #include "game/campaign/campaign.h"
 #include "game/campaigngen/graph/island_size_field.h"
 #include "game/campaigngen/graph/proto_campaign.h"
+#include "game/foundation/records/shared.h"
 
 namespace skerwind {
 
 class CampaignDifficultySettings;
 class HeroUpgradeDefinition;
 class HeroUpgradeType;
+class LevelState;
 
 /// Shapes a new campaign's map: scatters more candidate islands than it needs over a long strip,
 /// links neighbours without crossings, chooses the levels by walks between a fixed start and end
@@ -63,6 +65,10 @@ class GraphGenerator : public CampaignComponent,
   /// One comparison of the adjacent-swap sort by `Node::Compare`, which keeps the node at
   /// `endIndex` last and follows it. False once the sort is done.
   static bool SortStep(ProtoCampaign& graph, int& i, int& furthest, int& endIndex);
+  /// Hands `pool`, the coins that the targets of `records` fall short of the total by (or, when
+  /// negative, exceed it by), out a coin at a time from record 0 on; a coin is only taken from a
+  /// level that holds 3 or more. Fails when no level can give up another.
+  static void BalanceCoins(std::vector<Shared<LevelState>>& records, int pool, int totalGold);
 
   float mapHeight = 70;
   int itemCount = 8;

@@ -221,6 +221,11 @@ void GraphGenerator::SetCoinTargets(Run& run, Ref<Campaign> campaign) {
     records[i]->coinTarget = static_cast<uint8_t>(coins);
     pool -= coins;
   }
+  BalanceCoins(records, pool, run.settings->totalGold);
+}
+
+void GraphGenerator::BalanceCoins(std::vector<Shared<LevelState>>& records, int pool,
+                                  int totalGold) {
   const int n = static_cast<int>(records.size());
   for (int k = 0; k < pool; ++k) records[k % n]->coinTarget += 1;
   // A deficit comes one coin at a time from levels with 3 or more. Where none has that many, the
@@ -228,7 +233,7 @@ void GraphGenerator::SetCoinTargets(Run& run, Ref<Campaign> campaign) {
   for (int k = 0, idle = 0; pool < 0; ++k) {
     LevelState& record = *records[k % n];
     if (record.coinTarget < 3) {
-      if (++idle > n) Fail("The levels cannot share out only {} coins", run.settings->totalGold);
+      if (++idle > n) Fail("The levels cannot share out only {} coins", totalGold);
       continue;
     }
     idle = 0;
