@@ -1,3 +1,4 @@
+#include <chrono>
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "engine/host/file_system.h"
@@ -41,9 +42,12 @@ class CampaignLoad : public ProfileTest {
 
   void Run(Routine<> routine) {
     const RoutineHandle running = manager->StartRoutine(std::move(routine));
-    for (int frame = 0; running.IsRunning() && frame < 3000; ++frame) {
+    // The loads wait on the storage worker, which a busy machine may keep waiting a long while;
+    // the limit only keeps a load that never ends from hanging the test.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (running.IsRunning() && std::chrono::steady_clock::now() < limit) {
       RunFrames();
-      std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ASSERT_FALSE(running.IsRunning());
     Settle();
