@@ -31,6 +31,7 @@ struct Options {
   int count = 1;
   std::optional<Vec3Int> size;  ///< Else each island takes the next of every size in turn.
   bool church = false;
+  std::string tiles;
   std::optional<std::filesystem::path> shots;  ///< A picture of each island goes here.
 };
 
@@ -76,6 +77,8 @@ Options ParseOptions(std::span<const std::string> arguments) {
       options.size = ParseSize(value);
     } else if (flag == "--shots") {
       options.shots = value;
+    } else if (flag == "--tiles") {
+      options.tiles = value;
     } else {
       throw UsageError(fmt::format("islands knows no {}", flag));
     }
@@ -127,7 +130,8 @@ int Islands(std::span<const std::string> arguments) {
                        .size = size,
                        .minimumBeach = size.x - 3.0f,
                        .coinTarget = size.x,
-                       .church = options.church});
+                       .church = options.church,
+                       .tiles = options.tiles});
     const IslandTrial::Result result = trial.Run();
     JsonLine()
         .Add("seed", seed)
@@ -152,9 +156,10 @@ int Islands(std::span<const std::string> arguments) {
 }
 
 const RegisterVerb kVerb(
-    {"islands", "[--seed S] [--count N] [--size WxH] [--church] [--shots DIR]",
+    {"islands", "[--seed S] [--count N] [--size WxH] [--church] [--tiles NAME] [--shots DIR]",
      "Builds and enters N islands with seeds S, S + 43271 and so on, of size WxH or of each size "
-     "in turn, with the church when asked, as a campaign's levels are built, and prints for each "
+     "in turn, with the church when asked and the tile set NAME, as a campaign's levels are built, "
+     "and prints for each "
      "its seed, size, solver attempts, rebuilds, solving and building time, spots, beach, houses, "
      "coins and the digest of its layout and walkable mesh. --shots draws each entered island "
      "into DIR as a picture.",
