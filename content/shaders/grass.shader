@@ -83,7 +83,10 @@ void main() {
   float light = smoothstep(0.36, 0.46, dot(tex.rgb, vec3(0.3, 0.55, 0.15)));
   float snow = clamp(_SnowAmount, 0.0, 1.0) * (0.2 + 0.7 * light) * smoothstep(0.05, 0.4, height);
   albedo = mix(albedo, _SnowTint.rgb, snow);
-  vec3 lit = PaintedLight(albedo, normalize(normal));
+  // A normal lost on the way (a quad whose axes fold together) lights the plant from above.
+  float lengthSq = dot(normal, normal);
+  vec3 facing = lengthSq > 1e-6 ? normal * inversesqrt(lengthSq) : vec3(0.0, 1.0, 0.0);
+  vec3 lit = PaintedLight(albedo, facing);
 #if defined(_OUTLINE_INNER)
   // A soft ink edge just inside the silhouette.
   lit = mix(_InkColor.rgb, lit, smoothstep(0.5, 0.8, tex.a));

@@ -9,6 +9,7 @@
 #include "game/campaign/campaign.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
+#include "game/campaign/level_state_object_references.h"
 #include "game/campaigngen/level_sprite_baker.h"
 #include "game/foundation/pools/mesh_pool.h"
 #include "game/foundation/threads/thread_worker.h"
@@ -77,6 +78,20 @@ IslandTrial::IslandTrial(const Level& level) : parts(std::make_unique<Parts>()) 
   state->height = static_cast<uint8_t>(level.size.y);
   state->coinTarget = static_cast<uint8_t>(level.coinTarget);
   if (level.church) state->checkpointState = LevelState::CheckpointState::Available;
+  if (!level.tiles.empty())
+    state->objectReferences.emplace_back(LevelObjectReference::Key::Tiles, level.tiles);
+  // The woods and turf that the campaign's levels are given, known by name as the campaign's
+  // assigners make them known.
+  const auto give = [&](LevelObjectReference::Key key, const char* name) {
+    if (const Ref<SceneObject> definition = Assets::FindTemplate(name)) {
+      LevelStateObjectReferences::AddToDict(definition);
+    }
+    state->objectReferences.emplace_back(key, name);
+  };
+  give(LevelObjectReference::Key::Forest, "Pines");
+  for (const char* grass : {"Meadow", "WinterTufts", "Gorse"}) {
+    give(LevelObjectReference::Key::Grass, grass);
+  }
   parts->level->minimumBeach = level.minimumBeach;
   parts->level->Setup(state);
   parts->campaign->levels.push_back(parts->level);

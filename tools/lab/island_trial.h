@@ -25,6 +25,7 @@ class IslandTrial {
     float minimumBeach = 5;
     int coinTarget = 8;
     bool church = false;
+    std::string tiles;  ///< The tile set that picks the island's style; none keeps the plain kit.
   };
 
   struct Result {

@@ -60,6 +60,8 @@ IslandsOptions IslandsOptions::Parse(std::span<const std::string> arguments) {
       options.size = ParseSize(value);
     } else if (flag == "--shots") {
       options.shots = value;
+    } else if (flag == "--tiles") {
+      options.tiles = value;
     } else if (flag == "--sheet") {
       options.sheet = value;
     } else if (flag == "--hour") {

@@ -135,7 +135,8 @@ int Islands(std::span<const std::string> arguments) {
                        .size = size,
                        .minimumBeach = static_cast<float>(size.x) - 3.0f,
                        .coinTarget = size.x,
-                       .church = options.church});
+                       .church = options.church,
+                       .tiles = options.tiles});
     const IslandTrial::Result result = trial.Run();
     JsonLine()
         .Add("seed", seed)
@@ -170,10 +171,11 @@ int Islands(std::span<const std::string> arguments) {
 
 const RegisterVerb kVerb(
     {"islands",
-     "[--seed S] [--count N] [--size WxH] [--church] [--shots DIR] [--sheet FILE.png] [--hour H] "
-     "[--month M] [--weather clear|rain|snow]",
+     "[--seed S] [--count N] [--size WxH] [--church] [--tiles NAME] [--shots DIR] "
+     "[--sheet FILE.png] [--hour H] [--month M] [--weather clear|rain|snow]",
      "Builds and enters N islands with seeds S, S + 43271 and so on, of size WxH or of each\n"
-     "size in turn, with the church when asked, as a campaign's levels are built, and prints\n"
+     "size in turn, with the church when asked and the tile set NAME (Meadow, Heath, Skerry or\n"
+     "Cliffs), as a campaign's levels are built, and prints\n"
      "for each its seed, size, solver attempts, rebuilds, solving and building time, spots,\n"
      "beach, houses, coins and the digest of its layout and walkable mesh. --shots draws each\n"
      "entered island into DIR as a picture, and --sheet all of them into one picture, six to a\n"

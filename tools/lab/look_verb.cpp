@@ -120,11 +120,14 @@ int Look(std::span<const std::string> arguments) {
     }
     merger->Process(*wave->savedWave).Finish();
   }
-  const Ref<SceneObject> looks = Instantiate(Assets::FindTemplate("IslandLook"), root->transform);
-  // The island's mergers are siblings, as their derived materials need.
-  for (const Ref<MeshMerger2>& merger : looks->GetComponentsInChildren<MeshMerger2>()) {
-    merger->transform->SetParent(root->transform);
-    merger->Process(*wave->savedWave).Finish();
+  // The look's pieces in the island's order; the haze's sea is a sibling of the other mergers, as
+  // their derived materials need.
+  for (const char* piece :
+       {"IslandHaze", "IslandLightBake", "IslandLook", "IslandPictureFromAbove"}) {
+    const Ref<SceneObject> part = Instantiate(Assets::FindTemplate(piece), root->transform);
+    for (const Ref<MeshMerger2>& merger : part->GetComponentsInChildren<MeshMerger2>()) {
+      merger->Process(*wave->savedWave).Finish();
+    }
   }
   RunHooks<IIslandAwake>(root, [&](IIslandAwake& hook) { hook.OnIslandAwake(island); });
   RunHooks<IIslandFirstEnter>(

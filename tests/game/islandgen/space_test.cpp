@@ -6,9 +6,13 @@
 #include "game/islandgen/modules/module.h"
 #include "game/islandgen/modules/oriented_module.h"
 #include "game/islandgen/solver/saved_wave.h"
+#include "game/islandgen/space/island_ground.h"
 #include "game/islandgen/space/island_mesh_colliders.h"
 #include "game/islandgen/space/vavuv_opace.h"
 #include "game/islandgen/space/voxel_colliders.h"
+#include "game/navigation/mesh/nav_elements.h"
+#include "game/navigation/mesh/nav_pos.h"
+#include "game/navigation/mesh/navigation_mesh.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -105,6 +109,70 @@ TEST_F(VoxelSpace, TheClosestFloorIsTheTopOfTheNearestSolidRun) {
   // A column without a floor answers 0, also beyond the grid's edge.
   EXPECT_EQ(space->GetClosestFloor(CornerWorld(0, 2, 0)).y, 0);
   EXPECT_EQ(space->GetClosestFloor(Vec3(-40, 1, 0)).y, 0);
+}
+
+TEST_F(VoxelSpace, TheLightBakeAndTheWindReadTheSameCornersAsTheSpace) {
+  Solid({{{2, 0, 2}, {3, 0, 3}}});
+  Corner(4, 1, 4).coverage = 0.4f;
+  const VavuvOpaceLight light(space);
+  EXPECT_EQ(light.Size(), Vec3Int(6, 2, 6));
+  EXPECT_EQ(light.CornerCoverage({2, 0, 2}), 1) << "a solid corner";
+  EXPECT_EQ(light.CornerCoverage({0, 1, 0}), 0) << "an open corner";
+  EXPECT_EQ(light.CornerCoverage({4, 1, 4}), 0.4f) << "a corner partly covered";
+  EXPECT_EQ(light.CornerCoverage({7, 0, 0}), 0) << "beyond the grid is open";
+  EXPECT_EQ(light.Openness({9, 0, 0}), 1);
+  // Both read the cell under the solid corners at its centre: the bake's voxel v is cell v - 1.
+  const Vec3 cell = Vec3(2, 0, 2) + space->moduleOffset;
+  const Vec4 sampled = light.SampleNormalOpenness(cell);
+  const Vec4 direct = space->GetNormalLinear(cell);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(sampled[i], direct[i], 1e-5f) << i;
+  EXPECT_EQ(light.GetPosOffset(cell), space->GetPosOffset(cell));
+
+  const Wind::Site site = MakeWindSite(space, {{Vec3(1, 0, 1), Vec3(1, 0.6f, 1)}}, 9);
+  EXPECT_EQ(site.size, Vec3Int(7, 3, 7));
+  ASSERT_EQ(site.corners.size(), 7u * 3 * 7);
+  // x fastest, then y, then z, as the wind lays its nodes.
+  EXPECT_EQ(site.corners[1].pos, Vec3Int(1, 0, 0));
+  EXPECT_EQ(site.corners[7].pos, Vec3Int(0, 1, 0));
+  EXPECT_EQ(site.corners[21].pos, Vec3Int(0, 0, 1));
+  EXPECT_EQ(site.corners[2 + 7 * (0 + 3 * 2)].coverage, 1);
+  EXPECT_EQ(site.corners[4 + 7 * (1 + 3 * 4)].coverage, 0.4f);
+  EXPECT_EQ(site.houseTargets, std::vector<Vec3>{Vec3(1, 0.6f, 1)});
+  EXPECT_EQ(site.fogRadius, 9);
+  EXPECT_EQ(site.coverageLinear(CornerWorld(2, 0, 2)), 1);
+}
+
+TEST_F(VoxelSpace, TheForestsMeasureTheWalkToTheNearestDoor) {
+  // A flat walk of 4 x 1 squares with a house at its west end.
+  std::vector<Vec3> positions;
+  std::vector<int> indices;
+  for (int i = 0; i <= 4; ++i) {
+    for (int j = 0; j <= 1; ++j) {
+      positions.push_back(Vec3(i, NavigationMesh::kAuthoredLift, j));
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    const int a = i * 2;
+    indices.insert(indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+  }
+  const auto mesh = Make<NavigationMesh>();
+  auto build = mesh->Setup(positions, indices, [](Vec3, Vec3) { return false; });
+  while (build.Step()) ASSERT_FALSE(build.Current().IsBroken());
+
+  const ForestGround none = MakeForestGround(space, mesh, {});
+  EXPECT_FALSE(none.houseDistance) << "without houses the planter reads the far default";
+  EXPECT_EQ(none.coverage(CornerWorld(0, 1, 0)), 0);
+
+  const ForestGround ground = MakeForestGround(space, mesh, {{Vec3(0, 0, 0), Vec3(0, 0.6f, 0)}});
+  const Vert* door = mesh->GetClosestVert(Vec3(0, 0, 0));
+  const Vert* far = mesh->GetClosestVert(Vec3(4, 0, 1));
+  EXPECT_NEAR(ground.houseDistance(NavPos(door)), 0, 1e-4f);
+  EXPECT_GT(ground.houseDistance(NavPos(far)), 4);
+  EXPECT_GT(ground.door(NavPos(door)), 0.99f) << "the door's own vertex";
+  EXPECT_EQ(ground.door(NavPos(far)), 0) << "a triangle without the door";
+  // Tree shade adds to the space's corners.
+  ground.addCoverage(Bounds(CornerWorld(1, 1, 1), Vec3(1)), 1);
+  EXPECT_EQ(Corner(1, 1, 1).coverage, 1);
 }
 
 void ExpectBoxes(const std::vector<Box>& boxes, const std::vector<Box>& expected) {

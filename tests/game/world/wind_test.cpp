@@ -8,6 +8,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/texture.h"
 #include "engine/math/random.h"
+#include "game/gameflow/island/island.h"
 #include "game/world/wind/wind.h"
 #include "game/world/wind/wind_particle_system.h"
 #include "game/world/wind/wind_smoke.h"
@@ -153,6 +154,22 @@ TEST_F(Winds, SmokeRisesFromItsSourceInStillAirAndStaysInItsBox) {
   EXPECT_NEAR(WindSmoke::NodeAt(1, 0).pos.y - 1, 0.175f, 1e-5f) << "the first ribbon lifts off";
   EXPECT_NEAR(WindSmoke::NodeAt(1, 7).pos.y - 1, WindSmoke::kRise * WindSmoke::kStepScale, 1e-5f)
       << "the last ribbon rises straight";
+}
+
+TEST_F(Winds, SmokeAheadOfTheWindWaitsForTheAirToSettle) {
+  const auto island = Make<Island>();
+  const auto smoke = Make<WindSmoke>(island->transform);
+  smoke->transform->SetPosition(Vec3(0.5f, 1, 0));
+  const auto wind = Make<Wind>(island->transform);
+  wind->SetSite(IslandSite({7, 2, 7}));
+  island->wind = wind;
+
+  // The island runs its hooks in hierarchy order: the house's smoke first.
+  smoke->OnIslandFirstEnter(island).Finish();
+  EXPECT_EQ(smoke->TotalDistance(), 0) << "nothing traced through unsettled air";
+  wind->OnIslandFirstEnter(island).Finish();
+  EXPECT_TRUE(wind->Settled());
+  EXPECT_GT(smoke->TotalDistance(), 0) << "traced once the wind settled";
 }
 
 TEST_F(Winds, ParticlesTakeTheNearestPowersOfTwoAndTheirSpritesInTurn) {

@@ -15,6 +15,10 @@
 #include "game/islandgen/space/vavuv_opace.h"
 #include "game/navigation/mesh/navigation_manager.h"
 #include "game/navigation/spots/nav_spotter.h"
+#include "game/render/island/ao_baker.h"
+#include "game/render/island/fog.h"
+#include "game/render/island/painter.h"
+#include "game/world/wind/wind.h"
 
 namespace skerwind {
 
@@ -22,7 +26,7 @@ DECLARE(IslandComponent) {}
 
 DECLARE(Island) {
   FIELDS(state, generated, hasBeenEnteredBefore, size, navManager, navSpotter, moduleContainer,
-         vavuvOpace);
+         vavuvOpace, painter, aoBaker, fog, wind);
 }
 
 Ref<Island> IslandComponent::island() {

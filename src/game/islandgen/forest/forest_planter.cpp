@@ -6,6 +6,8 @@
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state_object_references.h"
 #include "game/gameflow/island/island.h"
+#include "game/islandgen/space/island_ground.h"
+#include "game/islandgen/space/vavuv_opace.h"
 #include "game/navigation/mesh/navigation_manager.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/profile/records/campaign_save.h"
@@ -38,6 +40,9 @@ Routine<GenInfo> ForestPlanter::OnIslandFirstEnter(Ref<Island> island) {
     }
     const Ref<Campaign> campaign = node->GetCampaign();
     if (campaign && campaign->CampaignSave()) year = campaign->CampaignSave()->Year2();
+  }
+  if (!ground.coverage && island->vavuvOpace) {
+    ground = MakeForestGround(island->vavuvOpace, manager->navigationMesh, IslandHouses(island));
   }
   std::vector<const Vert*> unreached = manager->undreachedVerts;
   co_await Plant(manager->navigationMesh, std::move(unreached), std::move(grass), std::move(forest),

@@ -10,6 +10,8 @@
 #include "game/foundation/pools/texture_pool.h"
 #include "game/gameflow/island/island.h"
 #include "game/islandgen/solver/saved_wave.h"
+#include "game/islandgen/space/island_ground.h"
+#include "game/islandgen/space/vavuv_opace.h"
 #include "game/render/island/island_textures.h"
 #include "game/render/island/voxel_light.h"
 
@@ -159,6 +161,9 @@ Vec2 AoBaker::DirToLatLong(Vec3 dir) {
 }
 
 bool AoBaker::FindSources(const Ref<Island>& owner) {
+  if (!voxels && owner && owner->vavuvOpace) {
+    voxels = std::make_shared<VavuvOpaceLight>(owner->vavuvOpace);
+  }
   if (!voxels && owner && owner->savedWave) {
     voxels = std::make_shared<LayoutVoxels>(*owner->savedWave);
   }

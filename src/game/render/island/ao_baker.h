@@ -79,7 +79,7 @@ class AoBaker : public IslandComponent,
   Vec4 GetAo(const Marcher::Node& node, Vec3 offset) const;
   static Vec2 DirToLatLong(Vec3 dir);
 
-  /// Where the voxels come from. Without one, the island's layout is read.
+  /// Where the voxels come from. Without one, the island's voxel space is read, or else its layout.
   std::shared_ptr<IVoxelLight> voxels;
   Ref<TexturePool> texturePool;  ///< Else the island's campaign's.
   std::unique_ptr<Fake3dTex> textureAO;

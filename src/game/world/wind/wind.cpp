@@ -9,6 +9,11 @@
 #include "game/foundation/meshes/fake_3d_tex.h"
 #include "game/foundation/pools/texture_pool.h"
 #include "game/foundation/scene/layer_master.h"
+#include "game/gameflow/island/island.h"
+#include "game/islandgen/space/island_ground.h"
+#include "game/render/island/fog.h"
+#include "game/render/island/island_textures.h"
+#include "game/world/wind/wind_smoke.h"
 #include "game/world/wind/world_wind.h"
 
 namespace skerwind {
@@ -261,14 +266,29 @@ float Wind::GlobalWindSpeed() {
   return world ? world->WindSpeed() : WorldWind::minWindSpeed;
 }
 
-Routine<GenInfo> Wind::OnIslandFirstEnter(Ref<Island>) {
+Routine<GenInfo> Wind::OnIslandFirstEnter(Ref<Island> island) {
+  if (site.corners.empty() && island && island->vavuvOpace) {
+    const Ref<Fog> fog = island->GetComponentInChildren<Fog>(Inactive::Include);
+    site = MakeWindSite(island->vavuvOpace, IslandHouses(island),
+                        fog && fog->maxRad() > 0 ? fog->maxRad() : site.fogRadius);
+    site.texturePool = IslandTexturePool(island);
+  }
   windDir = GetBestWindDir();
   auto setup = Setup();
   while (setup.Step()) co_yield {"Creating wind space"};
   auto relax = UpdateWind();
   while (relax.Step()) co_yield {"Simulating Wind"};
   ApplyWindTexture();
+  settled = true;
   co_yield {"Wind"};
+  // The houses' smoke came ahead of the wind in the island's order and waited for it.
+  std::vector<Ref<WindSmoke>> waiting = std::move(waitingSmoke);
+  waitingSmoke.clear();
+  for (const Ref<WindSmoke>& smoke : waiting) {
+    if (!smoke) continue;
+    Routine<GenInfo> trace = smoke->OnIslandFirstEnter(island);
+    while (trace.Step()) co_yield trace.Current();
+  }
 }
 
 Routine<GenInfo> Wind::OnIslandEnter(Ref<Island>) {

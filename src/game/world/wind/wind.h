@@ -13,6 +13,7 @@ namespace skerwind {
 
 class Fake3dTex;
 class TexturePool;
+class WindSmoke;
 
 /// The island's own wind: air that flows round the land and the houses, worked out once when the
 /// island is first entered and kept as a grid of vectors, for code, and as a texture, for shaders.
@@ -110,6 +111,10 @@ class Wind : public IslandComponent,
 
   void SetSite(Site value) { site = std::move(value); }
   const Site& GetSite() const { return site; }
+  /// Whether the first entry has worked the air out; smoke traced before then follows still air.
+  bool Settled() const { return settled; }
+  /// Traces the smoke's first entry as soon as the air has settled.
+  void AfterSettling(Ref<WindSmoke> smoke) { waitingSmoke.push_back(std::move(smoke)); }
 
   Routine<GenInfo> OnIslandFirstEnter(Ref<Island> island) override;
   Routine<GenInfo> OnIslandEnter(Ref<Island> island) override;
@@ -160,6 +165,8 @@ class Wind : public IslandComponent,
   bool HouseBetween(Vec3 origin, Vec3 direction, float length) const;
 
   Site site;
+  bool settled = false;
+  std::vector<Ref<WindSmoke>> waitingSmoke;
   Vec3Int size{0};
   std::vector<std::unique_ptr<Node>> nodes;  ///< One slot for each corner; none where solid.
   std::vector<Node*> nodeList;

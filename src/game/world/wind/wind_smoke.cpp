@@ -99,6 +99,10 @@ Routine<GenInfo> WindSmoke::OnIslandFirstEnter(Ref<Island> owner) {
   if (owner) {
     wind = owner->wind ? owner->wind : owner->GetComponentInChildren<Wind>(Inactive::Include);
   }
+  if (wind && !wind->Settled()) {
+    wind->AfterSettling(Ref<WindSmoke>(this));
+    co_return;
+  }
   FindParts();
   const Vec3 source = transform->Position();
   bounds = Bounds(source, Vec3(0));

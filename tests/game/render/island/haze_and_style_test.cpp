@@ -4,11 +4,16 @@
 #include "engine/math/random.h"
 #include "game/campaign/level_state.h"
 #include "game/gameflow/island/island_hooks.h"
+#include "game/islandgen/forest/forest_planter.h"
 #include "game/islandgen/pipeline/mesh_merger.h"
+#include "game/islandgen/pipeline/mesh_merger2.h"
+#include "game/navigation/spots/nav_spotter.h"
 #include "game/render/island/ao_baker.h"
 #include "game/render/island/fog.h"
 #include "game/render/island/island_style.h"
+#include "game/render/island/painter.h"
 #include "game/render/island/topdown_camera.h"
+#include "game/world/wind/wind.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -30,23 +35,41 @@ TEST_F(HazeTest, SizesItsRingFromTheIslandAndPublishesItOnEntry) {
   EXPECT_FLOAT_EQ(fog->maxRad(), 20);
 }
 
-TEST_F(HazeTest, TheLooksTemplateLaysTheSkirtBeforeTheBakeAndTheBakeBeforeThePicture) {
-  const Ref<SceneObject> looks = Spawn("extends: IslandLook");
-  const Ref<Fog> fog = looks->GetComponent<Fog>();
-  EXPECT_EQ(fog->capsuleCollider, looks->GetComponent<CapsuleCollider>());
-  EXPECT_EQ(looks->GetComponents<CapsuleCollider>().size(), 1u);
+TEST_F(HazeTest, TheIslandLaysTheSkirtPlantsBakesThenBlowsAndTakesItsPictureLast) {
+  const Ref<SceneObject> island = Spawn("extends: Island");
+  const Ref<Fog> fog = island->GetComponentInChildren<Fog>();
+  ASSERT_TRUE(fog);
+  EXPECT_EQ(fog->capsuleCollider, fog->sceneObject->GetComponent<CapsuleCollider>());
+  EXPECT_EQ(fog->sceneObject->GetComponents<CapsuleCollider>().size(), 1u);
   ASSERT_TRUE(fog->fogParticles);
   fog->UpdateSize({12, 6, 12});
   EXPECT_NEAR(fog->fogParticles->transform->LocalScale().x, 5.24f, 0.01f) << "the inner radius";
 
   std::vector<std::string> order;
   for (const Ref<IIslandFirstEnter>& hook :
-       looks->GetComponentsInChildren<IIslandFirstEnter>(Inactive::Include)) {
+       island->GetComponentsInChildren<IIslandFirstEnter>(Inactive::Include)) {
     if (hook.As<FogMesh>()) order.push_back("skirt");
+    if (hook.As<ForestPlanter>()) order.push_back("forest");
     if (hook.As<AoBaker>()) order.push_back("bake");
+    if (hook.As<NavSpotter>()) order.push_back("spots");
+    if (hook.As<Wind>()) order.push_back("wind");
     if (hook.As<TopdownCamera>()) order.push_back("picture");
   }
-  EXPECT_THAT(order, testing::ElementsAre("skirt", "bake", "picture"));
+  EXPECT_THAT(order, testing::ElementsAre("skirt", "forest", "bake", "spots", "wind", "picture"));
+
+  // The painter follows the land's mergers, and every merger is a sibling of the others.
+  std::vector<std::string> processors;
+  for (const Ref<IIslandProcessor>& hook :
+       island->GetComponentsInChildren<IIslandProcessor>(Inactive::Include)) {
+    if (hook.As<MeshMerger2>()) processors.push_back("merger");
+    if (hook.As<Painter>()) processors.push_back("painter");
+  }
+  ASSERT_FALSE(processors.empty());
+  EXPECT_EQ(processors.back(), "painter");
+  for (const Ref<MeshMerger2>& merger :
+       island->GetComponentsInChildren<MeshMerger2>(Inactive::Include)) {
+    EXPECT_EQ(merger->transform->Parent(), island->transform) << merger->Name();
+  }
 }
 
 TEST_F(HazeTest, TheSkirtReachesThirtyIslandWidthsFromCornersPulledIn) {
