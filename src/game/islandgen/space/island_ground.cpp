@@ -68,7 +68,7 @@ std::vector<HouseSite> IslandHouses(const Ref<Island>& island) {
   if (!island) return sites;
   for (const Ref<House>& house : island->GetComponentsInChildren<House>()) {
     HouseSite site;
-    site.door = house->transform->Position();
+    site.door = house->transform->TransformPoint(house->doorPos);
     const Ref<WindSmoke> flames = house->GetComponentInChildren<WindSmoke>(Inactive::Include);
     site.smoke = flames ? flames->transform->Position() : site.door + Vec3(0, kSmokeHeight, 0);
     sites.push_back(site);
