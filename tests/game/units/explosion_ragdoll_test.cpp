@@ -10,6 +10,8 @@
 #include "game/units/brain.h"
 #include "game/units/explosion.h"
 #include "game/units/ragdoller.h"
+#include "game/units/shield.h"
+#include "game/units/swordsman.h"
 #include "unit_fixtures.h"
 
 namespace skerwind::test {
@@ -175,6 +177,30 @@ TEST_F(RagdollTest, AUnitThatSinksIsCountedDeadOnceAndRemoved) {
   EXPECT_THAT(vikings->livingSquads, testing::IsEmpty());
 }
 
+TEST_F(RagdollTest, AHardLandingKillsOnceAndADeadBodySmashesOnItsFirstTouch) {
+  Floor();
+  for (const bool deadFirst : {false, true}) {
+    SCOPED_TRACE(deadFirst);
+    const Ref<Squad> squad = MakeSquad(vikings, "Sword", 1, {6, 0, 3});
+    const Ref<Agent> raider = squad->agents.front();
+    int allDead = 0, finalDeaths = 0;
+    squad->onAllDead.Add([&allDead] { ++allDead; });
+    raider->onFinalDeath.Add([&finalDeaths] { ++finalDeaths; });
+    if (deadFirst) {
+      raider->DealDamage(Attack(5, 0, 3, {1, 0, 0}, {}, {}, {}, ""));
+      ASSERT_TRUE(raider->IsDead());
+    } else {
+      raider->GetComponent<Ragdoller>()->Launch(Vec3(0, 6, 0));
+      RunFrames(3);
+      raider->GetComponent<Ragdoller>()->Launch(Vec3(0, -20, 0));
+    }
+    for (int frame = 0; frame < 60 && raider; ++frame) RunFrames();
+    EXPECT_FALSE(raider);
+    EXPECT_EQ(finalDeaths, 1);
+    EXPECT_EQ(allDead, 1);
+  }
+}
+
 TEST_F(RagdollTest, AnExhaustedPoolThrowsNobody) {
   const Ref<Ragdoll> source = PrefabManager::Instance()->ragdoll;
   ASSERT_TRUE(source);
@@ -189,6 +215,53 @@ TEST_F(RagdollTest, AnExhaustedPoolThrowsNobody) {
   EXPECT_TRUE(raider->navPos.Valid());
   for (const Ref<Ragdoll>& ball : taken) ball->ReturnToPool();
   source->canGrow = couldGrow;
+}
+
+class ShieldTest : public ExplosionTest {};
+
+TEST_F(ShieldTest, AParryTurnsAsideOnlyAStrokeFromTheFront) {
+  const Ref<Agent> bearer = MakeSquad(vikings, "SwordShield", 1, {4, 0, 3})->agents.front();
+  const Ref<Agent> striker = At(english, {4.4f, 0, 3});
+  const Ref<Shield> shield = bearer->GetComponent<Shield>();
+  ASSERT_TRUE(shield);
+  EXPECT_TRUE(bearer->shield);
+  bearer->SetDirection({1, 0, 0});
+  const Ref<Component> sword = striker->brain;
+  const struct {
+    bool parrying;
+    Vec3 from;  ///< Where the stroke comes from, seen from the bearer.
+    Ref<Component> by;
+    bool blocked;
+  } cases[] = {
+      {true, {1, 0, 0}, sword, true},        // In front, mid-parry.
+      {true, {0.6f, 0, 0.8f}, sword, true},  // Half to the side still meets it.
+      {true, {-1, 0, 0}, sword, false},      // From behind.
+      {false, {1, 0, 0}, sword, false},      // Outside the parry's window.
+      {true, {1, 0, 0}, {}, false},          // Not a melee stroke.
+  };
+  for (const auto& c : cases) {
+    shield->parryAnim = c.parrying;
+    Attack stroke(0.5f, 0, 0, -c.from, {}, c.by, {}, "Sfx/Viking/Sword");
+    shield->ModifyAttack(stroke);
+    EXPECT_EQ(stroke.damage() == 0, c.blocked);
+    EXPECT_EQ(stroke.soundSuffix == "Shield", c.blocked);
+  }
+  shield->parryAnim = false;
+
+  // A parry starts only from the guard or a charge.
+  const Ref<Swordsman> brain = bearer->brain.As<Swordsman>();
+  ASSERT_TRUE(brain);
+  brain->idle->SetActive(true);
+  shield->MaybeParry(striker->brain);
+  EXPECT_FALSE(shield->parry->IsActive());
+  brain->ready->SetActive(true);
+  shield->MaybeParry(striker->brain);
+  EXPECT_TRUE(shield->parry->IsActive());
+  EXPECT_FALSE(shield->shieldCheck->IsActive());
+  // The clip ends the parry by itself, without leaving the brain stuck in it.
+  RunFor(1);
+  EXPECT_FALSE(shield->parry->IsActive());
+  EXPECT_FALSE(shield->parryAnim);
 }
 
 }  // namespace
