@@ -4,6 +4,7 @@
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "game/foundation/pools/pool_manager.h"
 #include "game/foundation/pools/prefab_manager.h"
 #include "game/gameflow/island/island.h"
 #include "game/navigation/mesh/navigation_mesh.h"
@@ -104,7 +105,8 @@ bool Ragdoller::MaybeRagdoll(float speed) {
 bool Ragdoller::BeginFlight(Vec3 velocity) {
   const Ref<PrefabManager> prefabs = PrefabManager::Instance();
   const Ref<Ragdoll> source = prefabs ? prefabs->ragdoll : Ref<Ragdoll>();
-  if (!source) return false;
+  // The balls live under the level's pools; before a level has woken them nobody flies.
+  if (!source || !PoolManager::Instance()) return false;
   const Ref<Ragdoll> ball = source->GetInstance<Ragdoll>();
   if (!ball) return false;
 
