@@ -5,6 +5,7 @@
 
 #include "engine/content/assets.h"
 #include "engine/content/content.h"
+#include "engine/content/scenes.h"
 #include "engine/core/clone.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/log.h"
@@ -16,13 +17,19 @@
 #include "engine/host/window/gl_surface.h"
 #include "engine/math/hash.h"
 #include "engine/math/random.h"
+#include "game/foundation/pools/pool_manager.h"
+#include "game/foundation/pools/prefab_manager.h"
+#include "game/gameflow/island/island.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
+#include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/core/squad.h"
 #include "game/squads/core/squad_formation.h"
 #include "game/units/agent.h"
 #include "game/units/agent_updater.h"
+#include "game/units/ragdoller.h"
+#include "lab/island_trial.h"
 #include "lab/json_line.h"
 #include "lab/verb.h"
 
@@ -32,8 +39,8 @@ namespace {
 using namespace engine;
 using namespace skerwind;
 
-/// The field: a meadow of 14 by 7 cells, walled all round, with a low rise in the middle.
-constexpr int kFieldWidth = 14, kFieldDepth = 7;
+/// The island: of a middling level's size, nine cells across and two high.
+constexpr Vec3Int kIslandSize{9, 2, 9};
 constexpr float kFrameSeconds = 1.0f / 30;
 constexpr int kSquadSize = 6;
 constexpr float kSlotSpacing = 0.32f;  ///< Between neighbours in a squad's block.
@@ -106,35 +113,6 @@ Options ParseOptions(std::span<const std::string> arguments) {
   return options;
 }
 
-Ref<NavigationMesh> BuildField(Ref<Transform> parent) {
-  const Ref<NavigationMesh> mesh =
-      SceneObject::Create("Field", parent)->AddComponent<NavigationMesh>();
-  std::vector<Vec3> positions;
-  std::vector<int> indices;
-  const auto height = [](float x, float z) {
-    const float dx = x - kFieldWidth * 0.5f, dz = z - kFieldDepth * 0.5f;
-    return 0.25f * std::exp(-(dx * dx + dz * dz) / 6.0f);
-  };
-  for (int z = 0; z <= kFieldDepth; ++z) {
-    for (int x = 0; x <= kFieldWidth; ++x) {
-      const float px = static_cast<float>(x), pz = static_cast<float>(z);
-      positions.emplace_back(px, height(px, pz) + NavigationMesh::kAuthoredLift, pz);
-    }
-  }
-  const int row = kFieldWidth + 1;
-  for (int z = 0; z < kFieldDepth; ++z) {
-    for (int x = 0; x < kFieldWidth; ++x) {
-      const int a = z * row + x, b = a + 1, c = a + row, d = c + 1;
-      indices.insert(indices.end(), {a, c, d, a, d, b});
-    }
-  }
-  auto build = mesh->Setup(positions, indices, [](Vec3, Vec3) { return true; });
-  while (build.Step()) {
-    if (build.Current().IsBroken()) throw std::runtime_error("the skirmish field did not build");
-  }
-  return mesh;
-}
-
 /// Readies a side of the level's unit loop to be played on `mesh`.
 void PlaySide(const Ref<Faction>& side, NavigationMesh& mesh) {
   const Ref<Faction> enemy = side->enemy;
@@ -144,22 +122,52 @@ void PlaySide(const Ref<Faction>& side, NavigationMesh& mesh) {
   side->presenceObj->OnIslandPlay();
 }
 
-/// Squads of six in a loose block, facing the other side.
-void Deploy(const Side& side, const Ref<Faction>& faction, const Ref<NavigationMesh>& mesh, float x,
-            Ref<Transform> parent) {
+/// Where a side stands: a point on the mesh and the way it faces.
+struct Ground {
+  Vec3 at{0};
+  Vec3 facing{1, 0, 0};
+};
+
+/// The defenders hold the middle of the island, as a village is defended.
+Ground DefendersGround(const NavigationMesh& mesh) {
+  return {NavPos(mesh, Vec3(0), false, 1).Pos(), Vec3(1, 0, 0)};
+}
+
+/// The raiders come ashore on a beach drawn from the fight's random stream, facing inland.
+Ground RaidersGround(const NavigationMesh& mesh) {
+  std::vector<const Edge*> beaches;
+  for (const Edge* edge : mesh.edges) {
+    if (edge->border && edge->Beach()) beaches.push_back(edge);
+  }
+  if (beaches.empty()) {
+    for (const Edge* edge : mesh.edges) {
+      if (edge->border && edge->cliff) beaches.push_back(edge);
+    }
+  }
+  if (beaches.empty()) throw std::runtime_error("the island has no shore to land on");
+  const Edge* beach = beaches[Random::Range(0, static_cast<int>(beaches.size()))];
+  const Vec3 inland = beach->borderVector;
+  return {NavPos(mesh, beach->pos + inland * 0.6f, false, 1).Pos(), inland};
+}
+
+/// Squads of six in a loose block round `ground`, facing along it, rows of up to five squads.
+void Deploy(const Side& side, const Ref<Faction>& faction, const Ref<NavigationMesh>& mesh,
+            const Ground& ground, Ref<Transform> parent) {
   const Ref<Agent> kind = Assets::Template<Agent>(side.kind);
   const Ref<Squad> squadTemplate = Assets::Template<Squad>("UnitSquad");
+  const Vec3 facing = Normalized(Vec3(ground.facing.x, 0, ground.facing.z));
+  const Vec3 across(-facing.z, 0, facing.x);
+  const int squads = (side.count + kSquadSize - 1) / kSquadSize;
+  const float rows = static_cast<float>(std::min(5, squads));
   for (int first = 0; first < side.count; first += kSquadSize) {
     const int inSquad = std::min(kSquadSize, side.count - first);
-    const int squads = (side.count + kSquadSize - 1) / kSquadSize;
-    const float rows = static_cast<float>(std::min(5, squads));
-    const float z = kFieldDepth * 0.5f +
-                    (static_cast<float>(first / kSquadSize % 5) - (rows - 1) * 0.5f) * 1.2f;
-    const float column = x + (x < kFieldWidth * 0.5f ? -1 : 1) * (first / kSquadSize / 5) * 1.2f;
-    const NavPos spot(*mesh, Vec3(column, 0, z), false, 1);
+    const int index = first / kSquadSize;
+    const Vec3 place = ground.at +
+                       across * ((static_cast<float>(index % 5) - (rows - 1) * 0.5f) * 1.2f) -
+                       facing * (static_cast<float>(index / 5) * 1.2f);
+    const NavPos spot(*mesh, place, false, 1);
     const Ref<Squad> squad = squadTemplate->SpawnGetFromPrefab(spot, faction, parent);
     squad->level = side.level;
-    const Vec3 facing(kFieldWidth * 0.5f - x, 0, 0);
     const SquadFormation formation(inSquad, Bounds(spot.Pos(), Vec3(1, 0, 1)), facing);
     for (int i = 0; i < inSquad; ++i) {
       const float dx = Random::Range(-kJitter, kJitter);
@@ -187,16 +195,30 @@ uint64_t Digest(const Ref<Faction>& side, uint64_t digest) {
   return digest;
 }
 
-void Shoot(const std::filesystem::path& file) {
+/// Draws the island and its units from a three-quarter view above the fight.
+void Shoot(const std::filesystem::path& file, Vec3 centre) {
   const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
-  camera->backgroundColor = Color(0x7E / 255.0f, 0x9B / 255.0f, 0x4E / 255.0f);
-  camera->orthographic = true;
-  camera->orthographicSize = 2.2f;
-  camera->farClip = 100;
-  camera->transform->SetPosition(Vec3(kFieldWidth * 0.5f, 6, kFieldDepth * 0.5f - 6));
-  camera->transform->LookAt(Vec3(kFieldWidth * 0.5f, 0, kFieldDepth * 0.5f));
+  camera->backgroundColor = Color(0x2F / 255.0f, 0x5D / 255.0f, 0x62 / 255.0f);
+  camera->fieldOfView = 30;
+  camera->farClip = 200;
+  camera->transform->SetPosition(centre + Vec3(-0.62f, 0.78f, -0.62f) * 9.0f);
+  camera->transform->LookAt(centre);
   Graphics::CaptureScreen().SavePng(file);
   Destroy(camera->sceneObject);
+}
+
+/// The middle of the living units, where a picture of the fight looks.
+Vec3 FightCentre(const Ref<Faction>& a, const Ref<Faction>& b) {
+  Vec3 sum(0);
+  int count = 0;
+  for (const Ref<Faction>& side : {a, b}) {
+    for (const Ref<Agent>& agent : side->agents) {
+      if (!agent || agent->IsDead()) continue;
+      sum += agent->wPos;
+      ++count;
+    }
+  }
+  return count ? sum / static_cast<float>(count) : Vec3(0);
 }
 
 struct Result {
@@ -208,10 +230,15 @@ struct Result {
 };
 
 Result Fight(const Options& options, int seed, int index) {
+  IslandTrial trial({.seed = seed,
+                     .size = kIslandSize,
+                     .minimumBeach = kIslandSize.x - 3.0f,
+                     .coinTarget = kIslandSize.x});
+  trial.Run();
+  const Ref<NavigationMesh> mesh = trial.island()->navMesh();
+  NavigationMesh::SetInstance(mesh);
   Random::Seed(seed);
   const Ref<SceneObject> root = SceneObject::Create("Skirmish");
-  const Ref<NavigationMesh> mesh = BuildField(root->transform);
-  NavigationMesh::SetInstance(mesh);
   const Ref<SceneObject> loop =
       Instantiate(Assets::Template<SceneObject>("UnitLoop"), root->transform);
   const Ref<AgentUpdater> updater = loop->GetComponent<AgentUpdater>();
@@ -220,9 +247,15 @@ Result Fight(const Options& options, int seed, int index) {
   const Ref<Faction> vikings = sides.at(1);
   PlaySide(english, *mesh);
   PlaySide(vikings, *mesh);
+  // The pools a level's manager would wake: the balls that carry thrown units.
+  const Ref<PoolManager> pools =
+      SceneObject::Create("Pools", root->transform)->AddComponent<PoolManager>();
+  pools->OnAwake({});
+  const Ref<Ragdoll> ragdoll = PrefabManager::Instance()->ragdoll;
+  if (ragdoll) ragdoll->Initialize();
 
-  Deploy(options.defenders, english, mesh, 2.5f, mesh->transform);
-  Deploy(options.raiders, vikings, mesh, kFieldWidth - 2.5f, mesh->transform);
+  Deploy(options.defenders, english, mesh, DefendersGround(*mesh), mesh->transform);
+  Deploy(options.raiders, vikings, mesh, RaidersGround(*mesh), mesh->transform);
   updater->BeginThread();
 
   Result result;
@@ -236,7 +269,8 @@ Result Fight(const Options& options, int seed, int index) {
     ++frames;
     result.seconds += kFrameSeconds;
     if (options.shots && frames == shotAt)
-      Shoot(*options.shots / fmt::format("skirmish-{}-{}.png", seed, index));
+      Shoot(*options.shots / fmt::format("skirmish-{}-{}.png", seed, index),
+            FightCentre(english, vikings));
     if (Living(english) == 0 || Living(vikings) == 0) break;
   }
   const int defenders = Living(english), raiders = Living(vikings);
@@ -254,15 +288,17 @@ Result Fight(const Options& options, int seed, int index) {
   vikings->presenceObj->OnIslandWipe();
   english->OnIslandWipe({}).Finish();
   vikings->OnIslandWipe({}).Finish();
+  if (ragdoll) ragdoll->Clear();
   Destroy(root);
   World::RunFrame(kFrameSeconds);
   return result;
 }
 
-/// Sets two sides against each other on a walled meadow under the real unit loop.
+/// Sets two sides against each other on a built island under the real unit loop.
 int Skirmish(std::span<const std::string> arguments) {
   const Options options = ParseOptions(arguments);
   Content::EnsureMounted();
+  Scenes::Load("Modules");
   Clock::UseVirtual();
   if (options.shots) {
     OpenOffScreenDevice();
@@ -288,7 +324,8 @@ int Skirmish(std::span<const std::string> arguments) {
 
 const RegisterVerb kVerb(
     {"skirmish", "KIND:COUNT[:LEVEL] KIND:COUNT [--seed S] [--count N] [--seconds T] [--shots DIR]",
-     "Sets COUNT defenders of KIND (Militia) against raiders of KIND (Sword) on a walled meadow, "
+     "Sets COUNT defenders of KIND (Militia) against raiders of KIND (Sword) on an island of "
+     "nine by two built from the seed, the defenders in the middle and the raiders on a beach, "
      "in squads of six, and fights N times with seeds S, S + 1 and so on, each for at most T "
      "seconds (120). Prints for each fight its seed, the winner (defenders, raiders or none), the "
      "seconds it took, the winner's survivors, the mean wall time of a frame in microseconds and "

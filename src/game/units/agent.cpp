@@ -18,6 +18,7 @@
 #include "game/units/body.h"
 #include "game/units/brain.h"
 #include "game/units/combat_audio.h"
+#include "game/units/ragdoller.h"
 #include "game/units/stun.h"
 
 namespace skerwind {
@@ -122,6 +123,7 @@ void Agent::Setup(const NavPos& at) {
 void Agent::CacheParts() {
   body = GetComponent<Body>();
   stun = GetComponent<Stun>();
+  ragdoller = GetComponent<Ragdoller>();
   animator = GetComponent<Animator>();
   spriteAnimator = GetComponentInChildren<SpriteAnimator>(Inactive::Include);
   if (shadow) batchedShadow = shadow->GetComponent<BatchedSprite>();
@@ -173,6 +175,14 @@ bool Agent::DealDamage(Attack attack) {
   Vec3 impulse = n * addedVelocity;
   const float along = Dot(velocity + impulse, n);
   if (along > addedVelocity) impulse -= n * (along - addedVelocity);
+
+  if (attack.launchImpulse() > 0 && ragdoller) {
+    const float lift = attack.launchImpulse() / (Scale() * Scale());
+    if (lift >= kLaunchLift) {
+      const Vec3 v = velocity + n * addedVelocity;
+      ragdoller->Launch(Vec3(v.x, lift + std::max(v.y, 0.0f), v.z));
+    }
+  }
 
   bool killed = false;
   if (aliveState->IsActive()) {
@@ -374,6 +384,8 @@ void Agent::SlideOrBounce(const Edge& edge, Vec3 lv, const NavigationMesh& mesh)
     return navPos.OnMain() ? v : mesh.transform->TransformDirection(v);
   };
   if (edge.cliff || !mesh.OnIsland()) {
+    // Over the edge: the ball carries it on from here.
+    if (ragdoller && ragdoller->MaybeRagdoll(Dot(lv, -border))) return;
     lv -= border * Dot(lv, border);
     velocity = toWorld(lv);
   } else {
@@ -393,6 +405,7 @@ void Agent::OnDestroy() {
   navPos.SetNull();
   body = {};
   stun = {};
+  ragdoller = {};
   brain = {};
   agentComponents.clear();
   attackResponders.clear();

@@ -26,6 +26,7 @@ namespace skerwind {
 class Body;
 class Brain;
 class Faction;
+class Ragdoller;
 class Squad;
 class SpriteAnimator;
 class BatchedSprite;
@@ -181,6 +182,7 @@ class Agent : public Component {
   // Cached parts
   Ref<Body> body;
   Ref<Stun> stun;
+  Ref<Ragdoller> ragdoller;
   Ref<Animator> animator;
   Ref<SpriteAnimator> spriteAnimator;
   Ref<BatchedSprite> batchedShadow;

@@ -38,6 +38,9 @@ class Body : public AgentComponent {
   float stepTime = 1;  ///< Seconds.
   bool alternating = false;
 
+  /// How deep in the grass the picture stands: 1 in flight, the ground's own where it lands.
+  void SetGrass(float grass);
+
  protected:
   void Setup() override;
 
@@ -48,7 +51,6 @@ class Body : public AgentComponent {
   void StandUpdate();
   void SlideUpdate();
   void FollowVelocity(Vec3& point);
-  void SetGrass(float grass);
 
   NavPos endPos;
   Vec3 anchor{0};

@@ -9,6 +9,7 @@
 #include "game/units/agent.h"
 #include "game/units/body.h"
 #include "game/units/combat_audio.h"
+#include "game/units/shield.h"
 
 namespace skerwind {
 
@@ -246,10 +247,16 @@ bool Swordsman::Attack(const Ref<Agent>& targetAgent) {
   const float reach = owner->Radius() + targetAgent->Radius() + Range();
   const Vec3 d = targetAgent->LPos() - owner->LPos();
   if (Dot(d, d) > reach * reach) return false;
+  // The argument may be `target` itself, which the change of state below can clear.
+  const Ref<Agent> victim = targetAgent;
   attack->SetActive(true);
-  target = targetAgent;
+  target = victim;
   owner->PlayAnimation("Attack");
   CombatAudio::Request(swingSound, sceneObject);
+  if (victim->shield && victim->brain.As<Swordsman>()) {
+    if (const Ref<Shield> shield = victim->GetComponent<Shield>())
+      shield->MaybeParry(Ref<Brain>(this));
+  }
   return true;
 }
 

@@ -3,7 +3,10 @@
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "engine/core/lifetime.h"
+#include "game/foundation/pools/pool_manager.h"
+#include "game/foundation/pools/prefab_manager.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
+#include "game/units/ragdoller.h"
 
 namespace skerwind::test {
 
@@ -36,6 +39,9 @@ void UnitTest::MakeField(int width, int depth) {
     side->presenceObj->OnIslandPlay();
   }
   updater = loop->GetComponent<AgentUpdater>();
+  // The pools that a level's manager wakes, for the balls that carry thrown units.
+  SceneObject::Create("Pools")->AddComponent<PoolManager>()->OnAwake({});
+  if (const Ref<Ragdoll> ragdoll = PrefabManager::Instance()->ragdoll) ragdoll->Initialize();
   updater->BeginThread();
 }
 
@@ -73,6 +79,7 @@ void UnitTest::TearDown() {
     side->presenceObj->OnIslandWipe();
     side->OnIslandWipe({}).Finish();
   }
+  if (const Ref<Ragdoll> ragdoll = PrefabManager::Instance()->ragdoll) ragdoll->Clear();
   RunFrames();
 }
 

@@ -4,11 +4,12 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
 #include "engine/physics/collider.h"
+#include "game/units/ragdoller.h"
 
 namespace skerwind {
 
 DECLARE(PrefabManager) {
-  FIELDS(jumpTrail, corpseMeshes, corpseMaterial, activeAbilityAudioMixerSnapshot,
+  FIELDS(jumpTrail, corpseMeshes, corpseMaterial, ragdoll, activeAbilityAudioMixerSnapshot,
          normalAudioMixerSnapshot, defaultGraphicParentColor, landingBoxCollider);
 }
 

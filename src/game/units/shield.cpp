@@ -1,0 +1,134 @@
+#include "game/units/shield.h"
+
+#include "engine/animation/animator.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "game/units/brain.h"
+#include "game/units/combat_audio.h"
+#include "game/units/swordsman.h"
+
+namespace skerwind {
+
+DECLARE(Shield) {
+  FIELDS(shield, parryAnim, shieldSwordBlockSound, shieldArrowBounceSound, shieldArrowStickSound,
+         shieldArrowSmashSound, shieldBlockSound, shieldUpSound, shieldDownSound);
+}
+
+namespace {
+
+constexpr float kRaiseRate = 4;  ///< Of `shieldLerp`, a second.
+constexpr float kRangeSlowdown = 0.7f;
+constexpr float kMeleeThreatDistance = 1;
+
+}  // namespace
+
+void Shield::Setup() {
+  const Ref<Agent> owner = agent();
+  owner->shield = true;
+  swordsman = GetComponent<Swordsman>();
+  shieldCheck = AgentState::Create("ShieldCheck", owner->RootState());
+  noShield = AgentState::Create("NoShield", shieldCheck, {.exclusive = true});
+  shielding = AgentState::Create("Shielding", shieldCheck, {.exclusive = true});
+  spearShield = AgentState::Create("SpearShield", shielding, {.exclusive = true});
+  rangeShield = AgentState::Create("RangeShield", shielding, {.exclusive = true});
+  if (swordsman) {
+    parry = AgentState::Create("Parry", swordsman->brainState, {.exclusive = true});
+    RangeCheck();
+    for (const Shared<AgentState>& state :
+         {swordsman->idle, swordsman->ready, swordsman->hunting, swordsman->pursuing})
+      state->OnChange.Add(this, [this](bool) { RangeCheck(); });
+    parry->OnUpdate.Add(this, [this] { ParryUpdate(); });
+    parry->OnChange.Add(this, [this](bool on) { agent()->SetMoveAnimateInverse(on); });
+  }
+  shielding->OnUpdate.Add(this, [this] { ShieldingUpdate(); });
+  shieldCheck->OnActivate.Add(this, [this] { ShieldCheck(); });
+  shieldCheck->OnUpdate.Add(this, [this] {
+    if (agent()->beats->Hz4()) ShieldCheck();
+  });
+  owner->groundedState->OnUpdate.Add(this, [this] { ShieldAnimParams(); });
+  rangeShield->OnUpdate.Add(this, [this] {
+    const Ref<Agent> owner = agent();
+    sheildDirTarget = owner->rangeWorry->dir;
+    owner->speed *= kRangeSlowdown;
+  });
+  rangeShield->OnChange.Add(this, [this](bool on) {
+    CombatAudio::Request(on ? shieldUpSound : shieldDownSound, sceneObject);
+  });
+  spearShield->OnUpdate.Add(this, [this] {
+    const Ref<Agent> owner = agent();
+    sheildDirTarget = owner->enemyDir;
+    owner->speed *= 0.8f;
+  });
+}
+
+void Shield::RangeCheck() {
+  shieldCheck->SetActive(swordsman->idle->IsActive() || swordsman->ready->IsActive() ||
+                         swordsman->hunting->IsActive() || swordsman->pursuing->IsActive());
+}
+
+void Shield::ShieldCheck() {
+  // A braced stance against pikes joins here once pike men take the field.
+  const Ref<Agent> owner = agent();
+  if ((owner->enemyDist < kMeleeThreatDistance && owner->enemyData.dangerous) ||
+      !owner->rangeWorry->Valid()) {
+    noShield->SetActive(true);
+  } else {
+    rangeShield->SetActive(true);
+  }
+}
+
+void Shield::ShieldingUpdate() {
+  const Ref<Agent> owner = agent();
+  if (owner->animator) owner->animator->SetFloat("ShieldUp", sheildDirTarget.y);
+  owner->LookInDirection(sheildDirTarget, 900, 10);
+}
+
+void Shield::ShieldAnimParams() {
+  const float target = shielding->IsActive() ? 1.0f : 0.0f;
+  shieldLerp = MoveTowards(shieldLerp, target, kRaiseRate * Time::Delta());
+  if (const Ref<Agent> owner = agent(); owner && owner->animator)
+    owner->animator->SetFloat("Shield", shieldLerp);
+}
+
+void Shield::MaybeParry(const Ref<Brain>& by) {
+  if (!swordsman || !(swordsman->ready->IsActive() || swordsman->pursuing->IsActive())) return;
+  agent()->PlayAnimation("Parry");
+  attacker = by;
+  parry->SetActive(true);
+}
+
+void Shield::ParryUpdate() {
+  const Ref<Agent> owner = agent();
+  if (owner->AnimationDone()) {
+    const Ref<Agent> enemy = owner->EnemyAgent();
+    const bool riposte = attacker && enemy && enemy == attacker->agent();
+    attacker = {};
+    parryAnim = false;
+    // The riposte starts a stroke, which replaces the parry; otherwise back to the guard.
+    if (!(riposte && swordsman->Attack(enemy))) swordsman->ready->SetActive(true);
+    return;
+  }
+  if (attacker) {
+    if (const Ref<Agent> striker = attacker->agent())
+      owner->LookAt(striker->transform->Position(), 720, 20);
+  }
+}
+
+void Shield::ModifyAttack(Attack& attack) {
+  const Ref<Agent> owner = agent();
+  const Vec3 incoming = -Normalized(attack.direction);
+  if (attack.monoAttacker.As<CloseCombatBrain>() && parryAnim &&
+      Dot(incoming, owner->LookDir()) > 0) {
+    BlockSounds(shieldSwordBlockSound);
+    attack.soundSuffix = "Shield";
+    attack.damage() = 0;
+  }
+  // Arrows, thrown axes, pikes and leaps meet the raised shield once those weapons are fielded.
+}
+
+void Shield::BlockSounds(const std::string& sound) {
+  CombatAudio::Request(sound, sceneObject);
+  CombatAudio::Request(shieldBlockSound, sceneObject);
+}
+
+}  // namespace skerwind
