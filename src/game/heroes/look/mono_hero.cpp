@@ -123,7 +123,8 @@ bool IsGiant(const Ref<HeroUpgradeDefinition>& trait) {
   return trait && trait->GetClass().name.find("HeroTraitGiant") != std::string::npos;
 }
 
-bool HasWord(const PsdGroup& group, std::string_view word) {
+bool HasWord(PsdGroup& group, std::string_view word) {
+  if (group.splitName.empty()) group.SetupSplitName();
   return std::ranges::find(group.splitName, word) != group.splitName.end();
 }
 
