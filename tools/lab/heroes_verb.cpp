@@ -59,8 +59,10 @@ HeroesOptions ParseHeroes(std::span<const std::string> arguments) {
 }
 
 /// Lays a sprite over `into` with its lower-left corner at (x, y), each texel `scale` pixels wide.
-void Stamp(Image& into, const Image& sheet, const Ref<Sprite>& sprite, int x, int y, int scale) {
-  if (!sprite) return;
+void Stamp(Image& into, const Ref<Sprite>& sprite, int x, int y, int scale) {
+  const Ref<PixelTexture> texture = sprite ? sprite->GetTexture().As<PixelTexture>() : nullptr;
+  if (!texture) return;
+  const Image& sheet = texture->GetImage();
   const Rect area = sprite->TextureRect();
   for (int sy = 0; sy < static_cast<int>(area.height); ++sy) {
     for (int sx = 0; sx < static_cast<int>(area.width); ++sx) {
@@ -88,23 +90,31 @@ int Heroes(std::span<const std::string> arguments) {
   OpenOffScreenDevice();
   ComposedSprite::Initialize(512, 512);
 
-  // As a campaign does: one container with the shared sheet, the roster drawn from the seed.
-  const Ref<SceneObject> container = SceneObject::Create("Hero Container");
-  container->transform->SetPosition(HeroGenerator::kContainerPosition);
-  const Ref<SpriteComposer> composer = container->AddComponent<SpriteComposer>();
-  container->AddComponent<AgentTextureBaker>();
+  // As a campaign does: a container whose sheet holds a roster's looks, the roster drawn from the
+  // seed. Each further roster's worth of heroes gets a container of its own.
+  constexpr int kRoster = 10;
+  std::vector<Ref<SceneObject>> containers;
   const Ref<SceneObject> look = Assets::FindTemplate("MonoHero");
   Random::Seed(options.seed);
   std::vector<float> hues;
   std::vector<Ref<MonoHero>> heroes;
   for (int id = 0; id < options.count; ++id) {
+    if (id % kRoster == 0) {
+      const Ref<SceneObject> container = SceneObject::Create("Hero Container");
+      container->transform->SetPosition(HeroGenerator::kContainerPosition);
+      container->AddComponent<SpriteComposer>();
+      container->AddComponent<AgentTextureBaker>();
+      containers.push_back(container);
+    }
     auto hero = Shared<HeroDefinition>(std::make_shared<HeroDefinition>(id));
     hero->hue = HeroGenerator::GetDistinguisedFloat(hues);
     hues.push_back(hero->hue);
     hero->SetColor(Color::FromHsv(hero->hue, 0.62f, 0.74f));
     hero->propertyBank.PickString("Deluxe", [] { return std::string("false"); });
+    // The gender is settled before the look, so that the head sits right from the first draw.
+    hero->propertyBank.AddTag("Gender", Random::Value() < 0.5f ? "Male" : "Female");
     const Ref<MonoHero> monoHero =
-        Instantiate(look, container->transform)->GetComponent<MonoHero>();
+        Instantiate(look, containers.back()->transform)->GetComponent<MonoHero>();
     monoHero->transform->SetLocalPosition(Vec3(0, static_cast<float>(id) * -3, 0));
     hero->monoHero = monoHero;
     monoHero->Setup(hero, hero->Upgrades(), {}, id + options.seed, true);
@@ -122,27 +132,26 @@ int Heroes(std::span<const std::string> arguments) {
     constexpr int kCellWidth = 460, kCellHeight = 220, kColumns = 4;
     const int rows = (options.count + kColumns - 1) / kColumns;
     Image page(kCellWidth * kColumns, kCellHeight * rows, Color32(0x3B, 0x41, 0x45, 255));
-    const Image& sheet = composer->Texture()->GetImage();
     for (int i = 0; i < options.count; ++i) {
       MonoHero& hero = *heroes[static_cast<size_t>(i)];
       const int x = (i % kColumns) * kCellWidth + 10;
       const int y = (rows - 1 - i / kColumns) * kCellHeight + 10;
       const Ref<Sprite> background = hero.iconBackground();
-      Stamp(page, sheet, background, x, y, 1);
+      Stamp(page, background, x, y, 1);
       if (const Ref<Sprite> head = hero.iconHead(); head && background) {
         // The overlay stands where the portrait's pivot is, on its own pivot.
         const Vec2 at = Vec2(x, y) + background->Pivot() * background->TextureRect().Size() -
                         head->Pivot() * head->TextureRect().Size();
-        Stamp(page, sheet, head, static_cast<int>(at.x), static_cast<int>(at.y), 1);
+        Stamp(page, head, static_cast<int>(at.x), static_cast<int>(at.y), 1);
       }
-      Stamp(page, sheet, hero.flag(), x + 170, y + 30, 1);
-      Stamp(page, sheet, hero.agentSpriteHero(), x + 300, y + 50, 2);
-      Stamp(page, sheet, hero.agentSpriteMinion(), x + 300, y - 40 + 50 + 100, 1);
+      Stamp(page, hero.flag(), x + 170, y + 30, 1);
+      Stamp(page, hero.agentSpriteHero(), x + 300, y + 50, 2);
+      Stamp(page, hero.agentSpriteMinion(), x + 300, y - 40 + 50 + 100, 1);
     }
     page.SavePng(options.sheet);
     fmt::print("{}\n", options.sheet.string());
   }
-  DestroyNow(container);
+  for (const Ref<SceneObject>& container : containers) DestroyNow(container);
   World::Reset();
   return Log::ErrorCount() == errorsBefore ? 0 : 1;
 }
