@@ -29,15 +29,6 @@ struct HeroesOptions {
   std::filesystem::path sheet;
 };
 
-int Whole(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) {
-    throw UsageError(fmt::format("'{}' is not a whole number", text));
-  }
-  return value;
-}
-
 HeroesOptions ParseHeroes(std::span<const std::string> arguments) {
   HeroesOptions options;
   for (size_t i = 0; i < arguments.size(); i += 2) {
