@@ -38,15 +38,6 @@ struct LookOptions {
   std::filesystem::path shots = "looks";
 };
 
-int Whole(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) {
-    throw UsageError(fmt::format("'{}' is not a whole number", text));
-  }
-  return value;
-}
-
 LookOptions ParseLook(std::span<const std::string> arguments) {
   LookOptions options;
   for (size_t i = 0; i + 1 < arguments.size() || i < arguments.size(); i += 2) {

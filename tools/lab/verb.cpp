@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <map>
 
 namespace lab {
@@ -26,6 +27,15 @@ void PrintUsage(std::FILE* stream) {
 }  // namespace
 
 RegisterVerb::RegisterVerb(const Verb& verb) { Verbs().emplace(verb.name, verb); }
+
+int Whole(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    throw UsageError(fmt::format("'{}' is not a whole number", text));
+  }
+  return value;
+}
 
 int RunVerb(std::span<const std::string> arguments) {
   try {

@@ -25,6 +25,9 @@ struct RegisterVerb {
   explicit RegisterVerb(const Verb& verb);
 };
 
+/// Reads a whole number given to a verb; throws `UsageError` for anything else.
+int Whole(std::string_view text);
+
 /// Runs the verb that the first argument names, or answers "--help". Returns the exit code.
 int RunVerb(std::span<const std::string> arguments);
 

@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/clone.h"
 #include "engine/math/random.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/hero_voice.h"
+#include "game/heroes/look/mono_hero.h"
 #include "game/profile/records/campaign_save.h"
 
 namespace skerwind {
 
 DECLARE(HeroGenerator) {
-  FIELDS(numHeroes, numClassedHeroes, numStartingHeroes, gradient, maleVoices, femaleVoices);
+  FIELDS(numHeroes, numClassedHeroes, numStartingHeroes, gradient, maleVoices, femaleVoices,
+         heroTemplate);
 }
 
 Routine<> HeroGenerator::OnCampaigCreation(Ref<Campaign> campaign, std::shared_ptr<ProtoCampaign>) {
@@ -27,6 +30,15 @@ Routine<GenInfo> HeroGenerator::OnCampaignGeneration(Ref<Campaign> campaign) {
   co_yield GenInfo("HeroGenerator");
   for (const Shared<HeroDefinition>& hero : campaign->CampaignSave()->heroes) {
     hero->propertyBank.PickString("Deluxe", [] { return std::string("false"); });
+    // Settled before the look, which places the head by it.
+    hero->propertyBank.PickString("Gender",
+                                  [] { return Random::Value() < 0.5f ? "Male" : "Female"; });
+    if (heroTemplate) {
+      const Ref<MonoHero> look = Instantiate(heroTemplate, container->transform);
+      look->transform->SetLocalPosition(Vec3(0, static_cast<float>(hero->id) * -3, 0));
+      hero->monoHero = look;
+      look->Setup(hero, hero->Upgrades(), {}, hero->id + campaign->Seed(), true);
+    }
     // Each hero's figure costs a frame of its own, and the memory it leaves another.
     co_yield GenInfo("HeroGenerator", GenInfo::Mode::forceInterrupt);
     co_yield GenInfo("HeroGenerator", GenInfo::Mode::forceInterrupt);
@@ -34,7 +46,11 @@ Routine<GenInfo> HeroGenerator::OnCampaignGeneration(Ref<Campaign> campaign) {
   co_yield GenInfo("HeroGenerator");
 }
 
-void HeroGenerator::OnCampaignDestroy(Campaign&) {
+void HeroGenerator::OnCampaignDestroy(Campaign& campaign) {
+  for (const Shared<HeroDefinition>& hero : campaign.CampaignSave()->heroes) {
+    if (hero->monoHero) hero->monoHero->Destroy();
+    hero->monoHero = {};
+  }
   if (container) engine::Destroy(container);
   container = {};
 }

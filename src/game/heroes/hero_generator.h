@@ -9,6 +9,7 @@
 namespace skerwind {
 
 class HeroVoice;
+class MonoHero;
 
 /// A campaign's roster of heroes: made once, from the seed, for a new campaign, and given its live
 /// figures at every build.
@@ -35,6 +36,7 @@ class HeroGenerator : public Component,
   Gradient gradient;
   std::vector<Ref<HeroVoice>> maleVoices;  ///< The first is what an unknown saved voice becomes.
   std::vector<Ref<HeroVoice>> femaleVoices;
+  Ref<MonoHero> heroTemplate;  ///< Each hero's look, composed into this object's sheet.
 
  private:
   Ref<SceneObject> container;

@@ -1,0 +1,97 @@
+#include <gmock/gmock.h>
+
+#include <stdexcept>
+
+#include "game/render/sheets/composed_sprite.h"
+#include "game/render/sheets/sheet.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.XMin() < b.XMax() && b.XMin() < a.XMax() && a.YMin() < b.YMax() && b.YMin() < a.YMax();
+}
+
+float FreeArea(const Sheet& sheet) {
+  float area = 0;
+  for (const Rect& free : sheet.AvailableSquares()) area += free.width * free.height;
+  return area;
+}
+
+TEST(SpriteSheet, PaddingAndSnappingPlaceTheSpriteInsideItsArea) {
+  const RectRequest request{10, 6, 2, 4};
+  EXPECT_EQ(request.GetSpriteRect({1, 0}), Rect(4, 4, 10, 6));
+  EXPECT_EQ(request.GetMax({1, 0}), Vec2(16, 12));
+  EXPECT_EQ((RectRequest{10, 6, 2, 0}).GetSpriteRect({1, 0}), Rect(3, 2, 10, 6));
+}
+
+TEST(SpriteSheet, RequestsFitWithoutOverlapAndTheTightestFreeRectangleWins) {
+  Sheet sheet(256, 256);
+  const Rect first = sheet.GetSquare({128, 128, 2, 1});
+  EXPECT_EQ(first, Rect(0, 0, 132, 132));
+  // The rest is split along its longer leftover: a 124-wide strip beside and a full-width one
+  // above.
+  EXPECT_THAT(sheet.AvailableSquares(),
+              testing::ElementsAre(Rect(0, 132, 132, 124), Rect(132, 0, 124, 256)));
+  const Rect second = sheet.GetSquare({116, 116, 2, 1});
+  EXPECT_EQ(second, Rect(0, 132, 120, 120)) << "the strip above leaves less over";
+  std::vector<Rect> taken{first, second};
+  for (int i = 0; i < 6; ++i) taken.push_back(sheet.GetSquare({36, 36, 2, 1}));
+  for (size_t a = 0; a < taken.size(); ++a) {
+    for (size_t b = a + 1; b < taken.size(); ++b) EXPECT_FALSE(Overlap(taken[a], taken[b]));
+    for (const Rect& free : sheet.AvailableSquares()) EXPECT_FALSE(Overlap(taken[a], free));
+  }
+}
+
+TEST(SpriteSheet, ReturnedRectanglesMergeBackIntoTheWholeSheet) {
+  Sheet sheet(512, 512);
+  std::vector<Rect> taken;
+  for (int i = 0; i < 12; ++i) taken.push_back(sheet.GetSquare({60 + i * 3, 50, 2, 4}));
+  for (auto it = taken.rbegin(); it != taken.rend(); ++it) sheet.ReturnRect(*it);
+  EXPECT_THAT(sheet.AvailableSquares(), testing::ElementsAre(Rect(0, 0, 512, 512)));
+}
+
+TEST(SpriteSheet, ARequestThatFitsNowhereChangesNothing) {
+  Sheet sheet(64, 64);
+  sheet.GetSquare({30, 30, 1, 1});
+  const std::vector<Rect> before = sheet.AvailableSquares();
+  EXPECT_THROW(sheet.GetSquare({64, 10, 0, 0}), std::out_of_range);
+  EXPECT_THROW(sheet.GetSquare({40, 40, 0, 0}), std::out_of_range);
+  EXPECT_EQ(sheet.AvailableSquares(), before);
+  EXPECT_FLOAT_EQ(FreeArea(sheet), 64 * 64 - 32 * 32);
+  EXPECT_EQ(sheet.GetSquare({32, 64, 0, 0}), Rect(32, 0, 32, 64)) << "an exact fit";
+}
+
+class ComposedSprites : public test::EngineTest {};
+
+TEST_F(ComposedSprites, TheRectangleIsWholePixelsRoundThePivot) {
+  const auto composed = Make<ComposedSprite>();
+  EXPECT_EQ(composed->rect(), Rect(-64, -64, 128, 128));
+  composed->SetRect({-10.5f, -3.2f, 20, 10});
+  EXPECT_EQ(composed->size, Vec2(21, 11));
+  EXPECT_FLOAT_EQ(composed->pivot.x, 11.0f / 21.0f);
+  EXPECT_FLOAT_EQ(composed->pivot.y, 4.0f / 11.0f);
+}
+
+TEST_F(ComposedSprites, RedrawingKeepsTheSpriteUntilTheSizeChanges) {
+  const auto composed = Make<ComposedSprite>();
+  const Ref<Sprite> first = composed->sprite();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(composed->OuterRect().Size(), Vec2(132, 132));
+  EXPECT_EQ(composed->InnerRect(), Rect(2, 2, 128, 128));
+  composed->SetDirty();
+  EXPECT_EQ(composed->sprite(), first);
+  composed->size = Vec2(600, 300);
+  composed->Draw();
+  EXPECT_NE(composed->sprite(), first);
+  EXPECT_EQ(ComposedSprite::SharedRenderTexture()->Size(), Vec2Int(1024, 512));
+  const auto tall = Make<ComposedSprite>(composed->transform);
+  tall->size = Vec2(100, 700);
+  tall->Draw();
+  EXPECT_EQ(ComposedSprite::SharedRenderTexture()->Size(), Vec2Int(1024, 1024));
+  EXPECT_EQ(tall->Composer(), composed->Composer()) << "the sheet above is shared";
+}
+
+}  // namespace
+}  // namespace skerwind
