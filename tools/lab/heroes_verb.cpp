@@ -3,6 +3,7 @@
 
 #include "engine/content/assets.h"
 #include "engine/content/content.h"
+#include "engine/content/scenes.h"
 #include "engine/core/clone.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/world.h"
@@ -10,6 +11,9 @@
 #include "engine/host/window/gl_surface.h"
 #include "engine/math/hash.h"
 #include "engine/math/random.h"
+#include "engine/text/localization.h"
+#include "game/heroes/generation/hero_generator_ui.h"
+#include "game/heroes/generation/hero_trait_assigner.h"
 #include "game/heroes/hero_generator.h"
 #include "game/heroes/look/mono_hero.h"
 #include "game/render/sheets/agent_texture_baker.h"
@@ -81,42 +85,58 @@ int Heroes(std::span<const std::string> arguments) {
   OpenOffScreenDevice();
   ComposedSprite::Initialize(512, 512);
 
-  // As a campaign does: a container whose sheet holds a roster's looks, the roster drawn from the
-  // seed. Each further roster's worth of heroes gets a container of its own.
-  constexpr int kRoster = 10;
+  // As a new game and its campaign do: the two starting heroes rolled from the seed, the rest of
+  // the roster made from it, traits handed out, and each look composed into its roster's sheet.
+  // Each further roster's worth of heroes comes from the next seed.
+  Scenes::Load("HeroGeneration");
+  const Ref<HeroGeneratorUI> generator = HeroGeneratorUI::instance;
+  if (!generator) Fail("the hero generator did not set itself up");
+  constexpr int kRoster = HeroGeneratorUI::numHeroes;
   std::vector<Ref<SceneObject>> containers;
-  const Ref<SceneObject> look = Assets::FindTemplate("MonoHero");
-  Random::Seed(options.seed);
-  std::vector<float> hues;
   std::vector<Ref<MonoHero>> heroes;
-  for (int id = 0; id < options.count; ++id) {
-    if (id % kRoster == 0) {
-      const Ref<SceneObject> container = SceneObject::Create("Hero Container");
-      container->transform->SetPosition(HeroGenerator::kContainerPosition);
-      container->AddComponent<SpriteComposer>();
-      container->AddComponent<AgentTextureBaker>();
-      containers.push_back(container);
+  std::vector<std::vector<Shared<HeroDefinition>>> rosters;
+  for (int first = 0; first < options.count; first += kRoster) {
+    const int seed = options.seed + first / kRoster;
+    std::vector<Shared<HeroDefinition>>& roster = rosters.emplace_back();
+    int rollSeed = seed;
+    for (int id = 0; id < HeroGeneratorUI::numStartingHeroes; ++id) {
+      auto hero = Shared<HeroDefinition>(std::make_shared<HeroDefinition>(id));
+      hero->recruited = true;
+      generator->RandomizeStartingHero(hero, hero->Upgrades(), false, rollSeed, id == 0 ? 0 : 1,
+                                       HeroGeneratorUI::All, roster);
+      roster.push_back(hero);
     }
-    auto hero = Shared<HeroDefinition>(std::make_shared<HeroDefinition>(id));
-    hero->hue = HeroGenerator::GetDistinguisedFloat(hues);
-    hues.push_back(hero->hue);
-    hero->SetColor(Color::FromHsv(hero->hue, 0.62f, 0.74f));
-    hero->propertyBank.PickString("Deluxe", [] { return std::string("false"); });
-    // The gender is settled before the look, so that the head sits right from the first draw.
-    hero->propertyBank.AddTag("Gender", Random::Value() < 0.5f ? "Male" : "Female");
-    const Ref<MonoHero> monoHero =
-        Instantiate(look, containers.back()->transform)->GetComponent<MonoHero>();
-    monoHero->transform->SetLocalPosition(Vec3(0, static_cast<float>(id) * -3, 0));
-    hero->monoHero = monoHero;
-    monoHero->Setup(hero, hero->Upgrades(), {}, id + options.seed, true);
-    heroes.push_back(monoHero);
+    Random::Seed(seed);
+    generator->RandomizeOtherHeroes(&roster).Finish();
+    HeroTraitAssigner::AssignTraits(&roster, {}).Finish();
 
-    const Ref<HeroUpgradeDefinition> trait =
-        SerializableHeroUpgrade::DefinitionOf(hero->traitUpgrade);
-    const std::uint64_t digest =
-        HashCombine(Hash(std::string_view(hero->propertyBank.GetPrint())), Hash(hero->hue));
-    fmt::print("{{\"seed\":{},\"name\":\"{}\",\"trait\":\"{}\",\"digest\":\"{:016x}\"}}\n",
-               id + options.seed, hero->nameTerm, trait ? trait->UniqueId() : "", digest);
+    const Ref<SceneObject> container = SceneObject::Create("Hero Container");
+    container->transform->SetPosition(HeroGenerator::kContainerPosition);
+    container->AddComponent<SpriteComposer>();
+    container->AddComponent<AgentTextureBaker>();
+    containers.push_back(container);
+    for (const Shared<HeroDefinition>& hero : roster) {
+      if (static_cast<int>(heroes.size()) == options.count) break;
+      hero->propertyBank.PickString("Deluxe", [] { return std::string("false"); });
+      const Ref<MonoHero> monoHero = Instantiate(generator->monoHeroPrefab, container->transform);
+      monoHero->transform->SetLocalPosition(Vec3(0, static_cast<float>(hero->id) * -4, 0));
+      hero->monoHero = monoHero;
+      monoHero->Setup(hero, hero->Upgrades(), generator->swapSource, hero->id + seed, true);
+      for (const HeroDefinition::Slot& upgrade : hero->Upgrades()) {
+        if (const Ref<HeroUpgradeDefinition> def = SerializableHeroUpgrade::DefinitionOf(upgrade)) {
+          def->OnAttachedToMonoHero(*monoHero, upgrade->level);
+        }
+      }
+      heroes.push_back(monoHero);
+
+      const Ref<HeroUpgradeDefinition> trait =
+          SerializableHeroUpgrade::DefinitionOf(hero->traitUpgrade);
+      const std::uint64_t digest =
+          HashCombine(Hash(std::string_view(hero->propertyBank.GetPrint())), Hash(hero->hue));
+      fmt::print("{{\"seed\":{},\"name\":\"{}\",\"trait\":\"{}\",\"digest\":\"{:016x}\"}}\n",
+                 hero->id + seed, Localization::Translate(hero->nameTerm),
+                 trait ? trait->UniqueId() : "", digest);
+    }
   }
 
   if (!options.sheet.empty()) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/clone.h"
 #include "engine/math/random.h"
+#include "game/heroes/generation/hero_generator_ui.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/hero_voice.h"
 #include "game/heroes/look/mono_hero.h"
@@ -20,7 +21,10 @@ DECLARE(HeroGenerator) {
 Routine<> HeroGenerator::OnCampaigCreation(Ref<Campaign> campaign, std::shared_ptr<ProtoCampaign>) {
   // The roster follows the seed alone, whatever the steps before drew.
   Random::Seed(campaign->Seed());
-  co_return;
+  const Ref<HeroGeneratorUI> generator = HeroGeneratorUI::instance;
+  if (!generator) co_return;
+  Routine<> randomizing = generator->RandomizeOtherHeroes(&campaign->CampaignSave()->heroes);
+  while (randomizing.Step()) co_yield {};
 }
 
 Routine<GenInfo> HeroGenerator::OnCampaignGeneration(Ref<Campaign> campaign) {
@@ -28,21 +32,37 @@ Routine<GenInfo> HeroGenerator::OnCampaignGeneration(Ref<Campaign> campaign) {
   container = SceneObject::Create("Hero Container", transform);
   container->transform->SetLocalPosition(kContainerPosition);
   co_yield GenInfo("HeroGenerator");
+  const Ref<HeroGeneratorUI> generator = HeroGeneratorUI::instance;
+  Ref<MonoHero> figure =
+      generator && generator->monoHeroPrefab ? generator->monoHeroPrefab : heroTemplate;
+  const Ref<Transform> swapSource = generator ? generator->swapSource : Ref<Transform>();
+  std::vector<Ref<MonoHero>> figures;
+  int i = 0;
   for (const Shared<HeroDefinition>& hero : campaign->CampaignSave()->heroes) {
     hero->propertyBank.PickString("Deluxe", [] { return std::string("false"); });
-    // Settled before the look, which places the head by it.
+    // Settled before the look, which places the head by it. Only heroes of old saves lack it.
     hero->propertyBank.PickString("Gender",
-                                  [] { return Random::Value() < 0.5f ? "Male" : "Female"; });
-    if (heroTemplate) {
-      const Ref<MonoHero> look = Instantiate(heroTemplate, container->transform);
-      look->transform->SetLocalPosition(Vec3(0, static_cast<float>(hero->id) * -3, 0));
+                                  [] { return Random::Value() < 0.7f ? "Male" : "Female"; });
+    if (figure) {
+      const Ref<MonoHero> look = Instantiate(figure, container->transform);
+      look->transform->SetPosition(look->transform->Position() -
+                                   Vec3(0, 4.0f * static_cast<float>(i), 0));
       hero->monoHero = look;
-      look->Setup(hero, hero->Upgrades(), {}, hero->id + campaign->Seed(), true);
+      look->Setup(hero, hero->Upgrades(), swapSource, hero->id + campaign->Seed(), true);
+      for (const HeroDefinition::Slot& upgrade : hero->Upgrades()) {
+        if (const Ref<HeroUpgradeDefinition> def = SerializableHeroUpgrade::DefinitionOf(upgrade)) {
+          def->OnAttachedToMonoHero(*look, upgrade->level);
+        }
+      }
+      figures.push_back(look);
     }
+    ++i;
     // Each hero's figure costs a frame of its own, and the memory it leaves another.
     co_yield GenInfo("HeroGenerator", GenInfo::Mode::forceInterrupt);
     co_yield GenInfo("HeroGenerator", GenInfo::Mode::forceInterrupt);
   }
+  Routine<> baking = MonoHero::BakeSprites(figures);
+  while (baking.Step()) co_yield GenInfo("HeroGenerator");
   co_yield GenInfo("HeroGenerator");
 }
 

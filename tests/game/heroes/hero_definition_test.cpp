@@ -39,7 +39,7 @@ name: ConsumableType
 class: HeroUpgradeType
 typeEnum: Consumable
 ---
-name: Hero_Upgrade_Size
+name: RankCounter
 class: RankCountingUpgrade
 upgradeType: ItemType
 levels: [{cost: 75}]
@@ -78,7 +78,7 @@ levels: [{cost: 75}]
 TEST_F(HeroDefinitionTest, ANewlyEquippedUpgradeFindsItselfAmongTheHerosUpgrades) {
   HeroDefinition hero(0);
   hero.SetupHeroState(true, {}, {Upgrade("Spear"), 0}, {});
-  const auto size = Upgrade("Hero_Upgrade_Size").As<RankCountingUpgrade>();
+  const auto size = Upgrade("RankCounter").As<RankCountingUpgrade>();
   int coins = 100;
   ASSERT_TRUE(hero.TryPurchase(*size, 0, coins));
   EXPECT_EQ(size->onPurchase, 2u);
@@ -92,7 +92,7 @@ TEST_F(HeroDefinitionTest, ADiscountTakesItsShareOffItsOwnKindAndRoundsUp) {
   hero.discount = 0.16f;
   EXPECT_TRUE(hero.IsDiscounted(*Upgrade("Potion")));
   EXPECT_EQ(hero.GetUpgradeCost(*Upgrade("Potion"), 0), 64);
-  EXPECT_EQ(hero.GetUpgradeCost(*Upgrade("Hero_Upgrade_Size"), 0), 75);
+  EXPECT_EQ(hero.GetUpgradeCost(*Upgrade("RankCounter"), 0), 75);
   hero.discount = 0;
   EXPECT_TRUE(hero.IsDiscounted(*Upgrade("Potion")));
   EXPECT_EQ(hero.GetUpgradeCost(*Upgrade("Potion"), 0), 75);

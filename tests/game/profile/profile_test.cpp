@@ -22,11 +22,6 @@ name: ClassType
 class: HeroUpgradeType
 typeEnum: Class
 ---
-name: Hero_Upgrade_Size
-class: HeroUpgradeDefinition
-upgradeType: ItemType
-levels: [{cost: 10}, {cost: 20}]
----
 name: Spear
 class: HeroUpgradeDefinition
 upgradeType: ClassType

@@ -1,0 +1,164 @@
+#include "game/heroes/upgrades/hero_traits.h"
+
+#include <algorithm>
+
+#include "game/heroes/hero_definition.h"
+#include "game/heroes/hero_voice.h"
+#include "game/heroes/look/mono_hero.h"
+#include "game/units/agent.h"
+#include "game/units/body.h"
+#include "game/units/death.h"
+#include "game/units/stun.h"
+#include "game/units/swordsman.h"
+
+namespace skerwind {
+
+DECLARE(HeroTraitGiant) {
+  FIELDS(maleVoice, femaleVoice, agentScale, armorLevels, attackLevels, stunMultiplierLevels,
+         swordSoundPrefix, moveSound, swingSound, hurtSound, deathSound);
+}
+DECLARE(HeroTraitNoFlee) {}
+DECLARE(HeroTraitReplenish) { FIELDS(replenishTimeMultiplier); }
+DECLARE(HeroTraitStatsModifier) {
+  FIELDS(speedModifier, armorMultiplier, swordsmanAttackMultiplier, spearAttackMultiplier);
+}
+DECLARE(HeroTraitAbilityModifier) {
+  FIELDS(extraCharges, cooldownMultiplier, replenishTimeMultiplier, banEvac);
+}
+DECLARE(HeroTraitCheaperUpgrades) { FIELDS(affectsType, discount); }
+DECLARE(HeroTraitSturdyComponent) { FIELDS(knockbackMultiplier, stunMultiplier, launchMultiplier); }
+DECLARE(HeroTraitSturdy) {}
+
+// Giant
+
+void HeroTraitGiant::OnPurchased(HeroDefinition& hero, int) {
+  if (const Ref<HeroVoice> voice = GetVoiceFor(hero)) hero.voice = voice;
+}
+
+Ref<HeroVoice> HeroTraitGiant::GetVoiceFor(const HeroDefinition& hero) const {
+  const std::optional<std::string> gender = hero.propertyBank.TryGetValue("Gender");
+  if (!gender) return {};
+  return *gender == "Female" ? femaleVoice : maleVoice;
+}
+
+void HeroTraitGiant::ModifyHeroAgent(Agent& agent, int squadLevel, const std::string&) const {
+  const float oldScale = agent.Scale();
+  if (!agentScale.empty())
+    agent.SetScale(agentScale.at(std::clamp<size_t>(squadLevel, 0, agentScale.size() - 1)));
+  const float newScale = agent.Scale();
+  agent.hurtSound = hurtSound.Name();
+  if (const Ref<Swordsman> sword = agent.GetComponent<Swordsman>()) {
+    for (size_t i = 0; i < attackLevels.size(); ++i) {
+      const auto set = [i](std::vector<float>& list, float value) {
+        if (list.size() <= i) list.resize(i + 1, list.empty() ? 1.0f : list.back());
+        list[i] = value;
+      };
+      set(sword->damageLevels, attackLevels[i].damage);
+      set(sword->knockbackLevels, attackLevels[i].knockback);
+      set(sword->stunLevels, attackLevels[i].stun);
+    }
+    sword->swordSound = swordSoundPrefix;
+    sword->swingSound = swingSound.Name();
+  }
+  if (const Ref<Armor> armor = agent.GetComponent<Armor>()) armor->armor = armorLevels;
+  if (const Ref<Stun> stun = agent.GetComponent<Stun>(); stun && !stunMultiplierLevels.empty()) {
+    stun->stunMultiplier =
+        stunMultiplierLevels.at(std::clamp<size_t>(squadLevel, 0, stunMultiplierLevels.size() - 1));
+  }
+  // The banner keeps its size on a larger bearer.
+  if (const Ref<Transform> pole = agent.transform->Find("FlagPole"); pole && newScale > 0) {
+    pole->SetLocalScale(pole->LocalScale() * (oldScale / newScale));
+  }
+  if (const Ref<Body> body = agent.GetComponent<Body>()) body->baseMoveSoundRef = moveSound.Name();
+  if (const Ref<Death> death = agent.GetComponent<Death>()) death->deathSound = deathSound.Name();
+}
+
+// Stats
+
+void HeroTraitStatsModifier::ModifyFloatList(std::vector<float>& list, float multiplier) {
+  for (float& value : list) value *= multiplier;
+}
+
+void HeroTraitStatsModifier::ModifyAttackList(std::vector<AttackSettings>& list,
+                                              const AttackSettings& multiplier) {
+  for (AttackSettings& value : list) value = value * multiplier;
+}
+
+void HeroTraitStatsModifier::OnAttachedToMonoHero(MonoHero& monoHero, int) {
+  // Every new copy of the soldier template gets the change once, as it becomes the current one.
+  monoHero.onMinionPrefabChanged.Add(this, [this](Ref<Agent> agent) { ApplyModifications(agent); });
+  ApplyModifications(monoHero.minionPrefab());
+}
+
+void HeroTraitStatsModifier::ApplyModifications(Ref<Agent> agent) const {
+  if (!agent) return;
+  agent->maxSpeed *= speedModifier;
+  ApplyArmourModification(*agent);
+  ApplySwordsmanModifications(*agent);
+}
+
+void HeroTraitStatsModifier::ApplyArmourModification(Agent& agent) const {
+  if (const Ref<Armor> armor = agent.GetComponent<Armor>())
+    ModifyFloatList(armor->armor, armorMultiplier);
+}
+
+void HeroTraitStatsModifier::ApplySwordsmanModifications(Agent& agent) const {
+  const Ref<Swordsman> sword = agent.GetComponent<Swordsman>();
+  if (!sword) return;
+  ModifyFloatList(sword->damageLevels, swordsmanAttackMultiplier.damage);
+  ModifyFloatList(sword->knockbackLevels, swordsmanAttackMultiplier.knockback);
+  ModifyFloatList(sword->stunLevels, swordsmanAttackMultiplier.stun);
+}
+
+// Cheaper upgrades
+
+void HeroTraitCheaperUpgrades::OnAttachedToHero(HeroDefinition& hero, int) {
+  hero.discount = discount;
+  hero.discountType = affectsType;
+}
+
+// Components on the hero's units
+
+template <class T>
+void HeroUpgradeAgentComponent<T>::OnAttachedToMonoHero(MonoHero& monoHero, int) {
+  monoHero.onMinionPrefabChanged.Add(this, [this](Ref<Agent> agent) { AddComponent(agent); });
+  AddComponent(monoHero.minionPrefab());
+}
+
+template <class T>
+Ref<T> HeroUpgradeAgentComponent<T>::AddComponent(Ref<Agent> agent) const {
+  if (!agent) return {};
+  Ref<T> component = agent->template GetComponent<T>();
+  if (!component) component = agent->sceneObject->template AddComponent<T>();
+  OnComponentAdded(*agent, *component);
+  return component;
+}
+
+void HeroTraitSturdyComponent::Setup() {
+  const Ref<Agent> owner = agent();
+  if (!owner) return;
+  auto& responders = owner->attackResponders;
+  if (std::ranges::find(responders, static_cast<IAttackResponder*>(this)) == responders.end()) {
+    responders.push_back(this);
+  }
+}
+
+void HeroTraitSturdyComponent::ModifyAttack(Attack& attack) {
+  attack.knockback() *= knockbackMultiplier;
+  attack.stun() *= stunMultiplier;
+  attack.launchImpulse() *= launchMultiplier;
+}
+
+void HeroTraitSturdy::OnAttachedToMonoHero(MonoHero& monoHero, int level) {
+  HeroUpgradeAgentComponent<HeroTraitSturdyComponent>::OnAttachedToMonoHero(monoHero, level);
+  monoHero.onMinionPrefabChanged.Add(this, [](Ref<Agent> agent) { ModifySpear(agent); });
+  ModifySpear(monoHero.minionPrefab());
+}
+
+void HeroTraitSturdy::ModifySpear(Ref<Agent>) {
+  // Pikemen have no spear brain yet; the change joins them with it.
+}
+
+template class HeroUpgradeAgentComponent<HeroTraitSturdyComponent>;
+
+}  // namespace skerwind
