@@ -17,9 +17,7 @@ using engine::Random;
 
 class HeroGenerationTest : public test::EngineTest {
  protected:
-  HeroGenerationTest() {
-    generator = Make<HeroGeneratorUI>();
-  }
+  HeroGenerationTest() { generator = Make<HeroGeneratorUI>(); }
 
   static Shared<HeroDefinition> Hero(int id, float hue, std::string name) {
     auto hero = Shared<HeroDefinition>(std::make_shared<HeroDefinition>(id));
