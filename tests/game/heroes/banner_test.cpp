@@ -1,0 +1,106 @@
+#include "engine/core/clone.h"
+#include "engine/core/time.h"
+#include "engine/gfx/mesh_renderer.h"
+#include "engine/gfx/sprite.h"
+#include "engine/gfx/texture.h"
+#include "game/heroes/banner/flag_mesh.h"
+#include "game/heroes/banner/flag_physics.h"
+#include "game/heroes/banner/flag_pole.h"
+#include "support/engine_test.h"
+#include "support/near.h"
+
+namespace skerwind {
+namespace {
+
+class Banner : public test::EngineTest {
+ protected:
+  Banner() {
+    cloth = Spawn(R"(
+name: Cloth
+components:
+  MeshFilter:
+  MeshRenderer: {material: Banner}
+  FlagPhysics:
+  FlagMesh:
+children:
+  - {name: Box, components: {BoxCollider: }}
+)");
+    flag = cloth->GetComponent<FlagMesh>();
+    physics = cloth->GetComponent<FlagPhysics>();
+    // A banner one unit wide and 0.8 high, on a texture of its own.
+    const Ref<PixelTexture> texture = PixelTexture::Create(100, 80);
+    flag->sprite = Sprite::Create(texture, Rect(0, 0, 100, 80));
+    flag->spriteBounds = {flag->sprite->LocalRect(), flag->sprite->UvRect()};
+  }
+
+  /// A trail straight out along +x from the pole, a node every `spacing`.
+  void Trail(int count, float spacing) {
+    physics->nodes.clear();
+    for (int i = 1; i <= count; ++i) {
+      FlagPhysics::Node node;
+      node.pos = Vec3(spacing * static_cast<float>(i), 0, 0);
+      physics->nodes.push_back(node);
+    }
+  }
+
+  float UpperEdgeLength() const {
+    float length = 0;
+    for (int i = 1; i <= FlagMesh::kSegments; ++i) {
+      length += Length(flag->Verts()[2 * i + 1] - flag->Verts()[2 * i - 1]);
+    }
+    return length;
+  }
+
+  Ref<SceneObject> cloth;
+  Ref<FlagMesh> flag;
+  Ref<FlagPhysics> physics;
+};
+
+TEST_F(Banner, ALongTrailEndsTheRibbonAtTheBannersWidth) {
+  Trail(8, 0.25f);
+  flag->UpdateArrays();
+  EXPECT_NEAR(UpperEdgeLength(), 1.0f, 1e-3f);
+  const auto& uvs = flag->Uvs();
+  EXPECT_FLOAT_EQ(uvs[2 * FlagMesh::kSegments].x, 1.0f);
+  EXPECT_FLOAT_EQ(uvs[0].x, 0.0f);
+  // Each pair's lower vertex hangs the banner's height below its upper one.
+  EXPECT_NEAR(Length(flag->Verts()[5] - flag->Verts()[4]), 0.8f, 1e-4f);
+}
+
+TEST_F(Banner, AShortTrailFoldsTheRestOfTheRibbonAtItsEnd) {
+  Trail(1, 0.3f);
+  flag->UpdateArrays();
+  EXPECT_LT(UpperEdgeLength(), 0.31f);
+  const auto& verts = flag->Verts();
+  EXPECT_TRUE(test::Near(verts[2 * FlagMesh::kSegments + 1], verts[2 * FlagMesh::kSegments - 1]));
+  EXPECT_FLOAT_EQ(flag->Uvs()[2 * FlagMesh::kSegments].x, 1.0f);
+}
+
+TEST_F(Banner, TheTrailIsCutAfterTheNodeThatReachesItsLength) {
+  Trail(10, 0.3f);
+  physics->DropNode();
+  // 0.3 from the pole to the first, then 0.3 each: the fourth passes 1 and stays, the rest go.
+  ASSERT_EQ(physics->nodes.size(), 5u);
+  EXPECT_EQ(physics->nodes.front().pos, Vec3(0));
+  const FlagPhysics::Node& dropped = physics->nodes.front();
+  EXPECT_GE(dropped.noise, -1);
+  EXPECT_LE(dropped.noise, 1);
+}
+
+TEST_F(Banner, APoleSpringsUprightAndAFrameOfNoTimeLeavesItBe) {
+  const Ref<SceneObject> bearer = SceneObject::Create("Bearer");
+  const Ref<FlagPole> pole = Make<FlagPole>(bearer->transform);
+  pole->tipPos = Vec3(0.3f, 0.2f, 0);
+  pole->tipVelocity = Vec3(0);
+  const Quat before = pole->transform->Rotation();
+  ASSERT_EQ(Time::Delta(), 0.0f);
+  pole->Update();
+  EXPECT_EQ(pole->transform->Rotation(), before);
+  RunFor(3);
+  EXPECT_NEAR(pole->tipPos.y, FlagPole::kLength, 0.01f);
+  EXPECT_NEAR(pole->tipPos.x, 0, 0.01f);
+  EXPECT_TRUE(test::Near(pole->transform->Up(), kUp, 0.02f));
+}
+
+}  // namespace
+}  // namespace skerwind
