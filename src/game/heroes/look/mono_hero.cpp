@@ -190,6 +190,17 @@ void MonoHero::MakeHero(PropertyBank& propertyBank,
       const Vec3 scale = srcHead->LocalScale();
       srcHead->SetLocalScale(Vec3(1.15f, 1.15f, scale.z));
     }
+    // The overlay draws the head again where its reference stands: there it must stand where the
+    // head stands in the portrait, so that what leaves the frame lies over the head inside it.
+    if (iconHeadGen) {
+      for (const Ref<SpriteRenderReference>& reference :
+           iconHeadGen->GetComponentsInChildren<SpriteRenderReference>(Inactive::Include)) {
+        if (reference->reference != srcHead) continue;
+        reference->transform->SetLocalPosition(srcHead->LocalPosition());
+        reference->transform->SetLocalScale(srcHead->LocalScale());
+        reference->transform->SetLocalRotation(srcHead->LocalRotation());
+      }
+    }
   }
   if (agentSpriteMinionGen) {
     for (const Ref<HeroTag>& tag :
