@@ -3,8 +3,11 @@
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "engine/math/random.h"
+#include "engine/serial/serializer.h"
+#include "game/foundation/access/resource_list.h"
 #include "game/heroes/look/hero_parts.h"
 #include "game/heroes/look/mono_hero.h"
+#include "game/profile/records/campaign_save.h"
 #include "game/render/psd_group.h"
 #include "support/engine_test.h"
 
@@ -60,6 +63,20 @@ TEST_F(HeroLook, TheSameSeedGivesTheSameLookAndTheBankRepeatsIt) {
   std::set<std::vector<std::string>> looks;
   for (int seed = 0; seed < 12; ++seed) looks.insert(Kept(*Compose(NewHero(seed), seed)));
   EXPECT_GT(looks.size(), 8u) << "seeds vary the look";
+}
+
+TEST_F(HeroLook, AHeroLooksTheSameAfterASaveAndALoad) {
+  auto save = std::make_shared<CampaignSave>();
+  const auto hero = NewHero(4);
+  hero->SetTrait(*ResourceList<HeroUpgradeDefinition>::Get("Hero_Trait_ExtraArmor"));
+  save->heroes.push_back(hero);
+  Random::Seed(12);
+  const std::vector<std::string> before = Kept(*Compose(hero, 30));
+
+  const auto loaded = engine::Deserialize<CampaignSave>(engine::Serialize(*save));
+  ASSERT_EQ(loaded->heroes.size(), 1u);
+  Random::Seed(777);
+  EXPECT_EQ(Kept(*Compose(loaded->heroes.front(), 30)), before);
 }
 
 TEST_F(HeroLook, ComposingTheSameObjectAgainDoesNotDrift) {
