@@ -9,6 +9,7 @@
 #include "game/heroes/look/mono_hero.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/render/psd_group.h"
+#include "game/units/agent.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -77,6 +78,24 @@ TEST_F(HeroLook, AHeroLooksTheSameAfterASaveAndALoad) {
   ASSERT_EQ(loaded->heroes.size(), 1u);
   Random::Seed(777);
   EXPECT_EQ(Kept(*Compose(loaded->heroes.front(), 30)), before);
+}
+
+TEST_F(HeroLook, ATraitChangesEachSoldierTemplateOnce) {
+  const auto hero = NewHero(2);
+  const Ref<MonoHero> look = Compose(hero, 9);
+  const Ref<Agent> militia = Assets::FindTemplate("Militia")->GetComponent<Agent>();
+  look->SetMinionPrefab(militia);
+  const float base = look->minionPrefab()->maxSpeed;
+  const auto swift = ResourceList<HeroUpgradeDefinition>::Get("Hero_Trait_Swift");
+  swift->OnAttachedToMonoHero(*look, 0);
+  const float changed = look->minionPrefab()->maxSpeed;
+  EXPECT_GT(changed, base);
+  // A class change makes a new copy: it gets the change once, and recomposing adds nothing.
+  for (int change = 0; change < 2; ++change) {
+    look->SetMinionPrefab(militia);
+    look->MakeHero(hero->propertyBank, hero->Upgrades(), true);
+    EXPECT_FLOAT_EQ(look->minionPrefab()->maxSpeed, changed);
+  }
 }
 
 TEST_F(HeroLook, ComposingTheSameObjectAgainDoesNotDrift) {
