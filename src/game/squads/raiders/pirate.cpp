@@ -51,6 +51,7 @@ void Pirate::PirateUpdate() {
 
 void Pirate::RemoveFromShip() {
   const Ref<Agent> owner = agent();
+  StandOnOwnMesh();
   if (longship) longship->RemoveAgent(owner);
   longship = {};
   if (subscribed) {
@@ -63,6 +64,17 @@ void Pirate::RemoveFromShip() {
     brain->PickNewOrder();
   }
   onRemovedFromShip();
+}
+
+// A unit stands in the space of the mesh it walks on, so one that has left the deck moves from the
+// ship's space into the island's.
+void Pirate::StandOnOwnMesh() {
+  const Ref<Agent> owner = agent();
+  const NavigationMesh* mesh = owner->navPos.GetNavigationMesh();
+  if (!mesh || owner->transform->Parent() == mesh->transform) return;
+  owner->transform->SetParent(mesh->transform, Keep::LocalPose);
+  owner->transform->SetLocalPosition(owner->navPos.Pos());
+  owner->wPos = owner->navPos.WPos();
 }
 
 bool Pirate::WantsControl() { return static_cast<bool>(longship); }

@@ -33,6 +33,7 @@ class Pirate : public AgentComponent, public IAgentOrder, public IBrainAction {
 
  private:
   void PirateUpdate();
+  void StandOnOwnMesh();
   bool subscribed = false;
 };
 

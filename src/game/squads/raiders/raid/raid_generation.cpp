@@ -214,7 +214,7 @@ Routine<GenInfo> Raid::Generate(Ref<Island> island) {
   if (!node || !node->LevelStateRecord())
     throw std::runtime_error("a raid needs its level's record");
   const std::vector<Ref<Longship>> possibleShips = PossibleShips(*this, node.Get());
-  if (possibleShips.empty()) throw std::runtime_error("a raid needs ships");
+  if (possibleShips.empty()) co_return;
   float minArea = std::numeric_limits<float>::max();
   for (const Ref<Longship>& ship : possibleShips) minArea = std::min(minArea, ShipArea(ship));
   const LevelState& levelState = *node->LevelStateRecord();
@@ -238,7 +238,8 @@ Routine<GenInfo> Raid::Generate(Ref<Island> island) {
   possibleAgents = node->enemies;
   std::erase_if(possibleAgents,
                 [](const Ref<VikingReference>& kind) { return !kind || !kind->agent(); });
-  if (possibleAgents.empty()) throw std::runtime_error("a raid needs raiders");
+  // A level without waves, or without raiders to send, is left in peace.
+  if (waveCount == 0 || possibleAgents.empty()) co_return;
   for (int w = 0; w < waveCount; ++w) {
     const Ref<Wave> wave = AddChild<Wave>(landingContainer->transform, "Wave");
     wave->raid = Ref<Raid>(this);
