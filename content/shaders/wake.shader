@@ -4,8 +4,8 @@
 // fades as it ages.
 property color _FoamColor = #F1F4EE
 property float _WaterLevel = -0.1
-property float _Spread = 0.35
-property float _Life = 6
+property float _Spread = 0.5
+property float _Life = 4
 
 queue transparent 2
 blend alpha
@@ -30,7 +30,7 @@ void main() {
 void main() {
   // Foam is thickest along the two edges and thin in the trough between them.
   float edge = abs(side);
-  float a = fade * fade * (0.25 + 0.55 * edge * edge);
+  float a = fade * fade * (0.08 + 0.5 * pow(edge, 6.0));
   if (a < 0.01) discard;
   outColor = vec4(_FoamColor.rgb, a);
 }

@@ -53,7 +53,7 @@ constexpr float kSlotSpacing = 0.3f;
 /// A ship at sea is drawn when it has come this far.
 constexpr float kAtSeaShot = 0.55f;
 /// The landing is drawn this long after the first ship beached.
-constexpr float kLandingShotDelay = 1.6f;
+constexpr float kLandingShotDelay = 1.0f;
 
 struct Options {
   int seed = 1;
@@ -158,7 +158,7 @@ void Shoot(const std::filesystem::path& file, Vec3 target, Vec3 from, float dist
 Vec3 ViewFrom(const Ref<Longship>& ship) {
   const Vec3 out = ship->landing() ? ship->landing()->dir : Vec3(0, 0, -1);
   const Vec3 side(-out.z, 0, out.x);
-  return out * 0.7f + side * 0.6f + Vec3(0, 0.95f, 0);
+  return out * 0.4f + side * 0.85f + Vec3(0, 1.0f, 0);
 }
 
 std::vector<Ref<Longship>> Ships(const Raid& raid) {

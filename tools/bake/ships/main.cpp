@@ -156,7 +156,7 @@ void Dragon(Model& m, const Size& size) {
 /// Round shields hung over the rail on both sides, in alternating colours.
 void Shields(Model& m, const Size& size) {
   constexpr int kCorners = 8;
-  const float r = 0.04f + 0.01f * size.length;
+  const float r = 0.05f + 0.012f * size.length;
   const std::uint32_t colors[] = {kRust, kBone, kCharcoal, kBone};
   for (int k = 0; k < size.shields; ++k) {
     const float t = -0.62f + 1.24f * (k + 0.5f) / size.shields;

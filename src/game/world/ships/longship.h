@@ -68,7 +68,7 @@ class Longship : public Component, public triflow::ITriFlowObject {
   void LandAnimComplete();
   void LaunchAnimComplete();
   /// A defender near the landing point shrinks from a ship that is about to beach.
-  void OnProximity(Ref<Agent> agent);
+  void OnProximity(Ref<Agent> agent) override;
 
   void OnEnable() override;
   void Update() override;
