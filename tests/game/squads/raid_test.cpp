@@ -238,6 +238,29 @@ TEST_F(RaidTest, AnIslandsRaidIsPlacedOnItsBeachesTheSameWayEveryTime) {
   EXPECT_EQ(generate(), generate());
 }
 
+TEST_F(RaidTest, ALoadStandsInABlockTwiceAsDeepAsWideAndAWaveTakesItsHueFromItsMinute) {
+  const Ref<ShipLoad> load = Make<ShipLoad>();
+  const struct {
+    int count;
+    Vec3 size;
+  } cases[] = {{1, {1, 0, 1}}, {10, {2, 0, 5}}, {3, {1, 0, 3}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    load->count = c.count;
+    const Vec3 size = load->bounds().extents * 2.0f;
+    EXPECT_LT(Distance(size, c.size * load->agentDiameter()), 1e-5f);
+  }
+  EXPECT_EQ(load->agentName(), "No Agent");
+  EXPECT_EQ(load->bounty(), 0);
+  const Ref<Wave> wave = Make<Wave>();
+  wave->waveStartTime = 30;
+  const Color half = wave->color();
+  wave->waveStartTime = 90;
+  EXPECT_EQ(wave->color(), half);
+  wave->waveStartTime = 45;
+  EXPECT_NE(wave->color(), half);
+}
+
 /// The ship's way in and beached hull as boxes in space and time.
 TEST(LandingBoxes, HullsOnOneSpotAlwaysMeetWaysInAtOtherTimesDoNot) {
   using ColCube = Landing::ColCube;
