@@ -39,8 +39,8 @@ class ActiveAbility : public UpgradeComponent {
 
   virtual void Cancel() {}
 
-  bool blocksMove = false;    ///< While it runs the squad takes no move orders.
-  bool isCancelable = true;   ///< Another ability may cut it short.
+  bool blocksMove = false;   ///< While it runs the squad takes no move orders.
+  bool isCancelable = true;  ///< Another ability may cut it short.
 };
 
 }  // namespace skerwind

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/routine.h"
 #include "engine/core/layers.h"
+#include "engine/core/routine.h"
 #include "game/foundation/math/bit_mask_192.h"
 #include "game/gameflow/level_hooks.h"
 
@@ -58,9 +58,6 @@ class NavSpotTargetManager : public Component,
   void OnAwake(Ref<IslandGameplayManager> manager) override;
   void OnSetup(Ref<Island> island) override;
   void OnWipe(Ref<Island> island) override;
-  /// Works out one origin's entry against every spot, all at once.
-  static void Fill(ITargeter& targeter, const std::vector<NavSpot*>& spots, int origin,
-                   NavSpotTargetCache& cache);
 
   std::vector<std::unique_ptr<NavSpotTargetCache>> available;
   std::vector<std::pair<Ref<NavSpotTargetableAbility>, std::unique_ptr<NavSpotTargetCache>>> inUse;

@@ -5,6 +5,7 @@
 
 #include "game/squads/core/squad.h"
 #include "game/units/agent.h"
+#include "game/units/agent_component.h"
 
 namespace skerwind {
 
@@ -34,7 +35,7 @@ class SquadCoordinatorAgentTracker : public SquadCoordinator {
     Ref<T> component = agent->template GetComponentInChildren<T>(Inactive::Include);
     if (!component && spawnAgentComponents) {
       component = agent->sceneObject->template AddComponent<T>();
-      component->Setup(agent);
+      static_cast<AgentComponent&>(*component).Setup(agent);
     }
     if (!component || Tracks(component)) return;
     agentComponents.push_back(component);

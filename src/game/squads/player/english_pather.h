@@ -66,7 +66,7 @@ class EnglishPatherAgent : public AgentComponent, public IAgentOrder {
 
  private:
   void Face();
-  float Movability() const;
+  float Movability();
 };
 
 /// A soldier's own slot in its squad's formation on a nav spot, and the last stretch to it.

@@ -41,8 +41,8 @@ class SquadSpawner : public Component,
   /// Puts a line of three or a block of four at the front of a ranked list, when one fits.
   static void LayOutGroup(std::vector<ScoredSpot>& ranked, int numSquads);
 
-  float initialDelay = 0.5f;    ///< Seconds from the ranking to the first squad.
-  float secondaryDelay = 5;     ///< Least seconds from one squad's start to the next's.
+  float initialDelay = 0.5f;  ///< Seconds from the ranking to the first squad.
+  float secondaryDelay = 5;   ///< Least seconds from one squad's start to the next's.
   SoundEventReference squadSpawn{"UI/InGame/SquadSpawn"};
   SoundEventReference beginDeployVeteran{"Mus/VeteranMusic"};
   SoundEventReference beginDeployElite{"Mus/EliteMusic"};
