@@ -12,6 +12,7 @@ property float _Radius = 0
 queue transparent 5
 blend alpha
 depthWrite off
+depthOffset -2 -8
 cull off
 
 [common]

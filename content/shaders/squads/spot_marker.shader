@@ -9,6 +9,7 @@ property float _Shade = 0
 queue transparent 4
 blend alpha
 depthWrite off
+depthOffset -2 -8
 cull off
 
 [common]
@@ -18,7 +19,7 @@ varying float rim;
 void main() {
   rim = inUv0.y;
   // Just above the ground, so the marker never fights it.
-  gl_Position = WorldToClip(ObjectToWorld(inPosition + inNormal * 0.012));
+  gl_Position = WorldToClip(ObjectToWorld(inPosition + inNormal * 0.03));
 }
 
 [fragment]
@@ -27,6 +28,6 @@ void main() {
   float ring = smoothstep(0.72, 0.86, rim);
   float inner = smoothstep(0.0, 0.7, rim);
   vec3 rgb = mix(_Color.rgb, ink, _Shade * (1.0 - ring));
-  float alpha = ring * _Outline + inner * (1.0 - ring) * _Fill * 0.35;
+  float alpha = ring * _Outline + inner * (1.0 - ring) * _Fill * 0.2;
   outColor = vec4(rgb, alpha * _Color.a);
 }
