@@ -12,7 +12,6 @@
 #include "engine/core/world.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/graphics.h"
-#include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/screen.h"
 #include "engine/host/window/gl_surface.h"
 #include "engine/math/hash.h"
@@ -26,6 +25,7 @@
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spot_controller.h"
+#include "game/navigation/spots/nav_spot_pool_manager.h"
 #include "game/navigation/spots/nav_spotter.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/player/english_squad.h"
@@ -128,18 +128,18 @@ Ref<NavSpot> FarSpot(const NavSpotter& spotter, const NavSpot& from) {
   return best;
 }
 
-/// Lays the move markers on the spots the selected squad may go to, as the navigator does.
-std::vector<Ref<SceneObject>> ShowMarkers(const NavSpotter& spotter, Color color) {
-  std::vector<Ref<SceneObject>> markers;
-  const Ref<SceneObject> marker = Assets::Template<SceneObject>("NavSpotMarker");
+/// Shows the move markers on the spots the selected squad may go to, from the level's pool, as
+/// the navigator does.
+std::vector<Ref<TargetNavSpot>> ShowMarkers(const NavSpotter& spotter, NavSpotPoolManager& pools) {
+  std::vector<Ref<TargetNavSpot>> markers;
+  NavSpotPoolManager::Pool& pool = pools.GetPool(Assets::Template<TargetNavSpot>("NavSpotMarker"));
   for (NavSpot* spot : spotter.navSpots) {
     if (spot->IsOccupied()) continue;
-    const Ref<SceneObject> copy = Instantiate(marker);
-    copy->transform->SetPosition(spot->EndPointPosition());
-    copy->GetComponent<MeshFilter>()->mesh = spot->mesh;
-    copy->GetComponent<MeshRenderer>()->properties.SetColor("_Color",
-                                                            Color(color.r, color.g, color.b, 0.6f));
-    markers.push_back(copy);
+    const Ref<TargetNavSpot> marker = pool.GetInstance();
+    marker->Init();
+    marker->Setup(Ref<NavSpot>(spot));
+    marker->SetVisible(true);
+    markers.push_back(marker);
   }
   return markers;
 }
@@ -204,6 +204,9 @@ int Run(std::span<const std::string> arguments) {
         Instantiate(Assets::Template<SceneObject>("SquadServices"), root->transform);
     const Ref<SquadSpawner> spawner = services->GetComponent<SquadSpawner>();
     const Ref<SquadSelector> selector = services->GetComponent<SquadSelector>();
+    const Ref<NavSpotPoolManager> pools = services->GetComponent<NavSpotPoolManager>();
+    pools->OnAwake({});
+    pools->OnSetupRoutine(island).Finish();
     spawner->OnAwake({});
     selector->OnAwake({});
     spawner->OnSetup(island);
@@ -243,14 +246,12 @@ int Run(std::span<const std::string> arguments) {
     const Ref<EnglishSquad> chosen = selector->SelectedSquad();
     const Ref<NavSpot> from = chosen->navSpotOccupant->GetNavSpot();
     const Ref<NavSpot> to = FarSpot(*island->navSpotter, *from);
-    std::vector<Ref<SceneObject>> markers;
-    if (options.shots) {
-      markers = ShowMarkers(*island->navSpotter, chosen->hero->GetColor());
-      for (int i = 0; i < 6; ++i) World::RunFrame(kFrameSeconds);
+    const std::vector<Ref<TargetNavSpot>> markers = ShowMarkers(*island->navSpotter, *pools);
+    for (int i = 0; i < 8; ++i) World::RunFrame(kFrameSeconds);
+    if (options.shots)
       Shoot(*options.shots / fmt::format("squads-{}-selected.png", options.seed),
             from->EndPointPosition());
-      for (const Ref<SceneObject>& marker : markers) Destroy(marker);
-    }
+    for (const Ref<TargetNavSpot>& marker : markers) marker->SetVisible(false);
     chosen->navSpotOccupant->SetNavSpot(to, true);
     selector->SelectSquad({}, false);
     const float travel = from->GetDistanceFrom(to->navPos);
@@ -282,7 +283,7 @@ int Run(std::span<const std::string> arguments) {
               .Add("squad", squad->hero->nameTerm)
               .Add("x", std::round(p.x * 100) / 100)
               .Add("z", std::round(p.z * 100) / 100)
-              .Add("left", std::round(to->GetDistanceFrom(heroAgent->navPos) * 100) / 100)
+              .Add("left", std::round(to->GetDistanceFrom(heroAgent->navPos) * 100) / 100 + 0.0f)
               .Print();
         }
       }
@@ -294,12 +295,13 @@ int Run(std::span<const std::string> arguments) {
     JsonLine()
         .Add("event", "result")
         .Add("seed", options.seed)
-        .Add("left", std::round(to->GetDistanceFrom(heroAgent->navPos) * 100) / 100)
+        .Add("left", std::round(to->GetDistanceFrom(heroAgent->navPos) * 100) / 100 + 0.0f)
         .Add("digest", fmt::format("{:016x}", Digest(squads, options.seed)))
         .Print();
     updater->EndThread();
     spawner->OnWipe(island);
     selector->OnWipe(island);
+    pools->OnWipe(island);
     island->english->presenceObj->OnIslandWipe();
     island->vikings->presenceObj->OnIslandWipe();
     island->english->OnIslandWipe({}).Finish();
