@@ -10,12 +10,15 @@
 #include "game/gameflow/states/state.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
+#include "game/heroes/abilities/nav_spot_targetable_ability.h"
 #include "game/heroes/abilities/upgrade_component.h"
 #include "game/heroes/hero_definition.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spot_controller.h"
+#include "game/navigation/spots/nav_spot_pool_manager.h"
+#include "game/navigation/spots/nav_spot_target_manager.h"
 #include "game/navigation/spots/nav_spotter.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/player/english_pather.h"
@@ -233,6 +236,50 @@ TEST_F(SquadsTest, AStragglerKilledDuringTheLastHealWaitLetsTheHouseFillTheSquad
   EXPECT_TRUE(house->squadExiting || !house->Occupied());
   // Eight heals, then one soldier made inside: no heal for the one who fell.
   EXPECT_THAT(healed, ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 1));
+}
+
+TEST_F(SquadsTest, MarkerPoolsGrowUntilEverySpotCanShowOne) {
+  const Ref<NavSpotPoolManager> pools = root->GetComponentInChildren<NavSpotPoolManager>();
+  pools->OnAwake({});
+  const int spots = static_cast<int>(island->navSpotter->navSpots.size());
+  Routine<> setup = pools->OnSetupRoutine(island);
+  int steps = 0;
+  while (setup.Step()) ++steps;
+  EXPECT_EQ(steps, spots);
+  EXPECT_EQ(pools->GetPool(Assets::Template<TargetNavSpot>("NavSpotMarker")).Capacity(), spots);
+  EXPECT_TRUE(TakeWarnings().empty());
+
+  // A template that has no pool yet gets one, with a warning the first time only.
+  const Ref<TargetNavSpot> other = Instantiate(Assets::Template<TargetNavSpot>("NavSpotMarker"));
+  other->sceneObject->SetName("OtherMarker");
+  EXPECT_TRUE(pools->GetPool(other).GetInstance());
+  EXPECT_EQ(TakeWarnings().size(), 1u);
+  pools->GetPool(other);
+  EXPECT_TRUE(TakeWarnings().empty());
+  pools->OnWipe(island);
+}
+
+TEST_F(SquadsTest, AdjacentSpotsAreTargetsAndALoneSpotSaysWhyNot) {
+  const Ref<NavSpotTargetManager> targets = root->GetComponentInChildren<NavSpotTargetManager>();
+  const Ref<NavSpotTargetableAbility> ability = Make<NavSpotTargetableAbility>();
+  ability->targeter = ability->sceneObject->AddComponent<AdjacencyTargeter>();
+  targets->OnAwake({});
+  targets->OnSetup(island);
+  NavSpotTargetCache* cache = targets->GetCache(ability);
+  const auto& spots = island->navSpotter->navSpots;
+  RunFrames(600);
+  for (const NavSpot* spot : spots) {
+    const NavSpotTargetCache::Entry& entry = cache->entries.at(spot->index);
+    ASSERT_TRUE(entry.errorMessage) << "spot " << spot->index << " not worked out";
+    const bool lonely = std::ranges::all_of(spot->neighbours, [](NavSpot* n) { return !n; });
+    EXPECT_EQ(*entry.errorMessage, lonely ? NavSpotTargetManager::kNoTargets : "");
+    EXPECT_FALSE(entry.targetMask.Get(spot->index));
+    for (const NavSpot* n : spot->neighbours) {
+      if (n) EXPECT_TRUE(entry.targetMask.Get(n->index));
+    }
+  }
+  targets->OnWipe(island);
+  EXPECT_FALSE(cache->entries.at(0).errorMessage);
 }
 
 TEST(SquadPace, SoldiersKeepUpWithTheirHero) {
