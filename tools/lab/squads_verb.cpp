@@ -21,12 +21,17 @@
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
+#include "game/heroes/hero_generator.h"
+#include "game/heroes/look/mono_hero.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spot_controller.h"
 #include "game/navigation/spots/nav_spot_pool_manager.h"
 #include "game/navigation/spots/nav_spotter.h"
+#include "game/render/sheets/agent_texture_baker.h"
+#include "game/render/sheets/composed_sprite.h"
+#include "game/render/sheets/sheet.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_level.h"
@@ -219,6 +224,23 @@ int Run(std::span<const std::string> arguments) {
       hero->nameTerm = fmt::format("Hero{}", i);
       hero->SetColor(kHeroColors[i % 3]);
       heroes.push_back(hero);
+    }
+    // With pictures, each hero gets a look as a campaign gives it, so its banner shows.
+    if (options.shots) {
+      ComposedSprite::Initialize(512, 512);
+      const Ref<SceneObject> looks = SceneObject::Create("Hero Container", root->transform);
+      looks->transform->SetPosition(HeroGenerator::kContainerPosition);
+      looks->AddComponent<SpriteComposer>();
+      looks->AddComponent<AgentTextureBaker>();
+      for (const auto& hero : heroes) {
+        hero->propertyBank.AddTag("Gender", hero->id % 2 ? "Female" : "Male");
+        const Ref<MonoHero> look = Instantiate(Assets::FindTemplate("MonoHero"), looks->transform)
+                                       ->GetComponent<MonoHero>();
+        look->transform->SetLocalPosition(Vec3(0, -4.0f * static_cast<float>(hero->id), 0));
+        hero->monoHero = look;
+        look->Setup(hero, hero->Upgrades(), {}, hero->id + options.seed, true);
+        MonoHero::BakeSprites({look}).Finish();
+      }
     }
     spawner->SpawnEnglishSquads(heroes);
     float seconds = 0;

@@ -147,6 +147,10 @@ void EnglishSquad::SetHover(bool hover) {
 
 void EnglishSquad::ShowSelection(bool show, bool showGodray) {
   if (selectedState) selectedState->SetActive(show);
+  // By index, re-reading the count: a handler may change the list.
+  for (size_t i = 0; i < agents.size(); ++i) {
+    if (const Ref<Agent> agent = agents[i]) agent->SetSelection(show, showGodray);
+  }
 }
 
 void EnglishSquad::ApplySquadTeplate(Ref<SquadTemplate> value) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/time.h"
 #include "engine/math/random.h"
-#include "game/heroes/look/flag_pole.h"
+#include "game/heroes/banner/flag_pole.h"
 #include "game/squads/replenish/squad_replenish_location.h"
 #include "game/units/agent.h"
 #include "game/units/death.h"
