@@ -116,6 +116,8 @@ class Agent : public Component {
   void UpdateAliveAndGrounded();
   /// Writes the damage taken into the sprite's blue channel.
   void UpdateColor();
+  /// The player squad's selection display changed.
+  void SetSelection(bool selected, bool showGodray) { onAgentSelected(this, selected, showGodray); }
 
   // Derived
   bool IsEnglish() const;
@@ -194,6 +196,8 @@ class Agent : public Component {
   Color uniqueDebugColor{1, 1, 1, 1};
 
   Event<> onFinalDeath;
+  /// Raised by `SetSelection`: the agent, whether it is selected, whether a light beam should show.
+  Event<Ref<Agent>, bool, bool> onAgentSelected;
   std::function<void()> onStartThrow;
   std::function<void()> onThrow;
   std::function<void()> animationAction;

@@ -16,7 +16,7 @@
 
 namespace skerwind {
 
-DECLARE(FlagMesh) { FIELDS(mf, mr, mirrorMr, flagPhysics, boxCollider); }
+DECLARE(FlagMesh) { FIELDS(mf, mr, mirrorMr, flagPhysics, boxCollider, worldScale); }
 
 namespace {
 
@@ -83,7 +83,8 @@ void FlagMesh::SetHero(const HeroDefinition& hero) {
   if (mr) mr->properties = block;
   if (mirrorMr) mirrorMr->properties = block;
   sprite = flag;
-  spriteBounds = {flag->LocalRect(), flag->UvRect()};
+  const Rect local = flag->LocalRect();
+  spriteBounds = {Rect(local.Min() * worldScale, local.Size() * worldScale), flag->UvRect()};
   if (boxCollider) {
     const Vec3 c(0, -spriteBounds.v.height, 0.7f * spriteBounds.v.width);
     boxCollider->SetCenter(c * 0.5f);

@@ -54,6 +54,8 @@ class FlagMesh : public AgentComponent {
   SpriteBounds spriteBounds;
   Ref<BoxCollider> boxCollider;
   PropertySet block;
+  /// World units for each local unit of the banner's picture, which is drawn for the sheets.
+  float worldScale = 1;
 
   /// Lays the ribbon's pairs through the trail, in world space.
   void UpdateArrays();

@@ -130,4 +130,11 @@ void BatchedSprite::OnDestroy() {
   mesh = {};
 }
 
+void BatchedSprite::CommitBlock() {
+  if (!pass) return;
+  const Ref<Texture> texture = pass->properties.GetTexture("_MainTex");
+  pass->properties = block;
+  pass->properties.SetTexture("_MainTex", texture);
+}
+
 }  // namespace skerwind

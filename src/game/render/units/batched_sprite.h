@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/gfx/shading/property_set.h"
+
 #include <array>
 
 #include "engine/core/component.h"
@@ -38,7 +40,11 @@ class BatchedSprite : public Component {
   Ref<SpriteRenderer> Renderer();
   Ref<Mesh> QuadMesh() const { return mesh; }
 
+  /// Hands `block`'s values to the quad's pass, keeping the sprite's texture.
+  void CommitBlock();
+
   float tangentW = 0;  ///< Added to the height in the tangent's w.
+  PropertySet block;   ///< Shader values of this sprite alone, such as its selection colour.
 
   void OnCreate() override;
   void OnDestroy() override;

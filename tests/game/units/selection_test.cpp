@@ -1,0 +1,85 @@
+#include "engine/gfx/mesh_renderer.h"
+#include "game/heroes/hero_definition.h"
+#include "game/render/units/godray.h"
+#include "game/squads/player/english_squad.h"
+#include "game/units/agent.h"
+#include "game/units/agent_selected.h"
+#include "game/units/standard.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+class Selection : public test::EngineTest {
+ protected:
+  Selection() {
+    unit = Spawn(R"(
+name: Soldier
+components: {Agent: }
+children:
+  - name: Picture
+    components: {MeshRenderer: }
+  - name: Beam
+    components: {MeshFilter: , MeshRenderer: {material: Godray}, Godray: {target: 0}}
+)");
+    agent = unit->GetComponent<Agent>();
+    squad = Make<EnglishSquad>();
+    squad->hero = std::make_shared<HeroDefinition>(0);
+    squad->hero->SetColor(Color(0.8f, 0.2f, 0.1f, 1));
+    agent->squad = squad;
+    squad->agents.push_back(agent);
+  }
+
+  template <class T>
+  Ref<T> SetUp(Ref<T> component) {
+    static_cast<IAgentSetup&>(*component).Setup(agent);
+    return component;
+  }
+
+  Ref<SceneObject> unit;
+  Ref<Agent> agent;
+  Ref<EnglishSquad> squad;
+};
+
+TEST_F(Selection, AUnitTakesItsHerosColourAsItsSquadIsSelected) {
+  const Ref<AgentSelected> selected = SetUp(unit->AddComponent<AgentSelected>());
+  const Ref<MeshRenderer> picture = unit->transform->Find("Picture")->GetComponent<MeshRenderer>();
+  selected->UpdateSelection(0.5f);
+  EXPECT_EQ(picture->properties.GetColor("_SelectionColor"), Color(0.8f, 0.2f, 0.1f, 0.5f));
+  selected->UpdateSelection(0);
+  EXPECT_EQ(picture->properties.GetColor("_SelectionColor"), Color(0, 0, 0, 0));
+  selected->UpdateHover(0.25f);
+  EXPECT_FLOAT_EQ(picture->properties.GetFloat("_Hover"), 0.25f);
+}
+
+TEST_F(Selection, TheBeamFlashesOnlyWhenAskedAndFadesAway) {
+  const Ref<Godray> beam = SetUp(unit->transform->Find("Beam")->GetComponent<Godray>());
+  EXPECT_FALSE(beam->sceneObject->IsActiveSelf());
+  agent->SetSelection(true, false);
+  EXPECT_FALSE(beam->sceneObject->IsActiveSelf()) << "no beam was asked for";
+  agent->SetSelection(true, true);
+  EXPECT_TRUE(beam->sceneObject->IsActiveSelf());
+  EXPECT_FLOAT_EQ(beam->radius, 0.1f);
+  RunFor(3);
+  EXPECT_FALSE(beam->sceneObject->IsActiveSelf()) << "it narrows to nothing and hides";
+}
+
+TEST_F(Selection, TheHeroIsSparedWhileItsSoldiersLiveUnlessForced) {
+  const Ref<Standard> standard = SetUp(unit->AddComponent<Standard>());
+  const auto blow = [&] {
+    Attack attack(AttackSettings{2, 1, 0, 1}, Vec3(1, 0, 0), Vec3(0), {}, {}, "");
+    standard->ModifyAttack(attack);
+    return attack.damage();
+  };
+  EXPECT_FLOAT_EQ(blow(), 2) << "alone, the hero can be hurt";
+  squad->agents.push_back(Make<Agent>());
+  EXPECT_FLOAT_EQ(blow(), 0);
+  standard->SetInvulnerability(Standard::Invulnerability::ForceOff);
+  EXPECT_FLOAT_EQ(blow(), 2);
+  squad->agents.resize(1);
+  standard->SetInvulnerability(Standard::Invulnerability::ForceOn);
+  EXPECT_FLOAT_EQ(blow(), 0);
+}
+
+}  // namespace
+}  // namespace skerwind
