@@ -4,13 +4,15 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
 #include "engine/physics/collider.h"
+#include "game/render/effects/reusable_effect.h"
 #include "game/units/ragdoller.h"
 
 namespace skerwind {
 
 DECLARE(PrefabManager) {
-  FIELDS(jumpTrail, corpseMeshes, corpseMaterial, ragdoll, activeAbilityAudioMixerSnapshot,
-         normalAudioMixerSnapshot, defaultGraphicParentColor, landingBoxCollider);
+  FIELDS(dustEffect, hitEffect, bloodSlash, bloodSplat, splash, swordClash, jumpTrail, corpseMeshes,
+         corpseMaterial, ragdoll, activeAbilityAudioMixerSnapshot, normalAudioMixerSnapshot,
+         defaultGraphicParentColor, landingBoxCollider);
 }
 
 }  // namespace skerwind

@@ -138,6 +138,7 @@ void Arrow::FlightStep() {
       return;
     }
     Attack attack(attackSettings, v, hit.point, Ref<Component>(this), KillerSquad(), attackSound);
+    attack.effect = PrefabManager::Instance()->hitEffect;
     const bool killed = victim->DealDamage(attack);
     bool bounced = false;
     if (!killed && sceneObject->IsActiveSelf()) {
