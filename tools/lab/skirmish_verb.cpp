@@ -31,6 +31,7 @@
 #include "game/units/agent.h"
 #include "game/units/agent_updater.h"
 #include "game/units/ragdoller.h"
+#include "game/world/camera/camera_motion.h"
 #include "lab/island_trial.h"
 #include "lab/json_line.h"
 #include "lab/verb.h"
@@ -266,6 +267,8 @@ Result Fight(const Options& options, int seed, int index) {
   }
   // Where stuck arrows leave their stamps on the island.
   SceneObject::Create("Stamps", root->transform)->AddComponent<SpriteStamperPool>()->Register();
+  // The view's shaker, which every hard hit asks for.
+  SceneObject::Create("Shaker", root->transform)->AddComponent<CameraShaker>();
 
   Deploy(options.defenders, true, english, mesh, DefendersGround(*mesh), mesh->transform);
   Deploy(options.raiders, false, vikings, mesh, RaidersGround(*mesh), mesh->transform);
