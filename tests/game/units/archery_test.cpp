@@ -5,6 +5,7 @@
 #include "game/foundation/states/agent_state.h"
 #include "game/units/ranged/archery.h"
 #include "game/units/ranged/axe_throwing.h"
+#include "game/units/ranged/heavy_arrow.h"
 #include "game/units/ranged/shootable.h"
 #include "game/units/ranged/trajectory_utility.h"
 #include "game/units/stun.h"
@@ -19,7 +20,7 @@ class ArcheryTest : public UnitTest {
  protected:
   void SetUp() override {
     MakeField(10, 4);
-    for (const char* name : {"Arrow", "ThrowingAxe"}) {
+    for (const char* name : {"Arrow", "ThrowingAxe", "TankArcherArrow"}) {
       const Ref<Shootable> pool = Assets::Template<Shootable>(name);
       saved.push_back({pool, pool->initialPoolSize, pool->canGrow});
       pools.push_back(pool);
@@ -153,6 +154,37 @@ TEST_F(ArcheryTest, AnAxeThrowerThrowsOnceAndAnEmptyPoolLosesTheThrow) {
   axes->aimDir = Vec3(0, 2, -2);
   axes->ThrowAxe();  // Nothing to throw: no axe, no fault.
   EXPECT_FALSE(axes->target.agent);
+}
+
+TEST_F(ArcheryTest, AHeavyBoltRunsThroughThreeMenAndTumblesAtTheFourth) {
+  Ready();
+  // Raiders without armour in a line, and a bolt through them as if a defender had shot it.
+  const Ref<Agent> shooter = One(english, "EnglishArcher", {9, 0, 2});
+  std::vector<Ref<Agent>> line;
+  for (int i = 0; i < 4; ++i) {
+    line.push_back(One(vikings, "Sword", {2.0f + 1.2f * static_cast<float>(i), 0, 2}));
+    line.back()->maxHealth = line.back()->health = 100;
+    line.back()->maxSpeed = 0;
+  }
+  RunFrames();
+  const Ref<TankArcherArrow> bolt =
+      Assets::Template<Shootable>("TankArcherArrow")->GetInstance<TankArcherArrow>();
+  ASSERT_TRUE(bolt);
+  const Vec3 chest = line.front()->WChestPos();
+  bolt->transform->SetPosition(Vec3(1, chest.y, chest.z));
+  ProjectileSettings flat;
+  flat.gravity = 0;
+  bolt->Shoot(shooter, Vec3(10, 0, 0), flat, {1, 0, 0, 0}, {}, {});
+  const auto taken = [&](int i) { return 100 - line[static_cast<size_t>(i)]->health; };
+  for (int frame = 0; frame < 30 && bolt->projectiling->IsActive(); ++frame) RunFrames();
+  EXPECT_TRUE(bolt->tumbling->IsActive() || !bolt->sceneObject->IsActiveSelf());
+  // Each body is struck once, with the cube of the energy left: 1, 0.8, 0.64, 0.512 (a little
+  // health creeps back meanwhile).
+  EXPECT_THAT(taken(0), ::testing::FloatNear(1, 0.02f));
+  EXPECT_THAT(taken(1), ::testing::FloatNear(0.512f, 0.02f));
+  EXPECT_THAT(taken(2), ::testing::FloatNear(0.262f, 0.02f));
+  EXPECT_THAT(taken(3), ::testing::FloatNear(0.134f, 0.02f));
+  EXPECT_NEAR(bolt->energy, 0.4096f, 1e-4f);
 }
 
 }  // namespace
