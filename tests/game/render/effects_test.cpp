@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/particles/particle_system.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/render/effects/dust_particles.h"
 #include "game/render/effects/reusable_effect.h"
 #include "support/engine_test.h"
 
@@ -52,6 +53,23 @@ TEST_F(Effects, AnEffectIsMadeOnceAndMovedToEachPlay) {
   effect->PlayAt(at, Quat(1, 0, 0, 0), Vec3(1));
   EXPECT_EQ(stamp->plays, 1);
   EXPECT_EQ(first->transform->Position(), at.Pos());
+}
+
+TEST_F(Effects, DustFillsTwoHalvesInTurnAndOverwritesTheOldest) {
+  std::vector<int> first;
+  for (int i = 0; i < 9; ++i) first.push_back(DustParticles::GetVertIndexFromIndex(i));
+  EXPECT_EQ(first, (std::vector<int>{128, 0, 1, 129, 2, 3, 130, 4, 5}));
+  EXPECT_EQ(DustParticles::GetVertIndexFromIndex(384), 128);
+  EXPECT_EQ(DustParticles::GetVertIndexFromIndex(193), 0);
+
+  const Ref<DustParticles> dust = SceneObject::Create("Dust")->AddComponent<DustParticles>();
+  dust->OnAwake({});
+  EXPECT_EQ(dust->TangentOf(128).w, DustParticles::kDead);
+  dust->SpawnParticles(Vec3(1, 0, 1), Vec3(0, 1, 0));
+  EXPECT_EQ(dust->TangentOf(128), Vec4(0, 1, 0, 0));
+  dust->Clear();
+  EXPECT_EQ(dust->Index(), 0);
+  EXPECT_EQ(dust->TangentOf(128).w, DustParticles::kDead);
 }
 
 }  // namespace
