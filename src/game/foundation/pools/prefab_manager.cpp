@@ -5,6 +5,7 @@
 #include "engine/gfx/mesh.h"
 #include "engine/physics/collider.h"
 #include "game/heroes/abilities/upgrade_component.h"
+#include "game/render/effects/reusable_effect.h"
 #include "game/squads/core/squad.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_template.h"
@@ -13,9 +14,10 @@
 namespace skerwind {
 
 DECLARE(PrefabManager) {
-  FIELDS(jumpTrail, corpseMeshes, corpseMaterial, ragdoll, activeAbilityAudioMixerSnapshot,
-         normalAudioMixerSnapshot, defaultGraphicParentColor, landingBoxCollider, vikingSquad,
-         englishSquad, militiaTemplate, universalUpgrades);
+  FIELDS(dustEffect, hitEffect, bloodSlash, bloodSplat, splash, swordClash, jumpTrail, corpseMeshes,
+         corpseMaterial, ragdoll, activeAbilityAudioMixerSnapshot, normalAudioMixerSnapshot,
+         defaultGraphicParentColor, landingBoxCollider, vikingSquad, englishSquad, militiaTemplate,
+         universalUpgrades);
 }
 
 }  // namespace skerwind
