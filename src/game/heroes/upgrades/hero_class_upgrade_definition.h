@@ -14,6 +14,10 @@ class HeroClassUpgradeDefinition : public HeroUpgradeDefinition {
   /// The term of that rank; beyond either end, the nearest.
   const std::string& GetSquadLevelTerm(int squadLevel) const;
 
+  /// The look leads the class's soldiers at the squad level that the class gives.
+  void OnAttachedToMonoHero(MonoHero& monoHero, int level) override;
+  void OnAppliedToSquad(EnglishSquad& squad, int level) override;
+
   std::array<std::string, 4> squadLevelTerms;
   Ref<SceneObject> minionAgentPrefab;  ///< The template of the class's soldiers.
 };

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "game/heroes/abilities/upgrade_component.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/hero_voice.h"
 #include "game/heroes/look/mono_hero.h"
+#include "game/squads/player/english_squad.h"
+#include "game/squads/player/squad_upgrade_manager.h"
 #include "game/units/agent.h"
 #include "game/units/body.h"
 #include "game/units/death.h"
@@ -33,6 +36,13 @@ DECLARE(HeroTraitSturdy) {}
 
 void HeroTraitGiant::OnPurchased(HeroDefinition& hero, int) {
   if (const Ref<HeroVoice> voice = GetVoiceFor(hero)) hero.voice = voice;
+}
+
+void HeroTraitGiant::OnAppliedToSquad(EnglishSquad& squad, int level) {
+  HeroUpgradeDefinition::OnAppliedToSquad(squad, level);
+  if (const Ref<Agent> hero = squad.HeroAgent()) {
+    ModifyHeroAgent(*hero, squad.level, squad.hero ? squad.hero->DbgName() : std::string());
+  }
 }
 
 Ref<HeroVoice> HeroTraitGiant::GetVoiceFor(const HeroDefinition& hero) const {
@@ -90,6 +100,11 @@ void HeroTraitStatsModifier::OnAttachedToMonoHero(MonoHero& monoHero, int) {
   ApplyModifications(monoHero.minionPrefab());
 }
 
+void HeroTraitStatsModifier::OnAppliedToSquad(EnglishSquad& squad, int level) {
+  HeroUpgradeDefinition::OnAppliedToSquad(squad, level);
+  ApplyModifications(squad.HeroAgent());
+}
+
 void HeroTraitStatsModifier::ApplyModifications(Ref<Agent> agent) const {
   if (!agent) return;
   agent->maxSpeed *= speedModifier;
@@ -110,6 +125,20 @@ void HeroTraitStatsModifier::ApplySwordsmanModifications(Agent& agent) const {
   ModifyFloatList(sword->stunLevels, swordsmanAttackMultiplier.stun);
 }
 
+// Abilities
+
+void HeroTraitAbilityModifier::OnAppliedToSquad(EnglishSquad& squad, int level) {
+  HeroUpgradeDefinition::OnAppliedToSquad(squad, level);
+  if (!squad.upgradeManager) return;
+  for (const Ref<UpgradeComponent>& upgrade : *squad.upgradeManager) {
+    const Ref<ActiveAbility> ability = upgrade ? upgrade.As<ActiveAbility>() : Ref<ActiveAbility>();
+    if (!ability) continue;
+    if (extraCharges != 0 && ability->hasLimitedCharges()) ability->AddCharges(extraCharges);
+    if (cooldownMultiplier != 1 && ability->hasCooldown())
+      ability->modifyCooldown(cooldownMultiplier);
+  }
+}
+
 // Cheaper upgrades
 
 void HeroTraitCheaperUpgrades::OnAttachedToHero(HeroDefinition& hero, int) {
@@ -123,6 +152,12 @@ template <class T>
 void HeroUpgradeAgentComponent<T>::OnAttachedToMonoHero(MonoHero& monoHero, int) {
   monoHero.onMinionPrefabChanged.Add(this, [this](Ref<Agent> agent) { AddComponent(agent); });
   AddComponent(monoHero.minionPrefab());
+}
+
+template <class T>
+void HeroUpgradeAgentComponent<T>::OnAppliedToSquad(EnglishSquad& squad, int level) {
+  HeroUpgradeDefinition::OnAppliedToSquad(squad, level);
+  AddComponent(squad.HeroAgent());
 }
 
 template <class T>

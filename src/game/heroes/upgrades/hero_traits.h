@@ -20,6 +20,7 @@ class HeroTraitGiant : public HeroUpgradeDefinition {
   REFLECT(HeroTraitGiant, HeroUpgradeDefinition);
 
   void OnPurchased(HeroDefinition& hero, int level) override;
+  void OnAppliedToSquad(EnglishSquad& squad, int level) override;
   /// The voice for the hero's gender, or none when the look has not settled it.
   Ref<HeroVoice> GetVoiceFor(const HeroDefinition& hero) const;
   /// Makes the hero's own unit a giant of that squad level.
@@ -58,6 +59,7 @@ class HeroTraitStatsModifier : public HeroUpgradeDefinition {
   REFLECT(HeroTraitStatsModifier, HeroUpgradeDefinition);
 
   void OnAttachedToMonoHero(MonoHero& monoHero, int level) override;
+  void OnAppliedToSquad(EnglishSquad& squad, int level) override;
   /// In place: applied twice to one unit, it compounds.
   void ApplyModifications(Ref<Agent> agent) const;
 
@@ -78,6 +80,9 @@ class HeroTraitStatsModifier : public HeroUpgradeDefinition {
 class HeroTraitAbilityModifier : public HeroUpgradeDefinition {
  public:
   REFLECT(HeroTraitAbilityModifier, HeroUpgradeDefinition);
+
+  /// Every ability of the squad exists by now: traits come last.
+  void OnAppliedToSquad(EnglishSquad& squad, int level) override;
 
   int extraCharges = 0;
   float cooldownMultiplier = 1;
@@ -102,6 +107,7 @@ template <class T>
 class HeroUpgradeAgentComponent : public HeroUpgradeDefinition {
  public:
   void OnAttachedToMonoHero(MonoHero& monoHero, int level) override;
+  void OnAppliedToSquad(EnglishSquad& squad, int level) override;
   /// The unit's component of class T, added when it has none.
   Ref<T> AddComponent(Ref<Agent> agent) const;
 

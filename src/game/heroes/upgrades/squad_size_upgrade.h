@@ -2,14 +2,19 @@
 
 #include <vector>
 
+#include "game/heroes/look/mono_hero.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 
 namespace skerwind {
 
 /// Makes the hero's squad larger, and the hero's look show more ranks.
-class SquadSizeUpgrade : public HeroUpgradeDefinition {
+class SquadSizeUpgrade : public HeroUpgradeDefinition, public MonoHero::IRankModifier {
  public:
   REFLECT(SquadSizeUpgrade, HeroUpgradeDefinition);
+
+  void OnAttachedToMonoHero(MonoHero& monoHero, int level) override;
+  void OnAppliedToSquad(EnglishSquad& squad, int level) override;
+  void ModifyRank(int& rankCount, const SerializableHeroUpgrade& upgrade) override;
 
   /// How many soldiers the squad grows by at that level; the squad starts from nine.
   int ExtraSoldiers(int level) const { return sizeAtLevel.at(level) - kBaseSquadSize; }
@@ -23,9 +28,12 @@ class SquadSizeUpgrade : public HeroUpgradeDefinition {
 };
 
 /// A trait that brings one more soldier, and one more rank to the look.
-class HeroTraitExtraUnit : public HeroUpgradeDefinition {
+class HeroTraitExtraUnit : public HeroUpgradeDefinition, public MonoHero::IRankModifier {
  public:
   REFLECT(HeroTraitExtraUnit, HeroUpgradeDefinition);
+
+  void OnAppliedToSquad(EnglishSquad& squad, int level) override;
+  void ModifyRank(int& rankCount, const SerializableHeroUpgrade& upgrade) override;
 
   static constexpr int kExtraSoldiers = 1;
   static constexpr int kExtraRanks = 1;
