@@ -68,6 +68,9 @@ class JumpAttack : public AgentComponent, public IBrainAction, public IThreat {
   void AttackUpdate();
 
   Ref<Swordsman> swordsman;
+  Action<> landedHandler;
+  Action<> trailHandler;
+  Action<> deactivateHandler;
 };
 
 }  // namespace skerwind

@@ -67,6 +67,10 @@ class PlungeAttackComponent : public AgentComponent, public IAttackResponder {
   void RunStep();
   void AttackUpdate();
   void Unsubscribe();
+
+  Action<> landedHandler;
+  Action<> updateHandler;
+  Action<> deactivateHandler;
 };
 
 }  // namespace skerwind
