@@ -1,9 +1,19 @@
 #include <gmock/gmock.h>
 
+#include "engine/content/assets.h"
 #include "engine/core/lifetime.h"
+#include "engine/physics/collider.h"
 #include "game/units/body.h"
+#include "game/units/explosion.h"
+#include "game/units/melee/jump_attack.h"
+#include "game/units/melee/jump_component.h"
+#include "game/units/melee/plunge_attack_component.h"
+#include "game/units/melee/spear.h"
+#include "game/units/melee/spear_squad_coordinator.h"
 #include "game/units/melee/tank_brain.h"
+#include "game/units/ranged/projectile_math.h"
 #include "game/units/stun.h"
+#include "game/units/swordsman.h"
 #include "unit_fixtures.h"
 
 namespace skerwind::test {
@@ -16,7 +26,155 @@ class MeleeTest : public UnitTest {
   Ref<Agent> One(const Ref<Faction>& side, const std::string& kind, Vec3 at) {
     return MakeSquad(side, kind, 1, at)->agents.front();
   }
+
+  /// A stand-in for a tough, still enemy.
+  Ref<Agent> Dummy(const Ref<Faction>& side, Vec3 at, float health = 100) {
+    const Ref<Agent> dummy = One(side, side == english ? "Infantry" : "Sword", at);
+    dummy->maxHealth = dummy->health = health;
+    dummy->brain->SetEnabled(false);
+    dummy->maxSpeed = 0;
+    dummy->GetComponent<Stun>()->canFall = false;
+    dummy->GetComponent<Stun>()->canSlide = false;
+    return dummy;
+  }
+
+  HeightBasedProjectileSolver& Solver() {
+    if (!solver) solver = SceneObject::Create("Solver")->AddComponent<HeightBasedProjectileSolver>();
+    solver->projectilePeakHeight = 0.4f;
+    return *solver;
+  }
+
+  Ref<HeightBasedProjectileSolver> solver;
 };
+
+TEST_F(MeleeTest, AJumpFliesUnhurtAndSetsTheUnitDownWhereItAimed) {
+  const Ref<Agent> man = One(english, "Infantry", {2, 0, 2});
+  RunFrames();
+  const Ref<JumpComponent> jump = man->GetComponent<JumpComponent>();
+  std::vector<std::string> order;
+  jump->jumpingState->OnDeactivate.Add(man, [&] { order.push_back("jump ended"); });
+  jump->OnLanded.Add(man, [&] { order.push_back("landed"); });
+  const NavPos target(*mesh, Vec3(3.5f, 0, 2.5f), false, 1);
+  jump->PerformJump(target, Solver());
+  EXPECT_TRUE(jump->InAir());
+  EXPECT_FALSE(man->IsAliveAndGrounded());
+  EXPECT_FALSE(man->Col()->IsEnabled());
+  EXPECT_FALSE(man->DealDamage(Attack(5, 5, 0, {1, 0, 0}, {}, {}, {}, "")));
+  EXPECT_EQ(man->health, man->maxHealth);
+
+  const float flight = jump->GetTimeToLanding();
+  EXPECT_GT(flight, 0);
+  float highest = 0;
+  for (int i = 0; i < 120 && jump->InAir(); ++i) {
+    RunFrames();
+    highest = std::max(highest, man->transform->Position().y);
+  }
+  EXPECT_THAT(order, testing::ElementsAre("jump ended", "landed"));
+  EXPECT_GT(highest, target.WPos().y + 0.3f);
+  EXPECT_TRUE(man->IsAliveAndGrounded());
+  EXPECT_TRUE(man->Col()->IsEnabled());
+  EXPECT_FALSE(jump->IsEnabled());
+  EXPECT_TRUE(man->moveAnimateState->IsActive());
+  EXPECT_NEAR(Length(man->transform->Position() - target.WPos()), 0, 1e-3f);
+  EXPECT_EQ(man->velocity, Vec3(0));
+}
+
+TEST_F(MeleeTest, AUnitThatDiesInTheAirNeverLands) {
+  const Ref<Agent> man = One(english, "Infantry", {2, 0, 2});
+  RunFrames();
+  const Ref<JumpComponent> jump = man->GetComponent<JumpComponent>();
+  int landings = 0;
+  jump->OnLanded.Add(man, [&] { ++landings; });
+  jump->PerformJump(NavPos(*mesh, Vec3(3, 0, 2), false, 1), Solver());
+  RunFrames(3);
+  man->health = 0.01f;
+  man->deadState->SetActive(true);
+  RunFor(2);
+  EXPECT_EQ(landings, 0);
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(MeleeTest, APlungeRunsLeapsAndLandsWithABlastInFront) {
+  const Ref<Agent> man = One(english, "Infantry", {2, 0, 2});
+  const Ref<Agent> ahead = Dummy(vikings, {3.7f, 0, 2});
+  RunFrames();
+  const Ref<PlungeAttackComponent> plunge = man->GetComponent<PlungeAttackComponent>();
+  const Ref<ExplosionDef> blast = Assets::Get<ExplosionDef>("PlungeExplosion");
+  int landed = 0;
+  plunge->OnLanded.Add(man, [&] { ++landed; });
+  man->SetDirection({1, 0, 0});
+  plunge->DoPlungeAttack({}, NavPos(*mesh, Vec3(3.3f, 0, 2), false, 1), Vec3(0, 1, 0), &Solver(),
+                         blast, PlungeAttackComponent::soundLaunchID, 0.2f);
+  EXPECT_TRUE(plunge->plungeRunState->IsActive());
+  // A vertical face direction falls back to the way the unit looks.
+  EXPECT_NEAR(Length(plunge->faceDirection - man->LookDir()), 0, 1e-4f);
+  EXPECT_FALSE(man->DealDamage(Attack(5, 0, 0, {1, 0, 0}, {}, {}, {}, "")));
+  for (int i = 0; i < 200 && !landed; ++i) RunFrames();
+  ASSERT_EQ(landed, 1);
+  EXPECT_TRUE(plunge->plungeAttackState->IsActive());
+  EXPECT_LT(ahead->health, ahead->maxHealth);
+  RunFor(2);
+  EXPECT_FALSE(plunge->plungeState->IsActive());
+  EXPECT_TRUE(man->IsAliveAndGrounded());
+}
+
+TEST_F(MeleeTest, APlungeIsIgnoredOffTheGroundAndNeverTurnsToEnemiesBehind) {
+  const Ref<Agent> man = One(english, "Infantry", {2, 0, 2});
+  RunFrames();
+  const Ref<PlungeAttackComponent> plunge = man->GetComponent<PlungeAttackComponent>();
+  const Ref<ExplosionDef> blast = Assets::Get<ExplosionDef>("PlungeExplosion");
+  const NavPos land(*mesh, Vec3(4, 0, 2), false, 1);
+  man->GetComponent<Stun>()->DoStun();
+  man->GetComponent<JumpComponent>()->PerformJump(land, Solver());
+  plunge->DoPlungeAttack({}, land, Vec3(1, 0, 0), &Solver(), blast, "", 0.2f);
+  EXPECT_FALSE(plunge->plungeState->IsActive());
+  RunFor(3);
+
+  One(vikings, "Sword", {3.7f, 0, 2});  // behind the landing point
+  RunFrames();
+  plunge->landPos = land;
+  plunge->faceDirection = Vec3(1, 0, 0);
+  plunge->target = {};
+  plunge->attackExplosion = blast;
+  plunge->SearchForTarget();
+  EXPECT_FALSE(plunge->target);
+  const Ref<Agent> front = One(vikings, "Sword", {4.3f, 0, 2.1f});
+  RunFrames();
+  plunge->SearchForTarget();
+  EXPECT_EQ(plunge->target, front);
+}
+
+TEST_F(MeleeTest, ALeapStrikesEveryoneRoundTheLandingTheNearestHardest) {
+  const Ref<Agent> beserker = One(vikings, "Beserker", {2, 0, 2});
+  const Ref<JumpAttack> leap = beserker->GetComponent<JumpAttack>();
+  ASSERT_TRUE(leap);
+  RunFrames();
+  // Not in the first two seconds after set-up.
+  const Ref<Agent> near = Dummy(english, {3.2f, 0, 2});
+  RunFrames();
+  EXPECT_FALSE(leap->CanJumpAttack(near));
+  RunFor(2.1f);
+  beserker->brain->SetEnabled(false);
+  ASSERT_TRUE(leap->MaybeAttack(near));
+  EXPECT_TRUE(near->rangeWorry->Valid());
+  const Ref<Agent> second = Dummy(english, {3.3f, 0, 2.25f});
+  const Ref<Agent> third = Dummy(english, {3.0f, 0, 1.75f});
+  for (int i = 0; i < 120 && !leap->jumpComponent->InAir(); ++i) RunFrames();
+  ASSERT_TRUE(leap->jumpComponent->InAir());
+  std::vector<float> before;
+  for (const Ref<Agent>& a : {near, second, third}) before.push_back(a->health);
+  for (int i = 0; i < 120 && !leap->plungeAttackState->IsActive(); ++i) RunFrames();
+  ASSERT_TRUE(leap->plungeAttackState->IsActive());
+  std::vector<float> taken;
+  for (const Ref<Agent>& a : {near, second, third}) taken.push_back(before[taken.size()] - a->health);
+  std::sort(taken.begin(), taken.end(), std::greater<>());
+  EXPECT_NEAR(taken[0], 3, 1e-3f);
+  EXPECT_NEAR(taken[1], 0.75f, 1e-3f);
+  EXPECT_NEAR(taken[2], 0.1875f, 1e-3f);
+  RunFor(2);
+  EXPECT_FALSE(leap->plungeState->IsActive());
+  EXPECT_FALSE(near->rangeWorry->Valid());
+}
 
 TEST_F(MeleeTest, ATankSpendsItsBreathOverFourStrokesThenStandsOff) {
   const Ref<Agent> tank = One(vikings, "Tank", {4, 0, 2});
@@ -69,6 +227,81 @@ TEST_F(MeleeTest, TanksNeedMoreThanOneMilitiaSquad) {
   FightUntilOneSideFalls(90);
   EXPECT_EQ(Living(english), 0);
   EXPECT_GT(Living(vikings), 0);
+}
+
+TEST_F(MeleeTest, APikeReachesAlongItsAimAndNoFurther) {
+  const Ref<Agent> man = One(english, "Pike", {2, 0, 2});
+  RunFrames();
+  const Ref<Spear> spear = man->brain.As<Spear>();
+  ASSERT_TRUE(spear);
+  const float L = spear->spearLength;
+  const Ref<Transform> aim = spear->spearAim;
+  const struct {
+    Vec3 local;
+    bool inside;
+  } cases[] = {{{0, 0, 1.5f * L}, false},
+               {{0.49f * L, 0, 0.5f * L}, true},
+               {{0.49f * L, 0, L}, false},
+               {{0, 0, 1.4f * L}, true},
+               {{0, 0, -0.45f * L}, true},
+               {{0, 0, -0.55f * L}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("({}, {}, {})", c.local.x, c.local.y, c.local.z));
+    EXPECT_EQ(spear->TestHit(aim->TransformPoint(c.local), aim), c.inside);
+  }
+}
+
+TEST_F(MeleeTest, PikeMenHoldBackWhenTheirComradesWillKillTheEnemyAlready) {
+  const Ref<Squad> squad = MakeSquad(english, "Pike", 3, {2, 0, 2});
+  const Ref<Agent> enemy = Dummy(vikings, {3, 0, 2}, 2.5f);
+  RunFrames();
+  std::vector<Ref<Spear>> spears;
+  for (const Ref<Agent>& a : squad->agents) spears.push_back(a->brain.As<Spear>());
+  for (const Ref<Spear>& s : spears) s->attackSettings = {{1, 0, 0, 0}};
+  spears[0]->target = enemy;
+  spears[0]->stabbing->SetActive(true);
+  EXPECT_FALSE(spears[2]->EnemyClaimed(enemy));  // 2.5 - 1 left
+  spears[1]->target = enemy;
+  spears[1]->stabbing->SetActive(true);
+  EXPECT_FALSE(spears[2]->EnemyClaimed(enemy));  // 0.5 left
+  enemy->health = 1.5f;
+  EXPECT_TRUE(spears[2]->EnemyClaimed(enemy));  // -0.5
+}
+
+TEST_F(MeleeTest, APikeSquadLowersItsPikesAsTheEnemyNearsAndAHurtManBreaksTheLine) {
+  const Ref<Squad> squad = MakeSquad(english, "Pike", 6, {2, 0, 2});
+  RunFrames();
+  const Ref<SpearSquadCoordinator> pikes = squad->GetSquadCoordinator<SpearSquadCoordinator>();
+  EXPECT_EQ(pikes->spears.size(), 6u);
+  EXPECT_TRUE(pikes->spearsUp->IsActive());
+  MakeSquad(vikings, "Sword", 3, {6, 0, 2});
+  RunFor(1);
+  EXPECT_TRUE(pikes->spearsDown->IsActive());
+  int down = 0;
+  for (const Ref<Spear>& s : pikes->spears) down += s->spearDown->IsActive();
+  EXPECT_EQ(down, 6);
+  EXPECT_TRUE(squad->agents[0]->dangerous);
+
+  // A blow with no damage breaks nothing; one that hurts breaks three men at most.
+  const Ref<Agent> hit = squad->agents[0];
+  hit->health = 100;
+  hit->DealDamage(Attack(0, 0, 0, {1, 0, 0}, {}, {}, {}, ""));
+  down = 0;
+  for (const Ref<Spear>& s : pikes->spears) down += s->spearDown->IsActive();
+  EXPECT_EQ(down, 6);
+  hit->DealDamage(Attack(0.1f, 0, 0, {1, 0, 0}, {}, {}, {}, ""));
+  int up = 0;
+  for (const Ref<Spear>& s : pikes->spears) up += s->spearUp->IsActive();
+  EXPECT_EQ(up, 3);
+  EXPECT_TRUE(hit->brain.As<Spear>()->spearUp->IsActive());
+}
+
+TEST_F(MeleeTest, BracedPikesHoldAgainstSwordsmenWhoWalkOntoThem) {
+  MakeSquad(english, "Pike", 6, {3, 0, 2});
+  MakeSquad(vikings, "Sword", 6, {6.5f, 0, 2});
+  FightUntilOneSideFalls(60);
+  EXPECT_GT(Living(english), 0);
+  EXPECT_EQ(Living(vikings), 0);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include "engine/gfx/mesh.h"
 #include "engine/physics/collider.h"
 #include "game/units/ragdoller.h"
+#include "game/units/ranged/projectile_math.h"
 
 namespace skerwind {
 
 DECLARE(PrefabManager) {
   FIELDS(jumpTrail, corpseMeshes, corpseMaterial, ragdoll, activeAbilityAudioMixerSnapshot,
-         normalAudioMixerSnapshot, defaultGraphicParentColor, landingBoxCollider);
+         normalAudioMixerSnapshot, defaultGraphicParentColor, landingBoxCollider,
+         disembarkProjectileSolver);
 }
 
 }  // namespace skerwind

@@ -14,7 +14,7 @@
 #include "game/units/agent_enumerators.h"
 #include "game/units/combat_audio.h"
 #include "game/units/melee/jump_component.h"
-#include "game/units/ranged/projectile_solvers.h"
+#include "game/units/ranged/projectile_math.h"
 #include "game/units/swordsman.h"
 #include "game/world/camera/camera_motion.h"
 
@@ -48,7 +48,7 @@ void JumpAttack::Setup() {
   plungeState->OnUpdate.Add(this, [this] { agent()->enemyMovability = 0.1f; });
   jumpComponent = GetComponent<JumpComponent>();
   if (!jumpComponent) jumpComponent = sceneObject->AddComponent<JumpComponent>();
-  jumpComponent->Setup(owner);
+  jumpComponent->AgentComponent::Setup(owner);
   swordsman = owner->brain.As<Swordsman>();
   if (swordsman) swordsman->pursuing->OnActivate.Add(this, [this] { PursuitStart(); });
   if (owner->brain) owner->brain->actions.push_back(this);

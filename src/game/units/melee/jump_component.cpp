@@ -4,7 +4,7 @@
 #include "engine/physics/physics.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/units/agent.h"
-#include "game/units/ranged/projectile_solvers.h"
+#include "game/units/ranged/projectile_math.h"
 #include "game/units/ranged/simple_projectile.h"
 
 namespace skerwind {
@@ -14,7 +14,7 @@ DECLARE(JumpComponent) {}
 JumpComponent::JumpComponent() : jumpMotion(std::make_unique<SimpleProjectile>()) {}
 JumpComponent::~JumpComponent() = default;
 
-float JumpComponent::Gravity() { return kGravity.y * kGravityScale; }
+float JumpComponent::Gravity() { return Physics::kGravity.y * kGravityScale; }
 
 void JumpComponent::Setup() {
   if (setup) return;
@@ -23,7 +23,7 @@ void JumpComponent::Setup() {
   jumpingState = AgentState::Create("Jump", owner->navigationState, {.exclusive = true});
   jumpingState->OnChange.Add(this, [this](bool on) {
     SetEnabled(on);
-    if (const Ref<Agent> owner = agent()) owner->SetColliderInverse(!on);
+    if (const Ref<Agent> owner = agent()) owner->SetColliderInverse(on);
   });
   jumpingState->OnUpdate.Add(this, [this] { JumpUpdate(); });
   SetEnabled(false);
@@ -55,13 +55,13 @@ void JumpComponent::PerformJump(const NavPos& target, Vec3 targetSpeed, IProject
     owner->transform->SetParent(mesh->transform->Parent(), Keep::WorldPose);
   StartFlight(target.WPos(), solver);
   NavPos led = target;
-  led.MoveTo(led.Pos() + targetSpeed * jumpMotion->TimeRemaining());
+  led.MoveTo(led.Pos() + targetSpeed * jumpMotion->timeRemaining());
   StartFlight(led.WPos(), solver);
   jumpingState->SetActive(true);
   owner->SetMoveAnimate(false);
 }
 
-float JumpComponent::GetTimeToLanding() const { return jumpMotion->TimeRemaining(); }
+float JumpComponent::GetTimeToLanding() const { return jumpMotion->timeRemaining(); }
 
 void JumpComponent::ModifyAttack(Attack& attack) {
   if (InAir()) attack.ignore = true;
@@ -70,9 +70,9 @@ void JumpComponent::ModifyAttack(Attack& attack) {
 void JumpComponent::JumpUpdate() {
   const Ref<Agent> owner = agent();
   jumpMotion->Update();
-  owner->transform->SetPosition(jumpMotion->Position());
-  owner->wPos = jumpMotion->Position();
-  if (jumpMotion->HasArrived() && Land()) OnLanded();
+  owner->transform->SetPosition(jumpMotion->position());
+  owner->wPos = jumpMotion->position();
+  if (jumpMotion->hasArrived() && Land()) OnLanded();
 }
 
 bool JumpComponent::Land() {

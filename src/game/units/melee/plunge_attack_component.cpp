@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animation/animator.h"
 #include "engine/core/clone.h"
 #include "engine/core/transform.h"
 #include "game/foundation/pools/prefab_manager.h"
