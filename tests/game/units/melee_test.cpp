@@ -187,12 +187,14 @@ TEST_F(MeleeTest, ATankSpendsItsBreathOverFourStrokesThenStandsOff) {
 
   // Count completed strokes by the stamina they leave: 0.7, 0.4, 0.1, then below zero.
   std::vector<float> after;
-  brain->attack->OnDeactivate.Add(brain, [&] { after.push_back(brain->stamina); });
+  const auto counting =
+      brain->attack->OnDeactivate.Add(brain, [&] { after.push_back(brain->stamina); });
   for (int frame = 0; frame < 600 && !brain->recover->IsActive(); ++frame) {
     // Pin the victim in reach so the strokes keep coming.
     victim->navPos = NavPos(*mesh, Vec3(4.3f, 0, 2), false, 1);
     RunFrames();
   }
+  brain->attack->OnDeactivate.Remove(counting);
   ASSERT_TRUE(brain->recover->IsActive());
   ASSERT_GE(after.size(), 4u);
   EXPECT_LT(after[3], 0);
