@@ -148,6 +148,7 @@ TEST_F(MeleeTest, ALeapStrikesEveryoneRoundTheLandingTheNearestHardest) {
   const Ref<Agent> beserker = One(vikings, "Beserker", {2, 0, 2});
   const Ref<JumpAttack> leap = beserker->GetComponent<JumpAttack>();
   ASSERT_TRUE(leap);
+  leap->attackSettings = {3, 2.5f, 0, 2.5f};
   RunFrames();
   // Not in the first two seconds after set-up.
   const Ref<Agent> near = Dummy(english, {3.2f, 0, 2});
