@@ -8,6 +8,7 @@
 #include "game/units/melee/jump_attack.h"
 #include "game/units/melee/jump_component.h"
 #include "game/units/melee/plunge_attack_component.h"
+#include "game/units/melee/proximity_mine.h"
 #include "game/units/melee/spear.h"
 #include "game/units/melee/spear_squad_coordinator.h"
 #include "game/units/melee/tank_brain.h"
@@ -305,6 +306,38 @@ TEST_F(MeleeTest, BracedPikesHoldAgainstSwordsmenWhoWalkOntoThem) {
   FightUntilOneSideFalls(60);
   EXPECT_GT(Living(english), 0);
   EXPECT_EQ(Living(vikings), 0);
+}
+
+TEST_F(MeleeTest, AMineArmsForHalfASecondThenBlowsUnderTheFirstEnemyNear) {
+  const Ref<Agent> hero = Dummy(english, {1, 0, 1});
+  const Ref<Agent> raider = Dummy(vikings, {5, 0, 2}, 10);
+  const Ref<ProximityMine> source = Assets::Template<ProximityMine>("ProximityMine");
+  ASSERT_TRUE(source);
+  source->Initialize();
+  const Ref<ExplosionDef> blast = Assets::Get<ExplosionDef>("MineExplosion");
+  const Ref<ProximityMine> idle = source->GetInstance<ProximityMine>();
+  const Ref<ProximityMine> mine = source->GetInstance<ProximityMine>();
+  ASSERT_TRUE(mine && idle);
+  // One far from anyone never springs; one under the raider springs only once armed.
+  idle->Setup(hero, blast, 0.55f);
+  idle->Place(NavPos(*mesh, Vec3(1, 0, 3.5f), false, 1));
+  mine->Setup(hero, blast, 0.55f);
+  mine->Throw(NavPos(*mesh, Vec3(5, 0, 2.1f), false, 1));
+  EXPECT_TRUE(mine->flying->IsActive());
+  for (int i = 0; i < 60 && !mine->placed->IsActive(); ++i) RunFrames();
+  ASSERT_TRUE(mine->placed->IsActive());
+  RunFor(0.4f);
+  EXPECT_TRUE(mine->placed->IsActive());
+  EXPECT_EQ(raider->health, 10);
+  RunFor(0.3f);
+  EXPECT_FALSE(mine->placed->IsActive());
+  RunFor(1);
+  // Thrown by the blast, the raider may not survive the landing.
+  EXPECT_TRUE(!raider || raider->health < 10);
+  EXPECT_FALSE(mine->sceneObject->IsActiveSelf());
+  EXPECT_FALSE(mine->data.owningAgent);
+  EXPECT_TRUE(idle->placed->IsActive());
+  EXPECT_TRUE(idle->sceneObject->IsActiveSelf());
 }
 
 }  // namespace
