@@ -5,6 +5,11 @@
 #include "engine/physics/collider.h"
 #include "game/units/body.h"
 #include "game/units/explosion.h"
+#include "engine/physics/collider.h"
+#include "game/gameflow/village/house.h"
+#include "game/gameflow/village/village.h"
+#include "game/squads/raiders/viking_pather_squad.h"
+#include "game/units/melee/arsonist.h"
 #include "game/units/melee/jump_attack.h"
 #include "game/units/melee/jump_component.h"
 #include "game/units/melee/plunge_attack_component.h"
@@ -12,6 +17,8 @@
 #include "game/units/melee/spear.h"
 #include "game/units/melee/spear_squad_coordinator.h"
 #include "game/units/melee/tank_brain.h"
+#include "game/units/melee/torch.h"
+#include "game/foundation/pools/prefab_manager.h"
 #include "game/units/ranged/projectile_math.h"
 #include "game/units/stun.h"
 #include "game/units/swordsman.h"
@@ -338,6 +345,88 @@ TEST_F(MeleeTest, AMineArmsForHalfASecondThenBlowsUnderTheFirstEnemyNear) {
   EXPECT_FALSE(mine->data.owningAgent);
   EXPECT_TRUE(idle->placed->IsActive());
   EXPECT_TRUE(idle->sceneObject->IsActiveSelf());
+}
+
+/// A house over the field's vertex at `at`, set up by a village's build.
+Ref<House> BuildHouse(const Ref<NavigationMesh>& mesh, Vec3 at) {
+  const Ref<Village> village = SceneObject::Create("Village")->AddComponent<Village>();
+  const Ref<Transform> root = SceneObject::Create("Houses")->transform;
+  const auto object = SceneObject::Create("House", root);
+  object->transform->SetPosition(at);
+  const auto house = object->AddComponent<House>();
+  house->coinCount = 1;
+  house->vertBounds = Bounds({0, 0, 0}, {0.4f, 1, 0.4f});
+  house->doorPos = {0, 0, -0.25f};
+  SceneObject::Create("Box", object->transform)->AddComponent<BoxCollider>()->SetSize({0.5f, 0.6f, 0.5f});
+  house->windFire = SceneObject::Create("Flames", object->transform);
+  house->windFire->transform->SetLocalPosition({0, 0.5f, 0});
+  Village::Site site;
+  site.houseRoot = root;
+  site.navMesh = mesh;
+  auto build = village->Build(std::move(site));
+  while (build.Step()) {}
+  village->torchDamage = 0.3f;
+  village->timerPerArsonist = Curve::Constant(0, 4, 2);
+  return house;
+}
+
+TEST_F(MeleeTest, ArsonistsWalkToTheirSquadsHouseAndTorchItInTurn) {
+  const Ref<Torch> torches = PrefabManager::Instance()->torch;
+  ASSERT_TRUE(torches);
+  torches->Initialize();
+  const Ref<House> house = BuildHouse(mesh, {6, 0, 2});
+  ASSERT_TRUE(house->Intact());
+  const Ref<Squad> squad = MakeSquad(vikings, "Twohanded", 2, {2, 0, 2});
+  const Ref<VikingPatherSquad> pather = squad->GetSquadCoordinator<VikingPatherSquad>();
+  ASSERT_EQ(pather->agentComponents.size(), 2u);
+  pather->house = house;
+  int landed = 0;
+  house->onTorched.Add(house, [&] { ++landed; });
+  RunFor(8);
+  EXPECT_GE(landed, 2);
+  EXPECT_GT(house->Fire(), 0);
+  EXPECT_TRUE(TakeErrors().empty());
+
+  // A throw cut short by a blow leaves no torch behind.
+  const Ref<Arsonist> arsonist = squad->agents[0]->GetComponent<Arsonist>();
+  arsonist->throwing->SetActive(true);
+  arsonist->SpawnTorch();
+  const Ref<Torch> inHand = arsonist->torch;
+  ASSERT_TRUE(inHand);
+  squad->agents[0]->GetComponent<Stun>()->DoStun();
+  EXPECT_FALSE(arsonist->throwing->IsActive());
+  EXPECT_FALSE(arsonist->torch);
+  EXPECT_FALSE(inHand->sceneObject->IsActiveSelf());
+}
+
+TEST_F(MeleeTest, ATorchWhoseHouseIsGoneStillLandsAndGoesBack) {
+  const Ref<Torch> torches = PrefabManager::Instance()->torch;
+  torches->Initialize();
+  const Ref<Torch> torch = torches->GetInstance<Torch>();
+  ASSERT_TRUE(torch);
+  torch->Shoot({2, 0.3f, 2}, {});
+  EXPECT_TRUE(torch->thrown);
+  RunFor(3);
+  EXPECT_FALSE(torch->thrown);
+  EXPECT_FALSE(torch->sceneObject->IsActiveSelf());
+}
+
+TEST_F(MeleeTest, AnArsonistWhosePoolIsSpentThrowsNothing) {
+  const Ref<Torch> torches = PrefabManager::Instance()->torch;
+  torches->Initialize();
+  torches->canGrow = false;
+  while (torches->GetInstance<Torch>()) {}
+  const Ref<Agent> raider = One(vikings, "Tank", {2, 0, 2});
+  const Ref<Arsonist> arsonist = raider->GetComponent<Arsonist>();
+  arsonist->throwing->SetActive(true);
+  raider->StartThrow();
+  EXPECT_FALSE(arsonist->torch);
+  raider->Throw();
+  RunFor(1);
+  EXPECT_FALSE(arsonist->throwing->IsActive());
+  EXPECT_TRUE(TakeErrors().empty());
+  torches->canGrow = true;
+  torches->Clear();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
 #include "engine/physics/collider.h"
+#include "game/units/melee/torch.h"
 #include "game/units/ragdoller.h"
 #include "game/units/ranged/projectile_math.h"
 
@@ -12,7 +13,7 @@ namespace skerwind {
 DECLARE(PrefabManager) {
   FIELDS(jumpTrail, corpseMeshes, corpseMaterial, ragdoll, activeAbilityAudioMixerSnapshot,
          normalAudioMixerSnapshot, defaultGraphicParentColor, landingBoxCollider,
-         disembarkProjectileSolver);
+         disembarkProjectileSolver, torch);
 }
 
 }  // namespace skerwind

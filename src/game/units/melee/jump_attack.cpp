@@ -51,7 +51,6 @@ void JumpAttack::Setup() {
   jumpComponent->AgentComponent::Setup(owner);
   swordsman = owner->brain.As<Swordsman>();
   if (swordsman) swordsman->pursuing->OnActivate.Add(this, [this] { PursuitStart(); });
-  if (owner->brain) owner->brain->actions.push_back(this);
 }
 
 bool JumpAttack::MaybeAct(Brain&) { return MaybeAttack(agent()->EnemyAgent()); }
