@@ -19,10 +19,12 @@
 #include "engine/math/random.h"
 #include "game/foundation/pools/pool_manager.h"
 #include "game/foundation/pools/prefab_manager.h"
+#include "game/foundation/pools/self_pooling_prefab.h"
 #include "game/gameflow/island/island.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/render/sprites/sprite_stamper.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/core/squad.h"
 #include "game/squads/core/squad_formation.h"
@@ -151,9 +153,15 @@ Ground RaidersGround(const NavigationMesh& mesh) {
 }
 
 /// Squads of six in a loose block round `ground`, facing along it, rows of up to five squads.
-void Deploy(const Side& side, const Ref<Faction>& faction, const Ref<NavigationMesh>& mesh,
-            const Ground& ground, Ref<Transform> parent) {
-  const Ref<Agent> kind = Assets::Template<Agent>(side.kind);
+/// The template of a kind: the two sides' archers are different units of one name.
+std::string TemplateName(const std::string& kind, bool defenders) {
+  if (kind == "Archer") return defenders ? "EnglishArcher" : "VikingArcher";
+  return kind;
+}
+
+void Deploy(const Side& side, bool defenders, const Ref<Faction>& faction,
+            const Ref<NavigationMesh>& mesh, const Ground& ground, Ref<Transform> parent) {
+  const Ref<Agent> kind = Assets::Template<Agent>(TemplateName(side.kind, defenders));
   const Ref<Squad> squadTemplate = Assets::Template<Squad>("UnitSquad");
   const Vec3 facing = Normalized(Vec3(ground.facing.x, 0, ground.facing.z));
   const Vec3 across(-facing.z, 0, facing.x);
@@ -247,15 +255,20 @@ Result Fight(const Options& options, int seed, int index) {
   const Ref<Faction> vikings = sides.at(1);
   PlaySide(english, *mesh);
   PlaySide(vikings, *mesh);
-  // The pools a level's manager would wake: the balls that carry thrown units.
+  // The pools a level's manager would wake: the balls that carry thrown units, the arrows.
   const Ref<PoolManager> pools =
-      SceneObject::Create("Pools", root->transform)->AddComponent<PoolManager>();
+      Instantiate(Assets::Template<SceneObject>("UnitPools"), root->transform)
+          ->GetComponent<PoolManager>();
+  pools->sceneObject->SetActive(true);
   pools->OnAwake({});
-  const Ref<Ragdoll> ragdoll = PrefabManager::Instance()->ragdoll;
-  if (ragdoll) ragdoll->Initialize();
+  for (const Ref<SelfPoolingPrefab>& pool : pools->DefaultPools) {
+    if (pool) pool->Initialize();
+  }
+  // Where stuck arrows leave their stamps on the island.
+  SceneObject::Create("Stamps", root->transform)->AddComponent<SpriteStamperPool>()->Register();
 
-  Deploy(options.defenders, english, mesh, DefendersGround(*mesh), mesh->transform);
-  Deploy(options.raiders, vikings, mesh, RaidersGround(*mesh), mesh->transform);
+  Deploy(options.defenders, true, english, mesh, DefendersGround(*mesh), mesh->transform);
+  Deploy(options.raiders, false, vikings, mesh, RaidersGround(*mesh), mesh->transform);
   updater->BeginThread();
 
   Result result;
@@ -288,7 +301,9 @@ Result Fight(const Options& options, int seed, int index) {
   vikings->presenceObj->OnIslandWipe();
   english->OnIslandWipe({}).Finish();
   vikings->OnIslandWipe({}).Finish();
-  if (ragdoll) ragdoll->Clear();
+  for (const Ref<SelfPoolingPrefab>& pool : pools->DefaultPools) {
+    if (pool) pool->Clear();
+  }
   Destroy(root);
   World::RunFrame(kFrameSeconds);
   return result;
@@ -324,7 +339,8 @@ int Skirmish(std::span<const std::string> arguments) {
 
 const RegisterVerb kVerb(
     {"skirmish", "KIND:COUNT[:LEVEL] KIND:COUNT [--seed S] [--count N] [--seconds T] [--shots DIR]",
-     "Sets COUNT defenders of KIND (Militia) against raiders of KIND (Sword) on an island of "
+     "Sets COUNT defenders of KIND (Militia, Archer) against raiders of KIND (Sword, SwordShield, "
+     "Archer) on an island of "
      "nine by two built from the seed, the defenders in the middle and the raiders on a beach, "
      "in squads of six, and fights N times with seeds S, S + 1 and so on, each for at most T "
      "seconds (120). Prints for each fight its seed, the winner (defenders, raiders or none), the "

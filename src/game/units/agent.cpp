@@ -11,6 +11,7 @@
 #include "game/foundation/math/extra_math.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/render/effects/reusable_effect.h"
 #include "game/render/units/batched_sprite.h"
 #include "game/render/units/sprite_animator.h"
 #include "game/squads/core/faction.h"
@@ -203,6 +204,7 @@ bool Agent::DealDamage(Attack attack) {
     impulse /= 2;
   }
   velocity += impulse;
+  if (attack.effect) attack.effect->PlayAt(attack.pos, -attack.direction);
   if (attack.HasSound()) CombatAudio::Request(attack.Sound(), sceneObject);
   return killed;
 }

@@ -9,6 +9,7 @@
 
 namespace skerwind {
 
+class ReusableEffect;
 class Squad;
 
 /// The four numbers of a blow. Unit tables, upgrades and traits add and scale them.
@@ -63,7 +64,8 @@ struct Attack {
   Vec3 pos{0};  ///< Where it lands, in the world.
   std::string soundPrefix;
   std::string soundSuffix = "Hit";
-  bool ignore = false;  ///< A responder set it: the victim disregards the blow.
+  bool ignore = false;         ///< A responder set it: the victim disregards the blow.
+  Ref<ReusableEffect> effect;  ///< Played where the blow lands, unless a responder ignored it.
 };
 
 /// Changes a blow dealt to its agent before it lands, in hierarchy order.

@@ -4,6 +4,7 @@
 #include "game/units/ranged/projectile.h"
 #include "game/units/ranged/projectile_math.h"
 #include "game/units/ranged/simple_projectile.h"
+#include "game/units/ranged/trajectory_utility.h"
 #include "support/engine_test.h"
 
 namespace skerwind::test {
@@ -113,6 +114,62 @@ TEST_F(Ballistics, ASimpleProjectileFollowsItsSolvedArc) {
   const Vec3 before = flight.position();
   flight.Launch(Vec3(9), Vec3(10), -10, refusing);
   EXPECT_EQ(flight.position(), before);
+}
+
+/// A grid like the archers', searched from the same kind of formulas.
+Ref<TrajectoryUtility> ArcherLikeGrid() {
+  const Ref<TrajectoryUtility> grid =
+      SceneObject::Create("Grid")->AddComponent<TrajectoryUtility>();
+  grid->settings = {3, 9, 0.05f, 0.05f, 9.8f};
+  grid->validFunction.expression = "minDist < 0.05 && impactY < 0";
+  grid->costFunction.expression =
+      "minDist * 40 + (height - 0.35 - targetX * 0.22) ^ 2 * 4 + time * 0.3";
+  grid->passes = 60;
+  grid->Build();
+  return grid;
+}
+
+TEST_F(Ballistics, AGridShotLandsWhereTheGridSaid) {
+  const Ref<TrajectoryUtility> grid = ArcherLikeGrid();
+  ASSERT_EQ(grid->trajectories.size(), 35u);
+  EXPECT_EQ(grid->maxValidRadius, 4.5f);
+  const Random::State before = Random::GetState();
+  const Ref<TrajectoryUtility> again = ArcherLikeGrid();
+  EXPECT_EQ(Random::GetState(), before);  // The search leaves the game's stream alone.
+  EXPECT_EQ(again->trajectories[17].attributes.startVelocity,
+            grid->trajectories[17].attributes.startVelocity);
+
+  // Between cells too, a flight along the blended launch passes close to the target.
+  for (const Vec3& target : {Vec3(3, -1, 0), Vec3(1.5f, 0.5f, 2), Vec3(-2.2f, -2.7f, 1.1f)}) {
+    const TrajectorySample sample = grid->Sample(target);
+    ASSERT_TRUE(sample.valid()) << target.x << " " << target.y;
+    Projectile flight(sample.startVelocity(), grid->settings);
+    float nearest = 1e9f;
+    for (int step = 0; step < TrajectoryUtility::kMaxSteps; ++step) {
+      flight.Step();
+      nearest = std::min(nearest, Distance(flight.pos, target));
+    }
+    EXPECT_LT(nearest, 0.15f) << target.x << " " << target.y;
+  }
+}
+
+TEST_F(Ballistics, AGridSamplesItsCellsAndRefusesBeyondThem) {
+  const Ref<TrajectoryUtility> grid = ArcherLikeGrid();
+  const Attributes& corner = grid->trajectories[4].attributes;
+  EXPECT_EQ(grid->Sample(Vec3(4, -5, 0)).attributes.startVelocity, corner.startVelocity);
+  EXPECT_FALSE(grid->Sample(Vec3(4, 2, 0)).valid());         // Above the top row.
+  EXPECT_FALSE(grid->Sample(Vec3(4.01f, 0, 0)).valid());     // Beyond the last column.
+  EXPECT_FALSE(grid->Sample(Vec3(0, -1, 0)).valid());        // Straight down: no way to face.
+  EXPECT_EQ(grid->Sample(Vec3(0, 1, 4)).dirXZ, Vec2(0, 1));  // The top row, turned.
+
+  // The edge column keeps full-size velocities: corners outside the grid do not count.
+  const Vec4 edge = grid->SampleLinearGrid(Vec2(4, 1), TrajectoryUtility::Attribute::StartVelocity);
+  EXPECT_THAT(edge.x, FloatNear(grid->trajectories[9].attributes.startVelocity.x, 1e-5f));
+
+  EXPECT_EQ(TrajectoryUtility::Trajectory::ClampVelocity(Vec3(-3, 4, 0), {4, 12}), Vec3(3, 4, 0));
+  const Vec3 clamped = TrajectoryUtility::Trajectory::ClampVelocity(Vec3(-30, 40, 0), {4, 12});
+  EXPECT_THAT(clamped.x, FloatNear(7.2f, 1e-5f));
+  EXPECT_THAT(clamped.y, FloatNear(9.6f, 1e-5f));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
 #include "engine/physics/collider.h"
+#include "game/render/effects/reusable_effect.h"
 #include "game/units/melee/torch.h"
 #include "game/units/ragdoller.h"
 #include "game/units/ranged/projectile_math.h"
@@ -11,9 +12,9 @@
 namespace skerwind {
 
 DECLARE(PrefabManager) {
-  FIELDS(jumpTrail, corpseMeshes, corpseMaterial, ragdoll, activeAbilityAudioMixerSnapshot,
-         normalAudioMixerSnapshot, defaultGraphicParentColor, landingBoxCollider,
-         disembarkProjectileSolver, torch);
+  FIELDS(dustEffect, hitEffect, bloodSlash, bloodSplat, splash, swordClash, jumpTrail, corpseMeshes,
+         corpseMaterial, ragdoll, activeAbilityAudioMixerSnapshot, normalAudioMixerSnapshot,
+         defaultGraphicParentColor, landingBoxCollider, disembarkProjectileSolver, torch);
 }
 
 }  // namespace skerwind
