@@ -10,6 +10,8 @@
 #include "game/gameflow/village/village.h"
 #include "game/squads/raiders/viking_pather_squad.h"
 #include "game/units/melee/arsonist.h"
+#include "game/units/melee/bomb_projectile.h"
+#include "game/units/melee/throw_component.h"
 #include "game/units/melee/jump_attack.h"
 #include "game/units/melee/jump_component.h"
 #include "game/units/melee/plunge_attack_component.h"
@@ -427,6 +429,93 @@ TEST_F(MeleeTest, AnArsonistWhosePoolIsSpentThrowsNothing) {
   EXPECT_TRUE(TakeErrors().empty());
   torches->canGrow = true;
   torches->Clear();
+}
+
+class BombTest : public MeleeTest {
+ protected:
+  void SetUp() override {
+    MeleeTest::SetUp();
+    bombs = Assets::Template<BombProjectile>("Bomb");
+    bombs->Initialize();
+    thrower = One(english, "Infantry", {2, 0, 2});
+    thrower->brain->SetEnabled(false);
+    throws = thrower->sceneObject->AddComponent<ThrowComponent>();
+    throws->AgentComponent::Setup(thrower);
+    thrower->brain->actions.push_back(throws.Get());
+    RunFrames();
+  }
+
+  Ref<BombProjectile> Bomb(Vec3 at) {
+    const Ref<BombProjectile> bomb = bombs->GetInstance<BombProjectile>();
+    bomb->Setup(NavPos(*mesh, at, false, 1), &Solver(), -9.81f * 0.75f, thrower, {});
+    return bomb;
+  }
+
+  Ref<BombProjectile> bombs;
+  Ref<Agent> thrower;
+  Ref<ThrowComponent> throws;
+};
+
+TEST_F(BombTest, AThrownBombFliesAndBlowsWhereItLands) {
+  const Ref<Agent> raider = Dummy(vikings, {5, 0, 2}, 10);
+  const Ref<BombProjectile> bomb = Bomb({5, 0, 2});
+  int released = 0, completed = 0;
+  throws->onThrowRelease.Add(thrower, [&] { ++released; });
+  throws->onThrowComplete.Add(thrower, [&] { ++completed; });
+  throws->BeginThrowing(bomb, bomb->target.WPos());
+  EXPECT_FALSE(bomb->visible->IsActiveSelf());
+  ASSERT_TRUE(throws->MaybeAct(*thrower->brain));
+  thrower->StartThrow();
+  EXPECT_TRUE(bomb->visible->IsActiveSelf());
+  thrower->Throw();
+  EXPECT_EQ(released, 1);
+  EXPECT_TRUE(bomb->flying->IsActive());
+  for (int i = 0; i < 120 && !bomb->dying->IsActive(); ++i) RunFrames();
+  EXPECT_TRUE(bomb->dying->IsActive());
+  EXPECT_FALSE(bomb->visible->IsActiveSelf());
+  EXPECT_TRUE(!raider || raider->health < 10);
+  RunFor(1);
+  EXPECT_EQ(completed, 1);
+  RunFor(4);
+  EXPECT_FALSE(bomb->sceneObject->IsActiveSelf());
+  throws->onThrowRelease.Clear();
+  throws->onThrowComplete.Clear();
+}
+
+TEST_F(BombTest, AThrowCutShortBlowsTheBombAtTheThrowersFeet) {
+  const Ref<BombProjectile> bomb = Bomb({5, 0, 2});
+  throws->BeginThrowing(bomb, bomb->target.WPos());
+  ASSERT_TRUE(throws->MaybeAct(*thrower->brain));
+  thrower->health = 100;
+  thrower->GetComponent<Stun>()->DoStun();
+  EXPECT_FALSE(throws->throwing->IsActive());
+  EXPECT_FALSE(throws->IsPreparingThrow());
+  EXPECT_FALSE(bomb->flying->IsActive());
+  // It goes off at the next step, once the thrower has fallen, at his feet.
+  RunFrames(2);
+  EXPECT_TRUE(bomb->dying->IsActive());
+  EXPECT_LT(thrower->health, 100);
+}
+
+TEST_F(BombTest, ABombLetGoByAFlungThrowerBlowsWhereHeWasAtTheNextStep) {
+  thrower->health = 100;
+  thrower->DealDamage(Attack(0, 0, 20, {1, 0, 0}, {}, {}, {}, ""));
+  RunFrames();
+  ASSERT_FALSE(thrower->navPos.Valid());
+  // Flung off the mesh while holding it: no place on the mesh to blow at.
+  const Ref<BombProjectile> bomb = Bomb({5, 0, 2});
+  throws->BeginThrowing(bomb, bomb->target.WPos());
+  const Vec3 where = thrower->wPos;
+  throws->Drop();
+  EXPECT_FALSE(bomb->dying->IsActive());
+  EXPECT_NEAR(Length(bomb->transform->Position() - where), 0, 1e-4f);
+  RunFrames(2);
+  EXPECT_TRUE(bomb->dying->IsActive());
+}
+
+TEST_F(BombTest, WithNothingHeldThereIsNoThrow) {
+  EXPECT_FALSE(throws->MaybeAct(*thrower->brain));
+  EXPECT_FALSE(throws->throwing->IsActive());
 }
 
 }  // namespace
