@@ -11,6 +11,7 @@
 #include "game/squads/raiders/viking_pather_squad.h"
 #include "game/units/melee/arsonist.h"
 #include "game/units/melee/bomb_projectile.h"
+#include "game/units/melee/ground_pound_component.h"
 #include "game/units/melee/throw_component.h"
 #include "game/units/melee/jump_attack.h"
 #include "game/units/melee/jump_component.h"
@@ -22,6 +23,7 @@
 #include "game/units/melee/torch.h"
 #include "game/foundation/pools/prefab_manager.h"
 #include "game/units/ranged/projectile_math.h"
+#include "game/units/ragdoller.h"
 #include "game/units/stun.h"
 #include "game/units/swordsman.h"
 #include "unit_fixtures.h"
@@ -516,6 +518,48 @@ TEST_F(BombTest, ABombLetGoByAFlungThrowerBlowsWhereHeWasAtTheNextStep) {
 TEST_F(BombTest, WithNothingHeldThereIsNoThrow) {
   EXPECT_FALSE(throws->MaybeAct(*thrower->brain));
   EXPECT_FALSE(throws->throwing->IsActive());
+}
+
+TEST_F(MeleeTest, AGroundPoundLeapsUnhurtAndBlowsWhereTheHeroLands) {
+  const Ref<Agent> hero = One(english, "Infantry", {2, 0, 2});
+  const Ref<Agent> raider = Dummy(vikings, {3.5f, 0, 2}, 10);
+  RunFrames();
+  const Ref<GroundPoundComponent> pound = hero->sceneObject->AddComponent<GroundPoundComponent>();
+  pound->AgentComponent::Setup(hero);
+  std::vector<std::string> order;
+  pound->onComplete.Add(hero, [&] { order.push_back("complete"); });
+  const GroundPoundComponent::Settings settings{Assets::Get<ExplosionDef>("HammerExplosion"),
+                                                "Sfx/English/Jump", "Sfx/English/Land", &Solver()};
+  ASSERT_TRUE(pound->GroundPound(settings, NavPos(*mesh, Vec3(3.3f, 0, 2), false, 1)));
+  EXPECT_FALSE(hero->DealDamage(Attack(5, 0, 0, {1, 0, 0}, {}, {}, {}, "")));
+  for (int i = 0; i < 120 && !pound->poundAttackState->IsActive(); ++i) RunFrames();
+  ASSERT_TRUE(pound->poundAttackState->IsActive());
+  EXPECT_THAT(order, testing::ElementsAre("complete"));
+  EXPECT_LT(raider->health, 10);
+  EXPECT_FALSE(hero->DealDamage(Attack(5, 0, 0, {1, 0, 0}, {}, {}, {}, "")));
+  RunFor(1.5f);
+  EXPECT_FALSE(pound->groundPoundState->IsActive());
+  EXPECT_TRUE(hero->brain->brainState->IsActive());
+  pound->onComplete.Clear();
+}
+
+TEST_F(MeleeTest, AFlungHeroCannotGroundPound) {
+  const Ref<Agent> hero = One(english, "Infantry", {2, 0, 2});
+  RunFrames();
+  const Ref<GroundPoundComponent> pound = hero->sceneObject->AddComponent<GroundPoundComponent>();
+  pound->AgentComponent::Setup(hero);
+  hero->health = 100;
+  hero->DealDamage(Attack(0, 0, 20, {1, 0, 0}, {}, {}, {}, ""));
+  RunFrames();
+  ASSERT_FALSE(hero->navPos.Valid());
+  EXPECT_FALSE(pound->CanGroundPound());
+  const GroundPoundComponent::Settings settings{Assets::Get<ExplosionDef>("HammerExplosion"),
+                                                "Sfx/English/Jump", "Sfx/English/Land", &Solver()};
+  EXPECT_FALSE(pound->GroundPound(settings, NavPos(*mesh, Vec3(3, 0, 2), false, 1)));
+  EXPECT_FALSE(pound->groundPoundState->IsActive());
+  EXPECT_FALSE(hero->IsAliveAndGrounded());
+  EXPECT_TRUE(hero->ragdoller->ragdoll);
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 }  // namespace
