@@ -3,16 +3,15 @@
 #include "engine/content/assets.h"
 #include "engine/core/lifetime.h"
 #include "engine/physics/collider.h"
-#include "game/units/body.h"
-#include "game/units/explosion.h"
-#include "engine/physics/collider.h"
+#include "game/foundation/pools/prefab_manager.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
 #include "game/squads/raiders/viking_pather_squad.h"
+#include "game/units/body.h"
+#include "game/units/explosion.h"
 #include "game/units/melee/arsonist.h"
 #include "game/units/melee/bomb_projectile.h"
 #include "game/units/melee/ground_pound_component.h"
-#include "game/units/melee/throw_component.h"
 #include "game/units/melee/jump_attack.h"
 #include "game/units/melee/jump_component.h"
 #include "game/units/melee/plunge_attack_component.h"
@@ -20,10 +19,10 @@
 #include "game/units/melee/spear.h"
 #include "game/units/melee/spear_squad_coordinator.h"
 #include "game/units/melee/tank_brain.h"
+#include "game/units/melee/throw_component.h"
 #include "game/units/melee/torch.h"
-#include "game/foundation/pools/prefab_manager.h"
-#include "game/units/ranged/projectile_math.h"
 #include "game/units/ragdoller.h"
+#include "game/units/ranged/projectile_math.h"
 #include "game/units/stun.h"
 #include "game/units/swordsman.h"
 #include "unit_fixtures.h"
@@ -51,7 +50,8 @@ class MeleeTest : public UnitTest {
   }
 
   HeightBasedProjectileSolver& Solver() {
-    if (!solver) solver = SceneObject::Create("Solver")->AddComponent<HeightBasedProjectileSolver>();
+    if (!solver)
+      solver = SceneObject::Create("Solver")->AddComponent<HeightBasedProjectileSolver>();
     solver->projectilePeakHeight = 0.4f;
     return *solver;
   }
@@ -179,7 +179,8 @@ TEST_F(MeleeTest, ALeapStrikesEveryoneRoundTheLandingTheNearestHardest) {
   for (int i = 0; i < 120 && !leap->plungeAttackState->IsActive(); ++i) RunFrames();
   ASSERT_TRUE(leap->plungeAttackState->IsActive());
   std::vector<float> taken;
-  for (const Ref<Agent>& a : {near, second, third}) taken.push_back(before[taken.size()] - a->health);
+  for (const Ref<Agent>& a : {near, second, third})
+    taken.push_back(before[taken.size()] - a->health);
   std::sort(taken.begin(), taken.end(), std::greater<>());
   EXPECT_NEAR(taken[0], 3, 1e-3f);
   EXPECT_NEAR(taken[1], 0.75f, 1e-3f);
@@ -254,12 +255,9 @@ TEST_F(MeleeTest, APikeReachesAlongItsAimAndNoFurther) {
   const struct {
     Vec3 local;
     bool inside;
-  } cases[] = {{{0, 0, 1.5f * L}, false},
-               {{0.49f * L, 0, 0.5f * L}, true},
-               {{0.49f * L, 0, L}, false},
-               {{0, 0, 1.4f * L}, true},
-               {{0, 0, -0.45f * L}, true},
-               {{0, 0, -0.55f * L}, false}};
+  } cases[] = {{{0, 0, 1.5f * L}, false},  {{0.49f * L, 0, 0.5f * L}, true},
+               {{0.49f * L, 0, L}, false}, {{0, 0, 1.4f * L}, true},
+               {{0, 0, -0.45f * L}, true}, {{0, 0, -0.55f * L}, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(fmt::format("({}, {}, {})", c.local.x, c.local.y, c.local.z));
     EXPECT_EQ(spear->TestHit(aim->TransformPoint(c.local), aim), c.inside);
@@ -361,14 +359,17 @@ Ref<House> BuildHouse(const Ref<NavigationMesh>& mesh, Vec3 at) {
   house->coinCount = 1;
   house->vertBounds = Bounds({0, 0, 0}, {0.4f, 1, 0.4f});
   house->doorPos = {0, 0, -0.25f};
-  SceneObject::Create("Box", object->transform)->AddComponent<BoxCollider>()->SetSize({0.5f, 0.6f, 0.5f});
+  SceneObject::Create("Box", object->transform)
+      ->AddComponent<BoxCollider>()
+      ->SetSize({0.5f, 0.6f, 0.5f});
   house->windFire = SceneObject::Create("Flames", object->transform);
   house->windFire->transform->SetLocalPosition({0, 0.5f, 0});
   Village::Site site;
   site.houseRoot = root;
   site.navMesh = mesh;
   auto build = village->Build(std::move(site));
-  while (build.Step()) {}
+  while (build.Step()) {
+  }
   village->torchDamage = 0.3f;
   village->timerPerArsonist = Curve::Constant(0, 4, 2);
   return house;
@@ -419,7 +420,8 @@ TEST_F(MeleeTest, AnArsonistWhosePoolIsSpentThrowsNothing) {
   const Ref<Torch> torches = PrefabManager::Instance()->torch;
   torches->Initialize();
   torches->canGrow = false;
-  while (torches->GetInstance<Torch>()) {}
+  while (torches->GetInstance<Torch>()) {
+  }
   const Ref<Agent> raider = One(vikings, "Tank", {2, 0, 2});
   const Ref<Arsonist> arsonist = raider->GetComponent<Arsonist>();
   arsonist->throwing->SetActive(true);

@@ -106,9 +106,9 @@ void BombProjectile::FlightStep() {
     rotator->SetPosition(p);
     const Vec3 v = projectile->launchVelocity();
     const Quat heading = Dot(v, v) > 1e-8f ? LookRotation(Normalized(v)) : Quat();
-    rotator->SetRotation(heading *
-                         AngleAxis(startAngle + projectile->currentTime() * angularVelocity,
-                                   Vec3(1, 0, 0)));
+    rotator->SetRotation(
+        heading *
+        AngleAxis(startAngle + projectile->currentTime() * angularVelocity, Vec3(1, 0, 0)));
   }
   if (projectile->hasArrived()) Explode(explosionOverride, target);
 }

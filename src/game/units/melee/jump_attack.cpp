@@ -182,7 +182,8 @@ void JumpAttack::OnLand() {
       if (!victim) continue;
       blow.pos = (victim->WChestPos() + owner->WChestPos()) * 0.5f;
       blow.direction =
-          faceDirection + Normalized(victim->transform->Position() - owner->transform->Position()) * 0.3f;
+          faceDirection +
+          Normalized(victim->transform->Position() - owner->transform->Position()) * 0.3f;
       victim->DealDamage(blow);
       blow.knockback() *= 0.65f;
       blow.stun() *= 0.8f;

@@ -73,14 +73,16 @@ Ref<SpearSquadCoordinator> Spear::SpearSquad() { return _spearSquad; }
 
 void Spear::Setup() {
   Brain::Setup();
-  if (const Ref<Squad> owner = squad()) _spearSquad = owner->GetSquadCoordinator<SpearSquadCoordinator>();
+  if (const Ref<Squad> owner = squad())
+    _spearSquad = owner->GetSquadCoordinator<SpearSquadCoordinator>();
   const StateOptions inactive{.exclusive = true};
   spearUp = AgentState::Create("SpearsUp", brainState, inactive);
   spearDown = AgentState::Create("SpearsDown", brainState, inactive);
   stabbing = AgentState::Create("Stabbing", spearDown, inactive);
   charging = AgentState::Create("Charging", spearDown, inactive);
   ready = AgentState::Create("Ready", spearDown, inactive);
-  if (spearAnim) spearSprite = spearAnim->sceneObject->GetComponentInChildren<BatchedSprite>(Inactive::Include);
+  if (spearAnim)
+    spearSprite = spearAnim->sceneObject->GetComponentInChildren<BatchedSprite>(Inactive::Include);
 
   stabbing->OnUpdate.Add(this, [this] { StabbingUpdate(); });
   charging->OnUpdate.Add(this, [this] { ChargingUpdate(); });
@@ -124,8 +126,8 @@ void Spear::SpearsDownUpdate() {
   order->ApplyWalk();
   owner->LookInDirection(_idealSpearTipDir, kTurnSpeed, kTurnThreshold);
   if (owner->enemyDist < spearLength && _spearSquad) {
-    owner->walkDir -=
-        _spearSquad->enemyDir * RemapValue(owner->enemyDist, 0.5f * spearLength, spearLength, 0.5f, 0);
+    owner->walkDir -= _spearSquad->enemyDir *
+                      RemapValue(owner->enemyDist, 0.5f * spearLength, spearLength, 0.5f, 0);
   }
   if (owner->beats->Hz2() && owner->orderDist > 1) spearUp->SetActive(true);
 }
@@ -155,7 +157,8 @@ void Spear::ChargingUpdate() {
   if (_spearForward > -0.9f || stabbing->TimeSinceDeactivation() <= ActualRechargeTime() || !target)
     return;
   const Vec3 lead =
-      target->ChestPos() + ((target->body ? target->body->WalkDelta() : Vec3(0)) + target->velocity) * 0.1f;
+      target->ChestPos() +
+      ((target->body ? target->body->WalkDelta() : Vec3(0)) + target->velocity) * 0.1f;
   if (TestHit(lead, spearAim) && !EnemyClaimed(target)) stabbing->SetActive(true);
 }
 
@@ -262,7 +265,8 @@ void Spear::UpdateSpearPos() {
 void Spear::SpearRotationUpdate(float dt) {
   const Ref<Agent> owner = agent();
   interpolatedTip = MoveTowardsVector(interpolatedTip, _idealSpearTipDir, 4 * dt);
-  movingTipVelocity += (interpolatedTip + Vec3(0, std::max(discrepancy, 0.0f), 0) - movingTip) * (80 * dt);
+  movingTipVelocity +=
+      (interpolatedTip + Vec3(0, std::max(discrepancy, 0.0f), 0) - movingTip) * (80 * dt);
   if (owner->body) movingTipVelocity -= owner->body->WalkDelta() * (8 * dt);
   movingTip += movingTipVelocity * dt;
   movingTipVelocity -= movingTipVelocity * (8 * dt);

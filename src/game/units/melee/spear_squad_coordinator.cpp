@@ -64,9 +64,8 @@ void SpearSquadCoordinator::SampleEnemy() {
 }
 
 bool SpearSquadCoordinator::AnySpearDown() const {
-  return std::ranges::any_of(spears, [](const Ref<Spear>& s) {
-    return s && s->spearDown && s->spearDown->IsActive();
-  });
+  return std::ranges::any_of(
+      spears, [](const Ref<Spear>& s) { return s && s->spearDown && s->spearDown->IsActive(); });
 }
 
 void SpearSquadCoordinator::SpearsUpActivated() {

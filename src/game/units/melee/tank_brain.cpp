@@ -137,8 +137,9 @@ void TankBrain::Hit() {
 skerwind::Attack TankBrain::GetAttack(Ref<Agent> victim) {
   const Ref<Agent> owner = agent();
   const Vec3 dir = Normalized(victim->transform->Position() - owner->transform->Position());
-  return skerwind::Attack(damage, knockback, 0, dir, (victim->WChestPos() + owner->WChestPos()) * 0.5f,
-                          Ref<Component>(this), squad(), swordSound);
+  return skerwind::Attack(damage, knockback, 0, dir,
+                          (victim->WChestPos() + owner->WChestPos()) * 0.5f, Ref<Component>(this),
+                          squad(), swordSound);
 }
 
 void TankBrain::OnProximity(Ref<Agent> other) {

@@ -19,7 +19,8 @@ constexpr float kTurnThreshold = 20;
 void ThrowComponent::Setup() {
   const Ref<Agent> owner = agent();
   if (!owner->brain) return;
-  throwing = AgentState::Create("ThrowingSomething", owner->brain->actingState, {.exclusive = true});
+  throwing =
+      AgentState::Create("ThrowingSomething", owner->brain->actingState, {.exclusive = true});
   throwing->OnChange.Add(this, [this](bool on) { agent()->SetMoveAnimateInverse(on); });
   throwing->OnActivate.Add(this, [this] {
     const Ref<Agent> owner = agent();

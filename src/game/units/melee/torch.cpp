@@ -31,13 +31,12 @@ void Torch::Shoot(Vec3 start, const Ref<House>& target) {
   Vec3 jitter = Random::InsideUnitSphere() * 0.1f;
   jitter.y = 0;
   const Vec3 end = (target ? target->worldTargetPos : start) + jitter;
-  if (solver)
-    projectile->Launch(start, end, projectileGravityScale * Physics::kGravity.y, *solver);
+  if (solver) projectile->Launch(start, end, projectileGravityScale * Physics::kGravity.y, *solver);
   transform->SetPosition(start);
   Vec3 heading = end - start;
   heading.y = 0;
-  initialQuat = Dot(heading, heading) > 1e-8f ? LookRotation(Normalized(heading), Vec3(0, 1, 0))
-                                              : Quat();
+  initialQuat =
+      Dot(heading, heading) > 1e-8f ? LookRotation(Normalized(heading), Vec3(0, 1, 0)) : Quat();
   if (target) target->TorchThrow(Ref<Component>(this));
   SoundWrapper::PostEvent(throwSound, sceneObject);
   ReturnToParent();
