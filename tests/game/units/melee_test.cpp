@@ -6,8 +6,10 @@
 #include "game/foundation/pools/prefab_manager.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
+#include "game/render/corpses/corpse_manager.h"
 #include "game/squads/raiders/viking_pather_squad.h"
 #include "game/units/body.h"
+#include "game/units/death.h"
 #include "game/units/explosion.h"
 #include "game/units/melee/arsonist.h"
 #include "game/units/melee/bomb_projectile.h"
@@ -562,6 +564,33 @@ TEST_F(MeleeTest, AFlungHeroCannotGroundPound) {
   EXPECT_FALSE(hero->IsAliveAndGrounded());
   EXPECT_TRUE(hero->ragdoller->ragdoll);
   EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(MeleeTest, TheFallenStayOnTheGroundUntilTheIslandIsWiped) {
+  const Ref<CorpseManager> corpses = mesh->sceneObject->AddComponent<CorpseManager>();
+  corpses->corpseCount = 2;
+  const Ref<Squad> squad = MakeSquad(vikings, "Sword", 3, {4, 0, 2});
+  RunFrames();
+  // One object for the kind, made before anyone falls.
+  ASSERT_EQ(corpses->corpseObjects.size(), 1u);
+  const Ref<CorpseObject> bodies = corpses->corpseObjects.begin()->second;
+  EXPECT_FALSE(bodies->corpseMesh);
+  for (const Ref<Agent>& raider : std::vector(squad->agents))
+    raider->DealDamage(Attack(5, 0, 0, {1, 0, 0}, {}, {}, {}, ""));
+  RunFor(2);
+  EXPECT_TRUE(squad->agents.empty());
+  ASSERT_TRUE(bodies->corpseMesh);
+  // Two slots, three bodies: the third took the first one's place.
+  EXPECT_EQ(bodies->corpseMesh->index, 1);
+  const Vec3 lying = bodies->corpseMesh->mVerts.front();
+  EXPECT_GT(lying.x, 3);
+  EXPECT_LT(lying.x, 5.5f);
+  EXPECT_NE(bodies->corpseMesh->mUv.front(), Vec2(0));
+
+  corpses->OnIslandWipe({}).Finish();
+  for (const Vec3& v : bodies->corpseMesh->mVerts) EXPECT_EQ(v, Vec3(0));
+  EXPECT_TRUE(corpses->precachedCorpseObjects.empty());
+  EXPECT_EQ(corpses->corpseObjects.size(), 1u);
 }
 
 }  // namespace
