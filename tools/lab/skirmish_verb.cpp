@@ -24,6 +24,7 @@
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/render/effects/dust_particles.h"
 #include "game/render/sprites/sprite_stamper.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/core/squad.h"
@@ -31,6 +32,8 @@
 #include "game/units/agent.h"
 #include "game/units/agent_updater.h"
 #include "game/units/ragdoller.h"
+#include "game/world/camera/camera_motion.h"
+#include "game/world/wind/world_wind.h"
 #include "lab/island_trial.h"
 #include "lab/json_line.h"
 #include "lab/verb.h"
@@ -266,6 +269,13 @@ Result Fight(const Options& options, int seed, int index) {
   }
   // Where stuck arrows leave their stamps on the island.
   SceneObject::Create("Stamps", root->transform)->AddComponent<SpriteStamperPool>()->Register();
+  // The view's shaker, which every hard hit asks for, the wind's clocks and the island's dust.
+  SceneObject::Create("Shaker", root->transform)->AddComponent<CameraShaker>();
+  const Ref<WorldWind> wind =
+      SceneObject::Create("Wind", root->transform)->AddComponent<WorldWind>();
+  wind->OnGameAwake();
+  Instantiate(Assets::Template<SceneObject>("Dust"), root->transform)->SetActive(true);
+  DustParticles::Instance()->OnAwake({});
 
   Deploy(options.defenders, true, english, mesh, DefendersGround(*mesh), mesh->transform);
   Deploy(options.raiders, false, vikings, mesh, RaidersGround(*mesh), mesh->transform);

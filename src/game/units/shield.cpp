@@ -3,8 +3,14 @@
 #include "engine/animation/animator.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/math/random.h"
+#include "game/render/sprites/sprite_mesh.h"
+#include "game/render/sprites/sprite_stamper.h"
 #include "game/units/brain.h"
 #include "game/units/combat_audio.h"
+#include "game/units/ranged/heavy_arrow.h"
+#include "game/units/ranged/shootable.h"
+#include "game/units/ranged/throwing_axe.h"
 #include "game/units/swordsman.h"
 
 namespace skerwind {
@@ -123,7 +129,52 @@ void Shield::ModifyAttack(Attack& attack) {
     attack.soundSuffix = "Shield";
     attack.damage() = 0;
   }
-  // Arrows, thrown axes, pikes and leaps meet the raised shield once those weapons are fielded.
+  // Shot and thrown weapons meet the raised shield's face. Pikes and leaps come with those units.
+  if (!shielding || !shielding->IsActive() || !shield) return;
+  const float facing = Dot(shield->Forward(), incoming);
+  if (facing <= (rangeShield->IsActive() ? 0.0f : 0.5f)) return;
+  const Ref<Shootable> shot = attack.monoAttacker.As<Shootable>();
+  if (!shot) return;
+  attack.damage() *= owner->IsEnglish() ? 0.0f : 0.05f;
+  attack.stun() *= 0.2f;
+  if (const Ref<Arrow> arrow = shot.As<Arrow>()) {
+    attack.effect = {};
+    if (Random::Value() < 0.5f) {
+      BlockSounds(shieldArrowStickSound);
+      attack.soundSuffix = "ShieldStick";
+      Stick(arrow);
+    } else if (Random::Value() > 0.5f) {
+      BlockSounds(shieldArrowSmashSound);
+      attack.soundSuffix = "ShieldSmash";
+      arrow->Smash(shield->Position(), shield->Forward());
+    } else {
+      BlockSounds(shieldArrowBounceSound);
+      attack.soundSuffix = "ShieldBounce";
+      arrow->Bounce(shield->Forward() + Vec3(0, 1, 0));
+    }
+  } else if (shot.As<TankArcherArrow>()) {
+    attack.soundSuffix = "Shield";
+  } else if (const Ref<ThrowingAxe> axe = shot.As<ThrowingAxe>()) {
+    attack.damage() = 0;
+    attack.stun() *= 0.2f;
+    BlockSounds(shieldArrowBounceSound);
+    attack.soundSuffix = "ShieldBounce";
+    axe->Bounce(Vec3(0, 1, 0), Vec3(0, 7, 0));
+  }
+}
+
+void Shield::Stick(const Ref<Arrow>& arrow) {
+  CombatAudio::Request(arrow->stickShieldSound, arrow->sceneObject);
+  const Vec3 d = Normalized(Vec3(0, 0, 1) + 0.4f * Random::OnUnitSphere());
+  const Vec3 extents(0.05f, 0.06f, 0.01f);
+  const Vec3 local(d.x * extents.x, d.y * extents.y, extents.z);
+  arrow->transform->SetRotation(shield->Rotation() * LookRotation(-d));
+  arrow->transform->SetPosition(shield->TransformPoint(local));
+  if (!spriteStamper) {
+    spriteStamper = shield->sceneObject->AddComponent<SpriteStamperRoot>();
+    spriteStamper->maxCount = 4;
+  }
+  if (arrow->spriteRenderer) spriteStamper->Add(arrow->GetStamp());
 }
 
 void Shield::BlockSounds(const std::string& sound) {

@@ -9,7 +9,9 @@
 
 namespace skerwind {
 
+class Arrow;
 class Brain;
+class SpriteStamperRoot;
 class Swordsman;
 
 /// A swordsman's shield: raised toward a ranged threat, lowered for melee, and swung up to parry
@@ -21,13 +23,16 @@ class Shield : public AgentComponent, public IAttackResponder {
   /// A melee brain begins a stroke at this unit; it parries while ready or charging.
   void MaybeParry(const Ref<Brain>& attacker);
   void ModifyAttack(Attack& attack) override;
+  /// Sticks an arrow near the middle of the shield's face, where it stays as a stamp.
+  void Stick(const Ref<Arrow>& arrow);
 
   Ref<Transform> shield;   ///< Its +z is the shield's face.
   bool parryAnim = false;  ///< Set by the "Parry" clip over its blocking part.
   float shieldLerp = 0;    ///< How far it is raised, 0 to 1.
   Vec3 sheildDirTarget{0, 0, 1};
   Ref<Swordsman> swordsman;
-  Ref<Brain> attacker;  ///< Whose stroke is being parried.
+  Ref<Brain> attacker;                   ///< Whose stroke is being parried.
+  Ref<SpriteStamperRoot> spriteStamper;  ///< Made for the first arrow that sticks.
 
   std::string shieldSwordBlockSound = "Sfx/English/SwordShield/Deflect";
   std::string shieldArrowBounceSound = "Sfx/English/SwordShield/DeflectArrow";

@@ -52,6 +52,7 @@ void TankArcherArrow::Shoot(const Ref<Agent>& by, Vec3 velocity, const Projectil
   Shootable::Shoot(by, velocity, settings, attack, rising, falling);
   energy = 1;
   bounces = 0;
+  struck.clear();
 }
 
 void TankArcherArrow::HeavyFlightStep() {
@@ -64,8 +65,8 @@ void TankArcherArrow::HeavyFlightStep() {
   for (int i = 0; i < count && projectiling->IsActive(); ++i) {
     const RaycastHit hit = hits[static_cast<size_t>(i)];
     if (!hit.collider) continue;
-    const Ref<SceneObject> struck = hit.collider->sceneObject;
-    if (struck->layer != hitLayer) {
+    const Ref<SceneObject> struckObject = hit.collider->sceneObject;
+    if (struckObject->layer != hitLayer) {
       const float d = Dot(u, -hit.normal);
       if (d >= 0.5f) return Stick(hit);
       projectile.velocity = Reflect(projectile.velocity, hit.normal) * (1 - d);
@@ -74,8 +75,9 @@ void TankArcherArrow::HeavyFlightStep() {
       if (energy < minEnergy) Tumble();
       break;
     }
-    const Ref<Agent> victim = struck->GetComponent<Agent>();
-    if (!victim) continue;
+    const Ref<Agent> victim = struckObject->GetComponent<Agent>();
+    if (!victim || std::ranges::find(struck, victim) != struck.end()) continue;
+    struck.push_back(victim);
     Attack attack(attackSettings, projectile.velocity, hit.point, Ref<Component>(this),
                   KillerSquad(), attackSound);
     attack.damage() *= energy * energy * energy;

@@ -44,6 +44,10 @@ class TankArcherArrow : public Shootable, public ICollisionListener {
   float energy = 1;
   float minEnergy = 0.5f;
 
+  /// Who this flight has struck: a body it is passing through is not struck again on the next
+  /// step.
+  std::vector<Ref<Agent>> struck;
+
   /// One buffer for every heavy bolt's casts; each step fills and reads it at once.
   static inline std::array<RaycastHit, kHits> hits{};
 

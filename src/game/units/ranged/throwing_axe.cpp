@@ -8,6 +8,7 @@
 #include "engine/physics/rigid_body.h"
 #include "game/foundation/pools/prefab_manager.h"
 #include "game/foundation/scene/layer_master.h"
+#include "game/render/effects/dust_particles.h"
 #include "game/render/effects/reusable_effect.h"
 #include "game/units/agent.h"
 #include "game/units/combat_audio.h"
@@ -56,8 +57,8 @@ void ThrowingAxe::ProjectilingUpdate() {
     if (sceneObject->IsActiveSelf()) Bounce(Vec3(0, 1, 0), Vec3(0, 7, 0));
     return;
   }
-  if (const Ref<ReusableParticle> dust = PrefabManager::Instance()->dustEffect)
-    dust->PlayAt(hit.point, hit.normal);
+  if (const Ref<DustParticles> dust = DustParticles::Instance())
+    dust->SpawnParticles(hit.point, hit.normal);
   Bounce(hit.normal, hit.normal * 4.0f);
 }
 

@@ -1,0 +1,191 @@
+#include <gmock/gmock.h>
+
+#include "engine/content/assets.h"
+#include "engine/core/transform.h"
+#include "game/foundation/states/agent_state.h"
+#include "game/units/ranged/archery.h"
+#include "game/units/ranged/axe_throwing.h"
+#include "game/units/ranged/heavy_arrow.h"
+#include "game/units/ranged/shootable.h"
+#include "game/units/ranged/trajectory_utility.h"
+#include "game/units/stun.h"
+#include "game/units/swordsman.h"
+#include "unit_fixtures.h"
+
+namespace skerwind::test {
+namespace {
+
+/// A field with the shooters' pools ready. Each test may shrink a pool to see it run dry.
+class ArcheryTest : public UnitTest {
+ protected:
+  void SetUp() override {
+    MakeField(10, 4);
+    for (const char* name : {"Arrow", "ThrowingAxe", "TankArcherArrow"}) {
+      const Ref<Shootable> pool = Assets::Template<Shootable>(name);
+      saved.push_back({pool, pool->initialPoolSize, pool->canGrow});
+      pools.push_back(pool);
+    }
+  }
+  void Ready() {
+    for (const Ref<Shootable>& pool : pools) pool->Initialize();
+  }
+  void TearDown() override {
+    UnitTest::TearDown();
+    for (const Saved& s : saved) {
+      s.pool->Clear();
+      s.pool->initialPoolSize = s.size;
+      s.pool->canGrow = s.grow;
+    }
+  }
+  /// Leaves a pool of one, already taken.
+  void Exhaust(const std::string& name) {
+    const Ref<Shootable> pool = Assets::Template<Shootable>(name);
+    pool->Clear();
+    pool->initialPoolSize = 1;
+    pool->canGrow = false;
+    pool->Initialize();
+    ASSERT_TRUE(pool->GetInstance<Shootable>());
+    ASSERT_FALSE(pool->GetInstance<Shootable>());
+  }
+  Ref<Agent> One(const Ref<Faction>& side, const std::string& kind, Vec3 at) {
+    return MakeSquad(side, kind, 1, at)->agents.front();
+  }
+  /// Raiders that stand where they are, as targets do.
+  static void Rooted(const Ref<Squad>& squad) {
+    for (const Ref<Agent>& agent : squad->agents) agent->maxSpeed = 0;
+  }
+
+  struct Saved {
+    Ref<Shootable> pool;
+    int size;
+    bool grow;
+  };
+  std::vector<Saved> saved;
+  std::vector<Ref<Shootable>> pools;
+};
+
+TEST_F(ArcheryTest, ArchersShootInVolleysAndWoundAtRange) {
+  Ready();
+  const Ref<Squad> archers = MakeSquad(english, "EnglishArcher", 3, {1, 0, 2});
+  const Ref<Squad> raiders = MakeSquad(vikings, "Sword", 3, {5, 0, 2});
+  Rooted(raiders);
+  std::vector<float> releases;
+  bool woundedFromAfar = false;
+  for (int frame = 0; frame < 120; ++frame) {
+    RunFrames();
+    for (const Ref<Agent>& archer : archers->agents) {
+      const Ref<Archery> brain = archer->brain.As<Archery>();
+      ASSERT_TRUE(brain);
+      if (brain->coolDownTime > Time::Now() && brain->ready->IsActive() &&
+          std::ranges::find(releases, brain->coolDownTime) == releases.end())
+        releases.push_back(brain->coolDownTime);
+    }
+    for (const Ref<Agent>& raider : raiders->agents) {
+      if (raider && raider->health < raider->maxHealth && raider->enemyDist > 2)
+        woundedFromAfar = true;
+    }
+  }
+  EXPECT_GE(releases.size(), 3u);
+  EXPECT_TRUE(woundedFromAfar);
+  // The archers of one squad stood within reach of each other and loosed as one.
+  const Ref<ArcherSquadCoordinator> coordinator =
+      archers->GetSquadCoordinator<ArcherSquadCoordinator>();
+  EXPECT_EQ(coordinator->archers.size(), 3u);
+}
+
+TEST_F(ArcheryTest, AnArcherWithoutArrowsToTakeLoosesNothing) {
+  Ready();
+  const Ref<Agent> archer = One(english, "EnglishArcher", {1, 0, 2});
+  Rooted(MakeSquad(vikings, "Sword", 1, {4, 0, 2}));
+  RunFrames();
+  Exhaust("Arrow");
+  const Ref<Archery> brain = archer->brain.As<Archery>();
+  EXPECT_FALSE(brain->Shoot(Vec3(0, 2, 3), brain->trajectoryCalculator->settings));
+  // Drawing, aiming and releasing with an empty quiver goes round and round without harm.
+  RunFor(5);
+  EXPECT_FALSE(brain->shootable);
+  EXPECT_TRUE(archer->IsAliveAndGrounded());
+  EXPECT_TRUE(brain->brainState->IsActive());
+}
+
+TEST_F(ArcheryTest, AStunWhileShootingLeavesTheArcherFloored) {
+  Ready();
+  const Ref<Agent> archer = One(english, "EnglishArcher", {1, 0, 2});
+  RunFrames();
+  const Ref<Archery> brain = archer->brain.As<Archery>();
+  brain->shooting->SetActive(true);
+  EXPECT_TRUE(brain->aiming->IsActive());
+  const Shared<AgentState> action =
+      AgentState::Create("Throw", brain->actingState, {.exclusive = true});
+  action->SetActive(true);
+  archer->stun->DoStun();
+  EXPECT_TRUE(archer->stun->fall->IsActive());
+  EXPECT_FALSE(brain->brainState->IsActive());
+  EXPECT_FALSE(brain->ready->IsActive());
+  EXPECT_FALSE(brain->aiming->IsActive());
+
+  // Back on its feet it stands ready; an action that runs out also hands back to Ready.
+  RunFor(6);
+  EXPECT_TRUE(brain->ready->IsActive());
+  action->SetActive(true);
+  action->SetActive(false);
+  EXPECT_TRUE(brain->brainState->IsActive());
+  EXPECT_TRUE(brain->ready->IsActive());
+}
+
+TEST_F(ArcheryTest, AnAxeThrowerThrowsOnceAndAnEmptyPoolLosesTheThrow) {
+  Ready();
+  const Ref<Agent> thrower = One(vikings, "AxeThrower", {6, 0, 2});
+  One(english, "Militia", {4.3f, 0, 2});
+  const Ref<AxeThrowing> axes = thrower->GetComponent<AxeThrowing>();
+  ASSERT_TRUE(axes);
+  bool threw = false;
+  for (int frame = 0; frame < 150 && !threw; ++frame) {
+    RunFrames();
+    threw = axes->ammo == 0;
+  }
+  ASSERT_TRUE(threw);
+  // The last axe takes the search and the hooks with it.
+  EXPECT_FALSE(axes->searching->IsActive());
+  const auto& actions = thrower->brain->actions;
+  EXPECT_EQ(std::ranges::count(actions, static_cast<IBrainAction*>(axes.Get())), 0);
+
+  Exhaust("ThrowingAxe");
+  axes->aimDir = Vec3(0, 2, -2);
+  axes->ThrowAxe();  // Nothing to throw: no axe, no fault.
+  EXPECT_FALSE(axes->target.agent);
+}
+
+TEST_F(ArcheryTest, AHeavyBoltRunsThroughThreeMenAndTumblesAtTheFourth) {
+  Ready();
+  // Raiders without armour in a line, and a bolt through them as if a defender had shot it.
+  const Ref<Agent> shooter = One(english, "EnglishArcher", {9, 0, 2});
+  std::vector<Ref<Agent>> line;
+  for (int i = 0; i < 4; ++i) {
+    line.push_back(One(vikings, "Sword", {2.0f + 1.2f * static_cast<float>(i), 0, 2}));
+    line.back()->maxHealth = line.back()->health = 100;
+    line.back()->maxSpeed = 0;
+  }
+  RunFrames();
+  const Ref<TankArcherArrow> bolt =
+      Assets::Template<Shootable>("TankArcherArrow")->GetInstance<TankArcherArrow>();
+  ASSERT_TRUE(bolt);
+  const Vec3 chest = line.front()->WChestPos();
+  bolt->transform->SetPosition(Vec3(1, chest.y, chest.z));
+  ProjectileSettings flat;
+  flat.gravity = 0;
+  bolt->Shoot(shooter, Vec3(10, 0, 0), flat, {1, 0, 0, 0}, {}, {});
+  const auto taken = [&](int i) { return 100 - line[static_cast<size_t>(i)]->health; };
+  for (int frame = 0; frame < 30 && bolt->projectiling->IsActive(); ++frame) RunFrames();
+  EXPECT_TRUE(bolt->tumbling->IsActive() || !bolt->sceneObject->IsActiveSelf());
+  // Each body is struck once, with the cube of the energy left: 1, 0.8, 0.64, 0.512 (a little
+  // health creeps back meanwhile).
+  EXPECT_THAT(taken(0), ::testing::FloatNear(1, 0.02f));
+  EXPECT_THAT(taken(1), ::testing::FloatNear(0.512f, 0.02f));
+  EXPECT_THAT(taken(2), ::testing::FloatNear(0.262f, 0.02f));
+  EXPECT_THAT(taken(3), ::testing::FloatNear(0.134f, 0.02f));
+  EXPECT_NEAR(bolt->energy, 0.4096f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace skerwind::test
