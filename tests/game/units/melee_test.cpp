@@ -25,6 +25,7 @@
 #include "game/units/melee/torch.h"
 #include "game/units/ragdoller.h"
 #include "game/units/ranged/projectile_math.h"
+#include "game/units/shield.h"
 #include "game/units/stun.h"
 #include "game/units/swordsman.h"
 #include "unit_fixtures.h"
@@ -41,11 +42,18 @@ class MeleeTest : public UnitTest {
   }
 
   /// A stand-in for a tough, still enemy.
-  Ref<Agent> Dummy(const Ref<Faction>& side, Vec3 at, float health = 100) {
-    const Ref<Agent> dummy = One(side, side == english ? "Infantry" : "Sword", at);
+  Ref<Agent> Dummy(const Ref<Faction>& side, Vec3 at, float health = 100, std::string kind = {}) {
+    if (kind.empty()) kind = side == english ? "Infantry" : "Sword";
+    const Ref<Agent> dummy = One(side, kind, at);
     dummy->maxHealth = dummy->health = health;
     dummy->brain->SetEnabled(false);
     dummy->maxSpeed = 0;
+    // It may still swing, but harmlessly.
+    if (const Ref<Swordsman> sword = dummy->brain.As<Swordsman>()) {
+      sword->damageLevels.assign(4, 0);
+      sword->knockbackLevels.assign(4, 0);
+      sword->stunLevels.assign(4, 0);
+    }
     dummy->GetComponent<Stun>()->canFall = false;
     dummy->GetComponent<Stun>()->canSlide = false;
     return dummy;
@@ -165,15 +173,16 @@ TEST_F(MeleeTest, ALeapStrikesEveryoneRoundTheLandingTheNearestHardest) {
   leap->attackSettings = {3, 2.5f, 0, 2.5f};
   RunFrames();
   // Not in the first two seconds after set-up.
-  const Ref<Agent> near = Dummy(english, {3.2f, 0, 2});
+  // Militia, who have no shields to throw a leap back with; their armour divides by 0.7.
+  const Ref<Agent> near = Dummy(english, {3.2f, 0, 2}, 100, "Militia");
   RunFrames();
   EXPECT_FALSE(leap->CanJumpAttack(near));
   RunFor(2.1f);
   beserker->brain->SetEnabled(false);
   ASSERT_TRUE(leap->MaybeAttack(near));
   EXPECT_TRUE(near->rangeWorry->Valid());
-  const Ref<Agent> second = Dummy(english, {3.3f, 0, 2.25f});
-  const Ref<Agent> third = Dummy(english, {3.0f, 0, 1.75f});
+  const Ref<Agent> second = Dummy(english, {3.3f, 0, 2.25f}, 100, "Militia");
+  const Ref<Agent> third = Dummy(english, {3.0f, 0, 1.75f}, 100, "Militia");
   for (int i = 0; i < 120 && !leap->jumpComponent->InAir(); ++i) RunFrames();
   ASSERT_TRUE(leap->jumpComponent->InAir());
   std::vector<float> before;
@@ -184,9 +193,9 @@ TEST_F(MeleeTest, ALeapStrikesEveryoneRoundTheLandingTheNearestHardest) {
   for (const Ref<Agent>& a : {near, second, third})
     taken.push_back(before[taken.size()] - a->health);
   std::sort(taken.begin(), taken.end(), std::greater<>());
-  EXPECT_NEAR(taken[0], 3, 1e-3f);
-  EXPECT_NEAR(taken[1], 0.75f, 1e-3f);
-  EXPECT_NEAR(taken[2], 0.1875f, 1e-3f);
+  EXPECT_NEAR(taken[0], 3 / 0.7f, 1e-3f);
+  EXPECT_NEAR(taken[1], 0.75f / 0.7f, 1e-3f);
+  EXPECT_NEAR(taken[2], 0.1875f / 0.7f, 1e-3f);
   RunFor(2);
   EXPECT_FALSE(leap->plungeState->IsActive());
   EXPECT_FALSE(near->rangeWorry->Valid());
@@ -591,6 +600,36 @@ TEST_F(MeleeTest, TheFallenStayOnTheGroundUntilTheIslandIsWiped) {
   for (const Vec3& v : bodies->corpseMesh->mVerts) EXPECT_EQ(v, Vec3(0));
   EXPECT_TRUE(corpses->precachedCorpseObjects.empty());
   EXPECT_EQ(corpses->corpseObjects.size(), 1u);
+}
+
+TEST_F(MeleeTest, ABracedShieldTurnsAPikeAndARaisedOneThrowsALeapBack) {
+  const Ref<Agent> pikeman = One(english, "Pike", {2, 0, 2});
+  const Ref<Agent> bearer = Dummy(vikings, {3, 0, 2}, 10, "SwordShield");
+  RunFrames();
+  bearer->SetDirection({-1, 0, 0});
+  const Ref<Shield> shield = bearer->GetComponent<Shield>();
+  shield->spearShield->SetActive(true);
+  Attack thrust(1, 0, 0, {1, 0, 0}, {}, Ref<Component>(pikeman->brain), {}, "Sfx/English/Spear");
+  bearer->DealDamage(thrust);
+  EXPECT_NEAR(bearer->health, 10 - 0.2f, 1e-4f);
+  // From behind, the braced shield does nothing.
+  bearer->SetDirection({1, 0, 0});
+  bearer->DealDamage(thrust);
+  EXPECT_NEAR(bearer->health, 10 - 1.2f, 1e-4f);
+
+  const Ref<Agent> beserker = Dummy(vikings, {5, 0, 2}, 10, "Beserker");
+  const Ref<Agent> infantry = Dummy(english, {4, 0, 2}, 10);
+  RunFrames();
+  infantry->SetDirection({1, 0, 0});
+  const Ref<Shield> raised = infantry->GetComponent<Shield>();
+  raised->rangeShield->SetActive(true);
+  const Ref<JumpAttack> leap = beserker->GetComponent<JumpAttack>();
+  const Vec3 before = beserker->velocity;
+  infantry->DealDamage(
+      Attack(AttackSettings{3, 2.5f, 0, 2.5f}, {-1, 0, 0}, {}, Ref<Component>(leap), {}, ""));
+  EXPECT_EQ(infantry->health, 10);
+  EXPECT_TRUE(leap->hitShield);
+  EXPECT_GT(beserker->velocity.x, before.x);
 }
 
 }  // namespace

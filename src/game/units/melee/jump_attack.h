@@ -58,6 +58,7 @@ class JumpAttack : public AgentComponent, public IBrainAction, public IThreat {
   std::string attackAnimId = "Plunge_Attack";
   std::string plungeJumpId = "Plunge_Jump";
   Ref<SceneObject> trail;
+  bool hitShield = false;  ///< The last leap came down on a raised shield.
 
  protected:
   void Setup() override;

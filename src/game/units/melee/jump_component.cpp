@@ -3,6 +3,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/render/effects/dust_particles.h"
 #include "game/units/agent.h"
 #include "game/units/ranged/projectile_math.h"
 #include "game/units/ranged/simple_projectile.h"
@@ -40,6 +41,11 @@ void JumpComponent::StartFlight(Vec3 to, IProjectileSolver& solver) {
 void JumpComponent::PerformJump(const NavPos& target, IProjectileSolver& solver) {
   targetPos = target;
   const Ref<Agent> owner = agent();
+  // A leap off the island's ground kicks up dust; one off a deck does not.
+  if (owner->navPos.OnMain()) {
+    if (const Ref<DustParticles> dust = DustParticles::Instance())
+      dust->SpawnParticles(owner->transform->Position());
+  }
   // In the air the unit travels with whatever carries the mesh it will land on.
   if (NavigationMesh* mesh = target.GetNavigationMesh())
     owner->transform->SetParent(mesh->transform->Parent(), Keep::WorldPose);

@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "game/foundation/pools/prefab_manager.h"
 #include "game/gameflow/island/island.h"
+#include "game/render/effects/dust_particles.h"
 #include "game/squads/core/faction.h"
 #include "game/units/agent.h"
 #include "game/units/agent_enumerators.h"
@@ -177,6 +178,10 @@ void PlungeAttackComponent::OnLand() {
   owner->PlayAnimation(attackAnimId);
   if (owner->animator) owner->animator->Advance(0);
   owner->SetMoveAnimate(false);
+  if (const Ref<DustParticles> dust = DustParticles::Instance()) {
+    dust->SpawnParticles(owner->transform->Position(), Vec3(0, 1, 0));
+    dust->SpawnParticles(owner->transform->Position());
+  }
   plungeAttackState->SetActive(true);
   jumpComponent->jumpingState->OnUpdate.Remove(updateHandler);
   jumpComponent->jumpingState->OnDeactivate.Remove(deactivateHandler);
