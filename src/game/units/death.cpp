@@ -1,7 +1,10 @@
 #include "game/units/death.h"
 
+#include "engine/gfx/camera.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/render/corpses/corpse_manager.h"
+#include "game/render/units/sprite_animator.h"
 #include "game/squads/core/faction.h"
 #include "game/units/agent.h"
 #include "game/units/body.h"
@@ -20,8 +23,30 @@ constexpr float kSnapDistanceSquared = 0.04f;
 
 }  // namespace
 
+namespace {
+
+Ref<CorpseManager> CorpsesOn(const NavPos& at) {
+  const NavigationMesh* mesh = at.GetNavigationMesh();
+  return mesh ? mesh->GetComponent<CorpseManager>() : Ref<CorpseManager>();
+}
+
+/// The body lies as the picture faces the view, so that it reads as a fallen man and not as a
+/// picture on its side; without a view, away from the usual one.
+Quat LyingTurn() {
+  Vec3 away(1, 0, 1);
+  if (const Ref<Camera> view = Camera::Main()) away = view->transform->Forward();
+  away.y = 0;
+  if (Dot(away, away) < 1e-6f) away = Vec3(1, 0, 1);
+  return LookRotation(Normalized(away), Vec3(0, 1, 0));
+}
+
+}  // namespace
+
 void Death::Setup() {
   const Ref<Agent> owner = agent();
+  // The corpse object of this kind of unit is made before the fighting, not at the first death.
+  if (const Ref<CorpseManager> corpses = CorpsesOn(owner->navPos))
+    corpses->RegisterCorpse(owner->spriteAnimator);
   owner->deadState->OnActivate.Add(this, [this] { OnDead(); });
   owner->deadState->OnUpdate.Add(this, [this] { transform->SetPosition(agent()->wPos); });
 }
@@ -56,9 +81,12 @@ void Death::Die(NavPos p) {
   owner->FinalDeath();
 }
 
-void Death::LeaveRemains(const NavPos&) {
-  // Corpses and stains come with the island's painters; until then the stain is only heard.
+void Death::LeaveRemains(const NavPos& p) {
+  // Stains come with the island's painters; until then the stain is only heard.
   const Ref<Agent> owner = agent();
+  if (const Ref<CorpseManager> corpses = CorpsesOn(p)) {
+    corpses->AddCorpse(Trs(p.WPos(), LyingTurn(), Vec3(owner->Scale())), owner->spriteAnimator, p);
+  }
   if (owner->faction) CombatAudio::RequestFootstep(owner->faction->bloodStainSound, sceneObject);
 }
 

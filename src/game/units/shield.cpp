@@ -8,6 +8,8 @@
 #include "game/render/sprites/sprite_stamper.h"
 #include "game/units/brain.h"
 #include "game/units/combat_audio.h"
+#include "game/units/melee/jump_attack.h"
+#include "game/units/melee/spear.h"
 #include "game/units/ranged/heavy_arrow.h"
 #include "game/units/ranged/shootable.h"
 #include "game/units/ranged/throwing_axe.h"
@@ -73,8 +75,12 @@ void Shield::RangeCheck() {
 }
 
 void Shield::ShieldCheck() {
-  // A braced stance against pikes joins here once pike men take the field.
   const Ref<Agent> owner = agent();
+  // Pressed by lowered pikes, the bearer braces behind the shield and walks into them.
+  if (owner->Intimidated() && owner->EnemyBrain().As<Spear>()) {
+    spearShield->SetActive(true);
+    return;
+  }
   if ((owner->enemyDist < kMeleeThreatDistance && owner->enemyData.dangerous) ||
       !owner->rangeWorry->Valid()) {
     noShield->SetActive(true);
@@ -129,9 +135,10 @@ void Shield::ModifyAttack(Attack& attack) {
     attack.soundSuffix = "Shield";
     attack.damage() = 0;
   }
-  // Shot and thrown weapons meet the raised shield's face. Pikes and leaps come with those units.
+  // Pikes, leaps, and shot and thrown weapons meet the shield's face.
   if (!shielding || !shielding->IsActive() || !shield) return;
   const float facing = Dot(shield->Forward(), incoming);
+  if (BracedAgainst(attack, facing)) return;
   if (facing <= (rangeShield->IsActive() ? 0.0f : 0.5f)) return;
   const Ref<Shootable> shot = attack.monoAttacker.As<Shootable>();
   if (!shot) return;
@@ -175,6 +182,35 @@ void Shield::Stick(const Ref<Arrow>& arrow) {
     spriteStamper->maxCount = 4;
   }
   if (arrow->spriteRenderer) spriteStamper->Add(arrow->GetStamp());
+}
+
+bool Shield::BracedAgainst(Attack& attack, float facing) {
+  if (facing <= 0) return false;
+  // A pike thrust on a braced shield glances off its boards.
+  if (attack.monoAttacker.As<Spear>() && spearShield->IsActive()) {
+    attack.soundSuffix = "Shield";
+    attack.damage() *= 0.2f;
+    attack.stun() *= 0.4f;
+    return true;
+  }
+  // A leap onto a raised shield is thrown back at the leaper.
+  const Ref<JumpAttack> leap = attack.monoAttacker.As<JumpAttack>();
+  if (!leap || !rangeShield->IsActive()) return false;
+  Attack counter = attack;
+  attack.damage() = 0;
+  attack.knockback() *= 0.6f;
+  attack.stun() *= 0.3f;
+  leap->hitShield = true;
+  counter.direction = -counter.direction;
+  counter.damage() = 0;
+  counter.knockback() *= 0.8f;
+  counter.stun() *= 0.6f;
+  counter.monoAttacker = Ref<Component>(this);
+  counter.killerSquad = squad();
+  counter.soundPrefix.clear();
+  counter.soundSuffix.clear();
+  if (const Ref<Agent> leaper = leap->agent()) leaper->DealDamage(counter);
+  return true;
 }
 
 void Shield::BlockSounds(const std::string& sound) {

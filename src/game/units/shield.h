@@ -59,6 +59,8 @@ class Shield : public AgentComponent, public IAttackResponder {
   void ShieldingUpdate();
   void ShieldAnimParams();
   void ParryUpdate();
+  /// A pike on the braced shield, or a leap onto the raised one; true when it was either.
+  bool BracedAgainst(Attack& attack, float facing);
   /// Queues `sound`, then the shield's own knock, on the shield's object.
   void BlockSounds(const std::string& sound);
 };

@@ -9,7 +9,9 @@
 #include "game/squads/core/squad.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_template.h"
+#include "game/units/melee/torch.h"
 #include "game/units/ragdoller.h"
+#include "game/units/ranged/projectile_math.h"
 
 namespace skerwind {
 
@@ -17,7 +19,7 @@ DECLARE(PrefabManager) {
   FIELDS(dustEffect, hitEffect, bloodSlash, bloodSplat, splash, swordClash, jumpTrail, corpseMeshes,
          corpseMaterial, ragdoll, activeAbilityAudioMixerSnapshot, normalAudioMixerSnapshot,
          defaultGraphicParentColor, landingBoxCollider, vikingSquad, englishSquad, militiaTemplate,
-         universalUpgrades);
+         universalUpgrades, disembarkProjectileSolver, torch);
 }
 
 }  // namespace skerwind

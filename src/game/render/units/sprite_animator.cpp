@@ -41,4 +41,20 @@ void SpriteAnimator::SetSprite2(Ref<Sprite> value) {
   SetColor(Color(c));
 }
 
+int SpriteAnimator::GetMaterialKey() {
+  const Ref<Sprite> frame = sprite ? sprite : GetSprite();
+  const Texture* sheet = frame ? frame->GetTexture().Get() : nullptr;
+  const Texture* parts = sprite2 ? sprite2->GetTexture().Get() : nullptr;
+  const auto key = std::hash<const void*>()(sheet) * 31 + std::hash<const void*>()(parts);
+  return static_cast<int>(key ^ (key >> 32));
+}
+
+PropertySet SpriteAnimator::GetMaterialPropertyBlock() {
+  PropertySet set;
+  const Ref<Sprite> frame = sprite ? sprite : GetSprite();
+  if (frame) set.SetTexture("_MainTex", frame->GetTexture());
+  if (sprite2) set.SetTexture("_PartTex", sprite2->GetTexture());
+  return set;
+}
+
 }  // namespace skerwind

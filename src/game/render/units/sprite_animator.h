@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/gfx/shading/property_set.h"
 #include "game/render/units/batched_sprite.h"
 
 namespace engine {
@@ -19,6 +20,10 @@ class SpriteAnimator : public BatchedSprite {
   /// Nothing for an absent sprite.
   void SetSprite2(Ref<Sprite> value);
   void UpdateSprite2() { SetSprite2(sprite2); }
+  /// Units whose pictures share a sheet share a key, and so a corpse object.
+  virtual int GetMaterialKey();
+  /// The frame sheet as "_MainTex" and the part sheet as "_PartTex".
+  PropertySet GetMaterialPropertyBlock();
 
   Ref<Sprite> sprite;  ///< The current frame.
   Ref<Sprite> sprite2;

@@ -1,0 +1,220 @@
+#include "game/units/melee/jump_attack.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/animation/animator.h"
+#include "engine/core/clone.h"
+#include "engine/core/transform.h"
+#include "game/foundation/pools/prefab_manager.h"
+#include "game/gameflow/island/island.h"
+#include "game/squads/core/faction.h"
+#include "game/squads/core/squad.h"
+#include "game/units/agent.h"
+#include "game/units/agent_enumerators.h"
+#include "game/units/combat_audio.h"
+#include "game/units/melee/jump_component.h"
+#include "game/units/ranged/projectile_math.h"
+#include "game/units/swordsman.h"
+#include "game/world/camera/camera_motion.h"
+
+namespace skerwind {
+
+DECLARE(JumpAttack) {
+  FIELDS(soundLaunchID, soundLandHitID, soundLandMissID, attackSettings, attackAnimId,
+         plungeJumpId);
+  OPERATIONS(PlungeJump);
+}
+
+namespace {
+
+constexpr float kTrailHeight = 0.3f;
+constexpr float kFreshPrepare = 0.1f;  ///< A squadmate's leap younger than this takes the enemy.
+
+}  // namespace
+
+void JumpAttack::Setup() {
+  const Ref<Agent> owner = agent();
+  plungeState = AgentState::Create("Plunge", owner->exclusives, {.exclusive = true});
+  plungePrepareState = AgentState::Create("Prepare", plungeState, {.exclusive = true});
+  plungeAttackState = AgentState::Create("Attack", plungeState, {.exclusive = true});
+  plungeState->OnChange.Add(this, [this](bool on) {
+    agent()->SetMoveAnimateInverse(on);
+    SetEnabled(on);
+  });
+  SetEnabled(false);
+  plungeAttackState->OnUpdate.Add(this, [this] { AttackUpdate(); });
+  plungePrepareState->OnUpdate.Add(this, [this] { PrepareUpdate(); });
+  plungeState->OnUpdate.Add(this, [this] { agent()->enemyMovability = 0.1f; });
+  jumpComponent = GetComponent<JumpComponent>();
+  if (!jumpComponent) jumpComponent = sceneObject->AddComponent<JumpComponent>();
+  jumpComponent->AgentComponent::Setup(owner);
+  swordsman = owner->brain.As<Swordsman>();
+  if (swordsman) swordsman->pursuing->OnActivate.Add(this, [this] { PursuitStart(); });
+}
+
+bool JumpAttack::MaybeAct(Brain&) { return MaybeAttack(agent()->EnemyAgent()); }
+
+bool JumpAttack::MaybeAttack(const Ref<Agent>& possibleTarget) {
+  if (!CanJumpAttack(possibleTarget)) return false;
+  Attack(possibleTarget);
+  return true;
+}
+
+bool JumpAttack::CanJumpAttack(const Ref<Agent>& possibleTarget) {
+  if (!possibleTarget) return false;
+  const Ref<Agent> owner = agent();
+  const Vec3 d = possibleTarget->transform->Position() - owner->transform->Position();
+  if (Dot(d, d) < kMinDistance * kMinDistance) return false;
+  if (!possibleTarget->navPos.Valid()) return false;
+  if (plungeState->TimeSinceDeactivation() < kCooldown || plungeState->IsActive()) return false;
+  return owner->enemyDist <= kDistance;
+}
+
+void JumpAttack::PursuitStart() {
+  const Ref<Agent> owner = agent();
+  const Ref<Agent> possibleTarget =
+      swordsman && swordsman->target ? swordsman->target : owner->EnemyAgent();
+  if (!CanJumpAttack(possibleTarget)) return;
+  if (const Ref<Squad> own = squad()) {
+    for (size_t i = 0; i < own->livingAgents.size(); ++i) {
+      const Ref<Agent> member = own->livingAgents[i];
+      const Ref<JumpAttack> other = member ? member->GetComponent<JumpAttack>() : Ref<JumpAttack>();
+      if (other && other->target == possibleTarget &&
+          other->plungePrepareState->TimeSinceActivation() < kFreshPrepare &&
+          other->plungePrepareState->IsActive())
+        return;
+    }
+  }
+  Attack(possibleTarget);
+}
+
+void JumpAttack::Attack(const Ref<Agent>& possibleTarget) {
+  const Ref<Agent> owner = agent();
+  const Ref<Agent> victim = possibleTarget;
+  landPos = victim->navPos;
+  target = victim;
+  if (victim->rangeWorry) victim->rangeWorry->PoseThreat(*this);
+  plungePrepareState->SetActive(true);
+  owner->PlayAnimation(plungeJumpId, [this] { PlungeJump(); });
+  owner->SetDirection(landPos.Pos() - owner->navPos.Pos());
+}
+
+void JumpAttack::CancelAttack() {
+  if (!IsEnabled()) return;
+  if (const Ref<Agent> owner = agent(); owner && owner->brain && owner->IsAliveAndGrounded())
+    owner->brain->brainState->SetActive(true);
+}
+
+void JumpAttack::PrepareUpdate() {
+  const Ref<Agent> owner = agent();
+  if (const Ref<Agent> enemy = owner->EnemyAgent(); enemy && owner->enemyDist < kDistance)
+    target = enemy;
+  if (!target || !target->navPos.Valid()) return;
+  const Vec3 d = target->wPos - owner->wPos;
+  if (Dot(d, d) < kSqDistance) {
+    landPos = target->navPos;
+    if (target->rangeWorry) target->rangeWorry->PoseThreat(*this);
+  }
+}
+
+void JumpAttack::PlungeJump() {
+  const Ref<Agent> owner = agent();
+  const Ref<PrefabManager> prefabs = PrefabManager::Instance();
+  IProjectileSolver* solver = prefabs ? prefabs->disembarkProjectileSolver.Get() : nullptr;
+  // Only a unit still crouching leaps; a stun or a blow may have taken the clip over.
+  if (!solver || !plungePrepareState->IsActive() || !landPos.Valid()) return;
+  const Vec3 toLand = landPos.Pos() - owner->navPos.Pos();
+  faceDirection = Normalized(faceDirection + Normalized(toLand));
+  const Vec3 own = owner->navPos.WPos();
+  const Vec3 pull = own - landPos.WPos();
+  const float pullLength = Length(pull);
+  if (pullLength > 1e-6f)
+    landPos.SetWPos(landPos.WPos() + pull * (std::min(pullLength, owner->Radius()) / pullLength));
+  jumpComponent->PerformJump(landPos, *solver);
+  jumpComponent->OnLanded.Remove(landedHandler);
+  jumpComponent->jumpingState->OnUpdate.Remove(trailHandler);
+  jumpComponent->jumpingState->OnDeactivate.Remove(deactivateHandler);
+  landedHandler = jumpComponent->OnLanded.Add(this, [this] { OnLand(); });
+  trailHandler = jumpComponent->jumpingState->OnUpdate.Add(this, [this] { UpdateTrail(); });
+  deactivateHandler =
+      jumpComponent->jumpingState->OnDeactivate.Add(this, [this] { JumpDeactivate(); });
+  if (prefabs->jumpTrail) {
+    Ref<Transform> parent;
+    if (owner->faction) {
+      if (const Ref<Island> island = owner->faction->island()) parent = island->runContainer;
+    }
+    trail = Instantiate(prefabs->jumpTrail, owner->transform->Position(), Quat(), parent);
+  }
+  CombatAudio::Request(soundLaunchID, sceneObject);
+  UpdateTrail();
+}
+
+void JumpAttack::UpdateTrail() {
+  if (trail) trail->transform->SetPosition(transform->TransformPoint(Vec3(0, kTrailHeight, 0)));
+}
+
+void JumpAttack::JumpDeactivate() { trail = {}; }
+
+void JumpAttack::OnLand() {
+  const Ref<Agent> owner = agent();
+  CancelAttack();
+  jumpComponent->OnLanded.Remove(landedHandler);
+  const Vec3 centre = owner->ChestPos() + owner->transform->Forward() * 0.1f;
+  owner->PlayAnimation(attackAnimId);
+  if (owner->animator) owner->animator->Advance(0);
+  plungeAttackState->SetActive(true);
+  jumpComponent->jumpingState->OnUpdate.Remove(trailHandler);
+  jumpComponent->jumpingState->OnDeactivate.Remove(deactivateHandler);
+  const float mass = owner->Mass();
+  const Ref<CloseCombatBrain> brain = GetComponent<CloseCombatBrain>();
+  const Ref<Faction> enemy = owner->faction ? owner->faction->enemy : Ref<Faction>();
+  // The blows may set off more, which would refill the shared list: walk a copy.
+  std::vector<Ref<Agent>> struck;
+  if (enemy) struck = AgentEnumerators::GetStaticListRadiusSorted(centre, kBlowRadius, enemy);
+  std::erase_if(struck, [](const Ref<Agent>& a) { return !a; });
+  if (!struck.empty() && brain) {
+    skerwind::Attack blow = brain->GetAttack(struck.front());
+    blow.settings = attackSettings;
+    blow.monoAttacker = Ref<Component>(this);
+    blow.soundPrefix.clear();
+    for (const Ref<Agent>& victim : struck) {
+      if (!victim) continue;
+      blow.pos = (victim->WChestPos() + owner->WChestPos()) * 0.5f;
+      blow.direction =
+          faceDirection +
+          Normalized(victim->transform->Position() - owner->transform->Position()) * 0.3f;
+      victim->DealDamage(blow);
+      blow.knockback() *= 0.65f;
+      blow.stun() *= 0.8f;
+      blow.damage() *= 0.25f;
+    }
+  }
+  CombatAudio::Request(struck.empty() ? soundLandMissID : soundLandHitID, sceneObject);
+  target = {};
+  if (const Ref<CameraShaker> shaker = CameraShaker::Instance()) shaker->ShakeOnce(mass * 0.02f);
+}
+
+void JumpAttack::AttackUpdate() {
+  const Ref<Agent> owner = agent();
+  if (!owner->AnimationDone()) return;
+  if (swordsman && swordsman->MaybePursue()) return;
+  if (owner->brain) owner->brain->brainState->SetActive(true);
+}
+
+Vec3 JumpAttack::GetPos(const Ref<Agent>&) { return agent()->wPos; }
+
+Vec3 JumpAttack::GetThreatDir(const Ref<Agent>& victim) {
+  return Normalized(agent()->wPos - victim->wPos);
+}
+
+float JumpAttack::GetThreatDistance(const Ref<Agent>& victim) {
+  const Vec3 d = agent()->wPos - victim->wPos;
+  return Dot(d, d);
+}
+
+bool JumpAttack::GetTreatValid(const Ref<Agent>&) {
+  return (jumpComponent && jumpComponent->InAir()) || (plungeState && plungeState->IsActive());
+}
+
+}  // namespace skerwind
