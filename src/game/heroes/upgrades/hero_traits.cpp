@@ -11,6 +11,7 @@
 #include "game/units/agent.h"
 #include "game/units/body.h"
 #include "game/units/death.h"
+#include "game/units/melee/spear.h"
 #include "game/units/stun.h"
 #include "game/units/swordsman.h"
 
@@ -23,7 +24,8 @@ DECLARE(HeroTraitGiant) {
 DECLARE(HeroTraitNoFlee) {}
 DECLARE(HeroTraitReplenish) { FIELDS(replenishTimeMultiplier); }
 DECLARE(HeroTraitStatsModifier) {
-  FIELDS(speedModifier, armorMultiplier, swordsmanAttackMultiplier, spearAttackMultiplier);
+  FIELDS(speedModifier, armorMultiplier, swordsmanAttackMultiplier, archerySettingsMultiplier,
+         spearAttackMultiplier);
 }
 DECLARE(HeroTraitAbilityModifier) {
   FIELDS(extraCharges, cooldownMultiplier, replenishTimeMultiplier, banEvac);
@@ -110,6 +112,8 @@ void HeroTraitStatsModifier::ApplyModifications(Ref<Agent> agent) const {
   agent->maxSpeed *= speedModifier;
   ApplyArmourModification(*agent);
   ApplySwordsmanModifications(*agent);
+  ApplyArcheryModifications(*agent);
+  ApplySpearModifications(*agent);
 }
 
 void HeroTraitStatsModifier::ApplyArmourModification(Agent& agent) const {
@@ -136,6 +140,24 @@ void HeroTraitAbilityModifier::OnAppliedToSquad(EnglishSquad& squad, int level) 
     if (extraCharges != 0 && ability->hasLimitedCharges()) ability->AddCharges(extraCharges);
     if (cooldownMultiplier != 1 && ability->hasCooldown())
       ability->modifyCooldown(cooldownMultiplier);
+  }
+}
+
+void HeroTraitStatsModifier::ApplyArcheryModifications(Agent& agent) const {
+  const Ref<Archery> archery = agent.GetComponent<Archery>();
+  if (!archery) return;
+  const Archery::ArcherySettings& by = archerySettingsMultiplier;
+  for (Archery::ArcherySettings& settings : archery->_archerySettings) {
+    settings.attackSettings = settings.attackSettings * by.attackSettings;
+    settings.cooldown *= by.cooldown;
+    settings.spread *= by.spread;
+    settings.holdTime *= by.holdTime;
+  }
+}
+
+void HeroTraitStatsModifier::ApplySpearModifications(Agent& agent) const {
+  if (const Ref<Spear> spear = agent.GetComponent<Spear>()) {
+    ModifyAttackList(spear->attackSettings, spearAttackMultiplier);
   }
 }
 
@@ -190,8 +212,10 @@ void HeroTraitSturdy::OnAttachedToMonoHero(MonoHero& monoHero, int level) {
   ModifySpear(monoHero.minionPrefab());
 }
 
-void HeroTraitSturdy::ModifySpear(Ref<Agent>) {
-  // Pikemen have no spear brain yet; the change joins them with it.
+void HeroTraitSturdy::ModifySpear(Ref<Agent> agent) {
+  const Ref<Spear> spear = agent ? agent->GetComponent<Spear>() : Ref<Spear>();
+  if (!spear) return;
+  for (AttackSettings& settings : spear->attackSettings) settings.knockback *= 1.25f;
 }
 
 template class HeroUpgradeAgentComponent<HeroTraitSturdyComponent>;

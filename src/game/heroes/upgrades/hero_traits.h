@@ -8,6 +8,7 @@
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/units/agent_component.h"
 #include "game/units/attack.h"
+#include "game/units/ranged/archery.h"
 
 namespace skerwind {
 
@@ -69,11 +70,14 @@ class HeroTraitStatsModifier : public HeroUpgradeDefinition {
   float speedModifier = 1;
   float armorMultiplier = 1;
   AttackSettings swordsmanAttackMultiplier{1, 1, 1, 1};
+  Archery::ArcherySettings archerySettingsMultiplier{{1, 1, 1, 1}, 1, 1, 1};
   AttackSettings spearAttackMultiplier{1, 1, 1, 1};
 
  private:
   void ApplyArmourModification(Agent& agent) const;
   void ApplySwordsmanModifications(Agent& agent) const;
+  void ApplyArcheryModifications(Agent& agent) const;
+  void ApplySpearModifications(Agent& agent) const;
 };
 
 /// Changes the charges and cooldowns of the squad's abilities, or bans its evacuation.
