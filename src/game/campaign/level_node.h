@@ -95,6 +95,7 @@ class LevelNode : public CampaignComponent {
   /// Carries its island through generation; made with the record.
   std::shared_ptr<IslandProxy> islandProxy;
   Ref<CampaignDifficultySettings> diffiucltySettings;
+  int lastReason = 0;  ///< How its last visit ended, an `EndOfLevel::Reason` by its number.
   Event<> onWon;
   Event<> onWiped;
   Event<> onFled;
