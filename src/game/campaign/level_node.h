@@ -102,6 +102,8 @@ class LevelNode : public CampaignComponent {
 
  private:
   Routine<> PlayRoutine();
+  /// The loading phase has entered the island: the level's manager plays it.
+  void OnEntered();
   std::string LocalizedName() const;
 
   int VikingFrontier() const;

@@ -19,7 +19,7 @@
 
 namespace skerwind {
 
-DECLARE(EndOfLevel) { FIELDS(wonGameState); }
+DECLARE(EndOfLevel) {}
 DECLARE(IslandWinConditions) {}
 
 namespace {
@@ -102,7 +102,9 @@ void EndOfLevel::ProcessEOL(Reason why) {
       }
       if (folkHero) Unlock("ACHIEVEMENT_FOLK_HERO");
     }
-    if (wonGameState) wonGameState->SetActive(true);
+    // The victory screen is the state that the final island's end switches on.
+    if (manager && manager->states && manager->states->gameWon)
+      manager->states->gameWon->SetActive(true);
     return;
   }
   postProcess(island);

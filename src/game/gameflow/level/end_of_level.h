@@ -48,9 +48,6 @@ class EndOfLevel : public Component,
   Event<Ref<Island>, Reason> preProcess;
   Event<Ref<Island>> postProcess;
 
-  /// The campaign's victory screen's state; the end of the final island switches it on.
-  Ref<State> wonGameState;
-
  private:
   void ProcessEOL(Reason why);
 
