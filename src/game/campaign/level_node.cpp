@@ -224,7 +224,8 @@ void LevelNode::OnEntered() {
   const Ref<Island> island = islandProxy && islandProxy->island
                                  ? islandProxy->island->GetComponent<Island>()
                                  : Ref<Island>();
-  if (const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance(); manager && island)
+  if (const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
+      manager && island)
     manager->EnterIsland(island);
   if (const Ref<Stack> stack = Stack::Instance(); stack && stack->stateLevel)
     stack->stateLevel->SetActiveTrue();

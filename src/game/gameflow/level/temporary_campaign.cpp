@@ -2,6 +2,8 @@
 // a campaign, deploys the heroes, pays the coins at a level's end, completes the level and plays
 // the next open one. Delete this file and its template when they are built.
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "engine/core/component.h"
@@ -13,6 +15,7 @@
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/gameflow/boot/application_environment_init.h"
+#include "game/gameflow/island/island.h"
 #include "game/gameflow/level/coin_dispenser.h"
 #include "game/gameflow/level/end_of_level.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
@@ -38,18 +41,24 @@ class TemporaryCampaign : public Component {
   /// The most squads deployed at once.
   int maxSquads = 4;
 
-  /// The seed given after "--seed" on the command line, if any.
-  static std::optional<int> SeedArgument() {
+  /// The word after `option` on the command line, if any.
+  static std::optional<std::string> Argument(std::string_view option) {
     const std::vector<std::string>& line = ApplicationEnvironmentInit::CommandLine();
-    for (size_t i = 0; i + 1 < line.size(); ++i) {
-      if (line[i] != "--seed") continue;
-      int seed = 0;
-      const std::string& text = line[i + 1];
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
-      if (error == std::errc() && end == text.data() + text.size()) return seed;
-    }
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+      if (line[i] == option) return line[i + 1];
     return std::nullopt;
   }
+
+  static std::optional<int> NumberArgument(std::string_view option) {
+    const std::optional<std::string> text = Argument(option);
+    int value = 0;
+    if (!text) return std::nullopt;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
+    return value;
+  }
+
+  static std::optional<int> SeedArgument() { return NumberArgument("--seed"); }
 
   void Update() override {
     const Ref<Stack> stack = Stack::Instance();
@@ -99,6 +108,14 @@ class TemporaryCampaign : public Component {
     Profile::userSave->campaignPrefs.skipTutorial = true;
     const Shared<CampaignSave> save = Profile::CreateNewCampaign(seed);
     save->prefs.skipTutorial = true;
+    if (const std::optional<std::string> word = Argument("--difficulty")) {
+      for (const Difficulty difficulty :
+           {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard, Difficulty::VeryHard}) {
+        std::string name = EnumName(difficulty);
+        std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (name == *word) save->prefs.difficulty = difficulty;
+      }
+    }
     MetaMenuHelpers::NewGame(save);
   }
 
@@ -110,20 +127,24 @@ class TemporaryCampaign : public Component {
     if (!campaign || !campaign->CampaignSave()) return;
     if (campaign->CampaignSave()->GameOver()) {
       Log::Info("The campaign is over: {}", EnumName(campaign->CampaignSave()->gameOverReason));
-      if (Profile::activeCampaignMeta) Profile::activeCampaignMeta->gameOverReason =
-          campaign->CampaignSave()->gameOverReason;
+      if (Profile::activeCampaignMeta)
+        Profile::activeCampaignMeta->gameOverReason = campaign->CampaignSave()->gameOverReason;
       MetaMenuHelpers::ExitToMainMenu();
       return;
     }
     Ref<LevelNode> next;
-    for (const Ref<LevelNode>& level : campaign->levels) {
-      if (!level || !level->IsPlayable()) continue;
-      if (!level->IsPlayed()) {
-        next = level;
-        break;
-      }
-      if (!next) next = level;
+    if (const std::optional<int> wanted = NumberArgument("--level"); wanted && !jumped) {
+      jumped = true;
+      next = JumpTo(*campaign, *wanted);
     }
+    Ref<LevelNode> replay;
+    for (const Ref<LevelNode>& level : campaign->levels) {
+      if (next) break;
+      if (!level || !level->IsPlayable()) continue;
+      if (!level->IsPlayed()) next = level;
+      if (!replay) replay = level;
+    }
+    if (!next) next = replay;
     if (!next) {
       Log::Error("The campaign has no level left to play");
       MetaMenuHelpers::ExitToMainMenu();
@@ -135,10 +156,41 @@ class TemporaryCampaign : public Component {
     next->Play();
   }
 
+  /// A later level straight away: the heroes of the levels before it are recruited and their
+  /// coins are in the bank, as if the way there had been won.
+  static Ref<LevelNode> JumpTo(Campaign& campaign, int index) {
+    Ref<LevelNode> target;
+    for (const Ref<LevelNode>& level : campaign.levels)
+      if (level && level->Index() == index) target = level;
+    if (!target) {
+      Log::Error("The campaign has no level {}", index);
+      return {};
+    }
+    CampaignSave& save = *campaign.CampaignSave();
+    for (const Ref<LevelNode>& level : campaign.levels) {
+      if (!level || level == target || level->StepsFromStart() >= target->StepsFromStart())
+        continue;
+      save.coinBank += level->LevelStateRecord()->coinCount;
+      if (const Shared<HeroDefinition> hero = level->GetHeroDefinition()) hero->recruited = true;
+    }
+    LevelNode::allowLockedLevels = true;
+    return target;
+  }
+
   void FollowLevel() {
     const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
     if (!manager || !manager->states || !manager->island()) return;
     const IslandStateTree& states = *manager->states;
+    if (const std::optional<int> wanted = NumberArgument("--level"); wanted && !jumped) {
+      // A new campaign enters its first level by itself; leave it for the one asked for.
+      const Ref<LevelNode> node = manager->island()->levelNode;
+      if (node && node->Index() != *wanted && manager->levelLeaver &&
+          !manager->levelLeaver->IsLeaving() && IsOn(states.root)) {
+        manager->levelLeaver->ExitLevel();
+        return;
+      }
+      if (node && node->Index() == *wanted) jumped = true;
+    }
     if (!deployed && IsOn(states.loadout)) {
       deployed = true;
       Deploy(*manager);
@@ -177,6 +229,7 @@ class TemporaryCampaign : public Component {
   }
 
   float nextTry = 0;
+  bool jumped = false;
   bool deployed = false;
   bool ending = false;
 };
