@@ -176,7 +176,7 @@ Routine<GenInfo> LevelLeaver::CompleteLevelRoutine() {
   co_await gameplayManager->LeaveIslandRoutine(false);
 }
 
-Routine<GenInfo> LevelLeaver::AbandonLevelRoutine() {
+void LevelLeaver::GiveUpLevel() {
   const Ref<EndOfLevel> end = gameplayManager->endOfLevel;
   for (const PlayerSquadOf& squad : PlayerSquads(island)) {
     const bool leftByShip =
@@ -187,9 +187,12 @@ Routine<GenInfo> LevelLeaver::AbandonLevelRoutine() {
   end->OnAbandoning();
   // An abandoned level is lost like a wiped one: its item and its checkpoint go with it.
   end->GiveUpRewards(Reason::Wiped);
-  co_yield GenInfo{};
   // The heroes and houses are brought up to date once, by the profile's update.
   UpdateProfile();
+}
+
+Routine<GenInfo> LevelLeaver::AbandonLevelRoutine() {
+  GiveUpLevel();
   co_yield GenInfo{};
   PaintExtraSoot();
   co_yield GenInfo{};

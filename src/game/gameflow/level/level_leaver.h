@@ -42,6 +42,9 @@ class LevelLeaver : public Component,
   Routine<GenInfo> CompleteLevelRoutine();
   Routine<GenInfo> AbandonLevelRoutine();
 
+  /// The results of an abandoned level: the heroes still on the island are lost, and the level
+  /// counts as wiped, its item and checkpoint lost with it.
+  void GiveUpLevel();
   /// The level's results into the saves, once.
   void UpdateProfile();
   void UpdateHeroStates(EndOfLevel::Reason reason, Ref<LevelNode> node);
