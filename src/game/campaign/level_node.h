@@ -14,6 +14,7 @@ class HeroDefinition;
 class HeroUpgradeDefinition;
 class IslandProxy;
 class LevelState;
+class Longship;
 class VikingReference;
 
 /// One level on the campaign map, made by the level spawner from the level-node template for one
@@ -91,6 +92,8 @@ class LevelNode : public CampaignComponent {
   Shared<AnimatedState> available;
   Shared<AnimatedState> visible;
   std::vector<Ref<VikingReference>> enemies;
+  /// The ship templates its raid may use, by ascending deck area; none leaves the raid's own.
+  std::vector<Ref<Longship>> possibleShips;
   float minimumBeach = 1;  ///< The least beach that its island must offer.
   /// Carries its island through generation; made with the record.
   std::shared_ptr<IslandProxy> islandProxy;

@@ -4,13 +4,14 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
 #include "engine/physics/collider.h"
+#include "game/squads/core/squad.h"
 #include "game/units/ragdoller.h"
 
 namespace skerwind {
 
 DECLARE(PrefabManager) {
   FIELDS(jumpTrail, corpseMeshes, corpseMaterial, ragdoll, activeAbilityAudioMixerSnapshot,
-         normalAudioMixerSnapshot, defaultGraphicParentColor, landingBoxCollider);
+         normalAudioMixerSnapshot, defaultGraphicParentColor, landingBoxCollider, vikingSquad);
 }
 
 }  // namespace skerwind
