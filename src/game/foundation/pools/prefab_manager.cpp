@@ -4,14 +4,18 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
 #include "engine/physics/collider.h"
+#include "game/heroes/abilities/upgrade_component.h"
 #include "game/squads/core/squad.h"
+#include "game/squads/player/english_squad.h"
+#include "game/squads/player/squad_template.h"
 #include "game/units/ragdoller.h"
 
 namespace skerwind {
 
 DECLARE(PrefabManager) {
   FIELDS(jumpTrail, corpseMeshes, corpseMaterial, ragdoll, activeAbilityAudioMixerSnapshot,
-         normalAudioMixerSnapshot, defaultGraphicParentColor, landingBoxCollider, vikingSquad);
+         normalAudioMixerSnapshot, defaultGraphicParentColor, landingBoxCollider, vikingSquad,
+         englishSquad, militiaTemplate, universalUpgrades);
 }
 
 }  // namespace skerwind

@@ -1,5 +1,8 @@
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 
+#include "game/squads/player/english_squad.h"
+#include "game/squads/player/squad_upgrade_manager.h"
+
 #include "engine/core/scene_object.h"
 #include "engine/gfx/sprite.h"
 #include "engine/text/localization.h"
@@ -45,6 +48,10 @@ std::weak_ordering HeroUpgradeDefintionWithLevel::operator<=>(
     const HeroUpgradeDefintionWithLevel& other) const {
   if (Cost() != other.Cost()) return Cost() <=> other.Cost();
   return def->UniqueId() <=> other.def->UniqueId();
+}
+
+void HeroUpgradeDefinition::OnAppliedToSquad(EnglishSquad& squad, int level) {
+  if (AbilityPrefab && squad.upgradeManager) squad.upgradeManager->AddUpgrade(AbilityPrefab, level);
 }
 
 }  // namespace skerwind

@@ -60,6 +60,8 @@ class HeroUpgradeDefinition : public Asset {
   /// On purchase and again after every load, for effects that are not saved.
   virtual void OnAttachedToHero(HeroDefinition& hero, int level) {}
   virtual void OnAttachedToMonoHero(MonoHero& monoHero, int level) {}
+  /// As the hero's squad is deployed: the ability's component joins the squad.
+  virtual void OnAppliedToSquad(EnglishSquad& squad, int level);
 
   Ref<HeroUpgradeType> upgradeType;
   Ref<Sprite> infoSprite;

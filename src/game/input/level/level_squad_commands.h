@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "engine/math/vector.h"
+#include "game/prelude.h"
+
+namespace skerwind {
+
+class EnglishSquad;
+class NavSpot;
+
+/// What the level's pointer and buttons need of the player's squads: the selection, the hover
+/// look, the move order and the nav spots under the pointer. The squad selector, the squad mover
+/// and the move confirmer stand behind it in a level; tests put their own in.
+class LevelSquadCommands {
+ public:
+  virtual ~LevelSquadCommands() = default;
+
+  virtual Ref<EnglishSquad> SelectedSquad() const = 0;
+  virtual int SelectedSquadIdx() const = 0;
+  virtual void SelectSquad(Ref<EnglishSquad> squad, bool showGodray) = 0;
+  virtual bool SelectSquad(int index) = 0;
+  virtual void SelectNext() = 0;
+  virtual void SelectPrevious() = 0;
+  /// The player's squad under a screen point, and whether it wants to look hovered.
+  virtual Ref<EnglishSquad> GetSquadFromRaycast(Vec2 screenPos, bool& wantsHoverEffect) = 0;
+  virtual void SetSquadHover(Ref<EnglishSquad> squad, bool hover) = 0;
+
+  /// Its running ability forbids walking.
+  virtual bool IsBlockingMove(Ref<EnglishSquad> squad) const = 0;
+  /// An ability is picked and aims at something other than a place to walk to.
+  virtual bool HasAimingAbility(Ref<EnglishSquad> squad) const = 0;
+  /// The spot that its nav-spot controller holds.
+  virtual Ref<NavSpot> HeldSpot(Ref<EnglishSquad> squad) const = 0;
+  /// Where its pather is heading, when that is a nav spot.
+  virtual Ref<NavSpot> PathTargetSpot(Ref<EnglishSquad> squad) const = 0;
+  virtual void MoveTo(Ref<EnglishSquad> squad, Ref<NavSpot> spot) = 0;
+  /// A finger proposes a move: the confirm button takes it from here.
+  virtual void ConfirmTouchMove(Ref<EnglishSquad> squad, Ref<NavSpot> spot, Vec3 hitPoint) = 0;
+
+  /// The nav spot under a screen point, and where the ray met the ground.
+  virtual Ref<NavSpot> NavSpotCast(Vec2 screenPos, Vec3* hitPoint) = 0;
+
+  /// An ability button waits for the player's confirmation; `ClearAbilityConfirm` withdraws it.
+  virtual bool AbilityConfirmPending() const = 0;
+  virtual void ClearAbilityConfirm() = 0;
+
+  Event<> onSelectionChanged;
+};
+
+}  // namespace skerwind

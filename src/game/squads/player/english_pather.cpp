@@ -1,0 +1,155 @@
+#include "game/squads/player/english_pather.h"
+
+#include "game/foundation/math/extra_math.h"
+#include "game/navigation/spots/nav_spot.h"
+#include "game/navigation/spots/nav_spot_formation_squad.h"
+#include "game/squads/player/english_pather_visualizer.h"
+#include "game/squads/player/english_squad.h"
+
+namespace skerwind {
+
+DECLARE(EnglishPatherSquad) { FIELDS(spawnAgentComponents); }
+DECLARE(EnglishPatherAgent) { FIELDS(walkSpeed); }
+DECLARE(EnglishFormationAgent) {}
+
+namespace {
+
+/// How fast a soldier turns to its slot's way, and within which angle it does not bother.
+constexpr float kTurnSpeed = 720;
+constexpr float kTurnThreshold = 20;
+
+}  // namespace
+
+void EnglishPatherSquad::Setup(Ref<Squad> owner) {
+  SquadCoordinatorAgentTracker::Setup(owner);
+  pathVisualizer = owner->GetComponent<EnglishPatherVisualizer>();
+  StartRoutine(SpeedMatching());
+}
+
+void EnglishPatherSquad::SetPatherTarget(Ref<IPathTarget> newTarget, bool showPath) {
+  target = newTarget;
+  onPathTargetChanged(newTarget);
+  if (pathVisualizer) pathVisualizer->OnNewTarget(newTarget, showPath);
+}
+
+float EnglishPatherSquad::MatchedWalkSpeed(float current, float heroDist) {
+  return ExtraMath::RemapValue(MoveTowards(current, heroDist, kEvenPace) - heroDist, -1, 1,
+                               kMinWalkSpeed, kMaxWalkSpeed);
+}
+
+Routine<> EnglishPatherSquad::SpeedMatching() {
+  while (true) {
+    const Ref<EnglishSquad> enSquad = squad.As<EnglishSquad>();
+    const Ref<Agent> heroAgent = enSquad ? enSquad->HeroAgent() : Ref<Agent>();
+    if (enSquad && enSquad->standard && heroAgent) {
+      const bool heroOnMesh = heroAgent->navPos.Valid();
+      const float heroDist = heroAgent->orderDist;
+      for (const Ref<EnglishPatherAgent>& soldier : agentComponents) {
+        const Ref<Agent> agent = soldier ? soldier->agent() : Ref<Agent>();
+        // Soldiers on a ship's deck keep their pace.
+        if (!agent || !agent->navPos.OnMain()) continue;
+        soldier->walkSpeed = heroOnMesh ? MatchedWalkSpeed(agent->orderDist, heroDist) : 1;
+      }
+    }
+    co_yield NextFrame{};
+  }
+}
+
+void EnglishPatherSquad::OnDestroy() {
+  SquadCoordinatorAgentTracker::OnDestroy();
+  target = {};
+  pathVisualizer = {};
+  onPathTargetChanged.Clear();
+}
+
+void EnglishPatherAgent::Setup() {
+  squadPather =
+      squad() ? squad()->GetSquadCoordinator<EnglishPatherSquad>() : Ref<EnglishPatherSquad>();
+  agentFormation = agent()->GetComponentInChildren<EnglishFormationAgent>(Inactive::Include);
+}
+
+void EnglishPatherAgent::OnStart() {
+  if (squadPather)
+    squadPather->onPathTargetChanged.Add(
+        this, [this](Ref<IPathTarget> target) { OnPathTargetChanged(target); });
+}
+
+void EnglishPatherAgent::OnDestroy() {
+  if (squadPather) squadPather->onPathTargetChanged.RemoveAllOf(this);
+  onPathTargetChanged.Clear();
+  squadPather = {};
+  agentFormation = {};
+}
+
+void EnglishPatherAgent::OnPathTargetChanged(Ref<IPathTarget> target) {
+  const Ref<Agent> owner = agent();
+  if (target && owner && owner->navPos.Valid() && owner->brain)
+    owner->brain->order->SampleOrder(owner->navPos, owner->orderDir, owner->orderDist);
+  onPathTargetChanged(target);
+}
+
+void EnglishPatherAgent::SampleOrder(const NavPos& at, Vec3& dir, float& dist) {
+  dir = Vec3(0);
+  dist = 0;
+  if (!squadPather || !squadPather->target) return;
+  squadPather->target->SampleDistanceDir(at, dir, dist);
+  if (agentFormation) agentFormation->ModifyPath(at, dir, dist);
+}
+
+float EnglishPatherAgent::Movability() {
+  const float formation = agentFormation ? agentFormation->movability : 1;
+  return Lerp(2.0f, 0.2f, agent()->orderDist) * formation;
+}
+
+void EnglishPatherAgent::ApplyOrder() {
+  const Ref<Agent> owner = agent();
+  owner->walkDir = owner->orderDir;
+  owner->speed = owner->maxSpeed * walkSpeed;
+  Face();
+  owner->movability = Movability();
+}
+
+void EnglishPatherAgent::ApplyWalk() {
+  const Ref<Agent> owner = agent();
+  owner->walkDir = owner->orderDir;
+  owner->movability = Movability();
+}
+
+void EnglishPatherAgent::Face() {
+  const Ref<Agent> owner = agent();
+  bool squadArrived = false;
+  if (const Ref<Squad> mySquad = squad()) {
+    const auto found = mySquad->specialities.find(typeid(NavSpotFormationSquad));
+    if (found != mySquad->specialities.end()) {
+      if (const auto formation = found->second.As<NavSpotFormationSquad>())
+        squadArrived = formation->arrived;
+    }
+  }
+  const float t = owner->orderDist - (squadArrived ? 2.0f : 0.2f);
+  const Vec3 slotDir = agentFormation ? agentFormation->orderPos->lookDir : Vec3(0, 0, 1);
+  owner->LookInDirection(Lerp(slotDir, owner->orderDir, std::clamp(t, 0.0f, 1.0f)), kTurnSpeed,
+                         kTurnThreshold);
+}
+
+void EnglishFormationAgent::Setup() {
+  agentPather = agent()->GetComponentInChildren<EnglishPatherAgent>(Inactive::Include);
+  orderPos = std::make_shared<OrderPos>();
+  orderPos->navPos = agent()->navPos;
+  orderPos->component = this;
+}
+
+void EnglishFormationAgent::SwapOrders(EnglishFormationAgent& a, EnglishFormationAgent& b) {
+  std::swap(a.orderPos, b.orderPos);
+  a.orderPos->component = &a;
+  b.orderPos->component = &b;
+}
+
+void EnglishFormationAgent::ModifyPath(const NavPos& at, Vec3& dir, float& dist) const {
+  if (!IsEnabled() || dist >= kSlotReach) return;
+  if (!at.TriCast(orderPos->navPos)) return;
+  const Vec3 v = orderPos->navPos.Pos() - at.Pos();
+  dist = Length(v);
+  dir = ClampLength(v, 1);
+}
+
+}  // namespace skerwind

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/event.h"
+#include "engine/core/routine.h"
+#include "game/navigation/mesh/nav_pos.h"
+#include "game/squads/core/squad_coordinator_agent_tracker.h"
+#include "game/units/agent_component.h"
+#include "game/units/brain.h"
+
+namespace skerwind {
+
+class EnglishFormationAgent;
+class EnglishPatherAgent;
+class EnglishPatherVisualizer;
+class IPathTarget;
+
+/// Walks a player's squad as one body to its path target, tells its soldiers and its preview
+/// when the target changes, and keeps the soldiers' speeds matched to the hero's progress.
+class EnglishPatherSquad : public SquadCoordinatorAgentTracker<EnglishPatherAgent> {
+ public:
+  REFLECT(EnglishPatherSquad, SquadCoordinator);
+
+  /// Soldiers this much ahead of or behind the hero, in path distance, walk at an even pace.
+  static constexpr float kEvenPace = 0.3f;
+  static constexpr float kMinWalkSpeed = 0.8f;
+  static constexpr float kMaxWalkSpeed = 1.2f;
+
+  void Setup(Ref<Squad> owner) override;
+  Ref<IPathTarget> Target() const { return target; }
+  void SetPatherTarget(Ref<IPathTarget> newTarget, bool showPath);
+  /// The pace of a soldier `current` from the target while the hero is `heroDist` from it.
+  static float MatchedWalkSpeed(float current, float heroDist);
+  void OnDestroy() override;
+
+  Ref<IPathTarget> target;
+  Ref<EnglishPatherVisualizer> pathVisualizer;
+  Event<Ref<IPathTarget>> onPathTargetChanged;
+
+ private:
+  Routine<> SpeedMatching();
+};
+
+/// A soldier's walking order: the squad's path target's field, bent to its own slot at the end.
+class EnglishPatherAgent : public AgentComponent, public IAgentOrder {
+ public:
+  REFLECT(EnglishPatherAgent, AgentComponent);
+
+  void OnStart() override;
+  void OnDestroy() override;
+  void OnPathTargetChanged(Ref<IPathTarget> target);
+
+  bool WantsControl() override { return true; }
+  void SampleOrder(const NavPos& at, Vec3& dir, float& dist) override;
+  void ApplyOrder() override;
+  void ApplyWalk() override;
+
+  Ref<EnglishPatherSquad> squadPather;
+  Ref<EnglishFormationAgent> agentFormation;
+  float walkSpeed = 1;  ///< Kept within 0.8 and 1.2 by the squad's speed matching.
+  Event<Ref<IPathTarget>> onPathTargetChanged;
+
+ protected:
+  void Setup() override;
+
+ private:
+  void Face();
+  float Movability();
+};
+
+/// A soldier's own slot in its squad's formation on a nav spot, and the last stretch to it.
+class EnglishFormationAgent : public AgentComponent {
+ public:
+  REFLECT(EnglishFormationAgent, AgentComponent);
+
+  /// Where one soldier should stand and face. The formation swaps them between soldiers.
+  struct OrderPos {
+    Vec3 idealFormPos{0};
+    NavPos navPos;
+    Vec3 lookDir{0, 0, 1};
+    Vec3 push{0};
+    bool arrived = false;
+    EnglishFormationAgent* component = nullptr;
+  };
+
+  /// Within this path distance of the target a soldier heads straight for its slot.
+  static constexpr float kSlotReach = 2;
+
+  static void SwapOrders(EnglishFormationAgent& a, EnglishFormationAgent& b);
+  /// Over the last stretch, the way and distance to the slot in place of the field's.
+  void ModifyPath(const NavPos& at, Vec3& dir, float& dist) const;
+
+  float movability = 1;
+  std::shared_ptr<OrderPos> orderPos = std::make_shared<OrderPos>();
+  Ref<EnglishPatherAgent> agentPather;
+
+ protected:
+  void Setup() override;
+};
+
+}  // namespace skerwind

@@ -1,0 +1,232 @@
+#include "game/squads/player/english_squad.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/math/random.h"
+#include "game/campaign/level_node.h"
+#include "game/campaigngen/difficulty/campaign_difficulty_settings.h"
+#include "game/foundation/animators/animated_state.h"
+#include "game/foundation/audio/sound_wrapper.h"
+#include "game/gameflow/island/island.h"
+#include "game/heroes/abilities/upgrade_component.h"
+#include "game/heroes/hero_definition.h"
+#include "game/heroes/hero_voice.h"
+#include "game/heroes/look/mono_hero.h"
+#include "game/navigation/spots/nav_spot.h"
+#include "game/navigation/spots/nav_spot_controller.h"
+#include "game/navigation/spots/nav_spotter.h"
+#include "game/squads/core/squad_formation.h"
+#include "game/squads/player/english_pather.h"
+#include "game/squads/player/squad_selector.h"
+#include "game/squads/player/squad_template.h"
+#include "game/squads/player/squad_upgrade_manager.h"
+#include "game/units/agent.h"
+#include "game/units/combat_audio.h"
+#include "game/units/standard.h"
+#include "game/units/stun.h"
+
+namespace skerwind {
+
+DECLARE(EnglishSquad) {
+  FIELDS(pather, upgradeManager, squadTemplate, maxCount, idealHeroDist);
+  OPERATIONS(UpdateName);
+}
+DECLARE(EnglishSquadDifficulty) { FIELDS(healthMultiplier); }
+
+const std::array<SoundEventReference, 4> EnglishSquad::killAudio = {
+    SoundEventReference(""), SoundEventReference(""), SoundEventReference("Sfx/Juice/VeteranKill"),
+    SoundEventReference("Sfx/Juice/EliteKill")};
+
+namespace {
+
+/// Soldiers of a filling squad stand this many radii apart, before their formation spreads them.
+constexpr float kFillSpacing = 2 * 0.6f;
+
+}  // namespace
+
+void EnglishSquad::Setup() {
+  navSpotOccupant = GetComponentInChildren<NavSpotController>(Inactive::Include);
+  Squad::Setup();
+  const Shared<AgentState>& root = stateRoot.RootState();
+  selectedState = AnimatedState::Create("Selected", root);
+  hoverState = AnimatedState::Create("Hover", root);
+  actions = AgentState::Create("Actions", root, {.active = true});
+  idle = AgentState::Create("Idle", actions, {.active = true, .exclusive = true});
+  // Abilities hang their own exclusive states under "Actions"; when none is on, the squad idles.
+  actions->OnEmpty.Add(this, [this] { idle->SetActive(true); });
+}
+
+Ref<Agent> EnglishSquad::HeroAgent() const { return standard ? standard->agent() : Ref<Agent>(); }
+
+bool EnglishSquad::HeroAlive() const {
+  const Ref<Agent> heroAgent = HeroAgent();
+  return heroAgent && heroAgent->aliveState && heroAgent->aliveState->IsActive();
+}
+
+bool EnglishSquad::Fleeing() const {
+  // The evacuation ability reports its own progress; a squad without one never flees.
+  if (!upgradeManager) return false;
+  for (const Ref<UpgradeComponent>& upgrade : *upgradeManager) {
+    if (upgrade && upgrade->IsFleeing()) return true;
+  }
+  return false;
+}
+
+bool EnglishSquad::Selectable() const { return Alive() && HeroAgent() && !Fleeing(); }
+
+Ref<Agent> EnglishSquad::MinionPrefab() const {
+  if (hero && hero->monoHero && hero->monoHero->minionPrefab())
+    return hero->monoHero->minionPrefab();
+  return squadTemplate ? squadTemplate->agentPrefab : Ref<Agent>();
+}
+
+Ref<EnglishSquad> EnglishSquad::Selected() {
+  const Ref<SquadSelector> selector = SquadSelector::Instance();
+  return selector ? selector->SelectedSquad() : Ref<EnglishSquad>();
+}
+
+bool EnglishSquad::IsSelected() const {
+  const Ref<EnglishSquad> selected = Selected();
+  return selected && selected.Get() == this;
+}
+
+Ref<Island> EnglishSquad::GetIsland() const {
+  return GetComponentInParent<Island>(Inactive::Include);
+}
+
+Ref<Agent> EnglishSquad::SpawnHero(const NavPos& spawnPos) {
+  const Ref<Agent> heroAgent = CreateAgent(squadTemplate->standardPrefab, spawnPos);
+  standard = heroAgent->GetComponentInChildren<Standard>(Inactive::Include);
+  heroStun = heroAgent->GetComponentInChildren<Stun>(Inactive::Include);
+  return heroAgent;
+}
+
+Routine<> EnglishSquad::FillRoutine(Ref<NavSpot> navSpot) {
+  const SquadFormation formation(maxCount, navSpot->meshBounds, navSpot->lookDir);
+  co_yield NextFrame{};
+  const Ref<Agent> soldier = MinionPrefab();
+  const float soldierRadius = soldier ? soldier->Radius() : Agent::kRadius;
+  for (int i = 0; i < maxCount; ++i) {
+    if (i < static_cast<int>(agents.size())) continue;
+    Vec3 offset = formation.Get(i) * soldierRadius * kFillSpacing;
+    Vec3 jitter = Random::InsideUnitSphere();
+    jitter.y = 0;
+    offset += jitter * soldierRadius * kSpawnJitter;
+    NavPos at = navSpot->navPos;
+    at.MoveTo(at.Pos() + offset);
+    CreateAgent(soldier, at);
+    co_yield NextFrame{};
+  }
+  BroadcastChange();
+  co_yield NextFrame{};
+}
+
+void EnglishSquad::ReportDead(Ref<Agent> agent) {
+  Squad::ReportDead(agent);
+  if (hero) hero->Stats().Add(IHeroStats::Counter::SoldiersLost);
+  if (agent && agent == HeroAgent()) PlaySquadLostSound();
+}
+
+void EnglishSquad::LevelEnded(int reason) {
+  if (!upgradeManager) return;
+  const std::vector<Ref<UpgradeComponent>> upgrades = upgradeManager->upgrades;
+  for (const Ref<UpgradeComponent>& upgrade : upgrades) {
+    if (upgrade) upgrade->LevelEnded(reason);
+  }
+}
+
+std::string EnglishSquad::GetAgentName(const Ref<Agent>& templateAgent) {
+  const std::string heroName = hero ? hero->nameTerm : std::string();
+  return fmt::format("{}_{}", heroName, templateAgent->Name());
+}
+
+void EnglishSquad::SetHover(bool hover) {
+  if (hoverState) hoverState->SetActive(hover);
+}
+
+void EnglishSquad::ShowSelection(bool show, bool showGodray) {
+  if (selectedState) selectedState->SetActive(show);
+}
+
+void EnglishSquad::ApplySquadTeplate(Ref<SquadTemplate> value) {
+  squadTemplate = value;
+  BroadcastChange();
+}
+
+void EnglishSquad::RegisterImmediateKill(Ref<Agent> vikingAgent) {
+  const SoundEventReference& cue = killAudio.at(std::clamp(level, 0, 3));
+  if (!cue.Name().empty() && vikingAgent)
+    CombatAudio::Request(cue.Name(), vikingAgent->sceneObject);
+}
+
+void EnglishSquad::RegisterFinalKill(VikingType type, float bounty) {
+  if (!hero) return;
+  hero->Stats().KilledViking(type, 1);
+  hero->Stats().Add(IHeroStats::Counter::BountiesCollected, static_cast<int>(bounty));
+}
+
+void EnglishSquad::PlaySquadLostSound() {
+  if (hero && hero->voice) SoundWrapper::PostEvent(hero->voice->deathAudio, sceneObject);
+}
+
+bool EnglishSquad::IsHeroStunned() const {
+  return heroStun && heroStun->fall && heroStun->fall->IsActive();
+}
+
+Ref<NavSpot> EnglishSquad::GetHeroNavSpot() const {
+  const Ref<Agent> heroAgent = HeroAgent();
+  const Ref<Island> island = GetIsland();
+  if (!heroAgent || !island || !island->navSpotter) return {};
+  return island->navSpotter->GetNavSpot(heroAgent->navPos.Pos(), true);
+}
+
+std::string EnglishSquad::GetLevelName(int level) {
+  switch (level) {
+    case 1:
+      return "Professional";
+    case 2:
+      return "Veteran";
+    case 3:
+      return "Elite";
+    default:
+      return "";
+  }
+}
+
+void EnglishSquad::CameraFocus(Vec3& focus, float& zoom) const {
+  focus = navPos.Pos();
+  zoom = 0.05f;
+}
+
+void EnglishSquad::OnDestroy() {
+  Squad::OnDestroy();
+  onSquadSpawnComplete.Clear();
+  pather = {};
+  navSpotOccupant = {};
+  upgradeManager = {};
+  hero.reset();
+  standard = {};
+  heroStun = {};
+  actions.reset();
+  idle.reset();
+  selectedState.reset();
+  hoverState.reset();
+}
+
+void EnglishSquadDifficulty::SquadSetup(Ref<Squad> squad) {
+  const Ref<EnglishSquad> enSquad = squad.As<EnglishSquad>();
+  if (!enSquad) return;
+  const Ref<Island> island = enSquad->GetIsland();
+  if (island && island->levelNode && island->levelNode->diffiucltySettings)
+    healthMultiplier = island->levelNode->diffiucltySettings->englishHealthModifier;
+  if (healthMultiplier != 1)
+    squad->onAgentSpawned.Add(this, [this](Ref<Agent> agent) { OnAgentSpawned(agent); });
+}
+
+void EnglishSquadDifficulty::OnAgentSpawned(Ref<Agent> agent) {
+  agent->maxHealth *= healthMultiplier;
+  agent->health = agent->maxHealth;
+}
+
+}  // namespace skerwind

@@ -1,0 +1,7 @@
+#include "game/units/standard.h"
+
+namespace skerwind {
+
+DECLARE(Standard) {}
+
+}  // namespace skerwind

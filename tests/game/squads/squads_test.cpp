@@ -1,0 +1,348 @@
+#include <gmock/gmock.h>
+
+#include "engine/content/assets.h"
+#include "engine/content/scenes.h"
+#include "engine/core/clone.h"
+#include "engine/core/lifetime.h"
+#include "engine/core/time.h"
+#include "engine/math/random.h"
+#include "game/gameflow/island/island.h"
+#include "game/gameflow/states/state.h"
+#include "game/gameflow/village/house.h"
+#include "game/gameflow/village/village.h"
+#include "game/heroes/abilities/nav_spot_targetable_ability.h"
+#include "game/heroes/abilities/upgrade_component.h"
+#include "game/heroes/hero_definition.h"
+#include "game/navigation/fields/tri_flow_behaviour.h"
+#include "game/navigation/mesh/navigation_mesh.h"
+#include "game/navigation/spots/nav_spot.h"
+#include "game/navigation/spots/nav_spot_controller.h"
+#include "game/navigation/spots/nav_spot_pool_manager.h"
+#include "game/navigation/spots/nav_spot_target_manager.h"
+#include "game/navigation/spots/nav_spotter.h"
+#include "game/squads/core/faction.h"
+#include "game/squads/player/english_pather.h"
+#include "game/squads/player/english_squad.h"
+#include "game/squads/player/squad_level.h"
+#include "game/squads/player/squad_selector.h"
+#include "game/squads/player/squad_spawner.h"
+#include "game/squads/player/squad_upgrade_manager.h"
+#include "game/squads/replenish/replenish_component.h"
+#include "game/squads/replenish/squad_replenish_location.h"
+#include "game/units/agent.h"
+#include "game/units/agent_updater.h"
+#include "lab/island_trial.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+
+/// Stands in for the level: counts the deployment's phases and holds the selection state.
+class TestSquadLevel : public Component, public ISquadLevel {
+ public:
+  REFLECT(TestSquadLevel, Component);
+
+  void EnglishDeployBegin() override { ++begun; }
+  void EnglishDeployComplete() override { ++completed; }
+  Ref<State> SquadSelectedState() override { return selected; }
+
+  int begun = 0;
+  int completed = 0;
+  Ref<State> selected;
+};
+DECLARE(TestSquadLevel) {}
+
+/// An evacuation that is already under way.
+class TestFleeing : public UpgradeComponent {
+ public:
+  REFLECT(TestFleeing, UpgradeComponent);
+  bool IsFleeing() const override { return true; }
+};
+DECLARE(TestFleeing) {}
+
+namespace {
+
+using ::testing::ElementsAre;
+
+/// A built island with both sides and the squad services, as a level holds them.
+class SquadsTest : public ::test::EngineTest {
+ protected:
+  void SetUp() override {
+    engine::Scenes::Load("Modules");
+    trial = std::make_unique<lab::IslandTrial>(
+        lab::IslandTrial::Level{.seed = 3, .size = {9, 2, 9}, .minimumBeach = 6, .coinTarget = 9});
+    trial->Run();
+    island = trial->island();
+    NavigationMesh::SetInstance(island->navMesh());
+    Random::Seed(3);
+    root = engine::SceneObject::Create("Level");
+    const Ref<SceneObject> loop =
+        Instantiate(Assets::Template<SceneObject>("UnitLoop"), root->transform);
+    updater = loop->GetComponent<AgentUpdater>();
+    const auto sides = loop->GetComponentsInChildren<Faction>();
+    island->english = sides.at(0);
+    island->vikings = sides.at(1);
+    for (const Ref<Faction>& side : sides) {
+      const Ref<Faction> enemy = side->enemy;
+      side->presenceObj->islandPlaying = [] { return true; };
+      side->presenceObj->enemyHasAgents = [enemy] { return enemy && !enemy->agents.empty(); };
+      side->presenceObj->OnIslandFirstEnter(*island->navMesh());
+      side->presenceObj->OnIslandPlay();
+    }
+    level = root->AddComponent<TestSquadLevel>();
+    const Ref<SceneObject> state = SceneObject::Create("squadSelected", root->transform);
+    level->selected = state->AddComponent<State>();
+    level->selected->OnGameAwake();
+    state->SetActive(false);
+    const Ref<SceneObject> services =
+        Instantiate(Assets::Template<SceneObject>("SquadServices"), root->transform);
+    spawner = services->GetComponent<SquadSpawner>();
+    selector = services->GetComponent<SquadSelector>();
+    spawner->OnAwake({});
+    selector->OnAwake({});
+    spawner->OnSetup(island);
+    selector->OnSetup(island);
+    updater->BeginThread();
+  }
+
+  void TearDown() override {
+    updater->EndThread();
+    spawner->OnWipe(island);
+    selector->OnWipe(island);
+    for (const Ref<Faction>& side : {island->english, island->vikings}) {
+      side->presenceObj->OnIslandWipe();
+      side->OnIslandWipe({}).Finish();
+    }
+    Destroy(root);
+    RunFrames();
+    trial.reset();
+  }
+
+  std::vector<Ref<EnglishSquad>> Deploy(int count) {
+    std::vector<std::shared_ptr<HeroDefinition>> heroes;
+    for (int i = 0; i < count; ++i) heroes.push_back(std::make_shared<HeroDefinition>(i));
+    spawner->SpawnEnglishSquads(heroes);
+    for (int frame = 0; frame < 900 && level->completed == 0; ++frame) RunFrames();
+    return selector->Squads();
+  }
+
+  std::unique_ptr<lab::IslandTrial> trial;
+  Ref<Island> island;
+  Ref<SceneObject> root;
+  Ref<AgentUpdater> updater;
+  Ref<TestSquadLevel> level;
+  Ref<SquadSpawner> spawner;
+  Ref<SquadSelector> selector;
+};
+
+TEST_F(SquadsTest, ThreeHeroesDeployFullSquadsInALineOfNeighbouringSpots) {
+  int announced = 0;
+  spawner->onSquadSpawned.Add([&](Ref<EnglishSquad>) { ++announced; });
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(3);
+  ASSERT_EQ(squads.size(), 3u);
+  EXPECT_EQ(level->begun, 1);
+  EXPECT_EQ(level->completed, 1);
+  EXPECT_EQ(announced, 3);
+  std::vector<NavSpot*> spots;
+  for (const Ref<EnglishSquad>& squad : squads) {
+    EXPECT_EQ(squad->agents.size(), 9u);
+    EXPECT_TRUE(squad->HeroAlive());
+    const Ref<NavSpot> spot = squad->navSpotOccupant->GetNavSpot();
+    ASSERT_TRUE(spot);
+    EXPECT_TRUE(spot->occupant == squad->navSpotOccupant);
+    spots.push_back(spot.Get());
+  }
+  // The middle squad's spot has the other two as opposite neighbours.
+  const auto& around = spots[1]->neighbours;
+  const bool line = (around[0] == spots[0] && around[4] == spots[2]) ||
+                    (around[2] == spots[0] && around[6] == spots[2]);
+  EXPECT_TRUE(line);
+}
+
+TEST_F(SquadsTest, AnOrderedSquadWalksToItsNewSpotAndFreesTheOldOne) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(1);
+  ASSERT_EQ(squads.size(), 1u);
+  const Ref<EnglishSquad> squad = squads[0];
+  const Ref<NavSpot> from = squad->navSpotOccupant->GetNavSpot();
+  Ref<NavSpot> to;
+  for (NavSpot* spot : island->navSpotter->navSpots) {
+    const float d = from->GetDistanceFrom(spot->navPos);
+    if (d > 3 && d < 5) to = spot;
+  }
+  ASSERT_TRUE(to);
+  EXPECT_FALSE(squad->navSpotOccupant->SetNavSpot(from, true));  // It already holds it.
+  EXPECT_TRUE(squad->navSpotOccupant->SetNavSpot(to, true));
+  EXPECT_FALSE(from->IsOccupied());
+  RunFor(8);
+  EXPECT_LT(to->GetDistanceFrom(squad->HeroAgent()->navPos), 0.5f);
+  int near = 0;
+  for (const Ref<Agent>& agent : squad->agents) near += to->GetDistanceFrom(agent->navPos) < 1.2f;
+  EXPECT_EQ(near, 9);
+}
+
+TEST_F(SquadsTest, SwappingTwoSquadsLeavesEachOnTheOthersSpot) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(2);
+  ASSERT_EQ(squads.size(), 2u);
+  const Ref<NavSpotController> a = squads[0]->navSpotOccupant;
+  const Ref<NavSpotController> b = squads[1]->navSpotOccupant;
+  const Ref<NavSpot> spotA = a->GetNavSpot();
+  const Ref<NavSpot> spotB = b->GetNavSpot();
+  b->SetNavSpot(spotA, true);
+  a->SetNavSpot(spotB, true);
+  EXPECT_TRUE(spotA->occupant == b);
+  EXPECT_TRUE(spotB->occupant == a);
+}
+
+TEST_F(SquadsTest, CyclingFromADeadRememberedSquadTriesEverySquadLeft) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(3);
+  ASSERT_EQ(squads.size(), 3u);
+  // The first squad is fleeing, and the selected third one loses its hero.
+  squads[0]->upgradeManager->upgrades.push_back(
+      squads[0]->upgradeManager->sceneObject->AddComponent<TestFleeing>());
+  selector->SelectSquad(2);
+  ASSERT_TRUE(selector->SelectedSquad() == squads[2]);
+  for (const Ref<Agent>& agent : std::vector(squads[2]->agents)) agent->KillImmediate();
+  RunFrames(3);
+  ASSERT_FALSE(selector->SelectedSquad());
+  ASSERT_EQ(selector->GetSquadIdx(squads[2].Get()), -1);
+  for (const int change : {+1, -1}) {
+    selector->SelectSquad({}, false);
+    selector->CycleSelection(change);
+    EXPECT_TRUE(selector->SelectedSquad() == squads[1]) << "change " << change;
+  }
+}
+
+TEST_F(SquadsTest, AStragglerKilledDuringTheLastHealWaitLetsTheHouseFillTheSquad) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(1);
+  ASSERT_EQ(squads.size(), 1u);
+  const Ref<EnglishSquad> squad = squads[0];
+  const auto houses = island->GetComponentsInChildren<SquadReplenishLocation>(Inactive::Include);
+  ASSERT_FALSE(houses.empty());
+  const Ref<SquadReplenishLocation> house = houses.front();
+  ASSERT_TRUE(house->distanceField);
+  house->AssignSquad(squad, 0.5f, 1);
+  std::vector<int> healed;
+  house->onAgentHealed.Add([&](int count) { healed.push_back(count); });
+  house->StartRoutine(house->HealRoutine());
+  // Into the last soldier's wait, one of those not yet healed falls.
+  RunFor(8.5f);
+  ASSERT_EQ(healed.size(), 8u);
+  squad->livingAgents.back()->KillImmediate();
+  RunFor(0.6f);
+  EXPECT_TRUE(house->squadHealing);
+  RunFor(2);
+  // The refill made up the loss, and the squad is on its way out.
+  EXPECT_FALSE(house->squadHealing);
+  EXPECT_EQ(squad->livingAgents.size(), 9u);
+  EXPECT_TRUE(house->squadExiting || !house->Occupied());
+  // Eight heals, then one soldier made inside: no heal for the one who fell.
+  EXPECT_THAT(healed, ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 1));
+}
+
+TEST_F(SquadsTest, MarkerPoolsGrowUntilEverySpotCanShowOne) {
+  const Ref<NavSpotPoolManager> pools = root->GetComponentInChildren<NavSpotPoolManager>();
+  pools->OnAwake({});
+  const int spots = static_cast<int>(island->navSpotter->navSpots.size());
+  Routine<> setup = pools->OnSetupRoutine(island);
+  int steps = 0;
+  while (setup.Step()) ++steps;
+  EXPECT_EQ(steps, spots);
+  EXPECT_EQ(pools->GetPool(Assets::Template<TargetNavSpot>("NavSpotMarker")).Capacity(), spots);
+  EXPECT_TRUE(TakeWarnings().empty());
+
+  // A template that has no pool yet gets one, with a warning the first time only.
+  const Ref<TargetNavSpot> other = Instantiate(Assets::Template<TargetNavSpot>("NavSpotMarker"));
+  other->sceneObject->SetName("OtherMarker");
+  EXPECT_TRUE(pools->GetPool(other).GetInstance());
+  EXPECT_EQ(TakeWarnings().size(), 1u);
+  pools->GetPool(other);
+  EXPECT_TRUE(TakeWarnings().empty());
+  pools->OnWipe(island);
+}
+
+TEST_F(SquadsTest, AdjacentSpotsAreTargetsAndALoneSpotSaysWhyNot) {
+  const Ref<NavSpotTargetManager> targets = root->GetComponentInChildren<NavSpotTargetManager>();
+  const Ref<NavSpotTargetableAbility> ability = Make<NavSpotTargetableAbility>();
+  ability->targeter = ability->sceneObject->AddComponent<AdjacencyTargeter>();
+  targets->OnAwake({});
+  targets->OnSetup(island);
+  NavSpotTargetCache* cache = targets->GetCache(ability);
+  const auto& spots = island->navSpotter->navSpots;
+  RunFrames(600);
+  for (const NavSpot* spot : spots) {
+    const NavSpotTargetCache::Entry& entry = cache->entries.at(spot->index);
+    ASSERT_TRUE(entry.errorMessage) << "spot " << spot->index << " not worked out";
+    const bool lonely = std::ranges::all_of(spot->neighbours, [](NavSpot* n) { return !n; });
+    EXPECT_EQ(*entry.errorMessage, lonely ? NavSpotTargetManager::kNoTargets : "");
+    EXPECT_FALSE(entry.targetMask.Get(spot->index));
+    for (const NavSpot* n : spot->neighbours) {
+      if (n) EXPECT_TRUE(entry.targetMask.Get(n->index));
+    }
+  }
+  targets->OnWipe(island);
+  EXPECT_FALSE(cache->entries.at(0).errorMessage);
+}
+
+TEST(SquadPace, SoldiersKeepUpWithTheirHero) {
+  const struct {
+    float current, hero, speed;
+  } cases[] = {{3, 3, 1}, {5, 3, 1.2f}, {1, 3, 0.8f}, {3.2f, 3, 1}, {3.8f, 3, 1.1f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("soldier {} hero {}", c.current, c.hero));
+    EXPECT_NEAR(EnglishPatherSquad::MatchedWalkSpeed(c.current, c.hero), c.speed, 1e-5f);
+  }
+}
+
+TEST(ReplenishEntry, ASoldierHeadsForTheDoorAndThenJustInside) {
+  const Vec3 door(0), forward(0, 0, 1);
+  const struct {
+    float z;
+    float goalZ;
+  } cases[] = {{-1, 0}, {-0.1f, 0}, {0, 0.1f}, {0.1f, 0.2f}, {0.3f, 0.2f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("at z {}", c.z));
+    EXPECT_NEAR(ReplenishComponent::EntryGoal(door, forward, Vec3(0, 0, c.z)).z, c.goalZ, 1e-5f);
+  }
+}
+
+class SpawnLayoutTest : public ::test::EngineTest {
+ protected:
+  /// Bare spots, ranked in the order given.
+  std::vector<SquadSpawner::ScoredSpot> Ranked(int count) {
+    std::vector<SquadSpawner::ScoredSpot> ranked;
+    for (int i = 0; i < count; ++i) ranked.emplace_back(Make<NavSpot>(), static_cast<float>(-i));
+    return ranked;
+  }
+  static NavSpot* At(const std::vector<SquadSpawner::ScoredSpot>& r, int i) {
+    return r.at(i).first.Get();
+  }
+};
+
+TEST_F(SpawnLayoutTest, ThreeSquadsStandInALineAndFourInABlock) {
+  auto ranked = Ranked(6);
+  NavSpot* best = At(ranked, 0);
+  best->neighbours[2] = At(ranked, 1);
+  best->neighbours[6] = At(ranked, 2);
+  SquadSpawner::LayOutGroup(ranked, 3);
+  EXPECT_EQ(At(ranked, 0), best->neighbours[2]);
+  EXPECT_EQ(At(ranked, 1), best);
+  EXPECT_EQ(At(ranked, 2), best->neighbours[6]);
+  EXPECT_EQ(ranked.size(), 9u);  // The group's spots keep their ranked places too.
+
+  auto block = Ranked(6);
+  NavSpot* second = At(block, 1);
+  At(block, 0)->neighbours[0] = At(block, 3);  // The best lacks slots 1 and 2.
+  for (int k : {0, 1, 2}) second->neighbours[k] = At(block, 2 + k);
+  SquadSpawner::LayOutGroup(block, 4);
+  EXPECT_THAT(
+      std::vector<NavSpot*>({At(block, 0), At(block, 1), At(block, 2), At(block, 3)}),
+      ElementsAre(second, second->neighbours[0], second->neighbours[2], second->neighbours[1]));
+
+  auto pair = Ranked(3);
+  pair[0].first->neighbours[0] = At(pair, 1);
+  pair[0].first->neighbours[4] = At(pair, 2);
+  SquadSpawner::LayOutGroup(pair, 2);
+  EXPECT_EQ(pair.size(), 3u);  // Two squads need no group.
+}
+
+}  // namespace
+}  // namespace skerwind

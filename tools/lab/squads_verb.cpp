@@ -1,0 +1,325 @@
+#include <charconv>
+#include <filesystem>
+#include <optional>
+
+#include "engine/content/assets.h"
+#include "engine/content/content.h"
+#include "engine/content/scenes.h"
+#include "engine/core/clone.h"
+#include "engine/core/lifetime.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/graphics.h"
+#include "engine/gfx/screen.h"
+#include "engine/host/window/gl_surface.h"
+#include "engine/math/hash.h"
+#include "engine/math/random.h"
+#include "game/foundation/pools/pool_manager.h"
+#include "game/foundation/pools/prefab_manager.h"
+#include "game/gameflow/island/island.h"
+#include "game/gameflow/states/state.h"
+#include "game/heroes/hero_definition.h"
+#include "game/navigation/fields/tri_flow_behaviour.h"
+#include "game/navigation/mesh/navigation_mesh.h"
+#include "game/navigation/spots/nav_spot.h"
+#include "game/navigation/spots/nav_spot_controller.h"
+#include "game/navigation/spots/nav_spot_pool_manager.h"
+#include "game/navigation/spots/nav_spotter.h"
+#include "game/squads/core/faction.h"
+#include "game/squads/player/english_squad.h"
+#include "game/squads/player/squad_level.h"
+#include "game/squads/player/squad_selector.h"
+#include "game/squads/player/squad_spawner.h"
+#include "game/units/agent.h"
+#include "game/units/agent_updater.h"
+#include "lab/island_trial.h"
+#include "lab/json_line.h"
+#include "lab/verb.h"
+
+namespace lab {
+namespace {
+
+using namespace engine;
+using namespace skerwind;
+
+constexpr Vec3Int kIslandSize{9, 2, 9};
+constexpr float kFrameSeconds = 1.0f / 30;
+constexpr Vec2Int kShotSize{1280, 720};
+/// The heroes' banners: three strong hues, as the campaign gives them.
+const Color kHeroColors[] = {
+    {0.78f, 0.22f, 0.2f, 1}, {0.2f, 0.45f, 0.8f, 1}, {0.85f, 0.65f, 0.15f, 1}};
+
+struct Options {
+  int seed = 1;
+  int squads = 3;
+  float seconds = 12;
+  std::optional<std::filesystem::path> shots;
+};
+
+int ParseNumber(std::string_view text, std::string_view what) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size())
+    throw UsageError(fmt::format("{} must be a whole number, not '{}'", what, text));
+  return value;
+}
+
+Options ParseOptions(std::span<const std::string> arguments) {
+  Options options;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const auto value = [&]() -> const std::string& {
+      if (i + 1 >= arguments.size()) throw UsageError(fmt::format("{} needs a value", argument));
+      return arguments[++i];
+    };
+    if (argument == "--seed") {
+      options.seed = ParseNumber(value(), "the seed");
+    } else if (argument == "--squads") {
+      options.squads = ParseNumber(value(), "the number of squads");
+    } else if (argument == "--seconds") {
+      options.seconds = static_cast<float>(ParseNumber(value(), "the seconds"));
+    } else if (argument == "--shots") {
+      options.shots = value();
+    } else {
+      throw UsageError(fmt::format("unknown option '{}'", argument));
+    }
+  }
+  if (options.squads < 1 || options.squads > 4) throw UsageError("one to four squads");
+  return options;
+}
+
+/// The little a level gives its squads: the deployment phases and the selection state.
+class LabLevel : public Component, public ISquadLevel {
+ public:
+  REFLECT(LabLevel, Component);
+
+  void EnglishDeployBegin() override { deploying = true; }
+  void EnglishDeployComplete() override { deploying = false; }
+  Ref<State> SquadSelectedState() override { return selected; }
+
+  bool deploying = false;
+  Ref<State> selected;
+};
+
+DECLARE(LabLevel) {}
+
+void PlaySide(const Ref<Faction>& side, NavigationMesh& mesh) {
+  const Ref<Faction> enemy = side->enemy;
+  side->presenceObj->islandPlaying = [] { return true; };
+  side->presenceObj->enemyHasAgents = [enemy] { return enemy && !enemy->agents.empty(); };
+  side->presenceObj->OnIslandFirstEnter(mesh);
+  side->presenceObj->OnIslandPlay();
+}
+
+/// The free spot farthest along the mesh from where the squad stands.
+Ref<NavSpot> FarSpot(const NavSpotter& spotter, const NavSpot& from) {
+  Ref<NavSpot> best;
+  float bestDist = 0;
+  for (NavSpot* spot : spotter.navSpots) {
+    if (spot->IsOccupied()) continue;
+    const float d = from.GetDistanceFrom(spot->navPos);
+    if (d < 50 && d > bestDist) {
+      best = spot;
+      bestDist = d;
+    }
+  }
+  return best;
+}
+
+/// Shows the move markers on the spots the selected squad may go to, from the level's pool, as
+/// the navigator does.
+std::vector<Ref<TargetNavSpot>> ShowMarkers(const NavSpotter& spotter, NavSpotPoolManager& pools) {
+  std::vector<Ref<TargetNavSpot>> markers;
+  NavSpotPoolManager::Pool& pool = pools.GetPool(Assets::Template<TargetNavSpot>("NavSpotMarker"));
+  for (NavSpot* spot : spotter.navSpots) {
+    if (spot->IsOccupied()) continue;
+    const Ref<TargetNavSpot> marker = pool.GetInstance();
+    marker->Init();
+    marker->Setup(Ref<NavSpot>(spot));
+    marker->SetVisible(true);
+    markers.push_back(marker);
+  }
+  return markers;
+}
+
+void Shoot(const std::filesystem::path& file, Vec3 centre) {
+  const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+  camera->backgroundColor = Color(0x2F / 255.0f, 0x5D / 255.0f, 0x62 / 255.0f);
+  camera->fieldOfView = 30;
+  camera->farClip = 200;
+  camera->transform->SetPosition(centre + Vec3(-0.5f, 0.85f, -0.62f) * 11.0f);
+  camera->transform->LookAt(centre);
+  Graphics::CaptureScreen().SavePng(file);
+  Destroy(camera->sceneObject);
+}
+
+uint64_t Digest(const std::vector<Ref<EnglishSquad>>& squads, uint64_t digest) {
+  for (const Ref<EnglishSquad>& squad : squads) {
+    for (const Ref<Agent>& agent : squad->agents) {
+      if (agent) digest = HashCombine(digest, Hash(RoundToInt(agent->wPos * 1000.0f)));
+    }
+  }
+  return digest;
+}
+
+int Run(std::span<const std::string> arguments) {
+  const Options options = ParseOptions(arguments);
+  Content::EnsureMounted();
+  Scenes::Load("Modules");
+  Clock::UseVirtual();
+  if (options.shots) {
+    OpenOffScreenDevice();
+    Screen::ReportSize(kShotSize, false);
+    std::filesystem::create_directories(*options.shots);
+  }
+  const int errorsBefore = Log::ErrorCount();
+  {
+    IslandTrial trial({.seed = options.seed,
+                       .size = kIslandSize,
+                       .minimumBeach = kIslandSize.x - 3.0f,
+                       .coinTarget = kIslandSize.x});
+    trial.Run();
+    const Ref<Island> island = trial.island();
+    const Ref<NavigationMesh> mesh = island->navMesh();
+    NavigationMesh::SetInstance(mesh);
+    Random::Seed(options.seed);
+    const Ref<SceneObject> root = SceneObject::Create("Level");
+    const Ref<SceneObject> loop =
+        Instantiate(Assets::Template<SceneObject>("UnitLoop"), root->transform);
+    const Ref<AgentUpdater> updater = loop->GetComponent<AgentUpdater>();
+    const auto sides = loop->GetComponentsInChildren<Faction>();
+    island->english = sides.at(0);
+    island->vikings = sides.at(1);
+    PlaySide(island->english, *mesh);
+    PlaySide(island->vikings, *mesh);
+
+    const Ref<LabLevel> level = root->AddComponent<LabLevel>();
+    const Ref<SceneObject> selectedState = SceneObject::Create("squadSelected", root->transform);
+    level->selected = selectedState->AddComponent<State>();
+    level->selected->OnGameAwake();
+    selectedState->SetActive(false);
+    const Ref<SceneObject> services =
+        Instantiate(Assets::Template<SceneObject>("SquadServices"), root->transform);
+    const Ref<SquadSpawner> spawner = services->GetComponent<SquadSpawner>();
+    const Ref<SquadSelector> selector = services->GetComponent<SquadSelector>();
+    const Ref<NavSpotPoolManager> pools = services->GetComponent<NavSpotPoolManager>();
+    pools->OnAwake({});
+    pools->OnSetupRoutine(island).Finish();
+    spawner->OnAwake({});
+    selector->OnAwake({});
+    spawner->OnSetup(island);
+    selector->OnSetup(island);
+    updater->BeginThread();
+
+    std::vector<std::shared_ptr<HeroDefinition>> heroes;
+    for (int i = 0; i < options.squads; ++i) {
+      auto hero = std::make_shared<HeroDefinition>(i);
+      hero->nameTerm = fmt::format("Hero{}", i);
+      hero->SetColor(kHeroColors[i % 3]);
+      heroes.push_back(hero);
+    }
+    spawner->SpawnEnglishSquads(heroes);
+    float seconds = 0;
+    const auto step = [&] {
+      World::RunFrame(kFrameSeconds);
+      seconds += kFrameSeconds * Time::Scale();
+    };
+    // Deployment: the spawner reports the phase through the level.
+    step();
+    while (level->deploying && seconds < 60) step();
+    std::vector<Ref<EnglishSquad>> squads = selector->Squads();
+    for (const Ref<EnglishSquad>& squad : squads) {
+      const Ref<NavSpot> spot = squad->navSpotOccupant->GetNavSpot();
+      JsonLine()
+          .Add("event", "deployed")
+          .Add("squad", squad->hero->nameTerm)
+          .Add("agents", static_cast<int>(squad->agents.size()))
+          .Add("spot", spot ? spot->index : -1)
+          .Print();
+    }
+    if (squads.empty()) throw std::runtime_error("no squad was deployed");
+
+    // Select the first squad as a tap does, then order it to the far side of the island.
+    selector->SelectSquad(0);
+    const Ref<EnglishSquad> chosen = selector->SelectedSquad();
+    const Ref<NavSpot> from = chosen->navSpotOccupant->GetNavSpot();
+    const Ref<NavSpot> to = FarSpot(*island->navSpotter, *from);
+    const std::vector<Ref<TargetNavSpot>> markers = ShowMarkers(*island->navSpotter, *pools);
+    for (int i = 0; i < 8; ++i) World::RunFrame(kFrameSeconds);
+    if (options.shots)
+      Shoot(*options.shots / fmt::format("squads-{}-selected.png", options.seed),
+            from->EndPointPosition());
+    for (const Ref<TargetNavSpot>& marker : markers) marker->SetVisible(false);
+    chosen->navSpotOccupant->SetNavSpot(to, true);
+    selector->SelectSquad({}, false);
+    const float travel = from->GetDistanceFrom(to->navPos);
+    JsonLine()
+        .Add("event", "ordered")
+        .Add("squad", chosen->hero->nameTerm)
+        .Add("from", from->index)
+        .Add("to", to->index)
+        .Add("pathDistance", std::round(travel * 100) / 100)
+        .Print();
+    const float orderedAt = seconds;
+    bool shotWalking = false;
+    while (seconds - orderedAt < options.seconds) {
+      step();
+      const float t = seconds - orderedAt;
+      if (options.shots && !shotWalking && t > 1.5f) {
+        shotWalking = true;
+        Shoot(*options.shots / fmt::format("squads-{}-walking.png", options.seed),
+              (from->EndPointPosition() + to->EndPointPosition()) * 0.5f);
+      }
+      if (static_cast<int>(t * 30) % 60 == 0) {
+        for (const Ref<EnglishSquad>& squad : squads) {
+          const Ref<Agent> heroAgent = squad->HeroAgent();
+          if (!heroAgent) continue;
+          const Vec3 p = heroAgent->wPos;
+          JsonLine()
+              .Add("event", "standing")
+              .Add("t", std::round(t * 10) / 10)
+              .Add("squad", squad->hero->nameTerm)
+              .Add("x", std::round(p.x * 100) / 100)
+              .Add("z", std::round(p.z * 100) / 100)
+              .Add("left", std::round(to->GetDistanceFrom(heroAgent->navPos) * 100) / 100 + 0.0f)
+              .Print();
+        }
+      }
+    }
+    if (options.shots)
+      Shoot(*options.shots / fmt::format("squads-{}-arrived.png", options.seed),
+            to->EndPointPosition());
+    const Ref<Agent> heroAgent = chosen->HeroAgent();
+    JsonLine()
+        .Add("event", "result")
+        .Add("seed", options.seed)
+        .Add("left", std::round(to->GetDistanceFrom(heroAgent->navPos) * 100) / 100 + 0.0f)
+        .Add("digest", fmt::format("{:016x}", Digest(squads, options.seed)))
+        .Print();
+    updater->EndThread();
+    spawner->OnWipe(island);
+    selector->OnWipe(island);
+    pools->OnWipe(island);
+    island->english->presenceObj->OnIslandWipe();
+    island->vikings->presenceObj->OnIslandWipe();
+    island->english->OnIslandWipe({}).Finish();
+    island->vikings->OnIslandWipe({}).Finish();
+    Destroy(root);
+    World::RunFrame(kFrameSeconds);
+  }
+  World::Reset();
+  return Log::ErrorCount() == errorsBefore ? 0 : 1;
+}
+
+const RegisterVerb kVerb(
+    {"squads", "[--seed S] [--squads N] [--seconds T] [--shots DIR]",
+     "Builds an island of nine by two from the seed, deploys N player's squads (3) through the "
+     "real spawner, selects the first, orders it to the free spot farthest along the island and "
+     "prints where each squad's hero stands every two seconds for T seconds (12). --shots draws "
+     "the move markers of the selection, the path preview while it walks, and its arrival.",
+     Run});
+
+}  // namespace
+}  // namespace lab
