@@ -35,7 +35,7 @@ class EnglishSquad : public Squad {
 
   bool Alive() const override { return Squad::Alive() && HeroAlive(); }
   void ReportDead(Ref<Agent> agent) override;
-  virtual void LevelEnded(int reason);
+  void LevelEnded(int reason) override;
   void Setup() override;
   std::string GetAgentName(const Ref<Agent>& templateAgent) override;
   void OnDestroy() override;
