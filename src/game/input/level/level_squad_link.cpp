@@ -26,7 +26,8 @@ DECLARE(LevelSquadLink) {}
 void LevelSquadLink::OnAwake(Ref<IslandGameplayManager>) {
   selector = transform->Root()->GetComponentInChildren<SquadSelector>(Inactive::Include);
   if (selector) {
-    selector->onSquadSelectionChanged.Add(this, [this](Ref<EnglishSquad>) { onSelectionChanged(); });
+    selector->onSquadSelectionChanged.Add(this,
+                                          [this](Ref<EnglishSquad>) { onSelectionChanged(); });
   }
   for (const Ref<Navigator>& navigator : GetComponentsInChildren<Navigator>(Inactive::Include)) {
     navigator->SetCommands(this);
@@ -55,7 +56,9 @@ Ref<Squad> LevelSquadLink::SelectedSquad() const {
   return selector ? Ref<Squad>(selector->SelectedSquad()) : Ref<Squad>();
 }
 
-int LevelSquadLink::SelectedSquadIdx() const { return selector ? selector->SelectedSquadIdx() : -1; }
+int LevelSquadLink::SelectedSquadIdx() const {
+  return selector ? selector->SelectedSquadIdx() : -1;
+}
 
 void LevelSquadLink::SelectSquad(Ref<Squad> squad, bool showGodray) {
   if (selector) selector->SelectSquad(English(squad), showGodray);
