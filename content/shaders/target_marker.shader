@@ -16,14 +16,14 @@ varying float rim;
 void main() {
   rim = inUv0.y;
   // A hair above the ground, clear of the spot's own tint.
-  gl_Position = ObjectToClip(inPosition + inNormal * 0.01);
+  gl_Position = ObjectToClip(inPosition + inNormal * 0.05);
 }
 
 [fragment]
 void main() {
   float edge = smoothstep(0.72, 0.97, rim);
   float wash = _Fill * (0.35 + 0.65 * rim);
-  float alpha = clamp(_Color.a * mix(wash, 2.2, edge), 0.0, 1.0);
+  float alpha = clamp(_Color.a * mix(wash, 2.6, edge), 0.0, 1.0);
   vec3 colour = mix(_Color.rgb, vec3(1.0), 0.35 * edge);
   outColor = vec4(colour, alpha);
 }
