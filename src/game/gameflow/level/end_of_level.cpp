@@ -15,6 +15,7 @@
 #include "game/profile/records/campaign_save.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/core/squad.h"
+#include "game/squads/raiders/raid/raid.h"
 #include "game/world/environment/world_weather.h"
 
 namespace skerwind {
@@ -174,8 +175,8 @@ bool IslandWinConditions::AllEnglishDeadOrEvac(EvacuationState minState) const {
 
 bool IslandWinConditions::AllEnemiesDefeated() const {
   if (!island) return false;
-  const Ref<ILevelRaid> raid = island->GetComponentInChildren<ILevelRaid>(Inactive::Include);
-  const bool spawned = !raid || raid->AllWavesSpawned();
+  // A raid without waves counts as fully spawned.
+  const bool spawned = !island->raid || island->raid->AllWavesSpawned();
   return spawned && (!island->vikings || island->vikings->agents.empty());
 }
 

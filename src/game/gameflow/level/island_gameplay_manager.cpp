@@ -14,7 +14,8 @@
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/level/level_leaver.h"
 #include "game/gameflow/level/level_pauser.h"
-#include "game/gameflow/level/level_seams.h"
+#include "game/squads/player/squad_selector.h"
+#include "game/squads/player/squad_spawner.h"
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
@@ -59,7 +60,8 @@ void IslandGameplayManager::OnGameAwake() {
   states = GetComponentInChildren<IslandStateTree>(Inactive::Include);
   levelCamera = GetComponentInChildren<LevelCamera>(Inactive::Include);
   levelPauser = GetComponentInChildren<LevelPauser>(Inactive::Include);
-  squadSpawner = GetComponentInChildren<ISquadDeployer>(Inactive::Include);
+  squadSpawner = GetComponentInChildren<SquadSpawner>(Inactive::Include);
+  squadSelector = GetComponentInChildren<SquadSelector>(Inactive::Include);
   coinDispenser = GetComponentInChildren<CoinDispenser>(Inactive::Include);
   endOfLevel = GetComponentInChildren<EndOfLevel>(Inactive::Include);
   levelLeaver = GetComponentInChildren<LevelLeaver>(Inactive::Include);
@@ -129,12 +131,12 @@ void IslandGameplayManager::EnterLevel() {
   if (!currentIsland) return;
   if (WantsTutorial()) {
     if (states && states->root) states->root->SetActive(true);
-    std::vector<Shared<HeroDefinition>> heroes;
+    std::vector<std::shared_ptr<HeroDefinition>> heroes;
     if (const Shared<CampaignSave> save = SaveOf(currentIsland)) {
       for (const Shared<HeroDefinition>& hero : save->heroes)
         if (hero && hero->Available()) heroes.push_back(hero);
     }
-    if (squadSpawner) squadSpawner->SpawnEnglishSquads(std::move(heroes));
+    if (squadSpawner) squadSpawner->SpawnEnglishSquads(heroes);
   } else if (states && states->loadout) {
     states->loadout->SetActive(true);
   }
@@ -147,6 +149,10 @@ void IslandGameplayManager::EnglishDeployBegin() {
 void IslandGameplayManager::EnglishDeployComplete() {
   const Ref<State> next = WantsTutorial() ? states->tutorial : states->Prepare;
   if (next) next->SetActive(true);
+}
+
+Ref<State> IslandGameplayManager::SquadSelectedState() {
+  return states ? states->squadSelected : Ref<State>();
 }
 
 void IslandGameplayManager::CallFirstWave() {

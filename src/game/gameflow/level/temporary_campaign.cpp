@@ -21,7 +21,7 @@
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/level/level_leaver.h"
-#include "game/gameflow/level/level_seams.h"
+#include "game/squads/player/squad_spawner.h"
 #include "game/gameflow/meta_menu_helpers.h"
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
@@ -204,7 +204,7 @@ class TemporaryCampaign : public Component {
   }
 
   void Deploy(IslandGameplayManager& manager) {
-    std::vector<Shared<HeroDefinition>> heroes;
+    std::vector<std::shared_ptr<HeroDefinition>> heroes;
     const Shared<CampaignSave> save = Profile::campaign;
     if (save) {
       for (const Shared<HeroDefinition>& hero : save->heroes) {
@@ -216,7 +216,7 @@ class TemporaryCampaign : public Component {
       Log::Error("The level has nothing to deploy its squads");
       return;
     }
-    manager.squadSpawner->SpawnEnglishSquads(std::move(heroes));
+    manager.squadSpawner->SpawnEnglishSquads(heroes);
   }
 
   static Routine<> EndRoutine(Ref<IslandGameplayManager> manager) {
