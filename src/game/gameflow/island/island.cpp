@@ -19,6 +19,7 @@
 #include "game/render/island/ao_baker.h"
 #include "game/render/island/fog.h"
 #include "game/render/island/painter.h"
+#include "game/squads/core/faction.h"
 #include "game/squads/raiders/raid/raid.h"
 #include "game/world/wind/wind.h"
 
@@ -28,7 +29,7 @@ DECLARE(IslandComponent) {}
 
 DECLARE(Island) {
   FIELDS(state, generated, hasBeenEnteredBefore, size, navManager, navSpotter, moduleContainer,
-         vavuvOpace, painter, aoBaker, fog, wind, raid, beaches);
+         vavuvOpace, painter, aoBaker, fog, wind, raid, beaches, english, vikings);
 }
 
 Ref<Island> IslandComponent::island() {

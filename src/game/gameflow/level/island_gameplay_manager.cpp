@@ -14,8 +14,6 @@
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/level/level_leaver.h"
 #include "game/gameflow/level/level_pauser.h"
-#include "game/squads/player/squad_selector.h"
-#include "game/squads/player/squad_spawner.h"
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
@@ -25,7 +23,10 @@
 #include "game/profile/records/campaign_stats.h"
 #include "game/profile/records/user_save.h"
 #include "game/squads/core/faction.h"
+#include "game/squads/player/squad_selector.h"
+#include "game/squads/player/squad_spawner.h"
 #include "game/units/agent.h"
+#include "game/units/agent_updater.h"
 #include "game/world/audio/audio_event_buffer.h"
 #include "game/world/audio/audio_state_listener.h"
 #include "game/world/camera/level_camera.h"
@@ -66,6 +67,11 @@ void IslandGameplayManager::OnGameAwake() {
   endOfLevel = GetComponentInChildren<EndOfLevel>(Inactive::Include);
   levelLeaver = GetComponentInChildren<LevelLeaver>(Inactive::Include);
 
+  // The unit loop stands still while the level is paused.
+  if (const Ref<AgentUpdater> updater = GetComponentInChildren<AgentUpdater>(Inactive::Include)) {
+    const Ref<LevelPauser> pauser = levelPauser;
+    updater->isPaused = [pauser] { return pauser && pauser->IsPaused(); };
+  }
   for (const Ref<LevelHooks::IAwake>& awake : Collect<LevelHooks::IAwake>(*this))
     awake->OnAwake(this);
   setupCoroutines = Collect<LevelHooks::ISetupIslandCoroutine>(*this);
@@ -136,6 +142,8 @@ void IslandGameplayManager::EnterLevel() {
       for (const Shared<HeroDefinition>& hero : save->heroes)
         if (hero && hero->Available()) heroes.push_back(hero);
     }
+    Log::Info("Deploying {} of {} heroes", heroes.size(),
+              SaveOf(currentIsland) ? SaveOf(currentIsland)->heroes.size() : 0);
     if (squadSpawner) squadSpawner->SpawnEnglishSquads(heroes);
   } else if (states && states->loadout) {
     states->loadout->SetActive(true);
