@@ -18,6 +18,8 @@
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/look/mono_hero.h"
+#include "game/navigation/fields/tri_flow_behaviour.h"
+#include "game/navigation/mesh/navigation_mesh.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_stats.h"
@@ -107,6 +109,15 @@ bool IslandGameplayManager::WantsTutorial() const {
 void IslandGameplayManager::EnterIsland(Ref<Island> island) {
   if (states && states->root) states->root->SetActive(true);
   currentIsland = island;
+  // The units of the level walk on its island's mesh, and each side's presence field follows the
+  // other side's agents.
+  if (island) NavigationMesh::SetInstance(island->navMesh());
+  for (const Ref<Faction>& side :
+       {island ? island->english : Ref<Faction>(), island ? island->vikings : Ref<Faction>()}) {
+    if (!side || !side->presenceObj) continue;
+    const Ref<Faction> enemy = side->enemy;
+    side->presenceObj->enemyHasAgents = [enemy] { return enemy && !enemy->agents.empty(); };
+  }
   PlayIsland();
 }
 
@@ -238,6 +249,7 @@ Routine<GenInfo> IslandGameplayManager::LeaveIslandRoutine(bool reset) {
   ClearProfileStates();
   if (island) island->sceneObject->SetActive(false);
   currentIsland = {};
+  NavigationMesh::SetInstance({});
 }
 
 void IslandGameplayManager::CacheProfileStates(CampaignSave& save) {
