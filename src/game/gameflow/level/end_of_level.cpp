@@ -1,5 +1,6 @@
 #include "game/gameflow/level/end_of_level.h"
 
+#include "engine/core/log.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/checkpoint_house.h"
 #include "game/campaign/level_node.h"
@@ -15,6 +16,7 @@
 #include "game/profile/records/campaign_save.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/core/squad.h"
+#include "game/squads/raiders/raid/raid.h"
 #include "game/world/environment/world_weather.h"
 
 namespace skerwind {
@@ -58,6 +60,13 @@ void EndOfLevel::OnWipe(Ref<Island>) { currentIsland = {}; }
 void EndOfLevel::ProcessEOL(Reason why) {
   const Ref<Island> island = currentIsland;
   reason = why;
+  if (island && island->english) {
+    int heroes = 0;
+    for (const Ref<Squad>& squad : island->english->allSquads)
+      if (squad && PlayerSquad(squad).HasHeroAgent()) ++heroes;
+    Log::Info("The level ends {}: {} squads, {} heroes, {} agents", EnumName(why),
+              island->english->allSquads.size(), heroes, island->english->agents.size());
+  }
   const Ref<Village> village = island ? island->village : Ref<Village>();
   if (village) {
     for (const Ref<House>& house : village->houses) {
@@ -174,8 +183,8 @@ bool IslandWinConditions::AllEnglishDeadOrEvac(EvacuationState minState) const {
 
 bool IslandWinConditions::AllEnemiesDefeated() const {
   if (!island) return false;
-  const Ref<ILevelRaid> raid = island->GetComponentInChildren<ILevelRaid>(Inactive::Include);
-  const bool spawned = !raid || raid->AllWavesSpawned();
+  // A raid without waves counts as fully spawned.
+  const bool spawned = !island->raid || island->raid->AllWavesSpawned();
   return spawned && (!island->vikings || island->vikings->agents.empty());
 }
 

@@ -12,6 +12,7 @@
 #include "game/gameflow/level_hooks.h"
 #include "game/islandgen/gen_info.h"
 #include "game/prelude.h"
+#include "game/squads/player/squad_level.h"
 
 namespace skerwind {
 
@@ -23,15 +24,17 @@ class EndOfLevel;
 class HeroDefinition;
 class Island;
 class IslandStateTree;
-class ISquadDeployer;
+class SquadSelector;
+class SquadSpawner;
 class LevelCamera;
 class LevelLeaver;
 class LevelPauser;
+class State;
 
 /// The one manager of a level, on the root of the level's scene. It finds the level's services
 /// below itself once, hands them to everyone, and runs the level hooks of the components below it,
 /// inactive ones too, in hierarchy order, through a level's life: play, replay, wipe and leave.
-class IslandGameplayManager : public Component, public IGameSetup {
+class IslandGameplayManager : public Component, public IGameSetup, public ISquadLevel {
  public:
   REFLECT(IslandGameplayManager, Component);
 
@@ -44,7 +47,8 @@ class IslandGameplayManager : public Component, public IGameSetup {
   Ref<IslandStateTree> states;
   Ref<LevelCamera> levelCamera;
   Ref<LevelPauser> levelPauser;
-  Ref<ISquadDeployer> squadSpawner;
+  Ref<SquadSpawner> squadSpawner;
+  Ref<SquadSelector> squadSelector;
   Ref<CoinDispenser> coinDispenser;
   Ref<EndOfLevel> endOfLevel;
   Ref<LevelLeaver> levelLeaver;
@@ -62,8 +66,9 @@ class IslandGameplayManager : public Component, public IGameSetup {
   void PlayIsland();
   /// Into the tutorial when the level wants it, else into the loadout screen.
   void EnterLevel();
-  void EnglishDeployBegin();
-  void EnglishDeployComplete();
+  void EnglishDeployBegin() override;
+  void EnglishDeployComplete() override;
+  Ref<State> SquadSelectedState() override;
   void CallFirstWave();
 
   Routine<GenInfo> PlayIslandRoutine();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/core/transform.h"
 #include "game/foundation/records/shared.h"
 #include "game/prelude.h"
 
@@ -32,22 +33,6 @@ class IPlayerSquad {
   virtual int StoneCoins() const = 0;
   /// Where the stone's coins appear; empty without a stone.
   virtual Ref<Transform> StoneCoinSpawn() const = 0;
-};
-
-/// What the level asks of the island's raid.
-class ILevelRaid {
- public:
-  virtual ~ILevelRaid() = default;
-  /// True for a raid without waves.
-  virtual bool AllWavesSpawned() const = 0;
-  virtual int TotalRaiders() const = 0;
-};
-
-/// Deploys the player's squads for heroes; below the level's manager.
-class ISquadDeployer {
- public:
-  virtual ~ISquadDeployer() = default;
-  virtual void SpawnEnglishSquads(std::vector<Shared<HeroDefinition>> heroes) = 0;
 };
 
 }  // namespace skerwind
