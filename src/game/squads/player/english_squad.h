@@ -37,8 +37,6 @@ class EnglishSquad : public Squad, public IPlayerSquad {
   bool Alive() const override { return Squad::Alive() && HeroAlive(); }
   void ReportDead(Ref<Agent> agent) override;
   void LevelEnded(int reason) override;
-<<<<<<< HEAD
-=======
 
   // What the level's end, its coins and its leaving ask of the squad. Until its abilities come,
   // its evacuation is never asked for and it has no philosopher's stone.
@@ -49,7 +47,6 @@ class EnglishSquad : public Squad, public IPlayerSquad {
   EvacuationState Evacuation() const override { return EvacuationState::None; }
   int StoneCoins() const override { return 0; }
   Ref<Transform> StoneCoinSpawn() const override { return {}; }
->>>>>>> level
   void Setup() override;
   std::string GetAgentName(const Ref<Agent>& templateAgent) override;
   void OnDestroy() override;
