@@ -23,6 +23,7 @@
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/navigation/spots/nav_spotter.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/squads/raiders/viking_reference.h"
 
 namespace lab {
 
@@ -93,6 +94,16 @@ IslandTrial::IslandTrial(const Level& level) : parts(std::make_unique<Parts>()) 
     give(LevelObjectReference::Key::Grass, grass);
   }
   parts->level->minimumBeach = level.minimumBeach;
+  state->wavesCount = static_cast<uint8_t>(level.waves);
+  state->bountyPerWave = static_cast<int16_t>(level.bountyPerWave);
+  if (const Ref<SceneObject> kinds = Assets::FindTemplate("LevelAssignment")) {
+    for (const std::string& name : level.enemies) {
+      for (const Ref<VikingReference>& kind :
+           kinds->GetComponentsInChildren<VikingReference>(Inactive::Include)) {
+        if (kind->sceneObject->Name() == name) parts->level->enemies.push_back(kind);
+      }
+    }
+  }
   parts->level->Setup(state);
   parts->campaign->levels.push_back(parts->level);
   save->levelStates.push_back(state);

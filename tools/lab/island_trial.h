@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/gfx/image.h"
@@ -26,6 +27,10 @@ class IslandTrial {
     int coinTarget = 8;
     bool church = false;
     std::string tiles;  ///< The tile set that picks the island's style; none keeps the plain kit.
+    /// The level's raid: its waves, their worth and the raider kinds, by name; none sends no ships.
+    int waves = 0;
+    int bountyPerWave = 0;
+    std::vector<std::string> enemies;
   };
 
   struct Result {

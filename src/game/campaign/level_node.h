@@ -14,6 +14,7 @@ class HeroDefinition;
 class HeroUpgradeDefinition;
 class IslandProxy;
 class LevelState;
+class Longship;
 class VikingReference;
 
 /// One level on the campaign map, made by the level spawner from the level-node template for one
@@ -91,16 +92,21 @@ class LevelNode : public CampaignComponent {
   Shared<AnimatedState> available;
   Shared<AnimatedState> visible;
   std::vector<Ref<VikingReference>> enemies;
+  /// The ship templates its raid may use, by ascending deck area; none leaves the raid's own.
+  std::vector<Ref<Longship>> possibleShips;
   float minimumBeach = 1;  ///< The least beach that its island must offer.
   /// Carries its island through generation; made with the record.
   std::shared_ptr<IslandProxy> islandProxy;
   Ref<CampaignDifficultySettings> diffiucltySettings;
+  int lastReason = 0;  ///< How its last visit ended, an `EndOfLevel::Reason` by its number.
   Event<> onWon;
   Event<> onWiped;
   Event<> onFled;
 
  private:
   Routine<> PlayRoutine();
+  /// The loading phase has entered the island: the level's manager plays it.
+  void OnEntered();
   std::string LocalizedName() const;
 
   int VikingFrontier() const;

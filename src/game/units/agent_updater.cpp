@@ -211,7 +211,7 @@ void Agent::UpdateAllAgents(float dt, float forceDt) {
   for (size_t i = 0; i < allActive.size(); ++i) {
     const Ref<Agent> a = allActive[i];
     if (!a || !a->IsAliveAndGrounded() || !a->enemyData.entity) continue;
-    if (const Ref<Brain> entity = a->enemyData.entity.As<Brain>()) entity->OnProximity(a);
+    a->enemyData.entity->OnProximity(a);
     const Ref<Agent> e = a->EnemyAgent();
     if (e && e->IsAliveAndGrounded() && e->EnemyAgent() != a.Get() && a->brain)
       a->brain->OnProximity(e);

@@ -54,7 +54,7 @@ class Brain : public AgentComponent, public triflow::ITriFlowObject {
   void RemoveAction(IBrainAction* action);
   triflow::Data TriFlowData();
   /// The unit loop's news that `other` is near; see docs/units.md.
-  virtual void OnProximity(Ref<Agent> other) {}
+  void OnProximity(Ref<Agent> other) override {}
   void DebugMessage(std::string_view) {}
 
   std::vector<IBrainAction*> actions;

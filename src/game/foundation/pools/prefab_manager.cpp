@@ -5,6 +5,7 @@
 #include "engine/gfx/mesh.h"
 #include "engine/physics/collider.h"
 #include "game/heroes/abilities/upgrade_component.h"
+#include "game/squads/core/squad.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_template.h"
 #include "game/units/ragdoller.h"
@@ -13,8 +14,8 @@ namespace skerwind {
 
 DECLARE(PrefabManager) {
   FIELDS(jumpTrail, corpseMeshes, corpseMaterial, ragdoll, activeAbilityAudioMixerSnapshot,
-         normalAudioMixerSnapshot, defaultGraphicParentColor, landingBoxCollider, englishSquad,
-         militiaTemplate, universalUpgrades);
+         normalAudioMixerSnapshot, defaultGraphicParentColor, landingBoxCollider, vikingSquad,
+         englishSquad, militiaTemplate, universalUpgrades);
 }
 
 }  // namespace skerwind

@@ -8,6 +8,7 @@
 
 namespace skerwind {
 
+class Agent;
 class NavigationMesh;
 struct Vert;
 
@@ -17,6 +18,8 @@ namespace triflow {
 class ITriFlowObject {
  public:
   virtual ~ITriFlowObject() = default;
+  /// The unit loop's news that `other`, of the other side, has this as its nearest enemy.
+  virtual void OnProximity(Ref<Agent> other) {}
 };
 
 /// The record of one reporting entity, carried through the field to the vertices it is nearest.

@@ -1,16 +1,38 @@
 #include "game/squads/raiders/viking_reference.h"
 
 #include "engine/gfx/sprite.h"
+#include "game/campaign/campaign.h"
+#include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_state_object_references.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/units/agent.h"
 
 namespace skerwind {
+namespace {
 
-DECLARE(VikingReference) { FIELDS(bounty, sprite2); }
+CampaignSave* CurrentSave() {
+  const Ref<CampaignManager> manager = CampaignManager::Instance();
+  const Ref<Campaign> campaign = manager ? manager->GetCampaign() : Ref<Campaign>();
+  return campaign ? campaign->CampaignSave().get() : nullptr;
+}
+
+}  // namespace
+
+DECLARE(VikingReference) { FIELDS(viking, type, bounty, sprite2, approachAudioId, arriveAudioId); }
 
 std::vector<LevelObjectReference> VikingReference::GetAssignments() {
   return {{key, *sceneObject}};
 }
 
 void VikingReference::OnGameAwake() { LevelStateObjectReferences::AddToDict(sceneObject); }
+
+void VikingReference::Saw() const {
+  if (CampaignSave* save = CurrentSave()) save->Saw(type);
+}
+
+bool VikingReference::seen() const {
+  const CampaignSave* save = CurrentSave();
+  return save && save->HasEverSeen(type);
+}
 
 }  // namespace skerwind

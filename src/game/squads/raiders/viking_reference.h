@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/campaigngen/assignment/level_assigners.h"
+#include "game/foundation/audio/sound_event_reference.h"
+#include "game/squads/raiders/viking_type.h"
 
 namespace engine {
 class Sprite;
@@ -8,8 +10,11 @@ class Sprite;
 
 namespace skerwind {
 
+class Agent;
+
 /// Names one kind of raider. As a candidate of the level assignment it gives a level that kind;
-/// the level's record keeps this object's name, so it is never renamed.
+/// the level's record keeps this object's name, so it is never renamed. It also says which unit
+/// template the kind's raiders are made from and which music their waves play.
 class VikingReference : public LevelAssigner, public IGameSetup {
  public:
   REFLECT(VikingReference, LevelAssigner);
@@ -18,8 +23,18 @@ class VikingReference : public LevelAssigner, public IGameSetup {
   /// Registers this object under its name.
   void OnGameAwake() override;
 
+  /// The template that raiders of this kind are made from.
+  Ref<Agent> agent() const { return viking; }
+  /// Records in the current campaign's save that the player has met this kind.
+  void Saw() const;
+  bool seen() const;
+
+  Ref<Agent> viking;
+  VikingType type = VikingType::Sword;
   float bounty = 1;     ///< Its worth in bounty points; above 0.
   Ref<Sprite> sprite2;  ///< Its portrait.
+  SoundEventReference approachAudioId{"Mus/VikingSwordWave"};
+  SoundEventReference arriveAudioId{"Mus/VikingSwordSting"};
 };
 
 }  // namespace skerwind

@@ -1,0 +1,76 @@
+#include <gmock/gmock.h>
+
+#include "engine/animation/animator.h"
+#include "engine/content/assets.h"
+#include "engine/core/clone.h"
+#include "game/navigation/mesh/navigation_mesh.h"
+#include "game/squads/raiders/raid/landing.h"
+#include "game/world/ships/longship.h"
+#include "support/engine_test.h"
+
+namespace skerwind::test {
+namespace {
+
+/// A small longship sailing in along a straight way of `seconds`, without an island.
+class LongshipTest : public ::test::EngineTest {
+ protected:
+  Ref<Longship> Sail(float seconds) {
+    const Ref<Landing> landing = Make<Landing>();
+    landing->shipTravel.startPos = Vec3(0, 0, 6);
+    landing->shipTravel.endPos = Vec3(0);
+    landing->shipTravel.distance = 6;
+    landing->shipTravel.duration = seconds;
+    landing->shipTravel.fleeDuration = seconds;
+    landing->dir = Vec3(0, 0, 1);
+    const Ref<Longship> ship =
+        Instantiate(Assets::Template<Longship>("LongshipSmall"), landing->transform);
+    ship->Setup(landing);
+    ship->onShipArrival.Add(ship, [this] { ++arrivals; });
+    return ship;
+  }
+
+  int arrivals = 0;
+};
+
+TEST_F(LongshipTest, ItAnnouncesItselfTwoSecondsBeforeItLands) {
+  const Ref<Longship> ship = Sail(3);
+  RunFor(0.9f);
+  EXPECT_EQ(arrivals, 0);
+  RunFor(0.2f);
+  EXPECT_EQ(arrivals, 1);
+  RunFor(3);
+  EXPECT_EQ(arrivals, 1);
+  EXPECT_GE(ship->interpolator, 1);
+  EXPECT_LT(Distance(ship->transform->Position(), Vec3(0)), 1e-4f);
+}
+
+TEST_F(LongshipTest, AShortWayInIsNeverAnnounced) {
+  Sail(2);
+  RunFor(3);
+  EXPECT_EQ(arrivals, 0);
+}
+
+TEST_F(LongshipTest, ALongFrameBringsItToTheBeachAndLandsIt) {
+  // Frames are at most a third of a second long.
+  const Ref<Longship> ship = Sail(0.5f);
+  RunFrames(2, 0.3f);
+  EXPECT_GT(ship->interpolator, 1);
+  EXPECT_LT(Distance(ship->transform->Position(), Vec3(0)), 1e-4f);
+  // The landing plays out to its end, and only then is the ship beached.
+  EXPECT_FALSE(ship->landed);
+  RunFor(1.2f);
+  EXPECT_TRUE(ship->landed);
+}
+
+TEST_F(LongshipTest, ItsDeckIsCentredWithItsBowAhead) {
+  const Ref<Longship> ship = Sail(3);
+  EXPECT_NEAR(ship->bounds.center.x, 0, 1e-3f);
+  EXPECT_NEAR(ship->bounds.center.z, 0, 1e-3f);
+  EXPECT_FALSE(ship->navigationMesh->OnIsland());
+  EXPECT_GT(ship->navigationMesh->tris.size(), 0u);
+  EXPECT_TRUE(ship->haveAllSpawned() || !ship->hasAnyVikings());
+  EXPECT_EQ(ship->lookDir(), Vec3(0, 0, -1));
+}
+
+}  // namespace
+}  // namespace skerwind::test

@@ -1,0 +1,266 @@
+#include <gmock/gmock.h>
+
+#include <limits>
+
+#include "engine/content/assets.h"
+#include "engine/content/scenes.h"
+#include "engine/core/clone.h"
+#include "engine/core/time.h"
+#include "game/gameflow/island/island.h"
+#include "game/squads/raiders/raid/landing.h"
+#include "game/squads/raiders/raid/raid.h"
+#include "game/squads/raiders/raid/raid_driver.h"
+#include "game/squads/raiders/raid/raid_records.h"
+#include "game/squads/raiders/viking_reference.h"
+#include "game/units/agent.h"
+#include "game/world/ships/longship.h"
+#include "lab/island_trial.h"
+#include "support/engine_test.h"
+#include "support/posted_sounds.h"
+
+namespace skerwind::test {
+namespace {
+
+/// A raid of hand-made waves, each a group whose landings start at the given offsets.
+class RaidTest : public ::test::EngineTest {
+ protected:
+  Ref<Raid> MakeRaid(const std::vector<std::pair<float, std::vector<float>>>& waves) {
+    const Ref<Raid> raid = Make<Raid>();
+    for (const auto& [start, offsets] : waves) {
+      const Ref<Wave> wave = Make<Wave>(raid->transform);
+      wave->raid = raid;
+      wave->waveStartTime = start;
+      wave->timeSpreadGroup = 0;
+      wave->timeSpreadShip = 1;
+      const Ref<ShipGroup> group = Make<ShipGroup>(wave->transform);
+      wave->AddShipGroup(group);
+      for (float offset : offsets) {
+        const Ref<Landing> landing = Make<Landing>(group->transform);
+        group->AddLanding(landing);
+        landing->timeOffset = offset;
+      }
+      wave->RefreshLandings();
+      raid->waves.push_back(wave);
+    }
+    return raid;
+  }
+
+  /// Runs the raid's clock frame by frame as its driver would; the seconds at which each wave
+  /// began.
+  static std::vector<float> BeginTimes(const Ref<Raid>& raid, float seconds) {
+    std::vector<float> begun;
+    const auto handler =
+        raid->OnBeginWave.Add(raid, [&begun](int) { begun.push_back(Time::Now()); });
+    const float start = Time::Now();
+    while (Time::Now() - start < seconds) {
+      RunFrames(1);
+      raid->MaybeLaunchWaves();
+    }
+    raid->OnBeginWave.Remove(handler);
+    for (float& t : begun) t -= start;
+    return begun;
+  }
+};
+
+TEST_F(RaidTest, AWaveWaitsUntilThePreviousHasLaunchedEveryShip) {
+  // The first wave's last ship sets out 30 s in, after the second wave's start time.
+  const Ref<Raid> raid = MakeRaid({{0, {0, 30}}, {25, {0}}, {48, {0}}});
+  EXPECT_EQ(raid->GetCurrentWaveIdx(), -1);
+  const std::vector<float> begun = BeginTimes(raid, 60);
+  ASSERT_EQ(begun.size(), 3u);
+  EXPECT_NEAR(begun[0], kFrame, 1e-3);
+  // The call that finds the first wave all launched only moves on; the next one begins.
+  EXPECT_GT(begun[1], 30);
+  EXPECT_LT(begun[1], 30 + 4 * kFrame);
+  EXPECT_NEAR(begun[2], 48, 2 * kFrame);
+  EXPECT_EQ(raid->GetCurrentWaveIdx(), 2);
+  EXPECT_EQ(raid->GetTimeToNextWave(), std::numeric_limits<float>::max());
+}
+
+TEST_F(RaidTest, TheCurrentWaveIsTheOneJustBegun) {
+  const Ref<Raid> raid = MakeRaid({{0, {0}}, {10, {0}}});
+  RunFrames(1);
+  ASSERT_TRUE(raid->MaybeLaunchWaves());
+  EXPECT_EQ(raid->GetCurrentWaveIdx(), 0);
+  EXPECT_NEAR(raid->GetTimeToNextWave(), 10 - kFrame, 1e-3);
+  EXPECT_EQ(raid->GetWaveStartTime(1), 10);
+  EXPECT_EQ(raid->GetWaveStartTime(7), 0);
+}
+
+TEST_F(RaidTest, ARaidWithoutWavesIsOverFromTheStart) {
+  const Ref<Raid> raid = Make<Raid>();
+  EXPECT_TRUE(raid->AllWavesLaunched());
+  EXPECT_TRUE(raid->AllWavesSpawned());
+  EXPECT_TRUE(raid->AllEnemiesDefeated());
+  EXPECT_FALSE(raid->GetFirstLanding());
+  EXPECT_EQ(raid->GetCurrentWaveIdx(), -1);
+  EXPECT_EQ(raid->GetTimeToNextWave(), std::numeric_limits<float>::max());
+  RunFrames(1);
+  EXPECT_FALSE(raid->MaybeLaunchWaves());
+  EXPECT_EQ(raid->timer, 0);
+}
+
+TEST_F(RaidTest, AWipeStopsTheMusicOfAWaveStillApproachingAndStartsAgain) {
+  ::test::PostedSounds sounds;
+  const Ref<Raid> raid = MakeRaid({{0, {0, 5}}, {8, {0}}});
+  BeginTimes(raid, 2);
+  EXPECT_THAT(sounds.Take(), testing::Contains("Mus/VikingSwordWave"));
+  raid->waves[0]->hasArrived = false;
+  for (Routine<GenInfo> wipe = raid->OnIslandWipe({}); wipe.Step();) {
+  }
+  EXPECT_THAT(sounds.Take(), testing::Contains("Stop Mus/VikingSwordWave"));
+  EXPECT_EQ(raid->waveIndex, 0);
+  EXPECT_EQ(raid->timer, 0);
+  EXPECT_FALSE(raid->waves[0]->triggered);
+  // An arrived wave is quiet already: its wipe posts nothing.
+  raid->waves[1]->triggered = raid->waves[1]->hasArrived = true;
+  raid->waves[1]->Reset();
+  EXPECT_THAT(sounds.Take(), testing::Not(testing::Contains("Stop Mus/VikingSwordWave")));
+  // Replayed, the same waves begin at the same times.
+  for (Wave* wave : {raid->waves[0].Get(), raid->waves[1].Get()}) wave->RefreshLandings();
+  const std::vector<float> again = BeginTimes(raid, 12);
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_NEAR(again[1], 8, 2 * kFrame);
+}
+
+TEST_F(RaidTest, TheDriverCuesTheFirstWaveAFrameLateAndAnnouncesTheLast) {
+  struct Case {
+    int waves;
+    std::vector<std::string> cues;
+  };
+  const Case cases[] = {{1, {"Mus/StartWave"}}, {3, {"Mus/StartWave", "Mus/LastWave"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.waves);
+    ::test::PostedSounds sounds;
+    std::vector<std::pair<float, std::vector<float>>> plan;
+    for (int w = 0; w < c.waves; ++w) plan.push_back({w * 3.0f, {0}});
+    const Ref<Raid> raid = MakeRaid(plan);
+    const Ref<RaidDriver> driver = Make<RaidDriver>();
+    driver->Bind(raid);
+    RunFrames(1);
+    EXPECT_TRUE(driver->wantFirstWaveSound);
+    std::vector<std::string> cues;
+    for (int frame = 0; frame < 12 * 30; ++frame) {
+      for (const std::string& name : sounds.Take()) {
+        if (name.starts_with("Mus/StartWave") || name.starts_with("Mus/LastWave"))
+          cues.push_back(name);
+      }
+      RunFrames(1);
+    }
+    EXPECT_EQ(cues, c.cues);
+    Destroy(driver->sceneObject);
+    Destroy(raid->sceneObject);
+    RunFrames(1);
+  }
+}
+
+TEST_F(RaidTest, AWipeRightAfterTheFirstWaveDropsItsCue) {
+  ::test::PostedSounds sounds;
+  const Ref<Raid> raid = MakeRaid({{0, {0}}});
+  const Ref<RaidDriver> driver = Make<RaidDriver>();
+  driver->Bind(raid);
+  RunFrames(1);
+  ASSERT_TRUE(driver->wantFirstWaveSound);
+  driver->OnWipe({});
+  RunFrames(3);
+  EXPECT_THAT(sounds.Take(), testing::Not(testing::Contains("Mus/StartWave")));
+}
+
+TEST_F(RaidTest, ALoadNeverOutgrowsTheBiggestShipNorFallsBelowOne) {
+  const Ref<Raid> raid = Make<Raid>();
+  raid->defaultShips = {Assets::Template<Longship>("LongshipSmall"),
+                        Assets::Template<Longship>("LongshipLarge")};
+  const Ref<ShipLoad> load = Make<ShipLoad>();
+  load->vikingRef = Make<VikingReference>();
+  load->vikingRef->viking = Assets::Template<Agent>("Sword");
+  const int fits = RoundToInt(raid->defaultShips[1]->area() / load->vikingRef->viking->Area());
+  const struct {
+    int wanted, count;
+  } cases[] = {{0, 1}, {-3, 1}, {5, 5}, {fits, fits}, {1000, fits}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wanted);
+    Raid::RaidModifier::SetLoadCount(*raid, *load, c.wanted);
+    EXPECT_EQ(load->count, c.count);
+  }
+}
+
+TEST_F(RaidTest, TheBountyMultiplierStepsFromOneToFiveAndBack) {
+  std::vector<float> seen;
+  for (int i = 0; i < 6; ++i) {
+    Raid::RaidModifier::ModRaidMultiplier();
+    seen.push_back(Raid::bountyMultiplier);
+  }
+  EXPECT_EQ(seen, (std::vector<float>{2, 3, 4, 5, 1, 2}));
+  Raid::bountyMultiplier = 1;
+}
+
+TEST_F(RaidTest, TheShipsHoldTwoNineAndNineteenSwordsmenSmallestFirst) {
+  const float swordsman = Assets::Template<Agent>("Sword")->Area();
+  const Ref<Raid> raid = Assets::Template<Raid>("Raid");
+  std::vector<int> crews;
+  for (const Ref<Longship>& ship : raid->defaultShips)
+    crews.push_back(RoundToInt(ship->area() / swordsman));
+  EXPECT_EQ(crews, (std::vector<int>{2, 9, 19}));
+}
+
+TEST_F(RaidTest, AnIslandsRaidIsPlacedOnItsBeachesTheSameWayEveryTime) {
+  Scenes::Load("Modules");
+  const auto generate = [] {
+    lab::IslandTrial trial({.seed = 4,
+                            .size = {9, 2, 9},
+                            .minimumBeach = 6,
+                            .coinTarget = 9,
+                            .waves = 3,
+                            .bountyPerWave = 21,
+                            .enemies = {"Sword", "SwordShield"}});
+    trial.Run();
+    const Ref<Raid> raid = trial.island()->raid;
+    std::vector<float> plan;
+    float lastStart = -1;
+    for (const Ref<Wave>& wave : raid->waves) {
+      // Each wave starts at least the least spacing after the one before.
+      if (lastStart >= 0) EXPECT_GE(wave->waveStartTime - lastStart, 20);
+      lastStart = wave->waveStartTime;
+      plan.push_back(wave->waveStartTime);
+      for (const Ref<ShipGroup>& group : wave->shipGroups) {
+        for (const Ref<Landing>& landing : group->landings) {
+          EXPECT_TRUE(landing->placed);
+          EXPECT_GE(landing->shipPrefab->area(), landing->agentArea() - 1e-4f);
+          plan.push_back(landing->pos().x);
+          plan.push_back(landing->pos().z);
+        }
+      }
+    }
+    EXPECT_EQ(raid->numWaves(), 3);
+    EXPECT_GE(raid->bounty(), 3 * 21);
+    return plan;
+  };
+  EXPECT_EQ(generate(), generate());
+}
+
+/// The ship's way in and beached hull as boxes in space and time.
+TEST(LandingBoxes, HullsOnOneSpotAlwaysMeetWaysInAtOtherTimesDoNot) {
+  using ColCube = Landing::ColCube;
+  const Vec3 out(0, 0, 1);
+  // Two ships beached at the same point meet however far apart they arrive.
+  const ColCube early(out, Vec3(0), 1, 0.3f, 0.1f * 10, Landing::kStandTop);
+  const ColCube late(out, Vec3(0), 1, 0.3f, 0.1f * 300, Landing::kStandTop);
+  EXPECT_TRUE(early.CheckBox(late));
+  // Two ways in that cross in space, a minute apart in time, do not.
+  const ColCube first(Vec3(-5, 0.1f * 0, 0), Vec3(5, 0.1f * 30, 0), 0.3f, 1);
+  const ColCube second(Vec3(0, 0.1f * 60, -5), Vec3(0, 0.1f * 90, 5), 0.3f, 1);
+  EXPECT_FALSE(first.CheckBox(second));
+  const ColCube same(Vec3(0, 0.1f * 10, -5), Vec3(0, 0.1f * 20, 5), 0.3f, 1);
+  EXPECT_TRUE(first.CheckBox(same));
+}
+
+TEST(LandingTravel, WithoutTheHazeAShipStartsSixOutAndFleesAtItsOwnSpeed) {
+  const Landing::ShipTravel travel(Vec3(1, 0, 2), Vec3(0, 0, -1), 0.6f, 0.3f, {});
+  EXPECT_FLOAT_EQ(travel.startPos.z, 8);
+  EXPECT_FLOAT_EQ(travel.distance, 6);
+  EXPECT_FLOAT_EQ(travel.duration, 10);
+  EXPECT_FLOAT_EQ(travel.fleeDuration, 2 * travel.duration);
+}
+
+}  // namespace
+}  // namespace skerwind::test
