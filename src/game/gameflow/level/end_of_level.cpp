@@ -1,5 +1,6 @@
 #include "game/gameflow/level/end_of_level.h"
 
+#include "engine/core/log.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/checkpoint_house.h"
 #include "game/campaign/level_node.h"
@@ -59,6 +60,13 @@ void EndOfLevel::OnWipe(Ref<Island>) { currentIsland = {}; }
 void EndOfLevel::ProcessEOL(Reason why) {
   const Ref<Island> island = currentIsland;
   reason = why;
+  if (island && island->english) {
+    int heroes = 0;
+    for (const Ref<Squad>& squad : island->english->allSquads)
+      if (squad && PlayerSquad(squad).HasHeroAgent()) ++heroes;
+    Log::Info("The level ends {}: {} squads, {} heroes, {} agents", EnumName(why),
+              island->english->allSquads.size(), heroes, island->english->agents.size());
+  }
   const Ref<Village> village = island ? island->village : Ref<Village>();
   if (village) {
     for (const Ref<House>& house : village->houses) {

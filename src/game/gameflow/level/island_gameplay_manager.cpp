@@ -14,18 +14,21 @@
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/level/level_leaver.h"
 #include "game/gameflow/level/level_pauser.h"
-#include "game/squads/player/squad_selector.h"
-#include "game/squads/player/squad_spawner.h"
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/look/mono_hero.h"
+#include "game/navigation/fields/tri_flow_behaviour.h"
+#include "game/navigation/mesh/navigation_mesh.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_stats.h"
 #include "game/profile/records/user_save.h"
 #include "game/squads/core/faction.h"
+#include "game/squads/player/squad_selector.h"
+#include "game/squads/player/squad_spawner.h"
 #include "game/units/agent.h"
+#include "game/units/agent_updater.h"
 #include "game/world/audio/audio_event_buffer.h"
 #include "game/world/audio/audio_state_listener.h"
 #include "game/world/camera/level_camera.h"
@@ -66,6 +69,11 @@ void IslandGameplayManager::OnGameAwake() {
   endOfLevel = GetComponentInChildren<EndOfLevel>(Inactive::Include);
   levelLeaver = GetComponentInChildren<LevelLeaver>(Inactive::Include);
 
+  // The unit loop stands still while the level is paused.
+  if (const Ref<AgentUpdater> updater = GetComponentInChildren<AgentUpdater>(Inactive::Include)) {
+    const Ref<LevelPauser> pauser = levelPauser;
+    updater->isPaused = [pauser] { return pauser && pauser->IsPaused(); };
+  }
   for (const Ref<LevelHooks::IAwake>& awake : Collect<LevelHooks::IAwake>(*this))
     awake->OnAwake(this);
   setupCoroutines = Collect<LevelHooks::ISetupIslandCoroutine>(*this);
@@ -101,6 +109,15 @@ bool IslandGameplayManager::WantsTutorial() const {
 void IslandGameplayManager::EnterIsland(Ref<Island> island) {
   if (states && states->root) states->root->SetActive(true);
   currentIsland = island;
+  // The units of the level walk on its island's mesh, and each side's presence field follows the
+  // other side's agents.
+  if (island) NavigationMesh::SetInstance(island->navMesh());
+  for (const Ref<Faction>& side :
+       {island ? island->english : Ref<Faction>(), island ? island->vikings : Ref<Faction>()}) {
+    if (!side || !side->presenceObj) continue;
+    const Ref<Faction> enemy = side->enemy;
+    side->presenceObj->enemyHasAgents = [enemy] { return enemy && !enemy->agents.empty(); };
+  }
   PlayIsland();
 }
 
@@ -136,6 +153,8 @@ void IslandGameplayManager::EnterLevel() {
       for (const Shared<HeroDefinition>& hero : save->heroes)
         if (hero && hero->Available()) heroes.push_back(hero);
     }
+    Log::Info("Deploying {} of {} heroes", heroes.size(),
+              SaveOf(currentIsland) ? SaveOf(currentIsland)->heroes.size() : 0);
     if (squadSpawner) squadSpawner->SpawnEnglishSquads(heroes);
   } else if (states && states->loadout) {
     states->loadout->SetActive(true);
@@ -230,6 +249,7 @@ Routine<GenInfo> IslandGameplayManager::LeaveIslandRoutine(bool reset) {
   ClearProfileStates();
   if (island) island->sceneObject->SetActive(false);
   currentIsland = {};
+  NavigationMesh::SetInstance({});
 }
 
 void IslandGameplayManager::CacheProfileStates(CampaignSave& save) {

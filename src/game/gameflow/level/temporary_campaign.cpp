@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
@@ -21,7 +22,6 @@
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/level/level_leaver.h"
-#include "game/squads/player/squad_spawner.h"
 #include "game/gameflow/meta_menu_helpers.h"
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
@@ -31,12 +31,35 @@
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
 #include "game/profile/records/user_save.h"
+#include "game/squads/player/squad_spawner.h"
 
 namespace skerwind {
 
 class TemporaryCampaign : public Component {
  public:
   REFLECT(TemporaryCampaign, Component);
+
+  static constexpr int kStartingHeroes = 2;
+
+  static void AddHero(CampaignSave& save, int id, bool recruited) {
+    auto hero = std::make_shared<HeroDefinition>(id);
+    hero->recruited = recruited;
+    hero->nameTerm = fmt::format("Hero {}", id + 1);
+    hero->SetColor(
+        Color::FromHsv(std::fmod(0.13f + 0.37f * static_cast<float>(id), 1.0f), 0.62f, 0.74f));
+    save.heroes.push_back(hero);
+  }
+
+  /// Every hero up to the highest that a level names, each at its place in the list.
+  static void EnsureHeroes(CampaignSave& save) {
+    int count = kStartingHeroes;
+    for (const Shared<LevelState>& level : save.levelStates)
+      if (level) count = std::max(count, level->heroId + 1);
+    while (static_cast<int>(save.heroes.size()) < count) {
+      const int id = static_cast<int>(save.heroes.size());
+      AddHero(save, id, id < kStartingHeroes);
+    }
+  }
 
   /// The most squads deployed at once.
   int maxSquads = 4;
@@ -108,6 +131,8 @@ class TemporaryCampaign : public Component {
     Profile::userSave->campaignPrefs.skipTutorial = true;
     const Shared<CampaignSave> save = Profile::CreateNewCampaign(seed);
     save->prefs.skipTutorial = true;
+    // The two heroes that every campaign starts with, until the roster is generated.
+    EnsureHeroes(*save);
     if (const std::optional<std::string> word = Argument("--difficulty")) {
       for (const Difficulty difficulty :
            {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard, Difficulty::VeryHard}) {
@@ -132,6 +157,8 @@ class TemporaryCampaign : public Component {
       MetaMenuHelpers::ExitToMainMenu();
       return;
     }
+    // The heroes who wait on the levels, unrecruited.
+    EnsureHeroes(*campaign->CampaignSave());
     Ref<LevelNode> next;
     if (const std::optional<int> wanted = NumberArgument("--level"); wanted && !jumped) {
       jumped = true;

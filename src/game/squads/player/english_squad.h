@@ -38,12 +38,12 @@ class EnglishSquad : public Squad, public IPlayerSquad {
   void ReportDead(Ref<Agent> agent) override;
   void LevelEnded(int reason) override;
 
-  // What the level's end, its coins and its leaving ask of the squad. It has no evacuation and
-  // no philosopher's stone until its abilities come.
+  // What the level's end, its coins and its leaving ask of the squad. Until its abilities come,
+  // its evacuation is never asked for and it has no philosopher's stone.
   Shared<HeroDefinition> HeroRecord() const override { return hero; }
   bool HasHeroAgent() const override { return static_cast<bool>(HeroAgent()); }
   bool SquadAlive() const override { return Alive(); }
-  bool HasEvacuation() const override { return false; }
+  bool HasEvacuation() const override { return true; }
   EvacuationState Evacuation() const override { return EvacuationState::None; }
   int StoneCoins() const override { return 0; }
   Ref<Transform> StoneCoinSpawn() const override { return {}; }
