@@ -178,6 +178,15 @@ TEST_F(SquadsTest, AnOrderedSquadWalksToItsNewSpotAndFreesTheOldOne) {
   int near = 0;
   for (const Ref<Agent>& agent : squad->agents) near += to->GetDistanceFrom(agent->navPos) < 1.2f;
   EXPECT_EQ(near, 9);
+  // Once all have arrived, every slot faces the spot's way, turned a little up its slope.
+  const Ref<NavSpotFormationSquad> formation = squad->GetComponent<NavSpotFormationSquad>();
+  EXPECT_TRUE(formation->arrived);
+  ASSERT_EQ(formation->orders.size(), 9u);
+  for (const auto& order : formation->orders) {
+    EXPECT_TRUE(order->arrived);
+    const Vec3 facing = NavSpotFormationSquad::Facing(to->lookDir, order->navPos);
+    EXPECT_LT(Distance(order->lookDir, facing), 1e-4f);
+  }
 }
 
 TEST_F(SquadsTest, SwappingTwoSquadsLeavesEachOnTheOthersSpot) {
