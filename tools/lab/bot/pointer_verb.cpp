@@ -212,7 +212,8 @@ int Run(std::span<const std::string> arguments) {
     float bestDistance = 0;
     for (NavSpot* spot : island->navSpotter->navSpots) {
       const Vec2 p = OnScreen(view, spot->navPos.Pos());
-      const bool seen = p.x > 100 && p.y > 100 && p.x < kShotSize.x - 100 && p.y < kShotSize.y - 100;
+      const bool seen =
+          p.x > 100 && p.y > 100 && p.x < kShotSize.x - 100 && p.y < kShotSize.y - 100;
       const float d = Distance(spot->navPos.Pos(), from->navPos.Pos());
       if (seen && !spot->IsOccupied() && d > bestDistance && d < 4) {
         to = spot;
@@ -228,7 +229,8 @@ int Run(std::span<const std::string> arguments) {
     const Ref<NavigatorNavSpotPool> pool = navigator->NavSpots();
     const Ref<TargetNavSpot> marker = pool->MarkerOf(to.Get());
     check("the spots light up", pool->Visible() && marker && marker->IsVisible());
-    PostInput(MouseMoveEvent{OnScreen(view, to->navPos.Pos()).x, OnScreen(view, to->navPos.Pos()).y});
+    PostInput(
+        MouseMoveEvent{OnScreen(view, to->navPos.Pos()).x, OnScreen(view, to->navPos.Pos()).y});
     Frames(20);
     check("the spot under the pointer is highlighted",
           navigator->HoverNavSpot() == to && marker->hoverFraction > 0.5f);
@@ -237,8 +239,7 @@ int Run(std::span<const std::string> arguments) {
                                         fmt::format("pointer-{}-spots.png", options.seed));
     }
     Click(OnScreen(view, to->navPos.Pos()), PointerButton::Right);
-    check("a right click on the spot orders it there",
-          chosen->navSpotOccupant->GetNavSpot() == to);
+    check("a right click on the spot orders it there", chosen->navSpotOccupant->GetNavSpot() == to);
     check("the order ends the selection and the slow motion",
           !selector->SelectedSquad() && std::abs(TimeManager::Current() - 1) < 1e-4f);
     Frames(60);
