@@ -51,9 +51,12 @@ GameSession::~GameSession() {
   if (!temporaryFolder.empty()) std::filesystem::remove_all(temporaryFolder, ignored);
 }
 
-void GameSession::Boot() {
+void GameSession::Boot() { Boot({}); }
+
+void GameSession::Boot(const std::vector<std::string>& arguments) {
   const HangWatch::Task task(hangWatch);
-  const std::string commandLine[] = {"skerwind-lab"};
+  std::vector<std::string> commandLine = {"skerwind-lab"};
+  commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
   skerwind::StartGame(commandLine);
 }
 

@@ -28,6 +28,8 @@ class GameSession {
 
   /// Starts the game as its own program does.
   void Boot();
+  /// The same, with these words after the program's name on its command line.
+  void Boot(const std::vector<std::string>& arguments);
 
   /// Runs one frame. Throws once the game has asked to quit.
   void Step();

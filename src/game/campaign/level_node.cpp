@@ -8,6 +8,7 @@
 #include "game/campaign/level_state_object_references.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/gameflow/island/island.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
@@ -214,15 +215,20 @@ void LevelNode::Play() {
     campaign->CampaignSave()->lastPlayedLevelIdx = levelState->index;
   std::vector<Routine<>> routines;
   routines.push_back(PlayRoutine());
-  LoadingScreen::BeginLoadingPhase(std::move(description),
-                                   {this,
-                                    [] {
-                                      // The level's own manager takes the island from here.
-                                      if (const Ref<Stack> stack = Stack::Instance();
-                                          stack && stack->stateLevel)
-                                        stack->stateLevel->SetActiveTrue();
-                                    }},
+  LoadingScreen::BeginLoadingPhase(std::move(description), {this, &LevelNode::OnEntered},
                                    std::move(routines));
+}
+
+void LevelNode::OnEntered() {
+  // The level's own manager takes the island from here.
+  const Ref<Island> island = islandProxy && islandProxy->island
+                                 ? islandProxy->island->GetComponent<Island>()
+                                 : Ref<Island>();
+  if (const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
+      manager && island)
+    manager->EnterIsland(island);
+  if (const Ref<Stack> stack = Stack::Instance(); stack && stack->stateLevel)
+    stack->stateLevel->SetActiveTrue();
 }
 
 Routine<> LevelNode::PlayRoutine() {

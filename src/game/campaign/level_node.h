@@ -98,12 +98,15 @@ class LevelNode : public CampaignComponent {
   /// Carries its island through generation; made with the record.
   std::shared_ptr<IslandProxy> islandProxy;
   Ref<CampaignDifficultySettings> diffiucltySettings;
+  int lastReason = 0;  ///< How its last visit ended, an `EndOfLevel::Reason` by its number.
   Event<> onWon;
   Event<> onWiped;
   Event<> onFled;
 
  private:
   Routine<> PlayRoutine();
+  /// The loading phase has entered the island: the level's manager plays it.
+  void OnEntered();
   std::string LocalizedName() const;
 
   int VikingFrontier() const;

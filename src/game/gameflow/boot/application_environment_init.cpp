@@ -5,7 +5,19 @@
 
 namespace skerwind::ApplicationEnvironmentInit {
 
+namespace {
+
+std::vector<std::string>& Stored() {
+  static std::vector<std::string> stored;
+  return stored;
+}
+
+}  // namespace
+
+const std::vector<std::string>& CommandLine() { return Stored(); }
+
 void Init(std::span<const std::string> commandLine) {
+  Stored().assign(commandLine.begin(), commandLine.end());
   // Our log carries no stack traces, and failed assertions throw in every build already.
   Screen::maySleep = false;
   std::string line = "Command Line Arguments";

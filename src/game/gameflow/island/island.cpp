@@ -9,6 +9,7 @@
 #include "game/campaign/level_state.h"
 #include "game/foundation/debug/scoped_profiler.h"
 #include "game/gameflow/boot/scene_preloader.h"
+#include "game/gameflow/village/village.h"
 #include "game/islandgen/beaches/beaches.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/islandgen/solver/multi_wave.h"
@@ -19,6 +20,7 @@
 #include "game/render/island/ao_baker.h"
 #include "game/render/island/fog.h"
 #include "game/render/island/painter.h"
+#include "game/squads/core/faction.h"
 #include "game/squads/raiders/raid/raid.h"
 #include "game/world/wind/wind.h"
 
@@ -28,7 +30,7 @@ DECLARE(IslandComponent) {}
 
 DECLARE(Island) {
   FIELDS(state, generated, hasBeenEnteredBefore, size, navManager, navSpotter, moduleContainer,
-         vavuvOpace, painter, aoBaker, fog, wind, raid, beaches);
+         vavuvOpace, painter, aoBaker, fog, wind, raid, beaches, english, vikings, village);
 }
 
 Ref<Island> IslandComponent::island() {

@@ -128,6 +128,8 @@ class MonoHero : public Component, public IHeroGraphics {
   int Seed() const { return seed; }
   Ref<Transform> SrcHead() const { return srcHead; }
   const Shared<HeroDefinition>& HeroDef() const { return heroDef; }
+  /// Points at a new record of the same hero, as when a replay brings back its earlier state.
+  void RelinkHeroDef(Shared<HeroDefinition> def) { heroDef = std::move(def); }
   Ref<RenderTexture> AgentTexture() const { return agentTexture; }
 
   void OnDestroy() override;

@@ -55,6 +55,8 @@ class Squad : public Component {
   virtual void ReportDead(Ref<Agent> agent);
   virtual void ReportDestroyed(Ref<Agent> agent);
   virtual void Setup();
+  /// The level is over, for the reason of `EndOfLevel::Reason` given by its number.
+  virtual void LevelEnded(int reason) {}
   virtual void SpawnAgent(Ref<Agent> templateAgent, int count);
   virtual std::string GetAgentName(const Ref<Agent>& templateAgent);
   Ref<Agent> CreateAgent(Ref<Agent> templateAgent, const NavPos& at);

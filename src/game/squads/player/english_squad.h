@@ -6,6 +6,7 @@
 
 #include "engine/core/routine.h"
 #include "game/foundation/audio/sound_event_reference.h"
+#include "game/gameflow/level/level_seams.h"
 #include "game/squads/core/squad.h"
 #include "game/squads/raiders/viking_type.h"
 
@@ -24,7 +25,7 @@ class Stun;
 
 /// The player's squad: a hero who carries its standard, and soldiers who fill it up to `maxCount`
 /// in formation round its nav spot. It lives only while its hero does.
-class EnglishSquad : public Squad {
+class EnglishSquad : public Squad, public IPlayerSquad {
  public:
   REFLECT(EnglishSquad, Squad);
 
@@ -35,7 +36,17 @@ class EnglishSquad : public Squad {
 
   bool Alive() const override { return Squad::Alive() && HeroAlive(); }
   void ReportDead(Ref<Agent> agent) override;
-  virtual void LevelEnded(int reason);
+  void LevelEnded(int reason) override;
+
+  // What the level's end, its coins and its leaving ask of the squad. Until its abilities come,
+  // its evacuation is never asked for and it has no philosopher's stone.
+  Shared<HeroDefinition> HeroRecord() const override { return hero; }
+  bool HasHeroAgent() const override { return static_cast<bool>(HeroAgent()); }
+  bool SquadAlive() const override { return Alive(); }
+  bool HasEvacuation() const override { return true; }
+  EvacuationState Evacuation() const override { return EvacuationState::None; }
+  int StoneCoins() const override { return 0; }
+  Ref<Transform> StoneCoinSpawn() const override { return {}; }
   void Setup() override;
   std::string GetAgentName(const Ref<Agent>& templateAgent) override;
   void OnDestroy() override;
@@ -50,6 +61,8 @@ class EnglishSquad : public Squad {
   static Ref<EnglishSquad> Selected();
   bool IsSelected() const;
   Ref<Island> GetIsland() const;
+  /// The hero's position in the level camera's own frame; zero without either.
+  Vec3 CameraPos() const;
 
   /// The hero, from the squad's template, at `spawnPos`.
   Ref<Agent> SpawnHero(const NavPos& spawnPos);

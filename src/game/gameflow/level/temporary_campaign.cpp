@@ -1,0 +1,266 @@
+// Stands in for the menus, the map and the level's screens until they come: it starts or continues
+// a campaign, deploys the heroes, pays the coins at a level's end, completes the level and plays
+// the next open one. Delete this file and its template when they are built.
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/math/random.h"
+#include "game/campaign/campaign.h"
+#include "game/campaign/campaign_manager.h"
+#include "game/campaign/level_node.h"
+#include "game/campaign/level_state.h"
+#include "game/gameflow/boot/application_environment_init.h"
+#include "game/gameflow/island/island.h"
+#include "game/gameflow/level/coin_dispenser.h"
+#include "game/gameflow/level/end_of_level.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/level/level_leaver.h"
+#include "game/gameflow/meta_menu_helpers.h"
+#include "game/gameflow/states/stack.h"
+#include "game/gameflow/states/state.h"
+#include "game/heroes/hero_definition.h"
+#include "game/profile/meta_save.h"
+#include "game/profile/profile.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/profile/records/campaign_save_meta.h"
+#include "game/profile/records/user_save.h"
+#include "game/squads/player/squad_spawner.h"
+
+namespace skerwind {
+
+class TemporaryCampaign : public Component {
+ public:
+  REFLECT(TemporaryCampaign, Component);
+
+  static constexpr int kStartingHeroes = 2;
+
+  static void AddHero(CampaignSave& save, int id, bool recruited) {
+    auto hero = std::make_shared<HeroDefinition>(id);
+    hero->recruited = recruited;
+    hero->nameTerm = fmt::format("Hero {}", id + 1);
+    hero->SetColor(
+        Color::FromHsv(std::fmod(0.13f + 0.37f * static_cast<float>(id), 1.0f), 0.62f, 0.74f));
+    save.heroes.push_back(hero);
+  }
+
+  /// Every hero up to the highest that a level names, each at its place in the list.
+  static void EnsureHeroes(CampaignSave& save) {
+    int count = kStartingHeroes;
+    for (const Shared<LevelState>& level : save.levelStates)
+      if (level) count = std::max(count, level->heroId + 1);
+    while (static_cast<int>(save.heroes.size()) < count) {
+      const int id = static_cast<int>(save.heroes.size());
+      AddHero(save, id, id < kStartingHeroes);
+    }
+  }
+
+  /// The most squads deployed at once.
+  int maxSquads = 4;
+
+  /// The word after `option` on the command line, if any.
+  static std::optional<std::string> Argument(std::string_view option) {
+    const std::vector<std::string>& line = ApplicationEnvironmentInit::CommandLine();
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+      if (line[i] == option) return line[i + 1];
+    return std::nullopt;
+  }
+
+  static std::optional<int> NumberArgument(std::string_view option) {
+    const std::optional<std::string> text = Argument(option);
+    int value = 0;
+    if (!text) return std::nullopt;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
+    return value;
+  }
+
+  static std::optional<int> SeedArgument() { return NumberArgument("--seed"); }
+
+  void Update() override {
+    const Ref<Stack> stack = Stack::Instance();
+    if (!stack || !Profile::userSave || !Profile::meta || Profile::Loading()) return;
+    if (stack->stateLoading && stack->stateLoading->IsActive()) return;
+    if (IsOn(stack->stateMeta)) {
+      StartCampaign();
+    } else if (IsOn(stack->stateCampaign)) {
+      PlayNextLevel();
+    } else if (IsOn(stack->stateLevel)) {
+      FollowLevel();
+    }
+  }
+
+ private:
+  static bool IsOn(const Ref<State>& state) {
+    return state && state->sceneObject->IsActiveInHierarchy();
+  }
+
+  /// Continues the newest unfinished campaign, or that of the seed asked for; else starts one.
+  void StartCampaign() {
+    if (Time::UnscaledNow() < nextTry) return;
+    nextTry = Time::UnscaledNow() + 1;
+    const std::optional<int> wanted = SeedArgument();
+    Shared<CampaignSaveMeta> newest;
+    for (const Shared<CampaignSaveMeta>& slot : Profile::meta->campaigns) {
+      if (!slot || slot->GameOver()) continue;
+      if (wanted && slot->seed != *wanted) continue;
+      if (!newest || slot->campaignNumber > newest->campaignNumber) newest = slot;
+    }
+    if (newest) {
+      Log::Info("Continuing the campaign of seed {}", newest->seed);
+      MetaMenuHelpers::LoadGame(newest);
+      return;
+    }
+    if (!Profile::meta->HasFreeSlot()) {
+      for (const Shared<CampaignSaveMeta>& slot : Profile::meta->campaigns) {
+        if (!slot || !slot->GameOver()) continue;
+        Profile::meta->DeleteSaveSlot(slot);
+        return;
+      }
+      Log::Error("Every save slot holds an unfinished campaign of another seed");
+      return;
+    }
+    const int seed = wanted ? *wanted : Random::Range(1, 1 << 30);
+    Log::Info("Starting a campaign of seed {}", seed);
+    Profile::userSave->campaignPrefs.skipTutorial = true;
+    const Shared<CampaignSave> save = Profile::CreateNewCampaign(seed);
+    save->prefs.skipTutorial = true;
+    // The two heroes that every campaign starts with, until the roster is generated.
+    EnsureHeroes(*save);
+    if (const std::optional<std::string> word = Argument("--difficulty")) {
+      for (const Difficulty difficulty :
+           {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard, Difficulty::VeryHard}) {
+        std::string name = EnumName(difficulty);
+        std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (name == *word) save->prefs.difficulty = difficulty;
+      }
+    }
+    MetaMenuHelpers::NewGame(save);
+  }
+
+  /// The first open level that has not been played, else any open one; a new campaign when the
+  /// campaign is over.
+  void PlayNextLevel() {
+    const Ref<CampaignManager> manager = CampaignManager::Instance();
+    const Ref<Campaign> campaign = manager ? manager->GetCampaign() : Ref<Campaign>();
+    if (!campaign || !campaign->CampaignSave()) return;
+    if (campaign->CampaignSave()->GameOver()) {
+      Log::Info("The campaign is over: {}", EnumName(campaign->CampaignSave()->gameOverReason));
+      if (Profile::activeCampaignMeta)
+        Profile::activeCampaignMeta->gameOverReason = campaign->CampaignSave()->gameOverReason;
+      MetaMenuHelpers::ExitToMainMenu();
+      return;
+    }
+    // The heroes who wait on the levels, unrecruited.
+    EnsureHeroes(*campaign->CampaignSave());
+    Ref<LevelNode> next;
+    if (const std::optional<int> wanted = NumberArgument("--level"); wanted && !jumped) {
+      jumped = true;
+      next = JumpTo(*campaign, *wanted);
+    }
+    Ref<LevelNode> replay;
+    for (const Ref<LevelNode>& level : campaign->levels) {
+      if (next) break;
+      if (!level || !level->IsPlayable()) continue;
+      if (!level->IsPlayed()) next = level;
+      if (!replay) replay = level;
+    }
+    if (!next) next = replay;
+    if (!next) {
+      Log::Error("The campaign has no level left to play");
+      MetaMenuHelpers::ExitToMainMenu();
+      return;
+    }
+    Log::Info("Playing level {}", next->Index());
+    deployed = false;
+    ending = false;
+    next->Play();
+  }
+
+  /// A later level straight away: the heroes of the levels before it are recruited and their
+  /// coins are in the bank, as if the way there had been won.
+  static Ref<LevelNode> JumpTo(Campaign& campaign, int index) {
+    Ref<LevelNode> target;
+    for (const Ref<LevelNode>& level : campaign.levels)
+      if (level && level->Index() == index) target = level;
+    if (!target) {
+      Log::Error("The campaign has no level {}", index);
+      return {};
+    }
+    CampaignSave& save = *campaign.CampaignSave();
+    for (const Ref<LevelNode>& level : campaign.levels) {
+      if (!level || level == target || level->StepsFromStart() >= target->StepsFromStart())
+        continue;
+      save.coinBank += level->LevelStateRecord()->coinCount;
+      if (const Shared<HeroDefinition> hero = level->GetHeroDefinition()) hero->recruited = true;
+    }
+    LevelNode::allowLockedLevels = true;
+    return target;
+  }
+
+  void FollowLevel() {
+    const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
+    if (!manager || !manager->states || !manager->island()) return;
+    const IslandStateTree& states = *manager->states;
+    if (const std::optional<int> wanted = NumberArgument("--level"); wanted && !jumped) {
+      // A new campaign enters its first level by itself; leave it for the one asked for.
+      const Ref<LevelNode> node = manager->island()->levelNode;
+      if (node && node->Index() != *wanted && manager->levelLeaver &&
+          !manager->levelLeaver->IsLeaving() && IsOn(states.root)) {
+        manager->levelLeaver->ExitLevel();
+        return;
+      }
+      if (node && node->Index() == *wanted) jumped = true;
+    }
+    if (!deployed && IsOn(states.loadout)) {
+      deployed = true;
+      Deploy(*manager);
+    }
+    if (!ending && (IsOn(states.EndOfLevel) || IsOn(states.gameWon))) {
+      ending = true;
+      StartRoutine(EndRoutine(manager));
+    }
+    if (!IsOn(states.EndOfLevel) && !IsOn(states.gameWon)) ending = false;
+    if (IsOn(states.Spawning) || IsOn(states.running)) deployed = true;
+  }
+
+  void Deploy(IslandGameplayManager& manager) {
+    std::vector<std::shared_ptr<HeroDefinition>> heroes;
+    const Shared<CampaignSave> save = Profile::campaign;
+    if (save) {
+      for (const Shared<HeroDefinition>& hero : save->heroes) {
+        if (hero && hero->AvailableThisTurn() && static_cast<int>(heroes.size()) < maxSquads)
+          heroes.push_back(hero);
+      }
+    }
+    if (!manager.squadSpawner) {
+      Log::Error("The level has nothing to deploy its squads");
+      return;
+    }
+    manager.squadSpawner->SpawnEnglishSquads(heroes);
+  }
+
+  static Routine<> EndRoutine(Ref<IslandGameplayManager> manager) {
+    const Ref<EndOfLevel> end = manager->endOfLevel;
+    if (end && end->reason == EndOfLevel::Reason::Won && manager->coinDispenser)
+      co_await manager->coinDispenser->DispenseCoinsRoutine(false);
+    const float until = Time::UnscaledNow() + 1;
+    while (Time::UnscaledNow() < until) co_yield NextFrame{};
+    if (manager->levelLeaver) manager->levelLeaver->CompleteLevel();
+  }
+
+  float nextTry = 0;
+  bool jumped = false;
+  bool deployed = false;
+  bool ending = false;
+};
+
+DECLARE(TemporaryCampaign) { FIELDS(maxSquads); }
+
+}  // namespace skerwind

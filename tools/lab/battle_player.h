@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/vector.h"
+#include "lab/player.h"
+
+namespace skerwind {
+class Island;
+class IslandGameplayManager;
+}  // namespace skerwind
+
+namespace lab {
+
+/// What a player of a battle sees of the level each step. Points on screen are pixels from the
+/// top left, as the player's hands take them.
+struct BattleView {
+  GameSession& session;
+  Player& hands;
+  engine::Ref<skerwind::IslandGameplayManager> manager;
+  engine::Ref<skerwind::Island> island;
+  engine::Vec2Int screenSize;
+  float gameSeconds = 0;  ///< Since the level began to run.
+  bool running = false;   ///< The raid is under way; before it the squads deploy.
+  bool paused = false;
+
+  /// Where a point of the world lies on screen; false when it is behind the camera.
+  bool ToScreen(engine::Vec3 world, engine::Vec2& screen) const;
+};
+
+/// Plays a battle through the game's real input path, a step at a time: it may move the pointer,
+/// click, drag, press keys or pause. It must not reach into the game's rules.
+class BattlePlayer {
+ public:
+  virtual ~BattlePlayer() = default;
+  /// Once a level is in play, before the first step.
+  virtual void Begin(BattleView& view) {}
+  /// About a tenth of a second of game time apart.
+  virtual void Step(BattleView& view) = 0;
+};
+
+/// Does nothing at all.
+std::unique_ptr<BattlePlayer> MakeIdlePlayer();
+/// Arbitrary clicks, drags, keys, pauses, replays and exits, from its own seed.
+std::unique_ptr<BattlePlayer> MakeRandomPlayer(uint32_t seed);
+/// The computer player, which selects and orders squads to meet ships at their beaches.
+std::unique_ptr<BattlePlayer> MakeBotPlayer(uint32_t seed);
+
+}  // namespace lab

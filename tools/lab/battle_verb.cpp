@@ -1,0 +1,262 @@
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/graphics.h"
+#include "engine/gfx/image.h"
+#include "engine/gfx/screen.h"
+#include "engine/math/hash.h"
+#include "engine/math/random.h"
+#include "game/campaign/level_node.h"
+#include "game/gameflow/island/island.h"
+#include "game/gameflow/level/end_of_level.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/level/level_leaver.h"
+#include "game/gameflow/level/level_pauser.h"
+#include "game/gameflow/states/state.h"
+#include "game/gameflow/village/house.h"
+#include "game/gameflow/village/village.h"
+#include "game/squads/core/faction.h"
+#include "game/units/agent.h"
+#include "game/world/camera/level_camera.h"
+#include "lab/battle_player.h"
+#include "lab/campaigns.h"
+#include "lab/game_session.h"
+#include "lab/json_line.h"
+#include "lab/player.h"
+#include "lab/verb.h"
+
+namespace lab {
+namespace {
+
+using namespace engine;
+using namespace skerwind;
+
+/// Game time that a battle may take before it counts as hung.
+constexpr float kLongestBattleSeconds = 1800;
+/// Game time between a player's steps.
+constexpr float kStepSeconds = 0.1f;
+
+struct Options {
+  int seed = 1;
+  int count = 1;
+  int level = 0;
+  std::string difficulty = "normal";
+  std::string player = "bot";
+  std::optional<std::filesystem::path> shots;
+  std::vector<std::string> hostArguments;
+};
+
+Options ParseOptions(std::span<const std::string> arguments) {
+  Options options;
+  std::vector<std::string> rest(arguments.begin(), arguments.end());
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const std::string& word = rest[i];
+    const auto value = [&]() -> const std::string& {
+      if (i + 1 >= rest.size()) throw UsageError(fmt::format("{} needs a value", word));
+      return rest[++i];
+    };
+    if (word == "--seed") {
+      options.seed = Whole(value());
+    } else if (word == "--count") {
+      options.count = Whole(value());
+    } else if (word == "--level") {
+      options.level = Whole(value());
+    } else if (word == "--difficulty") {
+      options.difficulty = value();
+      ParseDifficulty(options.difficulty);
+    } else if (word == "--player") {
+      options.player = value();
+      if (options.player != "bot" && options.player != "idle" && options.player != "random")
+        throw UsageError("the player is bot, idle or random");
+    } else if (word == "--shots") {
+      options.shots = value();
+    } else {
+      throw UsageError(fmt::format("unknown argument '{}'", word));
+    }
+  }
+  if (options.count < 1) throw UsageError("the count must be at least 1");
+  return options;
+}
+
+int RssMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoi(line.substr(6)) / 1024;
+  }
+  return 0;
+}
+
+struct Outcome {
+  std::string result = "None";
+  float gameSeconds = 0;
+  double wallSeconds = 0;
+  int housesSaved = 0;
+  int housesLost = 0;
+  int peakUnits = 0;
+  int drawCalls = 0;
+  std::uint64_t digest = 0;
+};
+
+std::string ResultName(EndOfLevel::Reason reason) {
+  switch (reason) {
+    case EndOfLevel::Reason::Won:
+      return "Won";
+    case EndOfLevel::Reason::Wiped:
+      return "Wiped";
+    case EndOfLevel::Reason::Fled:
+      return "Fled";
+    case EndOfLevel::Reason::None:
+      break;
+  }
+  return "None";
+}
+
+bool IsOn(const Ref<State>& state) { return state && state->sceneObject->IsActiveInHierarchy(); }
+
+std::unique_ptr<BattlePlayer> MakePlayer(const Options& options, int seed) {
+  if (options.player == "idle") return MakeIdlePlayer();
+  if (options.player == "random") return MakeRandomPlayer(static_cast<uint32_t>(seed));
+  return MakeBotPlayer(static_cast<uint32_t>(seed));
+}
+
+/// Draws a frame, keeps the most draw calls seen, and saves it when pictures are wanted.
+void Draw(GameSession& session, const Options& options, int seed, std::string_view moment,
+          Outcome& outcome) {
+  const Image picture = session.Shot();
+  outcome.drawCalls = std::max(outcome.drawCalls, Graphics::Counts().drawCalls);
+  if (options.shots)
+    picture.SavePng(*options.shots /
+                    fmt::format("battle-{}-{}-{}.png", seed, options.level, moment));
+}
+
+Outcome Fight(GameSession& session, const Options& options, int seed) {
+  Outcome outcome;
+  Ref<IslandGameplayManager> manager;
+  session.Until(
+      "the level to be played",
+      [&] {
+        manager = IslandGameplayManager::Instance();
+        return manager && manager->island() && manager->island()->levelNode &&
+               manager->island()->levelNode->Index() == options.level && manager->states &&
+               (IsOn(manager->states->Spawning) || IsOn(manager->states->Prepare) ||
+                IsOn(manager->states->tutorial) || IsOn(manager->states->running));
+      },
+      600);
+  Player hands(session);
+  std::unique_ptr<BattlePlayer> player = MakePlayer(options, seed);
+  BattleView view{session, hands, manager, manager->island(), Screen::Size()};
+  player->Begin(view);
+  Draw(session, options, seed, "start", outcome);
+  const Ref<EndOfLevel> end = manager->endOfLevel;
+  const auto started = std::chrono::steady_clock::now();
+  float runningSince = -1;
+  float nextStep = Time::Now();
+  bool drewMiddle = false;
+  double drawnSeconds = 0;
+  while (true) {
+    session.Step();
+    outcome.peakUnits = std::max(outcome.peakUnits, static_cast<int>(Agent::allActive.size()));
+    if (!manager->island()) {
+      outcome.result = "Fled";  // Left without an end, as an exit does.
+      break;
+    }
+    if (end && end->reason != EndOfLevel::Reason::None) {
+      outcome.result = ResultName(end->reason);
+      break;
+    }
+    const bool running = IsOn(manager->states->running);
+    if (running && runningSince < 0) runningSince = Time::Now();
+    if (running && !drewMiddle && Time::Now() - runningSince > 60) {
+      drewMiddle = true;
+      const auto before = std::chrono::steady_clock::now();
+      Draw(session, options, seed, "middle", outcome);
+      drawnSeconds +=
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    }
+    if (Time::Now() >= nextStep) {
+      nextStep = Time::Now() + kStepSeconds;
+      view.island = manager->island();
+      view.gameSeconds = runningSince < 0 ? 0 : Time::Now() - runningSince;
+      view.running = running;
+      view.paused = manager->levelPauser && manager->levelPauser->IsPaused();
+      player->Step(view);
+    }
+    if (runningSince >= 0 && Time::Now() - runningSince > kLongestBattleSeconds) {
+      Log::Error("The battle of seed {} did not end in {} seconds", seed, kLongestBattleSeconds);
+      break;
+    }
+  }
+  outcome.wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() -
+      drawnSeconds;
+  outcome.gameSeconds = runningSince < 0 ? 0 : Time::Now() - runningSince;
+  if (const Ref<Island> island = manager->island(); island && island->village) {
+    for (const Ref<House>& house : island->village->houses) {
+      if (!house) continue;
+      (house->Destroyed() ? outcome.housesLost : outcome.housesSaved) += 1;
+    }
+  }
+  Draw(session, options, seed, "end", outcome);
+  std::uint64_t digest = Hash(seed);
+  digest = HashCombine(digest, Hash(options.level));
+  digest = HashCombine(digest, Hash(std::string_view(outcome.result)));
+  digest = HashCombine(digest, Hash(RoundToInt(outcome.gameSeconds * 10)));
+  digest = HashCombine(digest, Hash(outcome.housesSaved));
+  digest = HashCombine(digest, Hash(outcome.housesLost));
+  digest = HashCombine(digest, Hash(outcome.peakUnits));
+  outcome.digest = digest;
+  return outcome;
+}
+
+int Battle(std::span<const std::string> arguments) {
+  std::vector<std::string> words(arguments.begin(), arguments.end());
+  const HostOptions host = TakeHostOptions(words);
+  const Options options = ParseOptions(words);
+  if (options.shots) std::filesystem::create_directories(*options.shots);
+  int failures = 0;
+  for (int i = 0; i < options.count; ++i) {
+    const int seed = options.seed + i;
+    GameSession session(host, GameSession::Drawing::On);
+    session.Boot({"--seed", std::to_string(seed), "--level", std::to_string(options.level),
+                  "--difficulty", options.difficulty});
+    const Outcome outcome = Fight(session, options, seed);
+    JsonLine()
+        .Add("seed", seed)
+        .Add("level", options.level)
+        .Add("result", outcome.result)
+        .Add("gameSeconds", std::round(outcome.gameSeconds * 10) / 10)
+        .Add("wallSeconds", std::round(outcome.wallSeconds * 100) / 100)
+        .Add("housesSaved", outcome.housesSaved)
+        .Add("housesLost", outcome.housesLost)
+        .Add("peakUnits", outcome.peakUnits)
+        .Add("drawCalls", outcome.drawCalls)
+        .Add("rssMb", RssMb())
+        .Add("digest", fmt::format("{:016x}", outcome.digest))
+        .Print();
+    if (session.Finish() != 0 || outcome.result == "None") ++failures;
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+const RegisterVerb kVerb(
+    {"battle",
+     "--seed S [--count N] [--level L] [--difficulty D] [--player bot|idle|random] [--shots DIR]",
+     "Plays level L (0 unless asked) of the campaign of each seed S, S + 1 and so on to its end, "
+     "at difficulty D (normal unless asked), with the computer player, a player who does "
+     "nothing, or one who clicks, drags, presses keys, pauses, replays and leaves at random. For "
+     "a later level the heroes and coins of the levels before it are taken as won. Prints for "
+     "each battle its seed, level, result (Won, Wiped or Fled), game seconds, wall seconds "
+     "without drawing, houses saved and lost, the most units at once, the most draw calls of "
+     "the frames it draws, the memory in use in MB and a digest. --shots saves those frames "
+     "into DIR.",
+     Battle});
+
+}  // namespace
+}  // namespace lab
