@@ -557,6 +557,21 @@ TEST_F(LevelPointer, DraggingTheWorldTurnsTheCameraAndNeverOrders) {
   EXPECT_EQ(squads.log, "") << "the press that became a drag selects nothing";
 }
 
+TEST_F(Weighting, TheWalkingReachTestNeverReachesFarOrOffTheMesh) {
+  const Ref<NavSpot> a = Make<NavSpot>(), b = Make<NavSpot>(), far = Make<NavSpot>();
+  b->transform->SetPosition({1, 0, 0});
+  far->transform->SetPosition({2, 0, 0});
+  NavigationTargeter targeter;
+  int error = 7;
+  EXPECT_FALSE(targeter.IsTargetable(*a, *a, error)) << "no mesh under it to walk";
+  targeter.allowSelf = true;
+  EXPECT_TRUE(targeter.IsTargetable(*a, *a, error));
+  EXPECT_FALSE(targeter.IsTargetable(*a, *far, error)) << "farther than 1.8 in a straight line";
+  EXPECT_FALSE(targeter.IsTargetable(*a, *b, error));
+  EXPECT_EQ(error, 7);
+  EXPECT_EQ(targeter.GetErrorTerm(3), "UPGRADES/COMMON/TOOLTIPS/NO_TARGETS");
+}
+
 // The markers on their own.
 
 class Markers : public test::EngineTest {

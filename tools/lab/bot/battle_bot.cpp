@@ -7,6 +7,7 @@
 #include "engine/input/key_code.h"
 #include "game/gameflow/island/island.h"
 #include "game/navigation/spots/nav_spot.h"
+#include "game/navigation/spots/nav_spot_controller.h"
 #include "game/navigation/spots/nav_spotter.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
@@ -100,6 +101,11 @@ class BotPlayer : public BattlePlayer {
   /// the game has answered the click.
   bool StartOrder(BattleView& view, SquadSelector& selector, Ref<EnglishSquad> squad, Vec3 threat) {
     NavSpot* spot = view.island->navSpotter->GetNavSpot(threat, true);
+    // Another of the squads stands there already: this one takes the nearest free spot beside it,
+    // rather than trading places back and forth.
+    if (spot && spot->occupant && spot->occupant != squad->navSpotOccupant) {
+      spot = view.island->navSpotter->GetNavSpot(threat, false);
+    }
     if (!spot) return false;
     const Ref<NavSpot> held = squad->GetHeroNavSpot();
     Order& last = orders[squad.Get()];

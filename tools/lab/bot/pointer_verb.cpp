@@ -229,6 +229,8 @@ int Run(std::span<const std::string> arguments) {
     const Ref<NavigatorNavSpotPool> pool = navigator->NavSpots();
     const Ref<TargetNavSpot> marker = pool->MarkerOf(to.Get());
     check("the spots light up", pool->Visible() && marker && marker->IsVisible());
+    check("the view leans towards the selected hero",
+          Length(camera->CurrentSquadSelectOffset()) > 0.05f);
     PostInput(
         MouseMoveEvent{OnScreen(view, to->navPos.Pos()).x, OnScreen(view, to->navPos.Pos()).y});
     Frames(20);

@@ -5,6 +5,7 @@
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/gameflow/island/island.h"
 #include "game/input/level/target_mesh.h"
+#include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spotter.h"
 #include "game/profile/profile.h"
@@ -31,6 +32,7 @@ Ref<T> FindInLevel(const Component& from) {
 
 DECLARE(NavigatorNavSpotPool) {}
 DECLARE(Navigator) {}
+DECLARE(NavigationTargeter) { FIELDS(allowSelf, distance); }
 
 // The markers' pool.
 
@@ -277,5 +279,21 @@ void Navigator::UpdateHoverTarget(State state, Vec2 screenPos) {
   }
   if (navSpots) navSpots->SetHover(hoverNavSpot);
 }
+
+// The reach test.
+
+bool NavigationTargeter::IsTargetable(const NavSpot& origin, const NavSpot& target, int&) {
+  if (allowSelf && &origin == &target) return true;
+  const Vec3 from = origin.vert ? origin.vert->pos : origin.transform->Position();
+  const Vec3 to = target.vert ? target.vert->pos : target.transform->Position();
+  if (SqrDistance(from, to) > distance * distance) return false;
+  if (target.distanceField && origin.vert &&
+      target.distanceField->GetDistance(origin.vert) < distance) {
+    return true;
+  }
+  return origin.navPos.TriCast(target.navPos);
+}
+
+std::string NavigationTargeter::GetErrorTerm(int) { return "UPGRADES/COMMON/TOOLTIPS/NO_TARGETS"; }
 
 }  // namespace skerwind

@@ -8,6 +8,7 @@
 #include "game/gameflow/level_hooks.h"
 #include "game/input/level/cursor_manager.h"
 #include "game/input/level/level_squad_commands.h"
+#include "game/navigation/spots/nav_spot_target_manager.h"
 
 namespace skerwind {
 
@@ -105,6 +106,18 @@ class Navigator : public Component,
   Ref<NavSpot> hoverNavSpot;
   Ref<Squad> hoverSquad;
   bool onStack = false;
+};
+
+/// A reach test that a spot-aimed ability can carry: the target must be near, and reached on foot.
+class NavigationTargeter : public Component, public ITargeter {
+ public:
+  REFLECT(NavigationTargeter, Component);
+
+  bool IsTargetable(const NavSpot& origin, const NavSpot& target, int& currErrorId) override;
+  std::string GetErrorTerm(int errorId) override;
+
+  bool allowSelf = false;
+  float distance = 1.8f;  ///< World units.
 };
 
 }  // namespace skerwind

@@ -6,6 +6,9 @@
 #include "game/platform/device/platform.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
+#include "game/squads/player/english_squad.h"
+#include "game/squads/player/squad_selector.h"
+#include "game/units/agent.h"
 #include "game/world/audio/claimable_audio_listener.h"
 #include "game/world/camera/camera_limiter.h"
 #include "game/world/camera/camera_motion.h"
@@ -133,13 +136,28 @@ void LevelCamera::FocusOnIsland(bool includeCoins, float margin) {
   LockPanYPos((vMin + vMax) / 2);
 }
 
-void LevelCamera::OnAwake(Ref<IslandGameplayManager>) {}
+void LevelCamera::OnAwake(Ref<IslandGameplayManager>) {
+  // The selector lies under the level's root, beside the camera.
+  squadSelector = transform->Root()->GetComponentInChildren<SquadSelector>(Inactive::Include);
+}
+
+void LevelCamera::FollowSelection() {
+  if (!squadSelector) return;
+  const Ref<EnglishSquad> selected = squadSelector->SelectedSquad();
+  const Ref<Agent> hero = selected && selected->Alive() ? selected->HeroAgent() : Ref<Agent>();
+  if (hero) {
+    selectedHeroPosition = hero->transform->Position();
+  } else {
+    selectedHeroPosition.reset();
+  }
+}
 
 void LevelCamera::OnSetup(Ref<Island>) { ResetView(); }
 
 void LevelCamera::OnWipe(Ref<Island>) { ResetView(); }
 
 void LevelCamera::Update() {
+  FollowSelection();
   const float unscaled = Time::UnscaledDelta();
   const float scale = Time::Scale();
   const float zoomTarget = scale > 0 && scale < 1 ? squadSelectZoom : 1.0f;

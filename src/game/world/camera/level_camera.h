@@ -7,6 +7,7 @@
 
 namespace skerwind {
 
+class SquadSelector;
 class UserSettings;
 
 /// What the camera behaviours steer, on the level camera and on any other camera rig alike.
@@ -94,6 +95,8 @@ class LevelCamera : public Singleton<LevelCamera>,
   void OnEnable() override;
   void OnDisable() override;
   void OnAwake(Ref<IslandGameplayManager> manager) override;
+  /// Takes where the selected squad's hero stands, while it lives, from the level's selector.
+  void FollowSelection();
   void OnSetup(Ref<Island> island) override;
   void OnWipe(Ref<Island> island) override;
   void Update() override;
@@ -112,6 +115,8 @@ class LevelCamera : public Singleton<LevelCamera>,
   bool lockPanY = false;
   /// Where the selected squad's hero stands, while one is selected and alive.
   std::optional<Vec3> selectedHeroPosition;
+  /// The level's, found at its awake hook; without one `selectedHeroPosition` is left as it is set.
+  Ref<SquadSelector> squadSelector;
 
  private:
   void UpdateCameraSize();
