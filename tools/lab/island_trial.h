@@ -9,8 +9,10 @@
 #include "engine/math/vector.h"
 
 namespace skerwind {
+class CampaignSave;
 class Island;
-}
+class SavedWave;
+}  // namespace skerwind
 
 namespace lab {
 
@@ -26,6 +28,10 @@ class IslandTrial {
     int coinTarget = 8;
     bool church = false;
     std::string tiles;  ///< The tile set that picks the island's style; none keeps the plain kit.
+    /// A campaign's stored records, whose seed and first level's record are taken as they stand
+    /// in place of those that the fields above would make.
+    std::shared_ptr<skerwind::CampaignSave> stored;
+    bool solveOnMainThread = false;  ///< Else on a worker thread, as a campaign's islands are.
   };
 
   struct Result {
@@ -37,7 +43,8 @@ class IslandTrial {
     float beach = 0;
     int houses = 0;
     int coins = 0;
-    uint64_t digest = 0;      ///< Of the layout and the walkable mesh.
+    uint64_t digest = 0;                                ///< Of the layout and the walkable mesh.
+    std::shared_ptr<const skerwind::SavedWave> layout;  ///< What the solver placed.
     engine::Image thumbnail;  ///< The level's atlas, with the island's picture baked in.
   };
 
@@ -50,6 +57,8 @@ class IslandTrial {
   Result Run(int maxRebuilds = 100);
 
   engine::Ref<skerwind::Island> island() const;
+  /// The campaign's records, the level's among them, as a save would store them.
+  std::shared_ptr<skerwind::CampaignSave> save() const;
 
  private:
   struct Parts;

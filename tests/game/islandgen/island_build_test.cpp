@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/content/scenes.h"
+#include "engine/serial/serializer.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/campaigngen/level_sprite_baker.h"
@@ -14,6 +15,7 @@
 #include "game/navigation/mesh/navigation_manager.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/navigation/spots/nav_spotter.h"
+#include "game/profile/records/campaign_save.h"
 #include "lab/island_trial.h"
 #include "support/engine_test.h"
 
@@ -81,6 +83,46 @@ TEST_F(IslandBuilding, TheSameSeedBuildsTheSameIsland) {
   // Far from 7, whose later attempts take the seeds after it.
   lab::IslandTrial other({.seed = 700, .size = {9, 2, 9}, .minimumBeach = 6, .coinTarget = 9});
   EXPECT_NE(other.Run().digest, first);
+}
+
+TEST_F(IslandBuilding, ASavedAndLoadedLevelBuildsTheSameIsland) {
+  for (const Vec3Int& size : {Vec3Int(7, 1, 7), Vec3Int(9, 3, 9)}) {
+    SCOPED_TRACE(size.y);
+    uint64_t first = 0;
+    Bytes stored;
+    {
+      lab::IslandTrial trial({.seed = 12,
+                              .size = size,
+                              .minimumBeach = size.x - 3.0f,
+                              .coinTarget = size.x,
+                              .church = true});
+      first = trial.Run().digest;
+      // The records as the campaign stores them once the level has been built and entered.
+      stored = Serialize(*trial.save());
+    }
+    const std::shared_ptr<CampaignSave> loaded = Deserialize<CampaignSave>(stored);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->levelStates.size(), 1u);
+    lab::IslandTrial again({.minimumBeach = size.x - 3.0f, .stored = loaded});
+    EXPECT_EQ(again.Run().digest, first);
+  }
+}
+
+TEST_F(IslandBuilding, AnIslandSolvedOnTheMainThreadIsTheOneSolvedOnAWorker) {
+  // The tall one breaks and searches again often enough to take later seeds.
+  for (const Vec3Int& size : {Vec3Int(8, 2, 8), Vec3Int(6, 4, 6)}) {
+    SCOPED_TRACE(size.y);
+    const lab::IslandTrial::Level level{
+        .seed = 5, .size = size, .minimumBeach = size.x - 3.0f, .coinTarget = size.x};
+    lab::IslandTrial worker(level);
+    const lab::IslandTrial::Result onWorker = worker.Run();
+    lab::IslandTrial::Level onMain = level;
+    onMain.solveOnMainThread = true;
+    lab::IslandTrial main(onMain);
+    const lab::IslandTrial::Result result = main.Run();
+    EXPECT_EQ(result.digest, onWorker.digest);
+    EXPECT_EQ(result.attempts, onWorker.attempts);
+  }
 }
 
 }  // namespace
