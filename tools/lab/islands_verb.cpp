@@ -97,7 +97,8 @@ Color LitSea() {
 }
 
 /// Draws the entered island, as the level builds it, from a three-quarter view above.
-Image Shoot(Vec3Int size, Vec2Int pictureSize, float distance) {
+/// `drawCalls` is set to those of the picture's frame.
+Image Shoot(Vec3Int size, Vec2Int pictureSize, float distance, int& drawCalls) {
   Screen::ReportSize(pictureSize, false);
   const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
   camera->fieldOfView = 30;
@@ -109,6 +110,7 @@ Image Shoot(Vec3Int size, Vec2Int pictureSize, float distance) {
   for (int i = 0; i < kSkyFrames; ++i) World::RunFrame(1.0f / 30);
   camera->backgroundColor = LitSea();
   Image picture = Graphics::CaptureScreen();
+  drawCalls = Graphics::Counts().drawCalls;
   Destroy(camera->sceneObject);
   return picture;
 }
@@ -207,17 +209,21 @@ int Islands(std::span<const std::string> arguments) {
       summary.maxSpots = std::max(summary.maxSpots, result.spots);
       summary.maxAttempts = std::max(summary.maxAttempts, result.attempts);
     }
-    line.Print();
+    int drawCalls = 0;
     if (options.shots) {
       const std::string name = fmt::format("island-{}-{}x{}", seed, size.x, size.y);
-      Shoot(size, kShotSize, kShotDistance).SavePng(*options.shots / (name + ".png"));
+      Shoot(size, kShotSize, kShotDistance, drawCalls).SavePng(*options.shots / (name + ".png"));
       // The level's atlas, as the campaign map cuts its picture from it.
       result.thumbnail.SavePng(*options.shots / (name + "-atlas.png"));
     }
     if (sheet) {
-      sheet->Place(i, Shoot(size, kTileSize * kTileSupersampling, kTileDistance),
+      int tileCalls = 0;
+      sheet->Place(i, Shoot(size, kTileSize * kTileSupersampling, kTileDistance, tileCalls),
                    fmt::format("{}x{}  #{}", size.x, size.y, seed));
+      if (!options.shots) drawCalls = tileCalls;
     }
+    if (options.Draws()) line.Add("drawCalls", drawCalls);
+    line.Print();
   }
   if (sheet) sheet->Picture().SavePng(*options.sheet);
   if (options.check) {
