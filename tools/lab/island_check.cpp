@@ -34,9 +34,36 @@ constexpr float kWeld = 0.01f;
 using Key = std::tuple<int, int, int>;
 
 Key KeyOf(Vec3 p) {
-  return {static_cast<int>(std::lround(p.x / kWeld)), static_cast<int>(std::lround(p.y / kWeld)),
-          static_cast<int>(std::lround(p.z / kWeld))};
+  return {static_cast<int>(std::floor(p.x / kWeld)), static_cast<int>(std::floor(p.y / kWeld)),
+          static_cast<int>(std::floor(p.z / kWeld))};
 }
+
+/// Points welded within `kWeld`, each known by the number of the first of its kind.
+class Welder {
+ public:
+  int Weld(Vec3 p) {
+    const auto [x, y, z] = KeyOf(p);
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dz = -1; dz <= 1; ++dz) {
+          const auto found = cells.find({x + dx, y + dy, z + dz});
+          if (found == cells.end()) continue;
+          for (const int index : found->second) {
+            if (SqrLength(points[index] - p) <= kWeld * kWeld) return index;
+          }
+        }
+      }
+    }
+    points.push_back(p);
+    cells[{x, y, z}].push_back(static_cast<int>(points.size()) - 1);
+    return static_cast<int>(points.size()) - 1;
+  }
+
+  std::vector<Vec3> points;
+
+ private:
+  std::map<Key, std::vector<int>> cells;
+};
 
 /// Whether `value` lies on a whole number, and which.
 bool OnWhole(float value, long& whole) {
@@ -51,8 +78,8 @@ bool OnWhole(float value, long& whole) {
 /// between layers too; the walkable mesh, lifted above the ground, never crosses them.
 int CountCracks(const SavedWave& layout, const Material* material, Vec3 size, bool vertical) {
   if (material == nullptr) return 0;
-  std::map<std::pair<Key, Key>, int> uses;
-  std::map<Key, Vec3> points;
+  std::map<std::pair<int, int>, int> uses;
+  Welder welder;
   for (const SavedWave::SavedModule& placed : layout.dominos) {
     const Module* module = placed.orientedModule->module.Get();
     if (module == nullptr) continue;
@@ -61,16 +88,14 @@ int CountCracks(const SavedWave& layout, const Material* material, Vec3 size, bo
       if (!filter || !filter->mesh) continue;
       const Ref<MeshRenderer> renderer = filter->GetComponent<MeshRenderer>();
       if (!renderer || renderer->GetMaterial().Get() != material) continue;
-      std::vector<Key> keys;
+      std::vector<int> keys;
       for (const Vec3& v : filter->mesh->Vertices()) {
-        const Vec3 p = MultiplyPoint(matrix, v);
-        keys.push_back(KeyOf(p));
-        points.emplace(keys.back(), p);
+        keys.push_back(welder.Weld(MultiplyPoint(matrix, v)));
       }
       const std::vector<int>& corners = filter->mesh->Triangles();
       for (size_t k = 0; k + 2 < corners.size(); k += 3) {
         for (int e = 0; e < 3; ++e) {
-          Key a = keys[corners[k + e]], b = keys[corners[k + (e + 1) % 3]];
+          int a = keys[corners[k + e]], b = keys[corners[k + (e + 1) % 3]];
           if (a == b) continue;
           if (b < a) std::swap(a, b);
           ++uses[{a, b}];
@@ -83,7 +108,7 @@ int CountCracks(const SavedWave& layout, const Material* material, Vec3 size, bo
   int cracks = 0;
   for (const auto& [edge, count] : uses) {
     if (count != 1) continue;
-    const Vec3 a = points.at(edge.first), b = points.at(edge.second);
+    const Vec3 a = welder.points[edge.first], b = welder.points[edge.second];
     long wa = 0, wb = 0;
     bool seam = false;
     if (OnWhole(a.x + half.x, wa) && OnWhole(b.x + half.x, wb) && wa == wb) {
@@ -146,7 +171,7 @@ IslandCheck IslandCheck::Of(const Island& island, const SavedWave& layout) {
     check.navCracks = CountCracks(layout, island.navManager->navMaterial.Get(), size, false);
   }
   if (const Ref<IslandMeshColliders> colliders =
-          island.sceneObject->GetComponentInChildren<IslandMeshColliders>(Inactive::Include)) {
+          island.GetComponentInChildren<IslandMeshColliders>(Inactive::Include)) {
     check.colliderCracks = CountCracks(layout, colliders->colliderMaterial.Get(), size, true);
   }
   return check;
