@@ -153,6 +153,9 @@ int Islands(std::span<const std::string> arguments) {
 
   CheckSummary summary;
   for (int i = 0; i < options.count; ++i) {
+    // What the last island left to be destroyed goes at the end of a frame, as in the game; a
+    // long run that drew nothing would otherwise run out of objects.
+    if (i > 0 && !options.Draws()) World::RunFrame(1.0f / 30);
     const int seed = options.seed + i * kSeedSpacing;
     const Vec3Int size = options.SizeOf(i);
     // Of the size of the levels that a campaign gives such an island.
