@@ -163,6 +163,7 @@ IslandTrial::Result IslandTrial::Run(int maxRebuilds) {
       result.buildMs += MillisecondsSince(step);
       if (!more) break;
       if (build.Current().IsBroken()) {
+        result.breaks.emplace_back(build.Current().Text());
         broken = true;
         break;
       }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/gfx/image.h"
@@ -37,6 +38,7 @@ class IslandTrial {
   struct Result {
     int attempts = 0;  ///< Of the solver, over every build.
     int rebuilds = 0;
+    std::vector<std::string> breaks;  ///< Why each rebuild was needed, in order.
     double solveMs = 0;
     double buildMs = 0;  ///< Of work in the build's and the entry's steps, without waiting.
     int spots = 0;       ///< Laid by the spotter on the first entry.

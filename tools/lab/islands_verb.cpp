@@ -1,3 +1,5 @@
+#include <fmt/ranges.h>
+
 #include <filesystem>
 
 #include "engine/content/assets.h"
@@ -205,6 +207,8 @@ int Islands(std::span<const std::string> arguments) {
           .Add("cracks", check.Cracks())
           .Add("navCracks", check.navCracks)
           .Add("colliderCracks", check.colliderCracks);
+      if (!result.breaks.empty())
+        line.Add("breaks", fmt::format("{}", fmt::join(result.breaks, "; ")));
       if (!check.Walkable()) ++summary.unwalkable;
       if (check.Cracks() > 0) ++summary.cracked;
       if (result.spots > kMaxSpots) ++summary.crowded;
