@@ -1,6 +1,7 @@
 #include "lab/island_trial.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "engine/content/assets.h"
@@ -63,36 +64,50 @@ struct IslandTrial::Parts {
   Ref<Campaign> campaign;
   Ref<LevelNode> level;
   Ref<SceneObject> container;
+  bool solveOnMainThread = false;
 };
 
 IslandTrial::IslandTrial(const Level& level) : parts(std::make_unique<Parts>()) {
   parts->campaignObject = SceneObject::Create("Campaign");
   parts->campaign = parts->campaignObject->AddComponent<Campaign>();
   parts->campaign->meshPool = parts->campaignObject->AddComponent<MeshPool>();
-  auto save = std::make_shared<CampaignSave>();
-  save->seed = level.seed;
-  parts->campaign->SetCampaignSave(save);
-  const Ref<SceneObject> node = SceneObject::Create("Level", parts->campaignObject->transform);
-  parts->level = node->AddComponent<LevelNode>();
-  auto state = std::make_shared<LevelState>();
-  state->width = static_cast<uint8_t>(level.size.x);
-  state->height = static_cast<uint8_t>(level.size.y);
-  state->coinTarget = static_cast<uint8_t>(level.coinTarget);
-  if (level.church) state->checkpointState = LevelState::CheckpointState::Available;
-  if (!level.tiles.empty())
-    state->objectReferences.emplace_back(LevelObjectReference::Key::Tiles, level.tiles);
-  // The woods and turf that the campaign's levels are given, known by name as the campaign's
-  // assigners make them known.
-  const auto give = [&](LevelObjectReference::Key key, const char* name) {
+  const auto give = [](LevelObjectReference::Key, const char* name) {
+    // The woods and turf that the campaign's levels are given, known by name as the campaign's
+    // assigners make them known.
     if (const Ref<SceneObject> definition = Assets::FindTemplate(name)) {
       LevelStateObjectReferences::AddToDict(definition);
     }
-    state->objectReferences.emplace_back(key, name);
   };
-  give(LevelObjectReference::Key::Forest, "Pines");
-  for (const char* grass : {"Meadow", "WinterTufts", "Gorse"}) {
-    give(LevelObjectReference::Key::Grass, grass);
+  const auto woods = [&](const std::function<void(LevelObjectReference::Key, const char*)>& each) {
+    each(LevelObjectReference::Key::Forest, "Pines");
+    for (const char* grass : {"Meadow", "WinterTufts", "Gorse"}) {
+      each(LevelObjectReference::Key::Grass, grass);
+    }
+  };
+  woods(give);
+  std::shared_ptr<CampaignSave> save = level.stored;
+  std::shared_ptr<LevelState> state;
+  if (save && !save->levelStates.empty()) {
+    state = save->levelStates.front();
+  } else {
+    save = std::make_shared<CampaignSave>();
+    save->seed = level.seed;
+    state = std::make_shared<LevelState>();
+    state->width = static_cast<uint8_t>(level.size.x);
+    state->height = static_cast<uint8_t>(level.size.y);
+    state->coinTarget = static_cast<uint8_t>(level.coinTarget);
+    if (level.church) state->checkpointState = LevelState::CheckpointState::Available;
+    if (!level.tiles.empty())
+      state->objectReferences.emplace_back(LevelObjectReference::Key::Tiles, level.tiles);
+    woods([&](LevelObjectReference::Key key, const char* name) {
+      state->objectReferences.emplace_back(key, name);
+    });
+    save->levelStates.push_back(state);
   }
+  parts->campaign->SetCampaignSave(save);
+  parts->solveOnMainThread = level.solveOnMainThread;
+  const Ref<SceneObject> node = SceneObject::Create("Level", parts->campaignObject->transform);
+  parts->level = node->AddComponent<LevelNode>();
   parts->level->minimumBeach = level.minimumBeach;
   state->wavesCount = static_cast<uint8_t>(level.waves);
   state->bountyPerWave = static_cast<int16_t>(level.bountyPerWave);
@@ -106,7 +121,6 @@ IslandTrial::IslandTrial(const Level& level) : parts(std::make_unique<Parts>()) 
   }
   parts->level->Setup(state);
   parts->campaign->levels.push_back(parts->level);
-  save->levelStates.push_back(state);
   // The level's picture goes into an atlas of its own, as a new campaign lays it out.
   const Ref<SceneObject> sprites =
       SceneObject::Create("Level Sprites", parts->campaignObject->transform);
@@ -125,6 +139,8 @@ IslandTrial::~IslandTrial() {
   if (parts->campaignObject) Destroy(parts->campaignObject);
 }
 
+std::shared_ptr<CampaignSave> IslandTrial::save() const { return parts->campaign->CampaignSave(); }
+
 Ref<Island> IslandTrial::island() const {
   const auto& proxy = parts->level->islandProxy;
   return proxy->island ? proxy->island->GetComponent<Island>() : Ref<Island>();
@@ -139,10 +155,16 @@ IslandTrial::Result IslandTrial::Run(int maxRebuilds) {
     // On a worker thread of its own, as the campaign's islands are; a solver that has a layout
     // searches again from its next seed.
     const auto solving = Clock::now();
-    ThreadWorker worker(IslandGenerator::GenerationRoutine(wave, wave->name), wave->name);
-    while (!worker.IsCompleted()) std::this_thread::sleep_for(kPoll);
+    if (parts->solveOnMainThread) {
+      for (Routine<GenInfo> generating = IslandGenerator::GenerationRoutine(wave, wave->name);
+           generating.Step();) {
+      }
+    } else {
+      ThreadWorker worker(IslandGenerator::GenerationRoutine(wave, wave->name), wave->name);
+      while (!worker.IsCompleted()) std::this_thread::sleep_for(kPoll);
+      if (worker.Exceptioned()) std::rethrow_exception(worker.Exception());
+    }
     result.solveMs += MillisecondsSince(solving);
-    if (worker.Exceptioned()) std::rethrow_exception(worker.Exception());
 
     Routine<GenInfo> build = IslandBuild::Build(proxy, *parts->container->transform);
     bool broken = false;
@@ -152,6 +174,7 @@ IslandTrial::Result IslandTrial::Run(int maxRebuilds) {
       result.buildMs += MillisecondsSince(step);
       if (!more) break;
       if (build.Current().IsBroken()) {
+        result.breaks.emplace_back(build.Current().Text());
         broken = true;
         break;
       }
@@ -180,6 +203,7 @@ IslandTrial::Result IslandTrial::Run(int maxRebuilds) {
   if (built->navSpotter) result.spots = static_cast<int>(built->navSpotter->navSpots.size());
   result.beach = built->navManager ? built->navManager->potentialBeachLength : 0;
   result.digest = Digest(*layout, mesh);
+  result.layout = layout;
   return result;
 }
 

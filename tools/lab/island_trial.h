@@ -10,8 +10,10 @@
 #include "engine/math/vector.h"
 
 namespace skerwind {
+class CampaignSave;
 class Island;
-}
+class SavedWave;
+}  // namespace skerwind
 
 namespace lab {
 
@@ -31,18 +33,24 @@ class IslandTrial {
     int waves = 0;
     int bountyPerWave = 0;
     std::vector<std::string> enemies;
+    /// A campaign's stored records, whose seed and first level's record are taken as they stand
+    /// in place of those that the fields above would make.
+    std::shared_ptr<skerwind::CampaignSave> stored;
+    bool solveOnMainThread = false;  ///< Else on a worker thread, as a campaign's islands are.
   };
 
   struct Result {
     int attempts = 0;  ///< Of the solver, over every build.
     int rebuilds = 0;
+    std::vector<std::string> breaks;  ///< Why each rebuild was needed, in order.
     double solveMs = 0;
     double buildMs = 0;  ///< Of work in the build's and the entry's steps, without waiting.
     int spots = 0;       ///< Laid by the spotter on the first entry.
     float beach = 0;
     int houses = 0;
     int coins = 0;
-    uint64_t digest = 0;      ///< Of the layout and the walkable mesh.
+    uint64_t digest = 0;                                ///< Of the layout and the walkable mesh.
+    std::shared_ptr<const skerwind::SavedWave> layout;  ///< What the solver placed.
     engine::Image thumbnail;  ///< The level's atlas, with the island's picture baked in.
   };
 
@@ -55,6 +63,8 @@ class IslandTrial {
   Result Run(int maxRebuilds = 100);
 
   engine::Ref<skerwind::Island> island() const;
+  /// The campaign's records, the level's among them, as a save would store them.
+  std::shared_ptr<skerwind::CampaignSave> save() const;
 
  private:
   struct Parts;

@@ -50,6 +50,10 @@ IslandsOptions IslandsOptions::Parse(std::span<const std::string> arguments) {
       options.church = true;
       continue;
     }
+    if (flag == "--check") {
+      options.check = true;
+      continue;
+    }
     if (i + 1 == arguments.size()) throw UsageError(fmt::format("{} needs a value", flag));
     const std::string& value = arguments[++i];
     if (flag == "--seed") {

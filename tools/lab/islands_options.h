@@ -20,7 +20,8 @@ struct IslandsOptions {
   int count = 1;
   std::optional<engine::Vec3Int> size;  ///< Else each island takes the next of every size in turn.
   bool church = false;
-  std::string tiles;  ///< The tile set that picks the islands' style; none keeps the plain kit.
+  bool check = false;  ///< Proves each island walkable and uncracked, and sums the run up.
+  std::string tiles;   ///< The tile set that picks the islands' style; none keeps the plain kit.
   std::optional<std::filesystem::path> shots;  ///< A picture of each island goes here.
   std::optional<std::filesystem::path> sheet;  ///< One picture of them all goes here.
   float hour = 10;                             ///< Of the environment's clock, 0 to 24.

@@ -1,3 +1,5 @@
+#include <fmt/ranges.h>
+
 #include <filesystem>
 
 #include "engine/content/assets.h"
@@ -14,6 +16,7 @@
 #include "engine/math/hash.h"
 #include "game/world/environment/environment_manager.h"
 #include "game/world/environment/world_weather.h"
+#include "lab/island_check.h"
 #include "lab/island_sheet.h"
 #include "lab/island_trial.h"
 #include "lab/islands_options.h"
@@ -96,7 +99,8 @@ Color LitSea() {
 }
 
 /// Draws the entered island, as the level builds it, from a three-quarter view above.
-Image Shoot(Vec3Int size, Vec2Int pictureSize, float distance) {
+/// `drawCalls` is set to those of the picture's frame.
+Image Shoot(Vec3Int size, Vec2Int pictureSize, float distance, int& drawCalls) {
   Screen::ReportSize(pictureSize, false);
   const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
   camera->fieldOfView = 30;
@@ -108,9 +112,31 @@ Image Shoot(Vec3Int size, Vec2Int pictureSize, float distance) {
   for (int i = 0; i < kSkyFrames; ++i) World::RunFrame(1.0f / 30);
   camera->backgroundColor = LitSea();
   Image picture = Graphics::CaptureScreen();
+  drawCalls = Graphics::Counts().drawCalls;
   Destroy(camera->sceneObject);
   return picture;
 }
+
+/// The most spots an island may have.
+constexpr int kMaxSpots = 192;
+
+/// What a checked run found, over all its islands.
+struct CheckSummary {
+  int islands = 0;
+  int unfinished = 0;
+  int unwalkable = 0;
+  int cracked = 0;
+  int crowded = 0;  ///< With more spots than `kMaxSpots`.
+  int rebuilt = 0;
+  int maxSpots = 0;
+  int maxAttempts = 0;
+
+  /// Every island finished, walkable and whole, and fewer than one in ten rebuilt.
+  bool Passed() const {
+    return unfinished == 0 && unwalkable == 0 && cracked == 0 && crowded == 0 &&
+           rebuilt * 10 < std::max(islands, 1);
+  }
+};
 
 /// Builds and enters islands with the game's solver, template and build, one line each.
 int Islands(std::span<const std::string> arguments) {
@@ -127,7 +153,11 @@ int Islands(std::span<const std::string> arguments) {
     sky.emplace(options);
   }
 
+  CheckSummary summary;
   for (int i = 0; i < options.count; ++i) {
+    // What the last island left to be destroyed goes at the end of a frame, as in the game; a
+    // long run that drew nothing would otherwise run out of objects.
+    if (i > 0 && !options.Draws()) World::RunFrame(1.0f / 30);
     const int seed = options.seed + i * kSeedSpacing;
     const Vec3Int size = options.SizeOf(i);
     // Of the size of the levels that a campaign gives such an island.
@@ -137,9 +167,27 @@ int Islands(std::span<const std::string> arguments) {
                        .coinTarget = size.x,
                        .church = options.church,
                        .tiles = options.tiles});
-    const IslandTrial::Result result = trial.Run();
-    JsonLine()
-        .Add("seed", seed)
+    IslandTrial::Result result;
+    if (options.check) {
+      ++summary.islands;
+      try {
+        result = trial.Run();
+      } catch (const std::exception& error) {
+        ++summary.unfinished;
+        JsonLine()
+            .Add("seed", seed)
+            .Add("width", size.x)
+            .Add("height", size.y)
+            .AddRaw("finished", "false")
+            .Add("error", error.what())
+            .Print();
+        continue;
+      }
+    } else {
+      result = trial.Run();
+    }
+    JsonLine line;
+    line.Add("seed", seed)
         .Add("width", size.x)
         .Add("height", size.y)
         .Add("attempts", result.attempts)
@@ -150,28 +198,64 @@ int Islands(std::span<const std::string> arguments) {
         .Add("beach", std::round(result.beach * 100) / 100)
         .Add("houses", result.houses)
         .Add("coins", result.coins)
-        .Add("digest", fmt::format("{:016x}", result.digest))
-        .Print();
+        .Add("digest", fmt::format("{:016x}", result.digest));
+    if (options.check) {
+      const IslandCheck check = IslandCheck::Of(*trial.island(), *result.layout);
+      line.Add("landings", check.landings)
+          .AddRaw("walkable", check.Walkable() ? "true" : "false")
+          .Add("unwalkable", check.unwalkable)
+          .Add("cracks", check.Cracks())
+          .Add("navCracks", check.navCracks)
+          .Add("colliderCracks", check.colliderCracks);
+      if (!result.breaks.empty())
+        line.Add("breaks", fmt::format("{}", fmt::join(result.breaks, "; ")));
+      if (!check.Walkable()) ++summary.unwalkable;
+      if (check.Cracks() > 0) ++summary.cracked;
+      if (result.spots > kMaxSpots) ++summary.crowded;
+      if (result.rebuilds > 0) ++summary.rebuilt;
+      summary.maxSpots = std::max(summary.maxSpots, result.spots);
+      summary.maxAttempts = std::max(summary.maxAttempts, result.attempts);
+    }
+    int drawCalls = 0;
     if (options.shots) {
       const std::string name = fmt::format("island-{}-{}x{}", seed, size.x, size.y);
-      Shoot(size, kShotSize, kShotDistance).SavePng(*options.shots / (name + ".png"));
+      Shoot(size, kShotSize, kShotDistance, drawCalls).SavePng(*options.shots / (name + ".png"));
       // The level's atlas, as the campaign map cuts its picture from it.
       result.thumbnail.SavePng(*options.shots / (name + "-atlas.png"));
     }
     if (sheet) {
-      sheet->Place(i, Shoot(size, kTileSize * kTileSupersampling, kTileDistance),
+      int tileCalls = 0;
+      sheet->Place(i, Shoot(size, kTileSize * kTileSupersampling, kTileDistance, tileCalls),
                    fmt::format("{}x{}  #{}", size.x, size.y, seed));
+      if (!options.shots) drawCalls = tileCalls;
     }
+    if (options.Draws()) line.Add("drawCalls", drawCalls);
+    line.Print();
   }
   if (sheet) sheet->Picture().SavePng(*options.sheet);
+  if (options.check) {
+    JsonLine()
+        .AddRaw("summary", "true")
+        .Add("islands", summary.islands)
+        .Add("unfinished", summary.unfinished)
+        .Add("unwalkable", summary.unwalkable)
+        .Add("cracked", summary.cracked)
+        .Add("crowded", summary.crowded)
+        .Add("rebuilt", summary.rebuilt)
+        .Add("maxSpots", summary.maxSpots)
+        .Add("maxAttempts", summary.maxAttempts)
+        .AddRaw("passed", summary.Passed() ? "true" : "false")
+        .Print();
+  }
   sky.reset();
   World::Reset();
-  return Log::ErrorCount() == errorsBefore ? 0 : 1;
+  const bool passed = !options.check || summary.Passed();
+  return Log::ErrorCount() == errorsBefore && passed ? 0 : 1;
 }
 
 const RegisterVerb kVerb(
     {"islands",
-     "[--seed S] [--count N] [--size WxH] [--church] [--tiles NAME] [--shots DIR] "
+     "[--seed S] [--count N] [--size WxH] [--church] [--tiles NAME] [--check] [--shots DIR] "
      "[--sheet FILE.png] [--hour H] [--month M] [--weather clear|rain|snow]",
      "Builds and enters N islands with seeds S, S + 43271 and so on, of size WxH or of each\n"
      "size in turn, with the church when asked and the tile set NAME (Meadow, Heath, Skerry or\n"
@@ -181,7 +265,12 @@ const RegisterVerb kVerb(
      "entered island into DIR as a picture, and --sheet all of them into one picture, six to a\n"
      "row, each with its size and seed. The pictures are lit at hour H (0 to 24, 10 unless\n"
      "asked) of month M (1 to 12, 6 unless asked), whose season draws the weather unless\n"
-     "--weather forces a clear sky, rain or lying and falling snow.",
+     "--weather forces a clear sky, rain or lying and falling snow. --check walks the walkable\n"
+     "mesh from every landing position and adds whether each house and spot is reached\n"
+     "(walkable), and the edges where two modules meet that have no partner in the other's\n"
+     "walkable mesh or ground collider (cracks); a last line sums the run up and it fails unless\n"
+     "every island finished, walkable, uncracked and with at most 192 spots, and fewer than one\n"
+     "in ten were rebuilt.",
      Islands});
 
 }  // namespace

@@ -72,6 +72,10 @@ Routine<GenInfo> Island::SetupRoutine(Ref<LevelNode> node, std::shared_ptr<Multi
   levelNode = node;
   size = Vec3(multiWave->size);
   state = State::Processing;
+  // The template names neither; what reads them (the banner's shelter, the beaches' landings)
+  // finds them here.
+  if (!village) village = GetComponentInChildren<Village>(Inactive::Include);
+  if (!beaches) beaches = GetComponentInChildren<Beaches>(Inactive::Include);
   GetComponentsInChildren(awakers, Inactive::Include);
   // Named copies: a hook may change the lists, and a loop's temporaries must not span a yield.
   const std::vector<Ref<IIslandAwake>> awaking = awakers;
