@@ -195,6 +195,8 @@ void Sail(const Options& options, int seed, int index) {
   const auto sides = loop->GetComponentsInChildren<Faction>();
   island->english = sides.at(0);
   island->vikings = sides.at(1);
+  island->english->SetIsland(island);
+  island->vikings->SetIsland(island);
   PlaySide(island->english, *mesh);
   PlaySide(island->vikings, *mesh);
   const Ref<PoolManager> pools =

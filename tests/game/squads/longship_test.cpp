@@ -4,8 +4,11 @@
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/squads/core/squad.h"
 #include "game/squads/raiders/raid/landing.h"
+#include "game/units/agent.h"
 #include "game/world/ships/longship.h"
+#include "game/world/ships/squad_evacuation_location.h"
 #include "support/engine_test.h"
 
 namespace skerwind::test {
@@ -70,6 +73,46 @@ TEST_F(LongshipTest, ItsDeckIsCentredWithItsBowAhead) {
   EXPECT_GT(ship->navigationMesh->tris.size(), 0u);
   EXPECT_TRUE(ship->haveAllSpawned() || !ship->hasAnyVikings());
   EXPECT_EQ(ship->lookDir(), Vec3(0, 0, -1));
+}
+
+TEST_F(LongshipTest, OnlyABeachedEmptyShipWithRoomToSpareTakesAFleeingSquad) {
+  const Ref<Longship> ship = Sail(0.5f);
+  const Ref<SquadEvacuationLocation> evacuation = ship->evacuationLocation;
+  evacuation->Setup();
+  const float area = evacuation->area();
+  ASSERT_GT(area, 0);
+  EXPECT_FALSE(evacuation->IsAvailable(0)) << "still at sea";
+  RunFor(2);
+  ASSERT_TRUE(ship->landed);
+  const struct {
+    float required;
+    bool raiderAboard, squadAssigned, available;
+  } cases[] = {{area * 0.5f, false, false, true},
+               {area, false, false, false},
+               {area * 0.5f, true, false, false},
+               {area * 0.5f, false, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("{} {} {}", c.required, c.raiderAboard, c.squadAssigned));
+    const Ref<Agent> raider = Make<Agent>();
+    if (c.raiderAboard) ship->AddAgent(raider);
+    const Ref<Squad> squad = Make<Squad>();
+    evacuation->AssignSquad(c.squadAssigned ? squad : Ref<Squad>());
+    EXPECT_EQ(evacuation->IsAvailable(c.required), c.available);
+    ship->RemoveAgent(raider);
+    evacuation->AssignSquad({});
+  }
+}
+
+TEST_F(LongshipTest, AnAgentOnTheDeckIsAlreadyAboard) {
+  const Ref<Longship> ship = Sail(0.5f);
+  const Ref<SquadEvacuationLocation> evacuation = ship->evacuationLocation;
+  evacuation->Setup();
+  EXPECT_EQ(evacuation->GetDistanceFrom(ship->navPos), 0);
+  Vec3 dir(1);
+  float dist = 1;
+  evacuation->SampleDistanceDir(ship->navPos, dir, dist);
+  EXPECT_EQ(dir, Vec3(0));
+  EXPECT_EQ(dist, 0);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "engine/core/clone.h"
 #include "engine/core/time.h"
 #include "game/gameflow/island/island.h"
+#include "game/navigation/mesh/navigation_mesh.h"
+#include "game/squads/core/faction.h"
+#include "game/squads/core/squad.h"
 #include "game/squads/raiders/raid/landing.h"
 #include "game/squads/raiders/raid/raid.h"
 #include "game/squads/raiders/raid/raid_driver.h"
@@ -236,6 +239,82 @@ TEST_F(RaidTest, AnIslandsRaidIsPlacedOnItsBeachesTheSameWayEveryTime) {
     return plan;
   };
   EXPECT_EQ(generate(), generate());
+}
+
+TEST_F(RaidTest, PlayingSpawnsEveryShipHiddenWithItsCrewSpreadBowward) {
+  Scenes::Load("Modules");
+  lab::IslandTrial trial({.seed = 7,
+                          .size = {9, 2, 9},
+                          .minimumBeach = 6,
+                          .coinTarget = 9,
+                          .waves = 2,
+                          .bountyPerWave = 45,
+                          .enemies = {"Sword"}});
+  trial.Run();
+  const Ref<Island> island = trial.island();
+  const Ref<SceneObject> loop = Instantiate(Assets::Template<SceneObject>("UnitLoop"));
+  const auto sides = loop->GetComponentsInChildren<Faction>();
+  island->english = sides.at(0);
+  island->vikings = sides.at(1);
+  for (Routine<GenInfo> play = island->raid->OnIslandPlay(island); play.Step();) {
+  }
+  int ships = 0;
+  for (const Ref<Wave>& wave : island->raid->waves) {
+    for (const Ref<ShipGroup>& group : wave->shipGroups) {
+      for (const Ref<Landing>& landing : group->landings) {
+        const Ref<Longship> ship = landing->spawnedShip;
+        ASSERT_TRUE(ship);
+        ++ships;
+        EXPECT_FALSE(ship->sceneObject->IsActiveInHierarchy());
+        EXPECT_EQ(ship->numVikings(), landing->agentCount());
+        const Vec3 e = ship->navigationMesh->bounds.extents;
+        const float n = static_cast<float>(ship->numVikings());
+        for (int k = 0; k < ship->numVikings(); ++k) {
+          const float z = -e.z + 2 * e.z * Clamp01((static_cast<float>(k) + 1.5f) / n);
+          const Ref<Agent> raider = ship->agents.at(k);
+          EXPECT_NEAR(raider->navPos.Pos().z, z, 0.02f);
+          EXPECT_FALSE(raider->navPos.OnMain());
+          EXPECT_EQ(raider->squad, group->squad());
+        }
+      }
+    }
+  }
+  EXPECT_GT(ships, 1);
+  for (Routine<GenInfo> wipe = island->raid->OnIslandWipe(island); wipe.Step();) {
+  }
+  RunFrames(1);
+  for (const Ref<Wave>& wave : island->raid->waves) {
+    for (const Ref<ShipGroup>& group : wave->shipGroups) {
+      for (const Ref<Landing>& landing : group->landings) EXPECT_FALSE(landing->spawnedShip);
+    }
+  }
+  island->english->OnIslandWipe({}).Finish();
+  island->vikings->OnIslandWipe({}).Finish();
+  island->english = island->vikings = {};
+  Destroy(loop);
+}
+
+TEST_F(RaidTest, ALoadStandsInABlockTwiceAsDeepAsWideAndAWaveTakesItsHueFromItsMinute) {
+  const Ref<ShipLoad> load = Make<ShipLoad>();
+  const struct {
+    int count;
+    Vec3 size;
+  } cases[] = {{1, {1, 0, 1}}, {10, {2, 0, 5}}, {3, {1, 0, 3}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    load->count = c.count;
+    const Vec3 size = load->bounds().extents * 2.0f;
+    EXPECT_LT(Distance(size, c.size * load->agentDiameter()), 1e-5f);
+  }
+  EXPECT_EQ(load->agentName(), "No Agent");
+  EXPECT_EQ(load->bounty(), 0);
+  const Ref<Wave> wave = Make<Wave>();
+  wave->waveStartTime = 30;
+  const Color half = wave->color();
+  wave->waveStartTime = 90;
+  EXPECT_EQ(wave->color(), half);
+  wave->waveStartTime = 45;
+  EXPECT_NE(wave->color(), half);
 }
 
 /// The ship's way in and beached hull as boxes in space and time.

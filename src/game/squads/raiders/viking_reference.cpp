@@ -1,5 +1,6 @@
 #include "game/squads/raiders/viking_reference.h"
 
+#include "engine/core/clone.h"
 #include "engine/gfx/sprite.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
@@ -25,6 +26,14 @@ std::vector<LevelObjectReference> VikingReference::GetAssignments() {
 }
 
 void VikingReference::OnGameAwake() { LevelStateObjectReferences::AddToDict(sceneObject); }
+
+void VikingReference::OnStart() {
+  if (!viking || vikingClone) return;
+  const Ref<SceneObject> container = SceneObject::Create("Container", transform);
+  container->SetActive(false);
+  vikingClone = Instantiate(viking, container->transform);
+  vikingClone->UpdateColor();
+}
 
 void VikingReference::Saw() const {
   if (CampaignSave* save = CurrentSave()) save->Saw(type);

@@ -23,13 +23,18 @@ class VikingReference : public LevelAssigner, public IGameSetup {
   /// Registers this object under its name.
   void OnGameAwake() override;
 
-  /// The template that raiders of this kind are made from.
-  Ref<Agent> agent() const { return viking; }
+  /// What raiders of this kind are made from and pictured by: the hidden copy once it is made,
+  /// else the template itself.
+  Ref<Agent> agent() const { return vikingClone ? vikingClone : viking; }
   /// Records in the current campaign's save that the player has met this kind.
   void Saw() const;
   bool seen() const;
 
+  /// Makes the hidden copy under a switched-off "Container", so that it never runs.
+  void OnStart() override;
+
   Ref<Agent> viking;
+  Ref<Agent> vikingClone;
   VikingType type = VikingType::Sword;
   float bounty = 1;     ///< Its worth in bounty points; above 0.
   Ref<Sprite> sprite2;  ///< Its portrait.

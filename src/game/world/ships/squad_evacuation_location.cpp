@@ -15,6 +15,8 @@ namespace {
 
 const AnimationName kHover("Hover");
 const AnimationName kHighlight("Highlight");
+/// The distance of a ship that has no way to it.
+constexpr float kNoWay = 100;
 
 }  // namespace
 
@@ -75,14 +77,14 @@ Vec3 SquadEvacuationLocation::GetWSCursorPos() const {
 }
 
 bool SquadEvacuationLocation::StraightLine(const NavPos& at) const {
-  return at.TriCast(_entryNavPos);
+  return _entryNavPos.Valid() && at.TriCast(_entryNavPos);
 }
 
 float SquadEvacuationLocation::GetDistanceFrom(const NavPos& at) const {
   const NavigationMesh* mesh = at.GetNavigationMesh();
   if (!mesh || !mesh->OnIsland()) return 0;
-  const float d = _distanceField ? _distanceField->SampleDistance(at) : 0;
-  if (d < kStraightWalk && StraightLine(at)) return Distance(at.WPos(), _entryNavPos.WPos());
+  const float d = _distanceField ? _distanceField->SampleDistance(at) : kNoWay;
+  if (d < kStraightWalk && StraightLine(at)) return Distance(at.WPos(), EndPointPosition());
   return d;
 }
 
@@ -93,15 +95,23 @@ void SquadEvacuationLocation::SampleDistanceDir(const NavPos& at, Vec3& dir, flo
     dist = 0;
     return;
   }
+  dir = Vec3(0);
+  dist = kNoWay;
   if (_distanceField) _distanceField->Sample(at, dir, dist);
   if (dist < kStraightWalk && StraightLine(at)) {
-    const Vec3 v = _entryNavPos.WPos() - at.WPos();
+    const Vec3 v = EndPointPosition() - at.WPos();
     dist = Length(v);
     dir = ClampLength(v, 1);
   }
 }
 
-Vec3 SquadEvacuationLocation::endPointPosition() const { return _entryNavPos.WPos(); }
+Bounds SquadEvacuationLocation::EndPointBounds() const {
+  return Bounds(EndPointPosition(), Vec3(0.1f, 0.5f, 0.1f));
+}
+
+Vec3 SquadEvacuationLocation::EndPointPosition() const {
+  return _entryNavPos.Valid() ? _entryNavPos.WPos() : transform->Position();
+}
 
 void SquadEvacuationLocation::OnShipLeaving(float ratio) {
   if (ratio > 0.5f) onEvacuationConfirm();

@@ -5,7 +5,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/math/bounds.h"
 #include "game/navigation/mesh/nav_pos.h"
+#include "game/navigation/spots/nav_spot.h"
 
 namespace engine {
 class Animator;
@@ -21,7 +23,7 @@ class Squad;
 
 /// The ship-side half of fleeing an island: a beached longship with nobody aboard as a place a
 /// squad can walk to, the list of who has boarded, and the news of its departure.
-class SquadEvacuationLocation : public Component {
+class SquadEvacuationLocation : public Component, public IPathTarget {
  public:
   REFLECT(SquadEvacuationLocation, Component);
 
@@ -49,10 +51,12 @@ class SquadEvacuationLocation : public Component {
   Vec3 GetWSCursorPos() const;
   Ref<Squad> GetSelectableSquad() const { return squad; }
 
-  /// As a path target: 0 on a deck.
-  float GetDistanceFrom(const NavPos& at) const;
-  void SampleDistanceDir(const NavPos& at, Vec3& dir, float& dist) const;
-  Vec3 endPointPosition() const;
+  // As a path target: the landing point; an agent on a deck is aboard already.
+  NavPos GetTargetNavPos() const override { return _entryNavPos; }
+  float GetDistanceFrom(const NavPos& at) const override;
+  void SampleDistanceDir(const NavPos& at, Vec3& dir, float& dist) const override;
+  Bounds EndPointBounds() const override;
+  Vec3 EndPointPosition() const override;
 
   void OnEnable() override;
   void OnDestroy() override;

@@ -1,6 +1,7 @@
 #include "game/squads/raiders/raid/raid_records.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/clone.h"
@@ -65,6 +66,12 @@ int Wave::bounty() const {
   int sum = 0;
   for (const Ref<ShipGroup>& group : shipGroups) sum += group ? group->bounty() : 0;
   return sum;
+}
+
+Color Wave::color() const {
+  constexpr float kMinute = 60;
+  const float hue = waveStartTime / kMinute - std::floor(waveStartTime / kMinute);
+  return Color::FromHsv(hue, 0.7f, 1);
 }
 
 float Wave::launchDuration() const {
@@ -265,6 +272,27 @@ float ShipLoad::area() const {
 float ShipLoad::agentRadius() const {
   const Ref<Agent> kind = vikingRef ? vikingRef->agent() : Ref<Agent>();
   return kind ? kind->Radius() : kNoKindRadius;
+}
+
+}  // namespace skerwind
+
+namespace skerwind {
+
+Color ShipLoad::agentColor() const {
+  const Ref<Agent> kind = vikingRef ? vikingRef->agent() : Ref<Agent>();
+  return kind ? kind->uniqueDebugColor : Color(1, 1, 1, 1);
+}
+
+std::string ShipLoad::agentName() const {
+  return vikingRef ? vikingRef->sceneObject->Name() : "No Agent";
+}
+
+VikingType ShipLoad::vikingType() const { return vikingRef ? vikingRef->type : VikingType::Sword; }
+
+Bounds ShipLoad::bounds() const {
+  const float a = std::ceil(std::sqrt(static_cast<float>(count)) * 0.5f);
+  const float b = std::ceil(static_cast<float>(count) / a);
+  return Bounds(transform->Position(), Vec3(a, 0, b) * agentDiameter());
 }
 
 }  // namespace skerwind

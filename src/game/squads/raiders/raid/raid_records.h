@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/math/bounds.h"
+#include "engine/math/color.h"
 #include "game/foundation/audio/sound_event_reference.h"
 #include "game/prelude.h"
+#include "game/squads/raiders/viking_type.h"
 
 namespace skerwind {
 
@@ -22,6 +25,8 @@ class Wave : public Component {
   REFLECT(Wave, Component);
 
   int bounty() const;
+  /// Waves a minute apart share a hue.
+  Color color() const;
   /// The spread of the group and landing offsets, before they are scaled by the time spreads.
   float launchDuration() const;
   Ref<ShipGroup> randomGroup() const;
@@ -99,6 +104,13 @@ class ShipLoad : public Component {
   /// The deck area that the load needs.
   float area() const;
   float agentRadius() const;
+  float agentDiameter() const { return 2 * agentRadius(); }
+  Color agentColor() const;
+  /// The kind's name; "No Agent" without a kind.
+  std::string agentName() const;
+  VikingType vikingType() const;
+  /// The crew as a block round the load's object: about twice as deep as it is wide.
+  Bounds bounds() const;
 
   Ref<VikingReference> vikingRef;
   int count = 1;
