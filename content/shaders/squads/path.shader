@@ -25,7 +25,7 @@ void main() {
   float left = inUv1.x;
   // Ahead of the squad a dot is whole; behind it, it is gone within a tenth of a unit.
   fade = clamp((_NavDist - left) * 10.0 + 1.0, 0.0, 1.0);
-  float size = mix(0.03, 0.055, _Radius) * fade;
+  float size = mix(0.045, 0.065, _Radius) * fade;
   vec3 p = inPosition + vec3(inUv0.x, 0.0, inUv0.y) * size;
   gl_Position = WorldToClip(ObjectToWorld(p));
 }

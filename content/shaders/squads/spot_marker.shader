@@ -28,6 +28,6 @@ void main() {
   float ring = smoothstep(0.72, 0.86, rim);
   float inner = smoothstep(0.0, 0.7, rim);
   vec3 rgb = mix(_Color.rgb, ink, _Shade * (1.0 - ring));
-  float alpha = ring * _Outline + inner * (1.0 - ring) * _Fill * 0.2;
+  float alpha = ring * _Outline + inner * (1.0 - ring) * _Fill * 0.4;
   outColor = vec4(rgb, alpha * _Color.a);
 }

@@ -17,6 +17,7 @@
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spot_controller.h"
+#include "game/navigation/spots/nav_spot_formation_squad.h"
 #include "game/navigation/spots/nav_spot_pool_manager.h"
 #include "game/navigation/spots/nav_spot_target_manager.h"
 #include "game/navigation/spots/nav_spotter.h"
@@ -177,6 +178,15 @@ TEST_F(SquadsTest, AnOrderedSquadWalksToItsNewSpotAndFreesTheOldOne) {
   int near = 0;
   for (const Ref<Agent>& agent : squad->agents) near += to->GetDistanceFrom(agent->navPos) < 1.2f;
   EXPECT_EQ(near, 9);
+  // Once all have arrived, every slot faces the spot's way, turned a little up its slope.
+  const Ref<NavSpotFormationSquad> formation = squad->GetComponent<NavSpotFormationSquad>();
+  EXPECT_TRUE(formation->arrived);
+  ASSERT_EQ(formation->orders.size(), 9u);
+  for (const auto& order : formation->orders) {
+    EXPECT_TRUE(order->arrived);
+    const Vec3 facing = NavSpotFormationSquad::Facing(to->lookDir, order->navPos);
+    EXPECT_LT(Distance(order->lookDir, facing), 1e-4f);
+  }
 }
 
 TEST_F(SquadsTest, SwappingTwoSquadsLeavesEachOnTheOthersSpot) {
@@ -236,6 +246,22 @@ TEST_F(SquadsTest, AStragglerKilledDuringTheLastHealWaitLetsTheHouseFillTheSquad
   EXPECT_TRUE(house->squadExiting || !house->Occupied());
   // Eight heals, then one soldier made inside: no heal for the one who fell.
   EXPECT_THAT(healed, ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 1));
+}
+
+TEST_F(SquadsTest, SendingASquadToAHouseFreesItsSpotAndStopsItsFormation) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(1);
+  ASSERT_EQ(squads.size(), 1u);
+  const Ref<EnglishSquad> squad = squads[0];
+  const Ref<NavSpot> spot = squad->navSpotOccupant->GetNavSpot();
+  const auto houses = island->GetComponentsInChildren<SquadReplenishLocation>(Inactive::Include);
+  ASSERT_FALSE(houses.empty());
+  squad->pather->SetPatherTarget(houses.front(), false);
+  EXPECT_FALSE(squad->navSpotOccupant->GetNavSpot());
+  EXPECT_FALSE(spot->IsOccupied());
+  EXPECT_FALSE(squad->GetComponent<NavSpotFormationSquad>()->IsEnabled());
+  // A spot again switches the formation back on.
+  EXPECT_TRUE(squad->navSpotOccupant->SetNavSpot(spot, false));
+  EXPECT_TRUE(squad->GetComponent<NavSpotFormationSquad>()->IsEnabled());
 }
 
 TEST_F(SquadsTest, MarkerPoolsGrowUntilEverySpotCanShowOne) {

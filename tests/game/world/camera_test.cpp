@@ -321,30 +321,30 @@ TEST_F(CameraControls, PansTheHeightAndDragsTurnAndCoast) {
 
   dragger->rotationMultiplier = 1;
   const float yaw = camera->Yaw();
-  controller->OnDragStart();
+  controller->OnDragStart(PointerButton::Left);
   for (int i = 0; i < 5; ++i) {
     RunFrames();
-    controller->OnDrag({400, 0});  // a quarter of the screen a frame
+    controller->OnDrag(PointerButton::Left, {400, 0});  // a quarter of the screen a frame
   }
   EXPECT_TRUE(controller->IsDragging());
   EXPECT_NEAR(camera->Yaw(), yaw + 5 * 0.25f * dragger->rotationMultiplier, 1e-3f);
-  controller->OnDragEnd();
+  controller->OnDragEnd(PointerButton::Left);
   EXPECT_FALSE(controller->IsDragging());
   EXPECT_EQ(spinner->Velocity(), 0) << "with one degree a screen the flick is too slow";
   RunFrames();
   EXPECT_FALSE(spinner->IsSpinning());
 
   dragger->rotationMultiplier = 360;
-  controller->OnDragStart();
+  controller->OnDragStart(PointerButton::Left);
   for (int i = 0; i < 5; ++i) {
     RunFrames();
-    controller->OnDrag({400, 0});
+    controller->OnDrag(PointerButton::Left, {400, 0});
   }
-  controller->OnDragEnd();
+  controller->OnDragEnd(PointerButton::Left);
   EXPECT_TRUE(spinner->IsSpinning());
   EXPECT_LE(spinner->Velocity(), dragger->dragReleaseSpeedLimit);
 
-  controller->OnButtonDown();
+  controller->OnButtonDown(PointerButton::Left, {});
   EXPECT_FALSE(spinner->IsSpinning()) << "a press stops the spin";
 }
 

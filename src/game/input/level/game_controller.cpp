@@ -46,7 +46,7 @@ void GameController::OnUserSettingsUpdated(UserSettings& settings) {
 
 void GameController::DeselectSquad() {
   if (!commands || !commands->SelectedSquad()) return;
-  commands->SelectSquad(Ref<EnglishSquad>(), false);
+  commands->SelectSquad(Ref<Squad>(), false);
   SoundWrapper::PostEvent(deselectAudioId);
 }
 

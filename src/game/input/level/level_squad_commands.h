@@ -7,7 +7,7 @@
 
 namespace skerwind {
 
-class EnglishSquad;
+class Squad;
 class NavSpot;
 
 /// What the level's pointer and buttons need of the player's squads: the selection, the hover
@@ -17,27 +17,27 @@ class LevelSquadCommands {
  public:
   virtual ~LevelSquadCommands() = default;
 
-  virtual Ref<EnglishSquad> SelectedSquad() const = 0;
+  virtual Ref<Squad> SelectedSquad() const = 0;
   virtual int SelectedSquadIdx() const = 0;
-  virtual void SelectSquad(Ref<EnglishSquad> squad, bool showGodray) = 0;
+  virtual void SelectSquad(Ref<Squad> squad, bool showGodray) = 0;
   virtual bool SelectSquad(int index) = 0;
   virtual void SelectNext() = 0;
   virtual void SelectPrevious() = 0;
   /// The player's squad under a screen point, and whether it wants to look hovered.
-  virtual Ref<EnglishSquad> GetSquadFromRaycast(Vec2 screenPos, bool& wantsHoverEffect) = 0;
-  virtual void SetSquadHover(Ref<EnglishSquad> squad, bool hover) = 0;
+  virtual Ref<Squad> GetSquadFromRaycast(Vec2 screenPos, bool& wantsHoverEffect) = 0;
+  virtual void SetSquadHover(Ref<Squad> squad, bool hover) = 0;
 
   /// Its running ability forbids walking.
-  virtual bool IsBlockingMove(Ref<EnglishSquad> squad) const = 0;
+  virtual bool IsBlockingMove(Ref<Squad> squad) const = 0;
   /// An ability is picked and aims at something other than a place to walk to.
-  virtual bool HasAimingAbility(Ref<EnglishSquad> squad) const = 0;
+  virtual bool HasAimingAbility(Ref<Squad> squad) const = 0;
   /// The spot that its nav-spot controller holds.
-  virtual Ref<NavSpot> HeldSpot(Ref<EnglishSquad> squad) const = 0;
+  virtual Ref<NavSpot> HeldSpot(Ref<Squad> squad) const = 0;
   /// Where its pather is heading, when that is a nav spot.
-  virtual Ref<NavSpot> PathTargetSpot(Ref<EnglishSquad> squad) const = 0;
-  virtual void MoveTo(Ref<EnglishSquad> squad, Ref<NavSpot> spot) = 0;
+  virtual Ref<NavSpot> PathTargetSpot(Ref<Squad> squad) const = 0;
+  virtual void MoveTo(Ref<Squad> squad, Ref<NavSpot> spot) = 0;
   /// A finger proposes a move: the confirm button takes it from here.
-  virtual void ConfirmTouchMove(Ref<EnglishSquad> squad, Ref<NavSpot> spot, Vec3 hitPoint) = 0;
+  virtual void ConfirmTouchMove(Ref<Squad> squad, Ref<NavSpot> spot, Vec3 hitPoint) = 0;
 
   /// The nav spot under a screen point, and where the ray met the ground.
   virtual Ref<NavSpot> NavSpotCast(Vec2 screenPos, Vec3* hitPoint) = 0;

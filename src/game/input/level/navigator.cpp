@@ -84,7 +84,7 @@ Ref<TargetNavSpot> NavigatorNavSpotPool::MarkerOf(const NavSpot* spot) const {
 void NavigatorNavSpotPool::LateUpdate() {
   bool show = false;
   if (commands) {
-    const Ref<EnglishSquad> squad = commands->SelectedSquad();
+    const Ref<Squad> squad = commands->SelectedSquad();
     show = squad && !commands->IsBlockingMove(squad) && !commands->HasAimingAbility(squad);
   }
   SetVisibility(show);
@@ -110,7 +110,7 @@ void NavigatorNavSpotPool::SetHover(Ref<NavSpot> spot) {
 void NavigatorNavSpotPool::SetHover(Ref<NavSpot> spot, bool hover) {
   if (!spot) return;
   if (commands) {
-    if (const Ref<EnglishSquad> squad = commands->SelectedSquad()) {
+    if (const Ref<Squad> squad = commands->SelectedSquad()) {
       if (commands->HeldSpot(squad) == spot) hover = false;
     }
   }
@@ -129,8 +129,8 @@ void Navigator::SetCommands(LevelSquadCommands* value) {
   if (navSpots) navSpots->SetCommands(value);
 }
 
-Ref<EnglishSquad> Navigator::SelectedSquad() const {
-  return commands ? commands->SelectedSquad() : Ref<EnglishSquad>();
+Ref<Squad> Navigator::SelectedSquad() const {
+  return commands ? commands->SelectedSquad() : Ref<Squad>();
 }
 
 void Navigator::OnAwake(Ref<IslandGameplayManager>) { Awake(FindInLevel<CursorManager>(*this)); }
@@ -166,14 +166,14 @@ void Navigator::SetActive(bool active) {
   SetHoverSquad({}, false);
 }
 
-void Navigator::SetHoverSquad(Ref<EnglishSquad> squad, bool wantHoverEffect) {
+void Navigator::SetHoverSquad(Ref<Squad> squad, bool wantHoverEffect) {
   if (hoverSquad && hoverSquad != squad && commands) commands->SetSquadHover(hoverSquad, false);
   hoverSquad = squad;
   if (hoverSquad && commands) commands->SetSquadHover(hoverSquad, wantHoverEffect);
 }
 
 bool Navigator::CanMove() const {
-  const Ref<EnglishSquad> selected = SelectedSquad();
+  const Ref<Squad> selected = SelectedSquad();
   return selected && !commands->IsBlockingMove(selected);
 }
 
@@ -196,7 +196,7 @@ void Navigator::OnButtonUp(PointerButton button, Vec2 screenPos) {
 
 void Navigator::SelectPC(Vec2, PointerButton button) {
   if (!commands) return;
-  const Ref<EnglishSquad> selected = SelectedSquad();
+  const Ref<Squad> selected = SelectedSquad();
   switch (button) {
     case PointerButton::Left:
       if (hoverSquad && hoverSquad != selected) {
@@ -223,10 +223,10 @@ void Navigator::SelectPC(Vec2, PointerButton button) {
 
 void Navigator::SelectTouch(Vec2 screenPos) {
   if (!commands) return;
-  const Ref<EnglishSquad> selected = SelectedSquad();
+  const Ref<Squad> selected = SelectedSquad();
   if (!selected) {
     bool wantsHover = false;
-    if (const Ref<EnglishSquad> squad = commands->GetSquadFromRaycast(screenPos, wantsHover)) {
+    if (const Ref<Squad> squad = commands->GetSquadFromRaycast(screenPos, wantsHover)) {
       commands->SelectSquad(squad, false);
     } else {
       FailedClick();
@@ -246,14 +246,14 @@ void Navigator::SelectTouch(Vec2 screenPos) {
 }
 
 void Navigator::DeselectUnit() {
-  if (commands) commands->SelectSquad(Ref<EnglishSquad>(), false);
+  if (commands) commands->SelectSquad(Ref<Squad>(), false);
   SoundWrapper::PostEvent("UI/InGame/UnitDeselect");
 }
 
 void Navigator::FailedClick() { SoundWrapper::PostEvent("UI/InGame/Error"); }
 
 Ref<NavSpot> Navigator::GetNavSpotFromSquadSelector() const {
-  const Ref<EnglishSquad> selected = SelectedSquad();
+  const Ref<Squad> selected = SelectedSquad();
   return selected ? commands->PathTargetSpot(selected) : Ref<NavSpot>();
 }
 
@@ -270,7 +270,7 @@ void Navigator::UpdateHoverTarget(State state, Vec2 screenPos) {
     const bool canMove = CanMove();
     if (!SelectedSquad() || mode == CursorBehaviour::TwoButton) {
       bool wantsHover = false;
-      const Ref<EnglishSquad> squad = commands->GetSquadFromRaycast(screenPos, wantsHover);
+      const Ref<Squad> squad = commands->GetSquadFromRaycast(screenPos, wantsHover);
       SetHoverSquad(squad, wantsHover);
     }
     hoverNavSpot = canMove ? commands->NavSpotCast(screenPos, nullptr) : Ref<NavSpot>();

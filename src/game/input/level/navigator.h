@@ -65,8 +65,8 @@ class Navigator : public Component,
 
   /// The squads that the commands reach; the level's adapter, or a test's.
   void SetCommands(LevelSquadCommands* value);
-  Ref<EnglishSquad> SelectedSquad() const;
-  Ref<EnglishSquad> HoverSquad() const { return hoverSquad; }
+  Ref<Squad> SelectedSquad() const;
+  Ref<Squad> HoverSquad() const { return hoverSquad; }
   Ref<NavSpot> HoverNavSpot() const { return hoverNavSpot; }
   Ref<NavigatorNavSpotPool> NavSpots() const { return navSpots; }
   Ref<CursorManager> GetCursorManager() const { return cursorManager; }
@@ -85,7 +85,7 @@ class Navigator : public Component,
   void UpdateHoverTarget(State state, Vec2 screenPos) override;
   void OverrideCursorTexture(State, Ref<Texture>&, Vec2&) override {}
 
-  void SetHoverSquad(Ref<EnglishSquad> squad, bool wantHoverEffect);
+  void SetHoverSquad(Ref<Squad> squad, bool wantHoverEffect);
   void ClearHoverSquad() { SetHoverSquad({}, false); }
   void SelectPC(Vec2 screenPos, PointerButton button);
   void SelectTouch(Vec2 screenPos);
@@ -103,7 +103,7 @@ class Navigator : public Component,
   Ref<NavigatorNavSpotPool> navSpots;
   Ref<NavSpotter> navSpotter;
   Ref<NavSpot> hoverNavSpot;
-  Ref<EnglishSquad> hoverSquad;
+  Ref<Squad> hoverSquad;
   bool onStack = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/gfx/camera.h"
 #include "engine/math/random.h"
 #include "game/campaign/level_node.h"
 #include "game/campaigngen/difficulty/campaign_difficulty_settings.h"
@@ -25,6 +26,7 @@
 #include "game/units/combat_audio.h"
 #include "game/units/standard.h"
 #include "game/units/stun.h"
+#include "game/world/camera/level_camera.h"
 
 namespace skerwind {
 
@@ -93,6 +95,13 @@ bool EnglishSquad::IsSelected() const {
 
 Ref<Island> EnglishSquad::GetIsland() const {
   return GetComponentInParent<Island>(Inactive::Include);
+}
+
+Vec3 EnglishSquad::CameraPos() const {
+  const Ref<Agent> heroAgent = HeroAgent();
+  const Ref<LevelCamera> levelCamera = LevelCamera::Instance();
+  if (!heroAgent || !levelCamera || !levelCamera->CameraRef()) return Vec3(0);
+  return levelCamera->CameraRef()->transform->InverseTransformPoint(heroAgent->wPos);
 }
 
 Ref<Agent> EnglishSquad::SpawnHero(const NavPos& spawnPos) {

@@ -61,6 +61,8 @@ class EnglishSquad : public Squad, public IPlayerSquad {
   static Ref<EnglishSquad> Selected();
   bool IsSelected() const;
   Ref<Island> GetIsland() const;
+  /// The hero's position in the level camera's own frame; zero without either.
+  Vec3 CameraPos() const;
 
   /// The hero, from the squad's template, at `spawnPos`.
   Ref<Agent> SpawnHero(const NavPos& spawnPos);

@@ -132,7 +132,33 @@ float CameraController::ComputeDeadzone(float complimentaryAxis) {
   return Lerp(0.15f, 0.275f, std::abs(AddDeadzone(complimentaryAxis, 0.15f)));
 }
 
-void CameraController::OnAwake(Ref<IslandGameplayManager>) { Bind(LevelCamera::Instance()); }
+void CameraController::OnAwake(Ref<IslandGameplayManager>) {
+  Bind(LevelCamera::Instance());
+  // The level's input lies beside the camera under the level's root.
+  ConnectPointer(transform->Root()->GetComponentInChildren<CursorManager>(Inactive::Include));
+}
+
+void CameraController::ConnectPointer(Ref<CursorManager> manager) {
+  if (!manager || manager == cursorManager) return;
+  OnDestroy();
+  cursorManager = manager;
+  pointerRationalizer = manager->pointer;
+  if (pointerRationalizer) {
+    pointerRationalizer->onButtonDown.Add(this, &Self::OnButtonDown);
+    pointerRationalizer->onClick.Add(this, &Self::OnClick);
+  }
+  manager->Add(static_cast<CursorManager::IDragListener*>(this));
+}
+
+void CameraController::OnDestroy() {
+  if (pointerRationalizer) {
+    pointerRationalizer->onButtonDown.RemoveAllOf(this);
+    pointerRationalizer->onClick.RemoveAllOf(this);
+  }
+  if (cursorManager) cursorManager->Remove(static_cast<CursorManager::IDragListener*>(this));
+  cursorManager = {};
+  pointerRationalizer = {};
+}
 
 void CameraController::Bind(Ref<LevelCamera> camera) {
   levelCamera = camera;
@@ -151,9 +177,9 @@ void CameraController::EndSpinAndSeek() {
   if (cameraSeeker) cameraSeeker->EndSeek();
 }
 
-void CameraController::OnButtonDown() { EndSpinAndSeek(); }
+void CameraController::OnButtonDown(PointerButton, Vec2) { EndSpinAndSeek(); }
 
-void CameraController::OnClick() {
+void CameraController::OnClick(PointerButton, Vec2) {
   EndSpinAndSeek();
   panLerp = 0;
 }
@@ -162,12 +188,12 @@ void CameraController::OnPauseChanged(bool paused) {
   if (paused) EndSpinAndSeek();
 }
 
-void CameraController::OnDragStart() {
+void CameraController::OnDragStart(PointerButton) {
   if (cameraDragger) cameraDragger->OnDragStart();
   panLerp = 0;
 }
 
-void CameraController::OnDrag(Vec2 delta) {
+void CameraController::OnDrag(PointerButton, Vec2 delta) {
   const std::span<const Touch> touches = Input::Touches();
   int down = 0;
   for (const Touch& touch : touches) down += !touch.IsOver();
@@ -178,7 +204,7 @@ void CameraController::OnDrag(Vec2 delta) {
   }
 }
 
-void CameraController::OnDragEnd() {
+void CameraController::OnDragEnd(PointerButton) {
   if (!cameraDragger) return;
   const Vec2 release = cameraDragger->OnDragEnd();
   if (cameraSpinner) cameraSpinner->BeginSpin(release.x);
@@ -195,7 +221,8 @@ void CameraController::Update() {
     TurnStep();
     PanStep();
   }
-  if (!InputHelpers::ControllerTypeIs(ControllerType::Mouse) || pointerOverGame) ZoomStep();
+  const bool overGame = pointerRationalizer ? pointerRationalizer->Unblocked() : pointerOverGame;
+  if (!InputHelpers::ControllerTypeIs(ControllerType::Mouse) || overGame) ZoomStep();
 }
 
 void CameraController::TurnStep() {

@@ -5,6 +5,7 @@
 #include "game/foundation/motion/simple_linear_seeker.h"
 #include "game/foundation/time/frame_time_stamp.h"
 #include "game/input/input_map_action_reference.h"
+#include "game/input/level/cursor_manager.h"
 #include "game/world/camera/level_camera.h"
 
 namespace skerwind {
@@ -75,7 +76,9 @@ class CameraSeeker : public LevelCameraComponent {
 
 /// Turns touch, mouse, keyboard and pad into the camera's three motions: turning about the island,
 /// moving the pivot up and down, and zooming. Nothing moves the pivot sideways.
-class CameraController : public Component, public LevelHooks::IAwake {
+class CameraController : public Component,
+                         public LevelHooks::IAwake,
+                         public CursorManager::IDragListener {
  public:
   REFLECT(CameraController, Component);
 
@@ -90,15 +93,19 @@ class CameraController : public Component, public LevelHooks::IAwake {
   void OnAwake(Ref<IslandGameplayManager> manager) override;
   /// Finds the behaviours on the level camera's object, at once or on first use.
   void Bind(Ref<LevelCamera> camera);
+  /// Takes the level's pointer through its cursor manager, whose drags it then hears.
+  void ConnectPointer(Ref<CursorManager> manager);
+  void OnDestroy() override;
 
   // What the pointer does on the game's view.
-  void OnButtonDown();
-  void OnClick();
-  void OnDragStart();
-  void OnDrag(Vec2 delta);
-  void OnDragEnd();
+  void OnButtonDown(PointerButton button, Vec2 screenPos);
+  void OnClick(PointerButton button, Vec2 screenPos);
+  void OnDragStart(PointerButton button) override;
+  void OnDrag(PointerButton button, Vec2 delta) override;
+  void OnDragEnd(PointerButton button) override;
+  void OverrideCursorTexture(PointerRationalizer::State, Ref<Texture>&, Vec2&) override {}
   /// The cursor manager switches the camera's drags on and off.
-  void SetActive(bool active);
+  void SetActive(bool active) override;
   /// The level's pauser says so.
   void OnPauseChanged(bool paused);
 
@@ -116,7 +123,7 @@ class CameraController : public Component, public LevelHooks::IAwake {
   SoundEventReference rotateSnapRight = "UI/InGame/TapRight";
   SoundEventReference zoomSnapIn = "UI/InGame/ZoomIn";
   SoundEventReference zoomSnapOut = "UI/InGame/ZoomOut";
-  /// Whether the pointer is over the game's view rather than a menu; the pointer layer keeps it.
+  /// Whether the pointer is over the game's view rather than a menu, without a pointer to ask.
   bool pointerOverGame = true;
 
  private:
@@ -125,6 +132,8 @@ class CameraController : public Component, public LevelHooks::IAwake {
   void ZoomStep();
   void EndSpinAndSeek();
 
+  Ref<CursorManager> cursorManager;
+  Ref<PointerRationalizer> pointerRationalizer;
   Ref<LevelCamera> levelCamera;
   Ref<CameraDragger> cameraDragger;
   Ref<CameraSeeker> cameraSeeker;

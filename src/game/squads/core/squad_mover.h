@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/ref.h"
+#include "game/prelude.h"
+
+namespace skerwind {
+
+class EnglishSquad;
+class NavSpot;
+class NavSpotController;
+
+/// Carries out the player's move and swap orders between nav spots.
+namespace SquadMover {
+
+/// The player's order: moves it with its path shown, with its sounds, and ends the selection.
+/// Nothing happens while its abilities hold it in place.
+void MoveTo(Ref<EnglishSquad> squad, Ref<NavSpot> newNavSpot);
+/// Moves it, first sending a squad that holds the spot to the one that it leaves.
+void MoveToDirect(Ref<EnglishSquad> squad, Ref<NavSpot> newNavSpot, bool showPath);
+void SwapWith(Ref<EnglishSquad> squad, Ref<NavSpotController> other);
+
+}  // namespace SquadMover
+
+}  // namespace skerwind

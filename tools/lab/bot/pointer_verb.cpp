@@ -1,0 +1,285 @@
+#include <charconv>
+#include <filesystem>
+#include <optional>
+
+#include "engine/content/assets.h"
+#include "engine/content/content.h"
+#include "engine/content/scenes.h"
+#include "engine/core/clone.h"
+#include "engine/core/lifetime.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/graphics.h"
+#include "engine/gfx/screen.h"
+#include "engine/host/window/gl_surface.h"
+#include "engine/input/input_event.h"
+#include "engine/math/random.h"
+#include "game/foundation/time/time_manager.h"
+#include "game/gameflow/island/island.h"
+#include "game/gameflow/level_hooks.h"
+#include "game/gameflow/states/state.h"
+#include "game/heroes/hero_definition.h"
+#include "game/input/level/cursor_manager.h"
+#include "game/input/level/navigator.h"
+#include "game/input/level/target_mesh.h"
+#include "game/navigation/fields/tri_flow_behaviour.h"
+#include "game/navigation/mesh/navigation_mesh.h"
+#include "game/navigation/spots/nav_spot.h"
+#include "game/navigation/spots/nav_spot_controller.h"
+#include "game/navigation/spots/nav_spotter.h"
+#include "game/profile/profile.h"
+#include "game/profile/records/user_settings.h"
+#include "game/squads/core/faction.h"
+#include "game/squads/player/english_squad.h"
+#include "game/squads/player/squad_level.h"
+#include "game/squads/player/squad_selector.h"
+#include "game/squads/player/squad_spawner.h"
+#include "game/units/agent.h"
+#include "game/units/agent_updater.h"
+#include "game/world/camera/level_camera.h"
+#include "lab/island_trial.h"
+#include "lab/json_line.h"
+#include "lab/verb.h"
+
+namespace lab {
+namespace {
+
+using namespace engine;
+using namespace skerwind;
+
+constexpr Vec3Int kIslandSize{9, 2, 9};
+constexpr float kFrameSeconds = 1.0f / 30;
+constexpr Vec2Int kShotSize{1280, 720};
+const Color kHeroColors[] = {
+    {0.78f, 0.22f, 0.2f, 1}, {0.2f, 0.45f, 0.8f, 1}, {0.85f, 0.65f, 0.15f, 1}};
+
+struct Options {
+  int seed = 1;
+  std::optional<std::filesystem::path> shots;
+};
+
+Options ParseOptions(std::span<const std::string> arguments) {
+  Options options;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (i + 1 >= arguments.size()) throw UsageError(fmt::format("{} needs a value", argument));
+    const std::string& value = arguments[++i];
+    if (argument == "--seed") {
+      const auto [end, error] =
+          std::from_chars(value.data(), value.data() + value.size(), options.seed);
+      if (error != std::errc() || end != value.data() + value.size()) {
+        throw UsageError(fmt::format("the seed must be a whole number, not '{}'", value));
+      }
+    } else if (argument == "--shots") {
+      options.shots = value;
+    } else {
+      throw UsageError(fmt::format("unknown option '{}'", argument));
+    }
+  }
+  return options;
+}
+
+/// The deployment phases and the selection state, which a level's state tree gives its squads.
+class PointerLabLevel : public Component, public ISquadLevel {
+ public:
+  REFLECT(PointerLabLevel, Component);
+
+  void EnglishDeployBegin() override { deploying = true; }
+  void EnglishDeployComplete() override { deploying = false; }
+  Ref<State> SquadSelectedState() override { return selected; }
+
+  bool deploying = false;
+  Ref<State> selected;
+};
+
+DECLARE(PointerLabLevel) {}
+
+void PlaySide(const Ref<Faction>& side, NavigationMesh& mesh) {
+  const Ref<Faction> enemy = side->enemy;
+  side->presenceObj->islandPlaying = [] { return true; };
+  side->presenceObj->enemyHasAgents = [enemy] { return enemy && !enemy->agents.empty(); };
+  side->presenceObj->OnIslandFirstEnter(mesh);
+  side->presenceObj->OnIslandPlay();
+}
+
+void Frames(int count) {
+  for (int i = 0; i < count; ++i) World::RunFrame(kFrameSeconds);
+}
+
+/// As the window gives them: a move, then the press and the release in frames of their own.
+void Click(Vec2 at, PointerButton button) {
+  PostInput(MouseMoveEvent{at.x, at.y});
+  Frames(2);
+  PostInput(MouseButtonEvent{button, true});
+  PostInput(MouseButtonEvent{button, false});
+  Frames(3);
+}
+
+Vec2 OnScreen(const Camera& camera, Vec3 world) { return Vec2(camera.WorldToScreenPoint(world)); }
+
+int Run(std::span<const std::string> arguments) {
+  const Options options = ParseOptions(arguments);
+  Content::EnsureMounted();
+  Scenes::Load("Modules");
+  Clock::UseVirtual();
+  if (options.shots) {
+    OpenOffScreenDevice();
+    std::filesystem::create_directories(*options.shots);
+  }
+  Screen::ReportSize(kShotSize, false);
+  Profile::GameInit();
+  Profile::userSettings->SetCursorBehaviour(UserSettings::CursorBehaviour::TwoButton);
+  const int errorsBefore = Log::ErrorCount();
+  int failures = 0;
+  const auto check = [&](const char* what, bool ok) {
+    JsonLine().Add("check", what).Add("ok", ok).Print();
+    failures += !ok;
+  };
+  {
+    IslandTrial trial({.seed = options.seed,
+                       .size = kIslandSize,
+                       .minimumBeach = kIslandSize.x - 3.0f,
+                       .coinTarget = kIslandSize.x});
+    trial.Run();
+    const Ref<Island> island = trial.island();
+    const Ref<NavigationMesh> mesh = island->navMesh();
+    NavigationMesh::SetInstance(mesh);
+    Random::Seed(options.seed);
+    const Ref<SceneObject> root = SceneObject::Create("Level");
+    const Ref<SceneObject> loop =
+        Instantiate(Assets::Template<SceneObject>("UnitLoop"), root->transform);
+    const Ref<AgentUpdater> updater = loop->GetComponent<AgentUpdater>();
+    const auto sides = loop->GetComponentsInChildren<Faction>();
+    island->english = sides.at(0);
+    island->vikings = sides.at(1);
+    PlaySide(island->english, *mesh);
+    PlaySide(island->vikings, *mesh);
+
+    const Ref<PointerLabLevel> level = root->AddComponent<PointerLabLevel>();
+    const Ref<SceneObject> selectedState = SceneObject::Create("squadSelected", root->transform);
+    level->selected = selectedState->AddComponent<State>();
+    level->selected->OnGameAwake();
+    selectedState->SetActive(false);
+    const Ref<SceneObject> services =
+        Instantiate(Assets::Template<SceneObject>("SquadServices"), root->transform);
+    const Ref<SceneObject> rig =
+        Instantiate(Assets::Template<SceneObject>("LevelCamera"), root->transform);
+    const Ref<SceneObject> input =
+        Instantiate(Assets::Template<SceneObject>("LevelInput"), root->transform);
+    const Ref<SquadSpawner> spawner = services->GetComponent<SquadSpawner>();
+    const Ref<SquadSelector> selector = services->GetComponent<SquadSelector>();
+    const Ref<CursorManager> cursors = input->GetComponent<CursorManager>();
+    const Ref<Navigator> navigator = input->GetComponentInChildren<Navigator>();
+    const Ref<LevelCamera> camera = rig->GetComponent<LevelCamera>();
+    cursors->OnGameAwake();
+
+    // The level's hooks, as its manager calls them.
+    for (const Ref<LevelHooks::IAwake>& hook :
+         root->GetComponentsInChildren<LevelHooks::IAwake>(Inactive::Include)) {
+      hook->OnAwake({});
+    }
+    for (const Ref<LevelHooks::ISetupIslandCoroutine>& hook :
+         root->GetComponentsInChildren<LevelHooks::ISetupIslandCoroutine>(Inactive::Include)) {
+      hook->OnSetupRoutine(island).Finish();
+    }
+    for (const Ref<LevelHooks::ISetupIsland>& hook :
+         root->GetComponentsInChildren<LevelHooks::ISetupIsland>(Inactive::Include)) {
+      hook->OnSetup(island);
+    }
+    updater->BeginThread();
+
+    std::vector<std::shared_ptr<HeroDefinition>> heroes;
+    for (int i = 0; i < 2; ++i) {
+      auto hero = std::make_shared<HeroDefinition>(i);
+      hero->nameTerm = fmt::format("Hero{}", i);
+      hero->SetColor(kHeroColors[i % 3]);
+      heroes.push_back(hero);
+    }
+    spawner->SpawnEnglishSquads(heroes);
+    Frames(1);
+    for (int i = 0; i < 1800 && level->deploying; ++i) Frames(1);
+    const std::vector<Ref<EnglishSquad>> squads = selector->Squads();
+    if (squads.empty()) throw std::runtime_error("no squad was deployed");
+    Frames(30);
+
+    const Camera& view = *camera->CameraRef();
+    const Ref<EnglishSquad> chosen = squads.front();
+    const Ref<NavSpot> from = chosen->navSpotOccupant->GetNavSpot();
+    // A free spot that the camera sees, well away from the squad.
+    Ref<NavSpot> to;
+    float bestDistance = 0;
+    for (NavSpot* spot : island->navSpotter->navSpots) {
+      const Vec2 p = OnScreen(view, spot->navPos.Pos());
+      const bool seen = p.x > 100 && p.y > 100 && p.x < kShotSize.x - 100 && p.y < kShotSize.y - 100;
+      const float d = Distance(spot->navPos.Pos(), from->navPos.Pos());
+      if (seen && !spot->IsOccupied() && d > bestDistance && d < 4) {
+        to = spot;
+        bestDistance = d;
+      }
+    }
+    if (!to) throw std::runtime_error("no free spot in sight");
+
+    Click(OnScreen(view, chosen->HeroAgent()->transform->Position()), PointerButton::Left);
+    check("selected by a click on its hero", selector->SelectedSquad() == chosen);
+    check("time runs at a tenth", std::abs(TimeManager::Current() - 0.1f) < 1e-4f);
+    Frames(20);
+    const Ref<NavigatorNavSpotPool> pool = navigator->NavSpots();
+    const Ref<TargetNavSpot> marker = pool->MarkerOf(to.Get());
+    check("the spots light up", pool->Visible() && marker && marker->IsVisible());
+    PostInput(MouseMoveEvent{OnScreen(view, to->navPos.Pos()).x, OnScreen(view, to->navPos.Pos()).y});
+    Frames(20);
+    check("the spot under the pointer is highlighted",
+          navigator->HoverNavSpot() == to && marker->hoverFraction > 0.5f);
+    if (options.shots) {
+      Graphics::CaptureScreen().SavePng(*options.shots /
+                                        fmt::format("pointer-{}-spots.png", options.seed));
+    }
+    Click(OnScreen(view, to->navPos.Pos()), PointerButton::Right);
+    check("a right click on the spot orders it there",
+          chosen->navSpotOccupant->GetNavSpot() == to);
+    check("the order ends the selection and the slow motion",
+          !selector->SelectedSquad() && std::abs(TimeManager::Current() - 1) < 1e-4f);
+    Frames(60);
+    check("the markers are hidden again", !pool->Visible() && !marker->IsVisible());
+    if (options.shots) {
+      Graphics::CaptureScreen().SavePng(*options.shots /
+                                        fmt::format("pointer-{}-walking.png", options.seed));
+    }
+    JsonLine()
+        .Add("event", "result")
+        .Add("seed", options.seed)
+        .Add("from", from->index)
+        .Add("to", to->index)
+        .Add("markers", pool->MarkerCount())
+        .Add("failures", failures)
+        .Print();
+
+    updater->EndThread();
+    for (const Ref<LevelHooks::IWipeIsland>& hook :
+         root->GetComponentsInChildren<LevelHooks::IWipeIsland>(Inactive::Include)) {
+      hook->OnWipe(island);
+    }
+    island->english->presenceObj->OnIslandWipe();
+    island->vikings->presenceObj->OnIslandWipe();
+    island->english->OnIslandWipe({}).Finish();
+    island->vikings->OnIslandWipe({}).Finish();
+    Destroy(root);
+    World::RunFrame(kFrameSeconds);
+  }
+  World::Reset();
+  return failures == 0 && Log::ErrorCount() == errorsBefore ? 0 : 1;
+}
+
+const RegisterVerb kVerb(
+    {"pointer", "[--seed S] [--shots DIR]",
+     "Builds an island of nine by two from the seed with the level's camera and input, deploys "
+     "two squads, and plays through the real mouse path: a left click on the first hero selects "
+     "it, time slows, the nav-spot markers light up and the one under the pointer brightens, and "
+     "a right click on a free spot sends the squad there. Prints each check; fails when one does. "
+     "--shots saves the lit spots and the squad on its way.",
+     Run});
+
+}  // namespace
+}  // namespace lab
