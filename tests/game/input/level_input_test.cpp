@@ -583,9 +583,13 @@ TEST_F(Markers, FadeFlashAndHighlight) {
   EXPECT_EQ(spots[0]->highlights.size(), 1u);
 
   const Ref<TargetMeshAlpha> alpha = marker->GetComponentInChildren<TargetMeshAlpha>();
+  EXPECT_NEAR(alpha->CurrentAlpha(), 0, 1e-3f) << "it fades in from nothing";
+  RunFrames(60);
+  const float shown = alpha->CurrentAlpha();
+  EXPECT_GT(shown, 0);
   marker->SetHover(true);
   RunFrames(60);
-  EXPECT_NEAR(alpha->CurrentAlpha(), 4 * 0.16f, 1e-3f) << "four times as bright when hovered";
+  EXPECT_NEAR(alpha->CurrentAlpha(), 4 * shown, 1e-3f) << "four times as bright when hovered";
 
   // Moving it to another spot takes its tint off the first.
   marker->Setup(spots[1]);

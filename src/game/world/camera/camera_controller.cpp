@@ -6,6 +6,8 @@
 #include "engine/input/input_player.h"
 #include "game/foundation/audio/sound_id.h"
 #include "game/foundation/audio/sound_wrapper.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/level_pauser.h"
 #include "game/input/input_helpers.h"
 #include "game/islandgen/modules/constants.h"
 #include "game/profile/profile.h"
@@ -132,15 +134,19 @@ float CameraController::ComputeDeadzone(float complimentaryAxis) {
   return Lerp(0.15f, 0.275f, std::abs(AddDeadzone(complimentaryAxis, 0.15f)));
 }
 
-void CameraController::OnAwake(Ref<IslandGameplayManager>) {
-  Bind(LevelCamera::Instance());
+void CameraController::OnAwake(Ref<IslandGameplayManager> manager) {
+  Bind(manager && manager->levelCamera ? manager->levelCamera : LevelCamera::Instance());
+  if (manager && manager->levelPauser && levelPauser != manager->levelPauser) {
+    levelPauser = manager->levelPauser;
+    levelPauser->onPauseChanged.Add(this, &Self::OnPauseChanged);
+  }
   // The level's input lies beside the camera under the level's root.
   ConnectPointer(transform->Root()->GetComponentInChildren<CursorManager>(Inactive::Include));
 }
 
 void CameraController::ConnectPointer(Ref<CursorManager> manager) {
   if (!manager || manager == cursorManager) return;
-  OnDestroy();
+  DisconnectPointer();
   cursorManager = manager;
   pointerRationalizer = manager->pointer;
   if (pointerRationalizer) {
@@ -151,6 +157,12 @@ void CameraController::ConnectPointer(Ref<CursorManager> manager) {
 }
 
 void CameraController::OnDestroy() {
+  if (levelPauser) levelPauser->onPauseChanged.RemoveAllOf(this);
+  levelPauser = {};
+  DisconnectPointer();
+}
+
+void CameraController::DisconnectPointer() {
   if (pointerRationalizer) {
     pointerRationalizer->onButtonDown.RemoveAllOf(this);
     pointerRationalizer->onClick.RemoveAllOf(this);

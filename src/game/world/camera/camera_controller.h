@@ -11,6 +11,7 @@
 namespace skerwind {
 
 class CameraSpinner;
+class LevelPauser;
 class CameraZoomer;
 
 /// Turns the camera and moves its pivot up and down under a dragging finger or mouse.
@@ -131,7 +132,9 @@ class CameraController : public Component,
   void PanStep();
   void ZoomStep();
   void EndSpinAndSeek();
+  void DisconnectPointer();
 
+  Ref<LevelPauser> levelPauser;
   Ref<CursorManager> cursorManager;
   Ref<PointerRationalizer> pointerRationalizer;
   Ref<LevelCamera> levelCamera;
