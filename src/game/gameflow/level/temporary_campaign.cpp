@@ -89,10 +89,11 @@ class TemporaryCampaign : public Component {
     if (stack->stateLoading && stack->stateLoading->IsActive()) return;
     if (IsOn(stack->stateMeta)) {
       StartCampaign();
-    } else if (IsOn(stack->stateCampaign)) {
-      PlayNextLevel();
     } else if (IsOn(stack->stateLevel)) {
+      levelRequested = false;
       FollowLevel();
+    } else if (IsOn(stack->stateCampaign) && !levelRequested) {
+      PlayNextLevel();
     }
   }
 
@@ -178,6 +179,8 @@ class TemporaryCampaign : public Component {
       return;
     }
     Log::Info("Playing level {}", next->Index());
+    // A level takes a few frames to begin its loading; it is asked for once.
+    levelRequested = true;
     deployed = false;
     ending = false;
     next->Play();
@@ -257,6 +260,7 @@ class TemporaryCampaign : public Component {
 
   float nextTry = 0;
   bool jumped = false;
+  bool levelRequested = false;
   bool deployed = false;
   bool ending = false;
 };
