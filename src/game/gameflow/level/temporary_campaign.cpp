@@ -160,6 +160,8 @@ class TemporaryCampaign : public Component {
     }
     // The heroes who wait on the levels, unrecruited.
     EnsureHeroes(*campaign->CampaignSave());
+    // The map would start a new turn once every hero has fought as often as a turn allows.
+    if (!campaign->CampaignSave()->HeroesAvailableThisTurn()) campaign->CampaignSave()->NextTurn();
     Ref<LevelNode> next;
     if (const std::optional<int> wanted = NumberArgument("--level"); wanted && !jumped) {
       jumped = true;
@@ -253,7 +255,7 @@ class TemporaryCampaign : public Component {
     const Ref<EndOfLevel> end = manager->endOfLevel;
     if (end && end->reason == EndOfLevel::Reason::Won && manager->coinDispenser)
       co_await manager->coinDispenser->DispenseCoinsRoutine(false);
-    const float until = Time::UnscaledNow() + 1;
+    const float until = Time::UnscaledNow() + 2.5f;
     while (Time::UnscaledNow() < until) co_yield NextFrame{};
     if (manager->levelLeaver) manager->levelLeaver->CompleteLevel();
   }
