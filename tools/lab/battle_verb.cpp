@@ -39,7 +39,7 @@ using namespace skerwind;
 
 /// Game time that a battle may take before it counts as hung.
 constexpr float kLongestBattleSeconds = 1800;
-/// Game time between a player's steps.
+/// Real time between a player's steps.
 constexpr float kStepSeconds = 0.1f;
 
 struct Options {
@@ -157,11 +157,23 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
   const Ref<EndOfLevel> end = manager->endOfLevel;
   const auto started = std::chrono::steady_clock::now();
   float runningSince = -1;
-  float nextStep = Time::Now();
+  // Real time, so that a player can still act while the game is paused.
+  float nextStep = Time::UnscaledNow();
   bool drewMiddle = false;
   double drawnSeconds = 0;
+  // Frames, so that a level left paused or slowed cannot run on for ever.
+  const int lastFrame =
+      Time::Frame() + static_cast<int>(kLongestBattleSeconds * 3 / GameSession::kFrameSeconds);
   while (true) {
     session.Step();
+    if (Time::Frame() > lastFrame) {
+      std::string on;
+      for (const Ref<State>& state : manager->states->GetComponentsInChildren<State>())
+        if (state->IsActive()) on += " " + state->Name();
+      Log::Error("The battle of seed {} did not end in {} frames; time scale {}, states on:{}",
+                 seed, lastFrame, Time::Scale(), on);
+      break;
+    }
     outcome.peakUnits = std::max(outcome.peakUnits, static_cast<int>(Agent::allActive.size()));
     if (!manager->island()) {
       outcome.result = "Fled";  // Left without an end, as an exit does.
@@ -180,8 +192,8 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
       drawnSeconds +=
           std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     }
-    if (Time::Now() >= nextStep) {
-      nextStep = Time::Now() + kStepSeconds;
+    if (Time::UnscaledNow() >= nextStep) {
+      nextStep = Time::UnscaledNow() + kStepSeconds;
       view.island = manager->island();
       view.gameSeconds = runningSince < 0 ? 0 : Time::Now() - runningSince;
       view.running = running;

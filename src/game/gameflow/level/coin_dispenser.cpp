@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/animator.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/math/random.h"
 #include "engine/particles/particle_system.h"
@@ -223,6 +224,7 @@ Routine<> CoinDispenser::DispenseCoinsRoutine(bool debug) {
   }
 
   co_yield NextFrame{};
+  Log::Info("The houses paid {} coins", totalCoins);
   const int shown = static_cast<int>(activeGoldCoins.size());
   const bool changed = shown != availableCoins;
   SetAvailableCoins(shown);

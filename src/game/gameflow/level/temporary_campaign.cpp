@@ -89,10 +89,11 @@ class TemporaryCampaign : public Component {
     if (stack->stateLoading && stack->stateLoading->IsActive()) return;
     if (IsOn(stack->stateMeta)) {
       StartCampaign();
-    } else if (IsOn(stack->stateCampaign)) {
-      PlayNextLevel();
     } else if (IsOn(stack->stateLevel)) {
+      levelRequested = false;
       FollowLevel();
+    } else if (IsOn(stack->stateCampaign) && !levelRequested) {
+      PlayNextLevel();
     }
   }
 
@@ -159,6 +160,8 @@ class TemporaryCampaign : public Component {
     }
     // The heroes who wait on the levels, unrecruited.
     EnsureHeroes(*campaign->CampaignSave());
+    // The map would start a new turn once every hero has fought as often as a turn allows.
+    if (!campaign->CampaignSave()->HeroesAvailableThisTurn()) campaign->CampaignSave()->NextTurn();
     Ref<LevelNode> next;
     if (const std::optional<int> wanted = NumberArgument("--level"); wanted && !jumped) {
       jumped = true;
@@ -178,6 +181,8 @@ class TemporaryCampaign : public Component {
       return;
     }
     Log::Info("Playing level {}", next->Index());
+    // A level takes a few frames to begin its loading; it is asked for once.
+    levelRequested = true;
     deployed = false;
     ending = false;
     next->Play();
@@ -250,13 +255,14 @@ class TemporaryCampaign : public Component {
     const Ref<EndOfLevel> end = manager->endOfLevel;
     if (end && end->reason == EndOfLevel::Reason::Won && manager->coinDispenser)
       co_await manager->coinDispenser->DispenseCoinsRoutine(false);
-    const float until = Time::UnscaledNow() + 1;
+    const float until = Time::UnscaledNow() + 2.5f;
     while (Time::UnscaledNow() < until) co_yield NextFrame{};
     if (manager->levelLeaver) manager->levelLeaver->CompleteLevel();
   }
 
   float nextTry = 0;
   bool jumped = false;
+  bool levelRequested = false;
   bool deployed = false;
   bool ending = false;
 };
