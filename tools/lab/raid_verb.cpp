@@ -54,6 +54,8 @@ constexpr float kSlotSpacing = 0.3f;
 constexpr float kAtSeaShot = 0.55f;
 /// The landing is drawn this long after the first ship beached.
 constexpr float kLandingShotDelay = 1.0f;
+/// And the fight at the shore this long after it.
+constexpr float kFightShotDelay = 3.5f;
 
 struct Options {
   int seed = 1;
@@ -61,6 +63,7 @@ struct Options {
   int waves = 3;
   int bountyPerWave = 21;
   float seconds = 90;
+  std::string defenders = "Militia";  ///< The template of the island's squads.
   std::optional<std::filesystem::path> shots;
 };
 
@@ -92,6 +95,12 @@ Options ParseOptions(std::span<const std::string> arguments) {
       options.seconds = static_cast<float>(ParseNumber(value(), "the seconds"));
     } else if (argument == "--shots") {
       options.shots = value();
+    } else if (argument == "--defenders") {
+      const std::string& kind = value();
+      // The player's kinds by the names that skirmishes use.
+      options.defenders = kind == "Archer" ? "EnglishArcher" : kind;
+      if (!Assets::FindTemplate(options.defenders))
+        throw UsageError(fmt::format("there is no defender '{}'", kind));
     } else {
       throw UsageError(fmt::format("unknown option '{}'", argument));
     }
@@ -109,9 +118,10 @@ void PlaySide(const Ref<Faction>& side, NavigationMesh& mesh) {
 }
 
 /// The island's militia, a few squads at the doors of the village's houses.
-void DeployMilitia(const Ref<Island>& island, const Ref<Faction>& english) {
+void DeployMilitia(const Ref<Island>& island, const Ref<Faction>& english,
+                   const std::string& defenders) {
   const Ref<NavigationMesh> mesh = island->navMesh();
-  const Ref<Agent> kind = Assets::Template<Agent>("Militia");
+  const Ref<Agent> kind = Assets::Template<Agent>(defenders);
   const Ref<Squad> squadTemplate = Assets::Template<Squad>("UnitSquad");
   std::vector<Ref<House>> houses = island->GetComponentsInChildren<House>(Inactive::Include);
   for (int s = 0; s < kMilitiaSquads; ++s) {
@@ -208,7 +218,7 @@ void Sail(const Options& options, int seed, int index) {
   Random::Seed(island->LevelSeed(Island::kPlaySeedFactor));
   for (Routine<GenInfo> play = raid->OnIslandPlay(island); play.Step();) {
   }
-  DeployMilitia(island, island->english);
+  DeployMilitia(island, island->english, options.defenders);
   const Ref<RaidDriver> driver =
       SceneObject::Create("Raid Driver", root->transform)->AddComponent<RaidDriver>();
   driver->Bind(raid);
@@ -220,7 +230,7 @@ void Sail(const Options& options, int seed, int index) {
   int landed = 0;
   std::vector<bool> seenLanded(ships.size(), false);
   float firstLanding = -1;
-  bool shotAtSea = false, shotLanding = false;
+  bool shotAtSea = false, shotLanding = false, shotFight = false;
   float seconds = 0;
   const std::string stem = fmt::format("raid-{}-{}", seed, index);
   while (seconds < options.seconds) {
@@ -248,6 +258,29 @@ void Sail(const Options& options, int seed, int index) {
         Shoot(*options.shots / (stem + "-landing.png"), ships[s]->landing()->navPos.WPos(),
               ViewFrom(ships[s]), 4.5f);
         shotLanding = true;
+        break;
+      }
+    }
+    // The fight at the shore a little later: the landing and the nearest defenders in one view.
+    if (options.shots && !shotFight && firstLanding >= 0 &&
+        seconds >= firstLanding + kFightShotDelay) {
+      for (size_t s = 0; s < ships.size(); ++s) {
+        if (!seenLanded[s] || !ships[s]) continue;
+        const Vec3 beach = ships[s]->landing()->navPos.WPos();
+        Vec3 nearest = beach;
+        float best = -1;
+        for (const Ref<Agent>& agent : island->english->agents) {
+          if (!agent || agent->IsDead()) continue;
+          const float d = Distance(agent->wPos, beach);
+          if (best < 0 || d < best) {
+            best = d;
+            nearest = agent->wPos;
+          }
+        }
+        const Vec3 middle = (beach + nearest) * 0.5f;
+        Shoot(*options.shots / (stem + "-fight.png"), middle, ViewFrom(ships[s]),
+              4.0f + std::max(0.0f, best) * 1.1f);
+        shotFight = true;
         break;
       }
     }
@@ -317,14 +350,18 @@ int RaidVerb(std::span<const std::string> arguments) {
 }
 
 const RegisterVerb kVerb(
-    {"raid", "[--seed S] [--count N] [--waves W] [--bounty B] [--seconds T] [--shots DIR]",
+    {"raid",
+     "[--seed S] [--count N] [--waves W] [--bounty B] [--seconds T] [--defenders KIND] "
+     "[--shots DIR]",
      "Builds an island of nine by two from the seed with a raid of W waves (3) worth B (21) "
      "each, of swordsmen and shield-bearers, spawns its longships and sails them in by the raid's "
      "clock against three squads of the island's militia at the houses, for at most T seconds "
      "(90), N times with seeds S, S + 1 and so on. Prints for each the waves made and begun, the "
      "ships, the raiders and their bounty, the ships landed and when the first did, the raiders "
      "ashore and left, the defenders left, the outcome (repelled, overrun or fighting) and a "
-     "digest. --shots draws a ship at sea and a landing into DIR.",
+     "digest. --defenders names the squads' kind (Militia, Infantry, Archer or Pike). --shots "
+     "draws "
+     "a ship at sea, a landing and the fight at the shore into DIR.",
      RaidVerb});
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "game/gameflow/meta_menu_helpers.h"
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
+#include "game/heroes/generation/hero_generator_ui.h"
 #include "game/heroes/hero_definition.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
@@ -132,7 +133,18 @@ class TemporaryCampaign : public Component {
     Profile::userSave->campaignPrefs.skipTutorial = true;
     const Shared<CampaignSave> save = Profile::CreateNewCampaign(seed);
     save->prefs.skipTutorial = true;
-    // The two heroes that every campaign starts with, until the roster is generated.
+    // The two heroes that every campaign starts with, rolled as the new-game cards roll them; the
+    // campaign's creation makes the rest of the roster.
+    if (const Ref<HeroGeneratorUI> generator = HeroGeneratorUI::instance) {
+      int rollSeed = seed;
+      for (int id = 0; id < kStartingHeroes; ++id) {
+        auto hero = Shared<HeroDefinition>(std::make_shared<HeroDefinition>(id));
+        hero->recruited = true;
+        generator->RandomizeStartingHero(hero, hero->Upgrades(), false, rollSeed, id == 0 ? 0 : 1,
+                                         HeroGeneratorUI::All, save->heroes);
+        save->heroes.push_back(hero);
+      }
+    }
     EnsureHeroes(*save);
     if (const std::optional<std::string> word = Argument("--difficulty")) {
       for (const Difficulty difficulty :
