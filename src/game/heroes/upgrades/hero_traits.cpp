@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/heroes/abilities/evacuate_ability.h"
+#include "game/heroes/abilities/replenish_ability.h"
 #include "game/heroes/abilities/upgrade_component.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/hero_voice.h"
@@ -83,6 +85,22 @@ void HeroTraitGiant::ModifyHeroAgent(Agent& agent, int squadLevel, const std::st
   }
   if (const Ref<Body> body = agent.GetComponent<Body>()) body->baseMoveSoundRef = moveSound.Name();
   if (const Ref<Death> death = agent.GetComponent<Death>()) death->deathSound = deathSound.Name();
+}
+
+// Flight and rest
+
+void HeroTraitNoFlee::OnAppliedToSquad(EnglishSquad& squad, int level) {
+  HeroUpgradeDefinition::OnAppliedToSquad(squad, level);
+  if (!squad.upgradeManager) return;
+  if (const Ref<EvacuateAbility> flight = squad.upgradeManager->GetUpgrade<EvacuateAbility>())
+    flight->BanAbility(std::string(kTooltip));
+}
+
+void HeroTraitReplenish::OnAppliedToSquad(EnglishSquad& squad, int level) {
+  HeroUpgradeDefinition::OnAppliedToSquad(squad, level);
+  if (!squad.upgradeManager) return;
+  if (const Ref<ReplenishAbility> rest = squad.upgradeManager->GetUpgrade<ReplenishAbility>())
+    rest->replenishTime *= replenishTimeMultiplier;
 }
 
 // Stats

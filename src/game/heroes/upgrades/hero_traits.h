@@ -44,12 +44,18 @@ class HeroTraitGiant : public HeroUpgradeDefinition {
 class HeroTraitNoFlee : public HeroUpgradeDefinition {
  public:
   REFLECT(HeroTraitNoFlee, HeroUpgradeDefinition);
+
+  static constexpr std::string_view kTooltip = "HERO_TRAITS/NO_FLEE/ABILITY_TOOLTIP";
+
+  void OnAppliedToSquad(EnglishSquad& squad, int level) override;
 };
 
 /// A hero whose squad refills faster or slower.
 class HeroTraitReplenish : public HeroUpgradeDefinition {
  public:
   REFLECT(HeroTraitReplenish, HeroUpgradeDefinition);
+
+  void OnAppliedToSquad(EnglishSquad& squad, int level) override;
 
   float replenishTimeMultiplier = 1;
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/heroes/abilities/upgrade_component.h"
+
+namespace skerwind {
+
+/// The squad's flight: it boards a landed longship and leaves the island. For now only what the
+/// squad, the coins and the traits read of it: its progress, and the ban a stubborn hero puts on
+/// it.
+class EvacuateAbility : public ActiveAbility {
+ public:
+  REFLECT(EvacuateAbility, ActiveAbility);
+
+  enum class State { None, Requested, Departed, Confirmed, Completed };
+
+  bool IsFleeing() const override { return state != State::None; }
+
+  State state = State::None;
+};
+
+}  // namespace skerwind
