@@ -256,6 +256,13 @@ void Sail(const Options& options, int seed, int index) {
       break;
   }
   const int raiders = Living(island->vikings), defenders = Living(island->english);
+  int housesLost = 0, housesBurning = 0;
+  for (const Ref<House>& house : island->GetComponentsInChildren<House>(Inactive::Include)) {
+    if (house && house->Destroyed())
+      ++housesLost;
+    else if (house && house->IsBurning())
+      ++housesBurning;
+  }
   const std::string outcome = raiders == 0 && raid->AllWavesSpawned() ? "repelled"
                               : defenders == 0                        ? "overrun"
                                                                       : "fighting";
@@ -280,6 +287,8 @@ void Sail(const Options& options, int seed, int index) {
       .Add("ashore", Ashore(island->vikings))
       .Add("raidersLeft", raiders)
       .Add("defendersLeft", defenders)
+      .Add("housesLost", housesLost)
+      .Add("housesBurning", housesBurning)
       .Add("outcome", outcome)
       .Add("seconds", std::round(seconds * 100) / 100)
       .Add("digest", fmt::format("{:016x}", digest))
