@@ -3,13 +3,16 @@
 #include "engine/content/assets.h"
 #include "engine/core/transform.h"
 #include "game/foundation/states/agent_state.h"
+#include "game/squads/raiders/pirate.h"
 #include "game/units/ranged/archery.h"
 #include "game/units/ranged/axe_throwing.h"
 #include "game/units/ranged/heavy_arrow.h"
+#include "game/units/ranged/line_of_sight.h"
 #include "game/units/ranged/shootable.h"
 #include "game/units/ranged/trajectory_utility.h"
 #include "game/units/stun.h"
 #include "game/units/swordsman.h"
+#include "game/world/ships/longship.h"
 #include "unit_fixtures.h"
 
 namespace skerwind::test {
@@ -154,6 +157,34 @@ TEST_F(ArcheryTest, AnAxeThrowerThrowsOnceAndAnEmptyPoolLosesTheThrow) {
   axes->aimDir = Vec3(0, 2, -2);
   axes->ThrowAxe();  // Nothing to throw: no axe, no fault.
   EXPECT_FALSE(axes->target.agent);
+}
+
+// A raider archer aboard a ship at sea stands and shoots; once the ship has beached it walks on
+// under its order even with a target in sight.
+TEST_F(ArcheryTest, ARaiderArcherShootsFromADeckAtSeaAndWalksOffABeachedOne) {
+  Ready();
+  const Ref<Agent> archer = One(vikings, "VikingArcher", {7, 0, 2});
+  const Ref<Squad> targets = MakeSquad(english, "Militia", 1, {3.5f, 0, 2});
+  Rooted(targets);
+  targets->agents.front()->brain->SetEnabled(false);
+  const Ref<SceneObject> hull = SceneObject::Create("Ship");
+  hull->SetActive(false);  // A ship that never sails: only whether it has landed matters.
+  const Ref<Longship> ship = hull->AddComponent<Longship>();
+  const Ref<Pirate> pirate = archer->sceneObject->AddComponent<Pirate>();
+  pirate->longship = ship;
+  const Ref<LineOfSight> sight = archer->GetComponent<LineOfSight>();
+  for (int i = 0; i < 60 && !sight->target(); ++i) RunFrames();
+  ASSERT_TRUE(sight->target());
+  const auto walked = [&] {
+    const Vec3 from = archer->wPos;
+    RunFor(0.5f);
+    return Length(archer->wPos - from);
+  };
+  EXPECT_LT(walked(), 0.02f);
+  ship->landed = true;
+  EXPECT_GT(walked(), 0.2f);
+  pirate->longship = {};
+  Destroy(hull);
 }
 
 TEST_F(ArcheryTest, AHeavyBoltRunsThroughThreeMenAndTumblesAtTheFourth) {
