@@ -18,6 +18,7 @@
 #include "engine/math/random.h"
 #include "game/foundation/pools/pool_manager.h"
 #include "game/foundation/pools/prefab_manager.h"
+#include "game/foundation/pools/self_pooling_prefab.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/village/house.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
@@ -209,11 +210,16 @@ void Sail(const Options& options, int seed, int index) {
   island->vikings->SetIsland(island);
   PlaySide(island->english, *mesh);
   PlaySide(island->vikings, *mesh);
+  // The pools a level's manager would wake: the balls that carry thrown units, arrows, torches.
   const Ref<PoolManager> pools =
-      SceneObject::Create("Pools", root->transform)->AddComponent<PoolManager>();
+      Instantiate(Assets::Template<SceneObject>("UnitPools"), root->transform)
+          ->GetComponent<PoolManager>();
+  pools->sceneObject->SetActive(true);
   pools->OnAwake({});
+  for (const Ref<SelfPoolingPrefab>& pool : pools->DefaultPools) {
+    if (pool) pool->Initialize();
+  }
   const Ref<Ragdoll> ragdoll = PrefabManager::Instance()->ragdoll;
-  if (ragdoll) ragdoll->Initialize();
 
   Random::Seed(island->LevelSeed(Island::kPlaySeedFactor));
   for (Routine<GenInfo> play = raid->OnIslandPlay(island); play.Step();) {
@@ -289,6 +295,13 @@ void Sail(const Options& options, int seed, int index) {
       break;
   }
   const int raiders = Living(island->vikings), defenders = Living(island->english);
+  int housesLost = 0, housesBurning = 0;
+  for (const Ref<House>& house : island->GetComponentsInChildren<House>(Inactive::Include)) {
+    if (house && house->Destroyed())
+      ++housesLost;
+    else if (house && house->IsBurning())
+      ++housesBurning;
+  }
   const std::string outcome = raiders == 0 && raid->AllWavesSpawned() ? "repelled"
                               : defenders == 0                        ? "overrun"
                                                                       : "fighting";
@@ -313,6 +326,8 @@ void Sail(const Options& options, int seed, int index) {
       .Add("ashore", Ashore(island->vikings))
       .Add("raidersLeft", raiders)
       .Add("defendersLeft", defenders)
+      .Add("housesLost", housesLost)
+      .Add("housesBurning", housesBurning)
       .Add("outcome", outcome)
       .Add("seconds", std::round(seconds * 100) / 100)
       .Add("digest", fmt::format("{:016x}", digest))

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "engine/content/assets.h"
 #include "engine/content/scenes.h"
@@ -8,14 +10,19 @@
 #include "engine/core/time.h"
 #include "game/gameflow/island/island.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/render/corpses/corpse_manager.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/core/squad.h"
+#include "game/squads/raiders/pirate.h"
 #include "game/squads/raiders/raid/landing.h"
 #include "game/squads/raiders/raid/raid.h"
 #include "game/squads/raiders/raid/raid_driver.h"
 #include "game/squads/raiders/raid/raid_records.h"
 #include "game/squads/raiders/viking_reference.h"
 #include "game/units/agent.h"
+#include "game/units/brain.h"
+#include "game/units/melee/arsonist.h"
+#include "game/units/melee/disembark_attack.h"
 #include "game/world/ships/longship.h"
 #include "lab/island_trial.h"
 #include "support/engine_test.h"
@@ -27,6 +34,40 @@ namespace {
 /// A raid of hand-made waves, each a group whose landings start at the given offsets.
 class RaidTest : public ::test::EngineTest {
  protected:
+  /// Swordsmen's ships on a small island, spawned and hidden as a level's start leaves them.
+  Ref<SceneObject> PlayRaid() {
+    Scenes::Load("Modules");
+    trial.emplace(lab::IslandTrial::Level{.seed = 7,
+                                          .size = {9, 2, 9},
+                                          .minimumBeach = 6,
+                                          .coinTarget = 9,
+                                          .waves = 2,
+                                          .bountyPerWave = 45,
+                                          .enemies = {"Sword"}});
+    trial->Run();
+    const Ref<Island> island = trial->island();
+    const Ref<SceneObject> loop = Instantiate(Assets::Template<SceneObject>("UnitLoop"));
+    const auto sides = loop->GetComponentsInChildren<Faction>();
+    island->english = sides.at(0);
+    island->vikings = sides.at(1);
+    for (Routine<GenInfo> play = island->raid->OnIslandPlay(island); play.Step();) {
+    }
+    return loop;
+  }
+
+  void EndRaid(const Ref<SceneObject>& loop) {
+    const Ref<Island> island = trial->island();
+    for (Routine<GenInfo> wipe = island->raid->OnIslandWipe(island); wipe.Step();) {
+    }
+    island->english->OnIslandWipe({}).Finish();
+    island->vikings->OnIslandWipe({}).Finish();
+    island->english = island->vikings = {};
+    Destroy(loop);
+    trial.reset();
+  }
+
+  std::optional<lab::IslandTrial> trial;
+
   Ref<Raid> MakeRaid(const std::vector<std::pair<float, std::vector<float>>>& waves) {
     const Ref<Raid> raid = Make<Raid>();
     for (const auto& [start, offsets] : waves) {
@@ -242,22 +283,8 @@ TEST_F(RaidTest, AnIslandsRaidIsPlacedOnItsBeachesTheSameWayEveryTime) {
 }
 
 TEST_F(RaidTest, PlayingSpawnsEveryShipHiddenWithItsCrewSpreadBowward) {
-  Scenes::Load("Modules");
-  lab::IslandTrial trial({.seed = 7,
-                          .size = {9, 2, 9},
-                          .minimumBeach = 6,
-                          .coinTarget = 9,
-                          .waves = 2,
-                          .bountyPerWave = 45,
-                          .enemies = {"Sword"}});
-  trial.Run();
-  const Ref<Island> island = trial.island();
-  const Ref<SceneObject> loop = Instantiate(Assets::Template<SceneObject>("UnitLoop"));
-  const auto sides = loop->GetComponentsInChildren<Faction>();
-  island->english = sides.at(0);
-  island->vikings = sides.at(1);
-  for (Routine<GenInfo> play = island->raid->OnIslandPlay(island); play.Step();) {
-  }
+  const Ref<SceneObject> loop = PlayRaid();
+  const Ref<Island> island = trial->island();
   int ships = 0;
   for (const Ref<Wave>& wave : island->raid->waves) {
     for (const Ref<ShipGroup>& group : wave->shipGroups) {
@@ -288,10 +315,50 @@ TEST_F(RaidTest, PlayingSpawnsEveryShipHiddenWithItsCrewSpreadBowward) {
       for (const Ref<Landing>& landing : group->landings) EXPECT_FALSE(landing->spawnedShip);
     }
   }
-  island->english->OnIslandWipe({}).Finish();
-  island->vikings->OnIslandWipe({}).Finish();
-  island->english = island->vikings = {};
-  Destroy(loop);
+  EndRaid(loop);
+}
+
+// The leap from the bow is asked first, then the step off the ship, then the torches; and the
+// deck has its corpses ready for the crew before the ship sails.
+TEST_F(RaidTest, ACrewLeapsBeforeItStepsOffAndBurnsAfterwardsOnADeckReadyForItsDead) {
+  const Ref<SceneObject> loop = PlayRaid();
+  const Ref<Island> island = trial->island();
+  int crews = 0;
+  for (const Ref<Wave>& wave : island->raid->waves) {
+    for (const Ref<ShipGroup>& group : wave->shipGroups) {
+      for (const Ref<Landing>& landing : group->landings) {
+        const Ref<Longship> ship = landing->spawnedShip;
+        ASSERT_TRUE(ship);
+        const Ref<CorpseManager> corpses = ship->navigationMesh->GetComponent<CorpseManager>();
+        ASSERT_TRUE(corpses);
+        EXPECT_EQ(corpses->corpseCount, ship->numVikings());
+        // Ten laid by, besides the one the crew's kind took up when it was made.
+        int laidBy = 0;
+        for (const Ref<CorpseObject>& object :
+             corpses->sceneObject->GetComponentsInChildren<CorpseObject>(Inactive::Include))
+          laidBy += object->sceneObject->IsActiveSelf() ? 0 : 1;
+        EXPECT_EQ(laidBy, CorpseManager::kPrecacheBatch);
+        for (const Ref<Agent>& raider : ship->agents) {
+          const std::vector<IBrainAction*>& actions = raider->brain->actions;
+          const auto at = [&](IBrainAction* action) {
+            return std::find(actions.begin(), actions.end(), action) - actions.begin();
+          };
+          IBrainAction* leap = raider->GetComponent<DisembarkAttack>().Get();
+          IBrainAction* pirate = raider->GetComponent<Pirate>().Get();
+          IBrainAction* arsonist = raider->GetComponent<Arsonist>().Get();
+          ASSERT_TRUE(leap && pirate && arsonist);
+          EXPECT_EQ(at(leap), 0);
+          EXPECT_EQ(at(pirate), 1);
+          EXPECT_EQ(at(arsonist), 2);
+          EXPECT_EQ(raider->brain->order,
+                    static_cast<IAgentOrder*>(raider->GetComponent<Pirate>().Get()));
+          ++crews;
+        }
+      }
+    }
+  }
+  EXPECT_GT(crews, 1);
+  EndRaid(loop);
 }
 
 TEST_F(RaidTest, ALoadStandsInABlockTwiceAsDeepAsWideAndAWaveTakesItsHueFromItsMinute) {

@@ -1,15 +1,20 @@
 #include <gmock/gmock.h>
 
 #include "engine/content/assets.h"
+#include "engine/core/clone.h"
 #include "engine/core/transform.h"
 #include "game/foundation/states/agent_state.h"
+#include "game/squads/raiders/pirate.h"
+#include "game/squads/raiders/raid/landing.h"
 #include "game/units/ranged/archery.h"
 #include "game/units/ranged/axe_throwing.h"
 #include "game/units/ranged/heavy_arrow.h"
+#include "game/units/ranged/line_of_sight.h"
 #include "game/units/ranged/shootable.h"
 #include "game/units/ranged/trajectory_utility.h"
 #include "game/units/stun.h"
 #include "game/units/swordsman.h"
+#include "game/world/ships/longship.h"
 #include "unit_fixtures.h"
 
 namespace skerwind::test {
@@ -154,6 +159,67 @@ TEST_F(ArcheryTest, AnAxeThrowerThrowsOnceAndAnEmptyPoolLosesTheThrow) {
   axes->aimDir = Vec3(0, 2, -2);
   axes->ThrowAxe();  // Nothing to throw: no axe, no fault.
   EXPECT_FALSE(axes->target.agent);
+}
+
+// A raider archer aboard a ship at sea stands and shoots; once the ship has beached it walks on
+// under its order even with a target in sight.
+TEST_F(ArcheryTest, ARaiderArcherShootsFromADeckAtSeaAndWalksOffABeachedOne) {
+  Ready();
+  const Ref<Agent> archer = One(vikings, "VikingArcher", {7, 0, 2});
+  const Ref<Squad> targets = MakeSquad(english, "Militia", 1, {3.5f, 0, 2});
+  Rooted(targets);
+  targets->agents.front()->brain->SetEnabled(false);
+  const Ref<SceneObject> hull = SceneObject::Create("Ship");
+  hull->SetActive(false);  // A ship that never sails: only whether it has landed matters.
+  const Ref<Longship> ship = hull->AddComponent<Longship>();
+  const Ref<Pirate> pirate = archer->sceneObject->AddComponent<Pirate>();
+  pirate->longship = ship;
+  const Ref<LineOfSight> sight = archer->GetComponent<LineOfSight>();
+  for (int i = 0; i < 60 && !sight->target(); ++i) RunFrames();
+  ASSERT_TRUE(sight->target());
+  const auto walked = [&] {
+    const Vec3 from = archer->wPos;
+    RunFor(0.5f);
+    return Length(archer->wPos - from);
+  };
+  EXPECT_LT(walked(), 0.02f);
+  ship->landed = true;
+  EXPECT_GT(walked(), 0.2f);
+  pirate->longship = {};
+  Destroy(hull);
+}
+
+// Aboard, the axe stays in the belt until the ship is 1.6 s from the beach.
+TEST_F(ArcheryTest, AnAxeThrowerAboardMakesReadyOnlyAsHisShipIsAboutToLand) {
+  Ready();
+  const Ref<Landing> landing = SceneObject::Create("Landing")->AddComponent<Landing>();
+  landing->shipTravel.startPos = Vec3(0, 0, -20);
+  landing->shipTravel.endPos = Vec3(0, 0, -14);
+  landing->shipTravel.distance = 6;
+  landing->shipTravel.duration = 10;
+  landing->dir = Vec3(0, 0, -1);
+  const Ref<Longship> ship =
+      Instantiate(Assets::Template<Longship>("LongshipSmall"), landing->transform);
+  ship->Setup(landing);
+  ship->sceneObject->SetActive(false);  // Held where the test puts it.
+  ship->interpolator = 0.8f;            // Two seconds out.
+
+  const Ref<Agent> thrower = One(vikings, "AxeThrower", {6, 0, 2});
+  const Ref<Squad> targets = MakeSquad(english, "Militia", 1, {4.3f, 0, 2});
+  Rooted(targets);
+  const Ref<AxeThrowing> axes = thrower->GetComponent<AxeThrowing>();
+  thrower->sceneObject->AddComponent<Pirate>()->longship = ship;
+  thrower->maxSpeed = 0;
+  targets->agents.front()->brain->SetEnabled(false);
+  // Past the first two seconds, in which nobody makes ready.
+  RunFor(2.2f);
+  EXPECT_FALSE(axes->prepare->IsActive());
+  EXPECT_FALSE(axes->MaybeAct(*thrower->brain));
+  ship->interpolator = 0.85f;  // A second and a half out.
+  EXPECT_TRUE(axes->MaybeAct(*thrower->brain));
+  EXPECT_TRUE(axes->prepare->IsActive());
+  thrower->GetComponent<Pirate>()->longship = {};
+  Destroy(landing->sceneObject);
 }
 
 TEST_F(ArcheryTest, AHeavyBoltRunsThroughThreeMenAndTumblesAtTheFourth) {

@@ -8,11 +8,13 @@
 #include "game/gameflow/village/village.h"
 #include "game/render/corpses/corpse_manager.h"
 #include "game/squads/raiders/viking_pather_squad.h"
+#include "game/units/agent_enumerators.h"
 #include "game/units/body.h"
 #include "game/units/death.h"
 #include "game/units/explosion.h"
 #include "game/units/melee/arsonist.h"
 #include "game/units/melee/bomb_projectile.h"
+#include "game/units/melee/disembark_attack.h"
 #include "game/units/melee/ground_pound_component.h"
 #include "game/units/melee/jump_attack.h"
 #include "game/units/melee/jump_component.h"
@@ -199,6 +201,57 @@ TEST_F(MeleeTest, ALeapStrikesEveryoneRoundTheLandingTheNearestHardest) {
   RunFor(2);
   EXPECT_FALSE(leap->plungeState->IsActive());
   EXPECT_FALSE(near->rangeWorry->Valid());
+}
+
+// A raider who rides no ship never leaps from one; the landing blow hits the nearest hardest, each
+// next with stun 0.6 and damage 0.1 of the one before, three times the stroke's stun at first.
+TEST_F(MeleeTest, ALeapFromTheBowStrikesRoundTheBeachAndIsNeverTriedAshore) {
+  const Ref<Agent> raider = One(vikings, "Sword", {2, 0, 2});
+  const Ref<DisembarkAttack> leap = raider->GetComponent<DisembarkAttack>();
+  ASSERT_TRUE(leap);
+  const auto listed = [&] {
+    const auto& actions = raider->brain->actions;
+    return std::find(actions.begin(), actions.end(), static_cast<IBrainAction*>(leap.Get())) !=
+           actions.end();
+  };
+  EXPECT_TRUE(listed());
+  EXPECT_FALSE(leap->MaybeAct(*raider->brain));
+  EXPECT_FALSE(listed());
+
+  raider->brain->SetEnabled(false);
+  const Ref<Agent> near = Dummy(english, {2.1f, 0, 2}, 100, "Militia");
+  Dummy(english, {2.1f, 0, 2.2f}, 100, "Militia");
+  Dummy(english, {2.1f, 0, 1.75f}, 100, "Militia");
+  const Ref<Agent> far = Dummy(english, {3.5f, 0, 2}, 100, "Militia");
+  RunFrames();
+  raider->SetDirection({1, 0, 0});
+  leap->faceDirection = {1, 0, 0};
+  const Attack stroke = raider->brain.As<CloseCombatBrain>()->GetAttack(near);
+  const std::vector<Ref<Agent>> struck = AgentEnumerators::GetStaticListRadiusSorted(
+      raider->ChestPos() + raider->transform->Forward() * 0.1f, DisembarkAttack::kBlowRadius,
+      english);
+  ASSERT_EQ(struck.size(), 3u);
+  std::vector<float> health, stun;
+  for (const Ref<Agent>& a : struck) {
+    health.push_back(a->health);
+    stun.push_back(a->GetComponent<Stun>()->accumulatedStun);
+  }
+  const float farHealth = far->health;
+  leap->OnLand();
+  EXPECT_TRUE(leap->plungeAttackState->IsActive());
+  const float armour = 0.7f;
+  float damage = stroke.settings.damage / armour, dealtStun = 3 * stroke.settings.stun;
+  for (size_t i = 0; i < struck.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(health[i] - struck[i]->health, damage, 1e-4f);
+    EXPECT_NEAR(struck[i]->GetComponent<Stun>()->accumulatedStun - stun[i],
+                dealtStun / struck[i]->Mass(), 1e-4f);
+    damage *= 0.1f;
+    dealtStun *= 0.6f;
+  }
+  EXPECT_EQ(far->health, farHealth);
+  RunFor(1.5f);
+  EXPECT_FALSE(leap->plungeState->IsActive());
 }
 
 TEST_F(MeleeTest, ATankSpendsItsBreathOverFourStrokesThenStandsOff) {

@@ -5,6 +5,7 @@
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/units/agent.h"
 #include "game/units/body.h"
+#include "game/units/melee/disembark_attack.h"
 #include "game/world/ships/longship.h"
 
 namespace skerwind {
@@ -33,13 +34,16 @@ void Pirate::AddToLongship(Ref<Longship> ship) {
   owner->body->hopping->OnUpdate.Add(this, &Pirate::PirateUpdate);
   owner->groundedState->OnDeactivate.Add(this, &Pirate::RemoveFromShip);
   subscribed = true;
-  // Aboard, this order comes before every other one, and stepping off before every other deed,
-  // also when the template did not carry it and the brain was set up without it.
+  // Aboard, this order comes before every other one, and stepping off before every other deed but
+  // the leap from the bow, also when the template did not carry it and the brain was set up
+  // without it.
   if (const Ref<Brain> brain = owner->brain) {
     std::erase(brain->orderList, static_cast<IAgentOrder*>(this));
     brain->orderList.insert(brain->orderList.begin(), this);
     std::erase(brain->actions, static_cast<IBrainAction*>(this));
-    brain->actions.insert(brain->actions.begin(), this);
+    auto at = brain->actions.begin();
+    while (at != brain->actions.end() && dynamic_cast<DisembarkAttack*>(*at)) ++at;
+    brain->actions.insert(at, this);
     brain->order = &Brain::nullOrder;
     brain->PickNewOrder();
   }

@@ -5,10 +5,12 @@
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
 #include "game/squads/core/faction.h"
+#include "game/squads/raiders/pirate.h"
 #include "game/units/agent.h"
 #include "game/units/combat_audio.h"
 #include "game/units/ranged/shootable.h"
 #include "game/units/ranged/trajectory_utility.h"
+#include "game/world/ships/longship.h"
 
 namespace skerwind {
 
@@ -102,13 +104,19 @@ void Archery::ReadyStep() {
     owner->LookInDirection(owner->enemyDir, kTurnSpeed, kTurnThreshold);
     return;
   }
-  if (sight) {
-    // A raider with a target in sight stands and shoots.
+  if (sight && !AboardLandedShip()) {
+    // A raider with a target in sight stands and shoots, except on a beached ship's deck, which
+    // it keeps walking off.
     owner->walkDir = Vec3(0);
     owner->movability = 0.6f;
     return;
   }
   order->ApplyOrder();
+}
+
+bool Archery::AboardLandedShip() {
+  const Ref<Pirate> pirate = GetComponent<Pirate>();
+  return pirate && pirate->longship && pirate->longship->landed;
 }
 
 bool Archery::MaybeStartShooting() {

@@ -51,6 +51,8 @@ class Archery : public Brain, public IThreat {
   /// Looses an arrow along `direction`; none when the pool had none to give.
   Ref<Shootable> Shoot(Vec3 direction, const ProjectileSettings& settings);
   bool MaybeStartShooting();
+  /// A raider on the deck of a ship that has beached.
+  bool AboardLandedShip();
   Vec3 ShootPos() const;
   const ArcherySettings& archerySettings();
   Ref<ArcherSquadCoordinator> archerySquad();

@@ -3,12 +3,14 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
+#include "game/squads/raiders/pirate.h"
 #include "game/units/agent.h"
 #include "game/units/body.h"
 #include "game/units/combat_audio.h"
 #include "game/units/ranged/shootable.h"
 #include "game/units/ranged/trajectory_utility.h"
 #include "game/units/swordsman.h"
+#include "game/world/ships/longship.h"
 
 namespace skerwind {
 
@@ -63,6 +65,10 @@ LineOfSight::Sight AxeThrowing::GetSight() {
 
 bool AxeThrowing::MaybeAct(Brain&) {
   if (ammo < 1) return false;
+  // Aboard, the axe stays in the belt until the ship is about to beach.
+  if (const Ref<Pirate> pirate = GetComponent<Pirate>();
+      pirate && pirate->longship && pirate->longship->timeRemaining() > kAboardLead)
+    return false;
   target = GetSight();
   if (!target.agent) return false;
   const Ref<Agent> self = agent();
@@ -125,6 +131,9 @@ void AxeThrowing::ThrowStart() {
   self->PlayAnimation("Throw");
   self->SetMoveAnimate(false);
   self->onThrow = [this] { ThrowAxe(); };
+  // The clip shares its name and events with the torch throw; a torch throw cut short before it
+  // took up its torch must not light one in an axe thrower's hand now.
+  self->onStartThrow = nullptr;
 }
 
 void AxeThrowing::ThrowingStep() {

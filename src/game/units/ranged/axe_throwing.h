@@ -20,6 +20,9 @@ class AxeThrowing : public AgentComponent, public IThreat, public IBrainAction {
  public:
   REFLECT(AxeThrowing, AgentComponent);
 
+  /// Seconds before its ship beaches when a raider aboard may make ready to throw.
+  static constexpr float kAboardLead = 1.6f;
+
   bool MaybeAct(Brain& brain) override;
   void MaybeStartThrow();
   /// The throw clip's release.

@@ -12,6 +12,7 @@
 #include "game/foundation/scene/layer_master.h"
 #include "game/gameflow/island/island.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/render/corpses/corpse_manager.h"
 #include "game/render/island/fog.h"
 #include "game/squads/core/squad.h"
 #include "game/squads/raiders/pirate.h"
@@ -189,6 +190,11 @@ Ref<Longship> Landing::Spawn() {
       }
       viking->vikingReference = load->vikingRef;
     }
+  }
+  // Those who fall on the deck stay there: ready the deck's corpses for the crew ahead of time.
+  if (const Ref<CorpseManager> corpses = ship->navigationMesh->GetComponent<CorpseManager>()) {
+    corpses->corpseCount = std::max(1, ship->numVikings());
+    corpses->Precache();
   }
   spawnedShip = ship;
   return ship;
