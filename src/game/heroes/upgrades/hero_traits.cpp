@@ -159,6 +159,10 @@ void HeroTraitAbilityModifier::OnAppliedToSquad(EnglishSquad& squad, int level) 
     if (cooldownMultiplier != 1 && ability->hasCooldown())
       ability->modifyCooldown(cooldownMultiplier);
   }
+  const Ref<ReplenishAbility> rest = squad.upgradeManager->GetUpgrade<ReplenishAbility>();
+  if (replenishTimeMultiplier != 1 && rest) rest->replenishTime *= replenishTimeMultiplier;
+  const Ref<EvacuateAbility> flight = squad.upgradeManager->GetUpgrade<EvacuateAbility>();
+  if (banEvac && flight) flight->BanAbility(std::string(HeroTraitNoFlee::kTooltip));
 }
 
 void HeroTraitStatsModifier::ApplyArcheryModifications(Agent& agent) const {

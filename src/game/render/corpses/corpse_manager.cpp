@@ -1,5 +1,7 @@
 #include "game/render/corpses/corpse_manager.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/core/transform.h"
@@ -52,8 +54,11 @@ Ref<Mesh> BodyQuad(float turn, float scale) {
 const std::vector<Ref<Mesh>>& CorpseObject::SrcMeshes() {
   const Ref<PrefabManager> prefabs = PrefabManager::Instance();
   if (prefabs && !prefabs->corpseMeshes.empty()) return prefabs->corpseMeshes;
-  static const std::vector<Ref<Mesh>> bodies{BodyQuad(0, 1), BodyQuad(-14, 0.96f),
-                                             BodyQuad(11, 1.04f), BodyQuad(180, 1)};
+  // Made again after the world is reset, which takes its meshes.
+  static std::vector<Ref<Mesh>> bodies;
+  if (bodies.empty() || !std::ranges::all_of(bodies, [](const Ref<Mesh>& b) { return bool(b); })) {
+    bodies = {BodyQuad(0, 1), BodyQuad(-14, 0.96f), BodyQuad(11, 1.04f), BodyQuad(180, 1)};
+  }
   return bodies;
 }
 
@@ -164,7 +169,8 @@ void CorpseObject::CorpseMesh::Wipe() {
 
 std::unique_ptr<CorpseObject::CorpseMesh> CorpseObject::GetCorpseMesh(int corpseCount) {
   auto& templ = initialCorpseMeshes[corpseCount];
-  if (!templ) templ = std::make_unique<CorpseMesh>(corpseCount);
+  // A template whose mesh went with a reset world is made again.
+  if (!templ || !templ->mesh) templ = std::make_unique<CorpseMesh>(corpseCount);
   return std::make_unique<CorpseMesh>(*templ);
 }
 
@@ -177,7 +183,7 @@ void CorpseObject::Precache() {
   const Ref<CorpseManager> owner = Manager();
   const int count = owner ? owner->corpseCount : 128;
   auto& templ = initialCorpseMeshes[count];
-  if (!templ) templ = std::make_unique<CorpseMesh>(count);
+  if (!templ || !templ->mesh) templ = std::make_unique<CorpseMesh>(count);
 }
 
 void CorpseObject::Setup(SpriteAnimator& animator, const NavigationMesh& navigationMesh) {
