@@ -4,10 +4,14 @@
 #include "engine/math/random.h"
 #include "game/campaign/level_state.h"
 #include "game/foundation/access/resource_list.h"
+#include "game/heroes/abilities/evacuate_ability.h"
+#include "game/heroes/abilities/replenish_ability.h"
 #include "game/heroes/generation/hero_generator_ui.h"
 #include "game/heroes/generation/hero_trait_assigner.h"
 #include "game/heroes/hero_generator.h"
 #include "game/heroes/upgrades/hero_traits.h"
+#include "game/squads/player/english_squad.h"
+#include "game/squads/player/squad_upgrade_manager.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -189,6 +193,52 @@ TEST_F(HeroGenerationTest, DistinguishedValuesFallInTheWidestGap) {
   EXPECT_TRUE((v >= 0.56f && v <= 0.74f)) << v;
   const float one[] = {0.7f};
   EXPECT_NEAR(HeroGenerator::GetDistinguisedFloat(one), 0.2f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace skerwind
+
+namespace skerwind {
+namespace {
+
+class TraitsOnSquads : public test::EngineTest {
+ protected:
+  TraitsOnSquads() {
+    squad = Make<EnglishSquad>();
+    squad->upgradeManager = Make<SquadUpgradeManager>(squad->transform);
+    flight = squad->upgradeManager->AddUpgrade(Make<EvacuateAbility>(), 0).As<EvacuateAbility>();
+    rest = squad->upgradeManager->AddUpgrade(Make<ReplenishAbility>(), 0).As<ReplenishAbility>();
+    bomb = squad->upgradeManager->AddUpgrade(Make<ActiveAbility>(), 0).As<ActiveAbility>();
+  }
+
+  static Ref<HeroUpgradeDefinition> Trait(std::string_view name) {
+    return ResourceList<HeroUpgradeDefinition>::Get(name);
+  }
+
+  Ref<EnglishSquad> squad;
+  Ref<EvacuateAbility> flight;
+  Ref<ReplenishAbility> rest;
+  Ref<ActiveAbility> bomb;
+};
+
+TEST_F(TraitsOnSquads, AStubbornHerosSquadCannotFleeAndABelovedOneRestsSooner) {
+  Trait("Hero_Trait_NoFlee")->OnAppliedToSquad(*squad, 0);
+  ASSERT_TRUE(flight->isBanned());
+  EXPECT_EQ(*flight->bannedTooltip, "HERO_TRAITS/NO_FLEE/ABILITY_TOOLTIP");
+  const float before = rest->replenishTime;
+  Trait("Hero_Trait_Replenish")->OnAppliedToSquad(*squad, 0);
+  EXPECT_FLOAT_EQ(rest->replenishTime, before * 0.6f);
+}
+
+TEST_F(TraitsOnSquads, ExtraChargesReachOnlyLimitedAbilities) {
+  bomb->_chargesPerIsland = 2;
+  bomb->_chargesRemaining = 2;
+  const float cooldown = bomb->cooldownPeriod();
+  Trait("Hero_Trait_Tireless")->OnAppliedToSquad(*squad, 0);
+  EXPECT_EQ(bomb->chargesRemaining(), 3);
+  EXPECT_EQ(bomb->numberCharges(), 2);
+  EXPECT_EQ(flight->chargesRemaining(), 0) << "an unlimited ability stays unlimited";
+  EXPECT_FLOAT_EQ(bomb->cooldownPeriod(), cooldown * 0.75f);
 }
 
 }  // namespace
