@@ -57,6 +57,9 @@ class TestFleeing : public UpgradeComponent {
  public:
   REFLECT(TestFleeing, UpgradeComponent);
   bool IsFleeing() const override { return true; }
+
+ protected:
+  void DoSquadSpawnAction_Implementation() override {}
 };
 DECLARE(TestFleeing) {}
 
