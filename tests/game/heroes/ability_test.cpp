@@ -5,6 +5,7 @@
 #include "game/foundation/states/agent_state.h"
 #include "game/heroes/abilities/upgrade_component.h"
 #include "game/heroes/upgrades/hero_traits.h"
+#include "game/hud/abilities/active_ability_button.h"
 #include "game/hud/notifications/island_ui_notification.h"
 #include "game/squads/player/english_pather.h"
 #include "game/squads/player/english_squad.h"
@@ -247,6 +248,36 @@ TEST_F(AbilityTest, TheNotificationFollowsTheTermAndAnEmptyBanValueGoesWithoutAP
     EXPECT_EQ(banned->currentNotification->locParams.size(), c.params)
         << "value '" << c.value << "'";
   }
+}
+
+TEST_F(AbilityTest, TheButtonsConfirmCancelsARunningCancelableAbility) {
+  const Ref<ActiveAbilityButton> button = Make<ActiveAbilityButton>();
+  const Ref<TestAbility> cancelable = Add(20, 30, 0, true, "Cancelable");
+  button->Setup(cancelable, {}, {});
+  button->OnFocusGained();
+  EXPECT_TRUE(cancelable->focus->IsActive());
+  EXPECT_TRUE(squad->upgradeManager->selectedAbility == cancelable);
+  button->Confirm();
+  ASSERT_TRUE(cancelable->isActive());
+  EXPECT_FALSE(button->HasFocus());
+  EXPECT_FALSE(cancelable->focus->IsActive());
+  EXPECT_FALSE(squad->upgradeManager->selectedAbility);
+
+  // Cooling down and running, it is unavailable, and the second press still cuts it short.
+  ASSERT_FALSE(cancelable->IsAvailable());
+  button->OnFocusGained();
+  button->Confirm();
+  EXPECT_FALSE(cancelable->isActive());
+  EXPECT_TRUE(cancelable->isCoolingDown());
+  EXPECT_FALSE(button->HasFocus());
+
+  // One that cannot be cancelled is not set off again either.
+  const Ref<TestAbility> fixed = Add(20, 0, 2, false, "Fixed");
+  button->Setup(fixed, {}, {});
+  button->Confirm();
+  button->Confirm();
+  EXPECT_TRUE(fixed->isActive());
+  EXPECT_EQ(fixed->chargesRemaining(), 1);
 }
 
 TEST_F(AbilityTest, TheLevelsEndStopsTheCooldownButNotTheEffect) {
