@@ -87,7 +87,7 @@ void ActiveAbility::DoSquadSpawnAction_Implementation() {
   });
   cooldown->OnUpdate.Add(this, &ActiveAbility::UpdateCooldown);
   cooldown->OnDebugString.push_back([self = Ref<ActiveAbility>(this)] {
-    return fmt::format("{:.2f}", self->cooldownRemaining());
+    return self ? fmt::format("{:.2f}", self->cooldownRemaining()) : std::string();
   });
 }
 
