@@ -57,8 +57,19 @@ class TestFleeing : public UpgradeComponent {
  public:
   REFLECT(TestFleeing, UpgradeComponent);
   bool IsFleeing() const override { return true; }
+
+ protected:
+  void DoSquadSpawnAction_Implementation() override {}
 };
 DECLARE(TestFleeing) {}
+
+/// A nav-spot ability that does nothing when it is used.
+class TestNavSpotAbility : public NavSpotTargetableAbility {
+ public:
+  REFLECT(TestNavSpotAbility, NavSpotTargetableAbility);
+  void OnConfirmed() override {}
+};
+DECLARE(TestNavSpotAbility) {}
 
 namespace {
 
@@ -287,7 +298,7 @@ TEST_F(SquadsTest, MarkerPoolsGrowUntilEverySpotCanShowOne) {
 
 TEST_F(SquadsTest, AdjacentSpotsAreTargetsAndALoneSpotSaysWhyNot) {
   const Ref<NavSpotTargetManager> targets = root->GetComponentInChildren<NavSpotTargetManager>();
-  const Ref<NavSpotTargetableAbility> ability = Make<NavSpotTargetableAbility>();
+  const Ref<NavSpotTargetableAbility> ability = Make<TestNavSpotAbility>();
   ability->targeter = ability->sceneObject->AddComponent<AdjacencyTargeter>();
   targets->OnAwake({});
   targets->OnSetup(island);

@@ -18,6 +18,8 @@
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/look/mono_hero.h"
+#include "game/hud/notifications/island_ui_notification.h"
+#include "game/input/level/navigator.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/profile/profile.h"
@@ -68,6 +70,8 @@ void IslandGameplayManager::OnGameAwake() {
   coinDispenser = GetComponentInChildren<CoinDispenser>(Inactive::Include);
   endOfLevel = GetComponentInChildren<EndOfLevel>(Inactive::Include);
   levelLeaver = GetComponentInChildren<LevelLeaver>(Inactive::Include);
+  navigatorNavSpotPool = GetComponentInChildren<NavigatorNavSpotPool>(Inactive::Include);
+  notificationManager = GetComponentInChildren<IslandUINotificationManager>(Inactive::Include);
 
   // The unit loop stands still while the level is paused.
   if (const Ref<AgentUpdater> updater = GetComponentInChildren<AgentUpdater>(Inactive::Include)) {

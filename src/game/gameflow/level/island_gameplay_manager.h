@@ -24,6 +24,9 @@ class EndOfLevel;
 class HeroDefinition;
 class Island;
 class IslandStateTree;
+class IslandUINotificationManager;
+class NavigatorNavSpotPool;
+class WorldSpaceCursorIconPool;
 class SquadSelector;
 class SquadSpawner;
 class LevelCamera;
@@ -52,6 +55,9 @@ class IslandGameplayManager : public Component, public IGameSetup, public ISquad
   Ref<CoinDispenser> coinDispenser;
   Ref<EndOfLevel> endOfLevel;
   Ref<LevelLeaver> levelLeaver;
+  Ref<NavigatorNavSpotPool> navigatorNavSpotPool;
+  Ref<IslandUINotificationManager> notificationManager;
+  Ref<WorldSpaceCursorIconPool> worldSpaceCursorIconPool;  ///< None until the level has one.
 
   // Set in the scene.
   Ref<AudioEventBuffer> footstepsAudio;

@@ -31,11 +31,11 @@ Ref<UpgradeComponent> SquadUpgradeManager::AddUpgrade(Ref<SceneObject> templateO
 }
 
 bool SquadUpgradeManager::IsBlockingMove() const {
-  return currentAbility && currentAbility->blocksMove;
+  return currentAbility && currentAbility->blocksMove();
 }
 
 bool SquadUpgradeManager::CanActivateAbility() const {
-  return !currentAbility || currentAbility->isCancelable;
+  return !currentAbility || currentAbility->isCancelable();
 }
 
 void SquadUpgradeManager::OnAbilityActivated(Ref<ActiveAbility> ability) {
