@@ -201,6 +201,15 @@ TEST_F(HeroGenerationTest, DistinguishedValuesFallInTheWidestGap) {
 namespace skerwind {
 namespace {
 
+/// An ability of limited charges, as an item's is.
+class ChargedAbility : public ActiveAbility {
+ public:
+  REFLECT(ChargedAbility, ActiveAbility);
+  void OnConfirmed() override {}
+};
+
+DECLARE(ChargedAbility) {}
+
 class TraitsOnSquads : public test::EngineTest {
  protected:
   TraitsOnSquads() {
@@ -208,7 +217,7 @@ class TraitsOnSquads : public test::EngineTest {
     squad->upgradeManager = Make<SquadUpgradeManager>(squad->transform);
     flight = squad->upgradeManager->AddUpgrade(Make<EvacuateAbility>(), 0).As<EvacuateAbility>();
     rest = squad->upgradeManager->AddUpgrade(Make<ReplenishAbility>(), 0).As<ReplenishAbility>();
-    bomb = squad->upgradeManager->AddUpgrade(Make<ActiveAbility>(), 0).As<ActiveAbility>();
+    bomb = squad->upgradeManager->AddUpgrade(Make<ChargedAbility>(), 0).As<ActiveAbility>();
   }
 
   static Ref<HeroUpgradeDefinition> Trait(std::string_view name) {

@@ -11,6 +11,9 @@ class EvacuateAbility : public ActiveAbility {
  public:
   REFLECT(EvacuateAbility, ActiveAbility);
 
+  /// What a confirmed flight does comes with its targeting.
+  void OnConfirmed() override {}
+
   enum class State { None, Requested, Departed, Confirmed, Completed };
 
   bool IsFleeing() const override { return state != State::None; }

@@ -9,6 +9,9 @@ class ReplenishAbility : public ActiveAbility {
  public:
   REFLECT(ReplenishAbility, ActiveAbility);
 
+  /// What a confirmed rest does comes with its targeting.
+  void OnConfirmed() override {}
+
   float healTime() const { return replenishTime; }
 
   float replenishTime = 2.2f;  ///< Seconds.
