@@ -53,6 +53,11 @@ class Rationalizer : public test::EngineTest {
                            [this](PointerButton b) { log += fmt::format("end{} ", int(b)); });
   }
 
+  // The handlers write to this fixture: the rationaliser goes first, while the fixture is whole.
+  ~Rationalizer() override {
+    if (pointer) engine::DestroyNow(pointer->sceneObject);
+  }
+
   void Send(const char* what, PointerButton button = PointerButton::Left, float x = 0) {
     PointerEvent event{.button = button, .position = {x, 0}, .delta = {x, 0}};
     const std::string name = what;
