@@ -37,6 +37,7 @@
 #include "game/world/ships/longship.h"
 #include "lab/island_trial.h"
 #include "lab/json_line.h"
+#include "lab/lab_level.h"
 #include "lab/verb.h"
 
 namespace lab {
@@ -108,14 +109,6 @@ Options ParseOptions(std::span<const std::string> arguments) {
   }
   if (options.waves < 0 || options.waves > 12) throw UsageError("waves go from 0 to 12");
   return options;
-}
-
-void PlaySide(const Ref<Faction>& side, NavigationMesh& mesh) {
-  const Ref<Faction> enemy = side->enemy;
-  side->presenceObj->islandPlaying = [] { return true; };
-  side->presenceObj->enemyHasAgents = [enemy] { return enemy && !enemy->agents.empty(); };
-  side->presenceObj->OnIslandFirstEnter(mesh);
-  side->presenceObj->OnIslandPlay();
 }
 
 /// The island's militia, a few squads at the doors of the village's houses.

@@ -36,6 +36,7 @@
 #include "game/world/wind/world_wind.h"
 #include "lab/island_trial.h"
 #include "lab/json_line.h"
+#include "lab/lab_level.h"
 #include "lab/verb.h"
 
 namespace lab {
@@ -116,15 +117,6 @@ Options ParseOptions(std::span<const std::string> arguments) {
   options.defenders = ParseSide(sides[0]);
   options.raiders = ParseSide(sides[1]);
   return options;
-}
-
-/// Readies a side of the level's unit loop to be played on `mesh`.
-void PlaySide(const Ref<Faction>& side, NavigationMesh& mesh) {
-  const Ref<Faction> enemy = side->enemy;
-  side->presenceObj->islandPlaying = [] { return true; };
-  side->presenceObj->enemyHasAgents = [enemy] { return enemy && !enemy->agents.empty(); };
-  side->presenceObj->OnIslandFirstEnter(mesh);
-  side->presenceObj->OnIslandPlay();
 }
 
 /// Where a side stands: a point on the mesh and the way it faces.

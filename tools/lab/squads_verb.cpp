@@ -41,6 +41,7 @@
 #include "game/units/agent_updater.h"
 #include "lab/island_trial.h"
 #include "lab/json_line.h"
+#include "lab/lab_level.h"
 #include "lab/verb.h"
 
 namespace lab {
@@ -109,14 +110,6 @@ class LabLevel : public Component, public ISquadLevel {
 };
 
 DECLARE(LabLevel) {}
-
-void PlaySide(const Ref<Faction>& side, NavigationMesh& mesh) {
-  const Ref<Faction> enemy = side->enemy;
-  side->presenceObj->islandPlaying = [] { return true; };
-  side->presenceObj->enemyHasAgents = [enemy] { return enemy && !enemy->agents.empty(); };
-  side->presenceObj->OnIslandFirstEnter(mesh);
-  side->presenceObj->OnIslandPlay();
-}
 
 /// The free spot farthest along the mesh from where the squad stands.
 Ref<NavSpot> FarSpot(const NavSpotter& spotter, const NavSpot& from) {
@@ -187,18 +180,8 @@ int Run(std::span<const std::string> arguments) {
                        .coinTarget = kIslandSize.x});
     trial.Run();
     const Ref<Island> island = trial.island();
-    const Ref<NavigationMesh> mesh = island->navMesh();
-    NavigationMesh::SetInstance(mesh);
     Random::Seed(options.seed);
-    const Ref<SceneObject> root = SceneObject::Create("Level");
-    const Ref<SceneObject> loop =
-        Instantiate(Assets::Template<SceneObject>("UnitLoop"), root->transform);
-    const Ref<AgentUpdater> updater = loop->GetComponent<AgentUpdater>();
-    const auto sides = loop->GetComponentsInChildren<Faction>();
-    island->english = sides.at(0);
-    island->vikings = sides.at(1);
-    PlaySide(island->english, *mesh);
-    PlaySide(island->vikings, *mesh);
+    const auto [root, updater] = StartLevelRoot(island);
 
     const Ref<LabLevel> level = root->AddComponent<LabLevel>();
     const Ref<SceneObject> selectedState = SceneObject::Create("squadSelected", root->transform);
