@@ -16,9 +16,12 @@
 #include "game/render/units/sprite_animator.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/core/squad.h"
+#include "game/squads/player/english_squad.h"
+#include "game/squads/player/squad_template.h"
 #include "game/units/body.h"
 #include "game/units/brain.h"
 #include "game/units/combat_audio.h"
+#include "game/units/level_parts.h"
 #include "game/units/ragdoller.h"
 #include "game/units/stun.h"
 
@@ -47,6 +50,21 @@ bool Agent::IsEnglish() const { return faction && faction->side == Faction::Side
 bool Agent::IsViking() const { return faction && faction->side == Faction::Side::Viking; }
 float Agent::Scale() const { return transform->LocalScale().x; }
 void Agent::SetScale(float value) { transform->SetLocalScale(Vec3(value)); }
+void Agent::SetLevel(int level) {
+  if (const Ref<EnglishSquad> english = squad ? squad.As<EnglishSquad>() : Ref<EnglishSquad>()) {
+    const int templateLevel = english->squadTemplate ? english->squadTemplate->level : 0;
+    SetScale(static_cast<float>(english->level + templateLevel - 2) * 0.06f + 1);
+  }
+  for (const Ref<ILevelComponent>& part :
+       GetComponentsInChildren<ILevelComponent>(Inactive::Include))
+    part->OnSetLevel(this, level);
+}
+
+void Agent::UpdateVisuals() {
+  for (const Ref<IUpdateVisuals>& part : GetComponentsInChildren<IUpdateVisuals>(Inactive::Include))
+    part->UpdateVisuals();
+}
+
 float Agent::Mass() const { return Scale() * Scale() * Scale(); }
 float Agent::ChestHeight() const { return transform->LocalScale().y * kChestHeight; }
 Vec3 Agent::ChestPos() const { return transform->Position() + ChestOffset(); }

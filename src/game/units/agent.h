@@ -51,6 +51,12 @@ class Agent : public Component {
   };
 
   /// Hears of a blow that the agent survived.
+  /// A part of the unit whose look follows the unit's sprites or level, refreshed on request.
+  struct IUpdateVisuals {
+    virtual ~IUpdateVisuals() = default;
+    virtual void UpdateVisuals() = 0;
+  };
+
   struct IPostAttack {
     virtual ~IPostAttack() = default;
     virtual void PostAttack(const Attack& attack, float addedVelocity, bool& keepGoing) = 0;
@@ -117,6 +123,11 @@ class Agent : public Component {
   /// Writes the damage taken into the sprite's blue channel.
   void UpdateColor();
   /// The player squad's selection display changed.
+  /// Gives the unit its hero's squad level: a player's unit grows with it, and every level part
+  /// of the unit, inactive ones too, follows it.
+  void SetLevel(int level);
+  /// Refreshes every part of the unit, inactive ones too, whose look follows the unit.
+  void UpdateVisuals();
   void SetSelection(bool selected, bool showGodray) { onAgentSelected(this, selected, showGodray); }
 
   // Derived

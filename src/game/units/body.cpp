@@ -10,7 +10,14 @@
 
 namespace skerwind {
 
-DECLARE(Body) { FIELDS(footstepSoundsEnabled, baseMoveSoundRef); }
+DECLARE(Body) { FIELDS(footstepSoundsEnabled, baseMoveSoundRef, moveSoundLevelOverlay); }
+
+void Body::OnSetLevel(Ref<Agent>, int level) {
+  const size_t at = static_cast<size_t>(level + 1);
+  layeredMoveSoundRef = level + 1 >= 0 && at < moveSoundLevelOverlay.size()
+                            ? moveSoundLevelOverlay[at]
+                            : std::string();
+}
 
 void Body::Setup() {
   const Ref<Agent> owner = agent();
@@ -99,8 +106,11 @@ void Body::StepUpdate() {
     step /= stepTime;
     if (owner->animator) owner->animator->SetFloat("Speed", d / stepTime);
     alternating = !alternating;
-    if (footstepSoundsEnabled && d > 0.2f)
+    if (footstepSoundsEnabled && d > 0.2f) {
       CombatAudio::RequestFootstep(baseMoveSoundRef, sceneObject);
+      if (!layeredMoveSoundRef.empty())
+        CombatAudio::RequestFootstep(layeredMoveSoundRef, sceneObject);
+    }
   }
   if (owner->velocity != Vec3(0) && endPos.Valid()) {
     FollowVelocity(startPos);

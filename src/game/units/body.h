@@ -7,6 +7,7 @@
 #include "game/foundation/states/agent_state.h"
 #include "game/navigation/mesh/nav_pos.h"
 #include "game/units/agent_component.h"
+#include "game/units/level_parts.h"
 
 namespace skerwind {
 
@@ -14,7 +15,7 @@ namespace skerwind {
 /// steps, one half of the walk clip each, and slides with it while it is knocked about.
 ///
 /// States: "Hop" ("Standing" or "Stepping") and "Slide", under the agent's "Grounded".
-class Body : public AgentComponent {
+class Body : public AgentComponent, public ILevelComponent {
  public:
   REFLECT(Body, AgentComponent);
 
@@ -28,6 +29,12 @@ class Body : public AgentComponent {
 
   bool footstepSoundsEnabled = true;
   std::string baseMoveSoundRef = "Sfx/Unit01/Move";
+  /// An extra footstep per squad level, entry level + 1; empty for none.
+  std::vector<std::string> moveSoundLevelOverlay;
+  /// The extra footstep of the unit's level; empty for none.
+  std::string layeredMoveSoundRef;
+
+  void OnSetLevel(Ref<Agent> agent, int level) override;
 
   Shared<AgentState> hopping;
   Shared<AgentState> sliding;

@@ -9,6 +9,8 @@
 #include "game/heroes/look/mono_hero.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/render/psd_group.h"
+#include "game/render/sheets/composed_sprite.h"
+#include "game/render/units/sprite_animator.h"
 #include "game/units/agent.h"
 #include "support/engine_test.h"
 
@@ -96,6 +98,19 @@ TEST_F(HeroLook, ATraitChangesEachSoldierTemplateOnce) {
     look->MakeHero(hero->propertyBank, hero->Upgrades(), true);
     EXPECT_FLOAT_EQ(look->minionPrefab()->maxSpeed, changed);
   }
+}
+
+TEST_F(HeroLook, ANewSoldierWearsTheSoldierSpriteEvenBeforeItWasDrawn) {
+  const Ref<MonoHero> look = Compose(NewHero(5), 13);
+  const Ref<Agent> militia = Assets::FindTemplate("Militia")->GetComponent<Agent>();
+  // Changing the soldier marks the sprite dirty; the new soldier still gets the fresh drawing.
+  look->SetMinionPrefab(militia);
+  const auto animator =
+      look->minionPrefab()->GetComponentInChildren<SpriteAnimator>(Inactive::Include);
+  ASSERT_TRUE(animator);
+  ASSERT_TRUE(look->agentSpriteMinionGen->CurrentSprite());
+  EXPECT_FALSE(look->agentSpriteMinionGen->IsDirty());
+  EXPECT_EQ(animator->sprite2, look->agentSpriteMinionGen->CurrentSprite());
 }
 
 TEST_F(HeroLook, ComposingTheSameObjectAgainDoesNotDrift) {

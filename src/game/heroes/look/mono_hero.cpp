@@ -394,6 +394,10 @@ void MonoHero::UpdateLevel(int level) {
   MaybeInitialize();
   onLevel(level);
   for (const Shared<LevelColor>& color : levelColors) color->SetLevel(level);
+  if (minion) {
+    minion->SetLevel(level);
+    minion->UpdateVisuals();
+  }
   if (agentSpriteMinionGen) agentSpriteMinionGen->Draw();
   if (agentSpriteHeroGen) agentSpriteHeroGen->Draw();
   DrawMinion();
@@ -411,9 +415,10 @@ void MonoHero::SetMinionPrefab(Ref<Agent> agentPrefab) {
     minion = Instantiate(agentPrefab, agentContainer);
     minion->transform->SetLocalPosition(kZero);
     const auto animator = minion->GetComponentInChildren<SpriteAnimator>(Inactive::Include);
-    if (animator && agentSpriteMinionGen && agentSpriteMinionGen->CurrentSprite()) {
-      animator->SetSprite2(agentSpriteMinionGen->CurrentSprite());
-    }
+    // The soldier sprite is drawn from layers and the baked picture, never from the instance, so
+    // drawing it here cannot come back to the soldier.
+    if (animator && agentSpriteMinionGen) animator->SetSprite2(agentSpriteMinionGen->sprite());
+    minion->UpdateVisuals();
   }
   DrawMinion();
   RedrawBackground();

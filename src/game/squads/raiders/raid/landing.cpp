@@ -14,6 +14,7 @@
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/render/corpses/corpse_manager.h"
 #include "game/render/island/fog.h"
+#include "game/render/units/extra_renderers.h"
 #include "game/squads/core/squad.h"
 #include "game/squads/raiders/pirate.h"
 #include "game/squads/raiders/raid/raid_records.h"
@@ -197,6 +198,7 @@ Ref<Longship> Landing::Spawn() {
     corpses->Precache();
   }
   spawnedShip = ship;
+  ExtraRenderers::InitializeAll(ship->transform);
   return ship;
 }
 
