@@ -16,10 +16,12 @@
 #include "game/islandgen/pipeline/island_proxy.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/squads/raiders/viking_reference.h"
+#include "game/units/agent.h"
+#include "game/world/ships/longship.h"
 
 namespace skerwind {
 
-DECLARE(LevelNode) { FIELDS(minimumBeach, onWon, onWiped, onFled); }
+DECLARE(LevelNode) { FIELDS(possibleShips, minimumBeach, onWon, onWiped, onFled); }
 
 namespace {
 
@@ -31,6 +33,20 @@ int SiblingIndex(const SceneObject& object) {
 }
 
 }  // namespace
+
+float LevelNode::MinimumBeach(std::span<const Ref<Longship>> ships,
+                              std::span<const Ref<VikingReference>> kinds, int totalBounty) {
+  if (kinds.empty() || ships.empty()) return 1;
+  // How far along the beach a ship reaches, on average, for the deck it carries.
+  float shipLength = 0;
+  for (const Ref<Longship>& ship : ships) shipLength += ship->area() / (2 * ship->radius());
+  shipLength /= static_cast<float>(ships.size());
+  float areaPerBounty = 0;
+  for (const Ref<VikingReference>& kind : kinds)
+    areaPerBounty += kind->agent()->Area() / kind->bounty;
+  areaPerBounty /= static_cast<float>(kinds.size());
+  return areaPerBounty / shipLength * static_cast<float>(totalBounty) * 1.3f + 1;
+}
 
 void LevelNode::Setup(std::shared_ptr<LevelState> state) {
   levelState = std::move(state);
@@ -78,8 +94,9 @@ Routine<> LevelNode::Setup2() {
   behindFrontier->OnActivate.Add(this, [] { SoundWrapper::PostEvent("UI/Map/BehindFrontier"); });
   transform->SetLocalPosition(Vec3(levelState->Pos(), 0));
 
-  // The raiders' area comes from their units and the ships' length from the longships; until
-  // a level has kinds with both, its islands need no more than the least beach.
+  // The very hard campaign's last islands are not yet wide enough for the beach that their raids
+  // need (see MinimumBeach), so until the size table is tuned for them every island offers the
+  // least beach.
   minimumBeach = 1;
   if (minimumBeach > 3.0f * Width()) {
     Log::Warning("Minimum beach is very large {}, {}", minimumBeach, levelState->nameTerm);

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -95,6 +96,10 @@ class LevelNode : public CampaignComponent {
   /// The ship templates its raid may use, by ascending deck area; none leaves the raid's own.
   std::vector<Ref<Longship>> possibleShips;
   float minimumBeach = 1;  ///< The least beach that its island must offer.
+  /// The beach that landings of `totalBounty` raiders of these kinds need, one ship beside the
+  /// next: 1 with no kind or no ship.
+  static float MinimumBeach(std::span<const Ref<Longship>> ships,
+                            std::span<const Ref<VikingReference>> kinds, int totalBounty);
   /// Carries its island through generation; made with the record.
   std::shared_ptr<IslandProxy> islandProxy;
   Ref<CampaignDifficultySettings> diffiucltySettings;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <limits>
 
 #include "engine/canvas/rect_transform.h"
 #include "engine/content/assets.h"
@@ -16,6 +17,8 @@
 #include "game/campaigngen/graph/graph_generator.h"
 #include "game/campaigngen/graph/proto_campaign.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/squads/raiders/viking_reference.h"
+#include "game/world/ships/longship.h"
 #include "lab/campaigns.h"
 #include "support/engine_test.h"
 
@@ -252,6 +255,42 @@ TEST_F(CampaignTest, TheConsoleUnlocksTheEarliestLockedNeighbourFirst) {
   const int seed = campaign->levels.back()->LevelStateRecord()->seed;
   CampaignManager::ReseedAllLevels();
   EXPECT_EQ(campaign->levels.back()->LevelStateRecord()->seed, seed + 1);
+}
+
+TEST_F(CampaignTest, ALevelsBeachGrowsWithItsRaidAndStaysWithinItsIsland) {
+  const std::vector<Ref<VikingReference>> allKinds =
+      Assets::Template("LevelAssignment")
+          ->GetComponentsInChildren<VikingReference>(Inactive::Include);
+  ASSERT_FALSE(allKinds.empty());
+  for (const Difficulty difficulty : {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard}) {
+    maker.Make(5, difficulty);
+    const Ref<Campaign> campaign = CampaignManager::Instance()->GetCampaign();
+    float first = 0;
+    float last = 0;
+    for (const Ref<LevelNode>& node : campaign->levels) {
+      SCOPED_TRACE(fmt::format("{} {}", lab::DifficultyName(difficulty), node->Index()));
+      ASSERT_FALSE(node->possibleShips.empty());
+      for (size_t i = 1; i < node->possibleShips.size(); ++i)
+        EXPECT_LT(node->possibleShips[i - 1]->area(), node->possibleShips[i]->area());
+      // The kinds that the level's raids bring, as the running game finds them.
+      std::vector<Ref<VikingReference>> kinds;
+      for (const LevelObjectReference& reference : node->LevelStateRecord()->objectReferences) {
+        if (reference.key != LevelObjectReference::Key::Enemy) continue;
+        for (const Ref<VikingReference>& kind : allKinds)
+          if (kind->sceneObject->Name() == reference.name) kinds.push_back(kind);
+      }
+      ASSERT_FALSE(kinds.empty());
+      const float beach = LevelNode::MinimumBeach(node->possibleShips, kinds,
+                                                  node->LevelStateRecord()->TotalBounty());
+      EXPECT_GT(beach, 1);
+      EXPECT_LE(beach, node->Width());
+      if (node->Index() == 0) first = beach;
+      last = beach;
+    }
+    // The end sends far more raiders ashore than the start.
+    EXPECT_LT(first, last);
+  }
+  EXPECT_EQ(LevelNode::MinimumBeach({}, allKinds, 100), 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "game/campaigngen/expressions/expression.h"
+#include "game/campaigngen/expressions/expression_object.h"
 #include "game/campaigngen/expressions/expression_serialized.h"
 
 namespace skerwind::InspectorExpressions {
@@ -234,6 +235,65 @@ TEST(SerialisedExpression, ChecksTheTextAndTheCountOfValues) {
   EXPECT_EQ(std::vector(formula.ParameterNames().begin(), formula.ParameterNames().end()),
             std::vector<std::string>{"A"});
   EXPECT_TRUE(formula.ParameterWarnings().empty());
+}
+
+// The asset kinds: an instance evaluator for the one, a static one for the other.
+struct Threshold : LogicExpressionObject<Threshold> {
+  static constexpr std::array kParameters{"A"};
+  bool Holds(float A) { return Evaluate(std::array<double, 1>{A}) == 1.0; }
+  static constexpr auto kEvaluator = &Threshold::Holds;
+};
+
+struct Scaled : MathExpressionObject<Scaled> {
+  static constexpr std::array kParameters{"x", "label"};
+  static double Of(double x, const std::string& label) { return x + label.size(); }
+  static constexpr auto kEvaluator = &Scaled::Of;
+};
+
+std::string ObjectError(ExpressionObjectOf<Scaled>& formula, std::span<const double> values) {
+  try {
+    formula.Evaluate(values);
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return "no error";
+}
+
+TEST(ExpressionAsset, ParsesOnceAndNamesItsKindInErrors) {
+  Threshold threshold;
+  threshold.expression = "A > 2";
+  EXPECT_TRUE(threshold.Holds(3));
+  EXPECT_FALSE(threshold.Holds(2));
+  // The tree is kept: a later text is not read again.
+  threshold.expression = "A > 10";
+  EXPECT_TRUE(threshold.Holds(3));
+
+  Scaled scaled;
+  EXPECT_EQ(std::vector(scaled.ParameterNames().begin(), scaled.ParameterNames().end()),
+            (std::vector<std::string>{"x", "label"}));
+  EXPECT_EQ(std::vector(scaled.ParameterWarnings().begin(), scaled.ParameterWarnings().end()),
+            std::vector<std::string>{"label"});
+  EXPECT_TRUE(scaled.IsValid());
+  const std::string missing = ObjectError(scaled, std::array<double, 2>{1, 2});
+  EXPECT_TRUE(missing.starts_with("MathExpression evaluate error: Argument cannot be null.\n"))
+      << missing;
+  EXPECT_TRUE(missing.ends_with("Expression is not set")) << missing;
+
+  // Only a text never written is "not set"; an empty one goes to the parser.
+  scaled.expression = "";
+  EXPECT_FALSE(ObjectError(scaled, std::array<double, 2>{1, 2}).ends_with("Expression is not set"));
+
+  Scaled named;
+  named.expression = "y * 2";
+  EXPECT_TRUE(ObjectError(named, std::array<double, 2>{1, 2})
+                  .ends_with("y not found in Available parameters"));
+  EXPECT_EQ(named.Evaluate(std::array<double, 2>{1, 2}), 0);
+
+  Scaled counted;
+  counted.expression = "x * 2";
+  EXPECT_TRUE(ObjectError(counted, std::array<double, 1>{1})
+                  .ends_with("Incorrect parameters count passed: 1 but need 2"));
+  EXPECT_EQ(counted.Evaluate(std::array<double, 2>{4, 0}), 8);
 }
 
 }  // namespace
