@@ -39,7 +39,7 @@ using namespace skerwind;
 
 /// Game time that a battle may take before it counts as hung.
 constexpr float kLongestBattleSeconds = 1800;
-/// Real time between a player's steps.
+/// Real time between a player's steps, in whole frames.
 constexpr float kStepSeconds = 0.1f;
 
 struct Options {
@@ -157,8 +157,10 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
   const Ref<EndOfLevel> end = manager->endOfLevel;
   const auto started = std::chrono::steady_clock::now();
   float runningSince = -1;
-  // Real time, so that a player can still act while the game is paused.
-  float nextStep = Time::UnscaledNow();
+  // Frames, so that a player can still act while the game is paused, and acts on the same frames
+  // however long the loading took.
+  const int stepFrames = RoundToInt(kStepSeconds / GameSession::kFrameSeconds);
+  int nextStep = Time::Frame();
   bool drewMiddle = false;
   double drawnSeconds = 0;
   // Frames, so that a level left paused or slowed cannot run on for ever.
@@ -192,8 +194,8 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
       drawnSeconds +=
           std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     }
-    if (Time::UnscaledNow() >= nextStep) {
-      nextStep = Time::UnscaledNow() + kStepSeconds;
+    if (Time::Frame() >= nextStep) {
+      nextStep = Time::Frame() + stepFrames;
       view.island = manager->island();
       view.gameSeconds = runningSince < 0 ? 0 : Time::Now() - runningSince;
       view.running = running;

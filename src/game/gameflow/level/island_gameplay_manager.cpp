@@ -1,6 +1,7 @@
 #include "game/gameflow/level/island_gameplay_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/math/hash.h"
 #include "engine/math/random.h"
 #include "engine/serial/serializer.h"
@@ -55,6 +56,10 @@ Shared<CampaignSave> SaveOf(const Ref<Island>& island) {
   }
   return Profile::campaign;
 }
+
+/// Game seconds on which a level's play starts: a power of two, so that every beat of a unit
+/// falls the same.
+constexpr double kLevelClockStep = 64;
 
 /// The random stream of one play of a level: the same campaign, level and number of replays give
 /// the same raid and the same fight, however many frames the loading took.
@@ -188,6 +193,9 @@ void IslandGameplayManager::EnterLevel() {
   // The play goes on with the level's own stream, not with what the loading frames left.
   if (levelStream) Random::SetState(*levelStream);
   levelStream.reset();
+  // Units keep their beats and projectiles their fixed steps on the game clock: started on a
+  // whole minute, a level plays the same however long its loading took.
+  Time::SkipToMultipleOf(kLevelClockStep);
   if (WantsTutorial()) {
     if (states && states->root) states->root->SetActive(true);
     std::vector<std::shared_ptr<HeroDefinition>> heroes;
