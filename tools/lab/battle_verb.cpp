@@ -39,6 +39,8 @@ using namespace skerwind;
 
 /// Game time that a battle may take before it counts as hung.
 constexpr float kLongestBattleSeconds = 1800;
+/// Real time after a won level's end at which its coins are drawn.
+constexpr float kCoinsSeconds = 1.5f;
 /// Real time between a player's steps, in whole frames.
 constexpr float kStepSeconds = 0.1f;
 
@@ -218,6 +220,13 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
     }
   }
   Draw(session, options, seed, "end", outcome);
+  // A won level's houses pay their coins out one by one after the end.
+  if (outcome.result == "Won") {
+    for (int frame = RoundToInt(kCoinsSeconds / GameSession::kFrameSeconds);
+         frame > 0 && manager->island(); --frame)
+      session.Step();
+    Draw(session, options, seed, "coins", outcome);
+  }
   std::uint64_t digest = Hash(seed);
   digest = HashCombine(digest, Hash(options.level));
   digest = HashCombine(digest, Hash(std::string_view(outcome.result)));
