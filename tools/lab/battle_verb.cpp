@@ -39,7 +39,9 @@ using namespace skerwind;
 
 /// Game time that a battle may take before it counts as hung.
 constexpr float kLongestBattleSeconds = 1800;
-/// Real time between a player's steps.
+/// Real time after a won level's end at which its coins are drawn.
+constexpr float kCoinsSeconds = 1.5f;
+/// Real time between a player's steps, in whole frames.
 constexpr float kStepSeconds = 0.1f;
 
 struct Options {
@@ -157,8 +159,10 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
   const Ref<EndOfLevel> end = manager->endOfLevel;
   const auto started = std::chrono::steady_clock::now();
   float runningSince = -1;
-  // Real time, so that a player can still act while the game is paused.
-  float nextStep = Time::UnscaledNow();
+  // Frames, so that a player can still act while the game is paused, and acts on the same frames
+  // however long the loading took.
+  const int stepFrames = RoundToInt(kStepSeconds / GameSession::kFrameSeconds);
+  int nextStep = Time::Frame();
   bool drewMiddle = false;
   double drawnSeconds = 0;
   // Frames, so that a level left paused or slowed cannot run on for ever.
@@ -192,8 +196,8 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
       drawnSeconds +=
           std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     }
-    if (Time::UnscaledNow() >= nextStep) {
-      nextStep = Time::UnscaledNow() + kStepSeconds;
+    if (Time::Frame() >= nextStep) {
+      nextStep = Time::Frame() + stepFrames;
       view.island = manager->island();
       view.gameSeconds = runningSince < 0 ? 0 : Time::Now() - runningSince;
       view.running = running;
@@ -216,6 +220,13 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
     }
   }
   Draw(session, options, seed, "end", outcome);
+  // A won level's houses pay their coins out one by one after the end.
+  if (outcome.result == "Won") {
+    for (int frame = RoundToInt(kCoinsSeconds / GameSession::kFrameSeconds);
+         frame > 0 && manager->island(); --frame)
+      session.Step();
+    Draw(session, options, seed, "coins", outcome);
+  }
   std::uint64_t digest = Hash(seed);
   digest = HashCombine(digest, Hash(options.level));
   digest = HashCombine(digest, Hash(std::string_view(outcome.result)));

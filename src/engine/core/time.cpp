@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/internal/frame_clock.h"
 
@@ -44,6 +45,12 @@ int Time::Frame() { return frameClock.frame; }
 bool Time::InFixedStep() { return frameClock.inFixedStep; }
 float Time::Scale() { return frameClock.scale; }
 void Time::SetScale(float scale) { frameClock.scale = std::max(0.0f, scale); }
+
+void Time::SkipToMultipleOf(double step) {
+  if (!(step > 0)) return;
+  frameClock.now = std::ceil(frameClock.now / step) * step;
+  frameClock.fixedNow = frameClock.now;
+}
 
 double Clock::Now() {
   if (isVirtual) return readCost > 0 ? virtualNow += readCost : virtualNow.load();

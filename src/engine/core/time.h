@@ -25,6 +25,11 @@ float Scale();
 /// Takes effect with the next frame. Negative values count as zero.
 void SetScale(float scale);
 
+/// Moves scaled time on to the next whole multiple of `step` seconds and starts the fixed steps
+/// afresh there, so that what follows runs the same however long the frames before it took.
+/// Between frames only.
+void SkipToMultipleOf(double step);
+
 }  // namespace Time
 
 /// The one source of real time, which tests and the lab replace. Any thread may read it.

@@ -230,6 +230,13 @@ void LevelNode::Play() {
   const Ref<Campaign> campaign = GetCampaign();
   if (levelState && campaign && campaign->CampaignSave())
     campaign->CampaignSave()->lastPlayedLevelIdx = levelState->index;
+  // The generator builds only the islands near the frontier by itself; the one to be played is
+  // built first, however far from it.
+  if (islandProxy && !ready) {
+    islandProxy->preparingToPlay = true;
+    islandProxy->UpdateBuildPriority();
+    if (islandProxy->state() == IslandProxy::State::None) islandProxy->GenerateIsland();
+  }
   std::vector<Routine<>> routines;
   routines.push_back(PlayRoutine());
   LoadingScreen::BeginLoadingPhase(std::move(description), {this, &LevelNode::OnEntered},

@@ -165,7 +165,9 @@ Routine<> CoinDispenser::DispenseCoinsRoutine(bool debug) {
           const int sound = goldCoinSounds[std::clamp(soundIndex, 0, 2)];
           ++soundIndex;
           const Ref<DispensedCoin> coin = goldCoins.GetInstance();
-          Place(coin, house->coinSpawnPos, coinSpacing * static_cast<float>(i) + coinPadding);
+          // Above the roof, in the column that the view frames for the payout.
+          Place(coin, house->coinSpawnPos,
+                coinTravelDist + coinPadding + coinSpacing * static_cast<float>(i));
           SoundWrapper::PostEvent(sound, house->sceneObject);
           Play(goldEffect, coin->transform->Position());
           activeGoldCoins.push_back(coin);
@@ -176,8 +178,9 @@ Routine<> CoinDispenser::DispenseCoinsRoutine(bool debug) {
       } else {
         for (int i = 0; i < house->coinCount; ++i) {
           SoundWrapper::PostEvent(burntCoinSound, house->sceneObject);
-          Play(burntEffect, house->coinSpawnPos->Position() +
-                                kUp * (coinSpacing * static_cast<float>(i) + coinPadding));
+          Play(burntEffect,
+               house->coinSpawnPos->Position() +
+                   kUp * (coinTravelDist + coinPadding + coinSpacing * static_cast<float>(i)));
           co_await WaitUnscaled(0.3f);
         }
         soundIndex = 0;
@@ -216,7 +219,7 @@ Routine<> CoinDispenser::DispenseCoinsRoutine(bool debug) {
     FlashGold(house);
     co_await WaitUnscaled(0.3f);
     const Ref<DispensedCoin> token = checkpointTokens.GetInstance();
-    Place(token, house->coinSpawnPos, coinPadding);
+    Place(token, house->coinSpawnPos, coinTravelDist + coinPadding);
     if (token->animator) token->animator->SetLayerWeight(token->animator->LayerIndex("Red"), 0);
     SoundWrapper::PostEvent(tokenAppearSound, house->sceneObject);
     Play(tokenEffect, token->transform->Position());

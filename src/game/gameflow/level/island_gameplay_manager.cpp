@@ -1,6 +1,9 @@
 #include "game/gameflow/level/island_gameplay_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/math/hash.h"
+#include "engine/math/random.h"
 #include "engine/serial/serializer.h"
 #include "engine/text/localization.h"
 #include "game/campaign/campaign.h"
@@ -54,6 +57,39 @@ Shared<CampaignSave> SaveOf(const Ref<Island>& island) {
       return campaign->CampaignSave();
   }
   return Profile::campaign;
+}
+
+/// Game seconds on which a level's play starts: a power of two, so that every beat of a unit
+/// falls the same.
+constexpr double kLevelClockStep = 64;
+
+/// The random stream of one play of a level: the same campaign, level and number of replays give
+/// the same raid and the same fight, however many frames the loading took.
+Random::State LevelStream(const Ref<Island>& island) {
+  const Shared<CampaignSave> save = SaveOf(island);
+  std::uint64_t seed = Hash(save ? save->seed : 0);
+  seed = HashCombine(seed, Hash(island && island->levelNode ? island->levelNode->Index() : -1));
+  seed = HashCombine(seed, Hash(save && save->stats ? save->stats->levelRestarts : 0));
+  const Random::ScopedSeed seeded(static_cast<int>(seed ^ (seed >> 32)));
+  return Random::GetState();
+}
+
+/// Steps `steps` on its own stream, so that what else runs in the loading frames cannot draw
+/// from it.
+bool StepWithOwnStream(Routine<GenInfo>& steps, Random::State& running) {
+  const Random::State outside = Random::GetState();
+  Random::SetState(running);
+  bool more = false;
+  try {
+    more = steps.Step();
+  } catch (...) {
+    running = Random::GetState();
+    Random::SetState(outside);
+    throw;
+  }
+  running = Random::GetState();
+  Random::SetState(outside);
+  return more;
 }
 
 }  // namespace
@@ -133,6 +169,14 @@ void IslandGameplayManager::PlayIsland() {
 }
 
 Routine<GenInfo> IslandGameplayManager::PlayIslandRoutine() {
+  Random::State running = LevelStream(currentIsland);
+  levelStream.reset();
+  Routine<GenInfo> steps = PlayIslandSteps();
+  while (StepWithOwnStream(steps, running)) co_yield steps.Current();
+  levelStream = running;
+}
+
+Routine<GenInfo> IslandGameplayManager::PlayIslandSteps() {
   const Ref<Island> island = currentIsland;
   if (const Shared<CampaignSave> save = SaveOf(island)) CacheProfileStates(*save);
   co_await island->PlayIsland();
@@ -150,6 +194,12 @@ Routine<GenInfo> IslandGameplayManager::PlayIslandRoutine() {
 
 void IslandGameplayManager::EnterLevel() {
   if (!currentIsland) return;
+  // The play goes on with the level's own stream, not with what the loading frames left.
+  if (levelStream) Random::SetState(*levelStream);
+  levelStream.reset();
+  // Units keep their beats and projectiles their fixed steps on the game clock: started on a
+  // whole minute, a level plays the same however long its loading took.
+  Time::SkipToMultipleOf(kLevelClockStep);
   if (WantsTutorial()) {
     if (states && states->root) states->root->SetActive(true);
     std::vector<std::shared_ptr<HeroDefinition>> heroes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/math/random.h"
 #include "game/gameflow/game_setup_hook.h"
 #include "game/gameflow/level_hooks.h"
 #include "game/islandgen/gen_info.h"
@@ -116,7 +118,12 @@ class IslandGameplayManager : public Component, public IGameSetup, public ISquad
 
   void OnCampaignCleared(CampaignManager& manager, Campaign& campaign);
 
+  /// The steps of `PlayIslandRoutine`, which runs them on the level's own random stream.
+  Routine<GenInfo> PlayIslandSteps();
+
   Ref<Island> currentIsland;
+  /// Where the level's stream stands between its set-up and `EnterLevel`.
+  std::optional<Random::State> levelStream;
   Bytes heroStateCache;
   Bytes campaignStatsCache;
   std::vector<std::string> presenceImages;

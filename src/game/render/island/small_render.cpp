@@ -47,6 +47,11 @@ void Billboard::Scale() {
 }
 
 void Billboard::LateUpdate() {
+  // The first billboard of a frame turns them all, after the camera has moved.
+  if (rotatedFrame != Time::Frame()) {
+    rotatedFrame = Time::Frame();
+    UpdateRotations();
+  }
   const Ref<Transform> parent = transform->Parent();
   const Vec3 parentUp = parent ? parent->Up() : Vec3(0, 1, 0);
   Quat turned = parentUp.y > 0.9f ? sharedRotation : LookRotation(sharedFlatLook, parentUp);

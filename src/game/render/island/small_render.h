@@ -36,6 +36,7 @@ class Billboard : public Component {
  private:
   static inline Quat sharedRotation{1, 0, 0, 0};
   static inline Vec3 sharedFlatLook{0, 0, 1};
+  static inline int rotatedFrame = -1;
 };
 
 /// Shows its object only with the blood setting on, or only with it off.

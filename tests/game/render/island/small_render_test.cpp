@@ -1,6 +1,8 @@
 #include "game/render/island/small_render.h"
 #include "engine/gfx/mesh_renderer.h"
+#include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
+#include "game/world/camera/level_camera.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -17,6 +19,22 @@ TEST_F(SmallRenderTest, ABillboardStandsTallerByTheViewsShorteningAndFlipsPastAD
   billboard->Flip();
   EXPECT_FALSE(billboard->flipped);
   EXPECT_EQ(billboard->transform->LocalScale().x, 2);
+}
+
+// A coin above a house is a billboard: left facing the world's forward, it is seen edge-on from
+// the level's turned view.
+TEST_F(SmallRenderTest, BillboardsTurnToTheLevelCameraEveryFrame) {
+  Profile::GameInit();
+  const Ref<SceneObject> rig = Spawn("{name: Rig, extends: LevelCamera}");
+  const Ref<LevelCamera> view = rig->GetComponent<LevelCamera>();
+  const Ref<Billboard> billboard = Make<Billboard>();
+  for (const float yaw : {45.0f, -120.0f}) {
+    view->SetYaw(yaw);
+    RunFrames();
+    const Vec3 look = view->CameraRef()->transform->Forward();
+    const Vec3 flat = glm::normalize(Vec3(look.x, 0, look.z));
+    EXPECT_GT(glm::dot(billboard->transform->Forward(), flat), 0.999f) << "at a yaw of " << yaw;
+  }
 }
 
 TEST_F(SmallRenderTest, SoftenedCopiesAreMadeOnceForEachMesh) {
