@@ -1,8 +1,14 @@
 #include "lab/lab_level.h"
 
 #include "engine/content/assets.h"
+#include "engine/content/content.h"
+#include "engine/content/scenes.h"
 #include "engine/core/clone.h"
+#include "engine/core/time.h"
+#include "engine/gfx/screen.h"
+#include "engine/host/window/gl_surface.h"
 #include "game/gameflow/island/island.h"
+#include "game/gameflow/states/state.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/squads/core/faction.h"
@@ -12,6 +18,16 @@ namespace lab {
 
 using namespace engine;
 using namespace skerwind;
+
+void StartIslandVerb(const std::optional<std::filesystem::path>& shots, Vec2Int shotSize) {
+  Content::EnsureMounted();
+  Scenes::Load("Modules");
+  Clock::UseVirtual();
+  if (!shots) return;
+  OpenOffScreenDevice();
+  Screen::ReportSize(shotSize, false);
+  std::filesystem::create_directories(*shots);
+}
 
 void PlaySide(const Ref<Faction>& side, NavigationMesh& mesh) {
   const Ref<Faction> enemy = side->enemy;
@@ -34,6 +50,17 @@ LabLevelRoot StartLevelRoot(const Ref<Island>& island) {
   island->vikings = sides.at(1);
   PlaySide(island->english, *mesh);
   PlaySide(island->vikings, *mesh);
+  return level;
+}
+
+DECLARE(LabLevel) {}
+
+Ref<LabLevel> AddLabLevel(const Ref<SceneObject>& root) {
+  const Ref<LabLevel> level = root->AddComponent<LabLevel>();
+  const Ref<SceneObject> selectedState = SceneObject::Create("squadSelected", root->transform);
+  level->selected = selectedState->AddComponent<State>();
+  level->selected->OnGameAwake();
+  selectedState->SetActive(false);
   return level;
 }
 

@@ -69,32 +69,21 @@ struct Options {
   std::optional<std::filesystem::path> shots;
 };
 
-int ParseNumber(std::string_view text, std::string_view what) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size())
-    throw UsageError(fmt::format("{} must be a whole number, not '{}'", what, text));
-  return value;
-}
-
 Options ParseOptions(std::span<const std::string> arguments) {
   Options options;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const auto value = [&]() -> const std::string& {
-      if (i + 1 >= arguments.size()) throw UsageError(fmt::format("{} needs a value", argument));
-      return arguments[++i];
-    };
+  for (OptionReader reader(arguments); reader.Next();) {
+    const std::string& argument = reader.argument();
+    const auto value = [&]() -> const std::string& { return reader.value(); };
     if (argument == "--seed") {
-      options.seed = ParseNumber(value(), "the seed");
+      options.seed = WholeNamed(value(), "the seed");
     } else if (argument == "--count") {
-      options.count = ParseNumber(value(), "the count");
+      options.count = WholeNamed(value(), "the count");
     } else if (argument == "--waves") {
-      options.waves = ParseNumber(value(), "the waves");
+      options.waves = WholeNamed(value(), "the waves");
     } else if (argument == "--bounty") {
-      options.bountyPerWave = ParseNumber(value(), "the bounty");
+      options.bountyPerWave = WholeNamed(value(), "the bounty");
     } else if (argument == "--seconds") {
-      options.seconds = static_cast<float>(ParseNumber(value(), "the seconds"));
+      options.seconds = static_cast<float>(WholeNamed(value(), "the seconds"));
     } else if (argument == "--shots") {
       options.shots = value();
     } else if (argument == "--defenders") {
@@ -104,7 +93,7 @@ Options ParseOptions(std::span<const std::string> arguments) {
       if (!Assets::FindTemplate(options.defenders))
         throw UsageError(fmt::format("there is no defender '{}'", kind));
     } else {
-      throw UsageError(fmt::format("unknown option '{}'", argument));
+      reader.Unknown();
     }
   }
   if (options.waves < 0 || options.waves > 12) throw UsageError("waves go from 0 to 12");
@@ -343,14 +332,7 @@ void Sail(const Options& options, int seed, int index) {
 /// Builds an island with a raid, sails its ships in against the island's militia.
 int RaidVerb(std::span<const std::string> arguments) {
   const Options options = ParseOptions(arguments);
-  Content::EnsureMounted();
-  Scenes::Load("Modules");
-  Clock::UseVirtual();
-  if (options.shots) {
-    OpenOffScreenDevice();
-    Screen::ReportSize(kShotSize, false);
-    std::filesystem::create_directories(*options.shots);
-  }
+  StartIslandVerb(options.shots, kShotSize);
   const int errorsBefore = Log::ErrorCount();
   for (int i = 0; i < options.count; ++i) Sail(options, options.seed + i, i);
   World::Reset();

@@ -68,23 +68,14 @@ struct Options {
   std::optional<std::filesystem::path> shots;
 };
 
-int ParseNumber(std::string_view text, std::string_view what) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size())
-    throw UsageError(fmt::format("{} must be a whole number, not '{}'", what, text));
-  return value;
-}
-
 Side ParseSide(std::string_view text) {
   const size_t colon = text.find(':');
   if (colon == std::string_view::npos) throw UsageError("a side is written KIND:COUNT[:LEVEL]");
   Side side{std::string(text.substr(0, colon))};
   const std::string_view rest = text.substr(colon + 1);
   const size_t second = rest.find(':');
-  side.count = ParseNumber(rest.substr(0, second), "a count");
-  if (second != std::string_view::npos)
-    side.level = ParseNumber(rest.substr(second + 1), "a level");
+  side.count = WholeNamed(rest.substr(0, second), "a count");
+  if (second != std::string_view::npos) side.level = WholeNamed(rest.substr(second + 1), "a level");
   if (side.count < 1) throw UsageError("a side needs at least one unit");
   if (side.level < 0 || side.level > 3) throw UsageError("levels go from 0 to 3");
   return side;
@@ -93,22 +84,19 @@ Side ParseSide(std::string_view text) {
 Options ParseOptions(std::span<const std::string> arguments) {
   Options options;
   std::vector<std::string> sides;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const auto value = [&]() -> const std::string& {
-      if (i + 1 >= arguments.size()) throw UsageError(fmt::format("{} needs a value", argument));
-      return arguments[++i];
-    };
+  for (OptionReader reader(arguments); reader.Next();) {
+    const std::string& argument = reader.argument();
+    const auto value = [&]() -> const std::string& { return reader.value(); };
     if (argument == "--seed") {
-      options.seed = ParseNumber(value(), "the seed");
+      options.seed = WholeNamed(value(), "the seed");
     } else if (argument == "--count") {
-      options.count = ParseNumber(value(), "the count");
+      options.count = WholeNamed(value(), "the count");
     } else if (argument == "--seconds") {
-      options.seconds = static_cast<float>(ParseNumber(value(), "the seconds"));
+      options.seconds = static_cast<float>(WholeNamed(value(), "the seconds"));
     } else if (argument == "--shots") {
       options.shots = value();
     } else if (argument.starts_with("--")) {
-      throw UsageError(fmt::format("unknown option '{}'", argument));
+      reader.Unknown();
     } else {
       sides.push_back(argument);
     }
@@ -314,14 +302,7 @@ Result Fight(const Options& options, int seed, int index) {
 /// Sets two sides against each other on a built island under the real unit loop.
 int Skirmish(std::span<const std::string> arguments) {
   const Options options = ParseOptions(arguments);
-  Content::EnsureMounted();
-  Scenes::Load("Modules");
-  Clock::UseVirtual();
-  if (options.shots) {
-    OpenOffScreenDevice();
-    Screen::ReportSize(kShotSize, false);
-    std::filesystem::create_directories(*options.shots);
-  }
+  StartIslandVerb(options.shots, kShotSize);
   const int errorsBefore = Log::ErrorCount();
   for (int i = 0; i < options.count; ++i) {
     const int seed = options.seed + i;

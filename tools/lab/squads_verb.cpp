@@ -64,52 +64,26 @@ struct Options {
   std::optional<std::filesystem::path> shots;
 };
 
-int ParseNumber(std::string_view text, std::string_view what) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size())
-    throw UsageError(fmt::format("{} must be a whole number, not '{}'", what, text));
-  return value;
-}
-
 Options ParseOptions(std::span<const std::string> arguments) {
   Options options;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const auto value = [&]() -> const std::string& {
-      if (i + 1 >= arguments.size()) throw UsageError(fmt::format("{} needs a value", argument));
-      return arguments[++i];
-    };
+  for (OptionReader reader(arguments); reader.Next();) {
+    const std::string& argument = reader.argument();
+    const auto value = [&]() -> const std::string& { return reader.value(); };
     if (argument == "--seed") {
-      options.seed = ParseNumber(value(), "the seed");
+      options.seed = WholeNamed(value(), "the seed");
     } else if (argument == "--squads") {
-      options.squads = ParseNumber(value(), "the number of squads");
+      options.squads = WholeNamed(value(), "the number of squads");
     } else if (argument == "--seconds") {
-      options.seconds = static_cast<float>(ParseNumber(value(), "the seconds"));
+      options.seconds = static_cast<float>(WholeNamed(value(), "the seconds"));
     } else if (argument == "--shots") {
       options.shots = value();
     } else {
-      throw UsageError(fmt::format("unknown option '{}'", argument));
+      reader.Unknown();
     }
   }
   if (options.squads < 1 || options.squads > 4) throw UsageError("one to four squads");
   return options;
 }
-
-/// The little a level gives its squads: the deployment phases and the selection state.
-class LabLevel : public Component, public ISquadLevel {
- public:
-  REFLECT(LabLevel, Component);
-
-  void EnglishDeployBegin() override { deploying = true; }
-  void EnglishDeployComplete() override { deploying = false; }
-  Ref<State> SquadSelectedState() override { return selected; }
-
-  bool deploying = false;
-  Ref<State> selected;
-};
-
-DECLARE(LabLevel) {}
 
 /// The free spot farthest along the mesh from where the squad stands.
 Ref<NavSpot> FarSpot(const NavSpotter& spotter, const NavSpot& from) {
@@ -164,14 +138,7 @@ uint64_t Digest(const std::vector<Ref<EnglishSquad>>& squads, uint64_t digest) {
 
 int Run(std::span<const std::string> arguments) {
   const Options options = ParseOptions(arguments);
-  Content::EnsureMounted();
-  Scenes::Load("Modules");
-  Clock::UseVirtual();
-  if (options.shots) {
-    OpenOffScreenDevice();
-    Screen::ReportSize(kShotSize, false);
-    std::filesystem::create_directories(*options.shots);
-  }
+  StartIslandVerb(options.shots, kShotSize);
   const int errorsBefore = Log::ErrorCount();
   {
     IslandTrial trial({.seed = options.seed,
@@ -183,11 +150,7 @@ int Run(std::span<const std::string> arguments) {
     Random::Seed(options.seed);
     const auto [root, updater] = StartLevelRoot(island);
 
-    const Ref<LabLevel> level = root->AddComponent<LabLevel>();
-    const Ref<SceneObject> selectedState = SceneObject::Create("squadSelected", root->transform);
-    level->selected = selectedState->AddComponent<State>();
-    level->selected->OnGameAwake();
-    selectedState->SetActive(false);
+    const Ref<LabLevel> level = AddLabLevel(root);
     const Ref<SceneObject> services =
         Instantiate(Assets::Template<SceneObject>("SquadServices"), root->transform);
     const Ref<SquadSpawner> spawner = services->GetComponent<SquadSpawner>();

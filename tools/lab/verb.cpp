@@ -28,6 +28,23 @@ void PrintUsage(std::FILE* stream) {
 
 RegisterVerb::RegisterVerb(const Verb& verb) { Verbs().emplace(verb.name, verb); }
 
+int WholeNamed(std::string_view text, std::string_view what) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size())
+    throw UsageError(fmt::format("{} must be a whole number, not '{}'", what, text));
+  return value;
+}
+
+const std::string& OptionReader::value() {
+  if (at + 1 >= arguments.size()) throw UsageError(fmt::format("{} needs a value", argument()));
+  return arguments[++at];
+}
+
+void OptionReader::Unknown() const {
+  throw UsageError(fmt::format("unknown option '{}'", argument()));
+}
+
 int Whole(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

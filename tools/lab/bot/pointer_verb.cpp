@@ -63,39 +63,18 @@ struct Options {
 
 Options ParseOptions(std::span<const std::string> arguments) {
   Options options;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (i + 1 >= arguments.size()) throw UsageError(fmt::format("{} needs a value", argument));
-    const std::string& value = arguments[++i];
+  for (OptionReader reader(arguments); reader.Next();) {
+    const std::string& argument = reader.argument();
     if (argument == "--seed") {
-      const auto [end, error] =
-          std::from_chars(value.data(), value.data() + value.size(), options.seed);
-      if (error != std::errc() || end != value.data() + value.size()) {
-        throw UsageError(fmt::format("the seed must be a whole number, not '{}'", value));
-      }
+      options.seed = WholeNamed(reader.value(), "the seed");
     } else if (argument == "--shots") {
-      options.shots = value;
+      options.shots = reader.value();
     } else {
-      throw UsageError(fmt::format("unknown option '{}'", argument));
+      reader.Unknown();
     }
   }
   return options;
 }
-
-/// The deployment phases and the selection state, which a level's state tree gives its squads.
-class PointerLabLevel : public Component, public ISquadLevel {
- public:
-  REFLECT(PointerLabLevel, Component);
-
-  void EnglishDeployBegin() override { deploying = true; }
-  void EnglishDeployComplete() override { deploying = false; }
-  Ref<State> SquadSelectedState() override { return selected; }
-
-  bool deploying = false;
-  Ref<State> selected;
-};
-
-DECLARE(PointerLabLevel) {}
 
 void Frames(int count) {
   for (int i = 0; i < count; ++i) World::RunFrame(kFrameSeconds);
@@ -140,11 +119,7 @@ int Run(std::span<const std::string> arguments) {
     Random::Seed(options.seed);
     const auto [root, updater] = StartLevelRoot(island);
 
-    const Ref<PointerLabLevel> level = root->AddComponent<PointerLabLevel>();
-    const Ref<SceneObject> selectedState = SceneObject::Create("squadSelected", root->transform);
-    level->selected = selectedState->AddComponent<State>();
-    level->selected->OnGameAwake();
-    selectedState->SetActive(false);
+    const Ref<LabLevel> level = AddLabLevel(root);
     const Ref<SceneObject> services =
         Instantiate(Assets::Template<SceneObject>("SquadServices"), root->transform);
     const Ref<SceneObject> rig =

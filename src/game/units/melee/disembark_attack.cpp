@@ -29,7 +29,6 @@ DECLARE(DisembarkAttack) {
 
 namespace {
 
-constexpr float kTrailHeight = 0.3f;
 constexpr float kBorderKeep = 0.3f;
 constexpr float kSeaKeep = 0.1f;
 constexpr float kSnatchReach = 1.0f;  ///< A defender this near at the leap is landed on.
@@ -130,41 +129,17 @@ void DisembarkAttack::PlungeJump() {
     }
   }
   faceDirection = Normalized(faceDirection + Normalized(landPos.WPos() - owner->wPos));
-  jumpComponent->PerformJump(landPos, *solver);
-  jumpComponent->OnLanded.Remove(landedHandler);
-  jumpComponent->jumpingState->OnUpdate.Remove(trailHandler);
-  jumpComponent->jumpingState->OnDeactivate.Remove(deactivateHandler);
-  landedHandler = jumpComponent->OnLanded.Add(this, [this] { OnLand(); });
-  trailHandler = jumpComponent->jumpingState->OnUpdate.Add(this, [this] { UpdateTrail(); });
-  deactivateHandler =
-      jumpComponent->jumpingState->OnDeactivate.Add(this, [this] { JumpDeactivate(); });
-  if (prefabs->jumpTrail) {
-    Ref<Transform> parent;
-    if (owner->faction) {
-      if (const Ref<Island> island = owner->faction->island()) parent = island->runContainer;
-    }
-    trail = Instantiate(prefabs->jumpTrail, owner->transform->Position(), Quat(), parent);
-  }
-  CombatAudio::Request(soundLaunchID, sceneObject);
-  UpdateTrail();
+  leap.Leap(*this, *jumpComponent, landPos, *solver, [this] { OnLand(); }, soundLaunchID);
 }
-
-void DisembarkAttack::UpdateTrail() {
-  if (trail) trail->transform->SetPosition(transform->TransformPoint(Vec3(0, kTrailHeight, 0)));
-}
-
-void DisembarkAttack::JumpDeactivate() { trail = {}; }
 
 void DisembarkAttack::OnLand() {
   const Ref<Agent> owner = agent();
   CancelAttack();
-  jumpComponent->OnLanded.Remove(landedHandler);
+  leap.Landed(*jumpComponent);
   const Vec3 centre = owner->ChestPos() + owner->transform->Forward() * 0.1f;
   owner->PlayAnimation(attackAnimId);
   if (owner->animator) owner->animator->Advance(0);
   plungeAttackState->SetActive(true);
-  jumpComponent->jumpingState->OnUpdate.Remove(trailHandler);
-  jumpComponent->jumpingState->OnDeactivate.Remove(deactivateHandler);
   CombatAudio::Request(soundLandID, sceneObject);
   const float mass = owner->Mass();
   const Ref<CloseCombatBrain> brain = GetComponent<CloseCombatBrain>();
@@ -200,7 +175,7 @@ void DisembarkAttack::AttackUpdate() {
 void DisembarkAttack::OnDestroy() {
   if (pirate) pirate->onRemovedFromShip.Remove(removedHandler);
   pirate = {};
-  trail = {};
+  leap.trail = {};
 }
 
 }  // namespace skerwind

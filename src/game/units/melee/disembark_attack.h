@@ -6,6 +6,7 @@
 #include "game/navigation/mesh/nav_pos.h"
 #include "game/units/agent_component.h"
 #include "game/units/brain.h"
+#include "game/units/melee/jump_component.h"
 
 namespace skerwind {
 
@@ -29,8 +30,6 @@ class DisembarkAttack : public AgentComponent, public IBrainAction {
   /// Animation and flight hooks.
   void PlungeJump();
   void OnLand();
-  void UpdateTrail();
-  void JumpDeactivate();
 
   void OnDestroy() override;
 
@@ -44,7 +43,6 @@ class DisembarkAttack : public AgentComponent, public IBrainAction {
   Ref<JumpComponent> jumpComponent;
   std::string attackAnimId = "Plunge_Attack";
   std::string plungeJumpId = "Plunge_Jump";
-  Ref<SceneObject> trail;
   Ref<Pirate> pirate;
 
  protected:
@@ -57,9 +55,7 @@ class DisembarkAttack : public AgentComponent, public IBrainAction {
   void AttackUpdate();
   Vec3 WorldBorder();
 
-  Action<> landedHandler;
-  Action<> trailHandler;
-  Action<> deactivateHandler;
+  LeapHooks leap;
   Action<> removedHandler;
 };
 

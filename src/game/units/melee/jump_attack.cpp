@@ -28,7 +28,6 @@ DECLARE(JumpAttack) {
 
 namespace {
 
-constexpr float kTrailHeight = 0.3f;
 constexpr float kFreshPrepare = 0.1f;  ///< A squadmate's leap younger than this takes the enemy.
 
 }  // namespace
@@ -131,41 +130,17 @@ void JumpAttack::PlungeJump() {
   const float pullLength = Length(pull);
   if (pullLength > 1e-6f)
     landPos.SetWPos(landPos.WPos() + pull * (std::min(pullLength, owner->Radius()) / pullLength));
-  jumpComponent->PerformJump(landPos, *solver);
-  jumpComponent->OnLanded.Remove(landedHandler);
-  jumpComponent->jumpingState->OnUpdate.Remove(trailHandler);
-  jumpComponent->jumpingState->OnDeactivate.Remove(deactivateHandler);
-  landedHandler = jumpComponent->OnLanded.Add(this, [this] { OnLand(); });
-  trailHandler = jumpComponent->jumpingState->OnUpdate.Add(this, [this] { UpdateTrail(); });
-  deactivateHandler =
-      jumpComponent->jumpingState->OnDeactivate.Add(this, [this] { JumpDeactivate(); });
-  if (prefabs->jumpTrail) {
-    Ref<Transform> parent;
-    if (owner->faction) {
-      if (const Ref<Island> island = owner->faction->island()) parent = island->runContainer;
-    }
-    trail = Instantiate(prefabs->jumpTrail, owner->transform->Position(), Quat(), parent);
-  }
-  CombatAudio::Request(soundLaunchID, sceneObject);
-  UpdateTrail();
+  leap.Leap(*this, *jumpComponent, landPos, *solver, [this] { OnLand(); }, soundLaunchID);
 }
-
-void JumpAttack::UpdateTrail() {
-  if (trail) trail->transform->SetPosition(transform->TransformPoint(Vec3(0, kTrailHeight, 0)));
-}
-
-void JumpAttack::JumpDeactivate() { trail = {}; }
 
 void JumpAttack::OnLand() {
   const Ref<Agent> owner = agent();
   CancelAttack();
-  jumpComponent->OnLanded.Remove(landedHandler);
+  leap.Landed(*jumpComponent);
   const Vec3 centre = owner->ChestPos() + owner->transform->Forward() * 0.1f;
   owner->PlayAnimation(attackAnimId);
   if (owner->animator) owner->animator->Advance(0);
   plungeAttackState->SetActive(true);
-  jumpComponent->jumpingState->OnUpdate.Remove(trailHandler);
-  jumpComponent->jumpingState->OnDeactivate.Remove(deactivateHandler);
   const float mass = owner->Mass();
   const Ref<CloseCombatBrain> brain = GetComponent<CloseCombatBrain>();
   const Ref<Faction> enemy = owner->faction ? owner->faction->enemy : Ref<Faction>();

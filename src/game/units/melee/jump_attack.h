@@ -7,6 +7,7 @@
 #include "game/units/agent_component.h"
 #include "game/units/attack.h"
 #include "game/units/brain.h"
+#include "game/units/melee/jump_component.h"
 #include "game/units/worry.h"
 
 namespace skerwind {
@@ -36,8 +37,6 @@ class JumpAttack : public AgentComponent, public IBrainAction, public IThreat {
   /// Animation and flight hooks.
   void PlungeJump();
   void OnLand();
-  void UpdateTrail();
-  void JumpDeactivate();
 
   Vec3 GetPos(const Ref<Agent>& victim) override;
   Vec3 GetThreatDir(const Ref<Agent>& victim) override;
@@ -57,7 +56,6 @@ class JumpAttack : public AgentComponent, public IBrainAction, public IThreat {
   Ref<JumpComponent> jumpComponent;
   std::string attackAnimId = "Plunge_Attack";
   std::string plungeJumpId = "Plunge_Jump";
-  Ref<SceneObject> trail;
   bool hitShield = false;  ///< The last leap came down on a raised shield.
 
  protected:
@@ -69,9 +67,7 @@ class JumpAttack : public AgentComponent, public IBrainAction, public IThreat {
   void AttackUpdate();
 
   Ref<Swordsman> swordsman;
-  Action<> landedHandler;
-  Action<> trailHandler;
-  Action<> deactivateHandler;
+  LeapHooks leap;
 };
 
 }  // namespace skerwind

@@ -1,10 +1,15 @@
 #include "game/units/melee/jump_component.h"
 
+#include "engine/core/clone.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
+#include "game/foundation/pools/prefab_manager.h"
+#include "game/gameflow/island/island.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/render/effects/dust_particles.h"
+#include "game/squads/core/faction.h"
 #include "game/units/agent.h"
+#include "game/units/combat_audio.h"
 #include "game/units/ranged/projectile_math.h"
 #include "game/units/ranged/simple_projectile.h"
 
@@ -99,6 +104,39 @@ bool JumpComponent::Land() {
   if (Dot(flat, flat) > 1e-6f)
     owner->transform->SetRotation(LookRotation(Normalized(flat), Vec3(0, 1, 0)));
   return true;
+}
+
+void LeapHooks::Leap(AgentComponent& self, JumpComponent& jump, const NavPos& at,
+                     IProjectileSolver& solver, std::function<void()> onLand,
+                     const std::string& launchSound) {
+  const Ref<Agent> owner = self.agent();
+  jump.PerformJump(at, solver);
+  Landed(jump);
+  landed = jump.OnLanded.Add(&self, std::move(onLand));
+  const Ref<Transform> leaper = self.transform;
+  flying = jump.jumpingState->OnUpdate.Add(&self, [this, leaper] { FollowWithTrail(*leaper); });
+  ended = jump.jumpingState->OnDeactivate.Add(&self, [this] { trail = {}; });
+  const Ref<PrefabManager> prefabs = PrefabManager::Instance();
+  if (prefabs && prefabs->jumpTrail) {
+    Ref<Transform> parent;
+    if (owner && owner->faction) {
+      if (const Ref<Island> island = owner->faction->island()) parent = island->runContainer;
+    }
+    trail = Instantiate(prefabs->jumpTrail, owner ? owner->transform->Position() : Vec3(0), Quat(),
+                        parent);
+  }
+  CombatAudio::Request(launchSound, self.sceneObject);
+  FollowWithTrail(*leaper);
+}
+
+void LeapHooks::Landed(JumpComponent& jump) {
+  jump.OnLanded.Remove(landed);
+  jump.jumpingState->OnUpdate.Remove(flying);
+  jump.jumpingState->OnDeactivate.Remove(ended);
+}
+
+void LeapHooks::FollowWithTrail(const Transform& leaper) {
+  if (trail) trail->transform->SetPosition(leaper.TransformPoint(Vec3(0, kTrailHeight, 0)));
 }
 
 }  // namespace skerwind

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/event.h"
 #include "game/foundation/states/agent_state.h"
@@ -53,6 +55,27 @@ class JumpComponent : public AgentComponent, public IAttackResponder {
   bool Land();
 
   bool setup = false;
+};
+
+/// A leaping attack's hold on its jump: its handlers on the jump's landing, flight and end, and the
+/// dust trail that follows the leaper through the air.
+struct LeapHooks {
+  static constexpr float kTrailHeight = 0.3f;
+
+  /// Leaps `self`'s unit to `at` with `jump`, posting `launchSound`; `onLand` runs on landing.
+  /// Hooks of an earlier leap are replaced.
+  void Leap(AgentComponent& self, JumpComponent& jump, const NavPos& at, IProjectileSolver& solver,
+            std::function<void()> onLand, const std::string& launchSound);
+  /// Takes the hooks off the jump, as the leaper lands. The trail fades by itself.
+  void Landed(JumpComponent& jump);
+
+  Action<> landed;
+  Action<> flying;
+  Action<> ended;
+  Ref<SceneObject> trail;
+
+ private:
+  void FollowWithTrail(const Transform& leaper);
 };
 
 }  // namespace skerwind
