@@ -61,8 +61,8 @@ uint64_t Digest(const SavedWave& layout, const NavigationMesh* mesh) {
 /// Why a build broke, with the level's least beach, the beach that the solver counted, the
 /// walkable mesh's shore and the length of it that longships can land on.
 std::string BreakText(std::string_view reason, const MultiWave& wave, const IslandProxy& proxy) {
-  std::string text = fmt::format("{} (least {:.2f}, solver {:.2f}", reason, wave.minimumBeach,
-                                 wave.beach);
+  std::string text =
+      fmt::format("{} (least {:.2f}, solver {:.2f}", reason, wave.minimumBeach, wave.beach);
   const Ref<Island> island = proxy.island ? proxy.island->GetComponent<Island>() : Ref<Island>();
   if (island && island->navManager)
     text += fmt::format(", shore {:.2f}", island->navManager->potentialBeachLength);
