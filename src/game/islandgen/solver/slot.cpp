@@ -22,9 +22,9 @@ void Slot::Expect(const Claim& claim) {
   for (int side = 0; side < Constants::sideCount; ++side) ListOf(side, claim.keys[side]).Expect();
 }
 
-void Slot::ReserveExpected() {
-  dominos.ReserveExpected();
-  for (DominoList& list : withKey) list.ReserveExpected();
+void Slot::TakeRoom(Domino**& cursor) {
+  dominos.TakeRoom(cursor);
+  for (DominoList& list : withKey) list.TakeRoom(cursor);
 }
 
 void Slot::SaveState() {

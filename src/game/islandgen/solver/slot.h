@@ -29,7 +29,8 @@ class Slot {
   void AddDomino(Domino& candidate, const Claim& claim);
   /// Makes room in advance for an `AddDomino` with that claim.
   void Expect(const Claim& claim);
-  void ReserveExpected();
+  /// Hands each of its lists the room expected for it, from `cursor` on.
+  void TakeRoom(Domino**& cursor);
   void SaveState();
   /// Forgets the placed candidate, even one that was placed before the save.
   void Reset();
