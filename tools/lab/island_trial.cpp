@@ -15,6 +15,7 @@
 #include "game/foundation/pools/mesh_pool.h"
 #include "game/foundation/threads/thread_worker.h"
 #include "game/gameflow/island/island.h"
+#include "game/islandgen/beaches/beaches.h"
 #include "game/islandgen/pipeline/island_build.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/islandgen/pipeline/island_proxy.h"
@@ -55,6 +56,21 @@ uint64_t Digest(const SavedWave& layout, const NavigationMesh* mesh) {
     for (const Vert* corner : tri->verts) digest = HashCombine(digest, Hash(corner->index));
   }
   return digest;
+}
+
+/// Why a build broke, with the level's least beach, the beach that the solver counted, the
+/// walkable mesh's shore and the length of it that longships can land on.
+std::string BreakText(std::string_view reason, const MultiWave& wave, const IslandProxy& proxy) {
+  std::string text =
+      fmt::format("{} (least {:.2f}, solver {:.2f}", reason, wave.minimumBeach, wave.beach);
+  const Ref<Island> island = proxy.island ? proxy.island->GetComponent<Island>() : Ref<Island>();
+  if (island && island->navManager)
+    text += fmt::format(", shore {:.2f}", island->navManager->potentialBeachLength);
+  if (const Ref<Beaches> beaches =
+          island ? island->GetComponentInChildren<Beaches>(Inactive::Include) : Ref<Beaches>()) {
+    text += fmt::format(", landing {:.2f}", beaches->beachLength);
+  }
+  return text + ")";
 }
 
 }  // namespace
@@ -174,7 +190,7 @@ IslandTrial::Result IslandTrial::Run(int maxRebuilds) {
       result.buildMs += MillisecondsSince(step);
       if (!more) break;
       if (build.Current().IsBroken()) {
-        result.breaks.emplace_back(build.Current().Text());
+        result.breaks.push_back(BreakText(build.Current().Text(), *wave, proxy));
         broken = true;
         break;
       }

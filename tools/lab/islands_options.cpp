@@ -76,11 +76,16 @@ IslandsOptions IslandsOptions::Parse(std::span<const std::string> arguments) {
       if (options.month < 1 || options.month > 12) throw UsageError("the month is 1 to 12");
     } else if (flag == "--weather") {
       options.weather = ParseWeather(value);
+    } else if (flag == "--campaign") {
+      options.campaign = ParseNumber<int>(value, "the campaign's seed");
     } else {
       throw UsageError(fmt::format("islands knows no {}", flag));
     }
   }
   if (options.count < 1) throw UsageError("the count must be at least 1");
+  if (options.campaign && (options.size || options.church || !options.tiles.empty())) {
+    throw UsageError("a campaign's levels have their own size, church and tiles");
+  }
   return options;
 }
 

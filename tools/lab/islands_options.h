@@ -27,6 +27,8 @@ struct IslandsOptions {
   float hour = 10;                             ///< Of the environment's clock, 0 to 24.
   int month = 6;                               ///< 1 to 12; the weather of the season follows.
   std::optional<ForcedWeather> weather;        ///< Else the season draws it.
+  /// Every level of `count` new campaigns from this seed on, in place of islands of one size.
+  std::optional<int> campaign;
 
   /// Throws `UsageError` on a flag or value that is not understood.
   static IslandsOptions Parse(std::span<const std::string> arguments);

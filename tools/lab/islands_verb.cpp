@@ -1,6 +1,7 @@
 #include <fmt/ranges.h>
 
 #include <filesystem>
+#include <map>
 
 #include "engine/content/assets.h"
 #include "engine/content/content.h"
@@ -14,8 +15,14 @@
 #include "engine/gfx/shader_globals.h"
 #include "engine/host/window/gl_surface.h"
 #include "engine/math/hash.h"
+#include "game/campaign/campaign.h"
+#include "game/campaign/campaign_manager.h"
+#include "game/campaign/level_node.h"
+#include "game/campaign/level_state.h"
+#include "game/profile/records/campaign_save.h"
 #include "game/world/environment/environment_manager.h"
 #include "game/world/environment/world_weather.h"
+#include "lab/campaigns.h"
 #include "lab/island_check.h"
 #include "lab/island_sheet.h"
 #include "lab/island_trial.h"
@@ -138,6 +145,67 @@ struct CheckSummary {
   }
 };
 
+/// One island of a run: a level of the size asked for, or one of a new campaign's.
+struct Job {
+  IslandTrial::Level level;
+  int seed = 0;  ///< Of the solver's first attempt.
+  std::optional<int> campaign;
+  int index = 0;  ///< Of the level in its campaign.
+};
+
+/// Islands of each size in turn, or of the one asked, with the beach and coins that a campaign
+/// gives levels of their size.
+std::vector<Job> SizeJobs(const IslandsOptions& options) {
+  std::vector<Job> jobs;
+  for (int i = 0; i < options.count; ++i) {
+    const int seed = options.seed + i * kSeedSpacing;
+    const Vec3Int size = options.SizeOf(i);
+    jobs.push_back({.level = {.seed = seed,
+                              .size = size,
+                              .minimumBeach = static_cast<float>(size.x) - 3.0f,
+                              .coinTarget = size.x,
+                              .church = options.church,
+                              .tiles = options.tiles},
+                    .seed = seed});
+  }
+  return jobs;
+}
+
+/// Every level of new campaigns, made by the campaign manager as a new game makes them, each
+/// with its own record (size, coins, tiles, church and seeds) and the least beach of its node.
+/// The campaigns' own solvers are stopped before the levels are built.
+std::vector<Job> CampaignJobs(const IslandsOptions& options) {
+  std::vector<Job> jobs;
+  CampaignMaker maker;
+  for (int c = 0; c < options.count; ++c) {
+    const int campaignSeed =
+        static_cast<int>(static_cast<uint32_t>(*options.campaign) + static_cast<uint32_t>(c));
+    const CampaignReport report = maker.Make(campaignSeed, Difficulty::Normal);
+    const Ref<CampaignManager> manager = CampaignManager::Instance();
+    std::map<int, float> leastBeach;
+    for (const Ref<LevelNode>& node : manager->GetCampaign()->levels) {
+      leastBeach[node->Index()] = node->minimumBeach;
+    }
+    manager->ClearCampaign();
+    for (const Shared<LevelState>& level : report.save->levelStates) {
+      auto stored = std::make_shared<CampaignSave>();
+      stored->seed = report.save->seed;
+      stored->prefs = report.save->prefs;
+      stored->levelStates.push_back(std::make_shared<LevelState>(*level));
+      const uint32_t first =
+          static_cast<uint32_t>(report.save->seed) +
+          static_cast<uint32_t>(level->index) * static_cast<uint32_t>(kSeedSpacing);
+      jobs.push_back({.level = {.size = Vec3Int(level->width, level->height, level->width),
+                                .minimumBeach = leastBeach[level->index],
+                                .stored = stored},
+                      .seed = static_cast<int>(first),
+                      .campaign = campaignSeed,
+                      .index = level->index});
+    }
+  }
+  return jobs;
+}
+
 /// Builds and enters islands with the game's solver, template and build, one line each.
 int Islands(std::span<const std::string> arguments) {
   const IslandsOptions options = IslandsOptions::Parse(arguments);
@@ -149,24 +217,20 @@ int Islands(std::span<const std::string> arguments) {
   if (options.Draws()) {
     OpenOffScreenDevice();
     if (options.shots) std::filesystem::create_directories(*options.shots);
-    if (options.sheet) sheet.emplace(options.count, kTileSize);
     sky.emplace(options);
   }
 
+  const std::vector<Job> jobs = options.campaign ? CampaignJobs(options) : SizeJobs(options);
+  if (options.sheet) sheet.emplace(static_cast<int>(jobs.size()), kTileSize);
   CheckSummary summary;
-  for (int i = 0; i < options.count; ++i) {
+  for (size_t i = 0; i < jobs.size(); ++i) {
     // What the last island left to be destroyed goes at the end of a frame, as in the game; a
     // long run that drew nothing would otherwise run out of objects.
     if (i > 0 && !options.Draws()) World::RunFrame(1.0f / 30);
-    const int seed = options.seed + i * kSeedSpacing;
-    const Vec3Int size = options.SizeOf(i);
-    // Of the size of the levels that a campaign gives such an island.
-    IslandTrial trial({.seed = seed,
-                       .size = size,
-                       .minimumBeach = static_cast<float>(size.x) - 3.0f,
-                       .coinTarget = size.x,
-                       .church = options.church,
-                       .tiles = options.tiles});
+    const Job& job = jobs[i];
+    const int seed = job.seed;
+    const Vec3Int size = job.level.size;
+    IslandTrial trial(job.level);
     IslandTrial::Result result;
     if (options.check) {
       ++summary.islands;
@@ -174,8 +238,9 @@ int Islands(std::span<const std::string> arguments) {
         result = trial.Run();
       } catch (const std::exception& error) {
         ++summary.unfinished;
-        JsonLine()
-            .Add("seed", seed)
+        JsonLine error_line;
+        if (job.campaign) error_line.Add("campaign", *job.campaign).Add("level", job.index);
+        error_line.Add("seed", seed)
             .Add("width", size.x)
             .Add("height", size.y)
             .AddRaw("finished", "false")
@@ -187,6 +252,7 @@ int Islands(std::span<const std::string> arguments) {
       result = trial.Run();
     }
     JsonLine line;
+    if (job.campaign) line.Add("campaign", *job.campaign).Add("level", job.index);
     line.Add("seed", seed)
         .Add("width", size.x)
         .Add("height", size.y)
@@ -225,7 +291,8 @@ int Islands(std::span<const std::string> arguments) {
     }
     if (sheet) {
       int tileCalls = 0;
-      sheet->Place(i, Shoot(size, kTileSize * kTileSupersampling, kTileDistance, tileCalls),
+      sheet->Place(static_cast<int>(i),
+                   Shoot(size, kTileSize * kTileSupersampling, kTileDistance, tileCalls),
                    fmt::format("{}x{}  #{}", size.x, size.y, seed));
       if (!options.shots) drawCalls = tileCalls;
     }
@@ -256,7 +323,7 @@ int Islands(std::span<const std::string> arguments) {
 const RegisterVerb kVerb(
     {"islands",
      "[--seed S] [--count N] [--size WxH] [--church] [--tiles NAME] [--check] [--shots DIR] "
-     "[--sheet FILE.png] [--hour H] [--month M] [--weather clear|rain|snow]",
+     "[--sheet FILE.png] [--hour H] [--month M] [--weather clear|rain|snow] [--campaign SEED]",
      "Builds and enters N islands with seeds S, S + 43271 and so on, of size WxH or of each\n"
      "size in turn, with the church when asked and the tile set NAME (Meadow, Heath, Skerry or\n"
      "Cliffs), as a campaign's levels are built, and prints\n"
@@ -270,7 +337,9 @@ const RegisterVerb kVerb(
      "(walkable), and the edges where two modules meet that have no partner in the other's\n"
      "walkable mesh or ground collider (cracks); a last line sums the run up and it fails unless\n"
      "every island finished, walkable, uncracked and with at most 192 spots, and fewer than one\n"
-     "in ten were rebuilt.",
+     "in ten were rebuilt. --campaign SEED takes instead every level of N new campaigns of\n"
+     "seeds SEED, SEED + 1 and so on, each with its own record, and adds the campaign and level\n"
+     "to each line.",
      Islands});
 
 }  // namespace

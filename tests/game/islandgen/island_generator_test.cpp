@@ -125,6 +125,56 @@ TEST_F(IslandGeneration, ClearingOrQuittingEndsRunningSolversAtOnce) {
   EXPECT_FALSE(IslandGenerator::instance);
 }
 
+TEST_F(IslandGeneration, ClearingOrQuittingEndsSolversThatWouldSearchForEver) {
+  // A level that wants more beach than any island has keeps its solver breaking attempt after
+  // attempt; only the campaign's end can stop it.
+  const auto searchForever = [&](const std::vector<std::shared_ptr<IslandProxy>>& levels) {
+    generator->Queue().maxThreads = 8;
+    std::vector<std::shared_ptr<IslandProxy>> hopeless;
+    for (const auto& proxy : levels) {
+      if (proxy->state() != State::None) continue;
+      proxy->levelNode()->minimumBeach = 1000;
+      proxy->GenerateIsland();
+      hopeless.push_back(proxy);
+      if (hopeless.size() == 2) break;
+    }
+    EXPECT_EQ(hopeless.size(), 2u);
+    std::vector<int> firstSeeds;
+    for (const auto& proxy : hopeless) firstSeeds.push_back(proxy->multiwave->seed2.load());
+    EXPECT_TRUE(RunUntil([&] {
+      for (size_t i = 0; i < hopeless.size(); ++i) {
+        if (hopeless[i]->multiwave->seed2.load() < firstSeeds[i] + 3) return false;
+      }
+      return true;
+    }));
+    for (const auto& proxy : hopeless) EXPECT_FALSE(proxy->thread->IsCompleted());
+    return hopeless;
+  };
+
+  std::vector<std::shared_ptr<IslandProxy>> hopeless = searchForever(proxies);
+  manager->ClearCampaign();
+  for (const auto& proxy : hopeless) {
+    EXPECT_TRUE(proxy->thread->IsCompleted());
+    // Its solver has stopped for good.
+    const int seed2 = proxy->multiwave->seed2.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(proxy->multiwave->seed2.load(), seed2);
+  }
+
+  const RoutineHandle building =
+      manager->StartRoutine(CampaignManager::GenerateCampaign(save, true));
+  for (int frame = 0; building.IsRunning() && frame < 2000; ++frame) RunFrames();
+  std::vector<std::shared_ptr<IslandProxy>> second;
+  for (const Ref<LevelNode>& level : manager->GetCampaign()->levels) {
+    second.push_back(level->islandProxy);
+  }
+  hopeless = searchForever(second);
+  engine::DestroyNow(manager->sceneObject);
+  for (const auto& proxy : hopeless) EXPECT_TRUE(proxy->thread->IsCompleted());
+  EXPECT_FALSE(IslandGenerator::instance);
+  TakeWarnings();
+}
+
 TEST_F(IslandGeneration, ALoadedCampaignQueuesItsIslandsByPriorityToItsFullDepth) {
   save->levelStates.front()->playCount = 1;
   manager->ClearCampaign();

@@ -1,5 +1,6 @@
 #include "shape.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace bake {
@@ -18,9 +19,10 @@ constexpr std::array<std::array<std::array<int, 2>, 2>, 6> kFaceColumns{{
     {{{0, 0}, {0, 1}}},
     {},
 }};
-/// A beach that runs along a straight shore, and any other.
+/// A beach that runs along a straight shore, round a point, and into a hollow.
 constexpr float kStraightBeach = 0.4f;
 constexpr float kOtherBeach = 0.28f;
+constexpr float kHollowBeach = 0.1f;
 
 bool IsUpright(int side) { return side != kUp && side != kDown; }
 
@@ -55,6 +57,14 @@ bool IsStraightShore(const CellColumns& columns) {
   const int count = empty(0, 0) + empty(1, 0) + empty(0, 1) + empty(1, 1);
   const bool diagonal = (empty(0, 0) && empty(1, 1)) || (empty(1, 0) && empty(0, 1));
   return count == 2 && !diagonal;
+}
+
+/// One empty column only: the water is a hollow in the land, a cove or a pond, into which a
+/// longship seldom finds a way.
+bool IsHollowShore(const CellColumns& columns) {
+  int count = 0;
+  for (const auto& row : columns) count += std::ranges::count(row, Column::Empty);
+  return count == 1;
 }
 
 void AddFaceTokens(Cell& cell, const CellColumns& columns, int side, Water water) {
@@ -127,7 +137,9 @@ Shape MakeShape(std::string name, const ColumnGrid& columns, Water water) {
           const bool beach = (first == Column::Ground && second == Column::Empty) ||
                              (first == Column::Empty && second == Column::Ground);
           if (beach && layerWater == Water::Wet) {
-            shape.beachLength += IsStraightShore(own) ? kStraightBeach : kOtherBeach;
+            shape.beachLength += IsStraightShore(own) ? kStraightBeach
+                                 : IsHollowShore(own) ? kHollowBeach
+                                                      : kOtherBeach;
           }
         }
       }

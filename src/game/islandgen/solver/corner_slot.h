@@ -34,8 +34,11 @@ class CornerSlot {
   }
   /// Makes room in advance for an `AddDomino` of that corner.
   void Expect(int corner, bool inside) { dominos[inside][corner].Expect(); }
-  void ReserveExpected() {
-    for (auto& lists : dominos) std::ranges::for_each(lists, &DominoList::ReserveExpected);
+  /// Hands each of its lists the room expected for it, from `cursor` on.
+  void TakeRoom(Domino**& cursor) {
+    for (auto& lists : dominos) {
+      for (DominoList& list : lists) list.TakeRoom(cursor);
+    }
   }
   /// Returns how many are left in that list.
   int CountOff(int corner, bool inside) {

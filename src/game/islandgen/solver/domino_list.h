@@ -1,6 +1,8 @@
 #pragma once
 
-#include <vector>
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
 
 #include "game/islandgen/solver/domino.h"
 
@@ -9,15 +11,26 @@ namespace skerwind {
 /// Candidates in the order in which they were made. One that is ruled out is only counted off and
 /// keeps its entry, so a removal or a reset costs nothing and a walk survives both. Whoever walks
 /// the list goes by each candidate's state.
+///
+/// The entries live in room that the wave hands out once: every member is expected first, then the
+/// list takes its room, and then the members are added.
 class DominoList {
  public:
+  using Iterator = Domino* const*;
+
+  /// Makes room for one more to be added.
+  void Expect() { ++room; }
+  /// Takes the room expected from `cursor` on, and moves it past.
+  void TakeRoom(Domino**& cursor) {
+    entries = cursor;
+    cursor += room;
+  }
+  int Room() const { return room; }
   void Add(Domino& domino) {
-    entries.push_back(&domino);
+    if (size == room) throw std::logic_error("a candidate joined a list that had no room for it");
+    entries[size++] = &domino;
     ++count;
   }
-  /// Makes room for one more to be added, so that adding them all allocates once.
-  void Expect() { ++expected; }
-  void ReserveExpected() { entries.reserve(entries.size() + std::exchange(expected, 0)); }
 
   /// Once for each member that is ruled out. Returns how many are left.
   int CountOff() { return --count; }
@@ -26,7 +39,7 @@ class DominoList {
   int Count() const { return count; }
   /// The first that is idle or placed; null if there is none.
   Domino* First() const {
-    for (Domino* domino : entries) {
+    for (Domino* domino : *this) {
       if (domino->state != Domino::State::removing) return domino;
     }
     return nullptr;
@@ -34,21 +47,25 @@ class DominoList {
 
   /// What is ruled out by now stays so for good.
   void SaveState() {
-    std::erase_if(entries, [](const Domino* d) { return d->state == Domino::State::removing; });
+    size = static_cast<int>(
+        std::remove_if(entries, entries + size,
+                       [](const Domino* d) { return d->state == Domino::State::removing; }) -
+        entries);
     savedCount = count;
   }
   void Reset() { count = savedCount; }
 
-  auto begin() const { return entries.begin(); }
-  auto end() const { return entries.end(); }
-  auto rbegin() const { return entries.rbegin(); }
-  auto rend() const { return entries.rend(); }
+  Iterator begin() const { return entries; }
+  Iterator end() const { return entries + size; }
+  auto rbegin() const { return std::reverse_iterator(end()); }
+  auto rend() const { return std::reverse_iterator(begin()); }
 
  private:
-  std::vector<Domino*> entries;
+  Domino** entries = nullptr;
+  int size = 0;
+  int room = 0;
   int count = 0;
   int savedCount = 0;
-  int expected = 0;
 };
 
 }  // namespace skerwind

@@ -156,6 +156,7 @@ class MultiWave {
   std::deque<Wrapper> wrappers;
   std::deque<Domino> candidates;
   std::vector<Domino*> placedInSetup;  ///< Settled before `allDominos` was drawn up.
+  std::vector<Domino*> listRoom;       ///< The entries of every cell's and corner's lists.
   std::vector<std::shared_ptr<void>> ruleStates;
 
   int removedDominos = 0;

@@ -1,3 +1,5 @@
+#include <numeric>
+
 #include "engine/gfx/gizmos.h"
 #include "game/foundation/math/extra_math.h"
 #include "game/islandgen/modules/edge_modules.h"
@@ -140,25 +142,52 @@ void MultiWave::AddPlacement(const Wrapper& wrapper, Vec3Int offset) {
 }
 
 void MultiWave::RegisterCandidates() {
-  // Each list is sized before it is filled: growing them one by one took most of a set-up.
+  // Every list belongs to one cell (a corner's list of one corner number to the cell on that
+  // side of it), so entering the candidates cell by cell, each cell's in the order they were made,
+  // fills every list in that order too, while the lists of one cell stay in the cache together.
+  struct Entry {
+    Domino* domino;
+    const Claim* claim;
+  };
+  std::vector<int> firstOfCell(slots.size() + 1, 0);
+  const auto cellIndex = [&](Vec3Int cell) { return cell.x + size.x * (cell.y + size.y * cell.z); };
   for (const Domino& domino : candidates) {
     for (const Claim& claim : domino.GetPlacement().Claims()) {
-      const Vec3Int cell = domino.Offset() + claim.pos;
-      GetSlot(cell).Expect(claim);
-      for (int i = 0; i < Constants::cornerCount; ++i) {
-        GetCorner(cell + Constants::cornersInt[i]).Expect(i, claim.cornersInside[i]);
+      ++firstOfCell[cellIndex(domino.Offset() + claim.pos) + 1];
+    }
+  }
+  std::partial_sum(firstOfCell.begin(), firstOfCell.end(), firstOfCell.begin());
+  std::vector<Entry> byCell(firstOfCell.back());
+  std::vector<int> next(firstOfCell.begin(), firstOfCell.end() - 1);
+  for (Domino& domino : candidates) {
+    for (const Claim& claim : domino.GetPlacement().Claims()) {
+      byCell[next[cellIndex(domino.Offset() + claim.pos)]++] = {&domino, &claim};
+    }
+  }
+
+  // Each list is sized before it is filled: growing them one by one took most of a set-up.
+  for (Slot& slot : slots) {
+    for (int i = firstOfCell[cellIndex(slot.pos)]; i < firstOfCell[cellIndex(slot.pos) + 1]; ++i) {
+      const Claim& claim = *byCell[i].claim;
+      slot.Expect(claim);
+      for (int c = 0; c < Constants::cornerCount; ++c) {
+        GetCorner(slot.pos + Constants::cornersInt[c]).Expect(c, claim.cornersInside[c]);
       }
     }
   }
-  std::ranges::for_each(slots, &Slot::ReserveExpected);
-  std::ranges::for_each(cornerSlots, &CornerSlot::ReserveExpected);
+  // A claim joins its cell's list, one list for each side and one for each corner.
+  listRoom.assign(byCell.size() * (1 + Constants::sideCount + Constants::cornerCount), nullptr);
+  Domino** cursor = listRoom.data();
+  for (Slot& slot : slots) slot.TakeRoom(cursor);
+  for (CornerSlot& corner : cornerSlots) corner.TakeRoom(cursor);
 
-  for (Domino& domino : candidates) {
-    for (const Claim& claim : domino.GetPlacement().Claims()) {
-      const Vec3Int cell = domino.Offset() + claim.pos;
-      GetSlot(cell).AddDomino(domino, claim);
-      for (int i = 0; i < Constants::cornerCount; ++i) {
-        GetCorner(cell + Constants::cornersInt[i]).AddDomino(domino, i, claim.cornersInside[i]);
+  for (Slot& slot : slots) {
+    for (int i = firstOfCell[cellIndex(slot.pos)]; i < firstOfCell[cellIndex(slot.pos) + 1]; ++i) {
+      const auto [domino, claim] = byCell[i];
+      slot.AddDomino(*domino, *claim);
+      for (int c = 0; c < Constants::cornerCount; ++c) {
+        GetCorner(slot.pos + Constants::cornersInt[c])
+            .AddDomino(*domino, c, claim->cornersInside[c]);
       }
     }
   }
@@ -183,8 +212,8 @@ bool MultiWave::FitsGrid(const Claim& claim, Vec3Int cell) {
 
 void MultiWave::Clear() {
   const auto release = [](auto&... lists) { (std::exchange(lists, {}), ...); };
-  release(openSlots, guessQueue, allDominos, placedInSetup, slots, cornerSlots, candidates,
-          wrappers, ruleStates);
+  release(openSlots, guessQueue, allDominos, placedInSetup, slots, cornerSlots, listRoom,
+          candidates, wrappers, ruleStates);
   onReset.Clear();
 }
 

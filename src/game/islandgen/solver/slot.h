@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "game/islandgen/solver/domino_list.h"
@@ -15,16 +16,21 @@ class Slot {
     Navigable,  ///< Part of it.
   };
 
-  Slot(Vec3Int pos, int maxKeyCount) : pos(pos), keyCount(Constants::sideCount * maxKeyCount) {}
+  Slot(Vec3Int pos, int maxKeyCount) : pos(pos), keyLists(Constants::sideCount * maxKeyCount) {}
 
   bool IsDone() const { return domino != nullptr; }
-  /// The candidates that show `key` on that side of this cell.
-  DominoList& WithKey(int side, int key) { return keyCount[key * Constants::sideCount + side]; }
+  /// The candidates that show `key` on that side of this cell. Only a key that a candidate was
+  /// expected with has a list of its own; any other shares an empty one, never counted off.
+  DominoList& WithKey(int side, int key) {
+    const uint16_t list = keyLists[key * Constants::sideCount + side];
+    return list == 0 ? noCandidates : withKey[list - 1];
+  }
 
   void AddDomino(Domino& candidate, const Claim& claim);
   /// Makes room in advance for an `AddDomino` with that claim.
   void Expect(const Claim& claim);
-  void ReserveExpected();
+  /// Hands each of its lists the room expected for it, from `cursor` on.
+  void TakeRoom(Domino**& cursor);
   void SaveState();
   /// Forgets the placed candidate, even one that was placed before the save.
   void Reset();
@@ -36,7 +42,14 @@ class Slot {
   DominoList dominos;
 
  private:
-  std::vector<DominoList> keyCount;
+  /// That of a key on a side, made if it has none yet.
+  DominoList& ListOf(int side, int key);
+
+  /// For each key and side, one more than the index of its list in `withKey`, or 0. The lists are
+  /// kept together, since the cascade walks them far more often than it looks them up.
+  std::vector<uint16_t> keyLists;
+  std::vector<DominoList> withKey;
+  DominoList noCandidates;
 };
 
 }  // namespace skerwind
