@@ -32,6 +32,7 @@
 #include "game/squads/core/squad_formation.h"
 #include "game/units/agent.h"
 #include "game/units/agent_updater.h"
+#include "game/units/explosion.h"
 #include "game/units/ragdoller.h"
 #include "game/world/camera/camera_motion.h"
 #include "game/world/environment/world_weather.h"
@@ -54,6 +55,7 @@ constexpr int kSquadSize = 6;
 constexpr float kSlotSpacing = 0.32f;  ///< Between neighbours in a squad's block.
 constexpr float kJitter = 0.04f;
 constexpr Vec2Int kShotSize{1280, 720};
+constexpr int kBlastFrames = 4;
 
 struct Side {
   std::string kind;
@@ -208,7 +210,8 @@ void Shoot(const std::filesystem::path& file, Vec3 centre) {
   camera->backgroundColor = Color(0x2F / 255.0f, 0x5D / 255.0f, 0x62 / 255.0f);
   camera->fieldOfView = 30;
   camera->farClip = 200;
-  camera->transform->SetPosition(centre + Vec3(-0.62f, 0.78f, -0.62f) * 9.0f);
+  // Near enough that each man reads by his outline: a squad fills about a tenth of the width.
+  camera->transform->SetPosition(centre + Vec3(-0.62f, 0.78f, -0.62f) * 5.0f);
   camera->transform->LookAt(centre);
   Graphics::CaptureScreen().SavePng(file);
   Destroy(camera->sceneObject);
@@ -317,10 +320,17 @@ Result Fight(const Options& options, int seed, int index) {
     result.seconds += kFrameSeconds;
     CheckFooting(english, offMesh);
     CheckFooting(vikings, offMesh);
-    if (options.shots && frames == shotAt)
-      Shoot(*options.shots / fmt::format("skirmish-{}-{}-{}-{}.png", options.defenders.kind,
-                                         options.raiders.kind, seed, index),
-            FightCentre(english, vikings));
+    if (options.shots && frames == shotAt) {
+      const std::string name = fmt::format("skirmish-{}-{}-{}-{}", options.defenders.kind,
+                                           options.raiders.kind, seed, index);
+      Shoot(*options.shots / (name + ".png"), FightCentre(english, vikings));
+      // Then a bomb among the raiders, drawn a few frames after it went off.
+      const NavPos blast(*mesh, FightCentre(vikings, vikings), false, 1);
+      ExplosionHelpers::CreateExplosion(blast, Vec3(1, 0, 0),
+                                        Assets::Get<ExplosionDef>("BombExplosion"), root, {});
+      for (int i = 0; i < kBlastFrames; ++i) World::RunFrame(kFrameSeconds);
+      Shoot(*options.shots / (name + "-blast.png"), blast.WPos());
+    }
     if (Living(english) == 0 || Living(vikings) == 0) break;
   }
   const int defenders = Living(english), raiders = Living(vikings);
@@ -409,7 +419,9 @@ const RegisterVerb kVerb(
      "in squads of six, and fights N times with seeds S, S + 1 and so on, each for at most T "
      "seconds (120). Prints for each fight its seed, the winner (defenders, raiders or none), the "
      "seconds it took, the winner's survivors, the mean wall time of a frame in microseconds and "
-     "a digest. --shots draws the fight after four seconds into DIR. --grid sets twelve of every "
+     "a digest. --shots draws the fight after four seconds into DIR, then sets off a bomb among "
+     "the "
+     "raiders and draws that too. --grid sets twelve of every "
      "defender kind against every raider kind (three brutes, six heavy archers) and ends each "
      "pair with a line of how many fights each side won. A unit that leaves the navigation mesh "
      "on foot is an error.",
