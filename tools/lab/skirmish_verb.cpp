@@ -310,7 +310,7 @@ Result Fight(const Options& options, int seed, int index) {
   Result result;
   double wallSeconds = 0;
   int frames = 0;
-  const int shotAt = static_cast<int>(4 / kFrameSeconds);
+  const int shotAt = static_cast<int>(2 / kFrameSeconds);
   std::set<const Agent*> offMesh;
   while (result.seconds < options.seconds) {
     const auto start = std::chrono::steady_clock::now();
@@ -419,7 +419,7 @@ const RegisterVerb kVerb(
      "in squads of six, and fights N times with seeds S, S + 1 and so on, each for at most T "
      "seconds (120). Prints for each fight its seed, the winner (defenders, raiders or none), the "
      "seconds it took, the winner's survivors, the mean wall time of a frame in microseconds and "
-     "a digest. --shots draws the fight after four seconds into DIR, then sets off a bomb among "
+     "a digest. --shots draws the fight after two seconds into DIR, then sets off a bomb among "
      "the "
      "raiders and draws that too. --grid sets twelve of every "
      "defender kind against every raider kind (three brutes, six heavy archers) and ends each "
