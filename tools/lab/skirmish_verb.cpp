@@ -2,6 +2,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <set>
 
 #include "engine/content/assets.h"
 #include "engine/content/content.h"
@@ -31,8 +32,10 @@
 #include "game/squads/core/squad_formation.h"
 #include "game/units/agent.h"
 #include "game/units/agent_updater.h"
+#include "game/units/explosion.h"
 #include "game/units/ragdoller.h"
 #include "game/world/camera/camera_motion.h"
+#include "game/world/environment/world_weather.h"
 #include "game/world/wind/world_wind.h"
 #include "lab/island_trial.h"
 #include "lab/json_line.h"
@@ -52,6 +55,7 @@ constexpr int kSquadSize = 6;
 constexpr float kSlotSpacing = 0.32f;  ///< Between neighbours in a squad's block.
 constexpr float kJitter = 0.04f;
 constexpr Vec2Int kShotSize{1280, 720};
+constexpr int kBlastFrames = 4;
 
 struct Side {
   std::string kind;
@@ -66,7 +70,15 @@ struct Options {
   int count = 1;
   float seconds = 120;
   std::optional<std::filesystem::path> shots;
+  bool grid = false;  ///< Every defender kind against every raider kind.
 };
+
+/// The kinds of the grid, and how many of each make a fair fight of twelve defenders: the
+/// brutes and the heavy archers are bigger men, and fewer of them come.
+const Side kGridDefenders[] = {{"Militia", 12}, {"Infantry", 12}, {"Archer", 12}, {"Pike", 12}};
+const Side kGridRaiders[] = {{"Sword", 12},     {"SwordShield", 12}, {"Archer", 12},
+                             {"Tank", 3},       {"Beserker", 12},    {"AxeThrower", 12},
+                             {"TankArcher", 6}, {"Twohanded", 12}};
 
 Side ParseSide(std::string_view text) {
   const size_t colon = text.find(':');
@@ -95,11 +107,17 @@ Options ParseOptions(std::span<const std::string> arguments) {
       options.seconds = static_cast<float>(WholeNamed(value(), "the seconds"));
     } else if (argument == "--shots") {
       options.shots = value();
+    } else if (argument == "--grid") {
+      options.grid = true;
     } else if (argument.starts_with("--")) {
       reader.Unknown();
     } else {
       sides.push_back(argument);
     }
+  }
+  if (options.grid) {
+    if (!sides.empty()) throw UsageError("the grid names its own sides");
+    return options;
   }
   if (sides.size() != 2) throw UsageError("name the defenders and then the raiders");
   options.defenders = ParseSide(sides[0]);
@@ -192,7 +210,8 @@ void Shoot(const std::filesystem::path& file, Vec3 centre) {
   camera->backgroundColor = Color(0x2F / 255.0f, 0x5D / 255.0f, 0x62 / 255.0f);
   camera->fieldOfView = 30;
   camera->farClip = 200;
-  camera->transform->SetPosition(centre + Vec3(-0.62f, 0.78f, -0.62f) * 9.0f);
+  // Near enough that each man reads by his outline: a squad fills about a tenth of the width.
+  camera->transform->SetPosition(centre + Vec3(-0.62f, 0.78f, -0.62f) * 5.0f);
   camera->transform->LookAt(centre);
   Graphics::CaptureScreen().SavePng(file);
   Destroy(camera->sceneObject);
@@ -210,6 +229,30 @@ Vec3 FightCentre(const Ref<Faction>& a, const Ref<Faction>& b) {
     }
   }
   return count ? sum / static_cast<float>(count) : Vec3(0);
+}
+
+/// Whether a unit that walks stands where its mesh says: inside its triangle, at its point. Only
+/// a jump, a fall or a launch takes a unit off its mesh, and each switches "Grounded" off.
+bool StandsOnItsMesh(const Agent& agent) {
+  if (agent.IsDead() || !agent.groundedState || !agent.groundedState->IsActive()) return true;
+  const NavPos& at = agent.navPos;
+  if (!at.Valid()) return false;
+  const Vec3 local = at.Pos();
+  const Vec3 bary = at.GetTri()->WorldToBary(Vec2(local.x, local.z));
+  constexpr float kSlack = 1e-3f;
+  constexpr float kSeaLevel = -0.105f;
+  if (bary.x < -kSlack || bary.y < -kSlack || bary.z < -kSlack) return false;
+  // Its picture hops after that point and may lag it, but never stands in the sea.
+  return agent.wPos.y > kSeaLevel;
+}
+
+/// Logs each unit that has left its mesh on foot, once.
+void CheckFooting(const Ref<Faction>& side, std::set<const Agent*>& reported) {
+  for (const Ref<Agent>& agent : side->agents) {
+    if (!agent || StandsOnItsMesh(*agent) || !reported.insert(agent.Get()).second) continue;
+    Log::Error("{} left the navigation mesh on foot at ({:.2f}, {:.2f}, {:.2f})", agent->Name(),
+               agent->wPos.x, agent->wPos.y, agent->wPos.z);
+  }
 }
 
 struct Result {
@@ -251,6 +294,9 @@ Result Fight(const Options& options, int seed, int index) {
   SceneObject::Create("Stamps", root->transform)->AddComponent<SpriteStamperPool>()->Register();
   // The view's shaker, which every hard hit asks for, the wind's clocks and the island's dust.
   SceneObject::Create("Shaker", root->transform)->AddComponent<CameraShaker>();
+  // Still weather, which the wind's clocks ask for every frame: without it each asking would search
+  // the whole scene, at a cost that grows with the armies.
+  SceneObject::Create("Weather", root->transform)->AddComponent<WorldWeather>()->SetEnabled(false);
   const Ref<WorldWind> wind =
       SceneObject::Create("Wind", root->transform)->AddComponent<WorldWind>();
   wind->OnGameAwake();
@@ -264,16 +310,27 @@ Result Fight(const Options& options, int seed, int index) {
   Result result;
   double wallSeconds = 0;
   int frames = 0;
-  const int shotAt = static_cast<int>(4 / kFrameSeconds);
+  const int shotAt = static_cast<int>(2 / kFrameSeconds);
+  std::set<const Agent*> offMesh;
   while (result.seconds < options.seconds) {
     const auto start = std::chrono::steady_clock::now();
     World::RunFrame(kFrameSeconds);
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++frames;
     result.seconds += kFrameSeconds;
-    if (options.shots && frames == shotAt)
-      Shoot(*options.shots / fmt::format("skirmish-{}-{}.png", seed, index),
-            FightCentre(english, vikings));
+    CheckFooting(english, offMesh);
+    CheckFooting(vikings, offMesh);
+    if (options.shots && frames == shotAt) {
+      const std::string name = fmt::format("skirmish-{}-{}-{}-{}", options.defenders.kind,
+                                           options.raiders.kind, seed, index);
+      Shoot(*options.shots / (name + ".png"), FightCentre(english, vikings));
+      // Then a bomb among the raiders, drawn a few frames after it went off.
+      const NavPos blast(*mesh, FightCentre(vikings, vikings), false, 1);
+      ExplosionHelpers::CreateExplosion(blast, Vec3(1, 0, 0),
+                                        Assets::Get<ExplosionDef>("BombExplosion"), root, {});
+      for (int i = 0; i < kBlastFrames; ++i) World::RunFrame(kFrameSeconds);
+      Shoot(*options.shots / (name + "-blast.png"), blast.WPos());
+    }
     if (Living(english) == 0 || Living(vikings) == 0) break;
   }
   const int defenders = Living(english), raiders = Living(vikings);
@@ -299,36 +356,75 @@ Result Fight(const Options& options, int seed, int index) {
   return result;
 }
 
-/// Sets two sides against each other on a built island under the real unit loop.
-int Skirmish(std::span<const std::string> arguments) {
-  const Options options = ParseOptions(arguments);
-  StartIslandVerb(options.shots, kShotSize);
-  const int errorsBefore = Log::ErrorCount();
+void PrintFight(const Options& options, int seed, const Result& result) {
+  JsonLine line;
+  if (options.grid)
+    line.Add("defenders", options.defenders.kind).Add("raiders", options.raiders.kind);
+  line.Add("seed", seed)
+      .Add("winner", result.winner)
+      .Add("seconds", std::round(result.seconds * 100) / 100)
+      .Add("survivors", result.survivors)
+      .Add("frameUs", std::round(result.frameUs))
+      .Add("digest", fmt::format("{:016x}", result.digest))
+      .Print();
+}
+
+/// The fights of one pair of sides; how many each side won.
+std::pair<int, int> FightAll(const Options& options) {
+  int defenders = 0, raiders = 0;
   for (int i = 0; i < options.count; ++i) {
     const int seed = options.seed + i;
     const Result result = Fight(options, seed, i);
-    JsonLine()
-        .Add("seed", seed)
-        .Add("winner", result.winner)
-        .Add("seconds", std::round(result.seconds * 100) / 100)
-        .Add("survivors", result.survivors)
-        .Add("frameUs", std::round(result.frameUs))
-        .Add("digest", fmt::format("{:016x}", result.digest))
-        .Print();
+    PrintFight(options, seed, result);
+    defenders += result.winner == "defenders";
+    raiders += result.winner == "raiders";
+  }
+  return {defenders, raiders};
+}
+
+/// Sets two sides against each other on a built island under the real unit loop.
+int Skirmish(std::span<const std::string> arguments) {
+  Options options = ParseOptions(arguments);
+  StartIslandVerb(options.shots, kShotSize);
+  const int errorsBefore = Log::ErrorCount();
+  if (!options.grid) {
+    FightAll(options);
+  } else {
+    for (const Side& defenders : kGridDefenders) {
+      for (const Side& raiders : kGridRaiders) {
+        options.defenders = defenders;
+        options.raiders = raiders;
+        const auto [won, lost] = FightAll(options);
+        JsonLine()
+            .Add("defenders", fmt::format("{}:{}", defenders.kind, defenders.count))
+            .Add("raiders", fmt::format("{}:{}", raiders.kind, raiders.count))
+            .Add("defendersWon", won)
+            .Add("raidersWon", lost)
+            .Add("undecided", options.count - won - lost)
+            .Print();
+      }
+    }
   }
   World::Reset();
   return Log::ErrorCount() == errorsBefore ? 0 : 1;
 }
 
 const RegisterVerb kVerb(
-    {"skirmish", "KIND:COUNT[:LEVEL] KIND:COUNT [--seed S] [--count N] [--seconds T] [--shots DIR]",
-     "Sets COUNT defenders of KIND (Militia, Archer) against raiders of KIND (Sword, SwordShield, "
-     "Archer) on an island of "
+    {"skirmish",
+     "KIND:COUNT[:LEVEL] KIND:COUNT | --grid [--seed S] [--count N] [--seconds T] [--shots DIR]",
+     "Sets COUNT defenders of KIND (Militia, Infantry, Archer, Pike) against raiders of KIND "
+     "(Sword, SwordShield, Archer, Tank, Beserker, AxeThrower, TankArcher, Twohanded) on an island "
+     "of "
      "nine by two built from the seed, the defenders in the middle and the raiders on a beach, "
      "in squads of six, and fights N times with seeds S, S + 1 and so on, each for at most T "
      "seconds (120). Prints for each fight its seed, the winner (defenders, raiders or none), the "
      "seconds it took, the winner's survivors, the mean wall time of a frame in microseconds and "
-     "a digest. --shots draws the fight after four seconds into DIR.",
+     "a digest. --shots draws the fight after two seconds into DIR, then sets off a bomb among "
+     "the "
+     "raiders and draws that too. --grid sets twelve of every "
+     "defender kind against every raider kind (three brutes, six heavy archers) and ends each "
+     "pair with a line of how many fights each side won. A unit that leaves the navigation mesh "
+     "on foot is an error.",
      Skirmish});
 
 }  // namespace

@@ -125,38 +125,26 @@ void AgentUpdater::Prepare(Set& set) {
 }
 
 void AgentUpdater::Physics(Set& set) {
+  // Pairs are pushed in place: a push changes only the two it names, and only when they touch,
+  // so this is the order of pushes of a copy-and-write-back, without copying every pair.
   auto& agents = set.agents;
   for (size_t s = 0; s < set.squads.size(); ++s) {
     const PhysicsSquad& a = set.squads[s];
     for (size_t t = s + 1; t < set.squads.size(); ++t) {
       const PhysicsSquad& b = set.squads[t];
-      if (!a.bounds.Intersects(b.bounds)) continue;
+      if (b.count == 0 || !a.bounds.Intersects(b.bounds)) continue;
       const bool enemies = a.faction != b.faction;
       for (size_t i = a.minIdx; i < a.minIdx + a.count; ++i) {
-        PhysicsAgent a0 = agents[i];
-        if (b.count == 0 || !b.bounds.Contains(a0.wPos)) continue;
-        bool any = false;
-        for (size_t j = b.minIdx; j < b.minIdx + b.count; ++j) {
-          PhysicsAgent a1 = agents[j];
-          if (PushApart(a0, a1, enemies, !enemies)) {
-            agents[j] = a1;
-            any = true;
-          }
-        }
-        if (any) agents[i] = a0;
+        PhysicsAgent& a0 = agents[i];
+        if (!b.bounds.Contains(a0.wPos)) continue;
+        for (size_t j = b.minIdx; j < b.minIdx + b.count; ++j)
+          PushApart(a0, agents[j], enemies, !enemies);
       }
     }
     for (size_t i = a.minIdx; a.count > 1 && i + 1 < a.minIdx + a.count; ++i) {
-      PhysicsAgent a0 = agents[i];
-      bool any = false;
-      for (size_t j = i + 1; j < a.minIdx + a.count; ++j) {
-        PhysicsAgent a1 = agents[j];
-        if (PushApart(a0, a1, false, a.isEnglish && i == a.minIdx)) {
-          agents[j] = a1;
-          any = true;
-        }
-      }
-      if (any) agents[i] = a0;
+      PhysicsAgent& a0 = agents[i];
+      const bool walkPast = a.isEnglish && i == a.minIdx;
+      for (size_t j = i + 1; j < a.minIdx + a.count; ++j) PushApart(a0, agents[j], false, walkPast);
     }
   }
 }

@@ -2,13 +2,16 @@
 
 #include "engine/gfx/camera.h"
 #include "game/foundation/audio/sound_wrapper.h"
+#include "game/foundation/pools/prefab_manager.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/render/corpses/corpse_manager.h"
+#include "game/render/effects/reusable_effect.h"
 #include "game/render/units/sprite_animator.h"
 #include "game/squads/core/faction.h"
 #include "game/units/agent.h"
 #include "game/units/body.h"
 #include "game/units/combat_audio.h"
+#include "game/units/mesh_painter.h"
 
 namespace skerwind {
 
@@ -82,12 +85,19 @@ void Death::Die(NavPos p) {
 }
 
 void Death::LeaveRemains(const NavPos& p) {
-  // Stains come with the island's painters; until then the stain is only heard.
   const Ref<Agent> owner = agent();
-  if (const Ref<CorpseManager> corpses = CorpsesOn(p)) {
-    corpses->AddCorpse(Trs(p.WPos(), LyingTurn(), Vec3(owner->Scale())), owner->spriteAnimator, p);
+  const Vec3 w = p.WPos();
+  if (const Ref<CorpseManager> corpses = CorpsesOn(p))
+    corpses->AddCorpse(Trs(w, LyingTurn(), Vec3(owner->Scale())), owner->spriteAnimator, p);
+  if (const Ref<PrefabManager> prefabs = PrefabManager::Instance()) {
+    if (prefabs->bloodStain) prefabs->bloodStain->PlayAt(w, p.GetNormal());
   }
   if (owner->faction) CombatAudio::RequestFootstep(owner->faction->bloodStainSound, sceneObject);
+  // The island's blood is its decals; a deck keeps its blood in the colours of its planks.
+  const NavigationMesh* mesh = p.GetNavigationMesh();
+  if (mesh && !mesh->OnIsland()) {
+    if (const Ref<MeshPainter> painter = mesh->GetComponent<MeshPainter>()) painter->Paint(w);
+  }
 }
 
 }  // namespace skerwind

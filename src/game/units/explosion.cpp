@@ -7,6 +7,7 @@
 #include "engine/math/random.h"
 #include "engine/math/scalar.h"
 #include "game/foundation/audio/sound_wrapper.h"
+#include "game/render/effects/reusable_effect.h"
 #include "game/squads/core/faction.h"
 #include "game/units/agent.h"
 #include "game/units/agent_enumerators.h"
@@ -19,7 +20,7 @@ DECLARE(ExplosionDef) {
   FIELDS(source, damage, damageRadius, maxDamagedAgents, maxKnockback, knockbackRadius,
          normalizedKnockbackFalloff, maxLaunch, normalizedLaunchFalloff, maxStun,
          normalizedStunFalloff, friendlyDamage, friendlyKnockback, angleOfEffect, minorRadius,
-         soundAudioID, soundAudioAttackID, cameraShake);
+         explosionParticle, soundAudioID, soundAudioAttackID, cameraShake);
 }
 
 namespace ExplosionHelpers {
@@ -45,8 +46,6 @@ void CreateExplosion(const NavPos& navPos, Vec3 forward, const Ref<ExplosionDef>
 void CreateExplosionInternal(Vec3 pos, Vec3 normal, Vec3 forward, const NavPos& navPos,
                              const Ref<ExplosionDef>& def, const Ref<SceneObject>& audioSource,
                              const Ref<Agent>& instigator) {
-  (void)normal;
-  (void)navPos;
   if (!def) return;
   forward = Normalized(forward);
   const Ref<Squad> killerSquad = instigator ? instigator->squad : Ref<Squad>();
@@ -103,7 +102,12 @@ void CreateExplosionInternal(Vec3 pos, Vec3 normal, Vec3 forward, const NavPos& 
     agent->DealDamage(attack);
   }
 
-  // The blast's picture waits for the pooled effects; its sound and the jolt of the view do not.
+  if (const Ref<ReusableParticle> effect = def->explosionParticle) {
+    if (navPos.Valid())
+      effect->PlayAt(navPos, LookRotation(navPos.GetNormal(), forward), Vec3(1));
+    else
+      effect->PlayAt(pos, LookRotation(forward, normal), Vec3(1));
+  }
   if (!def->soundAudioID.empty()) SoundWrapper::PostEvent(def->soundAudioID, audioSource);
   if (const Ref<CameraShaker> shaker = CameraShaker::Instance())
     shaker->ShakeOnce(def->cameraShake);

@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 
 #include "engine/content/assets.h"
+#include "engine/core/lifetime.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/particles/particle_system.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/render/effects/debris.h"
 #include "game/render/effects/dust_particles.h"
 #include "game/render/effects/reusable_effect.h"
+#include "game/render/effects/reusable_effect_manager.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -70,6 +74,42 @@ TEST_F(Effects, DustFillsTwoHalvesInTurnAndOverwritesTheOldest) {
   dust->Clear();
   EXPECT_EQ(dust->Index(), 0);
   EXPECT_EQ(dust->TangentOf(128).w, DustParticles::kDead);
+}
+
+TEST_F(Effects, TheManagerMakesEachCommonEffectOnceBehindTheFirstLoading) {
+  const Ref<ReusableEffectManager> manager =
+      SceneObject::Create("Effects")->AddComponent<ReusableEffectManager>();
+  for (const char* name : {"Hit", "Clash"})
+    manager->particles.push_back(SceneObject::Create(name)->AddComponent<ReusableParticle>());
+
+  auto setup = manager->OnSetupRoutine({});
+  ASSERT_TRUE(setup.Step());
+  ASSERT_TRUE(manager->particleContainer);
+  EXPECT_EQ(manager->particleContainer->sceneObject->Name(), "Particles");
+  EXPECT_TRUE(manager->particles[0]->instance);  // One a step.
+  EXPECT_FALSE(manager->particles[1]->instance);
+  while (setup.Step()) {
+  }
+  const Ref<ReusableEffect> clash = manager->particles[1]->instance;
+  ASSERT_TRUE(clash);
+  EXPECT_EQ(clash->transform->Parent(), manager->particleContainer);
+
+  // A later level finds them made.
+  auto again = manager->OnSetupRoutine({});
+  while (again.Step()) {
+  }
+  EXPECT_EQ(manager->particles[1]->instance, clash);
+  EXPECT_EQ(manager->particleContainer->ChildCount(), 2);
+}
+
+TEST_F(Effects, DebrisThatFallsIntoTheSeaIsGone) {
+  const Ref<Debris> chip = SceneObject::Create("Chip")->AddComponent<Debris>();
+  chip->transform->SetPosition(Vec3(0, -0.1f, 0));
+  World::RunFrame(1.0f / 30);
+  ASSERT_TRUE(chip);
+  chip->transform->SetPosition(Vec3(0, -0.11f, 0));
+  World::RunFrame(1.0f / 30);
+  EXPECT_FALSE(chip);
 }
 
 }  // namespace

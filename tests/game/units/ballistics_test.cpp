@@ -1,6 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
 #include "engine/math/random.h"
+#include "engine/physics/collider.h"
+#include "game/foundation/scene/layer_master.h"
+#include "game/navigation/spots/nav_spot.h"
+#include "game/units/ranged/ballistic_targeter.h"
 #include "game/units/ranged/projectile.h"
 #include "game/units/ranged/projectile_math.h"
 #include "game/units/ranged/simple_projectile.h"
@@ -170,6 +176,36 @@ TEST_F(Ballistics, AGridSamplesItsCellsAndRefusesBeyondThem) {
   const Vec3 clamped = TrajectoryUtility::Trajectory::ClampVelocity(Vec3(-30, 40, 0), {4, 12});
   EXPECT_THAT(clamped.x, FloatNear(7.2f, 1e-5f));
   EXPECT_THAT(clamped.y, FloatNear(9.6f, 1e-5f));
+}
+
+TEST_F(Ballistics, ABombReachesOnlyClearSpotsWithinItsReferenceArc) {
+  const Ref<SceneObject> thrower = SceneObject::Create("Bomb Targeter");
+  thrower->AddComponent<HeightBasedProjectileSolver>()->projectilePeakHeight = 0.8f;
+  const Ref<BallisticTargeter> targeter = thrower->AddComponent<BallisticTargeter>();
+  EXPECT_THAT(targeter->projectileGravity(), FloatNear(-9.81f * 0.75f, 1e-5f));
+  ASSERT_NE(targeter->solver(), nullptr);
+
+  // The reference lob (5.2 at 65 degrees) lands about 2.1 away on level ground.
+  EXPECT_TRUE(targeter->CanReach(Vec3(0), Vec3(1.5f, 0, 0)));
+  EXPECT_FALSE(targeter->CanReach(Vec3(0), Vec3(2.5f, 0, 0)));  // However clear the sky.
+  EXPECT_TRUE(targeter->CanReach(Vec3(0), Vec3(0, -2, 2.5f)));  // Farther, when lower down.
+
+  // A roof half way along the flight stops it, but only when its layer is tested.
+  const Ref<SceneObject> roof = SceneObject::Create("Roof");
+  roof->layer = LayerMaster::moduleLayer.Id();
+  roof->transform->SetPosition(Vec3(0.75f, 0.5f, 0));
+  roof->AddComponent<BoxCollider>()->SetSize(Vec3(0.2f, 2, 1));
+  EXPECT_TRUE(targeter->CanReach(Vec3(0), Vec3(1.5f, 0, 0)));
+  targeter->layers = LayerMask::Of(LayerMaster::moduleLayer.Id());
+  EXPECT_FALSE(targeter->CanReach(Vec3(0), Vec3(1.5f, 0, 0)));
+  EXPECT_TRUE(targeter->CanReach(Vec3(0), Vec3(-1.5f, 0, 0)));
+
+  // A spot is no target of itself, and a refusal leaves the reason as it was.
+  const Ref<NavSpot> spot = SceneObject::Create("Spot")->AddComponent<NavSpot>();
+  int error = 7;
+  EXPECT_FALSE(targeter->IsTargetable(*spot, *spot, error));
+  EXPECT_EQ(error, 7);
+  EXPECT_EQ(targeter->GetErrorTerm(3), "UPGRADES/COMMON/TOOLTIPS/NO_TARGETS");
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "engine/core/lifetime.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/mesh_renderer.h"
 #include "game/units/agent_enumerators.h"
 #include "game/units/body.h"
 #include "game/units/death.h"
+#include "game/units/mesh_painter.h"
 #include "game/units/stun.h"
 #include "game/units/swordsman.h"
 #include "unit_fixtures.h"
@@ -286,6 +289,38 @@ TEST_F(UnitLoopTemplate, HoldsTheLoopAndTwoSidesThatFaceEachOther) {
   EXPECT_EQ(sides[1]->side, Faction::Side::Viking);
   EXPECT_TRUE(sides[0]->presenceObj);
   EXPECT_FALSE(loop->GetComponent<AgentUpdater>()->ThreadActive());
+}
+
+class MeshPainterTest : public ::test::EngineTest {};
+
+TEST_F(MeshPainterTest, BloodReddensTheVerticesNearAndFacingThePoint) {
+  const Ref<Mesh> deck = CreateAsset<Mesh>("Deck");
+  const Vec3 corners[] = {{0, 0, 0}, {0.25f, 0, 0}, {0, -0.25f, 0}, {1, 0, 0}};
+  const Vec3 ups[] = {{0, 1, 0}, {0, 1, 0}, {0, -1, 0}, {0, 1, 0}};
+  deck->SetVertices(corners);
+  deck->SetNormals(ups);
+  deck->SetTriangles(std::vector<int>{0, 1, 3});
+  const Ref<SceneObject> ship = SceneObject::Create("Deck");
+  ship->transform->SetPosition(Vec3(5, 1, 0));
+  const Ref<MeshFilter> filter = ship->AddComponent<MeshFilter>();
+  filter->mesh = deck;
+  const Ref<MeshPainter> painter = ship->AddComponent<MeshPainter>();
+  painter->target = filter;
+
+  painter->Paint(Vec3(5, 1, 0));
+  ASSERT_TRUE(painter->mesh);
+  EXPECT_EQ(filter->mesh, painter->mesh);
+  EXPECT_TRUE(deck->Colors().empty());  // The asset itself stays clean.
+  const std::vector<Color32>& red = painter->mesh->Colors();
+  ASSERT_EQ(red.size(), 4u);
+  EXPECT_EQ(red[0], Color32(255, 0, 0, 0));  // At the point: all blood at once.
+  EXPECT_EQ(red[1].r, 128);                  // A quarter away, facing it: half way.
+  EXPECT_EQ(red[2].r, 0);                    // As near, but facing away: none.
+  EXPECT_EQ(red[3], Color32(0, 0, 0, 0));    // Beyond half a unit: untouched.
+
+  // More blood at the same place soaks in further.
+  painter->Paint(Vec3(5, 1, 0));
+  EXPECT_EQ(painter->mesh->Colors()[1].r, 192);
 }
 
 }  // namespace

@@ -232,7 +232,7 @@ std::string Deck(const Size& size, const std::string& name) {
       const float z = -size.deckHalf.z + 2 * size.deckHalf.z * j / kAlong;
       positions.push_back(fmt::format("[{:.4f},{:.4f},{:.4f}]", x, y, z));
       normals.push_back("[0,1,0]");
-      colors.push_back("\"#FFFFFF\"");
+      colors.push_back("\"#000000\"");  // No blood yet.
       uvs.push_back("[0,0]");
     }
   }

@@ -4,10 +4,16 @@
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
 #include "engine/particles/particle_system.h"
+#include "game/gameflow/island/island.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/render/island/painter.h"
 
 namespace skerwind {
 
-DECLARE(ReusableEffect) {}
+DECLARE(ReusableEffect) {
+  FIELDS(onPlay);
+  OPERATIONS(PaintSoot);
+}
 DECLARE(ReusableParticle) {}
 
 Ref<ReusableEffect> ReusableEffect::GetOrCreate(Ref<Transform> parent) {
@@ -74,6 +80,13 @@ Ref<ReusableEffect> ReusableEffect::PlayAtInternal(const NavPos& navPos, Quat ro
   PlayAtInternal(navPos.Pos(), rotation, scale);
   for (size_t i = 0; i < navPosEffects.size(); ++i) navPosEffects[i]->PlayAt(navPos);
   return this;
+}
+
+void ReusableEffect::PaintSoot(float radius) {
+  const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
+  const Ref<Island> island = manager ? manager->island() : Ref<Island>();
+  if (!island || !island->painter) return;
+  island->painter->Paint(Bounds(transform->Position(), Vec3(radius)), Painter::sootColor);
 }
 
 }  // namespace skerwind

@@ -39,6 +39,10 @@ class ReusableEffect : public Component {
   Ref<ReusableEffect> PlayAtInternal(Vec3 position, Quat rotation, Vec3 scale);
   Ref<ReusableEffect> PlayAtInternal(const NavPos& navPos, Quat rotation, Vec3 scale);
 
+  /// Blackens the island's paint over a box `radius` wide round the effect, as fire does; for
+  /// content to bind to `onPlay`.
+  void PaintSoot(float radius);
+
   Ref<ReusableEffect> instance;  ///< On the template.
   Event<> onPlay;
   int plays = 0;  ///< On the copy: how often it was played.
