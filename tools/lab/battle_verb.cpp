@@ -22,6 +22,8 @@
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
 #include "game/squads/core/faction.h"
+#include "game/squads/raiders/raid/raid.h"
+#include "game/squads/raiders/raid/raid_records.h"
 #include "game/units/agent.h"
 #include "game/world/camera/level_camera.h"
 #include "lab/battle_player.h"
@@ -138,6 +140,31 @@ void Draw(GameSession& session, const Options& options, int seed, std::string_vi
                     fmt::format("battle-{}-{}-{}.png", seed, options.level, moment));
 }
 
+/// What keeps a battle from ending: the raid's waves and the raiders left, with where they stand.
+void DescribeStandoff(const Ref<IslandGameplayManager>& manager) {
+  const Ref<Island> island = manager->island();
+  if (!island) return;
+  if (island->raid) {
+    std::string waves;
+    for (const Ref<Wave>& wave : island->raid->waves)
+      if (wave)
+        waves += fmt::format(" {}{}", wave->haveAllLaunched ? "L" : "-",
+                             wave->haveAllSpawned ? "S" : "-");
+    Log::Info("Waves (launched, spawned):{}", waves);
+  }
+  for (const Ref<Faction>& side : {island->english, island->vikings}) {
+    if (!side) continue;
+    for (const Ref<Agent>& agent : side->agents) {
+      if (!agent) continue;
+      const Vec3 at = agent->transform->Position();
+      Log::Info("{} {} at ({:.2f}, {:.2f}, {:.2f}){}{}{}", side->sceneObject->Name(),
+                agent->sceneObject->Name(), at.x, at.y, at.z,
+                agent->IsAliveAndGrounded() ? " grounded" : "", agent->IsDead() ? " dead" : "",
+                agent->navPos.IsNull() ? " off the mesh" : "");
+    }
+  }
+}
+
 Outcome Fight(GameSession& session, const Options& options, int seed) {
   Outcome outcome;
   Ref<IslandGameplayManager> manager;
@@ -176,6 +203,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
         if (state->IsActive()) on += " " + state->Name();
       Log::Error("The battle of seed {} did not end in {} frames; time scale {}, states on:{}",
                  seed, lastFrame, Time::Scale(), on);
+      DescribeStandoff(manager);
       break;
     }
     outcome.peakUnits = std::max(outcome.peakUnits, static_cast<int>(Agent::allActive.size()));
@@ -206,6 +234,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
     }
     if (runningSince >= 0 && Time::Now() - runningSince > kLongestBattleSeconds) {
       Log::Error("The battle of seed {} did not end in {} seconds", seed, kLongestBattleSeconds);
+      DescribeStandoff(manager);
       break;
     }
   }
