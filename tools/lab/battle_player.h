@@ -25,6 +25,8 @@ struct BattleView {
   float gameSeconds = 0;  ///< Since the level began to run.
   bool running = false;   ///< The raid is under way; before it the squads deploy.
   bool paused = false;
+  /// Set by a player to quit the whole game at once, as closing its window does.
+  bool quit = false;
 
   /// Where a point of the world lies on screen; false when it is behind the camera.
   bool ToScreen(engine::Vec3 world, engine::Vec2& screen) const;

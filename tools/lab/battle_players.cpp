@@ -1,7 +1,9 @@
+#include "engine/core/log.h"
 #include "engine/gfx/camera.h"
 #include "engine/input/key_code.h"
 #include "engine/math/random.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/level_leaver.h"
 #include "game/world/camera/level_camera.h"
 #include "lab/battle_player.h"
 
@@ -28,8 +30,8 @@ class IdlePlayer : public BattlePlayer {
 };
 
 /// Does what a careless person might: clicks and drags anywhere, rolls the wheel, presses the
-/// game's keys, pauses, and now and then restarts or leaves the level. It draws from its own
-/// generator, so that the game's stream stays the seed's.
+/// game's keys, pauses, and now and then restarts, leaves or abandons the level, or quits the game.
+/// It draws from its own generator, so that the game's stream stays the seed's.
 class RandomPlayer : public BattlePlayer {
  public:
   explicit RandomPlayer(uint32_t seed) : random(static_cast<int>(seed)) {}
@@ -54,12 +56,20 @@ class RandomPlayer : public BattlePlayer {
                                           KeyCode::Alpha3, KeyCode::Alpha4,  KeyCode::Q,
                                           KeyCode::E,      KeyCode::UpArrow, KeyCode::Return};
       view.hands.Key(kKeys[random.Range(0, static_cast<int>(std::size(kKeys)))]);
-    } else if (roll < 0.995f) {
+    } else if (roll < 0.994f) {
       view.hands.Move(anywhere());
-    } else if (roll < 0.998f) {
+    } else if (roll < 0.9965f) {
+      Log::Info("The random player replays the level");
       IslandGameplayManager::DBGRestartLevel();
-    } else {
+    } else if (roll < 0.998f) {
+      Log::Info("The random player leaves the level");
       IslandGameplayManager::DBGExitLevel();
+    } else if (roll < 0.999f) {
+      Log::Info("The random player abandons the level");
+      if (view.manager && view.manager->levelLeaver) view.manager->levelLeaver->AbandonLevel();
+    } else {
+      Log::Info("The random player quits the game");
+      view.quit = true;
     }
   }
 

@@ -9,9 +9,12 @@
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/screen.h"
+#include "engine/host/file_system.h"
 #include "engine/math/hash.h"
 #include "engine/math/random.h"
+#include "engine/serial/serializer.h"
 #include "game/campaign/level_node.h"
+#include "game/campaign/level_state.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/level/end_of_level.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
@@ -21,7 +24,14 @@
 #include "game/gameflow/states/state.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
+#include "game/heroes/hero_definition.h"
+#include "game/platform/storage/storage.h"
+#include "game/profile/profile.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/profile/records/campaign_save_meta.h"
 #include "game/squads/core/faction.h"
+#include "game/squads/raiders/raid/raid.h"
+#include "game/squads/raiders/raid/raid_records.h"
 #include "game/units/agent.h"
 #include "game/world/camera/level_camera.h"
 #include "lab/battle_player.h"
@@ -104,6 +114,10 @@ struct Outcome {
   int peakUnits = 0;
   int drawCalls = 0;
   std::uint64_t digest = 0;
+  /// The campaign's file as it stood when the level began to play, and where it lies.
+  std::filesystem::path saveFile;
+  std::optional<Bytes> saveBefore;
+  bool quit = false;  ///< The player quit the game in the middle of the level.
 };
 
 std::string ResultName(EndOfLevel::Reason reason) {
@@ -138,6 +152,31 @@ void Draw(GameSession& session, const Options& options, int seed, std::string_vi
                     fmt::format("battle-{}-{}-{}.png", seed, options.level, moment));
 }
 
+/// What keeps a battle from ending: the raid's waves and the raiders left, with where they stand.
+void DescribeStandoff(const Ref<IslandGameplayManager>& manager) {
+  const Ref<Island> island = manager->island();
+  if (!island) return;
+  if (island->raid) {
+    std::string waves;
+    for (const Ref<Wave>& wave : island->raid->waves)
+      if (wave)
+        waves += fmt::format(" {}{}", wave->haveAllLaunched ? "L" : "-",
+                             wave->haveAllSpawned ? "S" : "-");
+    Log::Info("Waves (launched, spawned):{}", waves);
+  }
+  for (const Ref<Faction>& side : {island->english, island->vikings}) {
+    if (!side) continue;
+    for (const Ref<Agent>& agent : side->agents) {
+      if (!agent) continue;
+      const Vec3 at = agent->transform->Position();
+      Log::Info("{} {} at ({:.2f}, {:.2f}, {:.2f}){}{}{}", side->sceneObject->Name(),
+                agent->sceneObject->Name(), at.x, at.y, at.z,
+                agent->IsAliveAndGrounded() ? " grounded" : "", agent->IsDead() ? " dead" : "",
+                agent->navPos.IsNull() ? " off the mesh" : "");
+    }
+  }
+}
+
 Outcome Fight(GameSession& session, const Options& options, int seed) {
   Outcome outcome;
   Ref<IslandGameplayManager> manager;
@@ -154,6 +193,11 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
   Player hands(session);
   std::unique_ptr<BattlePlayer> player = MakePlayer(options, seed);
   BattleView view{session, hands, manager, manager->island(), Screen::Size()};
+  if (Profile::activeCampaignMeta) {
+    outcome.saveFile =
+        Storage::StorageNoneDirectory() + Profile::activeCampaignMeta->TargetFileName();
+    outcome.saveBefore = FileSystem::Read(outcome.saveFile);
+  }
   player->Begin(view);
   Draw(session, options, seed, "start", outcome);
   const Ref<EndOfLevel> end = manager->endOfLevel;
@@ -176,9 +220,15 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
         if (state->IsActive()) on += " " + state->Name();
       Log::Error("The battle of seed {} did not end in {} frames; time scale {}, states on:{}",
                  seed, lastFrame, Time::Scale(), on);
+      DescribeStandoff(manager);
       break;
     }
     outcome.peakUnits = std::max(outcome.peakUnits, static_cast<int>(Agent::allActive.size()));
+    if (view.quit) {
+      outcome.result = "Fled";  // The game is closed in the middle of the level.
+      outcome.quit = true;
+      break;
+    }
     if (!manager->island()) {
       outcome.result = "Fled";  // Left without an end, as an exit does.
       break;
@@ -206,6 +256,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
     }
     if (runningSince >= 0 && Time::Now() - runningSince > kLongestBattleSeconds) {
       Log::Error("The battle of seed {} did not end in {} seconds", seed, kLongestBattleSeconds);
+      DescribeStandoff(manager);
       break;
     }
   }
@@ -238,6 +289,42 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
   return outcome;
 }
 
+/// The campaign's save after the game has quit must be as it was before the level, or hold the
+/// level's whole result: its play counted once, each hero's visit at most once. Returns what is
+/// wrong, if anything.
+std::optional<std::string> CheckSave(const Outcome& outcome, int level, std::string& state) {
+  state = "unchanged";
+  if (outcome.saveFile.empty()) return std::nullopt;
+  const std::optional<Bytes> after = FileSystem::Read(outcome.saveFile);
+  if (after == outcome.saveBefore) return std::nullopt;
+  state = "result";
+  if (!after) return "the campaign's save is gone";
+  if (!outcome.saveBefore) return std::nullopt;  // the campaign's first save: nothing to compare
+  Shared<CampaignSave> was, is;
+  if (!Guarded("the save before the level",
+               [&] { was = Deserialize<CampaignSave>(*outcome.saveBefore); }) ||
+      !Guarded("the save after the level", [&] { is = Deserialize<CampaignSave>(*after); }) ||
+      !was || !is)
+    return "the campaign's save cannot be read";
+  const auto record = [level](const CampaignSave& save) -> const LevelState* {
+    for (const Shared<LevelState>& state : save.levelStates)
+      if (state && state->index == level) return state.get();
+    return nullptr;
+  };
+  const LevelState* before = record(*was);
+  const LevelState* now = record(*is);
+  if (!before || !now) return fmt::format("the save has no record of level {}", level);
+  if (now->playCount != before->playCount + 1)
+    return fmt::format("the save changed, but level {} was played {} times before and {} after",
+                       level, before->playCount, now->playCount);
+  for (size_t i = 0; i < was->heroes.size() && i < is->heroes.size(); ++i) {
+    if (!was->heroes[i] || !is->heroes[i]) continue;
+    const int used = is->heroes[i]->timesUsedThisTurn - was->heroes[i]->timesUsedThisTurn;
+    if (used > 1) return fmt::format("hero {} was counted {} times in one visit", i, used);
+  }
+  return std::nullopt;
+}
+
 int Battle(std::span<const std::string> arguments) {
   std::vector<std::string> words(arguments.begin(), arguments.end());
   const HostOptions host = TakeHostOptions(words);
@@ -250,6 +337,11 @@ int Battle(std::span<const std::string> arguments) {
     session.Boot({"--seed", std::to_string(seed), "--level", std::to_string(options.level),
                   "--difficulty", options.difficulty});
     const Outcome outcome = Fight(session, options, seed);
+    const int rssMb = RssMb();
+    // The save is read once the game has quit and written all it meant to.
+    const int finished = session.Finish();
+    std::string saveState;
+    const std::optional<std::string> fault = CheckSave(outcome, options.level, saveState);
     JsonLine()
         .Add("seed", seed)
         .Add("level", options.level)
@@ -260,10 +352,15 @@ int Battle(std::span<const std::string> arguments) {
         .Add("housesLost", outcome.housesLost)
         .Add("peakUnits", outcome.peakUnits)
         .Add("drawCalls", outcome.drawCalls)
-        .Add("rssMb", RssMb())
+        .Add("rssMb", rssMb)
         .Add("digest", fmt::format("{:016x}", outcome.digest))
+        .Add("save", saveState)
         .Print();
-    if (session.Finish() != 0 || outcome.result == "None") ++failures;
+    if (finished != 0 || outcome.result == "None") ++failures;
+    if (fault) {
+      fmt::print(stderr, "skerwind-lab: {} (seed {})\n", *fault, seed);
+      ++failures;
+    }
   }
   return failures == 0 ? 0 : 1;
 }

@@ -1,5 +1,8 @@
 #include "lab/game_session.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/audio/sound_library.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -71,8 +74,14 @@ void GameSession::Wait(float seconds) {
 }
 
 void GameSession::Until(std::string_view what, const std::function<bool()>& done, float seconds) {
+  const auto started = std::chrono::steady_clock::now();
   for (int frames = CeilToInt(seconds / kFrameSeconds); !done(); --frames) {
-    if (frames <= 0) Fail("waited {} s in vain for {}", seconds, what);
+    if (frames <= 0) {
+      const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started;
+      if (waited.count() > kRealPatienceSeconds) Fail("waited {} s in vain for {}", seconds, what);
+      // The game's time is up but the machine's is not: leave the workers the processor.
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     Step();
   }
 }

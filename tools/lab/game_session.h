@@ -17,6 +17,7 @@ class GameSession {
  public:
   static constexpr float kFrameSeconds = 1.0f / 30;
   static constexpr float kPatienceSeconds = 120;
+  static constexpr float kRealPatienceSeconds = 300;
 
   /// Without a device nothing is drawn or baked, and pictures are black, but it starts sooner.
   enum class Drawing { On, Off };
@@ -34,7 +35,10 @@ class GameSession {
   /// Runs one frame. Throws once the game has asked to quit.
   void Step();
   void Wait(float seconds);
-  /// Steps until `done`. Throws, naming `what`, when that takes more than `seconds` of game time.
+  /// Steps until `done`. Throws, naming `what`, when that takes more than `seconds` of game time
+  /// and more than kRealPatienceSeconds of real time: islands are built on threads of their own,
+  /// which a busy machine may keep waiting for longer than the cheap frames of a loading screen
+  /// last.
   void Until(std::string_view what, const std::function<bool()>& done,
              float seconds = kPatienceSeconds);
 

@@ -4,6 +4,7 @@
 #include "engine/content/scenes.h"
 #include "engine/core/clone.h"
 #include "engine/core/lifetime.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/math/random.h"
 #include "game/gameflow/island/island.h"
@@ -198,6 +199,18 @@ TEST_F(SquadsTest, AnOrderedSquadWalksToItsNewSpotAndFreesTheOldOne) {
     const Vec3 facing = NavSpotFormationSquad::Facing(to->lookDir, order->navPos);
     EXPECT_LT(Distance(order->lookDir, facing), 1e-4f);
   }
+}
+
+TEST_F(SquadsTest, AHeroThrownOffTheMeshHoldsNoSpotAndLogsNothing) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(1);
+  ASSERT_EQ(squads.size(), 1u);
+  const Ref<Agent> hero = squads[0]->HeroAgent();
+  ASSERT_TRUE(hero);
+  EXPECT_TRUE(squads[0]->GetHeroNavSpot());
+  const int errors = Log::ErrorCount();
+  hero->navPos.SetNull();  // as a ragdoll does while it flies
+  EXPECT_FALSE(squads[0]->GetHeroNavSpot());
+  EXPECT_EQ(Log::ErrorCount(), errors);
 }
 
 TEST_F(SquadsTest, SwappingTwoSquadsLeavesEachOnTheOthersSpot) {

@@ -190,7 +190,8 @@ bool EnglishSquad::IsHeroStunned() const {
 Ref<NavSpot> EnglishSquad::GetHeroNavSpot() const {
   const Ref<Agent> heroAgent = HeroAgent();
   const Ref<Island> island = GetIsland();
-  if (!heroAgent || !island || !island->navSpotter) return {};
+  // A hero thrown through the air stands on no spot until he lands.
+  if (!heroAgent || heroAgent->navPos.IsNull() || !island || !island->navSpotter) return {};
   return island->navSpotter->GetNavSpot(heroAgent->navPos.Pos(), true);
 }
 
