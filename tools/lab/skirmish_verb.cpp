@@ -56,6 +56,7 @@ constexpr float kSlotSpacing = 0.32f;  ///< Between neighbours in a squad's bloc
 constexpr float kJitter = 0.04f;
 constexpr Vec2Int kShotSize{1280, 720};
 constexpr int kBlastFrames = 4;
+constexpr float kShotSeconds = 2;
 
 struct Side {
   std::string kind;
@@ -310,7 +311,7 @@ Result Fight(const Options& options, int seed, int index) {
   Result result;
   double wallSeconds = 0;
   int frames = 0;
-  const int shotAt = static_cast<int>(2 / kFrameSeconds);
+  const int shotAt = static_cast<int>(kShotSeconds / kFrameSeconds);
   std::set<const Agent*> offMesh;
   while (result.seconds < options.seconds) {
     const auto start = std::chrono::steady_clock::now();
