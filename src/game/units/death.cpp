@@ -110,8 +110,10 @@ void Death::Die(NavPos p) {
   owner->FinalDeath();
 }
 
-void Death::LeaveRemains(const NavPos& p) {
+void Death::LeaveRemains(NavPos p) {
   const Ref<Agent> owner = agent();
+  // Exactly under the body, which may have slid on from where its feet last stood.
+  p.SetWPos(transform->Position());
   const Vec3 w = p.WPos();
   if (const Ref<CorpseManager> corpses = CorpsesOn(p))
     corpses->AddCorpse(Trs(w, LyingTurn(), Vec3(owner->Scale())), owner->spriteAnimator, p);

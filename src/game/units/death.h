@@ -33,7 +33,7 @@ class Death : public AgentComponent {
  private:
   static void MakeBloodDecal(const Ref<Agent>& owner);
   void OnDead();
-  void LeaveRemains(const NavPos& p);
+  void LeaveRemains(NavPos p);
 
   bool done = false;
 };
