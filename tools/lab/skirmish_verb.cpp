@@ -32,8 +32,9 @@
 #include "game/squads/core/squad_formation.h"
 #include "game/units/agent.h"
 #include "game/units/agent_updater.h"
-#include "game/units/explosion.h"
+#include "game/units/melee/bomb_projectile.h"
 #include "game/units/ragdoller.h"
+#include "game/units/ranged/ballistic_targeter.h"
 #include "game/world/camera/camera_motion.h"
 #include "game/world/environment/world_weather.h"
 #include "game/world/wind/world_wind.h"
@@ -55,7 +56,10 @@ constexpr int kSquadSize = 6;
 constexpr float kSlotSpacing = 0.32f;  ///< Between neighbours in a squad's block.
 constexpr float kJitter = 0.04f;
 constexpr Vec2Int kShotSize{1280, 720};
-constexpr int kBlastFrames = 4;
+constexpr int kBlastFrames = 3;
+constexpr int kBombFlightFrames = 90;
+constexpr float kHandHeight = 0.35f;
+constexpr float kShotSeconds = 2;
 
 struct Side {
   std::string kind;
@@ -255,6 +259,36 @@ void CheckFooting(const Ref<Faction>& side, std::set<const Agent*>& reported) {
   }
 }
 
+/// A defender throws the hero's bomb at the raiders' middle, when the bomb's targeter says the
+/// lob is in reach and clear, and the bomb flies until it goes off. Where it went off, if it did.
+std::optional<Vec3> LobBomb(const Ref<Faction>& throwers, const Ref<Faction>& targets,
+                            const NavigationMesh& mesh, const Ref<PoolManager>& pools,
+                            const Ref<SceneObject>& root) {
+  const NavPos target(mesh, FightCentre(targets, targets), false, 1);
+  const Ref<BallisticTargeter> targeter =
+      Instantiate(Assets::Template<BallisticTargeter>("BombTargeter"), root->transform);
+  Ref<Agent> thrower;
+  for (const Ref<Agent>& agent : throwers->agents) {
+    if (agent && agent->IsAliveAndGrounded() && targeter->CanReach(agent->wPos, target.WPos())) {
+      thrower = agent;
+      break;
+    }
+  }
+  Ref<BombProjectile> bomb;
+  for (const Ref<SelfPoolingPrefab>& pool : pools->DefaultPools) {
+    if (const Ref<BombProjectile> kind = pool.As<BombProjectile>())
+      bomb = kind->GetInstance<BombProjectile>();
+  }
+  if (!thrower || !bomb) return std::nullopt;
+  bomb->Setup(target, targeter->solver(), targeter->projectileGravity(), thrower, {});
+  bomb->transform->SetPosition(thrower->wPos + Vec3(0, kHandHeight, 0));
+  bomb->ThrowAt(target.WPos());
+  for (int frame = 0; frame < kBombFlightFrames && !bomb->dying->IsActive(); ++frame)
+    World::RunFrame(kFrameSeconds);
+  if (!bomb->dying->IsActive()) return std::nullopt;
+  return target.WPos();
+}
+
 struct Result {
   std::string winner = "none";
   float seconds = 0;
@@ -310,7 +344,7 @@ Result Fight(const Options& options, int seed, int index) {
   Result result;
   double wallSeconds = 0;
   int frames = 0;
-  const int shotAt = static_cast<int>(2 / kFrameSeconds);
+  const int shotAt = static_cast<int>(kShotSeconds / kFrameSeconds);
   std::set<const Agent*> offMesh;
   while (result.seconds < options.seconds) {
     const auto start = std::chrono::steady_clock::now();
@@ -324,12 +358,12 @@ Result Fight(const Options& options, int seed, int index) {
       const std::string name = fmt::format("skirmish-{}-{}-{}-{}", options.defenders.kind,
                                            options.raiders.kind, seed, index);
       Shoot(*options.shots / (name + ".png"), FightCentre(english, vikings));
-      // Then a bomb among the raiders, drawn a few frames after it went off.
-      const NavPos blast(*mesh, FightCentre(vikings, vikings), false, 1);
-      ExplosionHelpers::CreateExplosion(blast, Vec3(1, 0, 0),
-                                        Assets::Get<ExplosionDef>("BombExplosion"), root, {});
-      for (int i = 0; i < kBlastFrames; ++i) World::RunFrame(kFrameSeconds);
-      Shoot(*options.shots / (name + "-blast.png"), blast.WPos());
+      // Then a defender lobs a bomb among the raiders, as a hero does, and the blast is drawn a
+      // few frames after it went off.
+      if (const std::optional<Vec3> blast = LobBomb(english, vikings, *mesh, pools, root)) {
+        for (int i = 0; i < kBlastFrames; ++i) World::RunFrame(kFrameSeconds);
+        Shoot(*options.shots / (name + "-blast.png"), *blast);
+      }
     }
     if (Living(english) == 0 || Living(vikings) == 0) break;
   }
@@ -419,9 +453,8 @@ const RegisterVerb kVerb(
      "in squads of six, and fights N times with seeds S, S + 1 and so on, each for at most T "
      "seconds (120). Prints for each fight its seed, the winner (defenders, raiders or none), the "
      "seconds it took, the winner's survivors, the mean wall time of a frame in microseconds and "
-     "a digest. --shots draws the fight after two seconds into DIR, then sets off a bomb among "
-     "the "
-     "raiders and draws that too. --grid sets twelve of every "
+     "a digest. --shots draws the fight after two seconds into DIR, then has a "
+     "defender lob a bomb among the raiders and draws its blast too. --grid sets twelve of every "
      "defender kind against every raider kind (three brutes, six heavy archers) and ends each "
      "pair with a line of how many fights each side won. A unit that leaves the navigation mesh "
      "on foot is an error.",

@@ -1,11 +1,15 @@
 #include "game/units/death.h"
 
+#include "engine/core/clone.h"
+#include "engine/core/log.h"
 #include "engine/gfx/camera.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/foundation/pools/prefab_manager.h"
+#include "game/gameflow/island/island.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/render/corpses/corpse_manager.h"
 #include "game/render/effects/reusable_effect.h"
+#include "game/render/sprites/sprite_stamper.h"
 #include "game/render/units/sprite_animator.h"
 #include "game/squads/core/faction.h"
 #include "game/units/agent.h"
@@ -23,6 +27,7 @@ DECLARE(Death) {
 namespace {
 
 constexpr float kSnapDistanceSquared = 0.04f;
+constexpr float kDecalSize = 10;  ///< Times the unit's radius.
 
 }  // namespace
 
@@ -47,11 +52,26 @@ Quat LyingTurn() {
 
 void Death::Setup() {
   const Ref<Agent> owner = agent();
+  MakeBloodDecal(owner);
   // The corpse object of this kind of unit is made before the fighting, not at the first death.
   if (const Ref<CorpseManager> corpses = CorpsesOn(owner->navPos))
     corpses->RegisterCorpse(owner->spriteAnimator);
   owner->deadState->OnActivate.Add(this, [this] { OnDead(); });
   owner->deadState->OnUpdate.Add(this, [this] { transform->SetPosition(agent()->wPos); });
+}
+
+void Death::MakeBloodDecal(const Ref<Agent>& owner) {
+  if (bloodDecal) return;
+  const Ref<PrefabManager> prefabs = PrefabManager::Instance();
+  if (!prefabs || !prefabs->bloodDecal) return;
+  // The island whose mesh the unit stands on: a skirmish's sides belong to no island of their own.
+  const NavigationMesh* mesh = owner->navPos.GetNavigationMesh();
+  Ref<Island> island = owner->faction ? owner->faction->island() : Ref<Island>();
+  if (!island && mesh && mesh->OnIsland()) island = mesh->GetComponentInParent<Island>();
+  if (!island) return;
+  // Under the run, so that a replay's wipe takes it; an island that is not being played keeps it.
+  bloodDecal = Instantiate(prefabs->bloodDecal,
+                           island->runContainer ? island->runContainer : island->transform);
 }
 
 void Death::OnDead() {
@@ -80,12 +100,20 @@ void Death::Die(NavPos p) {
       if (Dot(offset, offset) < kSnapDistanceSquared) p = nearest;
     }
   }
-  if (p.Valid()) LeaveRemains(p);
+  // The remains are for the eye: should they fail, the unit is still removed, or the level would
+  // wait for it.
+  try {
+    if (p.Valid()) LeaveRemains(p);
+  } catch (const std::exception& error) {
+    Log::Error("A unit's remains could not be laid: {} ({})", error.what(), owner->Name());
+  }
   owner->FinalDeath();
 }
 
-void Death::LeaveRemains(const NavPos& p) {
+void Death::LeaveRemains(NavPos p) {
   const Ref<Agent> owner = agent();
+  // Exactly under the body, which may have slid on from where its feet last stood.
+  p.SetWPos(transform->Position());
   const Vec3 w = p.WPos();
   if (const Ref<CorpseManager> corpses = CorpsesOn(p))
     corpses->AddCorpse(Trs(w, LyingTurn(), Vec3(owner->Scale())), owner->spriteAnimator, p);
@@ -95,7 +123,11 @@ void Death::LeaveRemains(const NavPos& p) {
   if (owner->faction) CombatAudio::RequestFootstep(owner->faction->bloodStainSound, sceneObject);
   // The island's blood is its decals; a deck keeps its blood in the colours of its planks.
   const NavigationMesh* mesh = p.GetNavigationMesh();
-  if (mesh && !mesh->OnIsland()) {
+  if (mesh && mesh->OnIsland()) {
+    // Stamps need the level's spare stamp meshes; a level always has them.
+    if (bloodDecal && SpriteStamperPool::Instance())
+      bloodDecal->Stamp(p, kDecalSize * owner->Radius());
+  } else if (mesh) {
     if (const Ref<MeshPainter> painter = mesh->GetComponent<MeshPainter>()) painter->Paint(w);
   }
 }

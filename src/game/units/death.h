@@ -7,6 +7,8 @@
 
 namespace skerwind {
 
+class SpriteStamp;
+
 /// How a unit that falls on the ground ends: the "Death" clip, whose `Die` event leaves the
 /// corpse and its blood and removes the unit.
 class Death : public AgentComponent {
@@ -19,6 +21,9 @@ class Death : public AgentComponent {
   /// counts: a unit leaves one corpse.
   void Die(NavPos p);
 
+  /// The decal that every death on an island stamps, made once under the island's run.
+  static inline Ref<SpriteStamp> bloodDecal;
+
   std::string deathSound = "Sfx/English/Militia/Die";
   std::string deathSound2 = "Sfx/Juice/Impact";
 
@@ -26,8 +31,9 @@ class Death : public AgentComponent {
   void Setup() override;
 
  private:
+  static void MakeBloodDecal(const Ref<Agent>& owner);
   void OnDead();
-  void LeaveRemains(const NavPos& p);
+  void LeaveRemains(NavPos p);
 
   bool done = false;
 };

@@ -112,6 +112,33 @@ TEST_F(UnitsTest, AUnitDiesOnceAndLeavesOnce) {
   EXPECT_THAT(vikings->livingSquads, testing::IsEmpty());
 }
 
+TEST_F(UnitsTest, AUnitThatDiesOnADeckBloodiesItsPlanks) {
+  // A deck: a walkable mesh that is no island, with a painter for its planks.
+  const std::vector<Vec3> corners = {{3, 0, 1}, {3, 0, 3}, {4.3f, 0, 2}, {6, 0, 1}};
+  const Ref<SceneObject> ship = SceneObject::Create("Deck");
+  const Ref<NavigationMesh> deck = ship->AddComponent<NavigationMesh>();
+  auto build = deck->Setup(corners, {0, 1, 2, 0, 2, 3}, {});
+  while (build.Step()) ASSERT_FALSE(build.Current().IsBroken());
+  const Ref<Mesh> planks = CreateAsset<Mesh>("Planks");
+  const Vec3 ups[] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+  planks->SetVertices(corners);
+  planks->SetNormals(ups);
+  planks->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
+  const Ref<MeshFilter> filter = ship->AddComponent<MeshFilter>();
+  filter->mesh = planks;
+  const Ref<MeshPainter> painter = ship->AddComponent<MeshPainter>();
+  painter->target = filter;
+
+  const Ref<Agent> raider = One(vikings, "Sword", {4, 0, 2});
+  raider->DealDamage(Attack(5, 0, 0, {1, 0, 0}, {}, {}, {}, ""));
+  raider->GetComponent<Death>()->Die(NavPos(*deck, Vec3(4, 0, 2), false, 1));
+  ASSERT_TRUE(painter->mesh);
+  const std::vector<Color32>& blood = painter->mesh->Colors();
+  EXPECT_EQ(blood[0].r, 0);   // More than half a unit away.
+  EXPECT_GT(blood[2].r, 40);  // A third of a unit from the body.
+  EXPECT_EQ(blood[3].r, 0);
+}
+
 TEST_F(UnitsTest, ADeadUnitIsGoneWithinEightSecondsWithoutItsDeathClip) {
   const Ref<Agent> raider = One(vikings, "Sword", {4, 0, 2});
   raider->GetComponent<Death>()->SetEnabled(false);

@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "game/heroes/abilities/upgrade_component.h"
 #include "game/render/effects/reusable_effect.h"
+#include "game/render/sprites/sprite_stamper.h"
 #include "game/squads/core/squad.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_template.h"
@@ -19,7 +20,7 @@ DECLARE(PrefabManager) {
   FIELDS(dustEffect, hitEffect, bloodSlash, bloodSplat, splash, swordClash, jumpTrail, corpseMeshes,
          corpseMaterial, ragdoll, activeAbilityAudioMixerSnapshot, normalAudioMixerSnapshot,
          defaultGraphicParentColor, landingBoxCollider, vikingSquad, englishSquad, militiaTemplate,
-         universalUpgrades, disembarkProjectileSolver, torch);
+         universalUpgrades, disembarkProjectileSolver, torch, bloodStain, bloodDecal);
 }
 
 }  // namespace skerwind
