@@ -138,6 +138,17 @@ TEST_F(Kit, KeepsHousesApart) {
   EXPECT_GE(houses.size(), 2u);
 }
 
+TEST_F(Kit, CountsLittleBeachOnShoresRoundAHollow) {
+  // A straight shore counts 0.4 a face and one round a point 0.28, but the shore of a cell with a
+  // single empty column rings a cove or a pond, which longships seldom reach.
+  const std::vector<std::pair<std::string_view, float>> shores{
+      {"Wet1100", 0.8f}, {"Wet2100", 0.4f}, {"Wet1000", 0.56f}, {"Wet2010", 0.56f},
+      {"Wet1110", 0.2f}, {"Wet2110", 0.1f}, {"CragC110", 0.1f}, {"Wet2200", 0.0f}};
+  for (const auto& [name, beach] : shores) {
+    EXPECT_NEAR(PlacementOf(name).FirstModule()->beachLength, beach, 1e-5f) << name;
+  }
+}
+
 TEST_F(Kit, GivesTheSameLayoutForTheSameSeeds) {
   const std::unique_ptr<MultiWave> first = Solve({8, 2, 8}, 42);
   const std::unique_ptr<MultiWave> second = Solve({8, 2, 8}, 42);

@@ -184,20 +184,42 @@ class Builder {
   Vec3 BendOf(int x, int z, bool top) const {
     if (!flat) return {};
     int solid = 0;
-    Vec3 towardSolid{}, towardEmpty{};
+    Vec3 towardSolid{}, towardEmpty{}, firstSolid{};
     for (const int sz : {-1, 1}) {
       for (const int sx : {-1, 1}) {
         const Kind kind = TopOf({x, z, sx, sz}).kind;
         const bool inside = top ? kind == Kind::Solid : kind != Kind::Empty;
         const Vec3 corner{static_cast<float>(sx), 0, static_cast<float>(sz)};
+        if (inside && solid == 0) firstSolid = corner;
         solid += inside;
         (inside ? towardSolid : towardEmpty) = corner;
       }
     }
-    constexpr float kBend = 0.1f;
+    // The middle comes as near the lone corner's column as the face middles are, so that a lone
+    // column, or a pond round one, is a regular octagon and not a square with its corners cut.
+    constexpr float kBend = 0.5f - 0.35355339f;
     if (solid == 1) return {towardSolid.x * kBend, 0, towardSolid.z * kBend};
     if (solid == 3) return {towardEmpty.x * kBend, 0, towardEmpty.z * kBend};
+    if (solid == 2 && !top && piece.wet) return ShoreWander(firstSolid, towardSolid);
     return {};
+  }
+
+  /// A straight shore at sea level wanders a little, so that a coast does not run along the grid:
+  /// the middle of the cell moves out or in and slides along the shore, by the piece's variant.
+  /// Only the bottom of a sea-level cell moves so, which no cell below shares, and each side of the
+  /// middle stays straight, so that the top, the walls, the water and the nav still meet. A
+  /// mirrored copy slides the other way, and the solver picks a copy for each cell.
+  Vec3 ShoreWander(Vec3 solidA, Vec3 solidB) const {
+    // Two solid corners side by side share one coordinate; across a diagonal they share none.
+    const bool alongX = solidA.z == solidB.z;
+    const bool alongZ = solidA.x == solidB.x;
+    if (!alongX && !alongZ) return {};
+    const Vec3 out = alongX ? Vec3{0, 0, -solidA.z} : Vec3{-solidA.x, 0, 0};
+    const Vec3 along = alongX ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
+    constexpr float kOut = 0.07f, kSlide = 0.13f;
+    const float outward = (Hash(variant, 11, 3) * 2 - 1) * kOut;
+    const float slide = (Hash(variant, 5, 17) < 0.5f ? -1.0f : 1.0f) * kSlide;
+    return {out.x * outward + along.x * slide, 0, out.z * outward + along.z * slide};
   }
 
   /// Moves a point of a cell with its middle. Points on the cell's upright faces stay put; above

@@ -1,3 +1,7 @@
+#include <array>
+#include <bit>
+#include <numeric>
+
 #include "engine/math/random.h"
 #include "game/islandgen/modules/module_set.h"
 #include "game/islandgen/solver/multi_wave.h"
@@ -16,6 +20,26 @@ constexpr float kLeastWalkableSpan = 0.7f;
 
 float DrawFraction(RandomGenerator& random) {
   return static_cast<float>(random.Range(0, std::numeric_limits<int>::max())) * 0x1p-31f;
+}
+
+/// A key whose order as an unsigned number is the order of the costs, and which is equal for equal
+/// costs (0 and -0 among them).
+uint32_t SortKey(float cost) {
+  const uint32_t bits = std::bit_cast<uint32_t>(cost + 0.0f);
+  return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
+/// Sorts by key, keeping the order of equal keys: one pass a byte, each of them stable, which is
+/// far quicker than comparing for an attempt's tens of thousands of candidates.
+void SortStably(std::vector<std::pair<uint32_t, Domino*>>& entries) {
+  std::vector<std::pair<uint32_t, Domino*>> other(entries.size());
+  for (int shift = 0; shift < 32; shift += 8) {
+    std::array<size_t, 257> start{};
+    for (const auto& entry : entries) ++start[((entry.first >> shift) & 0xFF) + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    for (const auto& entry : entries) other[start[(entry.first >> shift) & 0xFF]++] = entry;
+    entries.swap(other);
+  }
 }
 
 Vec3 Growth(const Bounds& box, const Bounds& added) {
@@ -68,15 +92,14 @@ void MultiWave::BeginAttempt() {
 
 void MultiWave::InitializeSeed() {
   RandomGenerator random(seed + seed2);
-  // The costs are sorted beside the pointers, which spares a cache miss for each comparison.
-  std::vector<std::pair<float, Domino*>> byCost;
+  std::vector<std::pair<uint32_t, Domino*>> byCost;
   byCost.reserve(allDominos.size());
   for (Domino* domino : allDominos) {
     domino->fraction = DrawFraction(random);
     domino->score = domino->defaultScore * DrawFraction(random);
-    byCost.emplace_back(domino->Cost(), domino);
+    byCost.emplace_back(SortKey(domino->Cost()), domino);
   }
-  std::ranges::stable_sort(byCost, [](const auto& a, const auto& b) { return a.first < b.first; });
+  SortStably(byCost);
   guessQueue.clear();
   for (const auto& [cost, domino] : byCost) guessQueue.push_back(domino);
 }
