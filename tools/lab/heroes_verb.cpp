@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <chrono>
 #include <charconv>
 #include <filesystem>
 
@@ -95,6 +97,7 @@ int Heroes(std::span<const std::string> arguments) {
   std::vector<Ref<SceneObject>> containers;
   std::vector<Ref<MonoHero>> heroes;
   std::vector<std::vector<Shared<HeroDefinition>>> rosters;
+  std::vector<double> times;
   for (int first = 0; first < options.count; first += kRoster) {
     const int seed = options.seed + first / kRoster;
     std::vector<Shared<HeroDefinition>>& roster = rosters.emplace_back();
@@ -121,12 +124,18 @@ int Heroes(std::span<const std::string> arguments) {
       const Ref<MonoHero> monoHero = Instantiate(generator->monoHeroPrefab, container->transform);
       monoHero->transform->SetLocalPosition(Vec3(0, static_cast<float>(hero->id) * -4, 0));
       hero->monoHero = monoHero;
+      // A look is composed, and then dressed by its upgrades, as a campaign's roster is.
+      const auto start = std::chrono::steady_clock::now();
       monoHero->Setup(hero, hero->Upgrades(), generator->swapSource, hero->id + seed, true);
       for (const HeroDefinition::Slot& upgrade : hero->Upgrades()) {
         if (const Ref<HeroUpgradeDefinition> def = SerializableHeroUpgrade::DefinitionOf(upgrade)) {
           def->OnAttachedToMonoHero(*monoHero, upgrade->level);
         }
       }
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
+      times.push_back(ms);
       heroes.push_back(monoHero);
 
       const Ref<HeroUpgradeDefinition> trait =
@@ -137,6 +146,15 @@ int Heroes(std::span<const std::string> arguments) {
                  hero->id + seed, Localization::Translate(hero->nameTerm),
                  trait ? trait->UniqueId() : "", digest);
     }
+  }
+
+  // The first look also loads the templates, shaders and art that all share.
+  const double first = times.front();
+  std::vector<double> rest(times.begin() + 1, times.end());
+  std::ranges::sort(rest);
+  if (!rest.empty()) {
+    fmt::print(stderr, "composed {} looks: the first {:.1f} ms, then {:.1f} ms the median, {:.1f} ms the slowest\n",
+               times.size(), first, rest[rest.size() / 2], rest.back());
   }
 
   if (!options.sheet.empty()) {
