@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 
 #include "engine/content/assets.h"
@@ -153,7 +153,9 @@ int Heroes(std::span<const std::string> arguments) {
   std::vector<double> rest(times.begin() + 1, times.end());
   std::ranges::sort(rest);
   if (!rest.empty()) {
-    fmt::print(stderr, "composed {} looks: the first {:.1f} ms, then {:.1f} ms the median, {:.1f} ms the slowest\n",
+    fmt::print(stderr,
+               "composed {} looks: the first {:.1f} ms, then {:.1f} ms the median, {:.1f} ms the "
+               "slowest\n",
                times.size(), first, rest[rest.size() / 2], rest.back());
   }
 

@@ -175,8 +175,8 @@ TEST_F(HeroLook, RerollingTheSameObjectVariesAndKeepsTheLevelRanges) {
   const Ref<MonoHero> look = Compose(hero, 1);
   const auto ranges = [&] {
     std::vector<std::pair<int, int>> found;
-    for (const auto& part : look->agentSpriteHeroGen->GetComponentsInChildren<HeroLevelDependent>(
-             Inactive::Include)) {
+    for (const auto& part :
+         look->agentSpriteHeroGen->GetComponentsInChildren<HeroLevelDependent>(Inactive::Include)) {
       found.emplace_back(part->minLevel, part->maxLevel);
     }
     return found;
@@ -272,8 +272,8 @@ TEST_F(HeroLook, AFullRosterAtEveryClassAndLevelFitsTheSheet) {
     const auto hero = heroes.emplace_back(NewHero(id));
     // The largest banners and overlays: a trait's emblem and the ring's extra ranks.
     hero->SetTrait(*ResourceList<HeroUpgradeDefinition>::Get("Hero_Trait_Giant"));
-    const Ref<MonoHero> look =
-        Instantiate(Assets::FindTemplate("MonoHero"), container->transform)->GetComponent<MonoHero>();
+    const Ref<MonoHero> look = Instantiate(Assets::FindTemplate("MonoHero"), container->transform)
+                                   ->GetComponent<MonoHero>();
     look->Setup(hero, hero->Upgrades(), generator->swapSource, id, true);
     looks.push_back(look);
   }
@@ -282,7 +282,8 @@ TEST_F(HeroLook, AFullRosterAtEveryClassAndLevelFitsTheSheet) {
     ASSERT_TRUE(classDef) << name;
     for (int level = 0; level < 3; ++level) {
       for (size_t i = 0; i < looks.size(); ++i) {
-        heroes[i]->SetupHeroState(false, SerializableHeroUpgrade::DefinitionOf(heroes[i]->traitUpgrade),
+        heroes[i]->SetupHeroState(false,
+                                  SerializableHeroUpgrade::DefinitionOf(heroes[i]->traitUpgrade),
                                   {classDef, level}, {});
         ASSERT_NO_THROW(classDef->OnAttachedToMonoHero(*looks[i], level)) << name << level;
         ASSERT_NO_THROW(looks[i]->MakeHero(heroes[i]->propertyBank, heroes[i]->Upgrades(), true));

@@ -137,8 +137,7 @@ template <class T>
 class Walker {
  public:
   static constexpr size_t kCapacity = 16;
-  Walker(const SceneMember& root, Inactive inactive)
-      : list(ListPool<Ref<T>>::GetList(kCapacity)) {
+  Walker(const SceneMember& root, Inactive inactive) : list(ListPool<Ref<T>>::GetList(kCapacity)) {
     root.GetComponentsInChildren(list, inactive);
   }
   /// The components on the object itself.
