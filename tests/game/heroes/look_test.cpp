@@ -113,6 +113,14 @@ TEST_F(HeroLook, ATraitChangesEachSoldierTemplateOnce) {
     look->MakeHero(hero->propertyBank, hero->Upgrades(), true);
     EXPECT_FLOAT_EQ(look->minionPrefab()->maxSpeed, changed);
   }
+  // A replayed level brings back the hero's record and spawns the squad again from the template.
+  const auto replayed = engine::Deserialize<HeroDefinition>(engine::Serialize(*hero));
+  look->RelinkHeroDef(Shared<HeroDefinition>(replayed));
+  for (int spawn = 0; spawn < 2; ++spawn) {
+    look->MakeHero(replayed->propertyBank, replayed->Upgrades(), true);
+    const Ref<Agent> soldier = Instantiate(look->minionPrefab());
+    EXPECT_FLOAT_EQ(soldier->maxSpeed, changed);
+  }
 }
 
 TEST_F(HeroLook, ANewSoldierWearsTheSoldierSpriteEvenBeforeItWasDrawn) {
