@@ -3,6 +3,8 @@
 #include "engine/content/assets.h"
 #include "engine/content/scenes.h"
 #include "engine/core/clone.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/graphics.h"
 #include "engine/gfx/shader_globals.h"
 #include "engine/math/random.h"
 #include "engine/serial/serializer.h"
@@ -269,6 +271,42 @@ TEST_F(HeroLook, SoldiersAndTheCommanderWearTheHerosColour) {
   EXPECT_EQ(blue, 0);
   EXPECT_TRUE(engine::GlobalKeywords().Has("_GAME_ON"));
   EXPECT_EQ(AgentTextureBaker::Instance()->DrawTexture()->Width(), 512);
+}
+
+TEST_F(HeroLook, InTheFieldTheSquadsSoldiersWearTheHerosColour) {
+  const auto hero = NewHero(2);
+  const Ref<MonoHero> look = Compose(hero, 5);
+  const Ref<engine::Camera> camera = AddCamera();
+  camera->orthographicSize = 0.4f;
+  // Far from the look's own pictures, a soldier of the squad: a copy of the look's soldier, as
+  // the squad spawns it.
+  camera->transform->SetPosition(Vec3(100, 0, -10));
+  const Ref<Agent> soldier = Instantiate(look->minionPrefab());
+  soldier->transform->SetPosition(Vec3(100, -0.35f, 0));
+  engine::GlobalKeywords().Set("_GAME_ON");
+  RunFrames(1);
+  // Unhurt: the blue of the vertex colour is the damage.
+  const auto animator = soldier->GetComponentInChildren<SpriteAnimator>(Inactive::Include);
+  ASSERT_TRUE(animator);
+  Color data = animator->GetColor();
+  data.b = 0;
+  animator->SetColor(data);
+  RunFrames(1);
+  const engine::Image screen = engine::Graphics::CaptureScreen();
+  const Color32 colour(hero->GetColor());
+  int dyed = 0, blue = 0;
+  for (int y = 0; y < screen.height; ++y) {
+    for (int x = 0; x < screen.width; ++x) {
+      const Color32 p = screen.At(x, y);
+      const auto near = [&](Color32 c) {
+        return std::abs(p.r - c.r) < 16 && std::abs(p.g - c.g) < 16 && std::abs(p.b - c.b) < 16;
+      };
+      dyed += near(colour);
+      blue += near(Color32(0x3C, 0x6E, 0x9E, 255));
+    }
+  }
+  EXPECT_GT(dyed, 10);
+  EXPECT_EQ(blue, 0);
 }
 
 TEST_F(HeroLook, AFullRosterAtEveryClassAndLevelFitsTheSheet) {
