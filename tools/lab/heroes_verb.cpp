@@ -97,7 +97,7 @@ int Heroes(std::span<const std::string> arguments) {
   std::vector<Ref<SceneObject>> containers;
   std::vector<Ref<MonoHero>> heroes;
   std::vector<std::vector<Shared<HeroDefinition>>> rosters;
-  std::vector<double> times;
+  std::vector<double> times, composing;
   for (int first = 0; first < options.count; first += kRoster) {
     const int seed = options.seed + first / kRoster;
     std::vector<Shared<HeroDefinition>>& roster = rosters.emplace_back();
@@ -127,6 +127,9 @@ int Heroes(std::span<const std::string> arguments) {
       // A look is composed, and then dressed by its upgrades, as a campaign's roster is.
       const auto start = std::chrono::steady_clock::now();
       monoHero->Setup(hero, hero->Upgrades(), generator->swapSource, hero->id + seed, true);
+      composing.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
       for (const HeroDefinition::Slot& upgrade : hero->Upgrades()) {
         if (const Ref<HeroUpgradeDefinition> def = SerializableHeroUpgrade::DefinitionOf(upgrade)) {
           def->OnAttachedToMonoHero(*monoHero, upgrade->level);
@@ -149,15 +152,17 @@ int Heroes(std::span<const std::string> arguments) {
   }
 
   // The first look also loads the templates, shaders and art that all share.
-  const double first = times.front();
-  std::vector<double> rest(times.begin() + 1, times.end());
-  std::ranges::sort(rest);
-  if (!rest.empty()) {
+  const auto report = [](std::string_view what, std::vector<double> ms) {
+    if (ms.size() < 2) return;
+    const double first = ms.front();
+    ms.erase(ms.begin());
+    std::ranges::sort(ms);
     fmt::print(stderr,
-               "composed {} looks: the first {:.1f} ms, then {:.1f} ms the median, {:.1f} ms the "
-               "slowest\n",
-               times.size(), first, rest[rest.size() / 2], rest.back());
-  }
+               "{}: the first {:.1f} ms, then {:.1f} ms the median, {:.1f} ms the slowest\n", what,
+               first, ms[ms.size() / 2], ms.back());
+  };
+  report(fmt::format("composing {} looks", composing.size()), composing);
+  report("composing and dressing them with their upgrades", times);
 
   if (!options.sheet.empty()) {
     constexpr int kCellWidth = 460, kCellHeight = 220, kColumns = 4;
