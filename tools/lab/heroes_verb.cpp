@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 
 #include "engine/content/assets.h"
@@ -95,6 +97,7 @@ int Heroes(std::span<const std::string> arguments) {
   std::vector<Ref<SceneObject>> containers;
   std::vector<Ref<MonoHero>> heroes;
   std::vector<std::vector<Shared<HeroDefinition>>> rosters;
+  std::vector<double> times, composing;
   for (int first = 0; first < options.count; first += kRoster) {
     const int seed = options.seed + first / kRoster;
     std::vector<Shared<HeroDefinition>>& roster = rosters.emplace_back();
@@ -121,12 +124,21 @@ int Heroes(std::span<const std::string> arguments) {
       const Ref<MonoHero> monoHero = Instantiate(generator->monoHeroPrefab, container->transform);
       monoHero->transform->SetLocalPosition(Vec3(0, static_cast<float>(hero->id) * -4, 0));
       hero->monoHero = monoHero;
+      // A look is composed, and then dressed by its upgrades, as a campaign's roster is.
+      const auto start = std::chrono::steady_clock::now();
       monoHero->Setup(hero, hero->Upgrades(), generator->swapSource, hero->id + seed, true);
+      composing.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
       for (const HeroDefinition::Slot& upgrade : hero->Upgrades()) {
         if (const Ref<HeroUpgradeDefinition> def = SerializableHeroUpgrade::DefinitionOf(upgrade)) {
           def->OnAttachedToMonoHero(*monoHero, upgrade->level);
         }
       }
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
+      times.push_back(ms);
       heroes.push_back(monoHero);
 
       const Ref<HeroUpgradeDefinition> trait =
@@ -138,6 +150,19 @@ int Heroes(std::span<const std::string> arguments) {
                  trait ? trait->UniqueId() : "", digest);
     }
   }
+
+  // The first look also loads the templates, shaders and art that all share.
+  const auto report = [](std::string_view what, std::vector<double> ms) {
+    if (ms.size() < 2) return;
+    const double first = ms.front();
+    ms.erase(ms.begin());
+    std::ranges::sort(ms);
+    fmt::print(stderr,
+               "{}: the first {:.1f} ms, then {:.1f} ms the median, {:.1f} ms the slowest\n", what,
+               first, ms[ms.size() / 2], ms.back());
+  };
+  report(fmt::format("composing {} looks", composing.size()), composing);
+  report("composing and dressing them with their upgrades", times);
 
   if (!options.sheet.empty()) {
     constexpr int kCellWidth = 460, kCellHeight = 220, kColumns = 4;

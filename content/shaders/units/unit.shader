@@ -2,8 +2,13 @@
 // unit's origin and uv1 holds each corner's offset; the picture is mirrored when the unit looks
 // to the camera's left. The vertex colour carries data rather than a tint: red and green name
 // the part cell, blue the damage taken (0 fresh, 1 dead), alpha the grass at the unit's feet.
+// Without "_GAME_ON" (a unit baked into a hero's picture) the mesh is an ordinary sprite mesh
+// placed by its matrix, and `_UV` is added to its white vertex colour to give the same data.
 property texture _MainTex = white
-property texture _PartTex = white
+property texture _PartTex = clear
+property vector _UV = 0 0 0 0
+property vector _PartTex_TexelSize = 0 0 0 0
+property vector _MainTex_TexelSize = 0 0 0 0
 property color _SelectionColor = 1 1 1 0
 property float _Hover = 0
 
@@ -16,24 +21,35 @@ depthWrite off
 varying vec2 uv;
 varying float damage;
 varying float grass;
+varying vec4 swatch;
+
+#include "units/hero_colors.glsl"
 
 [vertex]
 void main() {
   uv = inUv0;
-  damage = inColor.b;
-  grass = inColor.a;
+#ifdef _GAME_ON
+  vec4 data = inColor;
   vec3 origin = ObjectToWorld(inPosition);
   vec3 right = normalize(_CameraToWorld[0].xyz);
   float facing = dot(ObjectToWorldVector(vec3(0.0, 0.0, 1.0)), right) < 0.0 ? -1.0 : 1.0;
   gl_Position = WorldToClip(origin + right * (inUv1.x * facing) + vec3(0.0, inUv1.y, 0.0));
+#else
+  vec4 data = clamp(inColor + _UV, 0.0, 1.0);
+  gl_Position = ObjectToClip(inPosition);
+#endif
+  damage = data.b;
+  grass = data.a;
+  swatch = HeroSwatch(data.rg);
 }
 
 [fragment]
 void main() {
   vec4 texel = texture(_MainTex, uv);
+  vec3 rgb = HeroColored(texel.rgb, swatch);
   // Wounds darken toward rust, so a hurt soldier reads at a glance without a bar.
-  vec3 hurt = texel.rgb * vec3(0.78, 0.42, 0.36);
-  vec3 rgb = mix(texel.rgb, hurt, clamp(damage, 0.0, 1.0) * 0.7);
+  vec3 hurt = rgb * vec3(0.78, 0.42, 0.36);
+  rgb = mix(rgb, hurt, clamp(damage, 0.0, 1.0) * 0.7);
   // Tall grass hides the feet a little: the lowest texels fade with it.
   float feet = smoothstep(0.0, 0.12, uv.y) * 0.25 + 0.75;
   rgb *= mix(1.0, feet, grass);

@@ -1,24 +1,38 @@
 #include <gmock/gmock.h>
 
 #include "engine/content/assets.h"
+#include "engine/content/scenes.h"
 #include "engine/core/clone.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/graphics.h"
+#include "engine/gfx/shader_globals.h"
 #include "engine/math/random.h"
 #include "engine/serial/serializer.h"
 #include "game/foundation/access/resource_list.h"
+#include "game/heroes/generation/hero_generator_ui.h"
 #include "game/heroes/look/hero_parts.h"
 #include "game/heroes/look/mono_hero.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/render/psd_group.h"
+#include "game/render/sheets/agent_texture_baker.h"
 #include "game/render/sheets/composed_sprite.h"
+#include "game/render/sheets/sheet.h"
 #include "game/render/units/sprite_animator.h"
 #include "game/units/agent.h"
-#include "support/engine_test.h"
+#include "support/drawing_test.h"
 
 namespace skerwind {
 namespace {
 
-class HeroLook : public test::EngineTest {
+/// Composing draws, so the looks have a device to draw with.
+class HeroLook : public test::DrawingTest {
  protected:
+  /// The generator's scene holds the library of parts that looks are composed from.
+  HeroLook() {
+    engine::Scenes::Load("HeroGeneration");
+    generator = HeroGeneratorUI::instance;
+  }
+
   Shared<HeroDefinition> NewHero(int id) {
     auto hero = Shared<HeroDefinition>(std::make_shared<HeroDefinition>(id));
     hero->SetColor(Color(0.7f, 0.2f, 0.3f, 1));
@@ -30,9 +44,11 @@ class HeroLook : public test::EngineTest {
   Ref<MonoHero> Compose(const Shared<HeroDefinition>& hero, int seed) {
     const Ref<MonoHero> look =
         Instantiate(Assets::FindTemplate("MonoHero"))->GetComponent<MonoHero>();
-    look->Setup(hero, hero->Upgrades(), {}, seed, true);
+    look->Setup(hero, hero->Upgrades(), generator ? generator->swapSource : nullptr, seed, true);
     return look;
   }
+
+  Ref<HeroGeneratorUI> generator;
 
   /// The parts that the look kept, with the colours they were given.
   static std::vector<std::string> Kept(const MonoHero& look) {
@@ -47,6 +63,7 @@ class HeroLook : public test::EngineTest {
 };
 
 TEST_F(HeroLook, TheSameSeedGivesTheSameLookAndTheBankRepeatsIt) {
+  ASSERT_TRUE(generator && generator->swapSource) << "the generator maps its library of parts";
   const auto first = NewHero(0), second = NewHero(0);
   Random::Seed(5);
   const Ref<MonoHero> a = Compose(first, 41);
@@ -98,6 +115,14 @@ TEST_F(HeroLook, ATraitChangesEachSoldierTemplateOnce) {
     look->MakeHero(hero->propertyBank, hero->Upgrades(), true);
     EXPECT_FLOAT_EQ(look->minionPrefab()->maxSpeed, changed);
   }
+  // A replayed level brings back the hero's record and spawns the squad again from the template.
+  const auto replayed = engine::Deserialize<HeroDefinition>(engine::Serialize(*hero));
+  look->RelinkHeroDef(Shared<HeroDefinition>(replayed));
+  for (int spawn = 0; spawn < 2; ++spawn) {
+    look->MakeHero(replayed->propertyBank, replayed->Upgrades(), true);
+    const Ref<Agent> soldier = Instantiate(look->minionPrefab());
+    EXPECT_FLOAT_EQ(soldier->maxSpeed, changed);
+  }
 }
 
 TEST_F(HeroLook, ANewSoldierWearsTheSoldierSpriteEvenBeforeItWasDrawn) {
@@ -109,21 +134,24 @@ TEST_F(HeroLook, ANewSoldierWearsTheSoldierSpriteEvenBeforeItWasDrawn) {
       look->minionPrefab()->GetComponentInChildren<SpriteAnimator>(Inactive::Include);
   ASSERT_TRUE(animator);
   ASSERT_TRUE(look->agentSpriteMinionGen->CurrentSprite());
-  EXPECT_FALSE(look->agentSpriteMinionGen->IsDirty());
   EXPECT_EQ(animator->sprite2, look->agentSpriteMinionGen->CurrentSprite());
+  // The new picture leaves the sprite to be drawn again, into the same sprite.
+  EXPECT_TRUE(look->agentSpriteMinionGen->IsDirty());
+  EXPECT_EQ(look->agentSpriteMinion(), animator->sprite2);
+  EXPECT_FALSE(look->agentSpriteMinionGen->IsDirty());
 }
 
 TEST_F(HeroLook, ComposingTheSameObjectAgainDoesNotDrift) {
   const auto hero = NewHero(3);
   const Ref<MonoHero> look = Compose(hero, 7);
-  const Ref<Transform> head = look->SrcHead();
-  ASSERT_TRUE(head);
-  const Vec3 position = head->LocalPosition(), scale = head->LocalScale();
+  ASSERT_TRUE(look->SrcHead());
+  const Vec3 position = look->SrcHead()->LocalPosition(), scale = look->SrcHead()->LocalScale();
   const std::vector<std::string> kept = Kept(*look);
   for (int again = 0; again < 3; ++again) {
+    // Each composition swaps in a fresh head, placed as the first was.
     look->MakeHero(hero->propertyBank, hero->Upgrades(), true);
-    EXPECT_EQ(head->LocalPosition(), position);
-    EXPECT_EQ(head->LocalScale(), scale);
+    EXPECT_EQ(look->SrcHead()->LocalPosition(), position);
+    EXPECT_EQ(look->SrcHead()->LocalScale(), scale);
     EXPECT_EQ(Kept(*look), kept);
   }
 }
@@ -149,6 +177,171 @@ TEST_F(HeroLook, LevelPartsShowOnlyWithinTheirLevels) {
     part->SetLevel(level);
     EXPECT_EQ(part->sceneObject->IsActiveSelf(), shown) << level;
   }
+}
+
+TEST_F(HeroLook, RerollingTheSameObjectVariesAndKeepsTheLevelRanges) {
+  // As the new-game card does: one object, composed again from a fresh bank at every roll.
+  const auto hero = NewHero(0);
+  const Ref<MonoHero> look = Compose(hero, 1);
+  const auto ranges = [&] {
+    std::vector<std::pair<int, int>> found;
+    for (const auto& part :
+         look->agentSpriteHeroGen->GetComponentsInChildren<HeroLevelDependent>(Inactive::Include)) {
+      found.emplace_back(part->minLevel, part->maxLevel);
+    }
+    return found;
+  };
+  const auto commander = ranges();
+  ASSERT_FALSE(commander.empty());
+  std::set<std::vector<std::string>> looks;
+  for (int roll = 2; roll < 14; ++roll) {
+    hero->propertyBank.Clear();
+    hero->propertyBank.AddTag("Gender", roll % 3 ? "Male" : "Female");
+    look->Setup(hero, hero->Upgrades(), generator->swapSource, roll, true);
+    looks.insert(Kept(*look));
+    EXPECT_EQ(ranges(), commander) << "the commander shows level parts one level early, once";
+  }
+  EXPECT_GT(looks.size(), 9u) << "rerolls still vary";
+}
+
+TEST_F(HeroLook, ArmouredHeroesWearAHelmetAndKilledOnesShutTheirEyes) {
+  for (int seed = 0; seed < 6; ++seed) {
+    const auto hero = NewHero(seed);
+    hero->SetTrait(*ResourceList<HeroUpgradeDefinition>::Get("Hero_Trait_ExtraArmor"));
+    const Ref<MonoHero> look = Compose(hero, seed);
+    EXPECT_EQ(hero->propertyBank.TryGetValue("Base"), "Helmut");
+    bool helmet = false;
+    for (const Ref<PsdGroup>& group : look->GetComponentsInChildren<PsdGroup>()) {
+      helmet = helmet || group->Name().starts_with("Helmet #");
+      EXPECT_FALSE(group->Name().starts_with("Helmet #Bare")) << seed;
+    }
+    EXPECT_TRUE(helmet) << seed;
+
+    const auto shown = [&](std::string_view name) {
+      for (const Ref<PsdGroup>& group : look->GetComponentsInChildren<PsdGroup>()) {
+        if (group->Name().starts_with(name)) return true;
+      }
+      return false;
+    };
+    EXPECT_TRUE(shown("Eyes #Eyes"));
+    EXPECT_FALSE(shown("Shut"));
+    look->UpdateAliveSprite(false, false).Finish();
+    EXPECT_FALSE(shown("Eyes #Eyes"));
+    EXPECT_TRUE(shown("Shut"));
+    EXPECT_TRUE(shown("Wound"));
+  }
+}
+
+TEST_F(HeroLook, SoldiersAndTheCommanderWearTheHerosColour) {
+  const auto hero = NewHero(2);
+  const Ref<MonoHero> look = Compose(hero, 5);
+  const auto archers = ResourceList<HeroUpgradeDefinition>::Get("Hero_Class_Archers");
+  archers->OnAttachedToMonoHero(*look, 0);
+  const Color32 colour(hero->GetColor());
+
+  // The swatch left of each sprite's corner, where the unit shader reads the hero's colour.
+  for (const Ref<ComposedSprite>& sprite : {look->agentSpriteMinionGen, look->agentSpriteHeroGen}) {
+    const Rect rect = sprite->sprite()->TextureRect();
+    const auto sheet = sprite->sprite()->GetTexture().As<engine::PixelTexture>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(static_cast<int>(rect.x) % 8, 0);
+    const Color32 swatch =
+        sheet->GetImage().At(static_cast<int>(rect.x) - 2, static_cast<int>(rect.y) + 1);
+    EXPECT_NEAR(swatch.r, colour.r, 2);
+    EXPECT_NEAR(swatch.g, colour.g, 2);
+    EXPECT_NEAR(swatch.b, colour.b, 2);
+    EXPECT_EQ(swatch.a, 255);
+  }
+
+  // The baked soldier is dyed: his cloth is the hero's colour, none of it is left blue.
+  const engine::Image picture = look->AgentTexture()->Read();
+  int dyed = 0, blue = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const Color32 p = picture.At(x, y);
+      if (p.a < 250) continue;
+      const auto near = [&](Color32 c) {
+        return std::abs(p.r - c.r) < 12 && std::abs(p.g - c.g) < 12 && std::abs(p.b - c.b) < 12;
+      };
+      dyed += near(colour);
+      blue += near(Color32(0x3C, 0x6E, 0x9E, 255));
+    }
+  }
+  EXPECT_GT(dyed, 30);
+  EXPECT_EQ(blue, 0);
+  EXPECT_TRUE(engine::GlobalKeywords().Has("_GAME_ON"));
+  EXPECT_EQ(AgentTextureBaker::Instance()->DrawTexture()->Width(), 512);
+}
+
+TEST_F(HeroLook, InTheFieldTheSquadsSoldiersWearTheHerosColour) {
+  const auto hero = NewHero(2);
+  const Ref<MonoHero> look = Compose(hero, 5);
+  const Ref<engine::Camera> camera = AddCamera();
+  camera->orthographicSize = 0.4f;
+  // Far from the look's own pictures, a soldier of the squad: a copy of the look's soldier, as
+  // the squad spawns it.
+  camera->transform->SetPosition(Vec3(100, 0, -10));
+  const Ref<Agent> soldier = Instantiate(look->minionPrefab());
+  soldier->transform->SetPosition(Vec3(100, -0.35f, 0));
+  engine::GlobalKeywords().Set("_GAME_ON");
+  RunFrames(1);
+  // Unhurt: the blue of the vertex colour is the damage.
+  const auto animator = soldier->GetComponentInChildren<SpriteAnimator>(Inactive::Include);
+  ASSERT_TRUE(animator);
+  Color data = animator->GetColor();
+  data.b = 0;
+  animator->SetColor(data);
+  RunFrames(1);
+  const engine::Image screen = engine::Graphics::CaptureScreen();
+  const Color32 colour(hero->GetColor());
+  int dyed = 0, blue = 0;
+  for (int y = 0; y < screen.height; ++y) {
+    for (int x = 0; x < screen.width; ++x) {
+      const Color32 p = screen.At(x, y);
+      const auto near = [&](Color32 c) {
+        return std::abs(p.r - c.r) < 16 && std::abs(p.g - c.g) < 16 && std::abs(p.b - c.b) < 16;
+      };
+      dyed += near(colour);
+      blue += near(Color32(0x3C, 0x6E, 0x9E, 255));
+    }
+  }
+  EXPECT_GT(dyed, 10);
+  EXPECT_EQ(blue, 0);
+}
+
+TEST_F(HeroLook, AFullRosterAtEveryClassAndLevelFitsTheSheet) {
+  const Ref<SceneObject> container = SceneObject::Create("Hero Container");
+  const Ref<SpriteComposer> composer = container->AddComponent<SpriteComposer>();
+  std::vector<Shared<HeroDefinition>> heroes;
+  std::vector<Ref<MonoHero>> looks;
+  for (int id = 0; id < HeroGeneratorUI::numHeroes; ++id) {
+    const auto hero = heroes.emplace_back(NewHero(id));
+    // The largest banners and overlays: a trait's emblem and the ring's extra ranks.
+    hero->SetTrait(*ResourceList<HeroUpgradeDefinition>::Get("Hero_Trait_Giant"));
+    const Ref<MonoHero> look = Instantiate(Assets::FindTemplate("MonoHero"), container->transform)
+                                   ->GetComponent<MonoHero>();
+    look->Setup(hero, hero->Upgrades(), generator->swapSource, id, true);
+    looks.push_back(look);
+  }
+  for (const char* name : {"Hero_Class_Swordsmen", "Hero_Class_Archers", "Hero_Class_Pikemen"}) {
+    const auto classDef = ResourceList<HeroUpgradeDefinition>::Get(name);
+    ASSERT_TRUE(classDef) << name;
+    for (int level = 0; level < 3; ++level) {
+      for (size_t i = 0; i < looks.size(); ++i) {
+        heroes[i]->SetupHeroState(false,
+                                  SerializableHeroUpgrade::DefinitionOf(heroes[i]->traitUpgrade),
+                                  {classDef, level}, {});
+        ASSERT_NO_THROW(classDef->OnAttachedToMonoHero(*looks[i], level)) << name << level;
+        ASSERT_NO_THROW(looks[i]->MakeHero(heroes[i]->propertyBank, heroes[i]->Upgrades(), true));
+        for (const Ref<Sprite>& sprite :
+             {looks[i]->flag(), looks[i]->agentSpriteMinion(), looks[i]->agentSpriteHero(),
+              looks[i]->iconHead(), looks[i]->iconBackground()}) {
+          EXPECT_TRUE(sprite) << name << level;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(composer->Texture()->Width(), 2048);
 }
 
 }  // namespace

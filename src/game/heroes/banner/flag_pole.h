@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/routine.h"
+#include "game/foundation/debug/debug_channel_group.h"
 #include "game/units/agent_component.h"
 
 namespace skerwind {
@@ -12,6 +13,8 @@ class FlagPole : public AgentComponent {
   REFLECT(FlagPole, AgentComponent);
 
   static constexpr float kLength = 0.4f;
+
+  DebugChannelGroup dbgGroup{"flag"};
 
   void Plant(Ref<Transform> target);
   void Plant(Vec3 position, Quat rotation);

@@ -78,6 +78,8 @@ Ref<HeroVoice> HeroGeneratorUI::FallbackVoice() {
 void HeroGeneratorUI::OnGameAwake() {
   if (componentMap) {
     swapSource = componentMap->GetMappedCopy(transform)->transform;
+    // The library is only copied from: it is neither drawn nor updated.
+    swapSource->sceneObject->SetActive(false);
     // Each swappable part draws from its own name and place, so a look repeats from its seed.
     for (const Ref<SeededComponent>& part :
          swapSource->GetComponentsInChildren<SeededComponent>()) {

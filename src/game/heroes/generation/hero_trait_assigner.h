@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/foundation/debug/debug_channel_group.h"
+
 #include <vector>
 
 #include "game/campaign/campaign.h"
@@ -15,6 +17,7 @@ class HeroTraitAssigner : public CampaignComponent, public Campaign::ICampaignCr
  public:
   REFLECT(HeroTraitAssigner, CampaignComponent);
 
+  static inline DebugChannelGroup dbgGroup{"HeroTraitAssigner", EVerbosity::Quiet, 100};
   static constexpr int numTraits = 7;  ///< Most traits in a campaign, the starting heroes' too.
 
   Routine<> OnCampaigCreation(Ref<Campaign> campaign,

@@ -5,11 +5,13 @@
 #include "engine/core/clone.h"
 #include "engine/core/lifetime.h"
 #include "engine/math/random.h"
+#include "game/foundation/pools/list_pool.h"
 #include "game/foundation/variation/seeded_component.h"
 #include "game/foundation/variation/sprite_swapper.h"
 #include "game/foundation/variation/swappable.h"
 #include "game/heroes/generation/hero_generator_ui.h"
 #include "game/heroes/look/hero_parts.h"
+#include "game/heroes/upgrades/hero_traits.h"
 #include "game/render/psd_group.h"
 #include "game/render/shader_id.h"
 #include "game/render/sheets/agent_texture_baker.h"
@@ -63,6 +65,7 @@ Color MonoHero::LevelColor::Get(int level) const {
 void MonoHero::LevelColor::SetLevel(int level) { PushColor(Get(level)); }
 
 MonoHero::SubscribableColor& MonoHero::GetColor(const std::string& key) {
+  MaybeInitialize();
   const auto found = colorDict.find(key);
   if (found == colorDict.end()) {
     throw std::runtime_error(fmt::format("the look {} has no colour '{}'", Name(), key));
@@ -93,7 +96,13 @@ void MonoHero::MaybeInitialize() {
   agentTexture = RenderTexture::Create(256, 256, DepthBuffer::WithStencil);
   agentBlock.SetTexture(ShaderId::mainTexId, agentTexture);
   for (const char* tag : {"Alive", "Dead", "Blood"}) taggedObjects[tag];
+  // The overlay's reference draws the head once, whatever the squad's size.
   ranks = GetComponentsInChildren<SpriteRenderReference>(Inactive::Include);
+  if (iconHeadGen) {
+    std::erase_if(ranks, [&](const Ref<SpriteRenderReference>& rank) {
+      return rank->GetComponentInParent<ComposedSprite>(Inactive::Include) == iconHeadGen;
+    });
+  }
   if (ranks.empty()) throw std::runtime_error(fmt::format("the look {} has no ranks", Name()));
   SetMinionPrefab(defaultMinionPrefab);
 }
@@ -120,8 +129,33 @@ Ref<HeroUpgradeDefinition> TraitOf(const std::vector<HeroDefinition::Slot>& upgr
 }
 
 bool IsGiant(const Ref<HeroUpgradeDefinition>& trait) {
-  return trait && trait->GetClass().name.find("HeroTraitGiant") != std::string::npos;
+  return static_cast<bool>(trait.As<HeroTraitGiant>());
 }
+
+/// A search of components below an object into a pooled list, handed back when it ends.
+template <class T>
+class Walker {
+ public:
+  static constexpr size_t kCapacity = 16;
+  Walker(const SceneMember& root, Inactive inactive) : list(ListPool<Ref<T>>::GetList(kCapacity)) {
+    root.GetComponentsInChildren(list, inactive);
+  }
+  /// The components on the object itself.
+  explicit Walker(const SceneMember& self) : list(ListPool<Ref<T>>::GetList(kCapacity)) {
+    self.GetComponents(list);
+  }
+  ~Walker() { ReturnToListPool(list); }
+  Walker(const Walker&) = delete;
+  Walker& operator=(const Walker&) = delete;
+
+  auto begin() const { return list.begin(); }
+  auto end() const { return list.end(); }
+  auto rbegin() const { return list.rbegin(); }
+  auto rend() const { return list.rend(); }
+
+ private:
+  std::vector<Ref<T>> list;
+};
 
 bool HasWord(PsdGroup& group, std::string_view word) {
   if (group.splitName.empty()) group.SetupSplitName();
@@ -146,7 +180,7 @@ void MonoHero::MakeHero(PropertyBank& propertyBank,
     propertyBank.AddTag("Base", "Helmut");
   }
   if (srcHead) {
-    const auto resets = GetComponentsInChildren<IOnReset>(Inactive::Include);
+    const Walker<IOnReset> resets(*this, Inactive::Include);
     for (auto it = resets.rbegin(); it != resets.rend(); ++it) {
       if (*it) (*it)->OnReset();
     }
@@ -170,7 +204,7 @@ void MonoHero::MakeHero(PropertyBank& propertyBank,
   }
   if (srcHead) {
     float area = 0, scaledArea = 0;
-    for (const Ref<PsdGroup>& group : GetComponentsInChildren<PsdGroup>()) {
+    for (const Ref<PsdGroup>& group : Walker<PsdGroup>(*this, Inactive::Skip)) {
       const float a = group->innerRect.width * group->innerRect.height;
       const Vec3 scale = group->transform->WorldScale();
       area += a;
@@ -192,10 +226,11 @@ void MonoHero::MakeHero(PropertyBank& propertyBank,
     }
     // The overlay draws the head again where its reference stands: there it must stand where the
     // head stands in the portrait, so that what leaves the frame lies over the head inside it.
+    // The swap put a new head in place of the old: the overlay follows it.
     if (iconHeadGen) {
       for (const Ref<SpriteRenderReference>& reference :
            iconHeadGen->GetComponentsInChildren<SpriteRenderReference>(Inactive::Include)) {
-        if (reference->reference != srcHead) continue;
+        reference->reference = srcHead;
         reference->transform->SetLocalPosition(srcHead->LocalPosition());
         reference->transform->SetLocalScale(srcHead->LocalScale());
         reference->transform->SetLocalRotation(srcHead->LocalRotation());
@@ -203,14 +238,13 @@ void MonoHero::MakeHero(PropertyBank& propertyBank,
     }
   }
   if (agentSpriteMinionGen) {
-    for (const Ref<HeroTag>& tag :
-         agentSpriteMinionGen->GetComponentsInChildren<HeroTag>(Inactive::Include)) {
+    for (const Ref<HeroTag>& tag : Walker<HeroTag>(*agentSpriteMinionGen, Inactive::Include)) {
       if (tag && tag->key == "Hero") DetachAndDestroy(tag->sceneObject);
     }
   }
   if (agentSpriteHeroGen) {
     for (const Ref<HeroLevelDependent>& part :
-         agentSpriteHeroGen->GetComponentsInChildren<HeroLevelDependent>(Inactive::Include)) {
+         Walker<HeroLevelDependent>(*agentSpriteHeroGen, Inactive::Include)) {
       if (!part) continue;
       if (part->maxLevel == 0) {
         DetachAndDestroy(part->sceneObject);
@@ -229,11 +263,14 @@ void MonoHero::MakeHero(PropertyBank& propertyBank,
 
 void MonoHero::RecursiveSetup(Ref<Transform> object, PropertyBank& bank) {
   if (!object) return;
-  for (const Ref<IOnGenerate>& generate : object->GetComponents<IOnGenerate>()) {
-    generate->OnGenerate(bank, seed);
+  for (const Ref<IOnGenerate>& generate : Walker<IOnGenerate>(*object)) {
+    if (generate) generate->OnGenerate(bank, seed);
   }
-  for (const Ref<IHeroSetup>& part : object->GetComponents<IHeroSetup>()) {
-    if (!part->HeroSetup(*this, bank)) return;
+  {
+    const Walker<IHeroSetup> parts(*object);
+    for (const Ref<IHeroSetup>& part : parts) {
+      if (part && !part->HeroSetup(*this, bank)) return;
+    }
   }
   for (int i = object ? object->ChildCount() - 1 : -1; i >= 0 && object; --i) {
     if (i < object->ChildCount()) RecursiveSetup(object->Child(i), bank);
@@ -249,8 +286,8 @@ void MonoHero::CropPortrait(bool giant) {
   const Mat4& toHead = iconHeadGen->transform->WorldToLocal();
   Vec2 min(kInfinity), max(-kInfinity);
   bool found = false;
-  for (const Ref<SpriteRenderer>& renderer : GetComponentsInChildren<SpriteRenderer>()) {
-    if (!renderer->sprite) continue;
+  for (const Ref<SpriteRenderer>& renderer : Walker<SpriteRenderer>(*this, Inactive::Skip)) {
+    if (!renderer || !renderer->sprite) continue;
     const Mat4& toWorld = renderer->transform->LocalToWorld();
     for (const Vec3& vertex : renderer->sprite->GetGeometry().positions) {
       const Vec3 w = MultiplyPoint(toWorld, vertex);
@@ -274,13 +311,15 @@ void MonoHero::CropPortrait(bool giant) {
 
 void MonoHero::ComposeBanner(Ref<HeroUpgradeDefinition> trait, PropertyBank& bank, bool crop) {
   if (!bannerSpriteGen) return;
-  const auto groups = bannerSpriteGen->GetComponentsInChildren<PsdGroup>(Inactive::Include);
+  std::vector<Ref<PsdGroup>> groups = ListPool<Ref<PsdGroup>>::GetList(32);
+  bannerSpriteGen->GetComponentsInChildren(groups, Inactive::Include);
   Ref<PsdGroup> emblem, slot;
   for (const Ref<PsdGroup>& group : groups) {
     if (!emblem && HasWord(*group, "Banner2")) emblem = group;
     if (!slot && HasWord(*group, "IconSlot2")) slot = group;
   }
   if (!emblem || !slot) {
+    ReturnToListPool(groups);
     throw std::runtime_error(fmt::format("the banner of {} has no emblem or slot", Name()));
   }
   const Ref<Transform> banner = bannerSpriteGen->transform;
@@ -320,6 +359,7 @@ void MonoHero::ComposeBanner(Ref<HeroUpgradeDefinition> trait, PropertyBank& ban
       high = glm::max(high, w);
     }
   }
+  ReturnToListPool(groups);
   const Vec2 a = Vec2(banner->InverseTransformPoint(low)) * bannerSpriteGen->pixelsPerUnit;
   const Vec2 b = Vec2(banner->InverseTransformPoint(high)) * bannerSpriteGen->pixelsPerUnit;
   const Rect inner = Rect::FromMinMax(glm::min(a, b), glm::max(a, b));
@@ -334,6 +374,11 @@ void MonoHero::ComposeBanner(Ref<HeroUpgradeDefinition> trait, PropertyBank& ban
 }
 
 Routine<> MonoHero::UpdateAliveSprite(bool alive, bool memorialIfDead) {
+  MaybeInitialize();
+  return SwitchLivingState(alive, memorialIfDead);
+}
+
+Routine<> MonoHero::SwitchLivingState(bool alive, bool memorialIfDead) {
   const LivingState state = alive            ? LivingState::Alive
                             : memorialIfDead ? LivingState::Memorial
                                              : LivingState::Killed;
@@ -395,7 +440,7 @@ void MonoHero::UpdateLevel(int level) {
   onLevel(level);
   for (const Shared<LevelColor>& color : levelColors) color->SetLevel(level);
   if (minion) {
-    minion->SetLevel(level);
+    minion->SetLevel(heroDef ? heroDef->SquadLevel() : level);
     minion->UpdateVisuals();
   }
   if (agentSpriteMinionGen) agentSpriteMinionGen->Draw();
@@ -426,12 +471,17 @@ void MonoHero::SetMinionPrefab(Ref<Agent> agentPrefab) {
 }
 
 void MonoHero::DrawMinion() {
+  MaybeInitialize();
   if (const auto baker = AgentTextureBaker::Instance(); baker && minion) {
     baker->Draw(minion, 0, 0.7f, agentTexture);
+    // The sprites that show the picture show the old one until they are drawn again.
+    if (agentSpriteMinionGen) agentSpriteMinionGen->SetDirty();
+    if (agentSpriteHeroGen) agentSpriteHeroGen->SetDirty();
   }
 }
 
 void MonoHero::DrawAll() {
+  MaybeInitialize();
   if (bannerSpriteGen) bannerSpriteGen->Draw();
   if (agentSpriteMinionGen) agentSpriteMinionGen->Draw();
   if (agentSpriteHeroGen) agentSpriteHeroGen->Draw();
@@ -442,6 +492,7 @@ void MonoHero::DrawAll() {
 }
 
 void MonoHero::MaybeUpdateHero() {
+  MaybeInitialize();
   const int level = heroDef ? heroDef->SquadLevel() : 0;
   if (level == lastLevel) return;
   lastLevel = level;
@@ -456,6 +507,7 @@ void MonoHero::UpdateRankCount() {
 }
 
 void MonoHero::UpdateRankCount(const std::vector<HeroDefinition::Slot>& upgrades) {
+  MaybeInitialize();
   int extra = 0;
   for (const HeroDefinition::Slot& upgrade : upgrades) {
     const Ref<HeroUpgradeDefinition> def = SerializableHeroUpgrade::DefinitionOf(upgrade);
@@ -470,10 +522,12 @@ void MonoHero::UpdateRankCount(const std::vector<HeroDefinition::Slot>& upgrades
 }
 
 void MonoHero::AddTaggedObject(const std::string& tag, Ref<SceneObject> object) {
+  MaybeInitialize();
   taggedObjects[tag].push_back(object);
 }
 
 void MonoHero::SetTaggedObjects(const std::string& tag, bool active) {
+  MaybeInitialize();
   const auto found = taggedObjects.find(tag);
   if (found == taggedObjects.end()) return;
   for (const Ref<SceneObject>& object : found->second) {
@@ -481,7 +535,14 @@ void MonoHero::SetTaggedObjects(const std::string& tag, bool active) {
   }
 }
 
-void MonoHero::InitializePools() {}
+void MonoHero::InitializePools() {
+  ListPool<Ref<PsdGroup>>::Initialize(32, 1);
+  ListPool<Ref<SpriteRenderer>>::Initialize(32, 1);
+  ListPool<Ref<HeroTag>>::Initialize(16, 1);
+  ListPool<Ref<HeroLevelDependent>>::Initialize(16, 1);
+  ListPool<Ref<IHeroSetup>>::Initialize(8, 1);
+  ListPool<Ref<IOnGenerate>>::Initialize(8, 1);
+}
 
 void MonoHero::Destroy() {
   if (agentTexture) {
@@ -501,7 +562,10 @@ Ref<Sprite> SpriteOf(const Ref<ComposedSprite>& composed) {
 
 }  // namespace
 
-Ref<Sprite> MonoHero::flag() { return SpriteOf(bannerSpriteGen); }
+Ref<Sprite> MonoHero::flag() {
+  MaybeInitialize();
+  return SpriteOf(bannerSpriteGen);
+}
 Ref<Sprite> MonoHero::agentSpriteMinion() {
   MaybeUpdateHero();
   return SpriteOf(agentSpriteMinionGen);
@@ -510,7 +574,10 @@ Ref<Sprite> MonoHero::agentSpriteHero() {
   MaybeUpdateHero();
   return SpriteOf(agentSpriteHeroGen);
 }
-Ref<Sprite> MonoHero::iconHead() { return SpriteOf(iconHeadGen); }
+Ref<Sprite> MonoHero::iconHead() {
+  MaybeInitialize();
+  return SpriteOf(iconHeadGen);
+}
 Ref<Sprite> MonoHero::iconBackground() {
   MaybeUpdateHero();
   return SpriteOf(iconBackgroundGen);

@@ -156,6 +156,7 @@ class MonoHero : public Component, public IHeroGraphics {
 
  private:
   void MaybeInitialize();
+  Routine<> SwitchLivingState(bool alive, bool memorialIfDead);
   void RecursiveSetup(Ref<Transform> object, PropertyBank& bank);
   void CropPortrait(bool giant);
   void ComposeBanner(Ref<HeroUpgradeDefinition> trait, PropertyBank& bank, bool crop);

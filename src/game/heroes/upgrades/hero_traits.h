@@ -5,6 +5,7 @@
 
 #include "engine/core/event.h"
 #include "game/foundation/audio/sound_event_reference.h"
+#include "game/foundation/debug/debug_channel_group.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/units/agent_component.h"
 #include "game/units/attack.h"
@@ -19,6 +20,8 @@ class HeroVoice;
 class HeroTraitGiant : public HeroUpgradeDefinition {
  public:
   REFLECT(HeroTraitGiant, HeroUpgradeDefinition);
+
+  static inline DebugChannelGroup dbgGroup{"HeroTraitGiant"};
 
   void OnPurchased(HeroDefinition& hero, int level) override;
   void OnAppliedToSquad(EnglishSquad& squad, int level) override;
@@ -65,6 +68,8 @@ class HeroTraitStatsModifier : public HeroUpgradeDefinition {
  public:
   REFLECT(HeroTraitStatsModifier, HeroUpgradeDefinition);
 
+  static inline DebugChannelGroup dbgGroup{"HeroTraitStatsModifier"};
+
   void OnAttachedToMonoHero(MonoHero& monoHero, int level) override;
   void OnAppliedToSquad(EnglishSquad& squad, int level) override;
   /// In place: applied twice to one unit, it compounds.
@@ -91,6 +96,8 @@ class HeroTraitAbilityModifier : public HeroUpgradeDefinition {
  public:
   REFLECT(HeroTraitAbilityModifier, HeroUpgradeDefinition);
 
+  static inline DebugChannelGroup dbgGroup{"HeroTraitAbilityModifier"};
+
   /// Every ability of the squad exists by now: traits come last.
   void OnAppliedToSquad(EnglishSquad& squad, int level) override;
 
@@ -105,6 +112,8 @@ class HeroTraitCheaperUpgrades : public HeroUpgradeDefinition {
  public:
   REFLECT(HeroTraitCheaperUpgrades, HeroUpgradeDefinition);
 
+  static inline DebugChannelGroup dbgGroup{"HeroTraitCheaperUpgrades"};
+
   void OnAttachedToHero(HeroDefinition& hero, int level) override;
 
   HeroUpgradeTypeEnum affectsType = HeroUpgradeTypeEnum::Item;
@@ -116,6 +125,8 @@ class HeroTraitCheaperUpgrades : public HeroUpgradeDefinition {
 template <class T>
 class HeroUpgradeAgentComponent : public HeroUpgradeDefinition {
  public:
+  static inline DebugChannelGroup dbgGroup{"HeroUpgradeAgentComponent"};
+
   void OnAttachedToMonoHero(MonoHero& monoHero, int level) override;
   void OnAppliedToSquad(EnglishSquad& squad, int level) override;
   /// The unit's component of class T, added when it has none.

@@ -33,7 +33,7 @@ void AgentTextureBaker::Draw(Ref<Agent> agent, float bottom, float top, Ref<Rend
   buffer->Clear();
   const float w = static_cast<float>(drawTex->Width()), h = static_cast<float>(drawTex->Height());
   const float half = (top - bottom) * 0.5f * (w / h);
-  const Mat4 projection = Ortho(-half, half, bottom, top, -10, 10);
+  const Mat4 projection = Ortho(-half, half, bottom, top, 10, -10);
   const Ref<Transform> at = agent->transform;
   const Mat4 m = ViewMatrix() * Inverse(Trs(at->Position(), at->Rotation(), Vec3(1)));
 
@@ -51,39 +51,43 @@ void AgentTextureBaker::Draw(Ref<Agent> agent, float bottom, float top, Ref<Rend
 void AgentTextureBaker::RecursiveDraw(Ref<Transform> t, CommandBuffer& buffer, const Mat4& m) {
   const Ref<SpriteRenderer> renderer = t->GetComponent<SpriteRenderer>();
   if (renderer && renderer->sprite) {
-    const Ref<Mesh> mesh = SpriteMeshDictionary::GetMesh(renderer->sprite);
-    // Unit materials spread a batched quad in the level's view; in a picture the plain sprite is
-    // drawn flat instead.
-    const Ref<Material> material = Material::Shared("sprite");
+    const Ref<Sprite>& sprite = renderer->sprite;
+    const Ref<Mesh> mesh = SpriteMeshDictionary::GetMesh(sprite);
     const Mat4 matrix = m * renderer->transform->LocalToWorld();
+    // The unit's own material: without "_GAME_ON" the unit shaders draw an ordinary sprite mesh,
+    // in the hero's colours.
+    Ref<Material> material = renderer->GetMaterial();
+    if (!material) material = Material::Shared("sprite");
     if (const Ref<BatchedSprite> batched = t->GetComponent<BatchedSprite>()) {
-      PropertySet properties;
+      PropertySet& block = batched->block;
       const Color c = renderer->color;
-      properties.SetVector(uvId, Vec4(c.r - 1, c.g - 1, -1, c.a - 1));
+      // The batched quad's vertex colour is the renderer's colour with blue (the damage) taken
+      // as 0; the shader adds this to the sprite mesh's white.
+      block.SetVector(uvId, Vec4(c.r - 1, c.g - 1, -1, c.a - 1));
+      Ref<Texture> parts;
       if (const Ref<SpriteAnimator> animator = batched.As<SpriteAnimator>()) {
         animator->UpdateSprite2();
         if (animator->sprite2) {
-          const Vec2 texel = animator->sprite2->GetTexture()->TexelSize();
-          properties.SetVector(partTexTexelSizeId, Vec4(texel, 0, 0));
+          parts = animator->sprite2->GetTexture();
+          block.SetVector(partTexTexelSizeId, Vec4(parts->TexelSize(), 0, 0));
         }
       }
-      properties.SetVector(mainTexTexelSizeId,
-                           Vec4(renderer->sprite->GetTexture()->TexelSize(), 0, 0));
-      properties.SetTexture(ShaderId::mainTexId, renderer->sprite->GetTexture());
-      properties.SetColor(ShaderId::colorId, kWhite);
+      block.SetVector(mainTexTexelSizeId, Vec4(sprite->GetTexture()->TexelSize(), 0, 0));
+      PropertySet properties = block;
+      properties.SetTexture(ShaderId::mainTexId, sprite->GetTexture());
+      if (parts) properties.SetTexture("_PartTex", parts);
       buffer.DrawMesh(mesh, matrix, material, properties, 0);
     } else {
       PropertySet properties;
-      properties.SetTexture(ShaderId::mainTexId, renderer->sprite->GetTexture());
+      properties.SetTexture(ShaderId::mainTexId, sprite->GetTexture());
       properties.SetColor(ShaderId::colorId, renderer->color);
       buffer.DrawMesh(mesh, matrix, material, properties, 0);
     }
   }
-  if (const Ref<MeshRenderer> meshRenderer = t->GetComponent<MeshRenderer>();
-      meshRenderer && !t->GetComponent<BatchedSprite>()) {
+  if (const Ref<MeshRenderer> meshRenderer = t->GetComponent<MeshRenderer>()) {
     if (const Ref<MeshFilter> filter = t->GetComponent<MeshFilter>(); filter && filter->mesh) {
       buffer.DrawMesh(filter->mesh, m * meshRenderer->transform->LocalToWorld(),
-                      meshRenderer->GetMaterial());
+                      meshRenderer->GetMaterial(), meshRenderer->properties, 0);
     }
   }
   const int count = t->ChildCount();
