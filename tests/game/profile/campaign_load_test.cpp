@@ -154,6 +154,8 @@ TEST_F(CampaignLoad, RefusesACampaignThatIsDamagedForeignOfAnotherVersionOrOver)
        })},
       {"a negative upgrade level",
        campaignOf([](CampaignSave& save) { save.heroes.at(0)->classUpgrade->level = -1; })},
+      {"a difficulty the game lacks",
+       campaignOf([](CampaignSave& save) { save.prefs.difficulty = static_cast<Difficulty>(9); })},
       {"an island too wide",
        campaignOf([](CampaignSave& save) { save.levelStates.at(0)->width = 255; })},
       {"an island of no height",

@@ -1,5 +1,8 @@
 #include "game/profile/profile_debug.h"
+#include "game/campaign/level_state.h"
 #include "game/foundation/access/resource_list.h"
+#include "game/heroes/hero_debug.h"
+#include "game/heroes/hero_definition.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -59,6 +62,30 @@ TEST_F(ProfileDebugTest, SetsCompletionsAndTheHighestDifficulty) {
   EXPECT_TRUE(ProfileDebug::AllowVeryHard());
   ProfileDebug::SetAllowVeryHard(false);
   EXPECT_EQ(Profile::userSave->maxDifficulty, Difficulty::Hard);
+}
+
+TEST_F(ProfileDebugTest, RecruitsHeroesAndLaysOneWhoDiesOnTheLastLevelPlayed) {
+  auto& campaign = *Profile::campaign;
+  for (int id = 0; id < 3; ++id) campaign.heroes.push_back(std::make_shared<HeroDefinition>(id));
+  for (int index = 0; index < 3; ++index) {
+    auto level = std::make_shared<LevelState>();
+    level->index = index;
+    level->playCount = index < 2;
+    level->hasSprite = true;
+    campaign.levelStates.push_back(level);
+  }
+  HeroDebug::RecruitOne();
+  EXPECT_TRUE(campaign.heroes[0]->recruited);
+  EXPECT_FALSE(campaign.heroes[1]->recruited);
+  HeroDebug::RecruitAll();
+  EXPECT_TRUE(campaign.heroes[2]->recruited);
+
+  HeroDefinition& hero = *campaign.heroes[1];
+  HeroDebug::SetConsoleAlive(hero, false);
+  EXPECT_FALSE(HeroDebug::ConsoleAlive(hero));
+  EXPECT_EQ(hero.deathLevelId, 1);
+  HeroDebug::SetConsoleAlive(hero, true);
+  EXPECT_TRUE(hero.Alive());
 }
 
 }  // namespace

@@ -166,7 +166,13 @@ TEST_F(ProfileLoad, RefusesAForeignDamagedOrHostileUserRecordAndTouchesNoFile) {
   Bytes cut = Golden("user");
   cut.resize(cut.size() - 9);
   const Bytes huge{0x00, 0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x7f};
+  auto unknownDifficulty = Deserialize<UserSave>(Golden("user"));
+  unknownDifficulty->maxDifficulty = static_cast<Difficulty>(-3);
+  auto overLevelled = Deserialize<UserSave>(Golden("user"));
+  overLevelled->inventory->upgrades.at(0)->upgrade->level = 1 << 30;
   const std::map<std::string, Bytes> files{{"another record", Golden("settings")},
+                                           {"unknown difficulty", Serialize(*unknownDifficulty)},
+                                           {"upgrade level too high", Serialize(*overLevelled)},
                                            {"cut short", cut},
                                            {"not a stream", {'h', 'i'}},
                                            {"hostile header", huge}};
