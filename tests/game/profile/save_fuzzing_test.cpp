@@ -12,7 +12,7 @@ TEST_F(SaveFuzzing, TheGamesFilesAndTheFuzzersFindsAreReadOrRefusedWithoutHarm) 
   for (const char* folder : {"golden", "corpus"}) {
     const auto path = std::filesystem::path(SKERWIND_TESTS_DIR) / "game/profile" / folder;
     for (const auto& entry : std::filesystem::directory_iterator(path)) {
-      if (!entry.is_regular_file() || entry.path().filename() == ".keep") continue;
+      if (!entry.is_regular_file()) continue;
       const Bytes bytes = FileSystem::Read(entry).value();
       EXPECT_NO_THROW(ReadAsEverySave(bytes)) << entry;
       ++files;
