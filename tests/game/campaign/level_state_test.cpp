@@ -80,6 +80,10 @@ TEST_F(LevelStateTest, FindsWhatALevelRefersToByNameAndPassesOverTheRest) {
 
   EXPECT_THAT(References::GetReferencedStrings(level, Key::Forest), ElementsAre("Fir", "Pine"));
   EXPECT_EQ(References::GetReferencedString(level, Key::Enemy), "");
+
+  // One that was destroyed since it was registered is passed over.
+  DestroyNow(pine);
+  EXPECT_THAT(References::GetReferencedObjects(level), ElementsAre(fir));
 }
 
 TEST_F(LevelStateTest, AConsoleNamesALevelWithoutMarksOrSpaces) {
