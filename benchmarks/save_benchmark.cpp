@@ -20,6 +20,8 @@ CampaignSave LargeCampaign() {
     level->nameTerm = fmt::format("LEVEL/NAME/{}", index);
     level->index = index;
     level->seed = index * 31;
+    level->width = 6 + index % 6;
+    level->height = 1 + index % 4;
     level->connections = {std::max(0, index - 1), std::min(kLevels - 1, index + 1)};
     level->houses.emplace();
     for (int house = 0; house < kHousesPerLevel; ++house) {

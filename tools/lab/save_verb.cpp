@@ -49,17 +49,18 @@ class GraphPrinter {
     }
   }
 
-  std::string Print() { return OfNode(graph.root); }
+  /// Throws a `FormatError` for records that lie deeper than the game would ever read them.
+  std::string Print() { return OfNode(graph.root, 0); }
 
  private:
-  std::string OfValue(const Value& value) {
+  std::string OfValue(const Value& value, int depth) {
     switch (value.kind) {
       case Value::Kind::Null:
         return "null";
       case Value::Kind::Primitive:
         return OfPrimitive(value.primitive, value.bits);
       case Value::Kind::Node:
-        return OfNode(value.node);
+        return OfNode(value.node, depth + 1);
     }
     return "null";
   }
@@ -101,7 +102,11 @@ class GraphPrinter {
     return std::isfinite(number) ? fmt::to_string(number) : JsonLine::Quote(fmt::to_string(number));
   }
 
-  std::string OfNode(NodeIndex index) {
+  std::string OfNode(NodeIndex index, int depth) {
+    // A chain of references, each used once, would otherwise take the stack a link at a time.
+    if (depth > nrbf::kMaxDepth) {
+      throw FormatError(fmt::format("its records lie deeper than {}", nrbf::kMaxDepth));
+    }
     const Node& node = graph.nodes[index];
     if (node.kind == Node::Kind::String) return JsonLine::Quote(node.Text());
     const bool isShared = shared.contains(index);
@@ -113,8 +118,8 @@ class GraphPrinter {
       text = "{\"$class\":" + JsonLine::Quote(layout.name);
       if (isShared) text += fmt::format(",\"$id\":{}", index);
       for (size_t member = 0; member < layout.members.size(); ++member) {
-        text +=
-            "," + JsonLine::Quote(layout.members[member].name) + ":" + OfValue(node.values[member]);
+        text += "," + JsonLine::Quote(layout.members[member].name) + ":" +
+                OfValue(node.values[member], depth);
       }
       return text + "}";
     }
@@ -123,7 +128,7 @@ class GraphPrinter {
                              : node.values.size();
     std::vector<std::string> elements;
     for (size_t element = 0; element < count; ++element) {
-      elements.push_back(OfValue(node.Element(element)));
+      elements.push_back(OfValue(node.Element(element), depth));
     }
     text = "[" + fmt::format("{}", fmt::join(elements, ",")) + "]";
     return isShared ? fmt::format("{{\"$id\":{},\"$items\":{}}}", index, text) : text;
@@ -162,7 +167,13 @@ int PrintSave(std::span<const std::string> arguments) {
   if (std::ranges::count(RootClasses(), rootClass) == 0) {
     return Refuse(file, fmt::format("it holds a {}, which is none of the game's files", rootClass));
   }
-  fmt::print("{}\n", GraphPrinter(graph).Print());
+  std::string text;
+  try {
+    text = GraphPrinter(graph).Print();
+  } catch (const FormatError& error) {
+    return Refuse(file, error.what());
+  }
+  fmt::print("{}\n", text);
   return 0;
 }
 

@@ -51,7 +51,9 @@ ssize_t Attempt(Step step, const Path& path, Call call) {
                           fmt::format("cannot {} '{}'", action, path.string()));
 }
 
-bool MeansMissing(int error) { return error == ENOENT || error == ENOTDIR; }
+/// A folder on the way that is a plain file is no missing file: the player would see a fresh
+/// profile.
+bool MeansMissing(int error) { return error == ENOENT; }
 
 /// An open file or folder.
 class Handle {

@@ -1,6 +1,8 @@
 #include "game/campaign/level_state.h"
 
+#include "engine/core/log.h"
 #include "engine/text/localization.h"
+#include "game/campaigngen/graph/island_size_field.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 
 namespace skerwind {
@@ -63,6 +65,12 @@ std::string LevelState::ToString() const {
 }
 
 void LevelState::PostLoad() {
+  // The island is solved cell by cell from these, so a damaged size must not get that far.
+  using Sizes = IslandSizeField;
+  if (width < Sizes::minWidth || width > Sizes::maxWidth || height < Sizes::minHeight ||
+      height > Sizes::maxHeight) {
+    Fail("level {} has the island size {} by {}", index, width, height);
+  }
   if (coinTarget == 0) coinTarget = kFallbackCoinTarget;
 }
 

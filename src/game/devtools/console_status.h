@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace skerwind {
 
 /// Whether the developer's command console is open. The game ships without one, so it never is;
@@ -7,6 +9,11 @@ namespace skerwind {
 namespace ConsoleStatus {
 
 constexpr bool IsConsoleOpen() { return false; }
+
+/// The console's own tests of typed text against an argument's name. Without a console nothing
+/// is typed, and neither ever matches.
+constexpr bool StartsWith(std::string_view name, std::string_view typed) { return false; }
+constexpr bool Equals(std::string_view name, std::string_view typed) { return false; }
 
 }  // namespace ConsoleStatus
 

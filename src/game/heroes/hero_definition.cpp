@@ -26,9 +26,10 @@ DECLARE(HeroDefinition) {
 }
 
 void HeroDefinition::SetAlive(bool value) {
+  // A hero may die with no campaign open (a card of the new-game screen, a test).
   if (alive && !value && Profile::userSave) {
     ++Profile::userSave->stats->heroesDied;
-    ++Profile::campaign->stats->heroesDied;
+    if (Profile::campaign && Profile::campaign->stats) ++Profile::campaign->stats->heroesDied;
   }
   alive = value;
 }

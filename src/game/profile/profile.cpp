@@ -8,6 +8,7 @@
 #include "game/gameflow/meta_menu_helpers.h"
 #include "game/gameflow/states/stack.h"
 #include "game/input/input_map_storage_utils.h"
+#include "game/menus/modal_overlay.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/queue/save_game_utilities.h"
@@ -22,9 +23,15 @@ namespace {
 constexpr float kLoadDelay = 0.3f;
 
 bool loading = false;
+bool reloadWaiting = false;  ///< A reload waits for the storage to be ready.
+
+void RetryReload() {
+  if (reloadWaiting) Profile::ReloadProfile();
+}
 
 const RegisterSystem kForgetProfile(Phase::Reset, [] {
   loading = false;
+  reloadWaiting = false;
   Profile::userSave = nullptr;
   Profile::meta = nullptr;
   Profile::activeCampaignMeta = nullptr;
@@ -38,8 +45,19 @@ SharedBytes StreamOf(Record& record) {
 }
 
 void DoFailedToLoadModalOverlay(const std::string& file) {
-  const std::string message = Localization::Translate("SYSTEM/LOAD/WARNING_FAILED") + " '{0}'.";
-  BasePlatformManager::Instance()->ShowSystemMessageOK(Compose(message, file), {});
+  const std::string message =
+      Compose(Localization::Translate("SYSTEM/LOAD/WARNING_FAILED") + " '{0}'.", file);
+  if (ModalOverlayPool::pool.IsInitialized()) {
+    ModalOverlay::GetInstance()
+        ->InitializeNonLocalized(Localization::Translate("UI/COMMON/ERROR"), message, false)
+        .AddOKButton({});
+    return;
+  }
+  // Before the menus are there, the platform's own window says it.
+  BasePlatformManager* platform = BasePlatformManager::Instance();
+  if (!platform || !platform->ShowSystemMessageOK(message, {})) {
+    Log::Error("No dialog could say that '{}' could not be read", file);
+  }
 }
 
 /// The file's record, or none when it is missing or, with a word to the player, unreadable.
@@ -57,8 +75,14 @@ std::shared_ptr<ISaveGameObject> OnCampaignMetaDeserialise(const SharedBytes& by
   if (!bytes) return nullptr;
   // A slot whose header is damaged stays taken, or the next new campaign would overwrite the
   // campaign in it, which may well be whole.
-  auto header = std::make_shared<CampaignSaveMeta>();
-  Guarded("a save slot's header", [&] { header = Deserialize<CampaignSaveMeta>(*bytes); });
+  std::shared_ptr<CampaignSaveMeta> header;
+  if (Guarded("a save slot's header", [&] { header = Deserialize<CampaignSaveMeta>(*bytes); })) {
+    return header;
+  }
+  // The stand-in sorts as the oldest slot, and deleting it takes a checkpoint that may be there.
+  header = std::make_shared<CampaignSaveMeta>();
+  header->savedTime = DateTime();
+  header->hasCheckpoint = true;
   return header;
 }
 
@@ -128,8 +152,17 @@ void Profile::ResetUserSettings(bool dirty) {
 
 void Profile::ReloadProfile() {
   loading = true;
+  BasePlatformManager* platform = BasePlatformManager::Instance();
+  // The store is chosen only between passes, and a pass ends with the store it began with; so a
+  // reload asked for during one waits for it, or it would read the old store's profile.
+  if (platform && !platform->IsStorageReady()) {
+    if (!std::exchange(reloadWaiting, true)) Log::Info("The profile is read once storage is ready");
+    BasePlatformManager::AddToNextUpdate(RetryReload);
+    return;
+  }
+  reloadWaiting = false;
   meta = std::make_shared<MetaSave>();
-  if (BasePlatformManager* platform = BasePlatformManager::Instance()) platform->ChooseStorage();
+  if (platform) platform->ChooseStorage();
   SaveGameUtilities::Load({{UserSave::defaultFileName, OnUserSaveLoaded},
                            {UserSettings::defaultFileName, OnUserSettingLoaded},
                            ControlMapRequest(0)});

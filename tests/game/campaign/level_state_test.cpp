@@ -1,6 +1,9 @@
 #include "game/campaign/level_state.h"
 #include "engine/serial/serializer.h"
 #include "game/campaign/level_state_object_references.h"
+#include "game/campaign/level_state_parameter_processor.h"
+#include "game/profile/profile.h"
+#include "game/profile/records/campaign_save.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -36,8 +39,26 @@ TEST_F(LevelStateTest, AnnouncesOnlyTheUnlockingAndKeepsItsShapeInWholeNumbers) 
 TEST_F(LevelStateTest, ALevelFromBeforeCoinTargetsAimsForSeven) {
   for (const auto [stored, read] : {std::pair{0, 7}, std::pair{5, 5}}) {
     LevelState level;
+    level.width = 6;
+    level.height = 1;
     level.coinTarget = stored;
     EXPECT_EQ(Deserialize<LevelState>(Serialize(level))->coinTarget, read);
+  }
+}
+
+TEST_F(LevelStateTest, AnIslandOutsideTheSizesOfTheGameIsRefused) {
+  for (const auto [width, height, whole] :
+       {std::tuple{6, 1, true}, std::tuple{11, 4, true}, std::tuple{5, 2, false},
+        std::tuple{12, 2, false}, std::tuple{8, 0, false}, std::tuple{8, 5, false}}) {
+    LevelState level;
+    level.width = width;
+    level.height = height;
+    const Bytes stored = Serialize(level);
+    if (whole) {
+      EXPECT_NO_THROW(Deserialize<LevelState>(stored)) << width << "x" << height;
+    } else {
+      EXPECT_THROW(Deserialize<LevelState>(stored), std::runtime_error) << width << "x" << height;
+    }
   }
 }
 
@@ -59,6 +80,23 @@ TEST_F(LevelStateTest, FindsWhatALevelRefersToByNameAndPassesOverTheRest) {
 
   EXPECT_THAT(References::GetReferencedStrings(level, Key::Forest), ElementsAre("Fir", "Pine"));
   EXPECT_EQ(References::GetReferencedString(level, Key::Enemy), "");
+
+  // One that was destroyed since it was registered is passed over.
+  DestroyNow(pine);
+  EXPECT_THAT(References::GetReferencedObjects(level), ElementsAre(fir));
+}
+
+TEST_F(LevelStateTest, AConsoleNamesALevelWithoutMarksOrSpaces) {
+  using Processor = LevelStateParameterProcessor;
+  auto level = std::make_shared<LevelState>();
+  level->nameTerm = "St. Olaf's Holm (North-East), #2 & @^*\"";
+  EXPECT_EQ(Processor::GetDisplayName(*level), "StOlafsHolmNorthEast2");
+  EXPECT_THAT(Processor::GetSuggestions("St", 10), IsEmpty());
+  Profile::campaign = std::make_shared<CampaignSave>();
+  Profile::campaign->levelStates.push_back(level);
+  // Without a console nothing that is typed matches.
+  EXPECT_THAT(Processor::GetSuggestions("St", 10), IsEmpty());
+  EXPECT_FALSE(Processor::ConvertString("StOlafsHolmNorthEast2"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/heroes/generation/hero_generator_ui.h"
 #include "game/heroes/look/hero_parts.h"
 #include "game/heroes/look/mono_hero.h"
+#include "game/heroes/upgrades/grail_upgrade_definition.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/render/psd_group.h"
 #include "game/render/sheets/agent_texture_baker.h"
@@ -167,6 +168,20 @@ TEST_F(HeroLook, TheLivingLookSwitchesOnceAndGreysAMemorial) {
   EXPECT_EQ(look->GetColor("Skin").color, Color(0.9f, 0.9f, 0.9f, 1));
   EXPECT_EQ(look->GetColor("DimPattern").color.a, 0.5f);
   EXPECT_NE(look->GetColor("Guilded").color, Color(0.9f, 0.9f, 0.9f, 1));
+}
+
+TEST_F(HeroLook, TheGrailTakesTheMemorialOffThePortraitAtOnce) {
+  const auto hero = NewHero(1);
+  const Ref<MonoHero> look = Compose(hero, 2);
+  hero->monoHero = look;
+  hero->recruited = true;
+  hero->SetAlive(false);
+  look->UpdateAliveSprite(false, true).Finish();
+  GrailUpgradeDefinition grail;
+  grail.OnPurchased(*hero, 0);
+  EXPECT_TRUE(hero->Alive());
+  EXPECT_EQ(look->GetLivingState(), MonoHero::LivingState::Alive);
+  EXPECT_EQ(look->GetColor("DimPattern").color.a, 1);
 }
 
 TEST_F(HeroLook, LevelPartsShowOnlyWithinTheirLevels) {

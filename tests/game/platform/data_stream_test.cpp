@@ -97,7 +97,8 @@ TEST(BaseUserInfo, TravelsAsTextAndAsBytes) {
   int end = 0;
   EXPECT_TRUE(BaseUserInfo(bytes, 1, end).RawEquals(user));
   EXPECT_TRUE(BaseUserInfo(bytes, 1, end, 30).RawEquals({42, "android", ""}));
-  EXPECT_EQ(end, 25);
+  // The name is cut short, so reading ends after the key, before the name's length.
+  EXPECT_EQ(end, 24);
 }
 
 }  // namespace

@@ -124,5 +124,34 @@ TEST_F(PlatformGlue, ThePlainWindowTakesAClickOrATapWhileTheMenusAreBlocked) {
   EXPECT_THAT(manager->GetComponentsInChildren<Text>(), IsEmpty());
 }
 
+TEST_F(PlatformGlue, ThePlainWindowTakesTheKeyboardsAndTheGamepadsConfirmAndCancel) {
+  platform::Random::SetGameBasedUI(ClassOf<GUISystemMessages>());
+  const auto manager = Make<NonePlatformManager>();
+  const auto ask = [&](const std::string& body, bool twoAnswers) {
+    manager->Dialog()->ShowMessage({body, "Aye", [=, this] { events.push_back(body + " aye"); },
+                                    twoAnswers ? "Nay" : "",
+                                    [=, this] { events.push_back(body + " nay"); }});
+  };
+  const auto press = [](auto down, auto up) {
+    PostInput(down);
+    RunFrames(2);
+    PostInput(up);
+    RunFrames(3);
+  };
+  PostInput(PadConnectedEvent{3});
+  RunFrames();
+  for (const char* body : {"Row?", "Sail?", "Beach?", "Rest?"}) ask(body, true);
+  ask("Landed.", false);
+
+  press(KeyEvent{KeyCode::Return, true}, KeyEvent{KeyCode::Return, false});
+  press(KeyEvent{KeyCode::Escape, true}, KeyEvent{KeyCode::Escape, false});
+  press(PadEvent{3, PadElement::South, 1}, PadEvent{3, PadElement::South, 0});
+  press(PadEvent{3, PadElement::East, 1}, PadEvent{3, PadElement::East, 0});
+  press(KeyEvent{KeyCode::Escape, true}, KeyEvent{KeyCode::Escape, false});
+  EXPECT_THAT(TakeEvents(),
+              ElementsAre("Row? aye", "Sail? nay", "Beach? aye", "Rest? nay", "Landed. aye"));
+  EXPECT_THAT(manager->GetComponentsInChildren<Text>(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace skerwind

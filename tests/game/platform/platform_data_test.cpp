@@ -2,6 +2,8 @@
 #include "game/platform/data/acheivements.h"
 #include "game/platform/data/age_rating.h"
 #include "game/platform/data/platform_age_rating_database.h"
+#include "game/platform/data/platform_database.h"
+#include "game/platform/data/platform_network_database.h"
 #include "game/platform/data/presence.h"
 #include "game/platform/data/sony_service_database.h"
 #include "game/platform/data/statistics.h"
@@ -35,6 +37,13 @@ TEST_F(PlatformData, AnswersNeutrallyWithoutItsAssets) {
   Presence::PreseneceSetup();
   EXPECT_EQ(Presence::GetDiscordImage("MAIN_MENU"), "main_menu");
   EXPECT_EQ(Presence::GetSteamStatus("MAIN_MENU"), std::nullopt);
+}
+
+TEST_F(PlatformData, TheNetworkChannelsHaveRealPorts) {
+  const auto network =
+      LoadDatabase<PlatformNetworkDatabase>("", "Platform/NetworkData")->XboxNetwork;
+  EXPECT_THAT((std::vector{network.TCPPort, network.UDPPort, network.ChatPort}),
+              Each(AllOf(Gt(0), Le(65535))));
 }
 
 TEST_F(PlatformData, TheFirstStatisticOfAKeyCountsAndUnlocksWhatItsValueReaches) {

@@ -44,6 +44,7 @@ TEST_F(PlatformManager, RunsQueuedActionsInOrderWhateverOneOfThemThrows) {
     BasePlatformManager::AddToNextUpdate(Note("a frame later"));
     Fail("broken");
   });
+  BasePlatformManager::AddToNextUpdate([] { throw 7; });
   BasePlatformManager::AddToNextUpdate(Note("second"));
   std::thread([] { platform::Debug::ThreadLogError("from {0}", "afar"); }).join();
   EXPECT_THAT(TakeErrors(), IsEmpty());
@@ -51,6 +52,7 @@ TEST_F(PlatformManager, RunsQueuedActionsInOrderWhateverOneOfThemThrows) {
   RunFrames();
   EXPECT_THAT(TakeEvents(), ElementsAre("second"));
   EXPECT_THAT(TakeErrors(), ElementsAre(ContainsRegex("^.BASE. Next Update Exception.*broken"),
+                                        ContainsRegex("Next Update Exception.*unknown error"),
                                         MatchesRegex(R"(\[Thread: [0-9]+ \| .*\] \| from afar)")));
   RunFrames();
   EXPECT_THAT(TakeEvents(), ElementsAre("a frame later"));

@@ -149,6 +149,13 @@ TEST_F(LocalStorage, AsksAfterAnyFailingStepOfALoadAndNeverCallsTheFileMissing) 
   EXPECT_THAT(failedSteps, ElementsAre(Step::Open, Step::Read));
 }
 
+TEST_F(LocalStorage, AsksWhenAFolderOfTheSavesIsAPlainFile) {
+  Store({{"a", "one"}});
+  Load({"a/b"});
+  ExpectOneError("Not a directory");
+  EXPECT_EQ(Question(), kRetryLoading);
+}
+
 TEST_F(LocalStorage, FailsALoadFromWhichAnyErrorEscapes) {
   Store({{"a", "one"}});
   PlatformEvents::OnOffMainThreadDataLoaded.Add(listener, [] { throw std::bad_alloc(); });

@@ -2,6 +2,7 @@
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "engine/host/file_system.h"
+#include "engine/host/services/games_client.h"
 #include "engine/host/services/reachability_verifier.h"
 #include "engine/serial/serializer.h"
 #include "engine/text/localization.h"
@@ -12,6 +13,8 @@
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/hero_generator.h"
 #include "game/heroes/hero_voice.h"
+#include "game/menus/main_menu.h"
+#include "game/platform/core/base_platform_manager.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -115,6 +118,24 @@ TEST_F(CampaignLoad, GoingBackToTheCheckpointMakesItTheSlotsCampaign) {
 
 // Each of these sends the player back to the main menu with the slot's name, builds nothing and
 // leaves the file as it was.
+TEST_F(CampaignLoad, ASignInDuringACampaignReloadsTheProfileOnlyOnceTheCampaignIsLeft) {
+  const engine::Ref<MainMenu> menu = Spawn("components: {MainMenu: }")->GetComponent<MainMenu>();
+  StartAndSave(53, false);
+  ASSERT_TRUE(manager->GetCampaign());
+  engine::GamesClient::Current().accountFolder = folder.Path() / "account";
+  BasePlatformManager::Instance()->SignIn(false);
+  const MetaSave* slots = Profile::meta.get();
+  RunFor(1);
+  Settle();
+  EXPECT_EQ(Profile::meta.get(), slots);
+  EXPECT_FALSE(menu->previouslyAuthenticated);
+
+  manager->ClearCampaign();
+  RunFor(0.2f);
+  EXPECT_NE(Profile::meta.get(), slots);
+  EXPECT_TRUE(menu->previouslyAuthenticated);
+}
+
 TEST_F(CampaignLoad, RefusesACampaignThatIsDamagedForeignOfAnotherVersionOrOver) {
   auto campaignOf = [](auto change) {
     auto save = Deserialize<CampaignSave>(Golden("campaign-2"));
@@ -128,6 +149,17 @@ TEST_F(CampaignLoad, RefusesACampaignThatIsDamagedForeignOfAnotherVersionOrOver)
       {"cut short", cut},
       {"another record", Golden("settings")},
       {"another version", campaignOf([](CampaignSave& save) { save.serializedVersion = 18; })},
+      {"an upgrade level its definition lacks", campaignOf([](CampaignSave& save) {
+         save.heroes.at(0)->classUpgrade->level = 100'000'000;
+       })},
+      {"a negative upgrade level",
+       campaignOf([](CampaignSave& save) { save.heroes.at(0)->classUpgrade->level = -1; })},
+      {"a difficulty the game lacks",
+       campaignOf([](CampaignSave& save) { save.prefs.difficulty = static_cast<Difficulty>(9); })},
+      {"an island too wide",
+       campaignOf([](CampaignSave& save) { save.levelStates.at(0)->width = 255; })},
+      {"an island of no height",
+       campaignOf([](CampaignSave& save) { save.levelStates.back()->height = 0; })},
       {"over", campaignOf([](CampaignSave& save) {
          save.gameOverReason = GameOverReason::AllDead;
          save.hasCheckpoint = true;

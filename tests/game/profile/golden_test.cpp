@@ -68,6 +68,8 @@ CampaignSave SampleCampaign() {
     level->index = index;
     level->seed = 77 + index;
     level->coinTarget = 9;
+    level->width = 7 + index;
+    level->height = 2;
     level->heroId = index == 1 ? 0 : -1;
     level->objectReferences.push_back({LevelObjectReference::Key::Forest, "Pine"});
     if (index == 1) level->SetItem(Upgrade("Hero_Upgrade_Size"));

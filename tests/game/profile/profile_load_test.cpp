@@ -1,3 +1,4 @@
+#include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "engine/gfx/texture.h"
@@ -7,6 +8,7 @@
 #include "game/foundation/access/resource_list.h"
 #include "game/heroes/generation/hero_generator_ui.h"
 #include "game/heroes/hero_definition.h"
+#include "game/menus/modal_overlay.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
@@ -60,6 +62,45 @@ TEST_F(ProfileLoad, ADamagedHeaderKeepsItsSlotTakenSoThatNoNewCampaignOverwrites
   }
   EXPECT_FALSE(Profile::meta->HasFreeSlot());
   EXPECT_TRUE(OnDisk("campaign-2") == Golden("campaign-2"));
+}
+
+TEST_F(ProfileLoad, ADamagedHeaderSortsAsOldestAndDeletingItsSlotLeavesNoFileBehind) {
+  Bytes header = Golden("campaign-2.meta");
+  header.resize(header.size() / 2);
+  PutOnDisk("campaign-2.meta", header);
+  PutOnDisk("campaign-2", Golden("campaign-2"));
+  PutOnDisk("campaign-2.checkpoint", Golden("campaign-2"));
+  PutOnDisk("campaign-3.meta", Golden("campaign-2.meta"));
+  Reload();
+  TakeErrors();
+  const auto damaged = Profile::meta->campaigns.at(2);
+  ASSERT_TRUE(damaged && Profile::meta->campaigns.at(3));
+  EXPECT_LT(damaged->savedTime, Profile::meta->campaigns[3]->savedTime);
+
+  Profile::meta->DeleteSaveSlot(damaged);
+  Settle();
+  EXPECT_FALSE(Profile::meta->campaigns[2]);
+  for (const char* file : {"campaign-2", "campaign-2.meta", "campaign-2.checkpoint"}) {
+    EXPECT_FALSE(OnDisk(file)) << file;
+  }
+  EXPECT_TRUE(OnDisk("campaign-3.meta"));
+}
+
+TEST_F(ProfileLoad, AHeroWhoDiesWithNoCampaignOpenCountsOnlyInTheUserRecord) {
+  Reload();
+  ASSERT_TRUE(Profile::userSave && !Profile::campaign);
+  const int before = Profile::userSave->stats->heroesDied;
+  HeroDefinition hero;
+  hero.SetAlive(true);
+  hero.SetAlive(false);
+  EXPECT_EQ(Profile::userSave->stats->heroesDied, before + 1);
+
+  Profile::CreateNewCampaign(5);
+  const int inCampaign = Profile::campaign->stats->heroesDied;
+  hero.SetAlive(true);
+  hero.SetAlive(false);
+  EXPECT_EQ(Profile::campaign->stats->heroesDied, inCampaign + 1);
+  EXPECT_EQ(Profile::userSave->stats->heroesDied, before + 2);
 }
 
 TEST_F(ProfileLoad, ASlotJustSavedShowsAndSortsByTheTimeOfThatSave) {
@@ -125,7 +166,13 @@ TEST_F(ProfileLoad, RefusesAForeignDamagedOrHostileUserRecordAndTouchesNoFile) {
   Bytes cut = Golden("user");
   cut.resize(cut.size() - 9);
   const Bytes huge{0x00, 0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x7f};
+  auto unknownDifficulty = Deserialize<UserSave>(Golden("user"));
+  unknownDifficulty->maxDifficulty = static_cast<Difficulty>(-3);
+  auto overLevelled = Deserialize<UserSave>(Golden("user"));
+  overLevelled->inventory->upgrades.at(0)->upgrade->level = 1 << 30;
   const std::map<std::string, Bytes> files{{"another record", Golden("settings")},
+                                           {"unknown difficulty", Serialize(*unknownDifficulty)},
+                                           {"upgrade level too high", Serialize(*overLevelled)},
                                            {"cut short", cut},
                                            {"not a stream", {'h', 'i'}},
                                            {"hostile header", huge}};
@@ -141,6 +188,24 @@ TEST_F(ProfileLoad, RefusesAForeignDamagedOrHostileUserRecordAndTouchesNoFile) {
     EXPECT_TRUE(OnDisk("user") == bytes);
     EXPECT_TRUE(Profile::meta->campaigns.at(1));
   }
+}
+
+TEST_F(ProfileLoad, OnceTheMenusAreThereTheGamesOwnDialogSaysThatAFileIsUnreadable) {
+  const auto menus = Spawn("extends: MenuSystem");
+  menus->GetComponentInChildren<ModalOverlayPool>(Inactive::Include)->OnGameAwake();
+  struct ForgetDialogs {
+    ~ForgetDialogs() { ModalOverlayPool::pool = {}; }
+  } forget;
+  PutOnDisk("settings", {'h', 'i'});
+  Reload();
+  RunFrames(2);
+  EXPECT_THAT(TakeErrors(), Not(IsEmpty()));
+  EXPECT_THAT(Question(), IsEmpty());
+  const auto shown = menus->GetComponentsInChildren<ModalOverlay>();
+  ASSERT_THAT(shown, SizeIs(1));
+  EXPECT_EQ(shown[0]->title->GetText(), "Error");
+  EXPECT_THAT(shown[0]->message->GetText(), EndsWith(" 'settings'."));
+  EXPECT_TRUE(Profile::userSettings && !Profile::Loading());
 }
 
 TEST_F(ProfileLoad, AHeroWhoseVoiceIsGoneSpeaksWithTheGeneratorsFirstVoice) {

@@ -1,5 +1,7 @@
 #include "profile_test.h"
 
+#include "profile_assets.h"
+
 #include "engine/host/file_system.h"
 #include "engine/serial/date_time.h"
 #include "game/platform/core/base_platform_manager.h"
@@ -9,32 +11,6 @@
 #include "game/profile/profile.h"
 
 namespace skerwind {
-
-namespace {
-
-constexpr std::string_view kAssets = R"(
-name: ItemType
-class: HeroUpgradeType
-typeEnum: Item
-canBeStartItem: true
----
-name: ClassType
-class: HeroUpgradeType
-typeEnum: Class
----
-name: Spear
-class: HeroUpgradeDefinition
-upgradeType: ClassType
-levels: [{cost: 5}, {cost: 15}, {cost: 25}]
----
-name: Deep
-class: HeroVoice
----
-name: Gruff
-class: HeroVoice
-)";
-
-}  // namespace
 
 ProfileTest::ProfileTest() { FileSystem::SetPersistentFolder(folder.Path()); }
 
@@ -46,7 +22,7 @@ ProfileTest::~ProfileTest() {
 }
 
 void ProfileTest::SetUp() {
-  AddContent("data", std::string(kAssets));
+  AddContent("data", std::string(kProfileAssets));
   Profile::GameInit();
   ASSERT_TRUE(CorePlatformSetup::Setup());
   RunFrames();

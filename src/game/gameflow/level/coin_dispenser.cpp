@@ -18,6 +18,7 @@
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
 #include "game/platform/core/base_platform_manager.h"
+#include "game/platform/lights/coin_light.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_stats.h"
 #include "game/profile/records/user_save.h"
@@ -73,6 +74,7 @@ void DispensedCoin::Reappear() {
 
 void CoinDispenser::OnGameAwake() {
   instance = this;
+  coinLight = GetComponent<CoinLight>();
   if (goldCoinPrefab) goldCoins.Init(goldCoinPrefab, transform);
   if (checkpointTokenPrefab) {
     checkpointTokens.Init(checkpointTokenPrefab, transform);
@@ -94,6 +96,7 @@ void CoinDispenser::Play(const Ref<ParticleSystem>& effect, Vec3 at) {
 void CoinDispenser::SetAvailableCoins(int value) {
   if (value == availableCoins) return;
   availableCoins = value;
+  if (coinLight) coinLight->ShowCoin(availableCoins > 0);
   onAvaliableCoinsChange(availableCoins);
 }
 

@@ -40,6 +40,8 @@ class DispensedCoin : public Component, public IPoolable {
 /// The reward of a won level: the standing houses flash and their coins rise in columns with a
 /// chime, the coins of burnt houses go up in smoke, philosopher's stones add theirs, and a standing
 /// checkpoint church gives a token. It counts what it paid out.
+class CoinLight;
+
 class CoinDispenser : public Component,
                       public IGameSetup,
                       public LevelHooks::ISetupIslandCoroutine,
@@ -97,6 +99,7 @@ class CoinDispenser : public Component,
   static Routine<> WaitUnscaled(float seconds);
 
   Ref<Island> currentIsland;
+  Ref<CoinLight> coinLight;  ///< Shows the coin colour on the pad while coins are to be had.
   LocalPool<DispensedCoin> goldCoins;
   LocalPool<DispensedCoin> checkpointTokens;
   std::vector<Ref<DispensedCoin>> activeGoldCoins;

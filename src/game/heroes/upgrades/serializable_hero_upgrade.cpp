@@ -1,5 +1,6 @@
 #include "game/heroes/upgrades/serializable_hero_upgrade.h"
 
+#include "engine/core/log.h"
 #include "game/foundation/access/resource_list.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 
@@ -50,6 +51,11 @@ void SerializableHeroUpgrade::PreSave() {
 
 void SerializableHeroUpgrade::PostLoad() {
   definition = ResourceList<HeroUpgradeDefinition>::Get(name);
+  // Levels index the definition's table and count ranks and draws, so a damaged one must not
+  // reach play.
+  if (definition && (level < 0 || level >= definition->NumLevels())) {
+    Fail("upgrade '{}' is stored at level {} of {}", name, level, definition->NumLevels());
+  }
 }
 
 }  // namespace skerwind

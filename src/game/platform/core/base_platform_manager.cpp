@@ -34,6 +34,9 @@ void RunQueuedAction(const Action<>& action) {
     platform::Debug::LogError("[BASE] Next Update Exception | Message: {0} | Site: {1}",
                               ShortTypeName(typeid(exception)) + ": " + exception.what(),
                               "a queued action");
+  } catch (...) {
+    platform::Debug::LogError("[BASE] Next Update Exception | Message: {0} | Site: {1}",
+                              "an unknown error", "a queued action");
   }
 }
 

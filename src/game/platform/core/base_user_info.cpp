@@ -29,13 +29,14 @@ bool TakeId(ByteSpan& rest, uint64_t& id) {
   return true;
 }
 
+/// Leaves `rest` as it was when the text is not whole, so that reading ends after the last field
+/// that is.
 bool TakeText(ByteSpan& rest, std::string& text) {
   if (rest.empty()) return false;
   const size_t size = rest.front() * kUnitSize;
-  rest = rest.subspan(1);
-  if (rest.size() < size) return false;
-  text = FromUtf16Bytes(rest.first(size));
-  rest = rest.subspan(size);
+  if (rest.size() - 1 < size) return false;
+  text = FromUtf16Bytes(rest.subspan(1, size));
+  rest = rest.subspan(1 + size);
   return true;
 }
 

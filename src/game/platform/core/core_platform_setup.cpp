@@ -1,5 +1,7 @@
 #include "game/platform/core/core_platform_setup.h"
 
+#include "game/profile/records/user_settings.h"
+
 #include "engine/text/localization.h"
 #include "game/platform/android/android_manager.h"
 #include "game/platform/data/acheivements.h"
@@ -12,6 +14,7 @@
 #include "game/platform/glue/loc_platform_param.h"
 #include "game/platform/storage/base_storage.h"
 #include "game/platform/storage/storage.h"
+#include "game/profile/records/user_settings.h"
 
 namespace skerwind::CorePlatformSetup {
 namespace {
@@ -38,6 +41,7 @@ void SetUpDatabases() {
 
 bool Setup() {
   if (BasePlatformManager::Instance()) return false;
+  UserSettings::LocLanguageInitToSystem();
   SetUpTexts();
   const Ref<SceneObject> object = SceneObject::Create("PlatformManager");
   object->AddComponent<LocPlatformParam>();

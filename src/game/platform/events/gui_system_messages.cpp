@@ -7,6 +7,7 @@
 #include "engine/core/clone.h"
 #include "engine/host/device.h"
 #include "engine/input/input.h"
+#include "game/platform/core/base_platform_manager.h"
 
 namespace skerwind {
 namespace {
@@ -28,6 +29,29 @@ std::optional<Vec2> PressOfThisFrame() {
     if (touch.phase == TouchPhase::Began) return touch.position;
   }
   if (Input::MouseDown(PointerButton::Left)) return Input::PointerPosition();
+  return std::nullopt;
+}
+
+/// A confirm or a cancel from the keyboard or any gamepad in this frame: option A, option B, or
+/// none. Where the platform swaps the face buttons, east confirms and south cancels.
+std::optional<int> AnswerOfThisFrame() {
+  using enum KeyCode;
+  for (const KeyCode key : {Return, KeypadEnter, Space}) {
+    if (Input::KeyDown(key)) return GUISystemMessages::kOptionA;
+  }
+  for (const KeyCode key : {Escape, Backspace}) {
+    if (Input::KeyDown(key)) return GUISystemMessages::kOptionB;
+  }
+  const BasePlatformManager* manager = BasePlatformManager::Instance();
+  const bool swapped = manager && manager->IsSelectInverted();
+  const int confirm = static_cast<int>(swapped ? PadElement::East : PadElement::South);
+  const int cancel = static_cast<int>(swapped ? PadElement::South : PadElement::East);
+  for (const Controller& pad : Input::Pads()) {
+    if (pad.WentDown(confirm)) return GUISystemMessages::kOptionA;
+    if (pad.WentDown(cancel) || pad.WentDown(static_cast<int>(PadElement::Back))) {
+      return GUISystemMessages::kOptionB;
+    }
+  }
   return std::nullopt;
 }
 
@@ -54,7 +78,13 @@ void GUISystemMessages::DiscardMessage() {
 }
 
 void GUISystemMessages::Update() {
-  const std::optional<Vec2> press = window ? PressOfThisFrame() : std::nullopt;
+  if (!window) return;
+  if (const std::optional<int> answer = AnswerOfThisFrame()) {
+    // A message with one answer takes a cancel as that answer.
+    const bool twoAnswers = ActiveMessage() && ActiveMessage()->HasOptionB();
+    return ActivateOption(twoAnswers ? *answer : kOptionA);
+  }
+  const std::optional<Vec2> press = PressOfThisFrame();
   if (!press) return;
   const Ref<SceneObject> hit = EventSystem::HitTest(*press);
   const auto parts = window->GetComponent<SystemMessageWindow>();

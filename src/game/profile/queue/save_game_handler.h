@@ -45,6 +45,8 @@ class ISaveGameHandler {
 
   virtual bool Saving() const = 0;
   virtual bool Loading() const = 0;
+  /// Nothing is being saved or loaded, and nothing waits to be.
+  virtual bool Idle() const { return !Saving() && !Loading(); }
 
   /// The files of one request are written in one pass.
   virtual std::vector<std::shared_ptr<SaveCallback>> Save(std::vector<SaveRequest> requests) = 0;

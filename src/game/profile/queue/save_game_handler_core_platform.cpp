@@ -94,6 +94,8 @@ bool Handler::Loading() const {
   return manager && manager->IsLocalLoading();
 }
 
+bool Handler::Idle() const { return !Saving() && !Loading() && todoQueue.empty(); }
+
 std::vector<std::shared_ptr<SaveCallback>> Handler::Save(std::vector<SaveRequest> requests) {
   std::vector<std::shared_ptr<SaveCallback>> results;
   if (!BasePlatformManager::Instance()) return results;

@@ -18,6 +18,7 @@ class SaveGameHandlerCorePlatform : public ISaveGameHandler {
 
   bool Saving() const override;
   bool Loading() const override;
+  bool Idle() const override;
   std::vector<std::shared_ptr<SaveCallback>> Save(std::vector<SaveRequest> requests) override;
   std::vector<std::shared_ptr<FileCallback>> Load(std::vector<LoadRequest> requests) override;
   std::shared_ptr<SaveCallback> DeleteFile(const std::string& file) override;

@@ -10,6 +10,7 @@ ISaveGameHandler& Handler();
 
 inline bool Saving() { return Handler().Saving(); }
 inline bool Loading() { return Handler().Loading(); }
+inline bool Idle() { return Handler().Idle(); }
 
 std::shared_ptr<SaveCallback> Save(std::string file, SharedBytes data,
                                    SaveCallback::Handler onComplete = {});

@@ -122,6 +122,9 @@ void CampaignSave::PostLoad() {
   }
   if (!oldDeployOrder) RebuildDeployOrder();
   if (prefs.difficulty == Difficulty::None) prefs.difficulty = Difficulty::Hard;
+  if (prefs.difficulty < Difficulty::Easy || prefs.difficulty > Difficulty::VeryHard) {
+    Fail("the campaign's difficulty {} is none of the game's", static_cast<int>(prefs.difficulty));
+  }
   for (const Shared<HeroDefinition>& hero : heroes) {
     const int purse = std::exchange(hero->coins, 0);
     if (hero->Available()) coinBank += purse;

@@ -25,6 +25,12 @@ void UserSave::PostCreate(const std::string&) { Fail("the user's record has a fi
 void UserSave::PostLoad() {
   loadTime = Time::UnscaledNow();
   if (campaignPrefs.difficulty == Difficulty::None) campaignPrefs.difficulty = Difficulty::Normal;
+  // Difficulties pick the settings that a campaign is generated with.
+  for (const Difficulty difficulty : {campaignPrefs.difficulty, maxDifficulty}) {
+    if (difficulty < Difficulty::None || difficulty > Difficulty::VeryHard) {
+      Fail("the user's record names the difficulty {}", static_cast<int>(difficulty));
+    }
+  }
   if (!stats) stats = std::make_shared<CampaignStats>();
   stats->InitVikingTypesKilled();
   if (!inventory) inventory = std::make_shared<MetaInventory>();

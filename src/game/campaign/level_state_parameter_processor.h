@@ -1,0 +1,30 @@
+#pragma once
+
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/foundation/records/shared.h"
+
+namespace skerwind {
+
+class LevelState;
+
+/// Lets a debug console name a level of the current campaign by its displayed name. The game
+/// ships without a console, whose prefix and equality tests then never match: suggestions stay
+/// empty and no text names a level.
+class LevelStateParameterProcessor {
+ public:
+  /// What a name loses before it can be typed.
+  static inline const std::regex charFilter{R"([*'"\-,.&#^@\s()])"};
+
+  /// The level's name in the player's language, without the characters of `charFilter`.
+  static std::string GetDisplayName(const LevelState& level);
+  /// In level order, the display names of the current campaign that begin with `typed`.
+  static std::vector<std::string> GetSuggestions(std::string_view typed, size_t maxCount);
+  /// The first level of the current campaign so named, or none.
+  static Shared<LevelState> ConvertString(std::string_view text);
+};
+
+}  // namespace skerwind
