@@ -1,6 +1,8 @@
 #include "lab/islands_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "lab/verb.h"
 
@@ -91,6 +93,16 @@ Vec3Int IslandsOptions::SizeOf(int index) const {
   const int step = index % kSizes;
   const int width = kMinWidth + step % kWidths;
   return {width, kMinHeight + step / kWidths, width};
+}
+
+std::string IslandsOptions::TilesOf(int index) const {
+  std::vector<std::string> names;
+  for (size_t start = 0; start <= tiles.size();) {
+    const size_t comma = std::min(tiles.find(',', start), tiles.size());
+    names.push_back(tiles.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return names[static_cast<size_t>(index) % names.size()];
 }
 
 }  // namespace lab

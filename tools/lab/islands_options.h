@@ -21,7 +21,9 @@ struct IslandsOptions {
   std::optional<engine::Vec3Int> size;  ///< Else each island takes the next of every size in turn.
   bool church = false;
   bool check = false;  ///< Proves each island walkable and uncracked, and sums the run up.
-  std::string tiles;   ///< The tile set that picks the islands' style; none keeps the plain kit.
+  /// The tile sets that pick the islands' styles, separated by commas and taken in turn; none
+  /// keeps the plain kit.
+  std::string tiles;
   std::optional<std::filesystem::path> shots;  ///< A picture of each island goes here.
   std::optional<std::filesystem::path> sheet;  ///< One picture of them all goes here.
   float hour = 10;                             ///< Of the environment's clock, 0 to 24.
@@ -33,6 +35,8 @@ struct IslandsOptions {
 
   /// The size of the island at `index` of the run.
   engine::Vec3Int SizeOf(int index) const;
+  /// The tile set of the island at `index` of the run.
+  std::string TilesOf(int index) const;
   bool Draws() const { return shots || sheet; }
 };
 

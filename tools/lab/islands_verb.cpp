@@ -14,6 +14,7 @@
 #include "engine/gfx/shader_globals.h"
 #include "engine/host/window/gl_surface.h"
 #include "engine/math/hash.h"
+#include "game/render/island/island_style.h"
 #include "game/world/environment/environment_manager.h"
 #include "game/world/environment/world_weather.h"
 #include "lab/island_check.h"
@@ -40,8 +41,8 @@ constexpr Vec2Int kShotSize{1600, 1000};
 constexpr Vec2Int kTileSize{315, 216};
 constexpr int kTileSupersampling = 2;
 /// How far the camera stands, in island widths and heights; a tile is seen closer.
-constexpr float kShotDistance = 1.25f;
-constexpr float kTileDistance = 1.05f;
+constexpr float kShotDistance = 0.95f;
+constexpr float kTileDistance = 0.9f;
 /// Frames the sky runs before a picture, so that the light is published and rain and snow fall.
 constexpr int kSkyFrames = 20;
 
@@ -57,9 +58,19 @@ class Sky {
     manager->yearWithoutCampaign = year;
     manager->BeginLevel();
     if (options.weather) Force(*options.weather);
+    // Known by name to the levels whose tile sets name them, as in the island's play scene.
+    styles = Instantiate(Assets::FindTemplate("IslandStyles"));
   }
   ~Sky() {
     if (manager) Destroy(manager->sceneObject);
+    if (styles) Destroy(styles);
+  }
+
+  /// Dresses the island in the style that its tile set names, as a level's set-up does.
+  void Style(const std::string& tiles) {
+    if (!tiles.empty() && !IslandStyle2::ApplyStyle(tiles, manager->yearWithoutCampaign)) {
+      throw UsageError(fmt::format("no island style is called {}", tiles));
+    }
   }
   Sky(const Sky&) = delete;
   Sky& operator=(const Sky&) = delete;
@@ -82,6 +93,7 @@ class Sky {
   }
 
   Ref<EnvironmentManager> manager;
+  Ref<SceneObject> styles;
 };
 
 /// The open sea beyond the island's water, lit as the sea shader lights it at this hour.
@@ -166,7 +178,7 @@ int Islands(std::span<const std::string> arguments) {
                        .minimumBeach = static_cast<float>(size.x) - 3.0f,
                        .coinTarget = size.x,
                        .church = options.church,
-                       .tiles = options.tiles});
+                       .tiles = options.TilesOf(i)});
     IslandTrial::Result result;
     if (options.check) {
       ++summary.islands;
@@ -217,6 +229,7 @@ int Islands(std::span<const std::string> arguments) {
       summary.maxAttempts = std::max(summary.maxAttempts, result.attempts);
     }
     int drawCalls = 0;
+    if (sky) sky->Style(options.TilesOf(i));
     if (options.shots) {
       const std::string name = fmt::format("island-{}-{}x{}", seed, size.x, size.y);
       Shoot(size, kShotSize, kShotDistance, drawCalls).SavePng(*options.shots / (name + ".png"));
@@ -255,7 +268,7 @@ int Islands(std::span<const std::string> arguments) {
 
 const RegisterVerb kVerb(
     {"islands",
-     "[--seed S] [--count N] [--size WxH] [--church] [--tiles NAME] [--check] [--shots DIR] "
+     "[--seed S] [--count N] [--size WxH] [--church] [--tiles NAME,...] [--check] [--shots DIR] "
      "[--sheet FILE.png] [--hour H] [--month M] [--weather clear|rain|snow]",
      "Builds and enters N islands with seeds S, S + 43271 and so on, of size WxH or of each\n"
      "size in turn, with the church when asked and the tile set NAME (Meadow, Heath, Skerry or\n"

@@ -22,6 +22,7 @@ constexpr std::uint32_t kTimberDark = 0x35291F;
 constexpr std::uint32_t kTimberTop = 0x5C4A3D;
 constexpr std::uint32_t kThatch = 0xB98A4A;
 constexpr std::uint32_t kThatchUnder = 0x7D5B32;
+constexpr std::uint32_t kThatchDark = 0x9C7440;
 constexpr std::uint32_t kLimewash = 0xEFE6D2;
 constexpr std::uint32_t kTurf = 0x62793A;
 constexpr std::uint32_t kTurfUnder = 0x5A4733;
@@ -104,7 +105,7 @@ void HilltopHouse(Model& m) {
   const V3 min{-0.2f, 0.05f, -0.16f}, max{0.2f, 0.2f, 0.16f};
   m.Box(min, max, kTimber, kTimber);
   Front(m, 0, min.z, 0.05f, 0.12f);
-  m.GableRoof({0, 0, 0}, 0.245f, 0.205f, 0.19f, 0.45f, kTurf, kTurfUnder, kLimewash, 0.035f);
+  m.GableRoof({0, 0, 0}, 0.245f, 0.205f, 0.19f, 0.45f, kThatchDark, kThatchUnder, kTimber, 0.035f);
   Chimney(m, {-0.15f, 0.22f, 0.02f}, {-0.09f, 0.5f, 0.08f});
 }
 
