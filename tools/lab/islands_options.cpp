@@ -35,6 +35,19 @@ Vec3Int ParseSize(std::string_view text) {
   return {width, height, width};
 }
 
+/// A picture's size in pixels, written WxH.
+Vec2Int ParsePictureSize(std::string_view text) {
+  constexpr int kMin = 64, kMax = 4096;
+  const size_t cross = text.find('x');
+  if (cross == std::string_view::npos) throw UsageError("a picture's size is written WxH");
+  const Vec2Int size{ParseNumber<int>(text.substr(0, cross), "a picture's width"),
+                     ParseNumber<int>(text.substr(cross + 1), "a picture's height")};
+  if (size.x < kMin || size.x > kMax || size.y < kMin || size.y > kMax) {
+    throw UsageError(fmt::format("pictures are {} to {} pixels a side", kMin, kMax));
+  }
+  return size;
+}
+
 ForcedWeather ParseWeather(std::string_view text) {
   if (text == "clear") return ForcedWeather::Clear;
   if (text == "rain") return ForcedWeather::Rain;
@@ -66,6 +79,8 @@ IslandsOptions IslandsOptions::Parse(std::span<const std::string> arguments) {
       options.size = ParseSize(value);
     } else if (flag == "--shots") {
       options.shots = value;
+    } else if (flag == "--shot-size") {
+      options.shotSize = ParsePictureSize(value);
     } else if (flag == "--tiles") {
       options.tiles = value;
     } else if (flag == "--sheet") {

@@ -25,6 +25,7 @@ struct IslandsOptions {
   /// keeps the plain kit.
   std::string tiles;
   std::optional<std::filesystem::path> shots;  ///< A picture of each island goes here.
+  engine::Vec2Int shotSize{1600, 1000};        ///< Of each of those pictures, in pixels.
   std::optional<std::filesystem::path> sheet;  ///< One picture of them all goes here.
   float hour = 10;                             ///< Of the environment's clock, 0 to 24.
   int month = 6;                               ///< 1 to 12; the weather of the season follows.

@@ -34,14 +34,12 @@ using namespace skerwind;
 /// one never repeat those of the next.
 constexpr int kSeedSpacing = 43271;
 
-/// The size of a full picture of an island.
-constexpr Vec2Int kShotSize{1600, 1000};
 /// A tile of the contact sheet, six of which make a sheet 1920 wide. Each is drawn at twice its
 /// size and scaled down, which smooths its edges.
 constexpr Vec2Int kTileSize{315, 216};
 constexpr int kTileSupersampling = 2;
 /// How far the camera stands, in island widths and heights; a tile is seen closer.
-constexpr float kShotDistance = 0.95f;
+constexpr float kShotDistance = 1.05f;
 constexpr float kTileDistance = 0.9f;
 /// Frames the sky runs before a picture, so that the light is published and rain and snow fall.
 constexpr int kSkyFrames = 20;
@@ -232,7 +230,8 @@ int Islands(std::span<const std::string> arguments) {
     if (sky) sky->Style(options.TilesOf(i));
     if (options.shots) {
       const std::string name = fmt::format("island-{}-{}x{}", seed, size.x, size.y);
-      Shoot(size, kShotSize, kShotDistance, drawCalls).SavePng(*options.shots / (name + ".png"));
+      Shoot(size, options.shotSize, kShotDistance, drawCalls)
+          .SavePng(*options.shots / (name + ".png"));
       // The level's atlas, as the campaign map cuts its picture from it.
       result.thumbnail.SavePng(*options.shots / (name + "-atlas.png"));
     }
@@ -269,13 +268,16 @@ int Islands(std::span<const std::string> arguments) {
 const RegisterVerb kVerb(
     {"islands",
      "[--seed S] [--count N] [--size WxH] [--church] [--tiles NAME,...] [--check] [--shots DIR] "
+     "[--shot-size WxH] "
      "[--sheet FILE.png] [--hour H] [--month M] [--weather clear|rain|snow]",
      "Builds and enters N islands with seeds S, S + 43271 and so on, of size WxH or of each\n"
-     "size in turn, with the church when asked and the tile set NAME (Meadow, Heath, Skerry or\n"
-     "Cliffs), as a campaign's levels are built, and prints\n"
+     "size in turn, with the church when asked and the tile sets NAME (Meadow, Heath, Skerry or\n"
+     "Cliffs; several, separated by commas, are taken in turn), as a campaign's levels are\n"
+     "built, and prints\n"
      "for each its seed, size, solver attempts, rebuilds, solving and building time, spots,\n"
      "beach, houses, coins and the digest of its layout and walkable mesh. --shots draws each\n"
-     "entered island into DIR as a picture, and --sheet all of them into one picture, six to a\n"
+     "entered island into DIR as a picture (of --shot-size WxH pixels, 1600x1000 unless asked),\n"
+     "and --sheet all of them into one picture, six to a\n"
      "row, each with its size and seed. The pictures are lit at hour H (0 to 24, 10 unless\n"
      "asked) of month M (1 to 12, 6 unless asked), whose season draws the weather unless\n"
      "--weather forces a clear sky, rain or lying and falling snow. --check walks the walkable\n"
