@@ -116,7 +116,9 @@ Image Shoot(Vec3Int size, Vec2Int pictureSize, float distance, int& drawCalls) {
   camera->fieldOfView = 30;
   camera->farClip = 200;
   const float reach = static_cast<float>(size.x) * 1.55f + static_cast<float>(size.y);
-  const Vec3 centre(0, static_cast<float>(size.y) * 0.35f, 0);
+  // A little towards the camera from the island's middle, which keeps its near cliffs in frame.
+  const float near = static_cast<float>(size.x) * -0.1f;
+  const Vec3 centre(near, static_cast<float>(size.y) * 0.35f, near);
   camera->transform->SetPosition(centre + Vec3(-0.62f, 0.78f, -0.62f) * reach * distance);
   camera->transform->LookAt(centre);
   for (int i = 0; i < kSkyFrames; ++i) World::RunFrame(1.0f / 30);
