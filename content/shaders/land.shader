@@ -51,9 +51,11 @@ vec3 Turf(vec3 kit) {
   if (!HasStyle()) return kit;
   // Patches a little ahead of and behind the season, so the turf is never one flat colour.
   float spot = Noise(world.xz * 0.9) * 0.6 + Noise(world.xz * 3.1) * 0.4;
-  float season = fract(_Year) + (spot - 0.5) * 0.14;
+  float season = fract(_Year) + (spot - 0.5) * 0.2;
   vec3 style = texture(_TurfTex, vec2(clamp(season, 0.01, 0.99), 0.5)).rgb;
-  return kit / kTurf * mix(_TurfColor.rgb, style, 0.7);
+  // Broad swells of lighter and darker sward, as grazed and sheltered ground differ.
+  float sward = 0.94 + Noise(world.xz * 0.45 + 7.3) * 0.12;
+  return kit / kTurf * mix(_TurfColor.rgb, style, 0.7) * sward;
 }
 
 float Hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
