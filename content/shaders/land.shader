@@ -86,7 +86,7 @@ vec3 Stone(vec3 kit, vec3 n, vec3 face) {
   // Courses alternate in shade; faces that look up are weathered pale; chips differ face by face.
   light += (course - 0.5) * 0.3 + 0.12;
   float up = smoothstep(0.3, 0.9, face.y);
-  light -= up * 0.08;
+  light -= up * 0.22;
   light += (Hash(floor(face * 6.0)) - 0.5) * mix(0.16, 0.4, up);
   // The foot of a sea cliff is dark and wet where the water washes it.
   float wet = smoothstep(0.12, -0.08, world.y);
@@ -99,7 +99,7 @@ vec3 Stone(vec3 kit, vec3 n, vec3 face) {
   }
   stone *= 1.0 - seam * 0.28 * (1.0 - up);
   // Moss and lichen on the rocks' tops, so that a crag reads as weathered stone.
-  float moss = up * smoothstep(0.45, 0.7, Noise(world.xz * 4.3) * 0.7 + Noise(world.xz * 11.0) * 0.3);
+  float moss = up * smoothstep(0.38, 0.62, Noise(world.xz * 4.3) * 0.7 + Noise(world.xz * 11.0) * 0.3);
   vec3 mossColor = HasStyle() ? _TurfColor.rgb * 0.8 : kTurf * 0.8;
   stone = mix(stone, mossColor, moss * 0.65);
   // A thin line of weed just above the water.
