@@ -93,6 +93,6 @@ void main() {
   // A soft ink edge just inside the silhouette.
   lit = mix(_InkColor.rgb, lit, smoothstep(0.5, 0.8, tex.a));
 #endif
-  outColor = vec4(lit, 1.0);
+  outColor = vec4(Grade(lit), 1.0);
 #endif
 }

@@ -132,8 +132,16 @@ vec3 PaintedLight(vec3 albedo, vec3 normal) {
   return albedo * (ambient * 0.75 + SunColor() * wrapped * 0.5);
 }
 
-// Haze from the ring's inner radius to its outer one, and beyond.
+// The colour of the hour and the weather: fuller on a clear day, greyer under cloud and at night.
+vec3 Grade(vec3 color) {
+  float saturation = _CloudCoverage.y > 0.0 ? _CloudCoverage.y : 1.0;
+  float grey = dot(color, vec3(0.3, 0.59, 0.11));
+  return max(mix(vec3(grey), color, saturation), vec3(0.0));
+}
+
+// Haze from the ring's inner radius to its outer one, and beyond, over the graded colour.
 vec3 Haze(vec3 color, vec3 world) {
+  color = Grade(color);
   float inner = _FogMaxRad > 0.0 ? _FogMinRad : 6.0;
   float outer = _FogMaxRad > 0.0 ? _FogMaxRad : 14.0;
   float haze = smoothstep(inner, outer * 1.6, length(world.xz));
