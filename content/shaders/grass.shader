@@ -61,6 +61,8 @@ float AlphaAt(vec2 at) { return texture(_MainTex, at).a; }
 
 void main() {
   vec4 tex = texture(_MainTex, uv);
+  // Lying snow buries the foot of every plant, and the smallest whole.
+  if (height < clamp(_SnowAmount, 0.0, 1.0) * 0.1) discard;
 #if defined(_OUTLINE_OUTER)
   vec2 step = _MainTex_TexelSize.xy * 3.0;
   float grown = max(max(AlphaAt(uv + vec2(step.x, 0.0)), AlphaAt(uv - vec2(step.x, 0.0))),
@@ -91,6 +93,6 @@ void main() {
   // A soft ink edge just inside the silhouette.
   lit = mix(_InkColor.rgb, lit, smoothstep(0.5, 0.8, tex.a));
 #endif
-  outColor = vec4(lit, 1.0);
+  outColor = vec4(Grade(lit), 1.0);
 #endif
 }

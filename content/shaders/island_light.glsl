@@ -30,6 +30,14 @@ vec3 SunToward() {
                                                : normalize(vec3(0.62, 0.72, 0.3));
 }
 
+// The sun as it lights the island: near the horizon it is lifted a little, so that a low dawn sun
+// gilds the tops and the faces turned to it instead of only grazing them.
+vec3 SunLighting() {
+  vec3 sun = SunToward();
+  float low = 1.0 - smoothstep(0.0, 0.4, sun.y);
+  return sun.y < -0.05 ? sun : normalize(sun + vec3(0.0, 0.45, 0.0) * low);
+}
+
 vec3 SunColor() {
   vec3 up = HasLight() ? _UpSunColor.rgb : vec3(1.0, 0.95, 0.86);
   vec3 side = HasLight() ? _SideSunColor.rgb : vec3(1.0, 0.86, 0.7);
@@ -99,7 +107,7 @@ vec2 Paint(vec3 world) {
 // sky from above where they are open. Never black.
 vec3 IslandLight(vec3 albedo, vec3 normal, vec3 world) {
   vec2 corner = CornerLight(world, normal);
-  vec3 sun = SunToward();
+  vec3 sun = SunLighting();
   // Below the horizon a cold moon stands opposite, so that night keeps the island's shape.
   bool night = sun.y < -0.05;
   vec3 toward = night ? normalize(vec3(-sun.x, -sun.y, 0.35)) : sun;
@@ -119,13 +127,21 @@ vec3 IslandLight(vec3 albedo, vec3 normal, vec3 world) {
 // The plain painted light of things that stand on the island without a place in its volumes, such
 // as tufts, trees, smoke and falling water: a soft turn towards the sun and a little sky from above.
 vec3 PaintedLight(vec3 albedo, vec3 normal) {
-  float wrapped = clamp(dot(normal, SunToward()) * 0.6 + 0.4, 0.0, 1.0);
+  float wrapped = clamp(dot(normal, SunLighting()) * 0.6 + 0.4, 0.0, 1.0);
   vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.5 + 0.5 * normal.y);
   return albedo * (ambient * 0.75 + SunColor() * wrapped * 0.5);
 }
 
-// Haze from the ring's inner radius to its outer one, and beyond.
+// The colour of the hour and the weather: fuller on a clear day, greyer under cloud and at night.
+vec3 Grade(vec3 color) {
+  float saturation = _CloudCoverage.y > 0.0 ? _CloudCoverage.y : 1.0;
+  float grey = dot(color, vec3(0.3, 0.59, 0.11));
+  return max(mix(vec3(grey), color, saturation), vec3(0.0));
+}
+
+// Haze from the ring's inner radius to its outer one, and beyond, over the graded colour.
 vec3 Haze(vec3 color, vec3 world) {
+  color = Grade(color);
   float inner = _FogMaxRad > 0.0 ? _FogMinRad : 6.0;
   float outer = _FogMaxRad > 0.0 ? _FogMaxRad : 14.0;
   float haze = smoothstep(inner, outer * 1.6, length(world.xz));

@@ -51,12 +51,29 @@ vec3 Turf(vec3 kit) {
   if (!HasStyle()) return kit;
   // Patches a little ahead of and behind the season, so the turf is never one flat colour.
   float spot = Noise(world.xz * 0.9) * 0.6 + Noise(world.xz * 3.1) * 0.4;
-  float season = fract(_Year) + (spot - 0.5) * 0.14;
+  float season = fract(_Year) + (spot - 0.5) * 0.2;
   vec3 style = texture(_TurfTex, vec2(clamp(season, 0.01, 0.99), 0.5)).rgb;
-  return kit / kTurf * mix(_TurfColor.rgb, style, 0.7);
+  // Broad swells of lighter and darker sward, as grazed and sheltered ground differ.
+  float sward = 0.94 + Noise(world.xz * 0.45 + 7.3) * 0.12;
+  return kit / kTurf * mix(_TurfColor.rgb, style, 0.7) * sward;
 }
 
-vec3 Stone(vec3 kit) {
+float Hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
+
+// Courses of stone: a band for each course, its height wobbling along the wall, with a dark seam
+// between courses, so that the cliffs read as layered rock rather than one smear.
+const float kCourse = 0.19;
+
+float Courses(vec3 p, out float seam) {
+  float wobble = (Noise(p.xz * 1.7 + p.y) - 0.5) * 0.09 + (Noise(p.xz * 6.0) - 0.5) * 0.03;
+  float h = (p.y + wobble) / kCourse;
+  float course = floor(h);
+  float within = fract(h);
+  seam = smoothstep(0.1, 0.0, within) + smoothstep(0.9, 1.0, within) * 0.6;
+  return Hash(vec3(course, floor(p.x * 0.7 + course * 3.1), floor(p.z * 0.7 - course)));
+}
+
+vec3 Stone(vec3 kit, vec3 n, vec3 face) {
   // The cliff strip runs up the island, a steady band for each layer with chipped stone between.
   vec4 strip = texture(_CliffTex, vec2(0.5, clamp((world.y + 0.7) * 0.1, 0.0, 1.0)));
   float light = _CliffParams.x > 0.0 ? _CliffParams.w : 0.7;
@@ -64,9 +81,40 @@ vec3 Stone(vec3 kit) {
   light = mix(_CliffParams.x, _CliffParams.y, strip.r);
 #endif
   light += (strip.g - 0.5) * 0.2 - strip.b * 0.08;
-  if (!HasStyle()) return kit * (0.75 + light * 0.35);
-  vec3 stone = texture(_StoneTex, vec2(clamp(1.0 - light, 0.01, 0.99), 0.5)).rgb;
-  return kit / kStone * stone;
+  float seam;
+  float course = Courses(world, seam);
+  // Courses alternate in shade; faces that look up are weathered pale; chips differ face by face.
+  light += (course - 0.5) * 0.3 + 0.12;
+  float up = smoothstep(0.3, 0.9, face.y);
+  light -= up * 0.22;
+  light += (Hash(floor(face * 6.0)) - 0.5) * mix(0.16, 0.4, up);
+  // The foot of a sea cliff is dark and wet where the water washes it.
+  float wet = smoothstep(0.12, -0.08, world.y);
+  light -= wet * 0.35;
+  vec3 stone;
+  if (!HasStyle()) {
+    stone = kit * (0.75 + light * 0.35);
+  } else {
+    stone = kit / kStone * texture(_StoneTex, vec2(clamp(1.0 - light, 0.01, 0.99), 0.5)).rgb;
+  }
+  stone *= 1.0 - seam * 0.28 * (1.0 - up);
+  // Moss and lichen on the rocks' tops, so that a crag reads as weathered stone.
+  float moss = up * smoothstep(0.38, 0.62, Noise(world.xz * 4.3) * 0.7 + Noise(world.xz * 11.0) * 0.3);
+  vec3 mossColor = HasStyle() ? _TurfColor.rgb * 0.8 : kTurf * 0.8;
+  stone = mix(stone, mossColor, moss * 0.65);
+  // A thin line of weed just above the water.
+  float weed = smoothstep(0.06, 0.0, abs(world.y + 0.04)) * 0.5;
+  return mix(stone, stone * vec3(0.55, 0.62, 0.45), weed);
+}
+
+// Sand that darkens as it nears the water, and a line of foam where the water laps it.
+vec3 Sand(vec3 sand) {
+  float wet = smoothstep(-0.01, -0.085, world.y);
+  sand = mix(sand, sand * vec3(0.72, 0.7, 0.66), wet);
+  float t = _Time;
+  float lap = -0.098 + 0.008 * sin(t * 1.3 + Noise(world.xz * 2.0) * 6.0);
+  float foam = smoothstep(0.012, 0.0, abs(world.y - lap));
+  return mix(sand, vec3(0.945, 0.957, 0.933), foam * 0.85);
 }
 
 void main() {
@@ -89,8 +137,8 @@ void main() {
   } else {
     // Sand and stone share the rock's paint; the kit's colour tells them apart.
     float sand = 1.0 - clamp(length(kit - kSand) * 5.0, 0.0, 1.0);
-    vec3 sandStyle = HasStyle() ? kit / kSand * _SandColor.rgb : kit;
-    albedo = mix(Stone(kit), sandStyle, sand);
+    vec3 sandStyle = Sand(HasStyle() ? kit / kSand * _SandColor.rgb : kit);
+    albedo = mix(Stone(kit, n, face), sandStyle, sand);
   }
   vec2 paint = Paint(world);
   albedo *= 1.0 - paint.x * 0.75;

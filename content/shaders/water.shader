@@ -29,12 +29,16 @@ void main() {
   vec3 deep = styled ? _SeaColor.rgb : _DeepColor.rgb;
   vec3 shallow = styled ? texture(_SeaTex, vec2(0.97, 0.5)).rgb : _ShallowColor.rgb;
   vec3 sea = mix(deep, shallow, smoothstep(0.15, 1.0, coast));
-  // Two rings of foam that swell and ebb along the shore.
+  // A line of foam against the shore, broken by the swell, and a ring beyond it that breathes.
   float t = _UnscaledTime + _Time;
   float breathe = 0.5 + 0.5 * sin(t * 1.3);
-  float ring = smoothstep(0.9 - 0.05 * breathe, 0.98, coast);
-  float outer = smoothstep(0.06, 0.0, abs(coast - (0.62 + 0.08 * breathe))) * 0.45;
-  sea = mix(sea, _FoamColor.rgb, clamp(ring * 0.9 + outer, 0.0, 1.0));
+  float broken = 0.75 + 0.25 * sin(world.x * 9.0 + world.z * 7.0 + t * 0.8);
+  float line = smoothstep(0.93 - 0.03 * breathe, 0.985, coast) * broken;
+  float outer = smoothstep(0.05, 0.0, abs(coast - (0.66 + 0.08 * breathe))) * 0.4 * broken;
+  // Light ripples catch the sky over the shallows.
+  float ripple = smoothstep(0.92, 1.0, sin(world.x * 5.0 - world.z * 3.0 + t * 0.6)) * coast * 0.08;
+  sea += ripple;
+  sea = mix(sea, _FoamColor.rgb, clamp(line + outer, 0.0, 1.0));
   vec2 corner = CornerLight(world, vec3(0.0, 1.0, 0.0));
   vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.9);
   vec3 sun = SunToward();

@@ -11,6 +11,7 @@
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/campaign/level_state_object_references.h"
+#include "game/campaigngen/assignment/level_assigners.h"
 #include "game/campaigngen/level_sprite_baker.h"
 #include "game/foundation/pools/mesh_pool.h"
 #include "game/foundation/threads/thread_worker.h"
@@ -73,6 +74,24 @@ std::string BreakText(std::string_view reason, const MultiWave& wave, const Isla
   return text + ")";
 }
 
+/// The plants that the campaign's assigners give a level of the tile set `tiles`, made known by
+/// name as the assigners make them known at game set-up.
+std::vector<LevelObjectReference> TilePlants(const std::string& tiles) {
+  std::vector<LevelObjectReference> plants;
+  const Ref<SceneObject> assignment = Assets::FindTemplate("LevelAssignment");
+  if (!assignment) return plants;
+  for (const Ref<LevelStringAssigner>& tileSet :
+       assignment->GetComponentsInChildren<LevelStringAssigner>(Inactive::Include)) {
+    if (tileSet->key != LevelObjectReference::Key::Tiles || tileSet->toAssign != tiles) continue;
+    for (const Ref<LevelObjectsAssigner>& assigner :
+         tileSet->GetComponents<LevelObjectsAssigner>()) {
+      assigner->OnGameAwake();
+      for (const LevelObjectReference& plant : assigner->GetAssignments()) plants.push_back(plant);
+    }
+  }
+  return plants;
+}
+
 }  // namespace
 
 struct IslandTrial::Parts {
@@ -96,7 +115,7 @@ IslandTrial::IslandTrial(const Level& level) : parts(std::make_unique<Parts>()) 
   };
   const auto woods = [&](const std::function<void(LevelObjectReference::Key, const char*)>& each) {
     each(LevelObjectReference::Key::Forest, "Pines");
-    for (const char* grass : {"Meadow", "WinterTufts", "Gorse"}) {
+    for (const char* grass : {"SummerTufts", "WinterTufts", "Gorse"}) {
       each(LevelObjectReference::Key::Grass, grass);
     }
   };
@@ -113,8 +132,13 @@ IslandTrial::IslandTrial(const Level& level) : parts(std::make_unique<Parts>()) 
     state->height = static_cast<uint8_t>(level.size.y);
     state->coinTarget = static_cast<uint8_t>(level.coinTarget);
     if (level.church) state->checkpointState = LevelState::CheckpointState::Available;
-    if (!level.tiles.empty())
+    if (!level.tiles.empty()) {
       state->objectReferences.emplace_back(LevelObjectReference::Key::Tiles, level.tiles);
+      // A tile set brings its own plants, as the campaign's assigners give them.
+      for (const LevelObjectReference& plant : TilePlants(level.tiles)) {
+        state->objectReferences.push_back(plant);
+      }
+    }
     woods([&](LevelObjectReference::Key key, const char* name) {
       state->objectReferences.emplace_back(key, name);
     });

@@ -1,6 +1,8 @@
 #include "lab/islands_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "lab/verb.h"
 
@@ -31,6 +33,19 @@ Vec3Int ParseSize(std::string_view text) {
                                  O::kMaxWidth, O::kMinHeight, O::kMaxHeight));
   }
   return {width, height, width};
+}
+
+/// A picture's size in pixels, written WxH.
+Vec2Int ParsePictureSize(std::string_view text) {
+  constexpr int kMin = 64, kMax = 4096;
+  const size_t cross = text.find('x');
+  if (cross == std::string_view::npos) throw UsageError("a picture's size is written WxH");
+  const Vec2Int size{ParseNumber<int>(text.substr(0, cross), "a picture's width"),
+                     ParseNumber<int>(text.substr(cross + 1), "a picture's height")};
+  if (size.x < kMin || size.x > kMax || size.y < kMin || size.y > kMax) {
+    throw UsageError(fmt::format("pictures are {} to {} pixels a side", kMin, kMax));
+  }
+  return size;
 }
 
 ForcedWeather ParseWeather(std::string_view text) {
@@ -64,6 +79,8 @@ IslandsOptions IslandsOptions::Parse(std::span<const std::string> arguments) {
       options.size = ParseSize(value);
     } else if (flag == "--shots") {
       options.shots = value;
+    } else if (flag == "--shot-size") {
+      options.shotSize = ParsePictureSize(value);
     } else if (flag == "--tiles") {
       options.tiles = value;
     } else if (flag == "--sheet") {
@@ -96,6 +113,16 @@ Vec3Int IslandsOptions::SizeOf(int index) const {
   const int step = index % kSizes;
   const int width = kMinWidth + step % kWidths;
   return {width, kMinHeight + step / kWidths, width};
+}
+
+std::string IslandsOptions::TilesOf(int index) const {
+  std::vector<std::string> names;
+  for (size_t start = 0; start <= tiles.size();) {
+    const size_t comma = std::min(tiles.find(',', start), tiles.size());
+    names.push_back(tiles.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return names[static_cast<size_t>(index) % names.size()];
 }
 
 }  // namespace lab

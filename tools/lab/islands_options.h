@@ -21,8 +21,11 @@ struct IslandsOptions {
   std::optional<engine::Vec3Int> size;  ///< Else each island takes the next of every size in turn.
   bool church = false;
   bool check = false;  ///< Proves each island walkable and uncracked, and sums the run up.
-  std::string tiles;   ///< The tile set that picks the islands' style; none keeps the plain kit.
+  /// The tile sets that pick the islands' styles, separated by commas and taken in turn; none
+  /// keeps the plain kit.
+  std::string tiles;
   std::optional<std::filesystem::path> shots;  ///< A picture of each island goes here.
+  engine::Vec2Int shotSize{1600, 1000};        ///< Of each of those pictures, in pixels.
   std::optional<std::filesystem::path> sheet;  ///< One picture of them all goes here.
   float hour = 10;                             ///< Of the environment's clock, 0 to 24.
   int month = 6;                               ///< 1 to 12; the weather of the season follows.
@@ -35,6 +38,8 @@ struct IslandsOptions {
 
   /// The size of the island at `index` of the run.
   engine::Vec3Int SizeOf(int index) const;
+  /// The tile set of the island at `index` of the run.
+  std::string TilesOf(int index) const;
   bool Draws() const { return shots || sheet; }
 };
 

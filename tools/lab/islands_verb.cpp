@@ -20,6 +20,7 @@
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/render/island/island_style.h"
 #include "game/world/environment/environment_manager.h"
 #include "game/world/environment/world_weather.h"
 #include "lab/campaigns.h"
@@ -40,15 +41,13 @@ using namespace skerwind;
 /// one never repeat those of the next.
 constexpr int kSeedSpacing = 43271;
 
-/// The size of a full picture of an island.
-constexpr Vec2Int kShotSize{1600, 1000};
 /// A tile of the contact sheet, six of which make a sheet 1920 wide. Each is drawn at twice its
 /// size and scaled down, which smooths its edges.
 constexpr Vec2Int kTileSize{315, 216};
 constexpr int kTileSupersampling = 2;
 /// How far the camera stands, in island widths and heights; a tile is seen closer.
-constexpr float kShotDistance = 1.25f;
-constexpr float kTileDistance = 1.05f;
+constexpr float kShotDistance = 1.05f;
+constexpr float kTileDistance = 0.9f;
 /// Frames the sky runs before a picture, so that the light is published and rain and snow fall.
 constexpr int kSkyFrames = 20;
 
@@ -64,9 +63,19 @@ class Sky {
     manager->yearWithoutCampaign = year;
     manager->BeginLevel();
     if (options.weather) Force(*options.weather);
+    // Known by name to the levels whose tile sets name them, as in the island's play scene.
+    styles = Instantiate(Assets::FindTemplate("IslandStyles"));
   }
   ~Sky() {
     if (manager) Destroy(manager->sceneObject);
+    if (styles) Destroy(styles);
+  }
+
+  /// Dresses the island in the style that its tile set names, as a level's set-up does.
+  void Style(const std::string& tiles) {
+    if (!tiles.empty() && !IslandStyle2::ApplyStyle(tiles, manager->yearWithoutCampaign)) {
+      throw UsageError(fmt::format("no island style is called {}", tiles));
+    }
   }
   Sky(const Sky&) = delete;
   Sky& operator=(const Sky&) = delete;
@@ -89,6 +98,7 @@ class Sky {
   }
 
   Ref<EnvironmentManager> manager;
+  Ref<SceneObject> styles;
 };
 
 /// The open sea beyond the island's water, lit as the sea shader lights it at this hour.
@@ -113,7 +123,9 @@ Image Shoot(Vec3Int size, Vec2Int pictureSize, float distance, int& drawCalls) {
   camera->fieldOfView = 30;
   camera->farClip = 200;
   const float reach = static_cast<float>(size.x) * 1.55f + static_cast<float>(size.y);
-  const Vec3 centre(0, static_cast<float>(size.y) * 0.35f, 0);
+  // A little towards the camera from the island's middle, which keeps its near cliffs in frame.
+  const float near = static_cast<float>(size.x) * -0.1f;
+  const Vec3 centre(near, static_cast<float>(size.y) * 0.35f, near);
   camera->transform->SetPosition(centre + Vec3(-0.62f, 0.78f, -0.62f) * reach * distance);
   camera->transform->LookAt(centre);
   for (int i = 0; i < kSkyFrames; ++i) World::RunFrame(1.0f / 30);
@@ -165,7 +177,7 @@ std::vector<Job> SizeJobs(const IslandsOptions& options) {
                               .minimumBeach = static_cast<float>(size.x) - 3.0f,
                               .coinTarget = size.x,
                               .church = options.church,
-                              .tiles = options.tiles},
+                              .tiles = options.TilesOf(i)},
                     .seed = seed});
   }
   return jobs;
@@ -283,9 +295,11 @@ int Islands(std::span<const std::string> arguments) {
       summary.maxAttempts = std::max(summary.maxAttempts, result.attempts);
     }
     int drawCalls = 0;
+    if (sky) sky->Style(job.level.tiles);
     if (options.shots) {
       const std::string name = fmt::format("island-{}-{}x{}", seed, size.x, size.y);
-      Shoot(size, kShotSize, kShotDistance, drawCalls).SavePng(*options.shots / (name + ".png"));
+      Shoot(size, options.shotSize, kShotDistance, drawCalls)
+          .SavePng(*options.shots / (name + ".png"));
       // The level's atlas, as the campaign map cuts its picture from it.
       result.thumbnail.SavePng(*options.shots / (name + "-atlas.png"));
     }
@@ -322,14 +336,17 @@ int Islands(std::span<const std::string> arguments) {
 
 const RegisterVerb kVerb(
     {"islands",
-     "[--seed S] [--count N] [--size WxH] [--church] [--tiles NAME] [--check] [--shots DIR] "
-     "[--sheet FILE.png] [--hour H] [--month M] [--weather clear|rain|snow] [--campaign SEED]",
+     "[--seed S] [--count N] [--size WxH] [--church] [--tiles NAME,...] [--check] [--shots DIR] "
+     "[--shot-size WxH] [--sheet FILE.png] [--hour H] [--month M] [--weather clear|rain|snow] "
+     "[--campaign SEED]",
      "Builds and enters N islands with seeds S, S + 43271 and so on, of size WxH or of each\n"
-     "size in turn, with the church when asked and the tile set NAME (Meadow, Heath, Skerry or\n"
-     "Cliffs), as a campaign's levels are built, and prints\n"
+     "size in turn, with the church when asked and the tile sets NAME (Meadow, Heath, Skerry or\n"
+     "Cliffs; several, separated by commas, are taken in turn), as a campaign's levels are\n"
+     "built, and prints\n"
      "for each its seed, size, solver attempts, rebuilds, solving and building time, spots,\n"
      "beach, houses, coins and the digest of its layout and walkable mesh. --shots draws each\n"
-     "entered island into DIR as a picture, and --sheet all of them into one picture, six to a\n"
+     "entered island into DIR as a picture (of --shot-size WxH pixels, 1600x1000 unless asked),\n"
+     "and --sheet all of them into one picture, six to a\n"
      "row, each with its size and seed. The pictures are lit at hour H (0 to 24, 10 unless\n"
      "asked) of month M (1 to 12, 6 unless asked), whose season draws the weather unless\n"
      "--weather forces a clear sky, rain or lying and falling snow. --check walks the walkable\n"

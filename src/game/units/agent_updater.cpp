@@ -89,8 +89,11 @@ void AgentUpdater::EndThread() {
 
 void AgentUpdater::SyncedThreadedUpdate() {
   workerThreadWait.Wait();
-  while (threadContinue) {
+  while (true) {
+    // Clear the wake-up before asking whether to stop: the signal of an ending that came between
+    // the two would otherwise be cleared unseen, and the worker would wait for ever.
     workerThreadWait.Reset();
+    if (!threadContinue) break;
     try {
       Physics(set);
     } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <limits>
+#include <set>
 
 #include "engine/canvas/rect_transform.h"
 #include "engine/content/assets.h"
@@ -13,9 +14,12 @@
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
+#include "game/campaign/level_state_object_references.h"
+#include "game/campaigngen/assignment/level_assigners.h"
 #include "game/campaigngen/difficulty/campaign_difficulty_settings.h"
 #include "game/campaigngen/graph/graph_generator.h"
 #include "game/campaigngen/graph/proto_campaign.h"
+#include "game/islandgen/forest/forest_def.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/squads/raiders/viking_reference.h"
 #include "game/world/ships/longship.h"
@@ -255,6 +259,43 @@ TEST_F(CampaignTest, TheConsoleUnlocksTheEarliestLockedNeighbourFirst) {
   const int seed = campaign->levels.back()->LevelStateRecord()->seed;
   CampaignManager::ReseedAllLevels();
   EXPECT_EQ(campaign->levels.back()->LevelStateRecord()->seed, seed + 1);
+}
+
+TEST_F(CampaignTest, ALevelsPlantsAreForestsOfItsTileSet) {
+  // The names become known as in the game: the assigners' objects at set-up, then the styles of
+  // the island's play scene.
+  for (const Ref<LevelObjectsAssigner>& assigner :
+       Assets::Template("LevelAssignment")
+           ->GetComponentsInChildren<LevelObjectsAssigner>(Inactive::Include)) {
+    assigner->OnGameAwake();
+  }
+  ASSERT_TRUE(Instantiate(Assets::FindTemplate("IslandStyles")));
+  maker.Make(3, Difficulty::Normal);
+  const Ref<Campaign> campaign = CampaignManager::Instance()->GetCampaign();
+  std::set<std::string> tileSets;
+  for (const Ref<LevelNode>& node : campaign->levels) {
+    const LevelState& level = *node->LevelStateRecord();
+    SCOPED_TRACE(fmt::format("level {}", node->Index()));
+    using Key = LevelObjectReference::Key;
+    // Every plant the level names is a forest, and its tile set's name is not taken by one, or
+    // the names would lead the planter and the style to each other's objects.
+    for (const Key key : {Key::Forest, Key::Grass}) {
+      std::vector<Ref<ForestDef>> forests;
+      LevelStateObjectReferences::GetReferencedObjects(level, key, forests);
+      EXPECT_EQ(forests.size(),
+                LevelStateObjectReferences::GetReferencedStrings(level, key).size());
+    }
+    const std::string tiles = LevelStateObjectReferences::GetReferencedString(level, Key::Tiles);
+    ASSERT_FALSE(tiles.empty());
+    tileSets.insert(tiles);
+    std::vector<Ref<ForestDef>> namedLikeTiles;
+    LevelStateObjectReferences::GetReferencedObjects(level, Key::Tiles, namedLikeTiles);
+    EXPECT_TRUE(namedLikeTiles.empty()) << tiles;
+    // Besides the campaign's woods and turf, the tile set's own plants.
+    EXPECT_GE(LevelStateObjectReferences::GetReferencedStrings(level, Key::Forest).size(), 2u);
+    EXPECT_GE(LevelStateObjectReferences::GetReferencedStrings(level, Key::Grass).size(), 4u);
+  }
+  EXPECT_GE(tileSets.size(), 2u);
 }
 
 TEST_F(CampaignTest, ALevelsBeachGrowsWithItsRaidAndStaysWithinItsIsland) {

@@ -40,6 +40,20 @@ TEST(IslandsOptions, ReadsTheSkyAndThePictures) {
   EXPECT_EQ(plain.SizeOf(7), Vec3Int(7, 2, 7));
   EXPECT_EQ(plain.SizeOf(23), Vec3Int(11, 4, 11));
   EXPECT_EQ(plain.SizeOf(24), Vec3Int(6, 1, 6));
+  EXPECT_EQ(plain.TilesOf(3), "");
+  EXPECT_EQ(plain.shotSize, Vec2Int(1600, 1000));
+}
+
+TEST(IslandsOptions, TakesTileSetsInTurnAndPicturesOfTheAskedSize) {
+  const IslandsOptions options =
+      Parse({"--tiles", "Meadow,Heath,Skerry", "--shots", "out", "--shot-size", "800x500"});
+  const struct {
+    int index;
+    const char* tiles;
+  } cases[] = {{0, "Meadow"}, {1, "Heath"}, {2, "Skerry"}, {3, "Meadow"}, {7, "Heath"}};
+  for (const auto& c : cases) EXPECT_EQ(options.TilesOf(c.index), c.tiles) << c.index;
+  EXPECT_EQ(options.shotSize, Vec2Int(800, 500));
+  EXPECT_EQ(Parse({"--tiles", "Cliffs"}).TilesOf(5), "Cliffs");
 }
 
 TEST(IslandsOptions, RefusesWhatItCannotUse) {
@@ -55,6 +69,8 @@ TEST(IslandsOptions, RefusesWhatItCannotUse) {
       {{"--weather", "fog"}, "clear, rain or snow"},
       {{"--size", "12x2"}, "6 to 11 wide"},
       {{"--size", "8"}, "WxH"},
+      {{"--shot-size", "800"}, "WxH"},
+      {{"--shot-size", "8x5000"}, "64 to 4096 pixels"},
       {{"--count", "0"}, "at least 1"},
       {{"--sheet"}, "needs a value"},
       {{"--colour", "red"}, "knows no --colour"},

@@ -22,9 +22,8 @@ constexpr std::uint32_t kTimberDark = 0x35291F;
 constexpr std::uint32_t kTimberTop = 0x5C4A3D;
 constexpr std::uint32_t kThatch = 0xB98A4A;
 constexpr std::uint32_t kThatchUnder = 0x7D5B32;
+constexpr std::uint32_t kThatchDark = 0x9C7440;
 constexpr std::uint32_t kLimewash = 0xEFE6D2;
-constexpr std::uint32_t kTurf = 0x62793A;
-constexpr std::uint32_t kTurfUnder = 0x5A4733;
 constexpr std::uint32_t kStone = 0x8C6F55;
 constexpr std::uint32_t kStoneTop = 0x6B5443;
 constexpr std::uint32_t kDoor = 0x2B211B;
@@ -104,7 +103,7 @@ void HilltopHouse(Model& m) {
   const V3 min{-0.2f, 0.05f, -0.16f}, max{0.2f, 0.2f, 0.16f};
   m.Box(min, max, kTimber, kTimber);
   Front(m, 0, min.z, 0.05f, 0.12f);
-  m.GableRoof({0, 0, 0}, 0.245f, 0.205f, 0.19f, 0.45f, kTurf, kTurfUnder, kLimewash, 0.035f);
+  m.GableRoof({0, 0, 0}, 0.245f, 0.205f, 0.19f, 0.45f, kThatchDark, kThatchUnder, kTimber, 0.035f);
   Chimney(m, {-0.15f, 0.22f, 0.02f}, {-0.09f, 0.5f, 0.08f});
 }
 
@@ -121,7 +120,7 @@ void SeedHouse(Model& m) {
   Front(m, 0, min.z, 0.095f, 0);
   m.Box({-0.05f, 0, -0.24f}, {0.05f, 0.035f, -0.2f}, kTimber, kTimberTop);
   m.Box({-0.05f, 0, -0.2f}, {0.05f, 0.07f, -0.16f}, kTimber, kTimberTop);
-  m.GableRoof({0, 0, 0}, 0.215f, 0.205f, 0.22f, 0.5f, kTurf, kTurfUnder, kLimewash, 0.03f);
+  m.GableRoof({0, 0, 0}, 0.215f, 0.205f, 0.22f, 0.5f, kThatchDark, kThatchUnder, kLimewash, 0.03f);
   Chimney(m, {0.07f, 0.3f, 0.03f}, {0.12f, 0.53f, 0.08f});
 }
 

@@ -84,9 +84,10 @@ void Model::GableRoof(V3 c, float halfWidth, float halfDepth, float eave, float 
   const V3 down{0, -kThick, 0};
   const V3 f0{x0, eave, zf}, f1{x1, eave, zf}, b0{x0, eave, zb}, b1{x1, eave, zb};
   // Bands across each slope, a shade apart, as thatch and turf are laid in courses.
-  constexpr int kBands = 4;
+  constexpr int kBands = 5;
   const auto shade = [roof](int band) {
-    const float k = band % 2 ? 0.93f : 1.0f;
+    // The eaves' course is the darkest, weathered by the drip.
+    const float k = band == 0 ? 0.8f : band % 2 ? 0.9f : 1.0f;
     const auto channel = [&](int shift) {
       return static_cast<std::uint32_t>(static_cast<float>((roof >> shift) & 0xFF) * k) << shift;
     };
@@ -108,6 +109,9 @@ void Model::GableRoof(V3 c, float halfWidth, float halfDepth, float eave, float 
   Face({ridge0 + down, ridge0, f0, f0 + down}, under);
   Face({f1 + down, f1, ridge1, ridge1 + down}, under);
   Face({ridge1 + down, ridge1, b1, b1 + down}, under);
+  // A ridge bound down over both slopes.
+  Box({x0 - 0.008f, ridge - 0.022f, c.z - 0.03f}, {x1 + 0.008f, ridge + 0.012f, c.z + 0.03f}, under,
+      under);
   // The gables, a little in from the roof's ends.
   const float g0 = x0 + gableInset, g1 = x1 - gableInset;
   const float slope = (ridge - eave) / halfDepth;
