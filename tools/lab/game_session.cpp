@@ -78,7 +78,7 @@ void GameSession::Until(std::string_view what, const std::function<bool()>& done
   for (int frames = CeilToInt(seconds / kFrameSeconds); !done(); --frames) {
     if (frames <= 0) {
       const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started;
-      if (waited.count() > kRealPatienceSeconds) Fail("waited {} s in vain for {}", seconds, what);
+      if (waited.count() > realPatienceSeconds) Fail("waited {} s in vain for {}", seconds, what);
       // The game's time is up but the machine's is not: leave the workers the processor.
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

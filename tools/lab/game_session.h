@@ -36,7 +36,7 @@ class GameSession {
   void Step();
   void Wait(float seconds);
   /// Steps until `done`. Throws, naming `what`, when that takes more than `seconds` of game time
-  /// and more than kRealPatienceSeconds of real time: islands are built on threads of their own,
+  /// and more than `realPatienceSeconds` of real time: islands are built on threads of their own,
   /// which a busy machine may keep waiting for longer than the cheap frames of a loading screen
   /// last.
   void Until(std::string_view what, const std::function<bool()>& done,
@@ -44,6 +44,9 @@ class GameSession {
 
   /// The screen as it stands.
   engine::Image Shot();
+
+  /// How long `Until` waits in real time, once the game's time is up, for work on other threads.
+  float realPatienceSeconds = kRealPatienceSeconds;
 
   /// What has gone wrong so far: logged errors, and sound events and texts that content lacks.
   std::vector<std::string> Faults() const;

@@ -50,8 +50,9 @@ TEST(Boot, TheBootSceneBringsInTheMainSceneAndGoesAndTheTitleComesUp) {
   EXPECT_FALSE(loads.heroGeneration);
   ASSERT_TRUE(loads.credits && loads.modules && loads.campaignGeneration);
 
-  session.Wait(1);
-  EXPECT_EQ(loads.modules->Progress(), SceneLoad::kHeldProgress);
+  // Scenes load on a thread of their own, which a busy machine may keep waiting.
+  session.Until("the modules to be held",
+                [&] { return loads.modules->Progress() == SceneLoad::kHeldProgress; });
   ScenePreloader::Start();
   EXPECT_EQ(ScenePreloader::Loads().modules, loads.modules);
 
@@ -64,8 +65,7 @@ TEST(Boot, TheBootSceneBringsInTheMainSceneAndGoesAndTheTitleComesUp) {
   }
   EXPECT_THAT(released, ElementsAre(loads.modules, loads.islandGameplay, loads.upgrades,
                                     loads.campaignGameplay, loads.campaignGeneration));
-  session.Wait(0.2f);
-  EXPECT_EQ(ActiveScenes().size(), 8u);
+  session.Until("every scene", [] { return ActiveScenes().size() == 8u; });
   EXPECT_EQ(session.Finish(), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/events/pointer_event.h"
 #include "engine/canvas/text/text.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/gfx/image.h"
 #include "engine/host/window/mouse.h"
@@ -275,13 +276,25 @@ float ShareOfTheWay(Color32 from, Color32 midway, Color32 to) {
   return static_cast<float>(gone[widest]) / static_cast<float>(spans[widest]);
 }
 
+/// The stand-in for the menus starts a campaign, with a loading screen of its own, as soon as the
+/// title is up and the profile has been read on the storage's thread: keep it from the picture.
+void HoldTheStandInCampaign() {
+  for (const Ref<Transform>& transform : FindAll<Transform>(Inactive::Include)) {
+    if (transform->sceneObject->Name() == "Temporary Campaign")
+      transform->sceneObject->SetActive(false);
+  }
+}
+
 TEST(LoadingScreenPicture, ItFadesInOverTheTitleAndCoversItWithItsText) {
   lab::GameSession session;
   session.Boot();
   session.Until("the title", [] {
+    HoldTheStandInCampaign();
     const Ref<Stack> stack = Stack::Instance();
     return stack && stack->startState->sceneObject->IsActiveInHierarchy();
   });
+  // The boot screen stays over the title until the scenes that load on their own thread are in.
+  session.Until("the boot screen to go", [] { return !Scene::Find("Boot"); });
   session.Wait(1);
   const Image title = session.Shot();
   LoadingScreen::BeginLoadingPhase("Charting the skerries", {}, Just(Forever()));

@@ -61,6 +61,8 @@ TEST(LabScript, WaitsForAnObjectAndSavesTheScreen) {
   const std::filesystem::path file = folder.Path() / "title.png";
   Script("until Title Screen\nshot " + file.string(), "s").Run(session);
   EXPECT_EQ(Image::LoadPng(file), Image(1280, 720, kGreen));
+  // Nothing works on other threads here that waiting in real time could bring.
+  session.realPatienceSeconds = 0;
   EXPECT_THAT([&] { Script("\nuntil Never", "s").Run(session); },
               ThrowsMessage<std::runtime_error>(HasSubstr("s:2: 'until Never': waited")));
 }
