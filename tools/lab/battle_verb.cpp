@@ -146,7 +146,10 @@ std::unique_ptr<BattlePlayer> MakePlayer(const Options& options, int seed) {
 void Draw(GameSession& session, const Options& options, int seed, std::string_view moment,
           Outcome& outcome) {
   const Image picture = session.Shot();
-  outcome.drawCalls = std::max(outcome.drawCalls, Graphics::Counts().drawCalls);
+  const DrawCounts counts = Graphics::Counts();
+  outcome.drawCalls = std::max(outcome.drawCalls, counts.drawCalls);
+  Log::Info("The {} frame: {} draw calls, {} items, {} vertices", moment, counts.drawCalls,
+            counts.items, counts.vertices);
   if (options.shots)
     picture.SavePng(*options.shots /
                     fmt::format("battle-{}-{}-{}.png", seed, options.level, moment));
