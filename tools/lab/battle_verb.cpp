@@ -201,6 +201,12 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
         Storage::StorageNoneDirectory() + Profile::activeCampaignMeta->TargetFileName();
     outcome.saveBefore = FileSystem::Read(outcome.saveFile);
   }
+  if (const Ref<Island> island = manager->island(); island && island->levelNode) {
+    const LevelState& record = *island->levelNode->LevelStateRecord();
+    Log::Info("The island of level {}: seed {}, {} houses, {} coins, {} waves of {} bounty",
+              record.index, record.seed, record.houses ? record.houses->size() : 0,
+              record.coinCount, record.wavesCount, record.bountyPerWave);
+  }
   player->Begin(view);
   Draw(session, options, seed, "start", outcome);
   const Ref<EndOfLevel> end = manager->endOfLevel;
