@@ -87,12 +87,23 @@ class BotPlayer : public BattlePlayer {
     return hero ? hero->transform->Position() : squad.bounds.center;
   }
 
-  /// The raiders that are alive, on their ships or ashore.
+  /// The raiders that are alive, on their ships or ashore: each living squad, and any raider
+  /// still standing whose squad no longer counts as living, so that the last straggler is hunted
+  /// down too.
   static std::vector<Vec3> Threats(const BattleView& view) {
     std::vector<Vec3> found;
     if (!view.island->vikings) return found;
     for (const Ref<Squad>& squad : view.island->vikings->livingSquads) {
       if (squad && squad->Alive()) found.push_back(squad->bounds.center);
+    }
+    for (const Ref<Agent>& agent : view.island->vikings->agents) {
+      if (!agent || agent->IsDead()) continue;
+      const Ref<Squad> squad = agent->squad;
+      if (squad && squad->Alive() &&
+          std::ranges::find(view.island->vikings->livingSquads, squad) !=
+              view.island->vikings->livingSquads.end())
+        continue;
+      found.push_back(agent->transform->Position());
     }
     return found;
   }
