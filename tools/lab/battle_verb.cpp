@@ -247,7 +247,10 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
       break;
     }
     const bool running = IsOn(manager->states->running);
-    if (running && runningSince < 0) runningSince = Time::Now();
+    if (running && runningSince < 0) {
+      runningSince = Time::Now();
+      Log::Info("The raid begins at {:.3f} s of game time, frame {}", runningSince, Time::Frame());
+    }
     if (running && !drewMiddle && Time::Now() - runningSince > 60) {
       drewMiddle = true;
       const auto before = std::chrono::steady_clock::now();
