@@ -51,6 +51,8 @@ using namespace skerwind;
 constexpr float kLongestBattleSeconds = 1800;
 /// Real time after a won level's end at which its coins are drawn.
 constexpr float kCoinsSeconds = 1.5f;
+/// Game time after which the loading of a battle's level no longer moves it on.
+constexpr float kStillAfterSeconds = 60;
 /// Real time between a player's steps, in whole frames.
 constexpr float kStepSeconds = 0.1f;
 
@@ -183,9 +185,13 @@ void DescribeStandoff(const Ref<IslandGameplayManager>& manager) {
 Outcome Fight(GameSession& session, const Options& options, int seed) {
   Outcome outcome;
   Ref<IslandGameplayManager> manager;
+  // After its first minute, game time stands still until the level plays. Islands are built on
+  // threads, and however many frames they took, the level must start on the same game time (the
+  // next whole minute), or the fight would round its times otherwise and turn out otherwise.
   session.Until(
       "the level to be played",
       [&] {
+        Time::SetScale(Time::Now() < kStillAfterSeconds ? 1 : 0);
         manager = IslandGameplayManager::Instance();
         return manager && manager->island() && manager->island()->levelNode &&
                manager->island()->levelNode->Index() == options.level && manager->states &&
@@ -193,6 +199,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
                 IsOn(manager->states->tutorial) || IsOn(manager->states->running));
       },
       600);
+  Time::SetScale(1);
   Player hands(session);
   std::unique_ptr<BattlePlayer> player = MakePlayer(options, seed);
   BattleView view{session, hands, manager, manager->island(), Screen::Size()};
