@@ -51,6 +51,8 @@ using namespace skerwind;
 constexpr float kLongestBattleSeconds = 1800;
 /// Real time after a won level's end at which its coins are drawn.
 constexpr float kCoinsSeconds = 1.5f;
+/// Game time after which the loading of a battle's level no longer moves it on.
+constexpr float kStillAfterSeconds = 60;
 /// Real time between a player's steps, in whole frames.
 constexpr float kStepSeconds = 0.1f;
 
@@ -146,7 +148,10 @@ std::unique_ptr<BattlePlayer> MakePlayer(const Options& options, int seed) {
 void Draw(GameSession& session, const Options& options, int seed, std::string_view moment,
           Outcome& outcome) {
   const Image picture = session.Shot();
-  outcome.drawCalls = std::max(outcome.drawCalls, Graphics::Counts().drawCalls);
+  const DrawCounts counts = Graphics::Counts();
+  outcome.drawCalls = std::max(outcome.drawCalls, counts.drawCalls);
+  Log::Info("The {} frame: {} draw calls, {} items, {} vertices", moment, counts.drawCalls,
+            counts.items, counts.vertices);
   if (options.shots)
     picture.SavePng(*options.shots /
                     fmt::format("battle-{}-{}-{}.png", seed, options.level, moment));
@@ -180,9 +185,13 @@ void DescribeStandoff(const Ref<IslandGameplayManager>& manager) {
 Outcome Fight(GameSession& session, const Options& options, int seed) {
   Outcome outcome;
   Ref<IslandGameplayManager> manager;
+  // After its first minute, game time stands still until the level plays. Islands are built on
+  // threads, and however many frames they took, the level must start on the same game time (the
+  // next whole minute), or the fight would round its times otherwise and turn out otherwise.
   session.Until(
       "the level to be played",
       [&] {
+        Time::SetScale(Time::Now() < kStillAfterSeconds ? 1 : 0);
         manager = IslandGameplayManager::Instance();
         return manager && manager->island() && manager->island()->levelNode &&
                manager->island()->levelNode->Index() == options.level && manager->states &&
@@ -190,6 +199,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
                 IsOn(manager->states->tutorial) || IsOn(manager->states->running));
       },
       600);
+  Time::SetScale(1);
   Player hands(session);
   std::unique_ptr<BattlePlayer> player = MakePlayer(options, seed);
   BattleView view{session, hands, manager, manager->island(), Screen::Size()};
@@ -197,6 +207,12 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
     outcome.saveFile =
         Storage::StorageNoneDirectory() + Profile::activeCampaignMeta->TargetFileName();
     outcome.saveBefore = FileSystem::Read(outcome.saveFile);
+  }
+  if (const Ref<Island> island = manager->island(); island && island->levelNode) {
+    const LevelState& record = *island->levelNode->LevelStateRecord();
+    Log::Info("The island of level {}: seed {}, {} houses, {} coins, {} waves of {} bounty",
+              record.index, record.seed, record.houses ? record.houses->size() : 0,
+              record.coinCount, record.wavesCount, record.bountyPerWave);
   }
   player->Begin(view);
   Draw(session, options, seed, "start", outcome);
@@ -238,7 +254,10 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
       break;
     }
     const bool running = IsOn(manager->states->running);
-    if (running && runningSince < 0) runningSince = Time::Now();
+    if (running && runningSince < 0) {
+      runningSince = Time::Now();
+      Log::Info("The raid begins at {:.3f} s of game time, frame {}", runningSince, Time::Frame());
+    }
     if (running && !drewMiddle && Time::Now() - runningSince > 60) {
       drewMiddle = true;
       const auto before = std::chrono::steady_clock::now();

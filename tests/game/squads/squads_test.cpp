@@ -14,6 +14,7 @@
 #include "game/heroes/abilities/nav_spot_targetable_ability.h"
 #include "game/heroes/abilities/upgrade_component.h"
 #include "game/heroes/hero_definition.h"
+#include "game/input/level/draggable.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/navigation/spots/nav_spot.h"
@@ -199,6 +200,16 @@ TEST_F(SquadsTest, AnOrderedSquadWalksToItsNewSpotAndFreesTheOldOne) {
     const Vec3 facing = NavSpotFormationSquad::Facing(to->lookDir, order->navPos);
     EXPECT_LT(Distance(order->lookDir, facing), 1e-4f);
   }
+}
+
+TEST_F(SquadsTest, ASquadsHandleStandsWhereTheSquadIsSetUp) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(1);
+  ASSERT_EQ(squads.size(), 1u);
+  const Ref<Draggable> handle = squads[0]->GetComponentInChildren<Draggable>(Inactive::Include);
+  ASSERT_TRUE(handle);
+  EXPECT_TRUE(handle->squad == squads[0]);
+  ASSERT_FALSE(squads[0]->navPos.IsNull());
+  EXPECT_LT(Distance(handle->transform->Position(), squads[0]->navPos.Pos()), 1e-4f);
 }
 
 TEST_F(SquadsTest, AHeroThrownOffTheMeshHoldsNoSpotAndLogsNothing) {

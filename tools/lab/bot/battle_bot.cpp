@@ -37,6 +37,8 @@ class BotPlayer : public BattlePlayer {
     }
     orders.clear();
     pending = {};
+    lastRaiders = -1;
+    stalled = false;
   }
 
   void Step(BattleView& view) override {
@@ -49,6 +51,15 @@ class BotPlayer : public BattlePlayer {
     }
     const std::vector<Vec3> threats = Threats(view);
     if (threats.empty()) return;
+    // A fight that has stood still for a while wants a closer look: from then on squads also
+    // step onto spots beside their own.
+    const int raiders =
+        view.island->vikings ? static_cast<int>(view.island->vikings->agents.size()) : 0;
+    if (raiders != lastRaiders) {
+      lastRaiders = raiders;
+      lastChange = view.gameSeconds;
+    }
+    stalled = view.gameSeconds - lastChange > kStallSeconds;
     std::vector<Ref<EnglishSquad>> squads = selector->Squads();
     std::vector<bool> taken(threats.size(), false);
     // Squads and raiders pair off nearest first, so that two squads do not chase one landing
@@ -87,12 +98,23 @@ class BotPlayer : public BattlePlayer {
     return hero ? hero->transform->Position() : squad.bounds.center;
   }
 
-  /// The raiders that are alive, on their ships or ashore.
+  /// The raiders that are alive, on their ships or ashore: each living squad, and any raider
+  /// still standing whose squad no longer counts as living, so that the last straggler is hunted
+  /// down too.
   static std::vector<Vec3> Threats(const BattleView& view) {
     std::vector<Vec3> found;
     if (!view.island->vikings) return found;
     for (const Ref<Squad>& squad : view.island->vikings->livingSquads) {
       if (squad && squad->Alive()) found.push_back(squad->bounds.center);
+    }
+    for (const Ref<Agent>& agent : view.island->vikings->agents) {
+      if (!agent || agent->IsDead()) continue;
+      const Ref<Squad> squad = agent->squad;
+      if (squad && squad->Alive() &&
+          std::ranges::find(view.island->vikings->livingSquads, squad) !=
+              view.island->vikings->livingSquads.end())
+        continue;
+      found.push_back(agent->transform->Position());
     }
     return found;
   }
@@ -110,7 +132,7 @@ class BotPlayer : public BattlePlayer {
     const Ref<NavSpot> held = squad->GetHeroNavSpot();
     Order& last = orders[squad.Get()];
     if (held.Get() == spot || last.spot.Get() == spot) return false;
-    if (held && Distance(held->navPos.Pos(), spot->navPos.Pos()) < 0.8f) return false;
+    if (held && !stalled && Distance(held->navPos.Pos(), spot->navPos.Pos()) < 0.8f) return false;
     Vec2 at;
     if (!view.ToScreen(Where(*squad), at) || !OnScreen(view, at)) return false;
     if (selector.SelectedSquad() != squad) view.hands.Click(at, PointerButton::Left);
@@ -134,8 +156,14 @@ class BotPlayer : public BattlePlayer {
     return at.x > 8 && at.y > 8 && at.x < view.screenSize.x - 8 && at.y < view.screenSize.y - 8;
   }
 
+  /// Game seconds without a raider falling or landing after which the fight counts as stalled.
+  static constexpr float kStallSeconds = 30;
+
   std::map<const EnglishSquad*, Order> orders;
   Order pending;
+  int lastRaiders = -1;
+  float lastChange = 0;
+  bool stalled = false;
 };
 
 }  // namespace

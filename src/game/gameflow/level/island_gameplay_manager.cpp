@@ -200,6 +200,7 @@ void IslandGameplayManager::EnterLevel() {
   // Units keep their beats and projectiles their fixed steps on the game clock: started on a
   // whole minute, a level plays the same however long its loading took.
   Time::SkipToMultipleOf(kLevelClockStep);
+  Log::Info("The level plays from {:.0f} s of game time", Time::Now());
   if (WantsTutorial()) {
     if (states && states->root) states->root->SetActive(true);
     std::vector<std::shared_ptr<HeroDefinition>> heroes;
