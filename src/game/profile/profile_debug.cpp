@@ -1,11 +1,16 @@
 #include "game/profile/profile_debug.h"
 
 #include "engine/math/random.h"
+#include "game/campaign/level_state.h"
+#include "game/devtools/object_dumper.h"
 #include "game/foundation/access/resource_list.h"
+#include "game/heroes/hero_definition.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/profile/records/campaign_save_meta.h"
 #include "game/profile/records/user_save.h"
+#include "game/profile/records/user_settings.h"
 
 namespace skerwind::ProfileDebug {
 namespace {
@@ -119,6 +124,36 @@ bool AllowVeryHard() {
 
 void SetAllowVeryHard(bool allow) {
   CampaignCompletionForceMaxDifficulty(allow ? Difficulty::VeryHard : Difficulty::Hard);
+}
+
+template <class T>
+std::string DumpOf(const T& value) {
+  return ObjectDumper().Dump(value);
+}
+
+std::string DumpCampaignSave() { return DumpOf(Profile::campaign); }
+std::string DumpCampaignMeta() { return DumpOf(Profile::activeCampaignMeta); }
+std::string DumpUserSettings() { return DumpOf(Profile::userSettings); }
+std::string DumpCampaignStats() {
+  return Profile::campaign ? DumpOf(Profile::campaign->stats) : "<null>";
+}
+std::string DumpUserSave() { return DumpOf(Profile::userSave); }
+std::string DumpHeroSummaries() {
+  return Profile::campaign ? DumpOf(Profile::campaign->heroes) : "<null>";
+}
+std::string DumpLevelSummaries() {
+  return Profile::campaign ? DumpOf(Profile::campaign->levelStates) : "<null>";
+}
+std::string DumpHeroState(const Shared<HeroDefinition>& hero) { return DumpOf(hero); }
+std::string DumpLevelState(const Shared<LevelState>& level) { return DumpOf(level); }
+std::string DumpLevelSummary(const Shared<LevelState>& level) {
+  return level ? level->ToString() : "<null>";
+}
+std::string DumpMetaInventory() {
+  return Profile::userSave ? DumpOf(Profile::userSave->inventory) : "<null>";
+}
+void UserStats() {
+  if (Profile::userSave) DumpOf(Profile::userSave->stats);
 }
 
 }  // namespace skerwind::ProfileDebug

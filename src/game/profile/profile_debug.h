@@ -5,7 +5,9 @@
 
 namespace skerwind {
 
+class HeroDefinition;
 class HeroUpgradeDefinition;
+class LevelState;
 
 /// The profile's operations for developers, as a debug console would offer them. The game ships
 /// without a console, so only tests and the lab call them. They change the current campaign or the
@@ -42,6 +44,23 @@ void CampaignCompletionForceMaxDifficulty(Difficulty difficulty);
 bool AllowVeryHard();
 /// On offers very hard, off takes the offer back to hard.
 void SetAllowVeryHard(bool allow);
+
+/// The records as indented text, each "<null>" when there is none: the campaign, its header, the
+/// settings, the campaign's statistics, the user's record, the campaign's heroes and levels.
+std::string DumpCampaignSave();
+std::string DumpCampaignMeta();
+std::string DumpUserSettings();
+std::string DumpCampaignStats();
+std::string DumpUserSave();
+std::string DumpHeroSummaries();
+std::string DumpLevelSummaries();
+std::string DumpHeroState(const Shared<HeroDefinition>& hero);
+std::string DumpLevelState(const Shared<LevelState>& level);
+/// The level's own one-line text.
+std::string DumpLevelSummary(const Shared<LevelState>& level);
+std::string DumpMetaInventory();
+/// Dumps the user's statistics and drops the text, as the debug settings' entry does.
+void UserStats();
 
 }  // namespace ProfileDebug
 }  // namespace skerwind

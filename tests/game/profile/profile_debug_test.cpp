@@ -1,5 +1,6 @@
 #include "game/profile/profile_debug.h"
 #include "game/campaign/level_state.h"
+#include "game/devtools/object_dumper.h"
 #include "game/foundation/access/resource_list.h"
 #include "game/heroes/hero_debug.h"
 #include "game/heroes/hero_definition.h"
@@ -13,6 +14,33 @@ namespace skerwind {
 namespace {
 
 using namespace testing;
+
+struct DumpSample {
+  REFLECT(DumpSample);
+  int x = 5;
+  Shared<DumpSample> s;
+  std::vector<int> l{1, 2};
+  std::vector<float> empty;
+};
+DECLARE(DumpSample) { FIELDS(x, s, l, empty); }
+
+TEST(ObjectDumper, WritesAFieldALineAndListsTheirElementsOneLevelDeeper) {
+  EXPECT_EQ(ObjectDumper().Dump(DumpSample{}),
+            "\n    x : 5\n    s : <null>\n    l : \n        0 : 1\n        1 : 2"
+            "\n    empty : List`1 [empty]");
+  EXPECT_EQ(ObjectDumper().Dump(7), "7");
+  EXPECT_EQ(ObjectDumper().Dump(Shared<DumpSample>()), "<null>");
+
+  // A chain of records longer than the dump goes: the eleventh below the first prints as nothing.
+  auto first = std::make_shared<DumpSample>();
+  Shared<DumpSample> last = first;
+  for (int i = 0; i < 15; ++i) last = last->s = std::make_shared<DumpSample>();
+  const std::string text = ObjectDumper().Dump(first);
+  size_t shown = 0;
+  for (size_t at = text.find("x : 5"); at != std::string::npos; at = text.find("x : 5", at + 1))
+    ++shown;
+  EXPECT_EQ(shown, 11u);
+}
 
 class ProfileDebugTest : public ProfileTest {
  protected:
@@ -86,6 +114,15 @@ TEST_F(ProfileDebugTest, RecruitsHeroesAndLaysOneWhoDiesOnTheLastLevelPlayed) {
   EXPECT_EQ(hero.deathLevelId, 1);
   HeroDebug::SetConsoleAlive(hero, true);
   EXPECT_TRUE(hero.Alive());
+}
+
+TEST_F(ProfileDebugTest, DumpsTheProfilesRecords) {
+  Profile::campaign->coinBank = 321;
+  EXPECT_THAT(ProfileDebug::DumpCampaignSave(), HasSubstr("\n    coinBank : 321"));
+  EXPECT_THAT(ProfileDebug::DumpUserSave(), HasSubstr("\n    campaignCount : "));
+  EXPECT_THAT(ProfileDebug::DumpLevelSummaries(), HasSubstr("List`1 [empty]"));
+  Profile::campaign = nullptr;
+  EXPECT_EQ(ProfileDebug::DumpCampaignStats(), "<null>");
 }
 
 }  // namespace
