@@ -367,12 +367,5 @@ TEST_F(AbilityTest, EveryRaiderASquadFinishesCountsAsAKill) {
   DestroyNow(platform);
 }
 
-TEST_F(AbilityTest, WithoutASoundOfItsOwnAPurchaseSoundsAsAnyAbility) {
-  const auto plain = ResourceList<HeroUpgradeDefinition>::Get("Hero_Class_Archers");
-  ASSERT_TRUE(plain);
-  ASSERT_TRUE(plain->uiPurchaseAudioId.Name().empty());
-  EXPECT_EQ(plain->UiPurchaseAudioId().Name(), "UI/Upgrade/Ability");
-}
-
 }  // namespace
 }  // namespace skerwind

@@ -1,6 +1,6 @@
 #include "game/heroes/hero_definition.h"
-#include "game/foundation/access/resource_list.h"
 #include "engine/serial/serializer.h"
+#include "game/foundation/access/resource_list.h"
 #include "game/heroes/hero_definition_extensions.h"
 #include "game/heroes/hero_stats.h"
 #include "game/heroes/upgrades/hero_class_upgrade_definition.h"
@@ -74,6 +74,11 @@ name: Horn
 class: CornucopiaUpgradeDefinition
 upgradeType: ConsumableType
 levels: [{cost: 4}]
+---
+name: Bell
+class: HeroUpgradeDefinition
+upgradeType: ItemType
+uiPurchaseAudioId: UI/Upgrade/Item
 )");
   }
 
@@ -144,6 +149,11 @@ TEST_F(HeroDefinitionTest, TheGrailServesOnlyARecruitedHeroWhoHasDied) {
   ASSERT_TRUE(hero.TryPurchase(*Upgrade("Grail"), 0, coins));
   EXPECT_TRUE(hero.Alive());
   EXPECT_EQ(hero.deathLevelId, -1);
+}
+
+TEST_F(HeroDefinitionTest, WithoutASoundOfItsOwnAPurchaseSoundsAsAnyAbility) {
+  EXPECT_EQ(Upgrade("Potion")->UiPurchaseAudioId().Name(), "UI/Upgrade/Ability");
+  EXPECT_EQ(Upgrade("Bell")->UiPurchaseAudioId().Name(), "UI/Upgrade/Item");
 }
 
 TEST_F(HeroDefinitionTest, EachCornucopiaIsAnotherDeploymentEveryTurnForGood) {
