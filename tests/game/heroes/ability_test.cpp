@@ -1,14 +1,19 @@
 #include <gmock/gmock.h>
 
+#include "engine/content/assets.h"
 #include "engine/core/time.h"
+#include "game/foundation/access/resource_list.h"
 #include "game/foundation/animators/animated_state.h"
 #include "game/foundation/states/agent_state.h"
 #include "game/heroes/abilities/upgrade_component.h"
+#include "game/heroes/upgrades/hero_class_upgrade_definition.h"
 #include "game/heroes/upgrades/hero_traits.h"
 #include "game/hud/abilities/active_ability_button.h"
 #include "game/hud/notifications/island_ui_notification.h"
+#include "game/platform/core/base_platform_manager.h"
 #include "game/squads/player/english_pather.h"
 #include "game/squads/player/english_squad.h"
+#include "game/squads/player/squad_template.h"
 #include "game/squads/player/squad_upgrade_manager.h"
 #include "support/engine_test.h"
 
@@ -23,6 +28,22 @@ class TestAbility : public ActiveAbility {
   void EndNow() { OnEnded(); }
 };
 DECLARE(TestAbility) {}
+
+/// Counts the statistics that the game raises.
+class CountingPlatform : public BasePlatformManager {
+ public:
+  REFLECT(CountingPlatform, BasePlatformManager);
+
+  std::string GetKey() const override { return "PC"; }
+  std::string GetServerPlatformKey() const override { return "PC"; }
+  BaseUserInfo GetUserBaseInfo() const override { return {0, "PC", "PLAYER"}; }
+  void IncrementStatistic(std::string_view name, float amount) override {
+    raised[std::string(name)] += amount;
+  }
+
+  std::map<std::string, float> raised;
+};
+DECLARE(CountingPlatform) {}
 
 namespace {
 
@@ -300,6 +321,50 @@ TEST_F(AbilityTest, AnExtraChargeTraitAddsToLimitedAbilitiesOnly) {
   EXPECT_EQ(unlimited->chargesRemaining(), 0);
   EXPECT_FALSE(unlimited->hasLimitedCharges());
   EXPECT_FLOAT_EQ(unlimited->cooldownPeriod(), 15);
+}
+
+}  // namespace
+}  // namespace skerwind
+
+namespace skerwind {
+namespace {
+
+// The squad starts as levy and takes its class's own template, title, sounds and soldiers included.
+TEST_F(AbilityTest, AClassTurnsTheLevyIntoItsOwnSquad) {
+  struct Case {
+    const char* classDef;
+    const char* title;
+    const char* moveSound;
+  };
+  const Ref<SquadTemplate> militia =
+      Assets::FindTemplate("MilitiaSquad")->GetComponent<SquadTemplate>();
+  for (const Case& c : {Case{"Hero_Class_Swordsmen", "Swordsmen", "Sfx/English/Infantry/Move"},
+                        Case{"Hero_Class_Archers", "Archers", "Sfx/English/Archer/Move"},
+                        Case{"Hero_Class_Pikemen", "Pikemen", "Sfx/English/Pike/Move"}}) {
+    SCOPED_TRACE(c.classDef);
+    squad->SetSquadTemplate(militia);
+    const auto classDef = ResourceList<HeroUpgradeDefinition>::Get(c.classDef);
+    ASSERT_TRUE(classDef);
+    classDef->OnAppliedToSquad(*squad, 2);
+    ASSERT_TRUE(squad->squadTemplate);
+    EXPECT_EQ(squad->squadTemplate->title, c.title);
+    EXPECT_EQ(squad->squadTemplate->moveSound, c.moveSound);
+    EXPECT_GT(squad->squadTemplate->level, militia->level);
+    EXPECT_EQ(squad->level, 3);
+    const Ref<HeroClassUpgradeDefinition> trained = classDef.As<HeroClassUpgradeDefinition>();
+    ASSERT_TRUE(trained && squad->squadTemplate->agentPrefab);
+    EXPECT_EQ(squad->squadTemplate->agentPrefab->sceneObject, trained->minionAgentPrefab);
+    ASSERT_FALSE(squad->upgradeManager->upgrades.empty());
+    EXPECT_EQ(squad->upgradeManager->upgrades.back()->upgradeLevel, 2);
+  }
+}
+
+TEST_F(AbilityTest, EveryRaiderASquadFinishesCountsAsAKill) {
+  const Ref<CountingPlatform> platform = Make<CountingPlatform>();
+  squad->RegisterFinalKill(VikingType{}, 5);
+  squad->RegisterFinalKill(VikingType{}, 0);
+  EXPECT_EQ(platform->raised["STAT_KILLS"], 2);
+  DestroyNow(platform);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "game/heroes/hero_definition.h"
+#include "engine/serial/serializer.h"
 #include "game/foundation/access/resource_list.h"
 #include "game/heroes/hero_definition_extensions.h"
+#include "game/heroes/hero_stats.h"
 #include "game/heroes/upgrades/hero_class_upgrade_definition.h"
 #include "game/heroes/upgrades/squad_size_upgrade.h"
 #include "support/engine_test.h"
@@ -67,6 +69,16 @@ name: Potion
 class: HeroUpgradeDefinition
 upgradeType: ConsumableType
 levels: [{cost: 75}]
+---
+name: Horn
+class: CornucopiaUpgradeDefinition
+upgradeType: ConsumableType
+levels: [{cost: 4}]
+---
+name: Bell
+class: HeroUpgradeDefinition
+upgradeType: ItemType
+uiPurchaseAudioId: UI/Upgrade/Item
 )");
   }
 
@@ -137,6 +149,44 @@ TEST_F(HeroDefinitionTest, TheGrailServesOnlyARecruitedHeroWhoHasDied) {
   ASSERT_TRUE(hero.TryPurchase(*Upgrade("Grail"), 0, coins));
   EXPECT_TRUE(hero.Alive());
   EXPECT_EQ(hero.deathLevelId, -1);
+}
+
+TEST_F(HeroDefinitionTest, WithoutASoundOfItsOwnAPurchaseSoundsAsAnyAbility) {
+  EXPECT_EQ(Upgrade("Potion")->UiPurchaseAudioId().Name(), "UI/Upgrade/Ability");
+  EXPECT_EQ(Upgrade("Bell")->UiPurchaseAudioId().Name(), "UI/Upgrade/Item");
+}
+
+TEST_F(HeroDefinitionTest, EachCornucopiaIsAnotherDeploymentEveryTurnForGood) {
+  HeroDefinition hero(0);
+  hero.SetupHeroState(true, {}, {Upgrade("Spear"), 0}, {});
+  int coins = 8;
+  ASSERT_TRUE(hero.TryPurchase(*Upgrade("Horn"), 0, coins));
+  ASSERT_TRUE(hero.TryPurchase(*Upgrade("Horn"), 0, coins));
+  EXPECT_EQ(hero.maxUsesPerTurn, 3);
+  EXPECT_EQ(Deserialize<HeroDefinition>(Serialize(hero))->maxUsesPerTurn, 3);
+}
+
+// Older saves count fewer kinds of raider; a list from a later game keeps what it has.
+TEST_F(HeroDefinitionTest, KillsByKindAreReadToTheGamesKindsAndAMissingListStaysMissing) {
+  const auto reread = [](std::optional<std::vector<int>> kills) {
+    HeroStats stats;
+    stats.vikingTypesKilled = std::move(kills);
+    return Deserialize<HeroStats>(Serialize(stats));
+  };
+  const auto older = reread(std::vector<int>{1, 2, 3, 4, 5, 6});
+  ASSERT_TRUE(older->vikingTypesKilled);
+  EXPECT_EQ(*older->vikingTypesKilled, (std::vector<int>{1, 2, 3, 4, 5, 6, 0, 0}));
+  EXPECT_EQ(reread(std::vector<int>(10, 1))->vikingTypesKilled->size(), 10u);
+  const auto none = reread(std::nullopt);
+  EXPECT_FALSE(none->vikingTypesKilled);
+  EXPECT_EQ(none->GetVikingsKilled(VikingType::Archer), -1);
+  EXPECT_EQ(reread(std::vector<int>{})->GetVikingsKilled(VikingType::Archer), 0);
+
+  IHeroStats& blank = HeroStatsBlank::inst;
+  blank.Set(IHeroStats::Counter::VikingsKilled, 4);
+  blank.KilledViking(VikingType::Archer, 2);
+  EXPECT_EQ(blank.Get(IHeroStats::Counter::VikingsKilled), -1);
+  EXPECT_EQ(blank.GetVikingsKilled(), 0);
 }
 
 }  // namespace

@@ -34,6 +34,30 @@ TEST_F(DataStreamTest, LaysValuesOutBehindItsHeader) {
   EXPECT_EQ(reader.ReadSingle(), 1);
 }
 
+// A record clears and refills its writer each time: the header must come back as it was.
+TEST_F(DataStreamTest, ClearingKeepsTheBufferAndHeaderButNotTheData) {
+  DataWriter fresh(10);
+  EXPECT_EQ(*fresh.DataBuffer(), Bytes(16));
+  EXPECT_EQ(fresh.DataSize(), 0);
+  EXPECT_EQ(fresh.RawBufferPoint(), 6);
+  EXPECT_EQ(fresh.BufferPoint(), 0);
+
+  DataWriter writer(0);
+  writer.SetFlag(4);
+  writer.WriteInt32(7);
+  writer.WriteInt32(8);
+  writer.ClearStream();
+  EXPECT_EQ(writer.DataSize(), 6);
+  EXPECT_EQ(writer.RawBufferPoint(), 6);
+  EXPECT_EQ(*writer.DataBuffer(), (Bytes{0, 4, 6, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0}));
+  writer.SetBufferPoint(-5);
+  EXPECT_EQ(writer.RawBufferPoint(), 6);
+
+  DataStream bare;
+  bare.SetFlag(3);
+  EXPECT_EQ(*bare.DataBuffer(), (Bytes{0, 3, 0, 0, 0, 0}));
+}
+
 TEST_F(DataStreamTest, KeepsToTheByteOrderOfAStreamThatItTakesOver) {
   const auto foreign = BufferOf({255, 0, 0, 0, 0, 8, 1, 2});
   DataReader reader(foreign, false);

@@ -161,6 +161,14 @@ TEST_F(DeviceTest, FillsAndAnnouncesAUsersPicture) {
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("cannot download")));
 }
 
+TEST_F(DeviceTest, AConnectivityCheckWithoutAVerifierNeverCountsAsVerified) {
+  const auto verifier = Spawn("components: {InternetVerifier: }")->GetComponent<InternetVerifier>();
+  RunFrames(3);
+  EXPECT_FALSE(verifier->IsNetVerified());
+  verifier->ForceReverification();
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no reachability verifier")));
+}
+
 struct Keyboard : LightEffectManager {
   static Color ColourAt(unsigned x, unsigned y) {
     SetLightingEvent request;
@@ -191,6 +199,18 @@ TEST_F(DeviceTest, BlendsTheLightsOfEnabledEffectsByLayer) {
   Make<WeatherLight>()->snowIntensity = 1;
   EXPECT_THAT(Keyboard::ColourAt(2, 0), IsColour(kWhite.WithAlpha(0.1f)));
   EXPECT_THAT(Keyboard::ColourAt(2, 0), IsColour(kWhite.WithAlpha(0.2f)));
+}
+
+// Every house of the village finds its light, so its fire reaches the device.
+TEST_F(DeviceTest, EveryKindOfHouseCarriesTheLightOfItsFire) {
+  for (const char* kind : {"HouseSmall", "HouseLong", "HouseHilltop", "HouseSeed", "Church"}) {
+    SCOPED_TRACE(kind);
+    const Ref<SceneObject> made = Assets::FindTemplate(kind);
+    ASSERT_TRUE(made);
+    const auto light = made->GetComponentInChildren<HouseLight>(Inactive::Include);
+    ASSERT_TRUE(light);
+    EXPECT_EQ(light->ExplosionCol, kRed);
+  }
 }
 
 }  // namespace

@@ -95,6 +95,22 @@ TEST_F(PlatformGlue, ShowsTheNameTagOnlyOnceThePlatformIsReady) {
   EXPECT_EQ(object->GetComponentInChildren<Text>()->GetText(), "");
 }
 
+// A lab or test scene has no state stack, and content may forget a visibility: both only log.
+TEST_F(PlatformGlue, AMenuPartWithoutWhatItNeedsLogsRatherThanCrashes) {
+  StartPlatform();
+  Spawn("components: {ActiveUserMenuForcer: }");
+  PlatformEvents::MainUserState(false);
+  EXPECT_FALSE(CorePlatformUtils::IsTitleScreenActive());
+  EXPECT_THAT(TakeErrors(), Contains(HasSubstr("no title screen")));
+
+  const auto object = Spawn("children: [{name: Label, components: {Text: {text: Somebody}}}]");
+  const auto tag = object->AddComponent<MenuNameUI>();
+  EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no visibility")));
+  tag->SetEnabled(false);
+  tag->SetEnabled(true);
+  EXPECT_EQ(object->GetComponentInChildren<Text>()->GetText(), "") << "the name is still written";
+}
+
 TEST_F(PlatformGlue, ThePlainWindowTakesAClickOrATapWhileTheMenusAreBlocked) {
   platform::Random::SetGameBasedUI(ClassOf<GUISystemMessages>());
   const auto manager = Make<NonePlatformManager>();

@@ -156,6 +156,15 @@ TEST_F(CampaignLoad, RefusesACampaignThatIsDamagedForeignOfAnotherVersionOrOver)
        campaignOf([](CampaignSave& save) { save.heroes.at(0)->classUpgrade->level = -1; })},
       {"a difficulty the game lacks",
        campaignOf([](CampaignSave& save) { save.prefs.difficulty = static_cast<Difficulty>(9); })},
+      {"a day centuries away", campaignOf([](CampaignSave& save) { save.day = 1e9f; })},
+      {"a turn begun at no time", campaignOf([](CampaignSave& save) {
+         save.turnStartDay = std::numeric_limits<float>::infinity();
+       })},
+      {"weather from before time",
+       campaignOf([](CampaignSave& save) { save.weatherSystem.key1.time = -1e30f; })},
+      {"weather that runs backwards", campaignOf([](CampaignSave& save) {
+         save.weatherSystem.key0.time = save.weatherSystem.key1.time + 1;
+       })},
       {"an island too wide",
        campaignOf([](CampaignSave& save) { save.levelStates.at(0)->width = 255; })},
       {"an island of no height",

@@ -51,6 +51,18 @@ TEST(Calendar, PhasesAndSeasonsRoundHalfToEven) {
   EXPECT_FLOAT_EQ(late, 1 + 2.0f / 12);
 }
 
+// A month always indexes the monthly tables, whatever a year holds.
+TEST(Calendar, MonthsBeforeTheFirstYearOrOfNoTimeAreStillMonths) {
+  const std::pair<float, Month> months[] = {{-0.01f, Month::Dec},
+                                            {-0.1f, Month::Nov},
+                                            {-1.5f, Month::Jul},
+                                            {std::nanf(""), Month::Jan},
+                                            {-std::numeric_limits<float>::infinity(), Month::Jan}};
+  for (const auto& [value, month] : months) {
+    EXPECT_EQ(Year(value).GetMonth(), month) << value;
+  }
+}
+
 TEST(Calendar, MonthlyChancesFollowTheSeasonsFromDecember) {
   const MonthlyProbability chances(Vec4(0.7f, 0.2f, 0.1f, 0.7f));
   EXPECT_THAT(

@@ -160,6 +160,23 @@ TEST_F(Environment, NeverSnowsWithTheDefaultTemperatures) {
   }
 }
 
+// Keys a float step cannot move, or ones far behind the day, must not keep the level from starting.
+TEST_F(Environment, CatchesUpWithAnyDayInBoundedTime) {
+  struct Case {
+    float keyTime;
+    float day;
+  };
+  for (const Case& c : {Case{0, 1e9f}, Case{0, std::numeric_limits<float>::infinity()},
+                        Case{-1e30f, 3}, Case{0, 50}}) {
+    SCOPED_TRACE(testing::Message() << c.keyTime << " to " << c.day);
+    weather->weatherSystem.SetCurrent({.time = c.keyTime});
+    weather->SetDay(Year(0.5f), Day(c.day));
+    EXPECT_GE(weather->weatherSystem.key1.time, c.day);
+    EXPECT_LE(weather->weatherSystem.key0.time, c.day);
+  }
+  EXPECT_LT(weather->weatherSystem.key1.time, 54) << "a near day is reached key by key";
+}
+
 TEST_F(Environment, SwitchesSnowAndFrostOnlyWhenTheyChange) {
   weather->weatherSystem.SetCurrent({.time = manager->day, .snowCoverage = 0.5f, .temperature = 1});
   weather->Apply();

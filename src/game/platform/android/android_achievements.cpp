@@ -14,7 +14,12 @@ void LogReport(bool success) { Log::Info("Games service: achievement reported: {
 }  // namespace
 
 void AndroidAchievements::OnCreate() {
-  GetComponent<AndroidManager>()->OnGPGSConnected.Add(this, &AndroidAchievements::LoadAchievements);
+  _manager = GetComponent<AndroidManager>();
+  if (_manager) _manager->OnGPGSConnected.Add(this, &AndroidAchievements::LoadAchievements);
+}
+
+void AndroidAchievements::OnDestroy() {
+  if (_manager) _manager->OnGPGSConnected.Remove(this, &AndroidAchievements::LoadAchievements);
 }
 
 void AndroidAchievements::LoadAchievements() {

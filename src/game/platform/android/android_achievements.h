@@ -9,6 +9,8 @@
 
 namespace skerwind {
 
+class AndroidManager;
+
 /// The Android manager's achievements, kept by the games service alone: one that is earned while
 /// signed out is lost.
 class AndroidAchievements final : public Component {
@@ -21,12 +23,14 @@ class AndroidAchievements final : public Component {
   void ShowAchievementsUI();
 
   void OnCreate() override;
+  void OnDestroy() override;
 
  private:
   void LoadAchievements();
   void Append(const std::vector<GamesClient::Achievement>& loaded);
 
   std::vector<GamesClient::Achievement> achievements;
+  Ref<AndroidManager> _manager;
 };
 
 }  // namespace skerwind

@@ -7,6 +7,8 @@
 
 namespace skerwind {
 
+class AndroidManager;
+
 /// The Android manager's statistics. The games service keeps none, so values go nowhere.
 class AndroidStatistics final : public Component {
  public:
@@ -18,6 +20,15 @@ class AndroidStatistics final : public Component {
 
   /// The player's statistics have arrived, so the profile need not wait for them any longer.
   void UserRetrieveListener_OnReturn(bool success);
+
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  /// Signing in brings the service's statistics, of which there are none to take.
+  void OnConnected() {}
+
+  Ref<AndroidManager> _manager;
 };
 
 }  // namespace skerwind

@@ -8,6 +8,11 @@ DECLARE(InternetVerifier) {}
 
 void InternetVerifier::OnStart() {
   reachabilityVerifier = GetComponent<ReachabilityVerifier>();
+  if (!reachabilityVerifier) {
+    // Without one the network never counts as verified.
+    Log::Error("the connectivity check on '{}' has no reachability verifier", sceneObject->Name());
+    return;
+  }
   reachabilityVerifier->onStatusChanged.Add(this, &InternetVerifier::NetStatusChanged);
   StartRoutine(WaitForNetwork());
 }

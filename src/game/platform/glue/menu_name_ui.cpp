@@ -1,6 +1,7 @@
 #include "game/platform/glue/menu_name_ui.h"
 
 #include "engine/canvas/text/text.h"
+#include "engine/core/log.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/uikit/visibility/ui_visibility.h"
 
@@ -10,7 +11,12 @@ DECLARE(MenuNameUI) { OPERATIONS(Show, Hide); }
 
 void MenuNameUI::OnCreate() {
   visibility = GetComponent<IUIVisibility>();
-  visibility->SetVisible(false, true);
+  if (visibility) {
+    visibility->SetVisible(false, true);
+  } else {
+    Log::Error("[CorePlatform] the user's name on '{}' has no visibility to show it with",
+               sceneObject->Name());
+  }
   tags = GetComponentsInChildren<Text>(Inactive::Include);
 }
 
@@ -21,11 +27,13 @@ void MenuNameUI::OnEnable() {
 }
 
 void MenuNameUI::Show() {
-  visibility->SetVisible(true, false);
+  if (visibility) visibility->SetVisible(true, false);
   const BasePlatformManager* manager = BasePlatformManager::Instance();
   for (const Ref<Text>& tag : tags) tag->SetText(manager ? manager->GetUserName() : "");
 }
 
-void MenuNameUI::Hide() { visibility->SetVisible(false, false); }
+void MenuNameUI::Hide() {
+  if (visibility) visibility->SetVisible(false, false);
+}
 
 }  // namespace skerwind

@@ -115,6 +115,7 @@ void CampaignSave::PostLoad() {
   loadTime = Time::UnscaledNow();
   if (serializedVersion != expectedVersion) Fail("Deliberately trashing campaign save");
   CheckIndexes();
+  CheckTimes();
 
   if (!stats) {
     Log::Info("creating campaign stats");
@@ -139,6 +140,23 @@ void CampaignSave::CheckIndexes() const {
   for (const Shared<LevelState>& level : levelStates) {
     checkLevel(level->index);
     std::ranges::for_each(level->connections, checkLevel);
+  }
+}
+
+void CampaignSave::CheckTimes() const {
+  const auto check = [](std::string_view what, float days) {
+    if (!std::isfinite(days) || days < 0 || days > kMaxDays) {
+      Fail("the campaign's {} {} is no time a campaign reaches", what, days);
+    }
+  };
+  check("day", day);
+  check("turn's first day", turnStartDay);
+  check("weather time", weatherSystem.time);
+  check("first weather key", weatherSystem.key0.time);
+  check("second weather key", weatherSystem.key1.time);
+  if (weatherSystem.key1.time < weatherSystem.key0.time) {
+    Fail("the campaign's weather keys run backwards, from {} to {}", weatherSystem.key0.time,
+         weatherSystem.key1.time);
   }
 }
 

@@ -26,6 +26,8 @@ class CampaignSave : public ISaveGameObject {
 
   static constexpr int expectedVersion = 19;
   static constexpr float kFirstDay = 0.45f;
+  /// Centuries of play; a stored time beyond it is a damaged file.
+  static constexpr float kMaxDays = 100'000;
   /// A campaign starts in April and runs through one year.
   static constexpr float kFirstYear = 0.3f;
 
@@ -104,6 +106,7 @@ class CampaignSave : public ISaveGameObject {
   void PreSave();
   void PostLoad();
   void CheckIndexes() const;
+  void CheckTimes() const;
   void RebuildDeployOrder();
 
   std::string fileName;

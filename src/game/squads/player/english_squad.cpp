@@ -17,6 +17,7 @@
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spot_controller.h"
 #include "game/navigation/spots/nav_spotter.h"
+#include "game/platform/core/base_platform_manager.h"
 #include "game/squads/core/squad_formation.h"
 #include "game/squads/player/english_pather.h"
 #include "game/squads/player/squad_selector.h"
@@ -174,6 +175,8 @@ void EnglishSquad::RegisterImmediateKill(Ref<Agent> vikingAgent) {
 }
 
 void EnglishSquad::RegisterFinalKill(VikingType type, float bounty) {
+  if (BasePlatformManager* platform = BasePlatformManager::Instance())
+    platform->IncrementStatistic("STAT_KILLS", 1);
   if (!hero) return;
   hero->Stats().KilledViking(type, 1);
   hero->Stats().Add(IHeroStats::Counter::BountiesCollected, static_cast<int>(bounty));

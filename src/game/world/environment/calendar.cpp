@@ -37,7 +37,11 @@ void Year::SetYearFraction(float fraction) { value = NextWithFraction(value, fra
 Season Year::GetSeason() const { return static_cast<Season>(NearestQuarter(value)); }
 
 Month Year::GetMonth() const {
-  return static_cast<Month>(TruncateToInt(std::fmod(Months(), float{kMonthsPerYear})));
+  const float months = std::fmod(Months(), float{kMonthsPerYear});
+  if (!std::isfinite(months)) return Month::Jan;
+  // Before the first January the months still run in order, counted back from December.
+  const int month = static_cast<int>(std::floor(months));
+  return static_cast<Month>(month < 0 ? month + kMonthsPerYear : month);
 }
 
 DECLARE(MonthlyProbability) {

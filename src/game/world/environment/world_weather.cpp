@@ -22,6 +22,8 @@ constexpr std::string_view kFrostKeyword = "_FROST_ON";
 constexpr std::string_view kSnowKeyword = "_SNOW_ON";
 constexpr int kWarmupIterations = 200;
 constexpr float kWarmupTimeScale = 4;
+// Far more keys than any campaign crosses between two levels; beyond it the sky starts afresh.
+constexpr int kMaxCatchUpKeys = 4096;
 
 }  // namespace
 
@@ -95,7 +97,18 @@ void WorldWeather::SetDay(Year year, Day day) {
   weatherSystem.time = day;
   ShaderGlobals().SetFloat(kYearId, year.value);
   const int month = static_cast<int>(year.GetMonth());
-  while (weatherSystem.key1.time < weatherSystem.time) DrawKey(month, year);
+  for (int drawn = 0; weatherSystem.key1.time < weatherSystem.time; ++drawn) {
+    if (drawn == kMaxCatchUpKeys) {
+      // A key too far behind (or one a float step cannot move) would keep us here for ever.
+      Log::Warning("the weather at {} was too far behind the day {}; starting it afresh",
+                   weatherSystem.key1.time, weatherSystem.time);
+      WeatherKey now = weatherSystem.key1;
+      now.time = weatherSystem.time;
+      weatherSystem.SetCurrent(now);
+      break;
+    }
+    DrawKey(month, year);
+  }
 }
 
 void WorldWeather::Apply() {
