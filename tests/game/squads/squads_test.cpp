@@ -24,6 +24,7 @@
 #include "game/navigation/spots/nav_spot_target_manager.h"
 #include "game/navigation/spots/nav_spotter.h"
 #include "game/squads/core/faction.h"
+#include "game/squads/core/squad_mover.h"
 #include "game/squads/player/english_pather.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_level.h"
@@ -235,6 +236,38 @@ TEST_F(SquadsTest, SwappingTwoSquadsLeavesEachOnTheOthersSpot) {
   a->SetNavSpot(spotB, true);
   EXPECT_TRUE(spotA->occupant == b);
   EXPECT_TRUE(spotB->occupant == a);
+}
+
+TEST_F(SquadsTest, AHeldSpotNearbyIsTradedAndOneFarAwaySendsItsHolderToTheBestFreeSpot) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(2);
+  ASSERT_EQ(squads.size(), 2u);
+  const Ref<NavSpotController> a = squads[0]->navSpotOccupant;
+  const Ref<NavSpotController> b = squads[1]->navSpotOccupant;
+  const Ref<NavSpot> spotA = a->GetNavSpot();
+  const Ref<NavSpot> spotB = b->GetNavSpot();
+  ASSERT_LE(spotB->GetDistanceFrom(spotA->navPos), 1.5f) << "deployed side by side";
+  SquadMover::MoveToDirect(squads[0], spotB, false);
+  EXPECT_TRUE(spotB->occupant == a);
+  EXPECT_TRUE(spotA->occupant == b);
+
+  // From far away the holder does not walk all the way to the mover's old spot.
+  Ref<NavSpot> far;
+  for (NavSpot* spot : island->navSpotter->navSpots) {
+    const float distance = spot->GetDistanceFrom(spotA->navPos);
+    if (!spot->IsOccupied() && distance > 4 && distance < 1e6f) far = Ref<NavSpot>(spot);
+  }
+  ASSERT_TRUE(far);
+  a->SetNavSpot(far, false);
+  SquadMover::MoveToDirect(squads[0], spotA, false);
+  EXPECT_TRUE(spotA->occupant == a);
+  const Ref<NavSpot> room = b->GetNavSpot();
+  ASSERT_TRUE(room);
+  EXPECT_FALSE(room == far);
+  EXPECT_LT(spotA->GetDistanceFrom(room->navPos), spotA->GetDistanceFrom(far->navPos));
+
+  SquadMover::SwapWith(squads[0], b);
+  EXPECT_TRUE(room->occupant == a);
+  EXPECT_TRUE(spotA->occupant == b);
 }
 
 TEST_F(SquadsTest, CyclingFromADeadRememberedSquadTriesEverySquadLeft) {

@@ -15,8 +15,10 @@ namespace SquadMover {
 /// The player's order: moves it with its path shown, with its sounds, and ends the selection.
 /// Nothing happens while its abilities hold it in place.
 void MoveTo(Ref<EnglishSquad> squad, Ref<NavSpot> newNavSpot);
-/// Moves it, first sending a squad that holds the spot to the one that it leaves.
+/// Moves it. A squad that holds the spot makes room first: it takes the mover's spot when the two
+/// are close, otherwise the free spot nearest to both and furthest from the enemy.
 void MoveToDirect(Ref<EnglishSquad> squad, Ref<NavSpot> newNavSpot, bool showPath);
+/// The two trade spots; the squad's swap sound plays and the selection ends.
 void SwapWith(Ref<EnglishSquad> squad, Ref<NavSpotController> other);
 
 }  // namespace SquadMover
