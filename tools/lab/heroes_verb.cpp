@@ -89,7 +89,8 @@ int Heroes(std::span<const std::string> arguments) {
 
   // As a new game and its campaign do: the two starting heroes rolled from the seed, the rest of
   // the roster made from it, traits handed out, and each look composed into its roster's sheet.
-  // Each further roster's worth of heroes comes from the next seed.
+  // Each further roster's worth of heroes is another campaign, whose seed lies a roster further on,
+  // so that no two heroes share a look seed.
   Scenes::Load("HeroGeneration");
   const Ref<HeroGeneratorUI> generator = HeroGeneratorUI::instance;
   if (!generator) Fail("the hero generator did not set itself up");
@@ -99,7 +100,7 @@ int Heroes(std::span<const std::string> arguments) {
   std::vector<std::vector<Shared<HeroDefinition>>> rosters;
   std::vector<double> times, composing;
   for (int first = 0; first < options.count; first += kRoster) {
-    const int seed = options.seed + first / kRoster;
+    const int seed = options.seed + first;
     std::vector<Shared<HeroDefinition>>& roster = rosters.emplace_back();
     int rollSeed = seed;
     for (int id = 0; id < HeroGeneratorUI::numStartingHeroes; ++id) {
@@ -116,7 +117,9 @@ int Heroes(std::span<const std::string> arguments) {
     const Ref<SceneObject> container = SceneObject::Create("Hero Container");
     container->transform->SetPosition(HeroGenerator::kContainerPosition);
     container->AddComponent<SpriteComposer>();
-    container->AddComponent<AgentTextureBaker>();
+    const Ref<AgentTextureBaker> baker = container->AddComponent<AgentTextureBaker>();
+    if (const auto scenes = generator->GetComponent<AgentTextureBaker>())
+      baker->blitMaterial = scenes->blitMaterial;
     containers.push_back(container);
     for (const Shared<HeroDefinition>& hero : roster) {
       if (static_cast<int>(heroes.size()) == options.count) break;

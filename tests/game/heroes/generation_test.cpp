@@ -1,17 +1,23 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/content/assets.h"
+#include "engine/core/clone.h"
 #include "engine/math/random.h"
 #include "game/campaign/level_state.h"
 #include "game/foundation/access/resource_list.h"
 #include "game/heroes/abilities/evacuate_ability.h"
 #include "game/heroes/abilities/replenish_ability.h"
+#include "game/heroes/banner/flag_pole.h"
 #include "game/heroes/generation/hero_generator_ui.h"
 #include "game/heroes/generation/hero_trait_assigner.h"
 #include "game/heroes/hero_generator.h"
+#include "game/heroes/hero_voice.h"
 #include "game/heroes/upgrades/hero_traits.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_upgrade_manager.h"
+#include "game/units/agent.h"
+#include "game/units/stun.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -177,6 +183,47 @@ TEST_F(HeroGenerationTest, ASturdyUnitIsKnockedAboutLessButHurtAsMuch) {
   EXPECT_FLOAT_EQ(attack.knockback(), 3);
   EXPECT_FLOAT_EQ(attack.stun(), 1);
   EXPECT_FLOAT_EQ(attack.launchImpulse(), 0);
+}
+
+TEST_F(HeroGenerationTest, AGiantGrowsWithItsSquadButItsStandardKeepsItsSize) {
+  const auto giant = Upgrade("Hero_Trait_Giant").As<HeroTraitGiant>();
+  ASSERT_TRUE(giant);
+  struct Case {
+    int squadLevel;
+    float scale, stun;
+  };
+  for (const Case& c : {Case{0, 1.175f, 0.8f}, Case{3, 1.25f, 0.65f}, Case{9, 1.25f, 0.65f}}) {
+    const Ref<Agent> hero =
+        engine::Instantiate(Assets::FindTemplate("EnglishHero"))->GetComponent<Agent>();
+    const Ref<FlagPole> pole = hero->GetComponentInChildren<FlagPole>(engine::Inactive::Include);
+    ASSERT_TRUE(pole);
+    // The standard is found by what it is, whatever its object is called.
+    pole->sceneObject->SetName("Standard of the squad");
+    const Vec3 worldSize = pole->transform->WorldScale();
+    giant->ModifyHeroAgent(*hero, c.squadLevel, "");
+    EXPECT_FLOAT_EQ(hero->Scale(), c.scale) << c.squadLevel;
+    EXPECT_FLOAT_EQ(hero->GetComponent<Stun>()->stunMultiplier, c.stun) << c.squadLevel;
+    const Vec3 after = pole->transform->WorldScale();
+    EXPECT_NEAR(after.x, worldSize.x, 1e-5f);
+    EXPECT_NEAR(after.y, worldSize.y, 1e-5f);
+  }
+}
+
+TEST_F(HeroGenerationTest, AGiantTakesTheGiantVoiceOfItsGender) {
+  const auto giant = Upgrade("Hero_Trait_Giant").As<HeroTraitGiant>();
+  ASSERT_TRUE(giant && giant->maleVoice && giant->femaleVoice);
+  ASSERT_NE(giant->maleVoice, giant->femaleVoice);
+  const Ref<HeroVoice> own = Assets::Get<HeroVoice>("heroes/voices/VoiceMale1");
+  for (const char* gender : {"Female", "Male", ""}) {
+    auto hero = Hero(0, 0, "");
+    hero->voice = own;
+    if (*gender) hero->propertyBank.AddTag("Gender", gender);
+    giant->OnPurchased(*hero, 0);
+    const Ref<HeroVoice> expected = !*gender                        ? own
+                                    : std::string(gender) == "Male" ? giant->maleVoice
+                                                                    : giant->femaleVoice;
+    EXPECT_EQ(hero->voice, expected) << "gender " << gender;
+  }
 }
 
 TEST_F(HeroGenerationTest, ACheaperUpgradesTraitLivesInTheHeroRecord) {

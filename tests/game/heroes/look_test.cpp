@@ -8,8 +8,10 @@
 #include "engine/gfx/shader_globals.h"
 #include "engine/math/random.h"
 #include "engine/serial/serializer.h"
+#include "game/campaign/campaign.h"
 #include "game/foundation/access/resource_list.h"
 #include "game/heroes/generation/hero_generator_ui.h"
+#include "game/heroes/hero_generator.h"
 #include "game/heroes/look/hero_parts.h"
 #include "game/heroes/look/mono_hero.h"
 #include "game/heroes/upgrades/grail_upgrade_definition.h"
@@ -219,6 +221,35 @@ TEST_F(HeroLook, RerollingTheSameObjectVariesAndKeepsTheLevelRanges) {
   EXPECT_GT(looks.size(), 9u) << "rerolls still vary";
 }
 
+TEST_F(HeroLook, RerollsLeaveTheLooksListsAsOneRollDid) {
+  const auto hero = NewHero(1);
+  const Ref<MonoHero> look = Compose(hero, 1);
+  const auto lists = [&] {
+    std::vector<size_t> sizes;
+    for (const char* key : {"Banner", "Skin", "Hair", "Steel"})
+      sizes.push_back(static_cast<size_t>(look->GetColor(key).SubscriberCount()));
+    for (const char* tag : {"Alive", "Dead", "Blood", "Hero"})
+      sizes.push_back(look->TaggedCount(tag));
+    return sizes;
+  };
+  // Every roll draws a fresh bank; the same seed at the end makes the same parts as the first.
+  RunFrames();
+  const auto once = lists();
+  ASSERT_GT(once.front(), 0u);
+  for (int roll = 2; roll < 12; ++roll) {
+    hero->propertyBank.Clear();
+    hero->propertyBank.AddTag("Gender", "Female");
+    look->Setup(hero, hero->Upgrades(), generator->swapSource, roll, true);
+    // The card rolls at most once a frame; what a roll swapped out is gone by the next.
+    RunFrames();
+  }
+  hero->propertyBank.Clear();
+  hero->propertyBank.AddTag("Gender", "Female");
+  look->Setup(hero, hero->Upgrades(), generator->swapSource, 1, true);
+  RunFrames();
+  EXPECT_EQ(lists(), once);
+}
+
 TEST_F(HeroLook, ArmouredHeroesWearAHelmetAndKilledOnesShutTheirEyes) {
   for (int seed = 0; seed < 6; ++seed) {
     const auto hero = NewHero(seed);
@@ -322,6 +353,111 @@ TEST_F(HeroLook, InTheFieldTheSquadsSoldiersWearTheHerosColour) {
   }
   EXPECT_GT(dyed, 10);
   EXPECT_EQ(blue, 0);
+}
+
+TEST_F(HeroLook, DrawingTheLookAgainDrawsTheSoldierAndCommanderOnce) {
+  const auto hero = NewHero(6);
+  const Ref<MonoHero> look = Compose(hero, 3);
+  for (int level : {1, 2}) {
+    look->UpdateLevel(level);
+    // Drawn after the bake, both already show the new picture: reading them draws nothing more.
+    EXPECT_FALSE(look->agentSpriteMinionGen->IsDirty()) << level;
+    EXPECT_FALSE(look->agentSpriteHeroGen->IsDirty()) << level;
+  }
+  look->DrawAll();
+  EXPECT_FALSE(look->agentSpriteMinionGen->IsDirty());
+  EXPECT_FALSE(look->agentSpriteHeroGen->IsDirty());
+}
+
+TEST_F(HeroLook, TheBakerDrawsLargeSkipsHiddenPartsAndKeepsTheEdgesColour) {
+  const Ref<AgentTextureBaker> baker = AgentTextureBaker::Instance();
+  ASSERT_TRUE(baker && baker->blitMaterial) << "the scene's baker smooths its pictures";
+  const Ref<Agent> agent = SceneObject::Create("Figure")->AddComponent<Agent>();
+  // A red square facing the baker's camera, turned so that its edges cross the pixels.
+  const Ref<SpriteRenderer> square = AddSquare(Color(1, 0, 0, 1));
+  square->transform->SetParent(agent->transform);
+  square->transform->SetLocalPosition(Vec3(0, 0.35f, 0));
+  square->transform->SetLocalScale(Vec3(0.3f));
+  square->transform->SetRotation(engine::FromEuler(Vec3(0, AgentTextureBaker::rotationY, 0)) *
+                                 engine::FromEuler(Vec3(AgentTextureBaker::rotationX, 0, 0)) *
+                                 engine::FromEuler(Vec3(0, 0, 30)));
+  const auto target = RenderTexture::Create(64, 64, engine::DepthBuffer::WithStencil);
+  const auto reds = [&] {
+    int covered = 0, edge = 0, darkEdge = 0;
+    const engine::Image picture = target->Read();
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const Color32 p = picture.At(x, y);
+        if (p.a == 0) continue;
+        ++covered;
+        if (p.a > 235) continue;
+        ++edge;
+        darkEdge += p.r < 220;
+      }
+    }
+    return std::array<int, 3>{covered, edge, darkEdge};
+  };
+
+  engine::GlobalKeywords().Set("_GAME_ON", false);
+  baker->Draw(agent, 0, 0.7f, target);
+  EXPECT_TRUE(engine::GlobalKeywords().Has("_GAME_ON")) << "the game's keyword is on after a bake";
+  const auto shown = reds();
+  EXPECT_GT(shown[0], 100);
+  EXPECT_GT(shown[1], 8) << "the turned square has soft edges";
+  EXPECT_EQ(shown[2], 0) << "soft edges stay red rather than darkening towards the ground";
+
+  // The first picture's size sets the double-size canvas, which serves later pictures too.
+  const Ref<RenderTexture> canvas = baker->DrawTexture();
+  ASSERT_TRUE(canvas);
+  EXPECT_EQ(canvas->Width(), 128);
+  square->sceneObject->SetActive(false);
+  baker->Draw(agent, 0, 0.7f, target);
+  EXPECT_EQ(reds()[0], 0) << "a hidden part is left out";
+  baker->Draw(agent, 0, 0.7f, RenderTexture::Create(32, 32, engine::DepthBuffer::WithStencil));
+  EXPECT_EQ(baker->DrawTexture(), canvas);
+}
+
+TEST_F(HeroLook, ACampaignsRosterGetsItsFiguresAndTheSameLooksOnTheNextLoad) {
+  const Ref<Campaign> campaign = Make<Campaign>();
+  auto save = std::make_shared<CampaignSave>();
+  save->seed = 21;
+  for (int id = 0; id < HeroGeneratorUI::numStartingHeroes; ++id) {
+    save->heroes.push_back(NewHero(id));
+    save->heroes.back()->hue = 0.3f * static_cast<float>(id);
+  }
+  save->heroes.front()->propertyBank.AddTag("Deluxe", "true");
+  campaign->SetCampaignSave(save);
+  const Ref<HeroGenerator> roster = Make<HeroGenerator>(campaign->transform);
+  for (Routine<> step = roster->OnCampaigCreation(campaign, nullptr); step.Step();) {
+  }
+  ASSERT_EQ(save->heroes.size(), static_cast<size_t>(HeroGeneratorUI::numHeroes));
+
+  const auto build = [&] {
+    int pauses = 0;
+    for (Routine<GenInfo> step = roster->OnCampaignGeneration(campaign); step.Step();)
+      pauses += step.Current().IsForceInterrupt();
+    EXPECT_EQ(pauses, 2 * HeroGeneratorUI::numHeroes) << "two frames for each hero's figure";
+    std::vector<std::vector<std::string>> looks;
+    for (size_t i = 0; i < save->heroes.size(); ++i) {
+      const Ref<MonoHero> look = save->heroes[i]->monoHero;
+      EXPECT_TRUE(look) << i;
+      if (!look) continue;
+      EXPECT_EQ(look->transform->Parent()->Name(), "Hero Container");
+      EXPECT_FLOAT_EQ(look->transform->LocalPosition().y, -4.0f * static_cast<float>(i));
+      looks.push_back(Kept(*look));
+    }
+    return looks;
+  };
+  const auto first = build();
+  EXPECT_EQ(save->heroes[0]->propertyBank.TryGetValue("Deluxe"), "true");
+  EXPECT_EQ(save->heroes[5]->propertyBank.TryGetValue("Deluxe"), "false");
+
+  // A load builds the figures again from the saved records, whatever the stream holds.
+  roster->OnCampaignDestroy(*campaign);
+  EXPECT_FALSE(save->heroes.front()->monoHero);
+  RunFrames();
+  Random::Seed(4242);
+  EXPECT_EQ(build(), first);
 }
 
 TEST_F(HeroLook, AFullRosterAtEveryClassAndLevelFitsTheSheet) {

@@ -129,7 +129,10 @@ void HeroColoredImage::OnDestroy() {
 
 bool HeroLevelDependent::HeroSetup(MonoHero& monoHero, PropertyBank&) {
   SetLevel(monoHero.HeroDef() ? monoHero.HeroDef()->SquadLevel() : 0);
-  monoHero.onLevel.Add(this, &HeroLevelDependent::SetLevel);
+  if (const Action<int> follow(this, &HeroLevelDependent::SetLevel);
+      !monoHero.onLevel.Contains(follow)) {
+    monoHero.onLevel.Add(follow);
+  }
   return true;
 }
 

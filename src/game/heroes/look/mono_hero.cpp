@@ -32,10 +32,17 @@ DECLARE(MonoHero) {
 
 void MonoHero::SubscribableColor::Subscribe(const Action<Color>& f) {
   f(color);
+  // A part composed again on the same look is already listening.
+  if (setFuncs.Contains(f)) return;
   setFuncs.Add(f);
+  ++subscribers;
 }
 
-void MonoHero::SubscribableColor::Unsubscribe(const Action<Color>& f) { setFuncs.Remove(f); }
+void MonoHero::SubscribableColor::Unsubscribe(const Action<Color>& f) {
+  if (!setFuncs.Contains(f)) return;
+  setFuncs.Remove(f);
+  --subscribers;
+}
 
 void MonoHero::SubscribableColor::PushColor() { setFuncs(color); }
 
@@ -443,9 +450,7 @@ void MonoHero::UpdateLevel(int level) {
     minion->SetLevel(heroDef ? heroDef->SquadLevel() : level);
     minion->UpdateVisuals();
   }
-  if (agentSpriteMinionGen) agentSpriteMinionGen->Draw();
-  if (agentSpriteHeroGen) agentSpriteHeroGen->Draw();
-  DrawMinion();
+  DrawAgents();
   RedrawBackground();
   if (iconHeadGen) iconHeadGen->Draw();
 }
@@ -466,6 +471,9 @@ void MonoHero::SetMinionPrefab(Ref<Agent> agentPrefab) {
     minion->UpdateVisuals();
   }
   DrawMinion();
+  // The sprites that show the picture show the old one until they are drawn again.
+  if (minion && agentSpriteMinionGen) agentSpriteMinionGen->SetDirty();
+  if (minion && agentSpriteHeroGen) agentSpriteHeroGen->SetDirty();
   RedrawBackground();
   onMinionPrefabChanged(minion);
 }
@@ -474,18 +482,30 @@ void MonoHero::DrawMinion() {
   MaybeInitialize();
   if (const auto baker = AgentTextureBaker::Instance(); baker && minion) {
     baker->Draw(minion, 0, 0.7f, agentTexture);
-    // The sprites that show the picture show the old one until they are drawn again.
-    if (agentSpriteMinionGen) agentSpriteMinionGen->SetDirty();
-    if (agentSpriteHeroGen) agentSpriteHeroGen->SetDirty();
   }
+}
+
+void MonoHero::DrawAgents() {
+  // The baked soldier reads the hero's colour from the swatch in the soldier sprite, so that
+  // sprite is drawn before the bake only when its swatch is missing or shows another colour. The
+  // two sprites that show the baked picture are then drawn once, after it.
+  const Color banner = GetColor("Banner").color;
+  if (agentSpriteMinionGen && minion &&
+      (!agentSpriteMinionGen->CurrentSprite() || !swatchColor || !(*swatchColor == banner))) {
+    agentSpriteMinionGen->Draw();
+  }
+  DrawMinion();
+  if (agentSpriteMinionGen) {
+    agentSpriteMinionGen->Draw();
+    swatchColor = banner;
+  }
+  if (agentSpriteHeroGen) agentSpriteHeroGen->Draw();
 }
 
 void MonoHero::DrawAll() {
   MaybeInitialize();
   if (bannerSpriteGen) bannerSpriteGen->Draw();
-  if (agentSpriteMinionGen) agentSpriteMinionGen->Draw();
-  if (agentSpriteHeroGen) agentSpriteHeroGen->Draw();
-  DrawMinion();
+  DrawAgents();
   RedrawBackground();
   if (iconHeadGen) iconHeadGen->Draw();
   lastLevel = heroDef ? heroDef->SquadLevel() : 0;
@@ -523,7 +543,12 @@ void MonoHero::UpdateRankCount(const std::vector<HeroDefinition::Slot>& upgrades
 
 void MonoHero::AddTaggedObject(const std::string& tag, Ref<SceneObject> object) {
   MaybeInitialize();
-  taggedObjects[tag].push_back(object);
+  std::vector<Ref<SceneObject>>& list = taggedObjects[tag];
+  // Parts swapped out since the last composition are gone; parts composed again are there already.
+  std::erase_if(list, [this](const Ref<SceneObject>& kept) {
+    return !kept || !kept->transform->IsChildOf(transform);
+  });
+  if (std::ranges::find(list, object) == list.end()) list.push_back(object);
 }
 
 void MonoHero::SetTaggedObjects(const std::string& tag, bool active) {

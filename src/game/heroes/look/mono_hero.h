@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,12 +54,15 @@ class MonoHero : public Component, public IHeroGraphics {
     void Unsubscribe(const Action<Color>& f);
     void PushColor();
     void PushColor(Color c);
+    /// The parts that follow the colour now.
+    int SubscriberCount() const { return subscribers; }
 
     std::string key;
     Color color = kWhite;
 
    private:
     Event<Color> setFuncs;
+    int subscribers = 0;
   };
 
   /// A colour picked for each hero from a gradient.
@@ -107,11 +111,18 @@ class MonoHero : public Component, public IHeroGraphics {
   void SetMinionPrefab(Ref<Agent> agentPrefab);
   void DrawMinion();
   void DrawAll();
+  /// Soldier and commander sprites around a fresh bake of the soldier, each drawn once.
+  void DrawAgents();
   void MaybeUpdateHero();
   void UpdateRankCount();
   void UpdateRankCount(const std::vector<HeroDefinition::Slot>& upgrades);
   void AddTaggedObject(const std::string& tag, Ref<SceneObject> object);
   void SetTaggedObjects(const std::string& tag, bool active);
+  /// The objects that carry the tag, live or not.
+  size_t TaggedCount(const std::string& tag) const {
+    const auto found = taggedObjects.find(tag);
+    return found == taggedObjects.end() ? 0 : found->second.size();
+  }
   /// Throws for a key that the look has no colour for.
   SubscribableColor& GetColor(const std::string& key);
   static void InitializePools();
@@ -167,6 +178,8 @@ class MonoHero : public Component, public IHeroGraphics {
   Ref<Transform> srcHead;
   Ref<Agent> minion;
   int lastLevel = -1;
+  /// The banner colour in the soldier sprite's swatch, as last drawn by `DrawAgents`.
+  std::optional<Color> swatchColor;
   Ref<RenderTexture> agentTexture;
   Rect headRect;
   bool initialized = false;

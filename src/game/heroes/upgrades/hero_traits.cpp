@@ -5,6 +5,7 @@
 #include "game/heroes/abilities/evacuate_ability.h"
 #include "game/heroes/abilities/replenish_ability.h"
 #include "game/heroes/abilities/upgrade_component.h"
+#include "game/heroes/banner/flag_pole.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/hero_voice.h"
 #include "game/heroes/look/mono_hero.h"
@@ -80,8 +81,9 @@ void HeroTraitGiant::ModifyHeroAgent(Agent& agent, int squadLevel, const std::st
         stunMultiplierLevels.at(std::clamp<size_t>(squadLevel, 0, stunMultiplierLevels.size() - 1));
   }
   // The banner keeps its size on a larger bearer.
-  if (const Ref<Transform> pole = agent.transform->Find("FlagPole"); pole && newScale > 0) {
-    pole->SetLocalScale(pole->LocalScale() * (oldScale / newScale));
+  if (const Ref<FlagPole> pole = agent.GetComponentInChildren<FlagPole>(Inactive::Include);
+      pole && newScale > 0) {
+    pole->transform->SetLocalScale(pole->transform->LocalScale() * (oldScale / newScale));
   }
   if (const Ref<Body> body = agent.GetComponent<Body>()) body->baseMoveSoundRef = moveSound.Name();
   if (const Ref<Death> death = agent.GetComponent<Death>()) death->deathSound = deathSound.Name();
