@@ -6,6 +6,7 @@
 #include "engine/core/clone.h"
 #include "engine/core/time.h"
 #include "engine/gfx/screen.h"
+#include "engine/gfx/shader_globals.h"
 #include "engine/host/window/gl_surface.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/states/state.h"
@@ -23,6 +24,9 @@ void StartIslandVerb(const std::optional<std::filesystem::path>& shots, Vec2Int 
   Content::EnsureMounted();
   Scenes::Load("Modules");
   Clock::UseVirtual();
+  // The game's shader constants switch this on as it starts; without it the unit shaders draw a
+  // unit as a hero's picture draws it, not as a quad stood up to the camera.
+  GlobalKeywords().Set("_GAME_ON");
   if (!shots) return;
   OpenOffScreenDevice();
   Screen::ReportSize(shotSize, false);
