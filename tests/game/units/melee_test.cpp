@@ -559,10 +559,12 @@ TEST_F(BombTest, AThrowCutShortBlowsTheBombAtTheThrowersFeet) {
   EXPECT_FALSE(throws->throwing->IsActive());
   EXPECT_FALSE(throws->IsPreparingThrow());
   EXPECT_FALSE(bomb->flying->IsActive());
-  // It goes off at the next step, once the thrower has fallen, at his feet.
-  RunFrames(2);
+  // It goes off there and then, at his feet.
   EXPECT_TRUE(bomb->dying->IsActive());
   EXPECT_LT(thrower->health, 100);
+  EXPECT_NEAR(Length(bomb->transform->Position() - thrower->navPos.WPos()), 0, 0.05f);
+  RunFrames(2);
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 TEST_F(BombTest, ABombLetGoByAFlungThrowerBlowsWhereHeWasAtTheNextStep) {
