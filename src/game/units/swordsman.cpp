@@ -53,8 +53,10 @@ bool Swordsman::IsLeader() {
 }
 
 bool Swordsman::IsPlayerSoldier() {
+  // Every soldier of a player's squad walks by its squad's orders; a defender set out without
+  // them (a lab fight) fights by the common rules.
   const Ref<Agent> owner = agent();
-  return owner && owner->IsEnglish();
+  return owner && owner->IsEnglish() && pather;
 }
 
 void Swordsman::SampleEnemyOrder(const Ref<Agent>& enemy, const NavPos& where, Vec3& dir,

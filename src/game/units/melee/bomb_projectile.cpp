@@ -124,19 +124,18 @@ void BombProjectile::Explode(const Ref<ExplosionDef>& explosion, const NavPos& n
 }
 
 void BombProjectile::Drop() {
-  // A throw cut short goes off at once at the thrower's feet. Flung or falling, he may have no
-  // place on the mesh: then the blast waits for the next fixed step and goes off where he was, so
-  // that it does not reach him in the middle of his change of state.
+  // A throw is cut short by a blow, a stun, a flight or a fall, in the middle of the thrower's
+  // change of state; the blast waits for the next fixed step so that it does not reach him there.
+  // Flung or falling, he may have no place on the mesh: then it goes off where he was.
   const Ref<Agent> thrower = owningAgent;
-  transform->SetParent({}, Keep::WorldPose);
-  if (thrower && thrower->navPos.Valid()) {
-    const NavPos feet = thrower->navPos;
-    transform->SetPosition(feet.WPos());
-    Explode(droppedExplosion, feet);
-    return;
-  }
   PendingDrop drop;
-  drop.at = thrower ? thrower->wPos : transform->Position();
+  if (thrower && thrower->navPos.Valid()) {
+    drop.navPos = thrower->navPos;
+    drop.at = thrower->navPos.WPos();
+  } else {
+    drop.at = thrower ? thrower->wPos : transform->Position();
+  }
+  transform->SetParent({}, Keep::WorldPose);
   transform->SetPosition(drop.at);
   pendingDrop = drop;
 }
