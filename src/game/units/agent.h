@@ -81,6 +81,8 @@ class Agent : public Component {
   void KillImmediate();
   /// Raises `onFinalDeath` and destroys the unit's object, once.
   void FinalDeath();
+  /// The unit has been counted out and its object is going.
+  bool FinalDeathDone() const { return finalDeathDone; }
   void FillHealth() { health = maxHealth; }
   void Intimidate(float soft, float hard);
 

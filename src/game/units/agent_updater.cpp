@@ -8,6 +8,7 @@
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/core/squad.h"
+#include "game/squads/player/english_squad.h"
 #include "game/units/agent.h"
 #include "game/units/brain.h"
 
@@ -214,8 +215,16 @@ void Agent::UpdateAllAgents(float dt, float forceDt) {
     try {
       agent->FixedUpdateAgent(dt, forceDt, kVelocityKept);
     } catch (const std::exception& error) {
+      // A hero stays in play, since its squad lives only while it does.
+      const Ref<Agent> failed = i < allActive.size() ? allActive[i] : Ref<Agent>();
+      const Ref<EnglishSquad> player =
+          failed && failed->squad ? failed->squad.As<EnglishSquad>() : Ref<EnglishSquad>();
+      if (player && player->HeroAgent() == failed) {
+        Log::Error("The hero's step failed: {} ({})", error.what(), failed->Name());
+        continue;
+      }
       Log::Error("A unit's step failed and it is removed: {} ({})", error.what(), agent->Name());
-      agent->FinalDeath();
+      if (failed) failed->FinalDeath();
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/squads/core/faction.h"
+#include "game/squads/player/english_pather.h"
 #include "game/units/agent.h"
 
 namespace skerwind {
@@ -50,6 +51,15 @@ void Brain::Setup() {
   PickNewOrder();
 }
 
+void Brain::OnStart() {
+  const Ref<Agent> owner = agent();
+  pather = owner ? owner->GetComponentInChildren<EnglishPatherAgent>(Inactive::Include)
+                 : Ref<EnglishPatherAgent>();
+  if (pather)
+    pather->onPathTargetChanged.Add(
+        this, [this](Ref<IPathTarget> target) { OnPathTargetChanged(target); });
+}
+
 void Brain::PickNewOrder() {
   if (order && order != &nullOrder && order->WantsControl()) return;
   for (IAgentOrder* candidate : orderList) {
@@ -76,6 +86,8 @@ triflow::Data Brain::TriFlowData() {
 }
 
 void Brain::OnDestroy() {
+  if (pather) pather->onPathTargetChanged.RemoveAllOf(this);
+  pather = {};
   actions.clear();
   orderList.clear();
   order = &nullOrder;

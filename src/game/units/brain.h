@@ -10,6 +10,8 @@
 namespace skerwind {
 
 class Brain;
+class EnglishPatherAgent;
+class IPathTarget;
 
 /// Where a unit should go. The brain keeps the first order that wants control.
 struct IAgentOrder {
@@ -55,6 +57,8 @@ class Brain : public AgentComponent, public triflow::ITriFlowObject {
   triflow::Data TriFlowData();
   /// The unit loop's news that `other` is near; see docs/units.md.
   void OnProximity(Ref<Agent> other) override {}
+  /// The unit's squad was sent somewhere new. Only player soldiers hear of it.
+  virtual void OnPathTargetChanged(Ref<IPathTarget> target) {}
   void DebugMessage(std::string_view) {}
 
   std::vector<IBrainAction*> actions;
@@ -64,7 +68,10 @@ class Brain : public AgentComponent, public triflow::ITriFlowObject {
   Shared<AgentState> brainState;
   Shared<AgentState> actingState;
   Shared<AgentState> triflow;
+  /// The soldier's relay of its squad's move orders, heard from the first frame on.
+  Ref<EnglishPatherAgent> pather;
 
+  void OnStart() override;
   void OnDestroy() override;
 
  protected:

@@ -91,7 +91,9 @@ void Death::Die() {
 
 void Death::Die(NavPos p) {
   const Ref<Agent> owner = agent();
-  if (done || !owner) return;
+  // Once the unit has been counted out (its linger ran out, or the sea took it), a late event of
+  // its clip lays no second body.
+  if (done || !owner || owner->FinalDeathDone()) return;
   done = true;
   if (!p.Valid()) {
     if (const Ref<NavigationMesh> mesh = NavigationMesh::Instance()) {

@@ -4,12 +4,15 @@
 
 #include "engine/core/time.h"
 #include "game/foundation/math/extra_math.h"
+#include "game/navigation/spots/nav_spot.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/core/squad.h"
+#include "game/squads/player/english_pather.h"
 #include "game/units/agent.h"
 #include "game/units/body.h"
 #include "game/units/combat_audio.h"
 #include "game/units/shield.h"
+#include "game/units/standard.h"
 
 namespace skerwind {
 
@@ -45,8 +48,23 @@ float Swordsman::Range() { return agent()->Radius() * 0.7f; }
 float Swordsman::WalkedDistance() { return agent()->walkedDistance - startDistance; }
 
 bool Swordsman::IsLeader() {
-  // Banner bearers come with the player's squads; a raider never leads.
-  return false;
+  const Ref<Squad> owner = squad();
+  return isStandard && owner && owner->agents.size() > 1;
+}
+
+bool Swordsman::IsPlayerSoldier() {
+  // Every soldier of a player's squad walks by its squad's orders; a defender set out without
+  // them (a lab fight) fights by the common rules.
+  const Ref<Agent> owner = agent();
+  return owner && owner->IsEnglish() && pather;
+}
+
+void Swordsman::SampleEnemyOrder(const Ref<Agent>& enemy, const NavPos& where, Vec3& dir,
+                                 float& dist) {
+  dir = Vec3(0);
+  dist = 0;
+  if (!enemy || !enemy->brain || !enemy->brain->order || !where.Valid()) return;
+  enemy->brain->order->SampleOrder(where, dir, dist);
 }
 
 void Swordsman::Setup() {
@@ -96,6 +114,7 @@ void Swordsman::Setup() {
       if (n) n->stamina -= kDeathPenalty;
     }
   });
+  isStandard = static_cast<bool>(GetComponent<Standard>());
 }
 
 void Swordsman::IdleUpdate() {
@@ -119,9 +138,28 @@ void Swordsman::ReadyUpdate() {
   if (owner->hardIntimidation > 0)
     owner->walkDir -= owner->enemyDir * owner->hardIntimidation * 2.0f;
   if (owner->softIntimidation > 0) {
-    if (owner->IsViking()) owner->walkDir *= 0.1f;
-    const Vec3 push = -owner->enemyDir * owner->softIntimidation *
-                      Lerp(1.4f, 0.9f, owner->FriendRatio()) * Lerp(1.4f, 0.9f, stamina);
+    const bool player = IsPlayerSoldier();
+    if (owner->IsViking()) {
+      owner->walkDir *= 0.1f;
+    } else if (player) {
+      // Held at its slot, a soldier steps across an enemy who is heading for the same spot.
+      const Ref<Agent> enemy = owner->EnemyAgent();
+      const Ref<EnglishPatherSquad> squadPather =
+          pather ? pather->squadPather : Ref<EnglishPatherSquad>();
+      if (enemy && owner->orderDist < 0.5f && squadPather && squadPather->target) {
+        Vec3 dir;
+        float dist = 0;
+        SampleEnemyOrder(enemy, squadPather->target->GetTargetNavPos(), dir, dist);
+        if (dist < enemy->orderDist) {
+          SampleEnemyOrder(enemy, owner->navPos, dir, dist);
+          owner->walkDir += dir * 0.3f;
+        }
+      }
+    }
+    Vec3 push = -owner->enemyDir * owner->softIntimidation *
+                Lerp(1.4f, 0.9f, owner->FriendRatio()) * Lerp(1.4f, 0.9f, stamina);
+    if (player && owner->orderDist < 2)
+      push = ExtraMath::ClampVectorToDirection(push, orderVec, 0.5f);
     owner->walkDir += push;
   } else {
     owner->walkDir -= owner->enemyDir * RemapValue(owner->enemyDist, 0.1f, 0.4f, 1, 0);
@@ -156,6 +194,12 @@ void Swordsman::TestBlockedCharge() {
   if (!enemy || stamina <= 0) return;
   if (!(enemy->EnemyAgent() == owner.Get() || !enemy->enemyData.dangerous)) return;
   const float od = OrderDistanceAt(enemy->navPos);
+  if (IsPlayerSoldier()) {
+    // A soldier at its slot charges only an enemy who has come to stand on the same ground.
+    if ((od < 1 || owner->Intimidated()) && owner->orderDist < 0.5f && enemy->orderDist < 0.2f)
+      Pursue("Blocked");
+    return;
+  }
   if ((owner->enemyDist < 1 || owner->Intimidated()) && Dot(owner->enemyDir, owner->orderDir) > 0 &&
       od < owner->orderDist + 0.5f) {
     Pursue("Blocked");
@@ -219,6 +263,13 @@ void Swordsman::PursuingUpdate() {
   owner->walkDir = owner->enemyDir;
   owner->LookInDirection(owner->enemyDir, kTurnSpeed, kTurnThreshold);
   if (const Ref<Agent> enemy = owner->EnemyAgent()) {
+    if (IsPlayerSoldier()) {
+      // Cut the enemy off where it is heading.
+      Vec3 dir;
+      float dist = 0;
+      SampleEnemyOrder(enemy, owner->navPos, dir, dist);
+      owner->walkDir += dir * 0.3f;
+    }
     if (const Ref<Swordsman> other = enemy->brain.As<Swordsman>()) {
       if (owner->enemyDist < owner->Radius() + 0.2f + enemy->Radius() + Range())
         other->OnPursued(owner);
@@ -236,6 +287,7 @@ void Swordsman::OnPursued(Ref<Agent> pursuer) {
   const Ref<Agent> owner = agent();
   if (stamina < 0.2f || !ready->IsActive()) return;
   if (!owner->navPos.TriCast(pursuer->navPos)) return;
+  if (IsPlayerSoldier() && (spearSquad || Dot(owner->orderDir, owner->enemyDir) < 0)) return;
   BroadcastPursuit(owner->enemyDir);
   if (ready->IsActive() && stamina > 0.3f) pursuing->SetActive(true);
 }
@@ -340,6 +392,17 @@ void Swordsman::OnProximity(Ref<Agent> other) {
   other->Intimidate(RemapValue(std::sqrt(sq), reach, 1, 1, 0), 0);
 }
 
+void Swordsman::OnPathTargetChanged(Ref<IPathTarget> pathTarget) {
+  const Ref<NavSpot> spot = pathTarget.As<NavSpot>();
+  if (!spot || !ready) return;
+  if (hunting->IsActive() || pursuing->IsActive()) ready->SetActive(true);
+  const Ref<Agent> owner = agent();
+  if (!ready->IsActive() || !owner->EnemyAgent()) return;
+  Bounds reach = spot->bounds;
+  reach.extents *= 1.5f;
+  if (reach.Contains(owner->transform->Position())) Pursue("NavSpotAttack");
+}
+
 void Swordsman::ModifyAttack(skerwind::Attack& incoming) {
   if (!attack->IsActive()) return;
   const Ref<Swordsman> attacker = incoming.monoAttacker.As<Swordsman>();
@@ -434,6 +497,7 @@ void Swordsman::OnDestroy() {
   adjecentSwords = {};
   adjecentEnumerator.reset();
   target = {};
+  spearSquad = {};
   idle = recover = ready = pursuing = hunting = attack = clash = nullptr;
   Brain::OnDestroy();
 }

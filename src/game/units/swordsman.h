@@ -10,6 +10,8 @@
 
 namespace skerwind {
 
+class SpearSquadCoordinator;
+
 /// The melee brain of every sword unit, of both sides. Within "Brain" it is "Idle", "Ready" (an
 /// enemy within 4), "Hunting" a soft target, "Pursuing" in a charge, "Attacking" or "Clashing";
 /// "Recover" waits for the body to hop again. Stamina (1 is fresh, not clamped) limits charges
@@ -36,7 +38,12 @@ class Swordsman : public CloseCombatBrain, public IAttackResponder {
   float StunAmount();
   float Range();
   float WalkedDistance();
+  /// The banner bearer of a squad that has anyone else to lead.
   bool IsLeader();
+  /// This swordsman is the hero of a pike squad, who leaves the charging to the pikes.
+  void SetSpearSquadCoordinator(Ref<SpearSquadCoordinator> coordinator) {
+    spearSquad = coordinator;
+  }
 
   bool ShouldHunt(const Ref<Agent>& victim, float huntDist);
   void Pursue(std::string_view reason);
@@ -52,6 +59,9 @@ class Swordsman : public CloseCombatBrain, public IAttackResponder {
   void Hit();
   void FirstHit();
   void OnProximity(Ref<Agent> other) override;
+  /// A move order to a nav spot calls off a hunt or a charge, and sends a soldier who already
+  /// stands at that spot straight at the enemy there.
+  void OnPathTargetChanged(Ref<IPathTarget> target) override;
   void ModifyAttack(skerwind::Attack& attack) override;
   /// After a brain action ran out: join what the neighbours do.
   void EvaluateNewState();
@@ -70,6 +80,8 @@ class Swordsman : public CloseCombatBrain, public IAttackResponder {
   std::string chargeSound = "Sfx/English/SwordShield/Charge";
 
   Ref<Agent> target;
+  Ref<SpearSquadCoordinator> spearSquad;
+  bool isStandard = false;
   Shared<AgentState> idle;
   Shared<AgentState> recover;
   Shared<AgentState> ready;
@@ -97,6 +109,11 @@ class Swordsman : public CloseCombatBrain, public IAttackResponder {
   void TestBlockedCharge();
   /// The distance that this unit's order gives at `where`.
   float OrderDistanceAt(const NavPos& where);
+  /// One of the player's soldiers, who keep to their squad's orders.
+  bool IsPlayerSoldier();
+  /// Where `enemy`'s own order leads from `where`, and how far.
+  static void SampleEnemyOrder(const Ref<Agent>& enemy, const NavPos& where, Vec3& dir,
+                               float& dist);
 
   float startDistance = 0;
   std::optional<AgentEnumerator> adjecentEnumerator;

@@ -35,6 +35,8 @@
 #include "game/squads/replenish/squad_replenish_location.h"
 #include "game/units/agent.h"
 #include "game/units/agent_updater.h"
+#include "game/units/melee/spear_squad_coordinator.h"
+#include "game/units/swordsman.h"
 #include "lab/island_trial.h"
 #include "support/engine_test.h"
 
@@ -330,6 +332,40 @@ TEST_F(SquadsTest, SendingASquadToAHouseFreesItsSpotAndStopsItsFormation) {
   // A spot again switches the formation back on.
   EXPECT_TRUE(squad->navSpotOccupant->SetNavSpot(spot, false));
   EXPECT_TRUE(squad->GetComponent<NavSpotFormationSquad>()->IsEnabled());
+}
+
+TEST_F(SquadsTest, AHeroWhoseStepFailsStaysInPlay) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(1);
+  ASSERT_EQ(squads.size(), 1u);
+  const Ref<Agent> hero = squads[0]->HeroAgent();
+  auto failures = std::make_shared<int>(2);
+  hero->aliveAndGrounded->OnUpdate.Add(hero, [failures] {
+    if ((*failures)-- > 0) throw std::runtime_error("a bad step");
+  });
+  RunFrames(4);
+  EXPECT_EQ(TakeErrors().size(), 2u);
+  EXPECT_TRUE(hero);
+  EXPECT_TRUE(squads[0]->Alive());
+  EXPECT_THAT(Agent::allActive, testing::Contains(hero));
+}
+
+TEST_F(SquadsTest, APikeSquadsHeroKeepsBehindLoweredPikesAndAHouseKeepsThemUp) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(1);
+  ASSERT_EQ(squads.size(), 1u);
+  const Ref<EnglishSquad> squad = squads[0];
+  const Ref<SpearSquadCoordinator> pikes = squad->GetSquadCoordinator<SpearSquadCoordinator>();
+  // The hero of a pike squad knows it, and so leaves the charging to the pikes.
+  EXPECT_EQ(squad->HeroAgent()->brain.As<Swordsman>()->spearSquad, pikes);
+  EXPECT_TRUE(pikes->isNavSpot);
+  pikes->spearsDown->SetActive(true);
+  EXPECT_EQ(squad->idealHeroDist, SpearSquadCoordinator::kHeroDistDown);
+  pikes->spearsUp->SetActive(true);
+  EXPECT_EQ(squad->idealHeroDist, SpearSquadCoordinator::kHeroDistUp);
+  const auto houses = island->GetComponentsInChildren<SquadReplenishLocation>(Inactive::Include);
+  ASSERT_FALSE(houses.empty());
+  squad->pather->SetPatherTarget(houses.front(), false);
+  EXPECT_FALSE(pikes->isNavSpot);
+  EXPECT_EQ(pikes->GetNavPos(), houses.front()->GetTargetNavPos());
 }
 
 TEST_F(SquadsTest, MarkerPoolsGrowUntilEverySpotCanShowOne) {

@@ -6,7 +6,10 @@
 #include "game/foundation/pools/prefab_manager.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
+#include "game/navigation/fields/distance_field.h"
+#include "game/navigation/spots/nav_spot.h"
 #include "game/render/corpses/corpse_manager.h"
+#include "game/squads/player/english_pather.h"
 #include "game/squads/raiders/viking_pather_squad.h"
 #include "game/units/agent_enumerators.h"
 #include "game/units/body.h"
@@ -381,6 +384,127 @@ TEST_F(MeleeTest, BracedPikesHoldAgainstSwordsmenWhoWalkOntoThem) {
   EXPECT_EQ(Living(vikings), 0);
 }
 
+/// A place to walk to that is no nav spot, as a house or a ship is.
+struct TestHouse : Component, IPathTarget {
+  REFLECT(TestHouse, Component);
+  NavPos GetTargetNavPos() const override { return at; }
+  float GetDistanceFrom(const NavPos& p) const override { return Distance(p.Pos(), at.Pos()); }
+  void SampleDistanceDir(const NavPos& p, Vec3& dir, float& dist) const override {
+    dist = GetDistanceFrom(p);
+    dir = ClampLength(at.Pos() - p.Pos(), 1);
+  }
+  Bounds EndPointBounds() const override { return Bounds(at.WPos(), Vec3(1)); }
+  Vec3 EndPointPosition() const override { return at.WPos(); }
+  NavPos at;
+};
+DECLARE(TestHouse) {}
+
+class MoveOrderTest : public MeleeTest {
+ protected:
+  Ref<NavSpot> Spot(Vec3 at) {
+    const Ref<NavSpot> spot = SceneObject::Create("Spot")->AddComponent<NavSpot>();
+    spot->navPos = NavPos(*mesh, at, false, 1);
+    spot->distanceField =
+        std::make_unique<DistanceField>(*mesh, mesh->GetClosestVert(at)->index, "Spot");
+    spot->transform->SetPosition(spot->navPos.WPos());
+    spot->bounds = spot->meshBounds = Bounds(spot->navPos.WPos(), Vec3(NavSpot::kBoundsSize));
+    return spot;
+  }
+
+  Ref<TestHouse> House(Vec3 at) {
+    const Ref<TestHouse> house = SceneObject::Create("House")->AddComponent<TestHouse>();
+    house->at = NavPos(*mesh, at, false, 1);
+    return house;
+  }
+
+  /// Player soldiers in a squad of the tests' kind, which has no pather of its own: the one that
+  /// its soldiers make cannot run its pace matching there, and says so.
+  Ref<Squad> Soldiers(const std::string& kind, int count, Vec3 at) {
+    const Ref<Squad> squad = MakeSquad(english, kind, count, at);
+    for (const std::string& error : TakeErrors())
+      EXPECT_THAT(error, testing::HasSubstr("cannot start a routine"));
+    return squad;
+  }
+
+  static int Lowered(const Ref<SpearSquadCoordinator>& pikes) {
+    int down = 0;
+    for (const Ref<Spear>& s : pikes->spears) down += s->spearDown->IsActive();
+    return down;
+  }
+};
+
+TEST_F(MoveOrderTest, AMoveOrderRaisesThePikesAtOnce) {
+  const Ref<Squad> squad = Soldiers("EnglishPikeman", 6, {2, 0, 2});
+  RunFrames();
+  const Ref<SpearSquadCoordinator> pikes = squad->GetSquadCoordinator<SpearSquadCoordinator>();
+  MakeSquad(vikings, "Sword", 3, {6, 0, 2});
+  RunFor(1);
+  ASSERT_EQ(Lowered(pikes), 6);
+  squad->GetSquadCoordinator<EnglishPatherSquad>()->SetPatherTarget(Spot({2, 0, 2}), false);
+  EXPECT_EQ(Lowered(pikes), 0);
+  EXPECT_FALSE(pikes->hasTriggeredDown);
+  EXPECT_TRUE(pikes->isNavSpot);
+}
+
+TEST_F(MoveOrderTest, PikesOnTheWayToAHouseStayUpHoweverCloseTheEnemy) {
+  const Ref<Squad> squad = Soldiers("EnglishPikeman", 6, {2, 0, 2});
+  RunFrames();
+  const Ref<SpearSquadCoordinator> pikes = squad->GetSquadCoordinator<SpearSquadCoordinator>();
+  squad->GetSquadCoordinator<EnglishPatherSquad>()->SetPatherTarget(House({1, 0, 2}), false);
+  EXPECT_FALSE(pikes->isNavSpot);
+  MakeSquad(vikings, "Sword", 3, {5, 0, 2});
+  RunFor(1);
+  EXPECT_TRUE(pikes->spearsUp->IsActive());
+  EXPECT_EQ(Lowered(pikes), 0);
+}
+
+TEST_F(MoveOrderTest, ASwordsmanSentToTheSpotHeStandsOnChargesAndOneSentAwayStopsHunting) {
+  const Ref<Agent> soldier = Soldiers("EnglishInfantry", 1, {2, 0, 2})->agents.front();
+  Dummy(vikings, {2.6f, 0, 2});
+  RunFrames(3);
+  const Ref<Swordsman> brain = soldier->brain.As<Swordsman>();
+  const Ref<EnglishPatherSquad> pather = soldier->squad->GetSquadCoordinator<EnglishPatherSquad>();
+  ASSERT_TRUE(soldier->EnemyAgent());
+
+  brain->hunting->SetActive(true);
+  pather->SetPatherTarget(Spot({6, 0, 3}), false);
+  EXPECT_TRUE(brain->ready->IsActive());
+  // A house is no spot: nothing changes.
+  brain->hunting->SetActive(true);
+  pather->SetPatherTarget(House({6, 0, 3}), false);
+  EXPECT_TRUE(brain->hunting->IsActive());
+
+  brain->ready->SetActive(true);
+  pather->SetPatherTarget(Spot(soldier->navPos.WPos()), false);
+  EXPECT_TRUE(brain->pursuing->IsActive());
+}
+
+TEST_F(MoveOrderTest, TheBannerBearerLeadsOnlyASquadAndAPikeHeroNeverCounterCharges) {
+  const Ref<Squad> squad = Soldiers("EnglishHero", 1, {2, 0, 2});
+  RunFrames();
+  const Ref<Swordsman> hero = squad->agents[0]->brain.As<Swordsman>();
+  ASSERT_TRUE(hero);
+  EXPECT_FALSE(hero->IsLeader());  // Nobody to lead.
+  squad
+      ->CreateAgent(Assets::Template<Agent>("EnglishInfantry"),
+                    NavPos(*mesh, {2.3f, 0, 2}, false, 1))
+      ->Spawn();
+  EXPECT_TRUE(hero->IsLeader());
+  EXPECT_FALSE(squad->agents[1]->brain.As<Swordsman>()->IsLeader());
+  const Ref<Agent> raider = One(vikings, "Sword", {2.6f, 0, 2});
+  RunFrames(3);
+
+  // The hero of a pike squad leaves the charging to the pikes; otherwise he answers a charge.
+  hero->SetSpearSquadCoordinator(squad->GetSquadCoordinator<SpearSquadCoordinator>());
+  hero->ready->SetActive(true);
+  hero->stamina = 1;
+  hero->OnPursued(raider);
+  EXPECT_TRUE(hero->ready->IsActive());
+  hero->SetSpearSquadCoordinator({});
+  hero->OnPursued(raider);
+  EXPECT_TRUE(hero->pursuing->IsActive());
+}
+
 TEST_F(MeleeTest, AMineArmsForHalfASecondThenBlowsUnderTheFirstEnemyNear) {
   const Ref<Agent> hero = Dummy(english, {1, 0, 1});
   const Ref<Agent> raider = Dummy(vikings, {5, 0, 2}, 10);
@@ -559,10 +683,12 @@ TEST_F(BombTest, AThrowCutShortBlowsTheBombAtTheThrowersFeet) {
   EXPECT_FALSE(throws->throwing->IsActive());
   EXPECT_FALSE(throws->IsPreparingThrow());
   EXPECT_FALSE(bomb->flying->IsActive());
-  // It goes off at the next step, once the thrower has fallen, at his feet.
+  // It goes off at the next step, once the thrower has fallen, at his feet; a blast in the middle
+  // of his fall would fling him while his stun is still being set up.
   RunFrames(2);
   EXPECT_TRUE(bomb->dying->IsActive());
   EXPECT_LT(thrower->health, 100);
+  EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 TEST_F(BombTest, ABombLetGoByAFlungThrowerBlowsWhereHeWasAtTheNextStep) {
@@ -653,6 +779,21 @@ TEST_F(MeleeTest, TheFallenStayOnTheGroundUntilTheIslandIsWiped) {
   for (const Vec3& v : bodies->corpseMesh->mVerts) EXPECT_EQ(v, Vec3(0));
   EXPECT_TRUE(corpses->precachedCorpseObjects.empty());
   EXPECT_EQ(corpses->corpseObjects.size(), 1u);
+}
+
+TEST_F(MeleeTest, AUnitCountedOutLeavesNoBodyForALateDeathEvent) {
+  const Ref<CorpseManager> corpses = mesh->sceneObject->AddComponent<CorpseManager>();
+  const Ref<Agent> raider = One(vikings, "Sword", {4, 0, 2});
+  RunFrames();
+  const Ref<CorpseObject> bodies = corpses->corpseObjects.begin()->second;
+  raider->DealDamage(Attack(5, 0, 0, {1, 0, 0}, {}, {}, {}, ""));
+  // The linger ran out, or the sea took it, and then its clip's event comes in the same frame.
+  raider->FinalDeath();
+  raider->GetComponent<Death>()->Die();
+  RunFrames();
+  EXPECT_FALSE(raider);
+  EXPECT_FALSE(bodies->corpseMesh);
+  corpses->OnIslandWipe({}).Finish();
 }
 
 TEST_F(MeleeTest, ABracedShieldTurnsAPikeAndARaisedOneThrowsALeapBack) {

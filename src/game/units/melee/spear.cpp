@@ -310,7 +310,9 @@ void Spear::OnSpearsDownChange(bool active) {
   if (active && spearUp->IsActive()) ready->SetActive(true);
 }
 
-void Spear::OnPathTargetChanged() { spearDown->SetActive(false); }
+void Spear::OnPathTargetChanged(Ref<IPathTarget>) {
+  if (spearDown) spearDown->SetActive(false);
+}
 
 void Spear::OnProximity(Ref<Agent> other) {
   if (!spearDown || !spearDown->IsActive() || !other || !spearAim) return;

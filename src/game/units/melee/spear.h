@@ -50,7 +50,8 @@ class Spear : public Brain, public IAttackResponder {
   void SpearRotationUpdate(float dt);
   bool MaybeBreak();
   void OnSpearsDownChange(bool active);
-  void OnPathTargetChanged();
+  /// A move order raises the pike.
+  void OnPathTargetChanged(Ref<IPathTarget> target) override;
   void OnProximity(Ref<Agent> other) override;
   void ModifyAttack(Attack& attack) override;
 
