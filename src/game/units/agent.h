@@ -81,6 +81,7 @@ class Agent : public Component {
   void KillImmediate();
   /// Raises `onFinalDeath` and destroys the unit's object, once.
   void FinalDeath();
+  bool FinalDeathDone() const { return finalDeathDone; }
   void FillHealth() { health = maxHealth; }
   void Intimidate(float soft, float hard);
 

@@ -91,7 +91,8 @@ void Death::Die() {
 
 void Death::Die(NavPos p) {
   const Ref<Agent> owner = agent();
-  if (done || !owner) return;
+  // A unit already removed (its eight seconds ran out, or it sank) leaves nothing more behind.
+  if (done || !owner || owner->FinalDeathDone()) return;
   done = true;
   if (!p.Valid()) {
     if (const Ref<NavigationMesh> mesh = NavigationMesh::Instance()) {
