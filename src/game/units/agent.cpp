@@ -1,4 +1,5 @@
 #include "game/units/agent.h"
+#include "game/foundation/pools/prefab_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,6 +209,7 @@ bool Agent::DealDamage(Attack attack) {
     if (attack.damage() > 0 || attack.knockback() > 0) health -= attack.damage();
     if (health <= 0) {
       attack.soundSuffix = "Kill";
+      attack.effect = PrefabManager::Instance()->bloodSlash;
       if (const Ref<SphereCollider> col = Col()) col->SetRadius(col->Radius() * 0.5f);
       deadState->SetActive(true);
       if (squad) squad->ReportDead(Ref<Agent>(this));
@@ -222,7 +224,14 @@ bool Agent::DealDamage(Attack attack) {
     impulse /= 2;
   }
   velocity += impulse;
-  if (attack.effect) attack.effect->PlayAt(attack.pos, -attack.direction);
+  if (attack.effect) {
+    // Facing back along the blow, level; a blow from straight above has no such way.
+    const Vec3 facing(-attack.direction.x, 0, -attack.direction.z);
+    if (Dot(facing, facing) > 1e-10f)
+      attack.effect->PlayAt(attack.pos, facing);
+    else
+      attack.effect->PlayAt(attack.pos);
+  }
   if (attack.HasSound()) CombatAudio::Request(attack.Sound(), sceneObject);
   return killed;
 }

@@ -8,6 +8,8 @@
 #include "game/foundation/pools/prefab_manager.h"
 #include "game/gameflow/island/island.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/render/effects/dust_particles.h"
+#include "game/render/effects/reusable_effect.h"
 #include "game/squads/core/squad.h"
 #include "game/units/body.h"
 #include "game/units/combat_audio.h"
@@ -139,6 +141,8 @@ void Ragdoller::FlightUpdate() {
   owner->wPos = transform->Position();
 
   if (ball.y < kSinkHeight) {
+    if (const Ref<ReusableParticle> splash = PrefabManager::Instance()->splash)
+      splash->PlayAt(Vec3(ball.x, kSeaHeight, ball.z), kUp);
     CombatAudio::Request("Sfx/Fall/Water", sceneObject);
     if (const Ref<RigidBody> body = ragdoll->rb()) body->velocity = Vec3(0);
     // Drowned units are losses as much as slain ones.
@@ -160,6 +164,8 @@ void Ragdoller::OnColEnter(const Collision& collision) {
     Smash(&collision);
     return;
   }
+  if (const Ref<DustParticles> dust = DustParticles::Instance())
+    dust->SpawnParticles(collision.point, collision.normal);
   owner->PlayAnimation("Ragdoll", Random::Value());
   OnColStay(collision);
 }
@@ -208,6 +214,12 @@ void Ragdoller::Smash(const Collision* collision) {
   ReportDeadIfLiving();
   const Ref<Death> death = GetComponent<Death>();
   const bool hit = collision && collision->collider;
+  if (const Ref<ReusableParticle> splat = PrefabManager::Instance()->bloodSplat) {
+    if (hit)
+      splat->PlayAt(collision->point, collision->normal);
+    else
+      splat->PlayAt(owner->WChestPos(), kUp);
+  }
   DisableRagdoll();
   if (death) {
     if (hit) {

@@ -1,4 +1,6 @@
 #include "game/units/shield.h"
+#include "game/foundation/pools/prefab_manager.h"
+#include "game/render/effects/reusable_effect.h"
 
 #include "engine/animation/animator.h"
 #include "engine/core/time.h"
@@ -18,8 +20,9 @@
 namespace skerwind {
 
 DECLARE(Shield) {
-  FIELDS(shield, parryAnim, shieldSwordBlockSound, shieldArrowBounceSound, shieldArrowStickSound,
-         shieldArrowSmashSound, shieldBlockSound, shieldUpSound, shieldDownSound);
+  FIELDS(shield, shieldSmash, parryAnim, shieldSwordBlockSound, shieldArrowBounceSound,
+         shieldArrowStickSound, shieldArrowSmashSound, shieldBlockSound, shieldUpSound,
+         shieldDownSound);
 }
 
 namespace {
@@ -133,6 +136,7 @@ void Shield::ModifyAttack(Attack& attack) {
       Dot(incoming, owner->LookDir()) > 0) {
     BlockSounds(shieldSwordBlockSound);
     attack.soundSuffix = "Shield";
+    attack.effect = shieldSmash;
     attack.damage() = 0;
   }
   // Pikes, leaps, and shot and thrown weapons meet the shield's face.
@@ -189,6 +193,7 @@ bool Shield::BracedAgainst(Attack& attack, float facing) {
   // A pike thrust on a braced shield glances off its boards.
   if (attack.monoAttacker.As<Spear>() && spearShield->IsActive()) {
     attack.soundSuffix = "Shield";
+    attack.effect = shieldSmash;
     attack.damage() *= 0.2f;
     attack.stun() *= 0.4f;
     return true;

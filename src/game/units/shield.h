@@ -11,6 +11,7 @@ namespace skerwind {
 
 class Arrow;
 class Brain;
+class ReusableParticle;
 class SpriteStamperRoot;
 class Swordsman;
 
@@ -26,9 +27,10 @@ class Shield : public AgentComponent, public IAttackResponder {
   /// Sticks an arrow near the middle of the shield's face, where it stays as a stamp.
   void Stick(const Ref<Arrow>& arrow);
 
-  Ref<Transform> shield;   ///< Its +z is the shield's face.
-  bool parryAnim = false;  ///< Set by the "Parry" clip over its blocking part.
-  float shieldLerp = 0;    ///< How far it is raised, 0 to 1.
+  Ref<Transform> shield;              ///< Its +z is the shield's face.
+  Ref<ReusableParticle> shieldSmash;  ///< Put where a blocked stroke or thrust lands.
+  bool parryAnim = false;             ///< Set by the "Parry" clip over its blocking part.
+  float shieldLerp = 0;               ///< How far it is raised, 0 to 1.
   Vec3 sheildDirTarget{0, 0, 1};
   Ref<Swordsman> swordsman;
   Ref<Brain> attacker;                   ///< Whose stroke is being parried.

@@ -1,4 +1,6 @@
 #include "game/units/swordsman.h"
+#include "game/foundation/pools/prefab_manager.h"
+#include "game/render/effects/reusable_effect.h"
 
 #include <cmath>
 
@@ -359,6 +361,7 @@ skerwind::Attack Swordsman::GetAttack(Ref<Agent> victim) {
                         (victim->WChestPos() + owner->WChestPos()) * 0.5f, Ref<Component>(this),
                         squad(), swordSound);
   made.stun() = StunAmount();
+  made.effect = PrefabManager::Instance()->hitEffect;
   return made;
 }
 
@@ -412,6 +415,8 @@ void Swordsman::ModifyAttack(skerwind::Attack& incoming) {
   if (target != other) return;
   if (other->AnimationTime() - owner->AnimationTime() >= kClashWindow) return;
   const Vec3 mid = (owner->ChestPos() + other->ChestPos()) * 0.5f;
+  if (const Ref<ReusableParticle> sparks = PrefabManager::Instance()->swordClash)
+    sparks->PlayAt(mid);
   incoming.damage() = 0;
   clash->SetActive(true);
   attacker->clash->SetActive(true);

@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "game/foundation/pools/prefab_manager.h"
 #include "game/foundation/scene/layer_master.h"
+#include "game/render/effects/reusable_effect.h"
 #include "game/units/agent_enumerators.h"
 #include "game/units/body.h"
 #include "game/units/brain.h"
@@ -168,6 +169,9 @@ TEST_F(RagdollTest, AUnitThatSinksIsCountedDeadOnceAndRemoved) {
   int allDead = 0, finalDeaths = 0;
   squad->onAllDead.Add([&allDead] { ++allDead; });
   raider->onFinalDeath.Add([&finalDeaths] { ++finalDeaths; });
+  const Ref<ReusableParticle> splash = PrefabManager::Instance()->splash;
+  ASSERT_TRUE(splash);
+  const int splashes = splash->instance ? splash->instance->plays : 0;
   // No floor: the ball falls into the sea.
   raider->GetComponent<Ragdoller>()->Launch(Vec3(0, 1, 0));
   for (int frame = 0; frame < 200 && raider; ++frame) RunFrames();
@@ -175,6 +179,9 @@ TEST_F(RagdollTest, AUnitThatSinksIsCountedDeadOnceAndRemoved) {
   EXPECT_EQ(finalDeaths, 1);
   EXPECT_EQ(allDead, 1);
   EXPECT_THAT(vikings->livingSquads, testing::IsEmpty());
+  ASSERT_TRUE(splash->instance);
+  EXPECT_EQ(splash->instance->plays, splashes + 1);
+  EXPECT_NEAR(splash->instance->transform->Position().y, Ragdoller::kSeaHeight, 1e-4f);
 }
 
 TEST_F(RagdollTest, AHardLandingKillsOnceAndADeadBodySmashesOnItsFirstTouch) {
@@ -194,10 +201,16 @@ TEST_F(RagdollTest, AHardLandingKillsOnceAndADeadBodySmashesOnItsFirstTouch) {
       RunFrames(3);
       raider->GetComponent<Ragdoller>()->Launch(Vec3(0, -20, 0));
     }
+    const Ref<ReusableParticle> splat = PrefabManager::Instance()->bloodSplat;
+    const int splats = splat->instance ? splat->instance->plays : 0;
     for (int frame = 0; frame < 60 && raider; ++frame) RunFrames();
     EXPECT_FALSE(raider);
     EXPECT_EQ(finalDeaths, 1);
     EXPECT_EQ(allDead, 1);
+    // The smash shows, once; the stain the body leaves may be the same drops.
+    ASSERT_TRUE(splat->instance);
+    const int stains = PrefabManager::Instance()->bloodStain == splat ? 1 : 0;
+    EXPECT_EQ(splat->instance->plays, splats + 1 + stains);
   }
 }
 

@@ -4,7 +4,12 @@
 
 #include "engine/core/clone.h"
 #include "engine/core/log.h"
+#include "game/profile/profile.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/profile/records/campaign_stats.h"
+#include "game/profile/records/user_save.h"
 #include "game/squads/core/faction.h"
+#include "game/squads/raiders/viking_agent.h"
 #include "game/units/agent.h"
 
 namespace skerwind {
@@ -108,8 +113,29 @@ std::string Squad::GetAgentName(const Ref<Agent>& templateAgent) {
   return fmt::format("{}_{}", templateAgent->Name(), iterator++);
 }
 
+namespace {
+
+/// Counts a death in the account's statistics and in the campaign being played.
+void CountDeath(const Faction* faction, const Ref<Agent>& agent) {
+  CampaignStats* account = Profile::userSave ? Profile::userSave->stats.get() : nullptr;
+  CampaignStats* campaign = Profile::campaign ? Profile::campaign->stats.get() : nullptr;
+  if (faction && faction->side != Faction::Side::English) {
+    const Ref<VikingAgent> raider = agent->GetComponent<VikingAgent>();
+    if (!raider) return;
+    const VikingType type = raider->type();
+    if (account) account->KilledViking(type);
+    if (campaign) campaign->KilledViking(type);
+  } else {
+    if (account) ++account->englishKilled;
+    if (campaign) ++campaign->englishKilled;
+  }
+}
+
+}  // namespace
+
 void Squad::ReportDead(Ref<Agent> agent) {
   if (!RemoveFrom(livingAgents, agent.Get())) return;
+  CountDeath(faction.Get(), agent);
   if (livingAgents.empty()) {
     onAllDead();
     RemoveFrom(allLiving, this);

@@ -6,6 +6,7 @@
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_state_object_references.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/render/units/sprite_animator.h"
 #include "game/units/agent.h"
 
 namespace skerwind {
@@ -32,7 +33,11 @@ void VikingReference::OnStart() {
   const Ref<SceneObject> container = SceneObject::Create("Container", transform);
   container->SetActive(false);
   vikingClone = Instantiate(viking, container->transform);
-  vikingClone->UpdateColor();
+  vikingClone->UpdateVisuals();
+  // The kind's headshot for the line-ups and the map.
+  if (const Ref<SpriteAnimator> animator =
+          vikingClone->GetComponentInChildren<SpriteAnimator>(Inactive::Include))
+    sprite2 = animator->sprite2;
 }
 
 void VikingReference::Saw() const {

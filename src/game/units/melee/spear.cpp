@@ -1,4 +1,6 @@
 #include "game/units/melee/spear.h"
+#include "game/foundation/pools/prefab_manager.h"
+#include "game/render/effects/reusable_effect.h"
 
 #include <cmath>
 
@@ -212,7 +214,9 @@ Attack Spear::GetAttack(Ref<Agent> victim) {
   const Vec3 p0 = spearAnim->Position();
   const Vec3 c = victim->ChestPos();
   const Vec3 point = Lerp(p0 + f * (Dot(f, c - p0) - victim->Radius()), c, 0.3f);
-  return Attack(AttackSetting(), f, point, Ref<Component>(this), squad(), spearSound);
+  Attack made(AttackSetting(), f, point, Ref<Component>(this), squad(), spearSound);
+  made.effect = PrefabManager::Instance()->hitEffect;
+  return made;
 }
 
 bool Spear::EnemyClaimed(const Ref<Agent>& enemy) {
