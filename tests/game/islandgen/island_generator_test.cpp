@@ -193,6 +193,19 @@ TEST_F(IslandGeneration, ALoadedCampaignQueuesItsIslandsByPriorityToItsFullDepth
   }
 }
 
+TEST_F(IslandGeneration, ALevelBehindTheFrontierIsLeftOutEvenWhenAboutToBePlayed) {
+  IslandProxy& proxy = *proxies.back();
+  LevelState& record = *proxy.levelNode()->LevelStateRecord();
+  proxy.preparingToPlay = true;
+  EXPECT_EQ(proxy.ComputeBuildPriority(), 0) << "ahead of the raiders, it goes first";
+  record.frontierDepth = -1000;
+  ASSERT_TRUE(proxy.levelNode()->IsBehindFrontier());
+  record.hasSprite = true;
+  EXPECT_EQ(proxy.ComputeBuildPriority(), -1) << "its picture is all that it still needs";
+  record.hasSprite = false;
+  EXPECT_EQ(proxy.ComputeBuildPriority(), INT_MAX);
+}
+
 TEST_F(IslandGeneration, AThreadBlockerHoldsTheWorkersAndABuildBlockerTheBuild) {
   const Object* level = generator.Get();
   IslandGenerator::AddBlocker(nullptr, level);
@@ -265,6 +278,11 @@ TEST_F(IslandGeneration, TheGameBuildsSolvedIslandsFromTheIslandTemplate) {
             island->GetComponentsInChildren<House>(Inactive::Include).size());
   EXPECT_GT(coins, 0);
   EXPECT_EQ(record.coinCount, coins);
+  // Each record keeps the ground that its house covers, as the save stores it.
+  for (const HouseState& house : *record.houses) {
+    EXPECT_GT(house.width, 0);
+    EXPECT_GT(house.height, 0);
+  }
 
   // Its meshes go back to the campaign's pool with it.
   const Ref<MeshMerger2> grass = island->GetComponent<IslandMeshes>()->grassMesh;
