@@ -9,6 +9,11 @@
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/gameflow/island/island.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/states/state.h"
+#include "game/islandgen/pipeline/island_state_generation_blocker.h"
+#include "game/profile/profile.h"
 #include "game/gameflow/village/house.h"
 #include "game/islandgen/pipeline/island_build.h"
 #include "game/islandgen/pipeline/island_generator.h"
@@ -336,6 +341,38 @@ TEST_F(IslandGeneration, ARebuildKeepsHouseConditionsAndBalancesCoinsOverUnbuilt
   EXPECT_FALSE(proxy->ShouldGenerate(10));
   record.playCount = 0;
   EXPECT_EQ(proxy->ShouldGenerate(10), proxy->levelNode()->StepsFromUnlock() < 2);
+}
+
+using LevelGenerationBlocker = test::EngineTest;
+
+TEST_F(LevelGenerationBlocker, ALevelHoldsBuildingWhileOnAndTheSolversWhileSquadsDeploy) {
+  Profile::GameInit();
+  Scenes::Load("IslandGameplay");
+  RunFrames();
+  const Ref<IslandGameplayManager> manager = FindFirst<IslandGameplayManager>(Inactive::Include);
+  ASSERT_TRUE(manager && manager->states);
+  const Ref<IslandStateGenerationBlocker> blocker =
+      FindFirst<IslandStateGenerationBlocker>(Inactive::Include);
+  ASSERT_TRUE(blocker);
+  const auto builds = [&] { return std::ranges::count(IslandGenerator::buildBlockers, &*blocker); };
+  const auto threads = [&] {
+    return std::ranges::count(IslandGenerator::threadBlockers, &*blocker);
+  };
+  const IslandStateTree& states = *manager->states;
+  states.root->SetActive(true);
+  EXPECT_EQ(builds(), 1);
+  EXPECT_EQ(threads(), 0) << "the solvers go on while the squads are chosen";
+  states.Spawning->SetActive(true);
+  EXPECT_EQ(threads(), 1);
+  states.Selectable->SetActive(true);
+  states.Selectable->SetActive(false);
+  EXPECT_EQ(threads(), 0);
+  EXPECT_EQ(builds(), 1);
+  states.Spawning->SetActive(true);
+  states.root->SetActive(false);
+  EXPECT_EQ(builds() + threads(), 0) << "leaving the level frees both";
+  IslandGenerator::buildBlockers.clear();
+  IslandGenerator::threadBlockers.clear();
 }
 
 }  // namespace
