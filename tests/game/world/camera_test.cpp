@@ -10,8 +10,8 @@
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
 #include "game/profile/profile.h"
-#include "game/render/island/fog.h"
 #include "game/profile/records/user_settings.h"
+#include "game/render/island/fog.h"
 #include "game/world/camera/camera_controller.h"
 #include "game/world/camera/camera_limiter.h"
 #include "game/world/camera/camera_motion.h"
@@ -412,7 +412,8 @@ TEST_F(CameraOnABuiltIsland, MeasuresTheIslandAtTheLevelsSetUpAndKeepsItOnScreen
   float vMin = 0;
   float vMax = 0;
   limiter->GetIslandHeight(false, vMin, vMax);
-  EXPECT_NEAR(camera->Position().y, Lerp(vMin, vMax, 0.6f), 1e-4f) << "the pivot starts up the hill";
+  EXPECT_NEAR(camera->Position().y, Lerp(vMin, vMax, 0.6f), 1e-4f)
+      << "the pivot starts up the hill";
   EXPECT_GT(camera->Position().y, 0);
 
   // Panned far above the island, the view comes back to it.
@@ -424,8 +425,8 @@ TEST_F(CameraOnABuiltIsland, MeasuresTheIslandAtTheLevelsSetUpAndKeepsItOnScreen
   // The end of the level frames the whole island at its middle.
   camera->FocusOnIsland(true, 0.1f);
   EXPECT_TRUE(camera->LockPanY());
-  EXPECT_NEAR(camera->targetPanY, (vMin + std::max(vMax, vMin + limiter->GetIslandHeight(true))) / 2,
-              1e-4f);
+  EXPECT_NEAR(camera->targetPanY,
+              (vMin + std::max(vMax, vMin + limiter->GetIslandHeight(true))) / 2, 1e-4f);
   EXPECT_GT(zoomer->Target(), limiter->OrthoWidthMin());
 }
 

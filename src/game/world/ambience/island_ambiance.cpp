@@ -63,7 +63,8 @@ void IslandAmbiance::Unsubscribe() {
 void IslandAmbiance::OnDestroy() { Unsubscribe(); }
 
 bool IslandAmbiance::LevelWon() const {
-  return manager && manager->endOfLevel && manager->endOfLevel->reason == skerwind::EndOfLevel::Reason::Won;
+  return manager && manager->endOfLevel &&
+         manager->endOfLevel->reason == skerwind::EndOfLevel::Reason::Won;
 }
 
 bool IslandAmbiance::HeavyRaiderPresent() const {

@@ -7,8 +7,8 @@
 #include "game/gameflow/village/village.h"
 #include "game/islandgen/modules/constants.h"
 #include "game/islandgen/space/voxel_colliders.h"
-#include "game/render/island/fog.h"
 #include "game/render/device_caps.h"
+#include "game/render/island/fog.h"
 
 namespace skerwind {
 
@@ -55,7 +55,8 @@ CameraLimiter::IslandShape CameraLimiter::Measure(const Island& island) {
           house->transform->TransformPoint(coins.center + Vec3(0, coins.extents.y, 0)));
     }
   }
-  const LevelState* record = island.levelNode ? island.levelNode->LevelStateRecord().get() : nullptr;
+  const LevelState* record =
+      island.levelNode ? island.levelNode->LevelStateRecord().get() : nullptr;
   const Vec3 size = record ? record->Size() : island.size;
   measured.width = std::sqrt(size.x * size.z);
   return measured;
