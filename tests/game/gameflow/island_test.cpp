@@ -7,6 +7,7 @@
 
 #include "engine/content/assets.h"
 #include "engine/content/scenes.h"
+#include "engine/core/clone.h"
 #include "engine/gfx/shader_globals.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/level_node.h"

@@ -438,8 +438,7 @@ TEST_F(CameraInTheLevel, TheBehavioursWaitWhileTheLevelIsPaused) {
   RunFrames();
   const Ref<IslandGameplayManager> manager = FindFirst<IslandGameplayManager>(Inactive::Include);
   ASSERT_TRUE(manager && manager->levelPauser);
-  const auto behaviours =
-      manager->levelCamera->GetComponents<LevelCameraComponent>(Inactive::Include);
+  const auto behaviours = manager->levelCamera->GetComponents<LevelCameraComponent>();
   ASSERT_GE(behaviours.size(), 5u);
   for (const Ref<LevelCameraComponent>& behaviour : behaviours) {
     EXPECT_EQ(behaviour->pauser, manager->levelPauser);
