@@ -203,7 +203,7 @@ TEST_F(IslandGeneration, ALevelBehindTheFrontierIsLeftOutEvenWhenAboutToBePlayed
   LevelState& record = *proxy.levelNode()->LevelStateRecord();
   proxy.preparingToPlay = true;
   EXPECT_EQ(proxy.ComputeBuildPriority(), 0) << "ahead of the raiders, it goes first";
-  record.frontierDepth = 0;
+  save->vikingFrontierPosition = record.frontierDepth;
   ASSERT_TRUE(proxy.levelNode()->IsBehindFrontier());
   record.hasSprite = true;
   EXPECT_EQ(proxy.ComputeBuildPriority(), -1) << "its picture is all that it still needs";

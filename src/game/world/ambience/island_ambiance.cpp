@@ -189,6 +189,7 @@ void IslandAmbiance::EndBattleMusic() {
 
 void IslandAmbiance::EndOfLevel(bool active, bool won) {
   if (!won) return;
+  playsResultMusic = active;
   SoundWrapper::PostEvent(winMusic, active ? SoundAction::Play : SoundAction::Stop);
 }
 

@@ -52,6 +52,8 @@ class IslandAmbiance : public Component,
   float Wind() const;
   const std::string& IntroMusic() const { return introMusic; }
   const std::string& BattleMusic() const { return battleMusic; }
+  /// The result-screen music of a won level is on.
+  bool PlaysResultMusic() const { return playsResultMusic; }
   float WaterfallVolume() const { return prevWaterfallVolume; }
   bool HasWaterfallTask() const { return static_cast<bool>(waterfallUpdate); }
 
@@ -87,6 +89,7 @@ class IslandAmbiance : public Component,
   float prevWaterfallVolume = -1;
   /// Game time until the intro music is next posted; below 0 while it is not to repeat.
   float introTimer = -1;
+  bool playsResultMusic = false;
 };
 
 }  // namespace skerwind

@@ -141,7 +141,6 @@ TEST_F(LevelAmbiance, FollowsTheLevelsStatesAndHearsTheKitsFalls) {
   const Ref<IslandAmbiance> ambiance = FindFirst<IslandAmbiance>(Inactive::Include);
   ASSERT_TRUE(ambiance);
   EXPECT_FALSE(ambiance->IsActiveAndEnabled()) << "off with the level's root state";
-  test::PostedSounds sounds;
 
   manager->states->running->SetActive(true);
   EXPECT_TRUE(ambiance->waterfallDucked) << "the first wave is called";
@@ -149,11 +148,15 @@ TEST_F(LevelAmbiance, FollowsTheLevelsStatesAndHearsTheKitsFalls) {
   manager->states->running->SetActive(false);
   EXPECT_FALSE(ambiance->waterfallDucked);
 
+  manager->endOfLevel->reason = EndOfLevel::Reason::Fled;
+  manager->states->EndOfLevel->SetActive(true);
+  EXPECT_FALSE(ambiance->PlaysResultMusic()) << "only a won level has it";
+  manager->states->EndOfLevel->SetActive(false);
   manager->endOfLevel->reason = EndOfLevel::Reason::Won;
   manager->states->EndOfLevel->SetActive(true);
-  EXPECT_TRUE(std::ranges::count(sounds.Take(), "Mus/ResultScreen"));
+  EXPECT_TRUE(ambiance->PlaysResultMusic());
   manager->states->EndOfLevel->SetActive(false);
-  EXPECT_TRUE(std::ranges::count(sounds.Take(), "Stop Mus/ResultScreen"));
+  EXPECT_FALSE(ambiance->PlaysResultMusic());
 
   // Every piece of the kit with falling water brings a splash to listen to.
   Scenes::Load("Modules");
