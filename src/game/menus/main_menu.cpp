@@ -2,9 +2,6 @@
 
 #include "engine/host/services/games_client.h"
 #include "game/campaign/campaign_manager.h"
-#include "game/gameflow/states/stack.h"
-#include "game/gameflow/states/state.h"
-#include "game/islandgen/pipeline/island_generator.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/platform/device/android_obb_utils.h"
 #include "game/profile/profile.h"
@@ -15,27 +12,6 @@ namespace skerwind {
 DECLARE(MainMenu) { FIELDS(previouslyAuthenticated); }
 
 void MainMenu::OnCreate() { CallRepeating(0, kAccountCheckInterval, &MainMenu::CheckUserAccount); }
-
-void MainMenu::OnStart() {
-  const Ref<Stack> stack = Stack::Instance();
-  if (boundToMenus || !stack || !stack->stateMeta) return;
-  boundToMenus = true;
-  stack->stateMeta->OnActivate.Add(this, &MainMenu::Shown);
-  stack->stateMeta->OnDeactivate.Add(this, &MainMenu::Hidden);
-  if (stack->stateMeta->sceneObject->IsActiveInHierarchy()) Shown();
-}
-
-void MainMenu::OnDestroy() {
-  if (const Ref<Stack> stack = Stack::Instance(); boundToMenus && stack && stack->stateMeta) {
-    stack->stateMeta->OnActivate.RemoveAllOf(this);
-    stack->stateMeta->OnDeactivate.RemoveAllOf(this);
-  }
-  Hidden();
-}
-
-void MainMenu::Shown() { IslandGenerator::AddBlocker(this, this); }
-
-void MainMenu::Hidden() { IslandGenerator::RemoveBlocker(this, this); }
 
 bool MainMenu::IsAuthenticated() { return engine::GamesClient::Current().IsSignedIn(); }
 

@@ -26,16 +26,9 @@ class MainMenu : public Component {
 
  protected:
   void OnCreate() override;
-  /// While the menus outside a campaign are shown, islands are neither solved nor built.
-  void OnStart() override;
-  void OnDestroy() override;
 
  private:
   static bool ReloadMayStart();
-  void Shown();
-  void Hidden();
-
-  bool boundToMenus = false;
 };
 
 }  // namespace skerwind

@@ -8,9 +8,6 @@
 #include "game/gameflow/boot/scene_preloader.h"
 #include "game/gameflow/game_setup_hook.h"
 #include "game/gameflow/states/stack.h"
-#include "game/gameflow/states/state.h"
-#include "game/islandgen/pipeline/island_generator.h"
-#include "game/menus/main_menu.h"
 #include "lab/game_session.h"
 #include "support/engine_test.h"
 
@@ -70,26 +67,6 @@ TEST(Boot, TheBootSceneBringsInTheMainSceneAndGoesAndTheTitleComesUp) {
   session.Wait(0.2f);
   EXPECT_EQ(ActiveScenes().size(), 8u);
   EXPECT_EQ(session.Finish(), 0);
-}
-
-TEST(Boot, NoIslandIsMadeBehindTheMainMenu) {
-  lab::GameSession session({}, lab::GameSession::Drawing::Off);
-  session.Boot();
-  session.Until("the title", [] {
-    const Ref<Stack> stack = Stack::Instance();
-    return stack && stack->startState->sceneObject->IsActiveInHierarchy();
-  });
-  session.Wait(1);
-  const Ref<MainMenu> menu = FindFirst<MainMenu>(Inactive::Include);
-  ASSERT_TRUE(menu);
-  const auto blocks = [&](const std::vector<const Object*>& list) {
-    return std::ranges::count(list, &*menu) == 1;
-  };
-  EXPECT_TRUE(blocks(IslandGenerator::buildBlockers));
-  EXPECT_TRUE(blocks(IslandGenerator::threadBlockers));
-  Stack::Instance()->stateMeta->SetActive(false);
-  EXPECT_FALSE(blocks(IslandGenerator::buildBlockers));
-  EXPECT_FALSE(blocks(IslandGenerator::threadBlockers));
 }
 
 TEST(Boot, TheBootScreenFadesInAFifthOfASecondOfRealTimeEvenWhenTheGameStandsStill) {
