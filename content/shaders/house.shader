@@ -33,14 +33,14 @@ void main() {
 // drawn from behind so that only its rim shows.
 [pass]
 cull front
-property float _LineWidth = 0.008
+property float _ShellOffset = 0.008
 property color _InkColor = #23262B
 
 [vertex]
 void main() {
   color = _InkColor;
   normal = ObjectToWorldVector(inNormal);
-  gl_Position = ObjectToClip(inPosition + inTangent.xyz * _LineWidth);
+  gl_Position = ObjectToClip(inPosition + inTangent.xyz * _ShellOffset);
 }
 
 [fragment]

@@ -153,7 +153,7 @@ void main() {
 // tangents, drawn from behind so that only its rim shows round the land.
 [pass]
 cull front
-property float _LineWidth = 0.018
+property float _ShellOffset = 0.018
 property color _InkColor = #3B2E2A
 
 [vertex]
@@ -163,7 +163,7 @@ void main() {
   normal = ObjectToWorldVector(inNormal);
   world = ObjectToWorld(inPosition);
   // The merger's smooth normals point into the land.
-  gl_Position = ObjectToClip(inPosition - inTangent.xyz * _LineWidth);
+  gl_Position = ObjectToClip(inPosition - inTangent.xyz * _ShellOffset);
 }
 
 [fragment]

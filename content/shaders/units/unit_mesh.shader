@@ -1,7 +1,7 @@
 // The solid things a unit carries: painted from the vertices and lit as the land is. Its outline
 // copy, with the shell keyword on, is the reversed mesh pushed out a little along the smooth
 // normals kept in its tangents and drawn in ink, so only its rim shows round the model.
-property float _LineWidth = 0.006
+property float _ShellOffset = 0.006
 property color _InkColor = #23262B
 
 cull front if _OUTLINE_ON
@@ -16,7 +16,7 @@ void main() {
   color = inColor;
   normal = ObjectToWorldVector(inNormal);
 #ifdef _OUTLINE_ON
-  gl_Position = ObjectToClip(inPosition + inTangent.xyz * _LineWidth);
+  gl_Position = ObjectToClip(inPosition + inTangent.xyz * _ShellOffset);
 #else
   gl_Position = ObjectToClip(inPosition);
 #endif

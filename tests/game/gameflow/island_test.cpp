@@ -5,6 +5,9 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/content/assets.h"
+#include "engine/content/scenes.h"
+#include "engine/core/clone.h"
 #include "engine/gfx/shader_globals.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/level_node.h"
@@ -13,6 +16,9 @@
 #include "game/islandgen/solver/multi_wave.h"
 #include "game/islandgen/solver/saved_wave.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/squads/core/faction.h"
+#include "game/world/ships/squad_evacuation_location.h"
+#include "lab/island_trial.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -263,6 +269,44 @@ TEST_F(IslandLife, AnIslandWithoutHooksStillEntersInAFewSteps) {
   EXPECT_LE(Run(bare->EnterIslandLoading()), 3);
   EXPECT_TRUE(bare->sceneObject->IsActiveSelf());
   EXPECT_EQ(ShaderGlobals().GetVector("_WaveSize"), Vec4(6, 2, 6, 0));
+}
+
+using IslandPlay = test::EngineTest;
+
+TEST_F(IslandPlay, TheLaunchedShipsBecomePlacesToFleeTo) {
+  Scenes::Load("Modules");
+  lab::IslandTrial trial({.seed = 7,
+                          .size = {9, 2, 9},
+                          .minimumBeach = 6,
+                          .coinTarget = 9,
+                          .waves = 1,
+                          .bountyPerWave = 30,
+                          .enemies = {"Sword"}});
+  trial.Run();
+  const Ref<Island> island = trial.island();
+  ASSERT_TRUE(island);
+  const Ref<SceneObject> loop = Instantiate(Assets::Template<SceneObject>("UnitLoop"));
+  const auto sides = loop->GetComponentsInChildren<Faction>();
+  island->english = sides.at(0);
+  island->vikings = sides.at(1);
+
+  int evacRecords = 0;
+  for (Routine<GenInfo> play = island->PlayIsland(); play.Step();) {
+    evacRecords += play.Current().Text() == "Init_Evacs";
+  }
+  const auto evacs = island->GetComponentsInChildren<SquadEvacuationLocation>(Inactive::Include);
+  ASSERT_FALSE(evacs.empty()) << "the raid launched its ships";
+  EXPECT_EQ(evacRecords, static_cast<int>(evacs.size()));
+  for (const Ref<SquadEvacuationLocation>& evac : evacs) {
+    EXPECT_TRUE(evac->entryNavPos().GetNavigationMesh()) << "reached from its landing";
+    ASSERT_TRUE(evac->distanceField());
+    EXPECT_GT(evac->area(), 0);
+    EXPECT_LT(evac->GetDistanceFrom(evac->entryNavPos()), 1) << "a squad at the landing is there";
+  }
+  for (Routine<GenInfo> wipe = island->WipeIsland(); wipe.Step();) {
+  }
+  island->english = island->vikings = {};
+  Destroy(loop);
 }
 
 }  // namespace

@@ -9,13 +9,18 @@
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/gameflow/island/island.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/states/state.h"
 #include "game/gameflow/village/house.h"
 #include "game/islandgen/pipeline/island_build.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/islandgen/pipeline/island_proxy.h"
+#include "game/islandgen/pipeline/island_state_generation_blocker.h"
 #include "game/islandgen/pipeline/mesh_merger2.h"
 #include "game/islandgen/solver/multi_wave.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "support/engine_test.h"
 
@@ -193,6 +198,19 @@ TEST_F(IslandGeneration, ALoadedCampaignQueuesItsIslandsByPriorityToItsFullDepth
   }
 }
 
+TEST_F(IslandGeneration, ALevelBehindTheFrontierIsLeftOutEvenWhenAboutToBePlayed) {
+  IslandProxy& proxy = *proxies.back();
+  LevelState& record = *proxy.levelNode()->LevelStateRecord();
+  proxy.preparingToPlay = true;
+  EXPECT_EQ(proxy.ComputeBuildPriority(), 0) << "ahead of the raiders, it goes first";
+  save->vikingFrontierPosition = record.frontierDepth;
+  ASSERT_TRUE(proxy.levelNode()->IsBehindFrontier());
+  record.hasSprite = true;
+  EXPECT_EQ(proxy.ComputeBuildPriority(), -1) << "its picture is all that it still needs";
+  record.hasSprite = false;
+  EXPECT_EQ(proxy.ComputeBuildPriority(), INT_MAX);
+}
+
 TEST_F(IslandGeneration, AThreadBlockerHoldsTheWorkersAndABuildBlockerTheBuild) {
   const Object* level = generator.Get();
   IslandGenerator::AddBlocker(nullptr, level);
@@ -265,6 +283,11 @@ TEST_F(IslandGeneration, TheGameBuildsSolvedIslandsFromTheIslandTemplate) {
             island->GetComponentsInChildren<House>(Inactive::Include).size());
   EXPECT_GT(coins, 0);
   EXPECT_EQ(record.coinCount, coins);
+  // Each record keeps the ground that its house covers, as the save stores it.
+  for (const HouseState& house : *record.houses) {
+    EXPECT_GT(house.width, 0);
+    EXPECT_GT(house.height, 0);
+  }
 
   // Its meshes go back to the campaign's pool with it.
   const Ref<MeshMerger2> grass = island->GetComponent<IslandMeshes>()->grassMesh;
@@ -318,6 +341,38 @@ TEST_F(IslandGeneration, ARebuildKeepsHouseConditionsAndBalancesCoinsOverUnbuilt
   EXPECT_FALSE(proxy->ShouldGenerate(10));
   record.playCount = 0;
   EXPECT_EQ(proxy->ShouldGenerate(10), proxy->levelNode()->StepsFromUnlock() < 2);
+}
+
+using LevelGenerationBlocker = test::EngineTest;
+
+TEST_F(LevelGenerationBlocker, ALevelHoldsBuildingWhileOnAndTheSolversWhileSquadsDeploy) {
+  Profile::GameInit();
+  Scenes::Load("IslandGameplay");
+  RunFrames();
+  const Ref<IslandGameplayManager> manager = FindFirst<IslandGameplayManager>(Inactive::Include);
+  ASSERT_TRUE(manager && manager->states);
+  const Ref<IslandStateGenerationBlocker> blocker =
+      FindFirst<IslandStateGenerationBlocker>(Inactive::Include);
+  ASSERT_TRUE(blocker);
+  const auto builds = [&] { return std::ranges::count(IslandGenerator::buildBlockers, &*blocker); };
+  const auto threads = [&] {
+    return std::ranges::count(IslandGenerator::threadBlockers, &*blocker);
+  };
+  const IslandStateTree& states = *manager->states;
+  states.root->SetActive(true);
+  EXPECT_EQ(builds(), 1);
+  EXPECT_EQ(threads(), 0) << "the solvers go on while the squads are chosen";
+  states.Spawning->SetActive(true);
+  EXPECT_EQ(threads(), 1);
+  states.Selectable->SetActive(true);
+  states.Selectable->SetActive(false);
+  EXPECT_EQ(threads(), 0);
+  EXPECT_EQ(builds(), 1);
+  states.Spawning->SetActive(true);
+  states.root->SetActive(false);
+  EXPECT_EQ(builds() + threads(), 0) << "leaving the level frees both";
+  IslandGenerator::buildBlockers.clear();
+  IslandGenerator::threadBlockers.clear();
 }
 
 }  // namespace

@@ -1,19 +1,39 @@
 #include "engine/audio/sound_library.h"
+#include "engine/content/scenes.h"
 #include "engine/core/time.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/shader_globals.h"
 #include "engine/input/input_event.h"
+#include "game/gameflow/island/island.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/level_pauser.h"
+#include "game/gameflow/village/house.h"
+#include "game/gameflow/village/village.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
+#include "game/render/island/fog.h"
 #include "game/world/camera/camera_controller.h"
 #include "game/world/camera/camera_limiter.h"
 #include "game/world/camera/camera_motion.h"
 #include "game/world/camera/level_camera.h"
+#include "lab/island_trial.h"
 #include "support/engine_test.h"
 #include "support/near.h"
 #include "support/posted_sounds.h"
 
 namespace skerwind {
+
+/// Lifts the camera far above any island in its late update, as a follower could.
+class LateLifter : public Component {
+ public:
+  REFLECT(LateLifter, Component);
+  void LateUpdate() override {
+    if (const Ref<LevelCamera> camera = LevelCamera::Instance()) camera->SetPosition({0, 40, 0});
+  }
+};
+
+DECLARE(LateLifter) {}
+
 namespace {
 
 using namespace LevelCameraExtensions;
@@ -95,6 +115,15 @@ TEST_F(CameraRig, HoldsTheHeightWhileLockedAndEasesTowardsTheTarget) {
   RunFrames();
   EXPECT_NEAR(camera->Position().y, limiter->ClampHeight(50, camera->OrthoHeight()), 1e-4f);
   EXPECT_LT(camera->Position().y, 50) << "the island cannot leave the screen";
+}
+
+TEST_F(CameraRig, ClampsAfterEveryOtherLateUpdate) {
+  StartLevel();
+  // Enabled after the limiter, so without an order of its own it would move the camera last.
+  Spawn("{name: Lifter, components: {LateLifter: {}}}");
+  RunFrames();
+  EXPECT_NEAR(camera->Position().y, limiter->ClampHeight(40, camera->OrthoHeight()), 1e-4f);
+  EXPECT_LT(camera->Position().y, 40);
 }
 
 TEST_F(CameraRig, CentresTheIslandInTheFreePartOfTheScreen) {
@@ -354,6 +383,74 @@ TEST(CameraDeadzones, WidenAsTheOtherAxisLeavesItsOwn) {
   EXPECT_EQ(CameraController::AddDeadzone(0.27f, CameraController::ComputeDeadzone(1)), 0);
   EXPECT_GT(CameraController::AddDeadzone(0.3f, CameraController::ComputeDeadzone(1)), 0);
   EXPECT_FLOAT_EQ(CameraController::AddDeadzone(-1, 0.15f), -1);
+}
+
+/// A level's set-up hands the camera the island that the game built, and the camera measures it.
+class CameraOnABuiltIsland : public CameraRig {
+ protected:
+  CameraOnABuiltIsland() { Scenes::Load("Modules"); }
+};
+
+TEST_F(CameraOnABuiltIsland, MeasuresTheIslandAtTheLevelsSetUpAndKeepsItOnScreen) {
+  lab::IslandTrial trial({.seed = 5, .size = {8, 3, 8}, .minimumBeach = 5, .coinTarget = 8});
+  trial.Run();
+  const Ref<Island> island = trial.island();
+  ASSERT_TRUE(island);
+  ASSERT_FALSE(island->village->houses.empty());
+  for (LevelHooks::ISetupIsland* hook : std::initializer_list<LevelHooks::ISetupIsland*>{
+           &*camera, &*zoomer, &*spinner, &*shaker, &*limiter}) {
+    hook->OnSetup(island);
+  }
+
+  const float height = limiter->GetIslandHeight(false);
+  ASSERT_TRUE(std::isfinite(height));
+  EXPECT_GT(height, 1) << "a three-layer island stands above the sea";
+  EXPECT_GT(limiter->GetIslandHeight(true), height) << "the coins hang above the roofs";
+  EXPECT_FLOAT_EQ(limiter->IslandWidth(), 8);
+  EXPECT_FLOAT_EQ(limiter->LevelWidth(), 2 * island->fog->maxRad());
+  EXPECT_GT(limiter->LevelWidth(), 8);
+  float vMin = 0;
+  float vMax = 0;
+  limiter->GetIslandHeight(false, vMin, vMax);
+  EXPECT_NEAR(camera->Position().y, Lerp(vMin, vMax, 0.6f), 1e-4f)
+      << "the pivot starts up the hill";
+  EXPECT_GT(camera->Position().y, 0);
+
+  // Panned far above the island, the view comes back to it.
+  camera->SetPosition({0, 40, 0});
+  RunFrames();
+  EXPECT_LT(camera->Position().y, 40);
+  EXPECT_NEAR(camera->Position().y, limiter->ClampHeight(40, camera->OrthoHeight()), 1e-4f);
+
+  // The end of the level frames the whole island at its middle.
+  camera->FocusOnIsland(true, 0.1f);
+  EXPECT_TRUE(camera->LockPanY());
+  EXPECT_NEAR(camera->targetPanY,
+              (vMin + std::max(vMax, vMin + limiter->GetIslandHeight(true))) / 2, 1e-4f);
+  EXPECT_GT(zoomer->Target(), limiter->OrthoWidthMin());
+}
+
+using CameraInTheLevel = test::EngineTest;
+
+TEST_F(CameraInTheLevel, TheBehavioursWaitWhileTheLevelIsPaused) {
+  Profile::GameInit();
+  Scenes::Load("IslandGameplay");
+  RunFrames();
+  const Ref<IslandGameplayManager> manager = FindFirst<IslandGameplayManager>(Inactive::Include);
+  ASSERT_TRUE(manager && manager->levelPauser);
+  const auto behaviours = manager->levelCamera->GetComponents<LevelCameraComponent>();
+  ASSERT_GE(behaviours.size(), 5u);
+  for (const Ref<LevelCameraComponent>& behaviour : behaviours) {
+    EXPECT_EQ(behaviour->pauser, manager->levelPauser);
+    EXPECT_TRUE(behaviour->CanUpdate());
+  }
+  manager->levelPauser->SetPause(true, false);
+  for (const Ref<LevelCameraComponent>& behaviour : behaviours) {
+    EXPECT_EQ(behaviour->CanUpdate(), behaviour->ignorePause);
+  }
+  RunFrames();
+  manager->levelPauser->SetPause(false, false);
+  for (const Ref<LevelCameraComponent>& behaviour : behaviours) EXPECT_TRUE(behaviour->CanUpdate());
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/render/island/painter.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/raiders/raid/raid.h"
+#include "game/world/ships/squad_evacuation_location.h"
 #include "game/world/wind/wind.h"
 
 namespace skerwind {
@@ -173,6 +174,12 @@ Routine<GenInfo> Island::PlayIsland() {
   Random::Seed(LevelSeed(kPlaySeedFactor));
   Routine<GenInfo> playing = RunHooks(islandPlayers, &IIslandPlay::OnIslandPlay);
   while (playing.Step()) co_yield playing.Current();
+  // The ships that the play hooks launched become places to flee to.
+  for (const Ref<SquadEvacuationLocation>& evac :
+       GetComponentsInChildren<SquadEvacuationLocation>(Inactive::Include)) {
+    co_yield {"Init_Evacs", GenInfo::Mode::interruptable};
+    if (evac) evac->Setup();
+  }
   Random::SetState(outside);
   co_yield {};
 }

@@ -3,6 +3,7 @@
 #include "game/campaign/level_node.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/village/house.h"
+#include "game/gameflow/village/village.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/islandgen/pipeline/island_proxy.h"
 #include "game/islandgen/solver/multi_wave.h"
@@ -25,8 +26,10 @@ Routine<GenInfo> Build(IslandProxy& proxy, Transform& container) {
 }
 
 std::vector<HouseState> HousesOf(const Island& island) {
-  // The houses copied from the modules, in the order they stand in the island; each is worth
-  // its coins. Their footprints come with the village that will own them.
+  // The village's records carry each house's coins and footprint, in the village's order, which
+  // is the order in which saved records are applied again.
+  if (island.village) return island.village->HouseStates();
+  // Without a village, the houses copied from the modules, each worth its coins.
   std::vector<HouseState> houses;
   for (const Ref<House>& house : island.GetComponentsInChildren<House>(Inactive::Include)) {
     houses.push_back({.value = static_cast<uint8_t>(std::clamp(house->coinCount, 0, 255))});

@@ -24,7 +24,8 @@ inline constexpr std::string_view kTemplate = "Island";
 /// end, a record a step, and then fills the proxy's `builtHouses`.
 Routine<GenInfo> Build(IslandProxy& proxy, Transform& container);
 
-/// A record for each house of the island, in the order the houses stand, with its coins.
+/// A record for each house of the island's village, with its coins and footprint; without a
+/// village, one for each house below the island, with its coins alone.
 std::vector<HouseState> HousesOf(const Island& island);
 
 /// Lets the island generator build islands so.

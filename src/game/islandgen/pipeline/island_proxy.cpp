@@ -153,8 +153,8 @@ void IslandProxy::MaybeDestroyIsland() {
 
 int IslandProxy::ComputeBuildPriority() const {
   const LevelState& record = *level->LevelStateRecord();
-  if (preparingToPlay) return 0;
   if (level->IsBehindFrontier()) return record.hasSprite ? -1 : INT_MAX;
+  if (preparingToPlay) return 0;
   if (level->IsAvailable()) {
     return level->IsPlayed() ? 1000 + record.stepsFromEnd : 100 + record.stepsFromStart;
   }

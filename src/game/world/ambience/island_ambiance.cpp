@@ -6,6 +6,13 @@
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/foundation/time/time_manager.h"
 #include "game/gameflow/island/island.h"
+#include "game/gameflow/level/end_of_level.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/states/state.h"
+#include "game/squads/core/faction.h"
+#include "game/squads/raiders/viking_agent.h"
+#include "game/units/agent.h"
 #include "game/world/ambience/waterfall_splash.h"
 #include "game/world/camera/level_camera.h"
 #include "game/world/environment/world_weather.h"
@@ -25,12 +32,48 @@ constexpr float kWindStep = 0.05f;
 }  // namespace
 
 void IslandAmbiance::OnAwake(Ref<IslandGameplayManager> levelManager) {
+  Unsubscribe();
   manager = levelManager;
+  // The first wave is called as the level starts running, and the battle's ducking lasts while
+  // it runs; a won level's end has its own music.
+  if (const Ref<IslandStateTree> states = manager ? manager->states : Ref<IslandStateTree>()) {
+    if (states->running) {
+      states->running->OnActivate.Add(this, &IslandAmbiance::OnCallFirstWave);
+      states->running->OnDeactivate.Add(this, &IslandAmbiance::OnStopRunning);
+    }
+    if (states->EndOfLevel) {
+      states->EndOfLevel->OnActivate.Add(this, &IslandAmbiance::OnEndOfLevelOn);
+      states->EndOfLevel->OnDeactivate.Add(this, &IslandAmbiance::OnEndOfLevelOff);
+    }
+  }
   TimeManager::onTimeScaleChanged.Add(this, &IslandAmbiance::OnTimeScaleChanged);
 }
 
-void IslandAmbiance::OnDestroy() {
+void IslandAmbiance::Unsubscribe() {
   TimeManager::onTimeScaleChanged.Remove(this, &IslandAmbiance::OnTimeScaleChanged);
+  const Ref<IslandStateTree> states = manager ? manager->states : Ref<IslandStateTree>();
+  if (!states) return;
+  for (const Ref<State>& state : {states->running, states->EndOfLevel}) {
+    if (!state) continue;
+    state->OnActivate.RemoveAllOf(this);
+    state->OnDeactivate.RemoveAllOf(this);
+  }
+}
+
+void IslandAmbiance::OnDestroy() { Unsubscribe(); }
+
+bool IslandAmbiance::LevelWon() const {
+  return manager && manager->endOfLevel &&
+         manager->endOfLevel->reason == skerwind::EndOfLevel::Reason::Won;
+}
+
+bool IslandAmbiance::HeavyRaiderPresent() const {
+  if (!island || !island->vikings) return false;
+  for (const Ref<Agent>& agent : island->vikings->agents) {
+    const Ref<VikingAgent> raider = agent ? agent->GetComponent<VikingAgent>() : Ref<VikingAgent>();
+    if (raider && raider->type() == VikingType::Tank) return true;
+  }
+  return false;
 }
 
 void IslandAmbiance::OnSetup(Ref<Island> level) {
@@ -89,6 +132,7 @@ void IslandAmbiance::UpdateWind() {
 }
 
 void IslandAmbiance::UpdateBattleMusic() {
+  const bool heavyRaiderPresent = HeavyRaiderPresent();
   if (heavyRaiderPresent && battleMusic.empty()) {
     battleMusic = "Mus/WhileFighting";
     SoundWrapper::PostEvent(battleMusic);
@@ -145,6 +189,7 @@ void IslandAmbiance::EndBattleMusic() {
 
 void IslandAmbiance::EndOfLevel(bool active, bool won) {
   if (!won) return;
+  playsResultMusic = active;
   SoundWrapper::PostEvent(winMusic, active ? SoundAction::Play : SoundAction::Stop);
 }
 

@@ -44,13 +44,16 @@ class IslandAmbiance : public Component,
   void EndBattleMusic();
   /// The end of the level's state turns on or off; a won level has its result music meanwhile.
   void EndOfLevel(bool active, bool won);
-  /// Whether a heavy raider is ashore, which the battle music follows.
-  void SetHeavyRaiderPresent(bool present) { heavyRaiderPresent = present; }
+  /// Whether any raider of the island's raiding side is of the heavy kind; the battle music
+  /// follows it every frame.
+  bool HeavyRaiderPresent() const;
   void OnTimeScaleChanged(float scale);
 
   float Wind() const;
   const std::string& IntroMusic() const { return introMusic; }
   const std::string& BattleMusic() const { return battleMusic; }
+  /// The result-screen music of a won level is on.
+  bool PlaysResultMusic() const { return playsResultMusic; }
   float WaterfallVolume() const { return prevWaterfallVolume; }
   bool HasWaterfallTask() const { return static_cast<bool>(waterfallUpdate); }
 
@@ -72,6 +75,10 @@ class IslandAmbiance : public Component,
   void UpdateWind();
   void UpdateBattleMusic();
   void MoveMixer(bool toPaused);
+  void OnEndOfLevelOn() { EndOfLevel(true, LevelWon()); }
+  void OnEndOfLevelOff() { EndOfLevel(false, LevelWon()); }
+  bool LevelWon() const;
+  void Unsubscribe();
 
   Ref<Island> island;
   Ref<IslandGameplayManager> manager;
@@ -80,9 +87,9 @@ class IslandAmbiance : public Component,
   Routine<> waterfallUpdate;
   float prevWind = -1;
   float prevWaterfallVolume = -1;
-  bool heavyRaiderPresent = false;
   /// Game time until the intro music is next posted; below 0 while it is not to repeat.
   float introTimer = -1;
+  bool playsResultMusic = false;
 };
 
 }  // namespace skerwind

@@ -1,11 +1,23 @@
 #include "game/world/camera/camera_limiter.h"
 
+#include "game/campaign/level_node.h"
+#include "game/campaign/level_state.h"
+#include "game/gameflow/island/island.h"
+#include "game/gameflow/village/house.h"
+#include "game/gameflow/village/village.h"
 #include "game/islandgen/modules/constants.h"
+#include "game/islandgen/space/voxel_colliders.h"
 #include "game/render/device_caps.h"
+#include "game/render/island/fog.h"
 
 namespace skerwind {
 
-DECLARE(CameraLimiter) { FIELDS(settings); }
+DECLARE(CameraLimiter) {
+  FIELDS(settings);
+  // Its clamps come after every other late update, whatever moved the camera and whenever the
+  // limiter was enabled.
+  declare.Order(kLateOrder);
+}
 
 float CameraLimiter::OrthoWidthMax() const {
   float widest = settings.orthoWidthMax;
@@ -26,6 +38,29 @@ float CameraLimiter::GetIslandHeight(bool includeCoins) const {
 }
 
 void CameraLimiter::SetIsland(const IslandShape& value) { shape = value; }
+
+CameraLimiter::IslandShape CameraLimiter::Measure(const Island& island) {
+  IslandShape measured;
+  if (const auto voxels = island.GetComponentInChildren<VoxelColliders>(Inactive::Include)) {
+    for (const Ref<BoxCollider>& collider : voxels->colliders) {
+      if (collider) measured.colliders.push_back(collider->WorldBounds());
+    }
+  }
+  if (island.fog) measured.fogMaxRad = island.fog->maxRad();
+  if (island.village) {
+    for (const Ref<House>& house : island.village->houses) {
+      if (!house) continue;
+      const Bounds& coins = house->coinBounds;
+      measured.coinTops.push_back(
+          house->transform->TransformPoint(coins.center + Vec3(0, coins.extents.y, 0)));
+    }
+  }
+  const LevelState* record =
+      island.levelNode ? island.levelNode->LevelStateRecord().get() : nullptr;
+  const Vec3 size = record ? record->Size() : island.size;
+  measured.width = std::sqrt(size.x * size.z);
+  return measured;
+}
 
 void CameraLimiter::UpdateVerticalLimits() {
   islandVerticalMin = std::numeric_limits<float>::max();
@@ -51,6 +86,7 @@ void CameraLimiter::UpdateVerticalLimits() {
 }
 
 void CameraLimiter::ResetLevelView() {
+  if (const Ref<Island> island = GetIsland()) shape = Measure(*island);
   UpdateVerticalLimits();
   ILevelCamera& camera = LevelCameraRef();
   const float middle =

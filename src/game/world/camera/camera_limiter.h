@@ -13,6 +13,9 @@ class CameraLimiter : public LevelCameraComponent {
  public:
   REFLECT(CameraLimiter, LevelCameraComponent);
 
+  /// Later than any other component's order, so the clamps have the last word each frame.
+  static constexpr int kLateOrder = 1000;
+
   struct Settings {
     REFLECT_FIELDS(Settings, orthoWidthMin, orthoWidthMax);
 
@@ -38,7 +41,11 @@ class CameraLimiter : public LevelCameraComponent {
   float VerticalMin() const { return verticalMin; }
   float VerticalMax() const { return verticalMax; }
 
+  /// What an island shows of itself: its voxel colliders, its fog ring, the tops of its houses'
+  /// coin bounds and its level's width.
+  static IslandShape Measure(const Island& island);
   /// Measures the island that a level is about to be played on; the level's start places the view.
+  /// The level's own set-up measures the island it sets up.
   void SetIsland(const IslandShape& shape);
   /// The pivot's height, clamped for a view of that height.
   float ClampHeight(float y, float orthoHeight) const;

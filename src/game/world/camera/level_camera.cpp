@@ -2,6 +2,8 @@
 
 #include "engine/core/time.h"
 #include "game/foundation/scene/layer_master.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/level_pauser.h"
 #include "game/islandgen/modules/constants.h"
 #include "game/platform/device/platform.h"
 #include "game/profile/profile.h"
@@ -184,8 +186,13 @@ float LevelCameraComponent::DeltaTime() const {
   return std::min(kLongestStep, Lerp(Time::UnscaledDelta(), Time::Delta(), timeScaleEffect));
 }
 
-void LevelCameraComponent::OnAwake(Ref<IslandGameplayManager>) {
+void LevelCameraComponent::OnAwake(Ref<IslandGameplayManager> manager) {
   levelCamera = GetComponent<ILevelCamera>();
+  pauser = manager ? manager->levelPauser : Ref<LevelPauser>();
+}
+
+bool LevelCameraComponent::CanUpdate() const {
+  return ignorePause || !pauser || !pauser->IsPaused();
 }
 
 void LevelCameraComponent::OnSetup(Ref<Island> value) {

@@ -7,6 +7,7 @@
 
 namespace skerwind {
 
+class LevelPauser;
 class SquadSelector;
 class UserSettings;
 
@@ -144,9 +145,7 @@ class LevelCameraComponent : public Component,
   ILevelCamera& LevelCameraRef() const;
   Ref<Island> GetIsland() const { return island; }
   float DeltaTime() const;
-  bool CanUpdate() const { return ignorePause || !paused; }
-  /// The level's pauser says so.
-  void SetPaused(bool value) { paused = value; }
+  bool CanUpdate() const;
 
   void OnAwake(Ref<IslandGameplayManager> manager) override;
   void OnSetup(Ref<Island> island) override;
@@ -158,11 +157,12 @@ class LevelCameraComponent : public Component,
 
   bool ignorePause = false;
   float timeScaleEffect = 0;
+  /// The level's, taken when the level wakes.
+  Ref<LevelPauser> pauser;
 
  private:
   mutable Ref<ILevelCamera> levelCamera;
   Ref<Island> island;
-  bool paused = false;
 };
 
 }  // namespace skerwind

@@ -29,6 +29,8 @@ bool SquadEvacuationLocation::IsAvailable(float requiredArea) const {
 }
 
 void SquadEvacuationLocation::Setup() {
+  // Only a ship that a landing launched has a beach to be reached from.
+  if (!ship || !ship->landing()) return;
   _area = ship->area();
   const Ref<Landing> landing = ship->landing();
   _entryNavPos = landing->navPos;

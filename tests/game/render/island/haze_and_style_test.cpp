@@ -1,4 +1,5 @@
 #include "engine/canvas/rect_transform.h"
+#include "engine/content/scenes.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/shader_globals.h"
 #include "engine/math/random.h"
@@ -8,6 +9,7 @@
 #include "game/islandgen/pipeline/mesh_merger.h"
 #include "game/islandgen/pipeline/mesh_merger2.h"
 #include "game/navigation/spots/nav_spotter.h"
+#include "game/profile/profile.h"
 #include "game/render/island/ao_baker.h"
 #include "game/render/island/fog.h"
 #include "game/render/island/island_style.h"
@@ -186,6 +188,17 @@ TEST_F(StyleTest, LinesWidenWithTheResolution) {
     EXPECT_FLOAT_EQ(LineSizeManager::LineWidth(), 2 * c.width) << c.screen;
     EXPECT_FLOAT_EQ(ShaderGlobals().GetFloat("_LineWidth"), 2 * c.width);
   }
+  Screen::display = {};
+}
+
+TEST_F(StyleTest, TheLevelKeepsItsLinesToTheScreen) {
+  Profile::GameInit();
+  Screen::ReportSize({2560, 1440}, false);
+  Screen::display.current.height = 1440;
+  Scenes::Load("IslandGameplay");
+  RunFrames();
+  ASSERT_TRUE(FindFirst<LineSizeManager>(Inactive::Include));
+  EXPECT_FLOAT_EQ(ShaderGlobals().GetFloat("_LineWidth"), 4 / 3.0f);
   Screen::display = {};
 }
 

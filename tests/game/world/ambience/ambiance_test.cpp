@@ -1,6 +1,17 @@
 #include <algorithm>
 
+#include "engine/content/scenes.h"
 #include "game/gameflow/island/island.h"
+#include "game/gameflow/level/end_of_level.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/states/state.h"
+#include "game/islandgen/modules/module.h"
+#include "game/profile/profile.h"
+#include "game/squads/core/faction.h"
+#include "game/squads/raiders/viking_agent.h"
+#include "game/squads/raiders/viking_reference.h"
+#include "game/units/agent.h"
 #include "game/world/ambience/island_ambiance.h"
 #include "game/world/ambience/waterfall_splash.h"
 #include "support/engine_test.h"
@@ -89,11 +100,24 @@ TEST_F(Ambiance, PlaysTheIntroUntilTheFirstWave) {
 }
 
 TEST_F(Ambiance, PlaysBattleMusicWhileAHeavyRaiderIsAshore) {
+  island->vikings = Make<Faction>();
+  const auto raider = [&](VikingType type) {
+    const Ref<Agent> agent = Make<Agent>();
+    const Ref<VikingReference> kind = Make<VikingReference>();
+    kind->type = type;
+    agent->sceneObject->AddComponent<VikingAgent>()->vikingReference = kind;
+    island->vikings->agents.push_back(agent);
+    return agent;
+  };
   ambiance->OnSetup(island);
-  ambiance->SetHeavyRaiderPresent(true);
+  raider(VikingType::Sword);
+  raider(VikingType::TankArcher);
+  RunFrames(2);
+  EXPECT_TRUE(ambiance->BattleMusic().empty()) << "only the heavy kind calls for it";
+  const Ref<Agent> heavy = raider(VikingType::Tank);
   RunFrames(2);
   EXPECT_EQ(ambiance->BattleMusic(), "Mus/WhileFighting");
-  ambiance->SetHeavyRaiderPresent(false);
+  std::erase(island->vikings->agents, heavy);
   RunFrames(1);
   EXPECT_TRUE(ambiance->BattleMusic().empty());
 }
@@ -104,6 +128,47 @@ TEST_F(Ambiance, TellsSplashesByHowMuchOfThemShows) {
   EXPECT_FLOAT_EQ(WaterfallSplash::TargetOf(WaterfallSplash::Visibility::Visible), 0.2f);
   EXPECT_THROW(WaterfallSplash::TargetOf(static_cast<WaterfallSplash::Visibility>(7)),
                std::logic_error);
+}
+
+using LevelAmbiance = test::EngineTest;
+
+TEST_F(LevelAmbiance, FollowsTheLevelsStatesAndHearsTheKitsFalls) {
+  Profile::GameInit();
+  Scenes::Load("IslandGameplay");
+  RunFrames();
+  const Ref<IslandGameplayManager> manager = FindFirst<IslandGameplayManager>(Inactive::Include);
+  ASSERT_TRUE(manager && manager->states && manager->endOfLevel);
+  const Ref<IslandAmbiance> ambiance = FindFirst<IslandAmbiance>(Inactive::Include);
+  ASSERT_TRUE(ambiance);
+  EXPECT_FALSE(ambiance->IsActiveAndEnabled()) << "off with the level's root state";
+
+  manager->states->running->SetActive(true);
+  EXPECT_TRUE(ambiance->waterfallDucked) << "the first wave is called";
+  EXPECT_TRUE(ambiance->IntroMusic().empty());
+  manager->states->running->SetActive(false);
+  EXPECT_FALSE(ambiance->waterfallDucked);
+
+  manager->endOfLevel->reason = EndOfLevel::Reason::Fled;
+  manager->states->EndOfLevel->SetActive(true);
+  EXPECT_FALSE(ambiance->PlaysResultMusic()) << "only a won level has it";
+  manager->states->EndOfLevel->SetActive(false);
+  manager->endOfLevel->reason = EndOfLevel::Reason::Won;
+  manager->states->EndOfLevel->SetActive(true);
+  EXPECT_TRUE(ambiance->PlaysResultMusic());
+  manager->states->EndOfLevel->SetActive(false);
+  EXPECT_FALSE(ambiance->PlaysResultMusic());
+
+  // Every piece of the kit with falling water brings a splash to listen to.
+  Scenes::Load("Modules");
+  int falls = 0;
+  for (const Ref<Module>& module : FindAll<Module>(Inactive::Include)) {
+    if (module->Name().find("Waterfall") == std::string::npos) continue;
+    ++falls;
+    ASSERT_TRUE(module->objectToCopy) << module->Name();
+    EXPECT_TRUE(module->objectToCopy->GetComponentInChildren<WaterfallSplash>(Inactive::Include))
+        << module->Name();
+  }
+  EXPECT_GE(falls, 4);
 }
 
 }  // namespace
