@@ -192,8 +192,8 @@ TEST_F(MeleeTest, ALeapStrikesEveryoneRoundTheLandingTheNearestHardest) {
   ASSERT_TRUE(leap->jumpComponent->InAir());
   std::vector<float> before;
   for (const Ref<Agent>& a : {near, second, third}) before.push_back(a->health);
-  for (int i = 0; i < 120 && !leap->plungeAttackState->IsActive(); ++i) RunFrames();
-  ASSERT_TRUE(leap->plungeAttackState->IsActive());
+  for (int i = 0; i < 120 && !leap->leapStates.attack->IsActive(); ++i) RunFrames();
+  ASSERT_TRUE(leap->leapStates.attack->IsActive());
   std::vector<float> taken;
   for (const Ref<Agent>& a : {near, second, third})
     taken.push_back(before[taken.size()] - a->health);
@@ -202,7 +202,7 @@ TEST_F(MeleeTest, ALeapStrikesEveryoneRoundTheLandingTheNearestHardest) {
   EXPECT_NEAR(taken[1], 0.75f / 0.7f, 1e-3f);
   EXPECT_NEAR(taken[2], 0.1875f / 0.7f, 1e-3f);
   RunFor(2);
-  EXPECT_FALSE(leap->plungeState->IsActive());
+  EXPECT_FALSE(leap->leapStates.plunge->IsActive());
   EXPECT_FALSE(near->rangeWorry->Valid());
 }
 
@@ -241,7 +241,7 @@ TEST_F(MeleeTest, ALeapFromTheBowStrikesRoundTheBeachAndIsNeverTriedAshore) {
   }
   const float farHealth = far->health;
   leap->OnLand();
-  EXPECT_TRUE(leap->plungeAttackState->IsActive());
+  EXPECT_TRUE(leap->leapStates.attack->IsActive());
   const float armour = 0.7f;
   float damage = stroke.settings.damage / armour, dealtStun = 3 * stroke.settings.stun;
   for (size_t i = 0; i < struck.size(); ++i) {
@@ -254,7 +254,7 @@ TEST_F(MeleeTest, ALeapFromTheBowStrikesRoundTheBeachAndIsNeverTriedAshore) {
   }
   EXPECT_EQ(far->health, farHealth);
   RunFor(1.5f);
-  EXPECT_FALSE(leap->plungeState->IsActive());
+  EXPECT_FALSE(leap->leapStates.plunge->IsActive());
 }
 
 TEST_F(MeleeTest, ATankSpendsItsBreathOverFourStrokesThenStandsOff) {

@@ -38,20 +38,8 @@ constexpr float kSnatchBorderKeep = 0.2f;
 }  // namespace
 
 void DisembarkAttack::Setup() {
-  const Ref<Agent> owner = agent();
-  plungeState = AgentState::Create("Plunge", owner->exclusives, {.exclusive = true});
-  plungePrepareState = AgentState::Create("Prepare", plungeState, {.exclusive = true});
-  plungeAttackState = AgentState::Create("Attack", plungeState, {.exclusive = true});
-  plungeState->OnChange.Add(this, [this](bool on) {
-    agent()->SetMoveAnimateInverse(on);
-    SetEnabled(on);
-  });
-  SetEnabled(false);
-  plungeAttackState->OnUpdate.Add(this, [this] { AttackUpdate(); });
+  jumpComponent = LeapHooks::SetUp(*this, leapStates, [this] { AttackUpdate(); });
   FindPirate();
-  jumpComponent = GetComponent<JumpComponent>();
-  if (!jumpComponent) jumpComponent = sceneObject->AddComponent<JumpComponent>();
-  jumpComponent->AgentComponent::Setup(owner);
 }
 
 void DisembarkAttack::FindPirate() {
@@ -89,7 +77,7 @@ bool DisembarkAttack::MaybeAct(Brain& brain) {
              landing->dir * kSeaKeep);
   landPos = at;
   faceDirection = -landing->dir;
-  plungePrepareState->SetActive(true);
+  leapStates.prepare->SetActive(true);
   owner->PlayAnimation(plungeJumpId, [this] { PlungeJump(); });
   owner->SetDirection(landPos.WPos() - owner->wPos);
   brain.RemoveAction(this);
@@ -107,7 +95,7 @@ void DisembarkAttack::PlungeJump() {
   const Ref<PrefabManager> prefabs = PrefabManager::Instance();
   IProjectileSolver* solver = prefabs ? prefabs->disembarkProjectileSolver.Get() : nullptr;
   // Only a raider still crouching leaps; a stun or a blow may have taken the clip over.
-  if (!solver || !plungePrepareState->IsActive() || !landPos.Valid()) return;
+  if (!solver || !leapStates.prepare->IsActive() || !landPos.Valid()) return;
   const Ref<Faction> enemy = owner->faction ? owner->faction->enemy : Ref<Faction>();
   if (enemy && enemy->presenceObj) {
     try {
@@ -139,7 +127,7 @@ void DisembarkAttack::OnLand() {
   const Vec3 centre = owner->ChestPos() + owner->transform->Forward() * 0.1f;
   owner->PlayAnimation(attackAnimId);
   if (owner->animator) owner->animator->Advance(0);
-  plungeAttackState->SetActive(true);
+  leapStates.attack->SetActive(true);
   CombatAudio::Request(soundLandID, sceneObject);
   const float mass = owner->Mass();
   const Ref<CloseCombatBrain> brain = GetComponent<CloseCombatBrain>();

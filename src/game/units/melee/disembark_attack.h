@@ -37,9 +37,7 @@ class DisembarkAttack : public AgentComponent, public IBrainAction {
   std::string soundLandID = "Sfx/English/Land";
   NavPos landPos;
   Vec3 faceDirection{0};
-  Shared<AgentState> plungeState;
-  Shared<AgentState> plungePrepareState;
-  Shared<AgentState> plungeAttackState;
+  LeapHooks::States leapStates;
   Ref<JumpComponent> jumpComponent;
   std::string attackAnimId = "Plunge_Attack";
   std::string plungeJumpId = "Plunge_Jump";

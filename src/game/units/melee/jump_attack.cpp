@@ -34,20 +34,9 @@ constexpr float kFreshPrepare = 0.1f;  ///< A squadmate's leap younger than this
 
 void JumpAttack::Setup() {
   const Ref<Agent> owner = agent();
-  plungeState = AgentState::Create("Plunge", owner->exclusives, {.exclusive = true});
-  plungePrepareState = AgentState::Create("Prepare", plungeState, {.exclusive = true});
-  plungeAttackState = AgentState::Create("Attack", plungeState, {.exclusive = true});
-  plungeState->OnChange.Add(this, [this](bool on) {
-    agent()->SetMoveAnimateInverse(on);
-    SetEnabled(on);
-  });
-  SetEnabled(false);
-  plungeAttackState->OnUpdate.Add(this, [this] { AttackUpdate(); });
-  plungePrepareState->OnUpdate.Add(this, [this] { PrepareUpdate(); });
-  plungeState->OnUpdate.Add(this, [this] { agent()->enemyMovability = 0.1f; });
-  jumpComponent = GetComponent<JumpComponent>();
-  if (!jumpComponent) jumpComponent = sceneObject->AddComponent<JumpComponent>();
-  jumpComponent->AgentComponent::Setup(owner);
+  jumpComponent = LeapHooks::SetUp(*this, leapStates, [this] { AttackUpdate(); });
+  leapStates.prepare->OnUpdate.Add(this, [this] { PrepareUpdate(); });
+  leapStates.plunge->OnUpdate.Add(this, [this] { agent()->enemyMovability = 0.1f; });
   swordsman = owner->brain.As<Swordsman>();
   if (swordsman) swordsman->pursuing->OnActivate.Add(this, [this] { PursuitStart(); });
 }
@@ -66,7 +55,8 @@ bool JumpAttack::CanJumpAttack(const Ref<Agent>& possibleTarget) {
   const Vec3 d = possibleTarget->transform->Position() - owner->transform->Position();
   if (Dot(d, d) < kMinDistance * kMinDistance) return false;
   if (!possibleTarget->navPos.Valid()) return false;
-  if (plungeState->TimeSinceDeactivation() < kCooldown || plungeState->IsActive()) return false;
+  if (leapStates.plunge->TimeSinceDeactivation() < kCooldown || leapStates.plunge->IsActive())
+    return false;
   return owner->enemyDist <= kDistance;
 }
 
@@ -80,8 +70,8 @@ void JumpAttack::PursuitStart() {
       const Ref<Agent> member = own->livingAgents[i];
       const Ref<JumpAttack> other = member ? member->GetComponent<JumpAttack>() : Ref<JumpAttack>();
       if (other && other->target == possibleTarget &&
-          other->plungePrepareState->TimeSinceActivation() < kFreshPrepare &&
-          other->plungePrepareState->IsActive())
+          other->leapStates.prepare->TimeSinceActivation() < kFreshPrepare &&
+          other->leapStates.prepare->IsActive())
         return;
     }
   }
@@ -94,7 +84,7 @@ void JumpAttack::Attack(const Ref<Agent>& possibleTarget) {
   landPos = victim->navPos;
   target = victim;
   if (victim->rangeWorry) victim->rangeWorry->PoseThreat(*this);
-  plungePrepareState->SetActive(true);
+  leapStates.prepare->SetActive(true);
   owner->PlayAnimation(plungeJumpId, [this] { PlungeJump(); });
   owner->SetDirection(landPos.Pos() - owner->navPos.Pos());
 }
@@ -122,7 +112,7 @@ void JumpAttack::PlungeJump() {
   const Ref<PrefabManager> prefabs = PrefabManager::Instance();
   IProjectileSolver* solver = prefabs ? prefabs->disembarkProjectileSolver.Get() : nullptr;
   // Only a unit still crouching leaps; a stun or a blow may have taken the clip over.
-  if (!solver || !plungePrepareState->IsActive() || !landPos.Valid()) return;
+  if (!solver || !leapStates.prepare->IsActive() || !landPos.Valid()) return;
   const Vec3 toLand = landPos.Pos() - owner->navPos.Pos();
   faceDirection = Normalized(faceDirection + Normalized(toLand));
   const Vec3 own = owner->navPos.WPos();
@@ -140,7 +130,7 @@ void JumpAttack::OnLand() {
   const Vec3 centre = owner->ChestPos() + owner->transform->Forward() * 0.1f;
   owner->PlayAnimation(attackAnimId);
   if (owner->animator) owner->animator->Advance(0);
-  plungeAttackState->SetActive(true);
+  leapStates.attack->SetActive(true);
   const float mass = owner->Mass();
   const Ref<CloseCombatBrain> brain = GetComponent<CloseCombatBrain>();
   const Ref<Faction> enemy = owner->faction ? owner->faction->enemy : Ref<Faction>();
@@ -189,7 +179,8 @@ float JumpAttack::GetThreatDistance(const Ref<Agent>& victim) {
 }
 
 bool JumpAttack::GetTreatValid(const Ref<Agent>&) {
-  return (jumpComponent && jumpComponent->InAir()) || (plungeState && plungeState->IsActive());
+  return (jumpComponent && jumpComponent->InAir()) ||
+         (leapStates.plunge && leapStates.plunge->IsActive());
 }
 
 }  // namespace skerwind

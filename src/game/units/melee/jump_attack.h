@@ -48,9 +48,7 @@ class JumpAttack : public AgentComponent, public IBrainAction, public IThreat {
   std::string soundLandMissID = "Sfx/English/Land";
   NavPos landPos;
   Vec3 faceDirection{0};
-  Shared<AgentState> plungeState;
-  Shared<AgentState> plungePrepareState;
-  Shared<AgentState> plungeAttackState;
+  LeapHooks::States leapStates;
   AttackSettings attackSettings{3, 2.5f, 0, 2.5f};
   Ref<Agent> target;
   Ref<JumpComponent> jumpComponent;

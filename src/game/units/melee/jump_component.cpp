@@ -135,6 +135,24 @@ void LeapHooks::Landed(JumpComponent& jump) {
   jump.jumpingState->OnDeactivate.Remove(ended);
 }
 
+Ref<JumpComponent> LeapHooks::SetUp(AgentComponent& self, States& states,
+                                    std::function<void()> attackUpdate) {
+  const Ref<Agent> owner = self.agent();
+  states.plunge = AgentState::Create("Plunge", owner->exclusives, {.exclusive = true});
+  states.prepare = AgentState::Create("Prepare", states.plunge, {.exclusive = true});
+  states.attack = AgentState::Create("Attack", states.plunge, {.exclusive = true});
+  states.plunge->OnChange.Add(&self, [&self](bool on) {
+    self.agent()->SetMoveAnimateInverse(on);
+    self.SetEnabled(on);
+  });
+  self.SetEnabled(false);
+  states.attack->OnUpdate.Add(&self, std::move(attackUpdate));
+  Ref<JumpComponent> jump = self.GetComponent<JumpComponent>();
+  if (!jump) jump = self.sceneObject->AddComponent<JumpComponent>();
+  jump->AgentComponent::Setup(owner);
+  return jump;
+}
+
 void LeapHooks::FollowWithTrail(const Transform& leaper) {
   if (trail) trail->transform->SetPosition(leaper.TransformPoint(Vec3(0, kTrailHeight, 0)));
 }

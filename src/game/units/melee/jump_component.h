@@ -69,6 +69,18 @@ struct LeapHooks {
   /// Takes the hooks off the jump, as the leaper lands. The trail fades by itself.
   void Landed(JumpComponent& jump);
 
+  /// A leaping attack's states, under its unit's exclusive ones.
+  struct States {
+    Shared<AgentState>
+        plunge;  ///< While on, the unit runs its clips backwards and the attack runs.
+    Shared<AgentState> prepare;  ///< Below `plunge`.
+    Shared<AgentState> attack;   ///< Below `plunge`; `attackUpdate` runs while it is on.
+  };
+  /// Makes `self`'s states, switches `self` off until they are on, and returns the unit's jump,
+  /// added when it has none.
+  static Ref<JumpComponent> SetUp(AgentComponent& self, States& states,
+                                  std::function<void()> attackUpdate);
+
   Action<> landed;
   Action<> flying;
   Action<> ended;
