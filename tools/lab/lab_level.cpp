@@ -5,6 +5,8 @@
 #include "engine/content/scenes.h"
 #include "engine/core/clone.h"
 #include "engine/core/time.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/graphics.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/shader_globals.h"
 #include "engine/host/window/gl_surface.h"
@@ -31,6 +33,17 @@ void StartIslandVerb(const std::optional<std::filesystem::path>& shots, Vec2Int 
   OpenOffScreenDevice();
   Screen::ReportSize(shotSize, false);
   std::filesystem::create_directories(*shots);
+}
+
+void ShootFrom(const std::filesystem::path& file, Vec3 eye, Vec3 target, Color background) {
+  const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+  camera->backgroundColor = background;
+  camera->fieldOfView = 30;
+  camera->farClip = 200;
+  camera->transform->SetPosition(eye);
+  camera->transform->LookAt(target);
+  Graphics::CaptureScreen().SavePng(file);
+  Destroy(camera->sceneObject);
 }
 
 void PlaySide(const Ref<Faction>& side, NavigationMesh& mesh) {

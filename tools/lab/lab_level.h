@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/math/color.h"
 #include "game/prelude.h"
 #include "game/squads/player/squad_level.h"
 
@@ -22,6 +23,16 @@ namespace lab {
 /// What a verb that builds islands needs first: the content, the island kit and a virtual clock;
 /// with `shots`, an off-screen device of `shotSize` and the folder for the pictures.
 void StartIslandVerb(const std::optional<std::filesystem::path>& shots, engine::Vec2Int shotSize);
+
+/// The sea green behind the pictures of fights.
+inline const engine::Color kFightBackground{0x2F / 255.0f, 0x5D / 255.0f, 0x62 / 255.0f};
+/// The heroes' banners of lab squads: three strong hues, as a campaign gives them.
+inline const engine::Color kHeroColors[] = {
+    {0.78f, 0.22f, 0.2f, 1}, {0.2f, 0.45f, 0.8f, 1}, {0.85f, 0.65f, 0.15f, 1}};
+
+/// Saves what a camera at `eye` sees when it looks at `target`, through the lab's 30-degree lens.
+void ShootFrom(const std::filesystem::path& file, engine::Vec3 eye, engine::Vec3 target,
+               engine::Color background = kFightBackground);
 
 /// Starts a side's presence field on `mesh` as a level's play does, the enemy's agents read live.
 void PlaySide(const engine::Ref<skerwind::Faction>& side, skerwind::NavigationMesh& mesh);

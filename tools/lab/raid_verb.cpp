@@ -138,14 +138,8 @@ int Ashore(const Ref<Faction>& faction) {
 
 /// A three-quarter view from the sea side of `ship`, looking at `target`.
 void Shoot(const std::filesystem::path& file, Vec3 target, Vec3 from, float distance) {
-  const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
-  camera->backgroundColor = Color(0xD9 / 255.0f, 0xE2 / 255.0f, 0xDF / 255.0f);
-  camera->fieldOfView = 30;
-  camera->farClip = 200;
-  camera->transform->SetPosition(target + Normalized(from) * distance);
-  camera->transform->LookAt(target);
-  Graphics::CaptureScreen().SavePng(file);
-  Destroy(camera->sceneObject);
+  ShootFrom(file, target + Normalized(from) * distance, target,
+            Color(0xD9 / 255.0f, 0xE2 / 255.0f, 0xDF / 255.0f));
 }
 
 Vec3 ViewFrom(const Ref<Longship>& ship) {

@@ -208,17 +208,10 @@ uint64_t Digest(const Ref<Faction>& side, uint64_t digest) {
   return digest;
 }
 
-/// Draws the island and its units from a three-quarter view above the fight.
+/// Draws the island and its units from a three-quarter view above the fight, near enough that each
+/// man reads by his outline: a squad fills about a tenth of the width.
 void Shoot(const std::filesystem::path& file, Vec3 centre) {
-  const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
-  camera->backgroundColor = Color(0x2F / 255.0f, 0x5D / 255.0f, 0x62 / 255.0f);
-  camera->fieldOfView = 30;
-  camera->farClip = 200;
-  // Near enough that each man reads by his outline: a squad fills about a tenth of the width.
-  camera->transform->SetPosition(centre + Vec3(-0.62f, 0.78f, -0.62f) * 5.0f);
-  camera->transform->LookAt(centre);
-  Graphics::CaptureScreen().SavePng(file);
-  Destroy(camera->sceneObject);
+  ShootFrom(file, centre + Vec3(-0.62f, 0.78f, -0.62f) * 5.0f, centre);
 }
 
 /// The middle of the living units, where a picture of the fight looks.

@@ -53,9 +53,6 @@ using namespace skerwind;
 constexpr Vec3Int kIslandSize{9, 2, 9};
 constexpr float kFrameSeconds = 1.0f / 30;
 constexpr Vec2Int kShotSize{1280, 720};
-/// The heroes' banners: three strong hues, as the campaign gives them.
-const Color kHeroColors[] = {
-    {0.78f, 0.22f, 0.2f, 1}, {0.2f, 0.45f, 0.8f, 1}, {0.85f, 0.65f, 0.15f, 1}};
 
 struct Options {
   int seed = 1;
@@ -117,14 +114,7 @@ std::vector<Ref<TargetNavSpot>> ShowMarkers(const NavSpotter& spotter, NavSpotPo
 }
 
 void Shoot(const std::filesystem::path& file, Vec3 centre) {
-  const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
-  camera->backgroundColor = Color(0x2F / 255.0f, 0x5D / 255.0f, 0x62 / 255.0f);
-  camera->fieldOfView = 30;
-  camera->farClip = 200;
-  camera->transform->SetPosition(centre + Vec3(-0.5f, 0.85f, -0.62f) * 11.0f);
-  camera->transform->LookAt(centre);
-  Graphics::CaptureScreen().SavePng(file);
-  Destroy(camera->sceneObject);
+  ShootFrom(file, centre + Vec3(-0.5f, 0.85f, -0.62f) * 11.0f, centre);
 }
 
 uint64_t Digest(const std::vector<Ref<EnglishSquad>>& squads, uint64_t digest) {

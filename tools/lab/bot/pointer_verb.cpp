@@ -53,8 +53,6 @@ using namespace skerwind;
 constexpr Vec3Int kIslandSize{9, 2, 9};
 constexpr float kFrameSeconds = 1.0f / 30;
 constexpr Vec2Int kShotSize{1280, 720};
-const Color kHeroColors[] = {
-    {0.78f, 0.22f, 0.2f, 1}, {0.2f, 0.45f, 0.8f, 1}, {0.85f, 0.65f, 0.15f, 1}};
 
 struct Options {
   int seed = 1;
