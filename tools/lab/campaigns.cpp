@@ -13,6 +13,7 @@
 #include "game/campaign/level_state.h"
 #include "game/campaigngen/assignment/level_arc_consistency.h"
 #include "game/campaigngen/difficulty/campaign_difficulty_settings.h"
+#include "game/gameflow/game_setup_hook.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -102,6 +103,10 @@ CampaignMaker::CampaignMaker() {
   for (const char* name : {"LevelAssignment", "CampaignManager"}) {
     const Ref<SceneObject> object = Instantiate(Assets::Template(name));
     scene->Adopt(object);
+    // As the game's own scene does it: the raider kinds, styles and plants make their names known.
+    for (const Ref<IGameSetup>& hook :
+         object->GetComponentsInChildren<IGameSetup>(Inactive::Include))
+      hook->OnGameAwake();
   }
   scene->Activate();
 }

@@ -94,10 +94,8 @@ Routine<> LevelNode::Setup2() {
   behindFrontier->OnActivate.Add(this, [] { SoundWrapper::PostEvent("UI/Map/BehindFrontier"); });
   transform->SetLocalPosition(Vec3(levelState->Pos(), 0));
 
-  // The very hard campaign's last islands are not yet wide enough for the beach that their raids
-  // need (see MinimumBeach), so until the size table is tuned for them every island offers the
-  // least beach.
-  minimumBeach = 1;
+  // The beach its raids need: as many ship lengths as their raiders fill decks, with room to spare.
+  minimumBeach = MinimumBeach(possibleShips, enemies, levelState->TotalBounty());
   if (minimumBeach > 3.0f * Width()) {
     Log::Warning("Minimum beach is very large {}, {}", minimumBeach, levelState->nameTerm);
   }

@@ -303,7 +303,8 @@ TEST_F(CampaignTest, ALevelsBeachGrowsWithItsRaidAndStaysWithinItsIsland) {
       Assets::Template("LevelAssignment")
           ->GetComponentsInChildren<VikingReference>(Inactive::Include);
   ASSERT_FALSE(allKinds.empty());
-  for (const Difficulty difficulty : {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard}) {
+  for (const Difficulty difficulty :
+       {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard, Difficulty::VeryHard}) {
     maker.Make(5, difficulty);
     const Ref<Campaign> campaign = CampaignManager::Instance()->GetCampaign();
     float first = 0;
@@ -325,6 +326,8 @@ TEST_F(CampaignTest, ALevelsBeachGrowsWithItsRaidAndStaysWithinItsIsland) {
                                                   node->LevelStateRecord()->TotalBounty());
       EXPECT_GT(beach, 1);
       EXPECT_LE(beach, node->Width());
+      // The node asks its island for that beach, from the kinds it found by name itself.
+      EXPECT_FLOAT_EQ(node->minimumBeach, beach);
       if (node->Index() == 0) first = beach;
       last = beach;
     }
