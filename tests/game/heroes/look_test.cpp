@@ -250,6 +250,53 @@ TEST_F(HeroLook, RerollsLeaveTheLooksListsAsOneRollDid) {
   EXPECT_EQ(lists(), once);
 }
 
+TEST_F(HeroLook, AGiantStandsTallerYetInsideTheCard) {
+  const auto giant = ResourceList<HeroUpgradeDefinition>::Get("Hero_Trait_Giant");
+  for (int seed = 0; seed < 8; ++seed) {
+    const auto plainHero = NewHero(seed);
+    const Ref<MonoHero> plain = Compose(plainHero, seed);
+    const auto tallHero = NewHero(seed);
+    tallHero->SetTrait(*giant);
+    const Ref<MonoHero> tall = Compose(tallHero, seed);
+    EXPECT_GT(tall->SrcHead()->WorldScale().x, plain->SrcHead()->WorldScale().x * 1.1f);
+    EXPECT_GT(tall->SrcHead()->Position().y, plain->SrcHead()->Position().y);
+
+    // The card, in the portrait's pixels.
+    const ComposedSprite& portrait = *tall->iconBackgroundGen;
+    Rect card;
+    for (const auto& group : portrait.GetComponentsInChildren<PsdGroup>()) {
+      if (group->Name() == "Back") card = group->innerRect;
+    }
+    card = Rect(card.Min() * portrait.pixelsPerUnit, card.Size() * portrait.pixelsPerUnit);
+    ASSERT_GT(card.width, 0);
+    // Nothing of the giant is drawn in the portrait's margin above the card (its border is drawn
+    // a few pixels beyond the card's rectangle)...
+    const Ref<Sprite> picture = tall->iconBackground();
+    const auto sheet = picture->GetTexture().As<engine::PixelTexture>();
+    ASSERT_TRUE(sheet);
+    const Rect texels = picture->TextureRect();
+    const int above = static_cast<int>(card.YMax() - portrait.rect().YMin()) + 4;
+    int drawn = 0;
+    for (int y = above; y < static_cast<int>(texels.height); ++y) {
+      for (int x = 0; x < static_cast<int>(texels.width); ++x) {
+        drawn +=
+            sheet->GetImage().At(static_cast<int>(texels.x) + x, static_cast<int>(texels.y) + y).a >
+            0;
+      }
+    }
+    EXPECT_EQ(drawn, 0) << seed;
+    // ...and what the overlay draws over the frame lies on the card, for giants and the rest.
+    for (const Ref<MonoHero>& look : {plain, tall}) {
+      const Rect overlay = look->iconHeadGen->rect();
+      if (overlay.width <= 2) continue;
+      EXPECT_GE(overlay.XMin(), card.XMin()) << seed;
+      EXPECT_LE(overlay.XMax(), card.XMax()) << seed;
+      EXPECT_GE(overlay.YMin(), card.YMin()) << seed;
+      EXPECT_LE(overlay.YMax(), card.YMax()) << seed;
+    }
+  }
+}
+
 TEST_F(HeroLook, ArmouredHeroesWearAHelmetAndKilledOnesShutTheirEyes) {
   for (int seed = 0; seed < 6; ++seed) {
     const auto hero = NewHero(seed);
