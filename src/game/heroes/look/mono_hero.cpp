@@ -470,7 +470,8 @@ void MonoHero::SetMinionPrefab(Ref<Agent> agentPrefab) {
     if (animator && agentSpriteMinionGen) animator->SetSprite2(agentSpriteMinionGen->sprite());
     minion->UpdateVisuals();
   }
-  DrawMinion();
+  // Before the look's first drawing nothing shows the picture, and that drawing bakes it.
+  if (lastLevel >= 0) DrawMinion();
   // The sprites that show the picture show the old one until they are drawn again.
   if (minion && agentSpriteMinionGen) agentSpriteMinionGen->SetDirty();
   if (minion && agentSpriteHeroGen) agentSpriteHeroGen->SetDirty();
