@@ -250,7 +250,7 @@ TEST_F(HeroLook, RerollsLeaveTheLooksListsAsOneRollDid) {
   EXPECT_EQ(lists(), once);
 }
 
-TEST_F(HeroLook, AGiantStandsTallerYetInsideTheCard) {
+TEST_F(HeroLook, PortraitsKeepToTheirCardsAndAGiantStandsTaller) {
   const auto giant = ResourceList<HeroUpgradeDefinition>::Get("Hero_Trait_Giant");
   for (int seed = 0; seed < 8; ++seed) {
     const auto plainHero = NewHero(seed);
@@ -269,22 +269,27 @@ TEST_F(HeroLook, AGiantStandsTallerYetInsideTheCard) {
     }
     card = Rect(card.Min() * portrait.pixelsPerUnit, card.Size() * portrait.pixelsPerUnit);
     ASSERT_GT(card.width, 0);
-    // Nothing of the giant is drawn in the portrait's margin above the card (its border is drawn
-    // a few pixels beyond the card's rectangle)...
-    const Ref<Sprite> picture = tall->iconBackground();
-    const auto sheet = picture->GetTexture().As<engine::PixelTexture>();
-    ASSERT_TRUE(sheet);
-    const Rect texels = picture->TextureRect();
-    const int above = static_cast<int>(card.YMax() - portrait.rect().YMin()) + 4;
-    int drawn = 0;
-    for (int y = above; y < static_cast<int>(texels.height); ++y) {
-      for (int x = 0; x < static_cast<int>(texels.width); ++x) {
-        drawn +=
-            sheet->GetImage().At(static_cast<int>(texels.x) + x, static_cast<int>(texels.y) + y).a >
-            0;
+    // Nothing of a portrait, the giant's or another's, is drawn in its margins beside or above
+    // the card (whose border is drawn a few pixels beyond the card's rectangle)...
+    for (const Ref<MonoHero>& look : {plain, tall}) {
+      const Ref<Sprite> picture = look->iconBackground();
+      const auto sheet = picture->GetTexture().As<engine::PixelTexture>();
+      ASSERT_TRUE(sheet);
+      const Rect texels = picture->TextureRect();
+      const Vec2 corner = look->iconBackgroundGen->rect().Min();
+      const Rect inside =
+          Rect::FromMinMax(card.Min() - corner - Vec2(4), card.Max() - corner + Vec2(4));
+      int drawn = 0;
+      for (int y = 0; y < static_cast<int>(texels.height); ++y) {
+        for (int x = 0; x < static_cast<int>(texels.width); ++x) {
+          if (inside.Contains(Vec2(x, y) + 0.5f) || y + 0.5f < inside.YMin()) continue;
+          drawn += sheet->GetImage()
+                       .At(static_cast<int>(texels.x) + x, static_cast<int>(texels.y) + y)
+                       .a > 0;
+        }
       }
+      EXPECT_EQ(drawn, 0) << seed << (look == tall ? " giant" : "");
     }
-    EXPECT_EQ(drawn, 0) << seed;
     // ...and what the overlay draws over the frame lies on the card, for giants and the rest.
     for (const Ref<MonoHero>& look : {plain, tall}) {
       const Rect overlay = look->iconHeadGen->rect();
