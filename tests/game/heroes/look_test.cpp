@@ -23,6 +23,7 @@
 #include "game/render/units/sprite_animator.h"
 #include "game/units/agent.h"
 #include "support/drawing_test.h"
+#include "support/near.h"
 
 namespace skerwind {
 namespace {
@@ -302,6 +303,88 @@ TEST_F(HeroLook, PortraitsKeepToTheirCardsAndAGiantStandsTaller) {
   }
 }
 
+TEST_F(HeroLook, TheHeadIsLiftedByGenderAndAGiantsStandsWhereItsOwn) {
+  const auto giant = ResourceList<HeroUpgradeDefinition>::Get("Hero_Trait_Giant");
+  struct Case {
+    const char* gender;
+    bool tall;
+    Vec3 position;
+    float scale;
+  };
+  // (The swap settles a missing gender before the head is lifted.)
+  for (const Case& c : std::vector<Case>{{"Male", false, {0, 0.05f, 0}, 1},
+                                         {"Female", false, {0, -0.1f, 0}, 1},
+                                         {"Female", true, {0.26f, 0.7f, 0}, 1.15f},
+                                         {"", true, {0.26f, 0.7f, 0}, 1.15f}}) {
+    const auto hero = NewHero(0);
+    hero->propertyBank.Clear();
+    if (*c.gender) hero->propertyBank.AddTag("Gender", c.gender);
+    if (c.tall) hero->SetTrait(*giant);
+    const Ref<MonoHero> look = Compose(hero, 4);
+    EXPECT_TRUE(test::Near(look->SrcHead()->LocalPosition(), c.position)) << c.gender << c.tall;
+    EXPECT_NEAR(look->SrcHead()->LocalScale().x, c.scale, 0.01f) << c.gender << c.tall;
+  }
+}
+
+TEST_F(HeroLook, WithoutCroppingTheOverlayAndTheBannerKeepTheirRectangles) {
+  const auto hero = NewHero(1);
+  const Ref<MonoHero> look =
+      Instantiate(Assets::FindTemplate("MonoHero"))->GetComponent<MonoHero>();
+  const Rect overlay = look->iconHeadGen->rect(), banner = look->bannerSpriteGen->rect();
+  look->Setup(hero, hero->Upgrades(), generator->swapSource, 2, false);
+  EXPECT_EQ(look->iconHeadGen->rect(), overlay);
+  EXPECT_EQ(look->bannerSpriteGen->rect(), banner);
+  // The border still follows what the banner shows: the cloth inside the whole rectangle.
+  const Vec4 border = look->bannerSpriteGen->border;
+  EXPECT_NE(border, Vec4(0));
+  EXPECT_GE(std::min({border.x, border.y, border.z, border.w}), 0.0f);
+  // Cropped, the banner's rectangle is the cloth and eight pixels round it.
+  look->Setup(hero, hero->Upgrades(), generator->swapSource, 2, true);
+  EXPECT_TRUE(test::Near(look->bannerSpriteGen->border, Vec4(8), 1e-3f));
+}
+
+TEST_F(HeroLook, TheRingsRanksReachEveryRowButTheOverlaysHead) {
+  const auto hero = NewHero(0);
+  const Ref<MonoHero> look = Compose(hero, 2);
+  const Ref<Sprite> portrait = look->iconBackground();
+  const auto sheet = portrait->GetTexture().As<engine::PixelTexture>();
+  ASSERT_TRUE(sheet);
+  // A mark in the portrait's corner (clear on the card) shows whether it was drawn again.
+  const auto mark = [&] {
+    sheet->SetPixel(static_cast<int>(portrait->TextureRect().x),
+                    static_cast<int>(portrait->TextureRect().y), Color32(255, 0, 255, 255));
+  };
+  const auto marked = [&] {
+    return sheet
+               ->GetPixel(static_cast<int>(portrait->TextureRect().x),
+                          static_cast<int>(portrait->TextureRect().y))
+               .a == 255;
+  };
+  const auto extraCounts = [&] {
+    std::vector<int> counts;
+    for (const auto& rank : look->GetComponentsInChildren<SpriteRenderReference>())
+      counts.push_back(rank->extraCount);
+    return counts;
+  };
+  const std::vector<int> none = extraCounts();
+  ASSERT_GE(none.size(), 2u);
+  mark();
+  look->UpdateRankCount();
+  EXPECT_TRUE(marked()) << "the same count draws nothing again";
+
+  hero->AddUpgrade(hero->itemUpgrade,
+                   *ResourceList<HeroUpgradeDefinition>::Get("Hero_Upgrade_Size"), 1);
+  look->UpdateRankCount();
+  EXPECT_FALSE(marked()) << "more ranks redraw the portrait";
+  int rows = 0;
+  for (const auto& rank : look->GetComponentsInChildren<SpriteRenderReference>()) {
+    const bool head = rank->GetComponentInParent<ComposedSprite>() == look->iconHeadGen;
+    EXPECT_EQ(rank->extraCount > 0, !head) << rank->Name();
+    rows += !head;
+  }
+  EXPECT_GT(rows, 0);
+}
+
 TEST_F(HeroLook, ArmouredHeroesWearAHelmetAndKilledOnesShutTheirEyes) {
   for (int seed = 0; seed < 6; ++seed) {
     const auto hero = NewHero(seed);
@@ -526,6 +609,8 @@ TEST_F(HeroLook, AFullRosterAtEveryClassAndLevelFitsTheSheet) {
     look->Setup(hero, hero->Upgrades(), generator->swapSource, id, true);
     looks.push_back(look);
   }
+  const auto ring = ResourceList<HeroUpgradeDefinition>::Get("Hero_Upgrade_Size");
+  ASSERT_TRUE(ring);
   for (const char* name : {"Hero_Class_Swordsmen", "Hero_Class_Archers", "Hero_Class_Pikemen"}) {
     const auto classDef = ResourceList<HeroUpgradeDefinition>::Get(name);
     ASSERT_TRUE(classDef) << name;
@@ -533,7 +618,10 @@ TEST_F(HeroLook, AFullRosterAtEveryClassAndLevelFitsTheSheet) {
       for (size_t i = 0; i < looks.size(); ++i) {
         heroes[i]->SetupHeroState(false,
                                   SerializableHeroUpgrade::DefinitionOf(heroes[i]->traitUpgrade),
-                                  {classDef, level}, {});
+                                  {classDef, level}, ring);
+        for (const HeroDefinition::Slot& slot : heroes[i]->Upgrades()) {
+          if (SerializableHeroUpgrade::DefinitionOf(slot) == ring) slot->level = 1;
+        }
         ASSERT_NO_THROW(classDef->OnAttachedToMonoHero(*looks[i], level)) << name << level;
         ASSERT_NO_THROW(looks[i]->MakeHero(heroes[i]->propertyBank, heroes[i]->Upgrades(), true));
         for (const Ref<Sprite>& sprite :
