@@ -15,6 +15,7 @@
 #include "game/heroes/look/hero_parts.h"
 #include "game/heroes/look/mono_hero.h"
 #include "game/heroes/upgrades/grail_upgrade_definition.h"
+#include "game/heroes/upgrades/hero_traits.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/render/psd_group.h"
 #include "game/render/sheets/agent_texture_baker.h"
@@ -22,6 +23,10 @@
 #include "game/render/sheets/sheet.h"
 #include "game/render/units/sprite_animator.h"
 #include "game/units/agent.h"
+#include "game/units/attack.h"
+#include "game/units/melee/spear.h"
+#include "game/units/ranged/archery.h"
+#include "game/units/swordsman.h"
 #include "support/drawing_test.h"
 #include "support/near.h"
 
@@ -126,6 +131,83 @@ TEST_F(HeroLook, ATraitChangesEachSoldierTemplateOnce) {
     look->MakeHero(replayed->propertyBank, replayed->Upgrades(), true);
     const Ref<Agent> soldier = Instantiate(look->minionPrefab());
     EXPECT_FLOAT_EQ(soldier->maxSpeed, changed);
+  }
+}
+
+TEST_F(HeroLook, EachStatsTraitChangesItsOwnWeaponOnceAndASturdyPikeHitsHarder) {
+  // What a trait may change on a soldier template, read from a copy of it.
+  struct Stats {
+    std::vector<float> armour, sword;
+    std::vector<AttackSettings> spear, arrows;
+    std::vector<float> cooldowns, spreads, holds;
+  };
+  const auto read = [](const Agent& agent) {
+    Stats stats;
+    if (const auto armour = agent.GetComponent<Armor>()) stats.armour = armour->armor;
+    if (const auto sword = agent.GetComponent<Swordsman>()) stats.sword = sword->damageLevels;
+    if (const auto spear = agent.GetComponent<Spear>()) stats.spear = spear->attackSettings;
+    if (const auto archery = agent.GetComponent<Archery>()) {
+      for (const auto& settings : archery->_archerySettings) {
+        stats.arrows.push_back(settings.attackSettings);
+        stats.cooldowns.push_back(settings.cooldown);
+        stats.spreads.push_back(settings.spread);
+        stats.holds.push_back(settings.holdTime);
+      }
+    }
+    return stats;
+  };
+  const auto times = [](std::vector<float> values, float by) {
+    for (float& value : values) value *= by;
+    return values;
+  };
+  const auto timesAttack = [](std::vector<AttackSettings> values, AttackSettings by) {
+    for (AttackSettings& value : values) value = value * by;
+    return values;
+  };
+  struct Case {
+    const char* trait;
+    const char* soldier;
+  };
+  for (const Case& c : std::vector<Case>{{"Hero_Trait_ExtraArmor", "EnglishInfantry"},
+                                         {"Hero_Trait_SwordMaster", "EnglishInfantry"},
+                                         {"Hero_Trait_Marksman", "EnglishBowman"},
+                                         {"Hero_Trait_PikeMaster", "EnglishPikeman"},
+                                         {"Hero_Trait_Sturdy", "EnglishPikeman"}}) {
+    const auto hero = NewHero(3);
+    const Ref<MonoHero> look = Compose(hero, 3);
+    const Ref<Agent> soldier = Assets::FindTemplate(c.soldier)->GetComponent<Agent>();
+    ASSERT_TRUE(soldier) << c.soldier;
+    const Stats before = read(*soldier);
+    const auto trait = ResourceList<HeroUpgradeDefinition>::Get(c.trait);
+    trait->OnAttachedToMonoHero(*look, 0);
+    // Twice, as a class change and a replay both make a new copy: each gets the change once.
+    for (int copy = 0; copy < 2; ++copy) {
+      look->SetMinionPrefab(soldier);
+      const Stats after = read(*look->minionPrefab());
+      if (const auto stats = trait.As<HeroTraitStatsModifier>()) {
+        EXPECT_EQ(after.armour, times(before.armour, stats->armorMultiplier)) << c.trait;
+        EXPECT_EQ(after.sword, times(before.sword, stats->swordsmanAttackMultiplier.damage))
+            << c.trait;
+        EXPECT_EQ(after.spear, timesAttack(before.spear, stats->spearAttackMultiplier)) << c.trait;
+        const auto& bow = stats->archerySettingsMultiplier;
+        EXPECT_EQ(after.arrows, timesAttack(before.arrows, bow.attackSettings)) << c.trait;
+        EXPECT_EQ(after.cooldowns, times(before.cooldowns, bow.cooldown)) << c.trait;
+        EXPECT_EQ(after.spreads, times(before.spreads, bow.spread)) << c.trait;
+        EXPECT_EQ(after.holds, times(before.holds, bow.holdTime)) << c.trait;
+      } else {
+        ASSERT_FALSE(after.spear.empty());
+        for (size_t i = 0; i < after.spear.size(); ++i) {
+          EXPECT_FLOAT_EQ(after.spear[i].knockback, before.spear[i].knockback * 1.25f);
+          EXPECT_FLOAT_EQ(after.spear[i].damage, before.spear[i].damage);
+        }
+        EXPECT_TRUE(look->minionPrefab()->GetComponent<HeroTraitSturdyComponent>());
+      }
+    }
+    // Something changed at all: a trait of ones would pass the checks above.
+    const Stats after = read(*look->minionPrefab());
+    EXPECT_TRUE(after.armour != before.armour || after.sword != before.sword ||
+                after.spear != before.spear || after.cooldowns != before.cooldowns)
+        << c.trait;
   }
 }
 
