@@ -295,6 +295,21 @@ TEST_F(TraitsOnSquads, ExtraChargesReachOnlyLimitedAbilities) {
   EXPECT_EQ(bomb->numberCharges(), 2);
   EXPECT_EQ(flight->chargesRemaining(), 0) << "an unlimited ability stays unlimited";
   EXPECT_FLOAT_EQ(bomb->cooldownPeriod(), cooldown * 0.75f);
+  EXPECT_FALSE(flight->isBanned()) << "a trait that bans nothing leaves the flight free";
+}
+
+TEST_F(TraitsOnSquads, AnOathboundSquadCoolsDownSoonerButMayNotFlee) {
+  bomb->_chargesPerIsland = 2;
+  bomb->_chargesRemaining = 2;
+  const float cooldown = bomb->cooldownPeriod();
+  const auto oath = Trait("Hero_Trait_Oathbound").As<HeroTraitAbilityModifier>();
+  ASSERT_TRUE(oath);
+  ASSERT_TRUE(oath->banEvac);
+  ASSERT_LT(oath->cooldownMultiplier, 1);
+  oath->OnAppliedToSquad(*squad, 0);
+  EXPECT_TRUE(flight->isBanned());
+  EXPECT_FLOAT_EQ(bomb->cooldownPeriod(), cooldown * oath->cooldownMultiplier);
+  EXPECT_EQ(bomb->chargesRemaining(), 2 + oath->extraCharges);
 }
 
 }  // namespace
