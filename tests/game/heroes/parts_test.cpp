@@ -146,5 +146,21 @@ TEST_F(HeroChoosingParts, ARememberedMaybeMakesNoDrawAndABadChanceIsReported) {
               testing::ElementsAre(testing::HasSubstr("String is too short, Scar #Scar ?, ?")));
 }
 
+TEST_F(HeroChoosingParts, NamesSplitAtEveryBlankAndAMaybeNeedsALayerGroup) {
+  const Ref<PsdGroup> group = Make<PsdGroup>();
+  group->sceneObject->SetName("Hat Tall  #Red");
+  group->SetupSplitName();
+  EXPECT_THAT(group->splitName, testing::ElementsAre("Hat", "Tall", "", "#Red"));
+  // The pick reads its key from its own name the same way.
+  const Ref<HeroPick> pick = Pick({"Kettle"}, 1);
+  pick->sceneObject->SetName("Helmet  #Hat");
+  PropertyBank bank;
+  pick->HeroSetup(*look, bank);
+  EXPECT_EQ(bank.TryGetValue("Hat"), "Kettle");
+
+  const Ref<HeroMaybe> bare = Make<HeroMaybe>();
+  EXPECT_THROW(bare->HeroSetup(*look, bank), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace skerwind
