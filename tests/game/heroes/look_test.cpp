@@ -467,6 +467,31 @@ TEST_F(HeroLook, TheRingsRanksReachEveryRowButTheOverlaysHead) {
   EXPECT_GT(rows, 0);
 }
 
+TEST_F(HeroLook, AVeteransHelmetShines) {
+  int found = 0;
+  for (int seed = 0; seed < 12 && found < 2; ++seed) {
+    const auto hero = NewHero(seed);
+    hero->SetTrait(*ResourceList<HeroUpgradeDefinition>::Get("Hero_Trait_ExtraArmor"));
+    const Ref<MonoHero> look = Compose(hero, seed);
+    const Ref<Transform> gleam = [&] {
+      for (const auto& part : look->GetComponentsInChildren<HeroMaterialChanger>(Inactive::Include))
+        return part->transform;
+      return Ref<Transform>();
+    }();
+    if (!gleam) continue;  // a helmet without polish, such as the coif
+    ++found;
+    const Ref<SpriteRenderer> shine = gleam->Child(0)->GetComponent<SpriteRenderer>();
+    ASSERT_TRUE(shine);
+    EXPECT_EQ(shine->GetMaterial(), Assets::Find<Material>("HeroSheen"));
+    for (const auto& [level, shown] :
+         std::vector<std::pair<int, bool>>{{1, false}, {2, false}, {3, true}, {4, true}}) {
+      look->UpdateLevel(level);
+      EXPECT_EQ(gleam->sceneObject->IsActiveInHierarchy(), shown) << level;
+    }
+  }
+  EXPECT_EQ(found, 2);
+}
+
 TEST_F(HeroLook, ArmouredHeroesWearAHelmetAndKilledOnesShutTheirEyes) {
   for (int seed = 0; seed < 6; ++seed) {
     const auto hero = NewHero(seed);
