@@ -7,9 +7,11 @@
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/shader_globals.h"
 #include "engine/math/random.h"
+#include "engine/physics/collider.h"
 #include "engine/serial/serializer.h"
 #include "game/campaign/campaign.h"
 #include "game/foundation/access/resource_list.h"
+#include "game/heroes/banner/flag_mesh.h"
 #include "game/heroes/generation/hero_generator_ui.h"
 #include "game/heroes/hero_generator.h"
 #include "game/heroes/look/hero_parts.h"
@@ -490,6 +492,35 @@ TEST_F(HeroLook, AVeteransHelmetShines) {
     }
   }
   EXPECT_EQ(found, 2);
+}
+
+TEST_F(HeroLook, TheBannerInTheFieldShowsTheLooksBannerOnce) {
+  const auto hero = NewHero(2);
+  const Ref<MonoHero> look = Compose(hero, 6);
+  hero->monoHero = look;
+  const Ref<FlagMesh> flag = Spawn(R"(
+name: Cloth
+components:
+  MeshFilter:
+  MeshRenderer: {material: Banner}
+  FlagPhysics:
+  FlagMesh: {worldScale: 0.3}
+children:
+  - {name: Box, components: {BoxCollider: }}
+)")
+                                 ->GetComponent<FlagMesh>();
+  flag->SetHero(*hero);
+  ASSERT_EQ(flag->sprite, look->flag());
+  const Rect shown = flag->spriteBounds.v;
+  EXPECT_NEAR(shown.width, look->flag()->LocalRect().width * 0.3f, 1e-4f);
+  // The collider hangs below the pole's top, as deep as the cloth is long and 0.7 of its width.
+  ASSERT_TRUE(flag->boxCollider);
+  EXPECT_TRUE(
+      test::Near(flag->boxCollider->Size(), Vec3(0.1f, shown.height, 0.7f * shown.width), 1e-4f));
+  // The same sprite again changes nothing, whatever else changed meanwhile.
+  flag->worldScale = 1;
+  flag->SetHero(*hero);
+  EXPECT_EQ(flag->spriteBounds.v, shown);
 }
 
 TEST_F(HeroLook, ArmouredHeroesWearAHelmetAndKilledOnesShutTheirEyes) {
