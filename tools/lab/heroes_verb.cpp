@@ -116,7 +116,8 @@ int Heroes(std::span<const std::string> arguments) {
 
     const Ref<SceneObject> container = SceneObject::Create("Hero Container");
     container->transform->SetPosition(HeroGenerator::kContainerPosition);
-    container->AddComponent<SpriteComposer>();
+    // As the campaign's roster does, the sheet is made ready before its heroes are composed.
+    container->AddComponent<SpriteComposer>()->Prepare();
     const Ref<AgentTextureBaker> baker = container->AddComponent<AgentTextureBaker>();
     if (const auto scenes = generator->GetComponent<AgentTextureBaker>())
       baker->blitMaterial = scenes->blitMaterial;
@@ -161,8 +162,9 @@ int Heroes(std::span<const std::string> arguments) {
     ms.erase(ms.begin());
     std::ranges::sort(ms);
     fmt::print(stderr,
-               "{}: the first {:.1f} ms, then {:.1f} ms the median, {:.1f} ms the slowest\n", what,
-               first, ms[ms.size() / 2], ms.back());
+               "{}: the first {:.1f} ms, then {:.1f} ms the median, {:.1f} ms the 90th percentile, "
+               "{:.1f} ms the slowest\n",
+               what, first, ms[ms.size() / 2], ms[(ms.size() * 9) / 10], ms.back());
   };
   report(fmt::format("composing {} looks", composing.size()), composing);
   report("composing and dressing them with their upgrades", times);

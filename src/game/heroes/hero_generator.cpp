@@ -10,6 +10,7 @@
 #include "game/heroes/hero_voice.h"
 #include "game/heroes/look/mono_hero.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/render/sheets/sheet.h"
 
 namespace skerwind {
 
@@ -31,6 +32,7 @@ Routine<GenInfo> HeroGenerator::OnCampaignGeneration(Ref<Campaign> campaign) {
   Random::Seed(campaign->Seed());
   container = SceneObject::Create("Hero Container", transform);
   container->transform->SetLocalPosition(kContainerPosition);
+  if (const auto composer = SpriteComposer::For(container)) composer->Prepare();
   co_yield GenInfo("HeroGenerator");
   const Ref<HeroGeneratorUI> generator = HeroGeneratorUI::instance;
   Ref<MonoHero> figure =

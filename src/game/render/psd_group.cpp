@@ -1,20 +1,12 @@
 #include "game/render/psd_group.h"
 
+#include "game/foundation/scene/name_words.h"
+
 namespace skerwind {
 
 DECLARE(PsdGroup) { FIELDS(innerRect, outerRect, spriteRenderers, splitName); }
 
-void PsdGroup::SetupSplitName() {
-  splitName.clear();
-  const std::string& name = sceneObject->Name();
-  size_t start = 0;
-  while (true) {
-    const size_t blank = name.find(' ', start);
-    splitName.push_back(name.substr(start, blank - start));
-    if (blank == std::string::npos) break;
-    start = blank + 1;
-  }
-}
+void PsdGroup::SetupSplitName() { splitName = SplitAtSpaces(sceneObject->Name()); }
 
 void PsdGroup::SetColor(Color color) {
   for (const Ref<SpriteRenderer>& renderer : spriteRenderers) {

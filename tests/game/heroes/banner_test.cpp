@@ -76,6 +76,95 @@ TEST_F(Banner, AShortTrailFoldsTheRestOfTheRibbonAtItsEnd) {
   EXPECT_FLOAT_EQ(flag->Uvs()[2 * FlagMesh::kSegments].x, 1.0f);
 }
 
+TEST_F(Banner, TheClothDriftsWithTheWindLeansFluttersAndKeepsItsHeight) {
+  struct Case {
+    const char* what;
+    Vec3 wind, side;
+    float noise;
+    std::optional<FlagPhysics::Ground> ground;
+    Vec3 velocity;
+  };
+  const Vec3 x(1, 0, 0);
+  for (const Case& c : std::vector<Case>{
+           {"a weak wind drifts at the least speed, leaning with the camera",
+            {0.1f, 0, 0},
+            x,
+            0,
+            {},
+            {0.7f, 0, 0}},
+           {"against the camera's side it leans the other way",
+            {-0.1f, 0, 0},
+            x,
+            0,
+            {},
+            {-0.7f, 0, 0}},
+           {"across the camera it leans to its right", {0, 0, 0.1f}, x, 0, {}, {0.2f, 0, 0.5f}},
+           {"no wind, no drift", {0, 0, 0}, x, 1, {}, {0, 0, 0}},
+           {"a strong wind flutters sideways by the node's noise",
+            {2, 0, 0},
+            x,
+            1,
+            {},
+            {2.8f, 0, -1}},
+           {"a rising wind leaves the node at its height",
+            {0.3f, 2, 0},
+            {0, 0, 1},
+            0,
+            {},
+            {0.3f, 0, 0.809f}},
+           {"into a wall of little openness it slows",
+            {1, 0, 0},
+            x,
+            0,
+            FlagPhysics::Ground{{-1, 0, 0}, 0.25f},
+            {0.35f, 0, 0}},
+           {"up a solid slope it slides along and stays level",
+            {1, 0, 0},
+            x,
+            0,
+            FlagPhysics::Ground{{-0.6f, 0.8f, 0}, 0},
+            {0.896f, 0, 0}},
+           {"away from the ground it is free",
+            {1, 0, 0},
+            x,
+            0,
+            FlagPhysics::Ground{{1, 0, 0}, 0},
+            {1.4f, 0, 0}},
+       }) {
+    FlagPhysics::Node node;
+    node.noise = c.noise;
+    const Vec3 v = FlagPhysics::Drift(node, c.wind, c.side, 0.5f, c.ground, nullptr);
+    EXPECT_TRUE(test::Near(v, c.velocity, 1e-3f)) << c.what;
+    EXPECT_EQ(v.y, 0) << c.what;
+  }
+}
+
+TEST_F(Banner, AHouseTurnsTheClothAsideNearItsMiddleOnly) {
+  // A house two units wide round the origin; the wind blows along x at 2, so the shelter box
+  // lies 0.2 upwind and reaches from x -1.3 to 0.9.
+  Bounds house;
+  house.center = Vec3(0);
+  house.extents = Vec3(1);
+  const Vec3 wind(2, 0, 0), side(1, 0, 0), free(2.8f, 0, 0);
+  struct Case {
+    const char* what;
+    Vec3 pos;
+    Vec3 velocity;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"near the middle it crosses the wind at full speed", {-0.3f, 0, 0.05f}, {-0.3f, 0, 2}},
+           {"at the shelter's edge it keeps the wind", {-1.2f, 0, 0}, free},
+           {"past the middle it blows on", {0.5f, 0, 0}, free},
+           {"outside the shelter the house does nothing", {2, 0, 0}, free},
+       }) {
+    FlagPhysics::Node node;
+    node.pos = c.pos;
+    EXPECT_TRUE(
+        test::Near(FlagPhysics::Drift(node, wind, side, 0.5f, {}, &house), c.velocity, 1e-3f))
+        << c.what;
+  }
+}
+
 TEST_F(Banner, TheTrailIsCutAfterTheNodeThatReachesItsLength) {
   Trail(10, 0.3f);
   physics->DropNode();

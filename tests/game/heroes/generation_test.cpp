@@ -114,6 +114,42 @@ TEST_F(HeroGenerationTest, AStartingRollStepsItsSeedUntilNameAndHueStandApart) {
   EXPECT_EQ(again->propertyBank.GetValue("Deluxe"), "true");
 }
 
+TEST_F(HeroGenerationTest, ARetryStepsOneSeedOnAndTheHueDistanceWrapsOneWayOnly) {
+  // What a seed rolls for a hero alone.
+  const auto roll = [&](int seed, int ds, const std::vector<Shared<HeroDefinition>>& others) {
+    auto hero = Hero(0, 0, "");
+    generator->RandomizeStartingHero(hero, {}, false, seed, ds, HeroGeneratorUI::All, others);
+    return std::pair(hero, seed);
+  };
+  for (const int ds : {0, -1}) {
+    const auto [first, at] = roll(40, ds, {});
+    EXPECT_EQ(at, 40 + ds);
+    // A twin of that roll makes the next attempt one seed further on (upwards after a first step
+    // of nothing); when that one stands apart from the twin, it is taken.
+    const auto [next, nextAt] = roll(at + (ds < 0 ? -1 : 1), 0, {});
+    const float d = std::min(std::abs(next->hue - first->hue), next->hue - first->hue + 1);
+    ASSERT_TRUE(next->nameTerm != first->nameTerm && d >= 0.2f) << "pick other seeds";
+    const auto [again, againAt] = roll(40, ds, {Hero(1, first->hue, first->nameTerm)});
+    EXPECT_EQ(againAt, nextAt) << ds;
+    EXPECT_EQ(again->nameTerm, next->nameTerm);
+  }
+  // Find a seed whose hero alone rolls a hue near the top, and one near the bottom.
+  int high = -1, low = -1;
+  for (int seed = 0; seed < 400 && (high < 0 || low < 0); ++seed) {
+    const float hue = roll(seed, 0, {}).first->hue;
+    if (high < 0 && hue > 0.92f) high = seed;
+    if (low < 0 && hue < 0.08f) low = seed;
+  }
+  ASSERT_GE(high, 0);
+  ASSERT_GE(low, 0);
+  // High over an other just past the wrap counts the long way round, so it is taken...
+  const float top = roll(high, 0, {}).first->hue;
+  EXPECT_EQ(roll(high, 0, {Hero(1, top - 0.9f, "HERO_NAMES/X")}).second, high);
+  // ...while low under an other just before the wrap counts the short way, so it is refused.
+  const float bottom = roll(low, 0, {}).first->hue;
+  EXPECT_NE(roll(low, 0, {Hero(1, bottom + 0.9f, "HERO_NAMES/X")}).second, low);
+}
+
 TEST_F(HeroGenerationTest, TraitsGoToAtMostSevenHeroesAndNeverToTheStartingOnes) {
   std::vector<Shared<HeroDefinition>> heroes{Hero(0, 0.1f, ""), Hero(1, 0.6f, "")};
   // Both starting heroes share a trait: it counts once.
@@ -295,6 +331,21 @@ TEST_F(TraitsOnSquads, ExtraChargesReachOnlyLimitedAbilities) {
   EXPECT_EQ(bomb->numberCharges(), 2);
   EXPECT_EQ(flight->chargesRemaining(), 0) << "an unlimited ability stays unlimited";
   EXPECT_FLOAT_EQ(bomb->cooldownPeriod(), cooldown * 0.75f);
+  EXPECT_FALSE(flight->isBanned()) << "a trait that bans nothing leaves the flight free";
+}
+
+TEST_F(TraitsOnSquads, AnOathboundSquadCoolsDownSoonerButMayNotFlee) {
+  bomb->_chargesPerIsland = 2;
+  bomb->_chargesRemaining = 2;
+  const float cooldown = bomb->cooldownPeriod();
+  const auto oath = Trait("Hero_Trait_Oathbound").As<HeroTraitAbilityModifier>();
+  ASSERT_TRUE(oath);
+  ASSERT_TRUE(oath->banEvac);
+  ASSERT_LT(oath->cooldownMultiplier, 1);
+  oath->OnAppliedToSquad(*squad, 0);
+  EXPECT_TRUE(flight->isBanned());
+  EXPECT_FLOAT_EQ(bomb->cooldownPeriod(), cooldown * oath->cooldownMultiplier);
+  EXPECT_EQ(bomb->chargesRemaining(), 2 + oath->extraCharges);
 }
 
 }  // namespace

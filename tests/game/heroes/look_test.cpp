@@ -7,14 +7,17 @@
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/shader_globals.h"
 #include "engine/math/random.h"
+#include "engine/physics/collider.h"
 #include "engine/serial/serializer.h"
 #include "game/campaign/campaign.h"
 #include "game/foundation/access/resource_list.h"
+#include "game/heroes/banner/flag_mesh.h"
 #include "game/heroes/generation/hero_generator_ui.h"
 #include "game/heroes/hero_generator.h"
 #include "game/heroes/look/hero_parts.h"
 #include "game/heroes/look/mono_hero.h"
 #include "game/heroes/upgrades/grail_upgrade_definition.h"
+#include "game/heroes/upgrades/hero_traits.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/render/psd_group.h"
 #include "game/render/sheets/agent_texture_baker.h"
@@ -22,7 +25,12 @@
 #include "game/render/sheets/sheet.h"
 #include "game/render/units/sprite_animator.h"
 #include "game/units/agent.h"
+#include "game/units/attack.h"
+#include "game/units/melee/spear.h"
+#include "game/units/ranged/archery.h"
+#include "game/units/swordsman.h"
 #include "support/drawing_test.h"
+#include "support/near.h"
 
 namespace skerwind {
 namespace {
@@ -125,6 +133,83 @@ TEST_F(HeroLook, ATraitChangesEachSoldierTemplateOnce) {
     look->MakeHero(replayed->propertyBank, replayed->Upgrades(), true);
     const Ref<Agent> soldier = Instantiate(look->minionPrefab());
     EXPECT_FLOAT_EQ(soldier->maxSpeed, changed);
+  }
+}
+
+TEST_F(HeroLook, EachStatsTraitChangesItsOwnWeaponOnceAndASturdyPikeHitsHarder) {
+  // What a trait may change on a soldier template, read from a copy of it.
+  struct Stats {
+    std::vector<float> armour, sword;
+    std::vector<AttackSettings> spear, arrows;
+    std::vector<float> cooldowns, spreads, holds;
+  };
+  const auto read = [](const Agent& agent) {
+    Stats stats;
+    if (const auto armour = agent.GetComponent<Armor>()) stats.armour = armour->armor;
+    if (const auto sword = agent.GetComponent<Swordsman>()) stats.sword = sword->damageLevels;
+    if (const auto spear = agent.GetComponent<Spear>()) stats.spear = spear->attackSettings;
+    if (const auto archery = agent.GetComponent<Archery>()) {
+      for (const auto& settings : archery->_archerySettings) {
+        stats.arrows.push_back(settings.attackSettings);
+        stats.cooldowns.push_back(settings.cooldown);
+        stats.spreads.push_back(settings.spread);
+        stats.holds.push_back(settings.holdTime);
+      }
+    }
+    return stats;
+  };
+  const auto times = [](std::vector<float> values, float by) {
+    for (float& value : values) value *= by;
+    return values;
+  };
+  const auto timesAttack = [](std::vector<AttackSettings> values, AttackSettings by) {
+    for (AttackSettings& value : values) value = value * by;
+    return values;
+  };
+  struct Case {
+    const char* trait;
+    const char* soldier;
+  };
+  for (const Case& c : std::vector<Case>{{"Hero_Trait_ExtraArmor", "EnglishInfantry"},
+                                         {"Hero_Trait_SwordMaster", "EnglishInfantry"},
+                                         {"Hero_Trait_Marksman", "EnglishBowman"},
+                                         {"Hero_Trait_PikeMaster", "EnglishPikeman"},
+                                         {"Hero_Trait_Sturdy", "EnglishPikeman"}}) {
+    const auto hero = NewHero(3);
+    const Ref<MonoHero> look = Compose(hero, 3);
+    const Ref<Agent> soldier = Assets::FindTemplate(c.soldier)->GetComponent<Agent>();
+    ASSERT_TRUE(soldier) << c.soldier;
+    const Stats before = read(*soldier);
+    const auto trait = ResourceList<HeroUpgradeDefinition>::Get(c.trait);
+    trait->OnAttachedToMonoHero(*look, 0);
+    // Twice, as a class change and a replay both make a new copy: each gets the change once.
+    for (int copy = 0; copy < 2; ++copy) {
+      look->SetMinionPrefab(soldier);
+      const Stats after = read(*look->minionPrefab());
+      if (const auto stats = trait.As<HeroTraitStatsModifier>()) {
+        EXPECT_EQ(after.armour, times(before.armour, stats->armorMultiplier)) << c.trait;
+        EXPECT_EQ(after.sword, times(before.sword, stats->swordsmanAttackMultiplier.damage))
+            << c.trait;
+        EXPECT_EQ(after.spear, timesAttack(before.spear, stats->spearAttackMultiplier)) << c.trait;
+        const auto& bow = stats->archerySettingsMultiplier;
+        EXPECT_EQ(after.arrows, timesAttack(before.arrows, bow.attackSettings)) << c.trait;
+        EXPECT_EQ(after.cooldowns, times(before.cooldowns, bow.cooldown)) << c.trait;
+        EXPECT_EQ(after.spreads, times(before.spreads, bow.spread)) << c.trait;
+        EXPECT_EQ(after.holds, times(before.holds, bow.holdTime)) << c.trait;
+      } else {
+        ASSERT_FALSE(after.spear.empty());
+        for (size_t i = 0; i < after.spear.size(); ++i) {
+          EXPECT_FLOAT_EQ(after.spear[i].knockback, before.spear[i].knockback * 1.25f);
+          EXPECT_FLOAT_EQ(after.spear[i].damage, before.spear[i].damage);
+        }
+        EXPECT_TRUE(look->minionPrefab()->GetComponent<HeroTraitSturdyComponent>());
+      }
+    }
+    // Something changed at all: a trait of ones would pass the checks above.
+    const Stats after = read(*look->minionPrefab());
+    EXPECT_TRUE(after.armour != before.armour || after.sword != before.sword ||
+                after.spear != before.spear || after.cooldowns != before.cooldowns)
+        << c.trait;
   }
 }
 
@@ -248,6 +333,194 @@ TEST_F(HeroLook, RerollsLeaveTheLooksListsAsOneRollDid) {
   look->Setup(hero, hero->Upgrades(), generator->swapSource, 1, true);
   RunFrames();
   EXPECT_EQ(lists(), once);
+}
+
+TEST_F(HeroLook, PortraitsKeepToTheirCardsAndAGiantStandsTaller) {
+  const auto giant = ResourceList<HeroUpgradeDefinition>::Get("Hero_Trait_Giant");
+  for (int seed = 0; seed < 8; ++seed) {
+    const auto plainHero = NewHero(seed);
+    const Ref<MonoHero> plain = Compose(plainHero, seed);
+    const auto tallHero = NewHero(seed);
+    tallHero->SetTrait(*giant);
+    const Ref<MonoHero> tall = Compose(tallHero, seed);
+    EXPECT_GT(tall->SrcHead()->WorldScale().x, plain->SrcHead()->WorldScale().x * 1.1f);
+    EXPECT_GT(tall->SrcHead()->Position().y, plain->SrcHead()->Position().y);
+
+    // The card, in the portrait's pixels.
+    const ComposedSprite& portrait = *tall->iconBackgroundGen;
+    Rect card;
+    for (const auto& group : portrait.GetComponentsInChildren<PsdGroup>()) {
+      if (group->Name() == "Back") card = group->innerRect;
+    }
+    card = Rect(card.Min() * portrait.pixelsPerUnit, card.Size() * portrait.pixelsPerUnit);
+    ASSERT_GT(card.width, 0);
+    // Nothing of a portrait, the giant's or another's, is drawn in its margins beside or above
+    // the card (whose border is drawn a few pixels beyond the card's rectangle)...
+    for (const Ref<MonoHero>& look : {plain, tall}) {
+      const Ref<Sprite> picture = look->iconBackground();
+      const auto sheet = picture->GetTexture().As<engine::PixelTexture>();
+      ASSERT_TRUE(sheet);
+      const Rect texels = picture->TextureRect();
+      const Vec2 corner = look->iconBackgroundGen->rect().Min();
+      const Rect inside =
+          Rect::FromMinMax(card.Min() - corner - Vec2(4), card.Max() - corner + Vec2(4));
+      int drawn = 0;
+      for (int y = 0; y < static_cast<int>(texels.height); ++y) {
+        for (int x = 0; x < static_cast<int>(texels.width); ++x) {
+          if (inside.Contains(Vec2(x, y) + 0.5f) || y + 0.5f < inside.YMin()) continue;
+          drawn += sheet->GetImage()
+                       .At(static_cast<int>(texels.x) + x, static_cast<int>(texels.y) + y)
+                       .a > 0;
+        }
+      }
+      EXPECT_EQ(drawn, 0) << seed << (look == tall ? " giant" : "");
+    }
+    // ...and what the overlay draws over the frame lies on the card, for giants and the rest.
+    for (const Ref<MonoHero>& look : {plain, tall}) {
+      const Rect overlay = look->iconHeadGen->rect();
+      if (overlay.width <= 2) continue;
+      EXPECT_GE(overlay.XMin(), card.XMin()) << seed;
+      EXPECT_LE(overlay.XMax(), card.XMax()) << seed;
+      EXPECT_GE(overlay.YMin(), card.YMin()) << seed;
+      EXPECT_LE(overlay.YMax(), card.YMax()) << seed;
+    }
+  }
+}
+
+TEST_F(HeroLook, TheHeadIsLiftedByGenderAndAGiantsStandsWhereItsOwn) {
+  const auto giant = ResourceList<HeroUpgradeDefinition>::Get("Hero_Trait_Giant");
+  struct Case {
+    const char* gender;
+    bool tall;
+    Vec3 position;
+    float scale;
+  };
+  // (The swap settles a missing gender before the head is lifted.)
+  for (const Case& c : std::vector<Case>{{"Male", false, {0, 0.05f, 0}, 1},
+                                         {"Female", false, {0, -0.1f, 0}, 1},
+                                         {"Female", true, {0.26f, 0.7f, 0}, 1.15f},
+                                         {"", true, {0.26f, 0.7f, 0}, 1.15f}}) {
+    const auto hero = NewHero(0);
+    hero->propertyBank.Clear();
+    if (*c.gender) hero->propertyBank.AddTag("Gender", c.gender);
+    if (c.tall) hero->SetTrait(*giant);
+    const Ref<MonoHero> look = Compose(hero, 4);
+    EXPECT_TRUE(test::Near(look->SrcHead()->LocalPosition(), c.position)) << c.gender << c.tall;
+    EXPECT_NEAR(look->SrcHead()->LocalScale().x, c.scale, 0.01f) << c.gender << c.tall;
+  }
+}
+
+TEST_F(HeroLook, WithoutCroppingTheOverlayAndTheBannerKeepTheirRectangles) {
+  const auto hero = NewHero(1);
+  const Ref<MonoHero> look =
+      Instantiate(Assets::FindTemplate("MonoHero"))->GetComponent<MonoHero>();
+  const Rect overlay = look->iconHeadGen->rect(), banner = look->bannerSpriteGen->rect();
+  look->Setup(hero, hero->Upgrades(), generator->swapSource, 2, false);
+  EXPECT_EQ(look->iconHeadGen->rect(), overlay);
+  EXPECT_EQ(look->bannerSpriteGen->rect(), banner);
+  // The border still follows what the banner shows: the cloth inside the whole rectangle.
+  const Vec4 border = look->bannerSpriteGen->border;
+  EXPECT_NE(border, Vec4(0));
+  EXPECT_GE(std::min({border.x, border.y, border.z, border.w}), 0.0f);
+  // Cropped, the banner's rectangle is the cloth and eight pixels round it.
+  look->Setup(hero, hero->Upgrades(), generator->swapSource, 2, true);
+  EXPECT_TRUE(test::Near(look->bannerSpriteGen->border, Vec4(8), 1e-3f));
+}
+
+TEST_F(HeroLook, TheRingsRanksReachEveryRowButTheOverlaysHead) {
+  const auto hero = NewHero(0);
+  const Ref<MonoHero> look = Compose(hero, 2);
+  const Ref<Sprite> portrait = look->iconBackground();
+  const auto sheet = portrait->GetTexture().As<engine::PixelTexture>();
+  ASSERT_TRUE(sheet);
+  // A mark in the portrait's corner (clear on the card) shows whether it was drawn again.
+  const auto mark = [&] {
+    sheet->SetPixel(static_cast<int>(portrait->TextureRect().x),
+                    static_cast<int>(portrait->TextureRect().y), Color32(255, 0, 255, 255));
+  };
+  const auto marked = [&] {
+    return sheet
+               ->GetPixel(static_cast<int>(portrait->TextureRect().x),
+                          static_cast<int>(portrait->TextureRect().y))
+               .a == 255;
+  };
+  const auto extraCounts = [&] {
+    std::vector<int> counts;
+    for (const auto& rank : look->GetComponentsInChildren<SpriteRenderReference>())
+      counts.push_back(rank->extraCount);
+    return counts;
+  };
+  const std::vector<int> none = extraCounts();
+  ASSERT_GE(none.size(), 2u);
+  mark();
+  look->UpdateRankCount();
+  EXPECT_TRUE(marked()) << "the same count draws nothing again";
+
+  hero->AddUpgrade(hero->itemUpgrade,
+                   *ResourceList<HeroUpgradeDefinition>::Get("Hero_Upgrade_Size"), 1);
+  look->UpdateRankCount();
+  EXPECT_FALSE(marked()) << "more ranks redraw the portrait";
+  int rows = 0;
+  for (const auto& rank : look->GetComponentsInChildren<SpriteRenderReference>()) {
+    const bool head = rank->GetComponentInParent<ComposedSprite>() == look->iconHeadGen;
+    EXPECT_EQ(rank->extraCount > 0, !head) << rank->Name();
+    rows += !head;
+  }
+  EXPECT_GT(rows, 0);
+}
+
+TEST_F(HeroLook, AVeteransHelmetShines) {
+  int found = 0;
+  for (int seed = 0; seed < 12 && found < 2; ++seed) {
+    const auto hero = NewHero(seed);
+    hero->SetTrait(*ResourceList<HeroUpgradeDefinition>::Get("Hero_Trait_ExtraArmor"));
+    const Ref<MonoHero> look = Compose(hero, seed);
+    const Ref<Transform> gleam = [&] {
+      for (const auto& part : look->GetComponentsInChildren<HeroMaterialChanger>(Inactive::Include))
+        return part->transform;
+      return Ref<Transform>();
+    }();
+    if (!gleam) continue;  // a helmet without polish, such as the coif
+    ++found;
+    const Ref<SpriteRenderer> shine = gleam->Child(0)->GetComponent<SpriteRenderer>();
+    ASSERT_TRUE(shine);
+    EXPECT_EQ(shine->GetMaterial(), Assets::Find<Material>("HeroSheen"));
+    for (const auto& [level, shown] :
+         std::vector<std::pair<int, bool>>{{1, false}, {2, false}, {3, true}, {4, true}}) {
+      look->UpdateLevel(level);
+      EXPECT_EQ(gleam->sceneObject->IsActiveInHierarchy(), shown) << level;
+    }
+  }
+  EXPECT_EQ(found, 2);
+}
+
+TEST_F(HeroLook, TheBannerInTheFieldShowsTheLooksBannerOnce) {
+  const auto hero = NewHero(2);
+  const Ref<MonoHero> look = Compose(hero, 6);
+  hero->monoHero = look;
+  const Ref<FlagMesh> flag = Spawn(R"(
+name: Cloth
+components:
+  MeshFilter:
+  MeshRenderer: {material: Banner}
+  FlagPhysics:
+  FlagMesh: {worldScale: 0.3}
+children:
+  - {name: Box, components: {BoxCollider: }}
+)")
+                                 ->GetComponent<FlagMesh>();
+  flag->SetHero(*hero);
+  ASSERT_EQ(flag->sprite, look->flag());
+  const Rect shown = flag->spriteBounds.v;
+  EXPECT_NEAR(shown.width, look->flag()->LocalRect().width * 0.3f, 1e-4f);
+  // The collider hangs below the pole's top, as deep as the cloth is long and 0.7 of its width.
+  ASSERT_TRUE(flag->boxCollider);
+  EXPECT_TRUE(
+      test::Near(flag->boxCollider->Size(), Vec3(0.1f, shown.height, 0.7f * shown.width), 1e-4f));
+  // The same sprite again changes nothing, whatever else changed meanwhile.
+  flag->worldScale = 1;
+  flag->SetHero(*hero);
+  EXPECT_EQ(flag->spriteBounds.v, shown);
 }
 
 TEST_F(HeroLook, ArmouredHeroesWearAHelmetAndKilledOnesShutTheirEyes) {
@@ -474,6 +747,8 @@ TEST_F(HeroLook, AFullRosterAtEveryClassAndLevelFitsTheSheet) {
     look->Setup(hero, hero->Upgrades(), generator->swapSource, id, true);
     looks.push_back(look);
   }
+  const auto ring = ResourceList<HeroUpgradeDefinition>::Get("Hero_Upgrade_Size");
+  ASSERT_TRUE(ring);
   for (const char* name : {"Hero_Class_Swordsmen", "Hero_Class_Archers", "Hero_Class_Pikemen"}) {
     const auto classDef = ResourceList<HeroUpgradeDefinition>::Get(name);
     ASSERT_TRUE(classDef) << name;
@@ -481,7 +756,10 @@ TEST_F(HeroLook, AFullRosterAtEveryClassAndLevelFitsTheSheet) {
       for (size_t i = 0; i < looks.size(); ++i) {
         heroes[i]->SetupHeroState(false,
                                   SerializableHeroUpgrade::DefinitionOf(heroes[i]->traitUpgrade),
-                                  {classDef, level}, {});
+                                  {classDef, level}, ring);
+        for (const HeroDefinition::Slot& slot : heroes[i]->Upgrades()) {
+          if (SerializableHeroUpgrade::DefinitionOf(slot) == ring) slot->level = 1;
+        }
         ASSERT_NO_THROW(classDef->OnAttachedToMonoHero(*looks[i], level)) << name << level;
         ASSERT_NO_THROW(looks[i]->MakeHero(heroes[i]->propertyBank, heroes[i]->Upgrades(), true));
         for (const Ref<Sprite>& sprite :

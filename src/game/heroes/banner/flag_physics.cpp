@@ -25,8 +25,6 @@ Ref<Island> IslandOf(const Ref<Agent>& agent) {
   return agent && agent->faction ? agent->faction->island() : Ref<Island>();
 }
 
-float Sign(float value) { return value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f; }
-
 }  // namespace
 
 void FlagPhysics::Setup() {
@@ -62,6 +60,18 @@ void FlagPhysics::DropNode() {
 
 Vec3 FlagPhysics::NodeVelocity(const Node& node, Vec3 cameraSide, const Bounds* houseBox) const {
   const Vec3 w = wind ? wind->GetWindLinear(node.pos) : Vec3(0);
+  std::optional<Ground> ground;
+  const Ref<Island> island = IslandOf(const_cast<FlagPhysics*>(this)->agent());
+  if (island && island->vavuvOpace) {
+    ground.emplace();
+    ground->normal = Vec3(0);
+    island->vavuvOpace->SampleNormalOpenness(node.pos, ground->normal, ground->openness);
+  }
+  return Drift(node, w, cameraSide, minWindSpeed, ground, houseBox);
+}
+
+Vec3 FlagPhysics::Drift(const Node& node, Vec3 w, Vec3 cameraSide, float minWindSpeed,
+                        std::optional<Ground> ground, const Bounds* houseBox) {
   Vec3 lengthened = w;
   const float strength = Length(w);
   if (strength > 0 && strength < minWindSpeed) lengthened = w * (minWindSpeed / strength);
@@ -70,12 +80,8 @@ Vec3 FlagPhysics::NodeVelocity(const Node& node, Vec3 cameraSide, const Bounds* 
   v += cameraSide * Sign(Dot(lengthened, cameraSide)) * s * 0.4f;
   v += Vec3(lengthened.z, 0, -lengthened.x) * node.noise * 0.5f;
 
-  const Ref<Island> island = IslandOf(const_cast<FlagPhysics*>(this)->agent());
-  if (island && island->vavuvOpace) {
-    Vec3 normal(0);
-    float openness = 1;
-    island->vavuvOpace->SampleNormalOpenness(node.pos, normal, openness);
-    if (Dot(v, normal) < 0) v = VectorExtensions::GetScaledOnNormal(v, normal, openness);
+  if (ground && Dot(v, ground->normal) < 0) {
+    v = VectorExtensions::GetScaledOnNormal(v, ground->normal, ground->openness);
   }
   v.y = 0;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/routine.h"
@@ -30,6 +31,17 @@ class FlagPhysics : public AgentComponent {
   void DropNode();
 
   void Update() override;
+
+  /// The surface under a node: its normal and how open it is (0 solid, 1 open air).
+  struct Ground {
+    Vec3 normal{0, 1, 0};
+    float openness = 1;
+  };
+  /// A node's velocity from the wind `w` sampled at it: lengthened to `minWindSpeed`, leaning to
+  /// the camera's side, fluttering by the node's noise, sliding along the ground, level, and
+  /// turned aside by the shelter of `houseBox` (none without a house).
+  static Vec3 Drift(const Node& node, Vec3 w, Vec3 cameraSide, float minWindSpeed,
+                    std::optional<Ground> ground, const Bounds* houseBox);
 
   float maxLength = 1;
   std::vector<Node> nodes;

@@ -5,6 +5,7 @@
 #include "engine/core/lifetime.h"
 #include "engine/core/log.h"
 #include "engine/math/random.h"
+#include "game/foundation/scene/name_words.h"
 #include "game/foundation/scene/scene_object_extensions.h"
 #include "game/foundation/variation/part_name.h"
 #include "game/render/psd_group.h"
@@ -24,17 +25,6 @@ DECLARE(HeroChinOffset) { FIELDS(standardHeight); }
 
 namespace {
 
-std::vector<std::string> SplitName(const std::string& name) {
-  std::vector<std::string> words;
-  size_t start = 0;
-  while (true) {
-    const size_t blank = name.find(' ', start);
-    words.push_back(name.substr(start, blank - start));
-    if (blank == std::string::npos) return words;
-    start = blank + 1;
-  }
-}
-
 const std::vector<std::string>& GroupWords(const PsdGroup& group) {
   if (group.splitName.empty()) const_cast<PsdGroup&>(group).SetupSplitName();
   return group.splitName;
@@ -51,7 +41,7 @@ void DetachAndDestroy(Ref<SceneObject> object) {
 
 bool HeroPick::HeroSetup(MonoHero& monoHero, PropertyBank& propertyBank) {
   Seed(monoHero.Seed());
-  const std::string key = MarkedWord(SplitName(Name()), '#').value_or(Name());
+  const std::string key = MarkedWord(SplitAtSpaces(Name()), '#').value_or(Name());
   std::vector<Ref<GenOption>> options;
   for (const Ref<Transform>& child : transform->Children()) {
     const Ref<PsdGroup> group = child->GetComponent<PsdGroup>();

@@ -455,7 +455,7 @@ void MonoHero::UpdateLevel(int level) {
   if (iconHeadGen) iconHeadGen->Draw();
 }
 
-void MonoHero::SetMinionPrefab(Ref<Agent> agentPrefab) {
+void MonoHero::SetMinionPrefab(Ref<Agent> agentPrefab, bool draw) {
   MaybeInitialize();
   if (minion) DetachAndDestroy(minion->sceneObject);
   minion = {};
@@ -470,11 +470,12 @@ void MonoHero::SetMinionPrefab(Ref<Agent> agentPrefab) {
     if (animator && agentSpriteMinionGen) animator->SetSprite2(agentSpriteMinionGen->sprite());
     minion->UpdateVisuals();
   }
-  DrawMinion();
+  // Before the look's first drawing nothing shows the picture, and that drawing bakes it.
+  if (draw && lastLevel >= 0) DrawMinion();
   // The sprites that show the picture show the old one until they are drawn again.
   if (minion && agentSpriteMinionGen) agentSpriteMinionGen->SetDirty();
   if (minion && agentSpriteHeroGen) agentSpriteHeroGen->SetDirty();
-  RedrawBackground();
+  if (draw) RedrawBackground();
   onMinionPrefabChanged(minion);
 }
 

@@ -108,7 +108,10 @@ class MonoHero : public Component, public IHeroGraphics {
   Routine<> UpdateAliveSprite(bool alive, bool memorialIfDead);
   static Routine<> BakeSprites(std::vector<Ref<MonoHero>> monoHeros);
   void UpdateLevel(int level);
-  void SetMinionPrefab(Ref<Agent> agentPrefab);
+  void SetMinionPrefab(Ref<Agent> agentPrefab) { SetMinionPrefab(std::move(agentPrefab), true); }
+  /// Without `draw` the picture is baked and the portrait redrawn by the caller's next drawing
+  /// (`UpdateLevel`, `DrawAll`), as when a class changes the soldier and the level at once.
+  void SetMinionPrefab(Ref<Agent> agentPrefab, bool draw);
   void DrawMinion();
   void DrawAll();
   /// Soldier and commander sprites around a fresh bake of the soldier, each drawn once.

@@ -17,8 +17,9 @@ const std::string& HeroClassUpgradeDefinition::GetSquadLevelTerm(int squadLevel)
 
 void HeroClassUpgradeDefinition::OnAttachedToMonoHero(MonoHero& monoHero, int level) {
   HeroUpgradeDefinition::OnAttachedToMonoHero(monoHero, level);
-  monoHero.SetMinionPrefab(minionAgentPrefab ? minionAgentPrefab->GetComponent<Agent>()
-                                             : Ref<Agent>());
+  // The level's drawing bakes the new soldier and redraws the portrait, once for both changes.
+  monoHero.SetMinionPrefab(
+      minionAgentPrefab ? minionAgentPrefab->GetComponent<Agent>() : Ref<Agent>(), false);
   monoHero.UpdateLevel(level + 1);
 }
 

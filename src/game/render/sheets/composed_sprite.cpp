@@ -77,10 +77,7 @@ void ComposedSprite::Grow(Vec2Int needed) {
 }
 
 void ComposedSprite::FindComposer() {
-  spriteComposer = GetComponentInParentIncludingInactive<SpriteComposer>(this);
-  if (!spriteComposer) {
-    spriteComposer = transform->Root()->GetComponentInChildren<SpriteComposer>(Inactive::Include);
-  }
+  spriteComposer = SpriteComposer::For(this);
   if (!spriteComposer) spriteComposer = sceneObject->AddComponent<SpriteComposer>();
 }
 

@@ -4,8 +4,10 @@
 #include <stdexcept>
 
 #include "engine/core/lifetime.h"
+#include "engine/gfx/gpu/gpu.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/render_texture.h"
+#include "game/foundation/scene/scene_object_extensions.h"
 
 namespace skerwind {
 
@@ -106,6 +108,17 @@ void SpriteComposer::MaybeInitalize() {
   if (tex) return;
   tex = PixelTexture::Create(width, height, Color32{}, sceneObject->Name() + " sheet");
   sheet.emplace(*tex);
+}
+
+Ref<SpriteComposer> SpriteComposer::For(Ref<SceneMember> member) {
+  if (const auto above = GetComponentInParentIncludingInactive<SpriteComposer>(member))
+    return above;
+  return member->transform->Root()->GetComponentInChildren<SpriteComposer>(Inactive::Include);
+}
+
+void SpriteComposer::Prepare() {
+  MaybeInitalize();
+  if (Gpu::IsAttached()) tex->OnDevice();
 }
 
 void SpriteComposer::GetRect(Rect& innerRect, Rect& outerRect, int spriteWidth, int spriteHeight,

@@ -54,6 +54,12 @@ class SpriteComposer : public Component {
 
   /// Makes the transparent texture and its allocator, once.
   void MaybeInitalize();
+  /// The composer that a picture at `member` draws into: the nearest above it, else the first
+  /// under its root; none when there is neither.
+  static Ref<SpriteComposer> For(Ref<SceneMember> member);
+  /// Makes the texture and, with a graphics device, its copy there: the first copy of a whole
+  /// sheet is the costliest step of the first picture drawn into it, so a roster pays it up front.
+  void Prepare();
   /// `outerRect` is what the caller owns and returns; `innerRect` holds the sprite's pixels.
   void GetRect(Rect& innerRect, Rect& outerRect, int width, int height, int padding, int snapping);
   void ReturnRect(const Rect& rect);

@@ -65,6 +65,18 @@ TEST(SpriteSheet, ARequestThatFitsNowhereChangesNothing) {
 
 class ComposedSprites : public test::EngineTest {};
 
+/// A part that notes its name and where the drawing puts its object.
+struct PartProbe : Component, ISpritePart {
+  REFLECT(PartProbe, Component);
+  void Draw(CommandBuffer&, const Mat4& matrix) override {
+    drawn.push_back(Name());
+    at.push_back((matrix * transform->LocalToWorld())[3].x);
+  }
+  static inline std::vector<std::string> drawn;
+  static inline std::vector<float> at;
+};
+DECLARE(PartProbe) {}
+
 TEST_F(ComposedSprites, TheRectangleIsWholePixelsRoundThePivot) {
   const auto composed = Make<ComposedSprite>();
   EXPECT_EQ(composed->rect(), Rect(-64, -64, 128, 128));
@@ -91,6 +103,62 @@ TEST_F(ComposedSprites, RedrawingKeepsTheSpriteUntilTheSizeChanges) {
   tall->Draw();
   EXPECT_EQ(ComposedSprite::SharedRenderTexture()->Size(), Vec2Int(1024, 1024));
   EXPECT_EQ(tall->Composer(), composed->Composer()) << "the sheet above is shared";
+}
+
+TEST_F(ComposedSprites, PartsDrawChildrenFirstSkipSwitchedOffOnesAndOnlyTheirFirstPart) {
+  PartProbe::drawn.clear();
+  const Ref<SceneObject> root = Spawn(R"(
+name: Root
+components: {PartProbe: }
+children:
+  - {name: A, components: {PartProbe: }, children: [{name: A1, components: {PartProbe: }}]}
+  - {name: Off, active: false, components: {PartProbe: }, children: [{name: Under, components: {PartProbe: }}]}
+  - {name: Both, components: {PartProbe: , SpriteRenderReference: {reference: A, count: 1}, SpriteRenderer: }}
+)");
+  CommandBuffer buffer;
+  ComposedSprite::RecursiveDraw(root->transform, buffer, kIdentity);
+  // "Both" draws its first part only: neither the row of A nor its renderer.
+  EXPECT_THAT(PartProbe::drawn, testing::ElementsAre("A1", "A", "Both", "Root"));
+}
+
+TEST_F(ComposedSprites, AReferenceDrawsItsCopiesInEqualSlotsAlongItsWidth) {
+  const Ref<SceneObject> root = Spawn(R"(
+name: Row
+children:
+  - {name: Figure, position: [5, 2, 0], components: {PartProbe: }}
+  - {name: Copies, position: [1, 0, 0], components: {SpriteRenderReference: {reference: Figure}}}
+)");
+  const auto reference = root->transform->Find("Copies")->GetComponent<SpriteRenderReference>();
+  struct Case {
+    int count, extraCount;
+    std::vector<float> at;
+  };
+  for (const Case& c : std::vector<Case>{{3, 1, {0.875f, 0.625f, 0.375f, 0.125f}},
+                                         {2, 0, {0.75f, 0.25f}},
+                                         {0, 0, {}},
+                                         {1, -1, {}}}) {
+    reference->count = c.count;
+    reference->extraCount = c.extraCount;
+    PartProbe::at.clear();
+    CommandBuffer buffer;
+    reference->Draw(buffer, kIdentity);
+    ASSERT_EQ(PartProbe::at.size(), c.at.size()) << c.count << "+" << c.extraCount;
+    // The copies stand where the reference stands (x 1), shifted along its -x.
+    for (size_t i = 0; i < c.at.size(); ++i) EXPECT_NEAR(PartProbe::at[i], c.at[i], 1e-5f);
+  }
+}
+
+TEST_F(ComposedSprites, AFullSheetFailsTheDrawAfterTheOldRectangleWentBack) {
+  const auto composer = Make<SpriteComposer>();
+  composer->width = composer->height = 64;
+  const auto composed = Make<ComposedSprite>(composer->transform);
+  composed->size = Vec2(32, 32);
+  ASSERT_TRUE(composed->sprite());
+  EXPECT_EQ(composed->Composer(), composer);
+  composed->size = Vec2(100, 20);
+  composed->SetDirty();
+  EXPECT_THROW(composed->sprite(), std::out_of_range);
+  EXPECT_THAT(composer->GetSheet()->AvailableSquares(), testing::ElementsAre(Rect(0, 0, 64, 64)));
 }
 
 }  // namespace
