@@ -256,7 +256,7 @@ class Builder {
     const auto& across = kShapes[shapeIndex % 3];
     const auto& along = kShapes[(shapeIndex + 1) % 3];
     const float sign = Hash(variant, 23, 29) < 0.5f ? -1.0f : 1.0f;
-    constexpr float kSwing = 0.11f;
+    constexpr float kSwing = 0.15f;
     const float window = std::cos(pi * u) * std::cos(pi * v) * kSwing * height;
     return {window * sign * (across[0] + across[1] * std::sin(2 * pi * v)), 0,
             window * (along[0] + along[1] * std::sin(2 * pi * u))};
@@ -658,20 +658,25 @@ class Builder {
   }
 
   /// The top of a crag, which nobody reaches: a patch of nav round its column, well clear of the
-  /// ground about it, where the island's woods grow. The patches of the cells round one column
-  /// meet on their faces.
+  /// ground about it, where the island's woods grow. It reaches halfway to the middle lines, on
+  /// points of the rock itself, and on to a middle line where a crag stands across it, so that
+  /// crags side by side carry one wood. How far it reaches along a face follows from that face's
+  /// columns alone, so that the patches of the cells round one column meet on their faces. (Inside
+  /// a cell of three crags two patches meet along part of an edge only; nobody walks there, and
+  /// the trees do not mind.)
   void AddCragTop(const Quarter& q) {
     if (TopOf(q).kind != Kind::Crag) return;
-    // Halfway to the middle lines, on points of the rock itself.
-    constexpr float kReach = 0.5f;
+    const auto crag = [&](const Quarter& other) { return TopOf(other).kind == Kind::Crag; };
+    const float reachA = crag(q.Across(true)) ? 1.0f : 0.5f;
+    const float reachB = crag(q.Across(false)) ? 1.0f : 0.5f;
     const auto vertex = [&](float a, float b) {
       Vec3 point = Bent({q.X(a), SurfaceOf(q, a, b), q.Z(b)}, q.x, q.z);
       point.y += kNavLift;
       return NavVertex(point);
     };
     // In rising x and z, so that the triangles face up.
-    const float a0 = q.sx < 0 ? 0 : kReach, a1 = q.sx < 0 ? kReach : 0;
-    const float b0 = q.sz < 0 ? 0 : kReach, b1 = q.sz < 0 ? kReach : 0;
+    const float a0 = q.sx < 0 ? 0 : reachA, a1 = q.sx < 0 ? reachA : 0;
+    const float b0 = q.sz < 0 ? 0 : reachB, b1 = q.sz < 0 ? reachB : 0;
     const int v00 = vertex(a0, b0), v10 = vertex(a1, b0), v01 = vertex(a0, b1),
               v11 = vertex(a1, b1);
     for (const int index : {v00, v01, v10, v10, v01, v11}) terrain.nav.indices.push_back(index);
