@@ -661,25 +661,34 @@ class Builder {
   /// ground about it, where the island's woods grow. It reaches halfway to the middle lines, on
   /// points of the rock itself, and on to a middle line where a crag stands across it, so that
   /// crags side by side carry one wood. How far it reaches along a face follows from that face's
-  /// columns alone, so that the patches of the cells round one column meet on their faces. (Inside
-  /// a cell of three crags two patches meet along part of an edge only; nobody walks there, and
-  /// the trees do not mind.)
+  /// columns alone, so that the patches of the cells round one column meet on their faces; on a
+  /// middle line whose patch across reaches only halfway, it has a vertex there too, so that the
+  /// two share an edge and never a lone vertex.
   void AddCragTop(const Quarter& q) {
     if (TopOf(q).kind != Kind::Crag) return;
     const auto crag = [&](const Quarter& other) { return TopOf(other).kind == Kind::Crag; };
-    const float reachA = crag(q.Across(true)) ? 1.0f : 0.5f;
-    const float reachB = crag(q.Across(false)) ? 1.0f : 0.5f;
-    const auto vertex = [&](float a, float b) {
+    const Quarter acrossX = q.Across(true), acrossZ = q.Across(false);
+    const float reachA = crag(acrossX) ? 1.0f : 0.5f;
+    const float reachB = crag(acrossZ) ? 1.0f : 0.5f;
+    const bool diagonal = crag(acrossX.Across(false));
+    std::vector<std::pair<float, float>> rim{{0, 0}, {reachA, 0}};
+    if (reachA == 1 && reachB == 1 && !diagonal) rim.emplace_back(1, 0.5f);
+    rim.emplace_back(reachA, reachB);
+    if (reachA == 1 && reachB == 1 && !diagonal) rim.emplace_back(0.5f, 1);
+    rim.emplace_back(0, reachB);
+    std::vector<Vec3> points;
+    for (const auto& [a, b] : rim) {
       Vec3 point = Bent({q.X(a), SurfaceOf(q, a, b), q.Z(b)}, q.x, q.z);
       point.y += kNavLift;
-      return NavVertex(point);
-    };
-    // In rising x and z, so that the triangles face up.
-    const float a0 = q.sx < 0 ? 0 : reachA, a1 = q.sx < 0 ? reachA : 0;
-    const float b0 = q.sz < 0 ? 0 : reachB, b1 = q.sz < 0 ? reachB : 0;
-    const int v00 = vertex(a0, b0), v10 = vertex(a1, b0), v01 = vertex(a0, b1),
-              v11 = vertex(a1, b1);
-    for (const int index : {v00, v01, v10, v10, v01, v11}) terrain.nav.indices.push_back(index);
+      points.push_back(point);
+    }
+    // A fan from the column, each triangle turned to face up.
+    for (size_t k = 1; k + 1 < points.size(); ++k) {
+      const Vec3 p = points[0];
+      Vec3 a = points[k], b = points[k + 1];
+      if ((a.z - p.z) * (b.x - p.x) - (a.x - p.x) * (b.z - p.z) < 0) std::swap(a, b);
+      for (const Vec3& v : {p, a, b}) terrain.nav.indices.push_back(NavVertex(v));
+    }
   }
 
   /// The nav mesh of a house: a ring round a hole of half a cell, in which the house stands. Its
