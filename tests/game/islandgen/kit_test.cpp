@@ -310,8 +310,19 @@ std::optional<float> GroundUnder(const Mesh& collider, Vec3 point) {
 }
 
 TEST_F(Kit, WalksOnEveryPieceAboveItsGround) {
+  // Every shape of every piece.
+  std::set<const Module*> modules;
+  std::vector<std::pair<const Module*, const Placement*>> pieces;
   for (const Placement& placement : catalogue->all) {
-    const Module& module = *placement.FirstModule();
+    for (const OrientedModule& oriented : placement.modules) {
+      if (modules.insert(oriented.module.Get()).second) {
+        pieces.emplace_back(oriented.module.Get(), &placement);
+      }
+    }
+  }
+  EXPECT_EQ(modules.size(), 219u);
+  for (const auto& [piece, placement] : pieces) {
+    const Module& module = *piece;
     SCOPED_TRACE(module.Name());
     const Mesh* nav = PartOf(module, "IslandNav");
     const Mesh* collider = PartOf(module, "IslandCollider");
@@ -319,7 +330,7 @@ TEST_F(Kit, WalksOnEveryPieceAboveItsGround) {
     ASSERT_TRUE(collider);
     const auto& v = nav->Vertices();
     const auto& t = nav->Triangles();
-    EXPECT_LE(t.size() / 3, 18 * placement.Claims().size());
+    EXPECT_LE(t.size() / 3, 18 * placement->Claims().size());
     for (size_t i = 0; i + 2 < t.size(); i += 3) {
       const Vec3 up = Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
       EXPECT_GT(up.y, 0.01f) << "a nav triangle faces down, or has no area, at "
