@@ -295,7 +295,8 @@ TEST_F(CampaignTest, ALevelsPlantsAreForestsOfItsTileSet) {
     EXPECT_GE(LevelStateObjectReferences::GetReferencedStrings(level, Key::Forest).size(), 2u);
     EXPECT_GE(LevelStateObjectReferences::GetReferencedStrings(level, Key::Grass).size(), 4u);
   }
-  EXPECT_GE(tileSets.size(), 2u);
+  // One campaign visits every style of island.
+  EXPECT_EQ(tileSets, (std::set<std::string>{"Cliffs", "Heath", "Meadow", "Skerry"}));
 }
 
 TEST_F(CampaignTest, ALevelsBeachGrowsWithItsRaidAndStaysWithinItsIsland) {

@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -71,8 +73,9 @@ TEST_F(Kit, GroupsItsOrientationsIntoPlacements) {
   EXPECT_EQ(catalogue->all.size(), 410u);
   EXPECT_EQ(catalogue->maxKeyCount, 65);
 
-  // Flat ground looks the same every way round.
-  EXPECT_EQ(PlacementOf("Dry1111").modules.size(), 8u);
+  // Flat ground looks the same every way round, and comes in three shapes, which the solver
+  // takes for one.
+  EXPECT_EQ(PlacementOf("Dry1111").modules.size(), 24u);
   EXPECT_FALSE(PlacementOf("Sea").navigable);
   EXPECT_FALSE(PlacementOf("Sea").open);
 
@@ -307,8 +310,19 @@ std::optional<float> GroundUnder(const Mesh& collider, Vec3 point) {
 }
 
 TEST_F(Kit, WalksOnEveryPieceAboveItsGround) {
+  // Every shape of every piece.
+  std::set<const Module*> modules;
+  std::vector<std::pair<const Module*, const Placement*>> pieces;
   for (const Placement& placement : catalogue->all) {
-    const Module& module = *placement.FirstModule();
+    for (const OrientedModule& oriented : placement.modules) {
+      if (modules.insert(oriented.module.Get()).second) {
+        pieces.emplace_back(oriented.module.Get(), &placement);
+      }
+    }
+  }
+  EXPECT_EQ(modules.size(), 219u);
+  for (const auto& [piece, placement] : pieces) {
+    const Module& module = *piece;
     SCOPED_TRACE(module.Name());
     const Mesh* nav = PartOf(module, "IslandNav");
     const Mesh* collider = PartOf(module, "IslandCollider");
@@ -316,7 +330,7 @@ TEST_F(Kit, WalksOnEveryPieceAboveItsGround) {
     ASSERT_TRUE(collider);
     const auto& v = nav->Vertices();
     const auto& t = nav->Triangles();
-    EXPECT_LE(t.size() / 3, 18 * placement.Claims().size());
+    EXPECT_LE(t.size() / 3, 18 * placement->Claims().size());
     for (size_t i = 0; i + 2 < t.size(); i += 3) {
       const Vec3 up = Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
       EXPECT_GT(up.y, 0.01f) << "a nav triangle faces down, or has no area, at "
@@ -330,6 +344,55 @@ TEST_F(Kit, WalksOnEveryPieceAboveItsGround) {
       const bool beach = std::abs(*ground) < 0.01f && std::abs(lift) < 0.005f;
       EXPECT_TRUE(beach || std::abs(lift - 0.09f) < 0.02f)
           << fmt::format("{}", vertex) << " lies " << lift << " above";
+    }
+  }
+}
+
+TEST_F(Kit, GivesShoresAndCliffsShapesOfTheirOwn) {
+  // A straight beach, a sea cliff, a terrace's lip, a point and a crag.
+  for (const std::string_view name : {"Wet1100", "Wet2200", "Dry1100", "Wet2000", "CragCC11"}) {
+    SCOPED_TRACE(name);
+    const Placement& placement = PlacementOf(name);
+    std::vector<const Module*> shapes;
+    for (const OrientedModule& oriented : placement.modules) {
+      if (std::ranges::find(shapes, oriented.module.Get()) == shapes.end()) {
+        shapes.push_back(oriented.module.Get());
+      }
+    }
+    ASSERT_EQ(shapes.size(), 3u);
+    // The outline moves inside the cell: some point of the land lies far from where it lies in
+    // the other shapes.
+    for (size_t i = 0; i < shapes.size(); ++i) {
+      const auto& a = PartOf(*shapes[i], "IslandLand")->Vertices();
+      const auto& b = PartOf(*shapes[(i + 1) % shapes.size()], "IslandLand")->Vertices();
+      float furthest = 0;
+      for (const Vec3& p : a) {
+        float nearest = std::numeric_limits<float>::max();
+        for (const Vec3& q : b) nearest = std::min(nearest, Length(p - q));
+        furthest = std::max(furthest, nearest);
+      }
+      EXPECT_GT(furthest, 0.04f) << shapes[i]->Name();
+    }
+  }
+}
+
+TEST_F(Kit, LeavesTheTopsOfCragsApartForTrees) {
+  // Nobody walks over a crag, but its top has nav of its own, cut off from the ground round it,
+  // which the island's woods grow on.
+  const Mesh* nav = PartOf(*PlacementOf("CragC111").FirstModule(), "IslandNav");
+  ASSERT_TRUE(nav);
+  std::set<int> onRock, onGround;
+  const auto& v = nav->Vertices();
+  const auto& t = nav->Triangles();
+  for (size_t i = 0; i + 2 < t.size(); i += 3) {
+    const bool rock = v[t[i]].y > 0.2f && v[t[i + 1]].y > 0.2f && v[t[i + 2]].y > 0.2f;
+    for (int k = 0; k < 3; ++k) (rock ? onRock : onGround).insert(t[i + k]);
+  }
+  EXPECT_FALSE(onRock.empty());
+  EXPECT_FALSE(onGround.empty());
+  for (const int rock : onRock) {
+    for (const int ground : onGround) {
+      EXPECT_GT(Length(v[rock] - v[ground]), 0.2f) << fmt::format("{}", v[rock]);
     }
   }
 }

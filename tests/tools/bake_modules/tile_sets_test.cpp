@@ -55,7 +55,9 @@ Solved Solve(Vec3Int size, int seed, const std::string& tiles, bool church) {
       ++result.styled;
       name = name.substr(tiles.size());
     }
-    result.crags += name.starts_with("Crag") || name == "Headland" || name == "Spur";
+    // A piece's other shapes carry its name with a letter after it.
+    result.crags +=
+        name.starts_with("Crag") || name.starts_with("Headland") || name.starts_with("Spur");
     result.ramps += name.starts_with("Ramp") || name.starts_with("Stairs");
     result.waterfalls += name.starts_with("Waterfall");
     result.cliffs += name.starts_with("Wet2") || name.starts_with("Waterfall");

@@ -156,7 +156,9 @@ class Builder {
         flat(shape.columns.size() == 1 && !shape.ramp),
         variant(variant),
         house(shape.coins > 0),
-        stairs(shape.stairs) {}
+        stairs(shape.stairs),
+        bends(flat && !house && !shape.arch),
+        shapeIndex(shape.shapeIndex) {}
 
   Terrain Build() {
     for (int z = 0; z < piece.depth; ++z) {
@@ -231,7 +233,42 @@ class Builder {
     const float up = std::clamp(p.y * 2, 0.0f, 1.0f);
     const Vec3 low = BendOf(x, z, false), high = BendOf(x, z, true);
     const Vec3 bend{low.x + (high.x - low.x) * up, 0, low.z + (high.z - low.z) * up};
-    return {p.x + bend.x * w, p.y, p.z + bend.z * w};
+    const Vec3 swing = Swing(p, x, z);
+    return {p.x + bend.x * w + swing.x, p.y, p.z + bend.z * w + swing.z};
+  }
+
+  /// How far the ground inside a cell swings off its middle lines: a smooth bend, which is the
+  /// piece's own shape, so that lips, shores and wall feet curve in one shape of a piece, run
+  /// round in another and wave in a third. It is nothing on every face of the cell, and tapers off
+  /// from the ground to the cell's top and bottom, where the cells above and below meet it; only
+  /// the bottom of a sea-level shore, which no cell shares, keeps the whole swing.
+  Vec3 Swing(Vec3 p, int x, int z) const {
+    if (!bends) return {};
+    const float u = p.x - x, v = p.z - z;
+    if (std::abs(u) >= 0.4999f || std::abs(v) >= 0.4999f) return {};
+    float height = std::max(0.0f, 1 - 2 * std::abs(p.y));
+    if (p.y < 0 && piece.wet && HasMixedBottom(x, z)) height = 1;
+    if (height <= 0) return {};
+    constexpr float pi = std::numbers::pi_v<float>;
+    // The three shapes: a bulge with a little wave, a bulge the other way, and a wave.
+    constexpr std::array<std::array<float, 2>, 3> kShapes{
+        {{0.55f, 0.3f}, {-0.6f, -0.25f}, {0.15f, 0.6f}}};
+    const auto& across = kShapes[shapeIndex % 3];
+    const auto& along = kShapes[(shapeIndex + 1) % 3];
+    const float sign = Hash(variant, 23, 29) < 0.5f ? -1.0f : 1.0f;
+    constexpr float kSwing = 0.15f;
+    const float window = std::cos(pi * u) * std::cos(pi * v) * kSwing * height;
+    return {window * sign * (across[0] + across[1] * std::sin(2 * pi * v)), 0,
+            window * (along[0] + along[1] * std::sin(2 * pi * u))};
+  }
+
+  /// Whether some but not all of a cell's columns stand on its bottom.
+  bool HasMixedBottom(int x, int z) const {
+    int inside = 0;
+    for (const int sz : {-1, 1}) {
+      for (const int sx : {-1, 1}) inside += TopOf({x, z, sx, sz}).kind != Kind::Empty;
+    }
+    return inside > 0 && inside < 4;
   }
 
   bool IsWetEmpty(const Quarter& q) const { return piece.wet && TopOf(q).kind == Kind::Empty; }
@@ -279,6 +316,21 @@ class Builder {
     return (h00 * (1 - a) + h10 * a) * (1 - b) + (h01 * (1 - a) + h11 * a) * b;
   }
 
+  float JitterOf(const Quarter& q) const {
+    return Hash(variant, q.ColumnX() * 2 + q.sx, q.ColumnZ() * 2 + q.sz, 1);
+  }
+
+  /// The height of the land's own points: rocks and turf are uneven at the middle of a quarter,
+  /// which lies on no face and no middle line.
+  float SurfaceOf(const Quarter& q, float a, float b) const {
+    float y = Height(q, a, b);
+    if (std::abs(a - 0.5f) > 1e-4f || std::abs(b - 0.5f) > 1e-4f) return y;
+    const Kind kind = TopOf(q).kind;
+    if (kind == Kind::Crag) y += (JitterOf(q) - 0.5f) * 0.12f;
+    if (kind == Kind::Ground) y -= JitterOf(q) * 0.015f;
+    return y;
+  }
+
   /// Whether a point of a ground quarter is where sand begins.
   bool NearBeach(const Quarter& q, float a, float b) const {
     if (!IsShore(q)) return false;
@@ -298,11 +350,8 @@ class Builder {
     for (int i = 0; i < 3; ++i) {
       for (int j = 0; j < 3; ++j) {
         const float a = i * 0.5f, b = j * 0.5f;
-        float y = Height(q, a, b);
-        const bool inner = i == 1 && j == 1;  // On no face and no middle line.
-        const float jitter = Hash(variant, q.ColumnX() * 2 + q.sx, q.ColumnZ() * 2 + q.sz, 1);
-        if (inner && top.kind == Kind::Crag) y += (jitter - 0.5f) * 0.12f;
-        if (inner && top.kind == Kind::Ground) y -= jitter * 0.015f;
+        const float y = SurfaceOf(q, a, b);
+        const float jitter = JitterOf(q);
         points[i][j] = Bent({q.X(a), y, q.Z(b)}, q.x, q.z);
         if (seaBed || top.kind == Kind::Crag) {
           const std::uint32_t rock = top.kind == Kind::Crag ? StoneAt(y + 0.3f, piece.wet) : kSand;
@@ -593,13 +642,52 @@ class Builder {
           const float a = 1 - std::abs(kCuts[ci]) * 2, b = 1 - std::abs(kCuts[cj]) * 2;
           const float ground =
               Height(Walkable(q) ? q : Quarter{x, z, i == 0 ? -1 : 1, j == 0 ? -1 : 1}, a, b);
-          return NavVertex(Bent(
-              {px, ground + (ground < 0.5f && NearSea(px, pz, x, z) ? 0.0f : kNavLift), pz}, x, z));
+          // Bent at the ground's own height, so that it stays over the ground it lies on.
+          Vec3 point = Bent({px, ground, pz}, x, z);
+          point.y += ground < 0.5f && NearSea(px, pz, x, z) ? 0.0f : kNavLift;
+          return NavVertex(point);
         };
         const int v00 = vertex(i, j), v10 = vertex(i + 1, j), v01 = vertex(i, j + 1),
                   v11 = vertex(i + 1, j + 1);
         for (const int index : {v00, v01, v10, v10, v01, v11}) terrain.nav.indices.push_back(index);
       }
+    }
+    for (const int sz : {-1, 1}) {
+      for (const int sx : {-1, 1}) AddCragTop({x, z, sx, sz});
+    }
+  }
+
+  /// The top of a crag, which nobody reaches: a patch of nav round its column, well clear of the
+  /// ground about it, where the island's woods grow. It reaches halfway to the middle lines, on
+  /// points of the rock itself, and on to a middle line where a crag stands across it, so that
+  /// crags side by side carry one wood. How far it reaches along a face follows from that face's
+  /// columns alone, so that the patches of the cells round one column meet on their faces; on a
+  /// middle line whose patch across reaches only halfway, it has a vertex there too, so that the
+  /// two share an edge and never a lone vertex.
+  void AddCragTop(const Quarter& q) {
+    if (TopOf(q).kind != Kind::Crag) return;
+    const auto crag = [&](const Quarter& other) { return TopOf(other).kind == Kind::Crag; };
+    const Quarter acrossX = q.Across(true), acrossZ = q.Across(false);
+    const float reachA = crag(acrossX) ? 1.0f : 0.5f;
+    const float reachB = crag(acrossZ) ? 1.0f : 0.5f;
+    const bool diagonal = crag(acrossX.Across(false));
+    std::vector<std::pair<float, float>> rim{{0, 0}, {reachA, 0}};
+    if (reachA == 1 && reachB == 1 && !diagonal) rim.emplace_back(1, 0.5f);
+    rim.emplace_back(reachA, reachB);
+    if (reachA == 1 && reachB == 1 && !diagonal) rim.emplace_back(0.5f, 1);
+    rim.emplace_back(0, reachB);
+    std::vector<Vec3> points;
+    for (const auto& [a, b] : rim) {
+      Vec3 point = Bent({q.X(a), SurfaceOf(q, a, b), q.Z(b)}, q.x, q.z);
+      point.y += kNavLift;
+      points.push_back(point);
+    }
+    // A fan from the column, each triangle turned to face up.
+    for (size_t k = 1; k + 1 < points.size(); ++k) {
+      const Vec3 p = points[0];
+      Vec3 a = points[k], b = points[k + 1];
+      if ((a.z - p.z) * (b.x - p.x) - (a.x - p.x) * (b.z - p.z) < 0) std::swap(a, b);
+      for (const Vec3& v : {p, a, b}) terrain.nav.indices.push_back(NavVertex(v));
     }
   }
 
@@ -685,6 +773,8 @@ class Builder {
   std::uint32_t variant;
   bool house;
   bool stairs;
+  bool bends;  ///< Whether the ground swings off the middle lines, by the piece's shape.
+  int shapeIndex;
   Terrain terrain;
   std::map<std::tuple<long, long, long>, int> navIndex;
 };

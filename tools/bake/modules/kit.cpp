@@ -96,6 +96,25 @@ Shape House(std::string name, std::string house, int coins, bool longHouse) {
   return shape;
 }
 
+constexpr int kShapes = 3;
+
+/// Pieces one layer high whose ground has an outline or a surface to vary: not the air, the sea,
+/// solid rock, the climbs, the falls and the arches, whose parts must meet what they carry.
+bool HasShapes(const Shape& shape) {
+  if (shape.isNull || shape.columns.size() != 1 || shape.ramp || shape.arch || shape.waterfall ||
+      shape.coins > 0) {
+    return false;
+  }
+  bool open = false, ground = false;
+  for (const auto& row : shape.columns[0]) {
+    for (const Column column : row) {
+      open |= column == Column::Empty;
+      ground |= column == Column::Ground || column == Column::Crag;
+    }
+  }
+  return ground || (open && shape.name != "Sea");
+}
+
 }  // namespace
 
 std::vector<Shape> MakeKit() {
@@ -153,6 +172,20 @@ std::vector<Shape> MakeKit() {
   };
   for (const auto& [style, names] : styles) {
     for (const std::string& name : names) kit.push_back(Copy(kit, style, name));
+  }
+
+  // Every shore, beach, cliff, terrace edge and top comes in several shapes, so that no grid shows:
+  // the same cells and faces, with the ground inside bent another way.
+  const size_t pieces = kit.size();
+  for (size_t i = 0; i < pieces; ++i) {
+    if (!HasShapes(kit[i])) continue;
+    for (int index = 1; index < kShapes; ++index) {
+      Shape other = kit[i];
+      other.variantOf = other.name;
+      other.shapeIndex = index;
+      other.name += static_cast<char>('A' + index);
+      kit.push_back(std::move(other));
+    }
   }
 
   constexpr int kLayers = 4;

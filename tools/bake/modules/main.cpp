@@ -191,7 +191,9 @@ std::string PieceText(const Shape& shape, int x, std::string& meshes) {
   return text;
 }
 
-std::string SetText(const YAML::Node& set, const std::map<std::string, int>& placeOf) {
+/// A set that lists a piece holds its other shapes too, so that the solver takes them all for one.
+std::string SetText(const YAML::Node& set, const std::map<std::string, int>& placeOf,
+                    const std::map<std::string, std::vector<std::string>>& shapesOf) {
   const auto name = set["name"].as<std::string>();
   std::vector<std::string> boxes;
   for (const YAML::Node& member : set["members"]) {
@@ -201,6 +203,12 @@ std::string SetText(const YAML::Node& set, const std::map<std::string, int>& pla
           fmt::format("the set {} lists no piece called {}", name, member.as<std::string>()));
     }
     boxes.push_back(fmt::format("{{center: [{}, 0, 0], extents: {}}}", found->second, kBoxExtent));
+    const auto shapes = shapesOf.find(found->first);
+    if (shapes == shapesOf.end()) continue;
+    for (const std::string& shape : shapes->second) {
+      boxes.push_back(
+          fmt::format("{{center: [{}, 0, 0], extents: {}}}", placeOf.at(shape), kBoxExtent));
+    }
   }
   YAML::Node moduleSet = set["components"]["ModuleSet"];
   std::string text = fmt::format("      - name: {}\n        components:\n", name);
@@ -222,17 +230,19 @@ std::string SetText(const YAML::Node& set, const std::map<std::string, int>& pla
 
 std::string SceneText(const std::vector<Shape>& kit, const YAML::Node& sets, std::string& meshes) {
   std::map<std::string, int> placeOf;
+  std::map<std::string, std::vector<std::string>> shapesOf;
   std::vector<std::string> references;
   std::string pieces;
   int x = 0;
   for (const Shape& shape : kit) {
     placeOf[shape.name] = x;
+    if (!shape.variantOf.empty()) shapesOf[shape.variantOf].push_back(shape.name);
     references.push_back("Pieces/" + shape.name);
     pieces += PieceText(shape, x, meshes);
     x += shape.width + kGap;
   }
   std::string setTexts;
-  for (const YAML::Node& set : sets) setTexts += SetText(set, placeOf);
+  for (const YAML::Node& set : sets) setTexts += SetText(set, placeOf, shapesOf);
 
   return fmt::format(
              "# Baked from content/modules/kit.yaml: do not edit.\n"

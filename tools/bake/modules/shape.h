@@ -55,6 +55,10 @@ struct Shape {
   bool stairs = false;     ///< A ramp whose climb is cut in stone steps rather than turf.
   bool arch = false;       ///< A sea cliff with a rock arch standing out from it.
   bool waterfall = false;  ///< A sea cliff down which a stream falls.
+  /// Another shape of the piece of this name: the same cells, sets and faces, with its own
+  /// outline within them. The solver sees the two as one and picks between them.
+  std::string variantOf;
+  int shapeIndex = 0;  ///< Which of a piece's shapes this is; 0 for the piece itself.
 };
 
 /// '0', '1', '2' or 'C'.
