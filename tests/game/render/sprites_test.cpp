@@ -11,6 +11,7 @@
 #include "game/render/sprites/sprite_merger.h"
 #include "game/render/sprites/sprite_mesh.h"
 #include "game/render/sprites/sprite_stamper.h"
+#include "game/render/units/sprite_animator.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -149,6 +150,28 @@ TEST_F(Sprites, StamperOverwritesItsOldestQuadOnceFull) {
   EXPECT_EQ(trunk->transform->Parent(), pool->transform);
   EXPECT_EQ(stamper->spriteMesh->vert[0], Vec3(0)) << "a pooled trunk is cleared";
   EXPECT_EQ(stamper->index, 1) << "but keeps its place in the ring";
+}
+
+// The fallen of one kind share a corpse object: the same sheets and the same material. A unit
+// drawn otherwise lies apart, and keeps its own shader values on its body.
+TEST_F(Sprites, CorpsesAreFiledBySheetsAndMaterial) {
+  const auto Unit = [this](const char* material) {
+    return Spawn(fmt::format(R"(
+name: Picture
+components:
+  SpriteRenderer: {{sprite: units/sword/idle, material: {}}}
+  SpriteAnimator: {{sprite2: units/sword/idle}}
+)",
+                             material))
+        ->GetComponent<SpriteAnimator>();
+  };
+  const Ref<SpriteAnimator> a = Unit("Unit"), b = Unit("Unit"), c = Unit("UnitShadow");
+  EXPECT_EQ(a->GetMaterialKey(), b->GetMaterialKey());
+  EXPECT_NE(a->GetMaterialKey(), c->GetMaterialKey());
+  a->block.SetColor("_Tint", Color(0.5f, 0.25f, 0, 1));
+  const PropertySet block = a->GetMaterialPropertyBlock();
+  EXPECT_EQ(block.GetColor("_Tint"), Color(0.5f, 0.25f, 0, 1));
+  EXPECT_EQ(block.GetTexture("_PartTex"), a->sprite2->GetTexture());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/math/random.h"
+#include "engine/physics/collider.h"
+#include "game/foundation/access/resource_list.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/states/state.h"
 #include "game/gameflow/village/house.h"
@@ -14,6 +16,7 @@
 #include "game/heroes/abilities/nav_spot_targetable_ability.h"
 #include "game/heroes/abilities/upgrade_component.h"
 #include "game/heroes/hero_definition.h"
+#include "game/heroes/upgrades/hero_traits.h"
 #include "game/input/level/draggable.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
@@ -24,6 +27,7 @@
 #include "game/navigation/spots/nav_spot_target_manager.h"
 #include "game/navigation/spots/nav_spotter.h"
 #include "game/squads/core/faction.h"
+#include "game/squads/core/selectable.h"
 #include "game/squads/core/squad_mover.h"
 #include "game/squads/player/english_pather.h"
 #include "game/squads/player/english_squad.h"
@@ -225,6 +229,46 @@ TEST_F(SquadsTest, AHeroThrownOffTheMeshHoldsNoSpotAndLogsNothing) {
   hero->navPos.SetNull();  // as a ragdoll does while it flies
   EXPECT_FALSE(squads[0]->GetHeroNavSpot());
   EXPECT_EQ(Log::ErrorCount(), errors);
+}
+
+// Pointing at any soldier, not only near the hero, picks his squad and lights it up.
+TEST_F(SquadsTest, PointingAtASoldierPicksAndLightsUpHisSquad) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(2);
+  ASSERT_EQ(squads.size(), 2u);
+  const Ref<Agent> hero = squads[1]->HeroAgent();
+  const Ref<Agent> soldier = squads[1]->agents.back();
+  ASSERT_NE(soldier, hero);
+  RaycastHit hit;
+  hit.collider = soldier->GetComponent<Collider>();
+  ASSERT_TRUE(hit.collider);
+  // Struck at its edge, away from both squads' boxes, heroes and spots: only the soldier himself
+  // says whose he is.
+  const Vec3 away = Normalized(squads[1]->bounds.center - squads[0]->bounds.center);
+  hit.point = squads[1]->bounds.center + away * (Length(squads[1]->bounds.extents) + 3);
+  bool hover = false;
+  EXPECT_EQ(selector->GetSquadFromRaycast(hit, hover), squads[1]);
+  EXPECT_TRUE(hover);
+  // A raider stands for no squad of the player's.
+  const Ref<Agent> raider = Instantiate(Assets::Template<Agent>("Sword"));
+  EXPECT_FALSE(raider->GetComponent<Selectable>());
+  Destroy(raider->sceneObject);
+}
+
+// A trait given to a hero already in play is set up with him, once, and softens the blows on him.
+TEST_F(SquadsTest, ASturdyTraitGivenInPlayTakesHoldOnTheHero) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(1);
+  ASSERT_EQ(squads.size(), 1u);
+  const Ref<Agent> hero = squads[0]->HeroAgent();
+  const Ref<HeroUpgradeDefinition> sturdy =
+      ResourceList<HeroUpgradeDefinition>::Get("Hero_Trait_Sturdy");
+  ASSERT_TRUE(sturdy);
+  sturdy->OnAppliedToSquad(*squads[0], 0);
+  sturdy->OnAppliedToSquad(*squads[0], 0);
+  const Ref<HeroTraitSturdyComponent> component = hero->GetComponent<HeroTraitSturdyComponent>();
+  ASSERT_TRUE(component);
+  EXPECT_EQ(
+      std::ranges::count(hero->attackResponders, static_cast<IAttackResponder*>(component.Get())),
+      1);
 }
 
 TEST_F(SquadsTest, SwappingTwoSquadsLeavesEachOnTheOthersSpot) {
