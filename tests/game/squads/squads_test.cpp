@@ -39,6 +39,7 @@
 #include "game/squads/replenish/squad_replenish_location.h"
 #include "game/units/agent.h"
 #include "game/units/agent_updater.h"
+#include "game/units/brain.h"
 #include "game/units/melee/spear_squad_coordinator.h"
 #include "game/units/swordsman.h"
 #include "lab/island_trial.h"
@@ -269,6 +270,43 @@ TEST_F(SquadsTest, ASturdyTraitGivenInPlayTakesHoldOnTheHero) {
   EXPECT_EQ(
       std::ranges::count(hero->attackResponders, static_cast<IAttackResponder*>(component.Get())),
       1);
+}
+
+// A roaming raider walks to one spot of the island after another while there are enemies.
+TEST_F(SquadsTest, ARoamingRaiderVisitsSpotAfterSpot) {
+  // A still, unbreakable enemy far off: enough to roam for.
+  NavSpot* last = island->navSpotter->navSpots.back();
+  const NavPos far(*island->navMesh(), last->EndPointPosition(), true, 1);
+  const Ref<Squad> defenders =
+      Assets::Template<Squad>("UnitSquad")->SpawnGetFromPrefab(far, island->english, {});
+  const Ref<Agent> guard = defenders->CreateAgent(Assets::Template<Agent>("Militia"), far);
+  guard->Spawn();
+  guard->brain->SetEnabled(false);
+  guard->maxHealth = guard->health = 1e6f;
+  const Ref<SceneObject> kind = Instantiate(Assets::FindTemplate("Sword"));
+  kind->SetActive(false);
+  if (const Ref<Component> hunt = kind->GetComponent<KillAllEnemies>()) DestroyNow(hunt);
+  kind->AddComponent<RoamAround>();
+  NavSpot* start = island->navSpotter->navSpots.front();
+  const NavPos at(*island->navMesh(), start->EndPointPosition(), true, 1);
+  const Ref<Squad> raiders =
+      Assets::Template<Squad>("UnitSquad")->SpawnGetFromPrefab(at, island->vikings, {});
+  const Ref<Agent> raider = raiders->CreateAgent(kind->GetComponent<Agent>(), at);
+  raider->sceneObject->SetActive(true);
+  raider->Spawn();
+  raider->maxHealth = raider->health = 1e6f;
+  const Ref<RoamAround> roam = raider->GetComponent<RoamAround>();
+  // It reaches each spot (its order is then fulfilled) and, after a pause there, picks another.
+  std::vector<NavSpot*> visited;
+  for (int i = 0; i < 60 * 30 && visited.size() < 2; ++i) {
+    RunFrames();
+    ASSERT_TRUE(raider && !raider->IsDead()) << i;
+    if (roam->navSpot && raider->orderDist <= 0.1f &&
+        (visited.empty() || visited.back() != roam->navSpot.Get()))
+      visited.push_back(roam->navSpot.Get());
+  }
+  EXPECT_EQ(visited.size(), 2u);
+  Destroy(kind);
 }
 
 TEST_F(SquadsTest, SwappingTwoSquadsLeavesEachOnTheOthersSpot) {

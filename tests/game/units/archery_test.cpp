@@ -4,6 +4,7 @@
 #include "engine/core/clone.h"
 #include "engine/core/transform.h"
 #include "game/foundation/states/agent_state.h"
+#include "game/squads/player/english_squad.h"
 #include "game/squads/raiders/pirate.h"
 #include "game/squads/raiders/raid/landing.h"
 #include "game/units/ranged/archery.h"
@@ -12,6 +13,7 @@
 #include "game/units/ranged/line_of_sight.h"
 #include "game/units/ranged/shootable.h"
 #include "game/units/ranged/trajectory_utility.h"
+#include "game/units/standard.h"
 #include "game/units/stun.h"
 #include "game/units/swordsman.h"
 #include "game/world/ships/longship.h"
@@ -96,6 +98,29 @@ TEST_F(ArcheryTest, ArchersShootInVolleysAndWoundAtRange) {
   const Ref<ArcherSquadCoordinator> coordinator =
       archers->GetSquadCoordinator<ArcherSquadCoordinator>();
   EXPECT_EQ(coordinator->archers.size(), 3u);
+}
+
+// Archers on the march shoot once they are level with their banner, not ahead of it.
+TEST_F(ArcheryTest, ArchersOnTheMarchWaitTillTheyAreLevelWithTheBanner) {
+  Ready();
+  const Ref<Squad> archers = MakeSquad(english, "EnglishArcher", 2, {1, 0, 2});
+  Rooted(MakeSquad(vikings, "Sword", 1, {5, 0, 2}));
+  const Ref<Agent> archer = archers->agents[0], bearer = archers->agents[1];
+  const Ref<LineOfSight> sight = archer->GetComponent<LineOfSight>();
+  for (int i = 0; i < 60 && !sight->target(); ++i) RunFrames();
+  ASSERT_TRUE(sight->target());
+  const Ref<EnglishSquad> squad = Make<EnglishSquad>();
+  squad->standard = bearer->sceneObject->AddComponent<Standard>();
+  archer->squad = squad;
+  const Ref<Archery> brain = archer->brain.As<Archery>();
+  brain->coolDownTime = 0;
+  archer->enemyDist = 4;
+  bearer->orderDist = 1;
+  archer->orderDist = 2;
+  EXPECT_FALSE(brain->MaybeStartShooting());
+  archer->orderDist = 0.9f;
+  EXPECT_TRUE(brain->MaybeStartShooting());
+  archer->squad = archers;
 }
 
 TEST_F(ArcheryTest, AnArcherWithoutArrowsToTakeLoosesNothing) {

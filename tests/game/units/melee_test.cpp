@@ -33,6 +33,7 @@
 #include "game/units/shield.h"
 #include "game/units/stun.h"
 #include "game/units/swordsman.h"
+#include "game/world/camera/camera_motion.h"
 #include "unit_fixtures.h"
 
 namespace skerwind::test {
@@ -769,6 +770,29 @@ TEST_F(MeleeTest, AFlungHeroCannotGroundPound) {
   EXPECT_FALSE(hero->IsAliveAndGrounded());
   EXPECT_TRUE(hero->ragdoller->ragdoll);
   EXPECT_TRUE(TakeErrors().empty());
+}
+
+// A stroke that lands jolts the view, by 0.03 for each point of its damage.
+TEST_F(MeleeTest, AStrokeThatLandsShakesTheView) {
+  /// What the view's shake was as each blow arrived.
+  struct Witness : IAttackResponder {
+    void ModifyAttack(Attack& attack) override {
+      if (attack.damage() > 0) {
+        damage = attack.damage();
+        shake = CameraShaker::Instance()->ShakeIntensity();
+      }
+    }
+    float damage = 0, shake = 0;
+  } witness;
+  const Ref<CameraShaker> shaker = SceneObject::Create("Rig")->AddComponent<CameraShaker>();
+  One(vikings, "Sword", {3, 0, 2});
+  const Ref<Agent> victim = Dummy(english, {3.3f, 0, 2}, 100, "Militia");
+  victim->attackResponders.insert(victim->attackResponders.begin(), &witness);
+  for (int i = 0; i < 600 && witness.damage == 0; ++i) RunFrames();
+  ASSERT_GT(witness.damage, 0);
+  EXPECT_GE(witness.shake, 1 - std::pow(10.0f, -0.03f * witness.damage) - 1e-4f);
+  std::erase(victim->attackResponders, &witness);
+  Destroy(shaker->sceneObject);
 }
 
 // The links between neighbours make one body of a line: each member once, however they loop.
