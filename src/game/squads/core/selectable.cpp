@@ -7,10 +7,6 @@ namespace skerwind {
 
 DECLARE(Selectable) {}
 
-EnglishSquad* Selectable::GetSelectableSquad() {
-  const Ref<Agent> owner = agent();
-  if (!owner || !owner->squad) return nullptr;
-  return owner->squad.As<EnglishSquad>().Get();
-}
+EnglishSquad* Selectable::GetSelectableSquad() { return enSquad().Get(); }
 
 }  // namespace skerwind

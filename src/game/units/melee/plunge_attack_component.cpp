@@ -179,7 +179,7 @@ void PlungeAttackComponent::OnLand() {
   jumpComponent->OnLanded.Remove(landedHandler);
   // A hero lands with his own voice.
   std::string landSound = soundLandID;
-  if (const Ref<EnglishSquad> own = squad().As<EnglishSquad>(); own && own->HeroAgent() == owner) {
+  if (const Ref<EnglishSquad> own = enSquad(); own && own->HeroAgent() == owner) {
     if (own->hero && own->hero->voice) landSound = own->hero->voice->plungeLandSound.Name();
   }
   const Vec3 forward = owner->transform->Forward();

@@ -130,7 +130,7 @@ bool Archery::MaybeStartShooting() {
   if (Time::Now() < coolDownTime || owner->enemyDist < kTooClose) return false;
   // Archers on the march shoot only once they are level with their banner.
   if (owner->enemyDist > 1 && owner->orderDist > 0.5f) {
-    if (const Ref<EnglishSquad> own = squad().As<EnglishSquad>()) {
+    if (const Ref<EnglishSquad> own = enSquad()) {
       const Ref<Standard> banner = own->standard;
       const Ref<Agent> bearer = banner ? banner->agent() : Ref<Agent>();
       if (bearer && bearer != owner && owner->orderDist > bearer->orderDist) return false;
