@@ -2,7 +2,10 @@
 
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
+#include "engine/core/lifetime.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "game/foundation/scene/layer_master.h"
 #include "game/foundation/states/agent_state.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/raiders/pirate.h"
@@ -98,6 +101,42 @@ TEST_F(ArcheryTest, ArchersShootInVolleysAndWoundAtRange) {
   const Ref<ArcherSquadCoordinator> coordinator =
       archers->GetSquadCoordinator<ArcherSquadCoordinator>();
   EXPECT_EQ(coordinator->archers.size(), 3u);
+}
+
+// Open archers shoot past the cliffs of the modules and are stopped by houses and blockers; one
+// standing in low cover (a house's yard) is stopped only by the modules.
+TEST_F(ArcheryTest, CoverDecidesWhichWallsStopAShot) {
+  Ready();
+  const Ref<Agent> archer = One(english, "EnglishArcher", {2, 0, 2});
+  const Ref<Agent> target = One(vikings, "Sword", {5, 0, 2});
+  RunFrames();
+  const Ref<LineOfSight> sight = archer->GetComponent<LineOfSight>();
+  const auto Box = [](const LayerMaster::LayerRef& layer, Vec3 at, Vec3 size) {
+    const Ref<SceneObject> box = SceneObject::Create(std::string(layer.Name()));
+    box->layer = layer.Id();
+    box->transform->SetPosition(at);
+    box->AddComponent<BoxCollider>()->SetSize(size);
+    return box;
+  };
+  const LayerMaster::LayerRef blocker("ArrowBlocker");
+  const struct {
+    const LayerMaster::LayerRef* wall;
+    bool covered;
+    bool seen;
+  } cases[] = {{&blocker, false, false},
+               {&LayerMaster::moduleLayer, false, true},
+               {&LayerMaster::moduleLayer, true, false},
+               {&blocker, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("{} {}", c.wall->Name(), c.covered ? "covered" : "open"));
+    // A wall on the archer's side of the arc's top, higher than any arc.
+    const Ref<SceneObject> wall = Box(*c.wall, {2.6f, 0, 2}, {0.2f, 20, 4});
+    Ref<SceneObject> yard;
+    if (c.covered) yard = Box(LayerMaster::houseLayer, archer->WChestPos(), {0.3f, 0.3f, 0.3f});
+    EXPECT_EQ(static_cast<bool>(sight->GetSight(target).agent), c.seen);
+    DestroyNow(wall);
+    if (yard) DestroyNow(yard);
+  }
 }
 
 // Archers on the march shoot once they are level with their banner, not ahead of it.
