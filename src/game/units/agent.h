@@ -12,6 +12,7 @@
 #include "game/foundation/states/agent_state.h"
 #include "game/navigation/fields/flow_field.h"
 #include "game/navigation/mesh/nav_pos.h"
+#include "game/units/agent_component.h"
 #include "game/units/attack.h"
 #include "game/units/lazy_beats.h"
 #include "game/units/worry.h"
@@ -131,6 +132,10 @@ class Agent : public Component {
   /// Refreshes every part of the unit, inactive ones too, whose look follows the unit.
   void UpdateVisuals();
   void SetSelection(bool selected, bool showGodray) { onAgentSelected(this, selected, showGodray); }
+  /// The unit's behaviour of type `T`; one added to its object and set up with the unit when it
+  /// has none. An existing one is not set up again.
+  template <class T>
+  Ref<T> GetOrAddComponent();
 
   // Derived
   bool IsEnglish() const;
@@ -243,5 +248,13 @@ class Agent : public Component {
   float friendRatio = 0.5f;
   bool finalDeathDone = false;
 };
+
+template <class T>
+Ref<T> Agent::GetOrAddComponent() {
+  if (const Ref<T> found = GetComponent<T>()) return found;
+  const Ref<T> made = sceneObject->template AddComponent<T>();
+  static_cast<IAgentSetup&>(*made).Setup(Ref<Agent>(this));
+  return made;
+}
 
 }  // namespace skerwind

@@ -1,5 +1,6 @@
 #include "game/units/agent_component.h"
 
+#include "game/squads/player/english_squad.h"
 #include "game/units/agent.h"
 
 namespace skerwind {
@@ -12,6 +13,13 @@ Ref<Agent> AgentComponent::agent() {
 }
 
 Ref<Squad> AgentComponent::squad() { return agent()->squad; }
+
+Ref<EnglishSquad> AgentComponent::enSquad() {
+  if (_enSquad) return _enSquad;
+  const Ref<Agent> owner = agent();
+  _enSquad = owner && owner->squad ? owner->squad.As<EnglishSquad>() : Ref<EnglishSquad>();
+  return _enSquad;
+}
 
 void AgentComponent::Setup(Ref<Agent> owner) {
   _agent = owner;

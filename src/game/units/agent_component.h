@@ -7,6 +7,7 @@
 namespace skerwind {
 
 class Agent;
+class EnglishSquad;
 class Squad;
 
 /// The agent's set-up call, made on every behaviour of its hierarchy.
@@ -25,6 +26,9 @@ class AgentComponent : public Component, public IAgentSetup {
   Ref<Agent> agent();
   /// The agent's squad, or none. Needs an agent.
   Ref<Squad> squad();
+  /// The agent's squad when it is the player's; none for a raider or a unit without an agent or
+  /// squad, searched again on every read.
+  Ref<EnglishSquad> enSquad();
 
   void Setup(Ref<Agent> owner) final;
   /// For a state's change event.
@@ -36,6 +40,7 @@ class AgentComponent : public Component, public IAgentSetup {
 
  private:
   Ref<Agent> _agent;
+  Ref<EnglishSquad> _enSquad;
 };
 
 }  // namespace skerwind

@@ -18,10 +18,7 @@ namespace {
 const PropertyId kSelectionColor("_SelectionColor");
 const PropertyId kHover("_Hover");
 
-Ref<EnglishSquad> PlayerSquadOf(AgentSelected& selected) {
-  const Ref<Agent> owner = selected.agent();
-  return owner && owner->squad ? owner->squad.As<EnglishSquad>() : Ref<EnglishSquad>();
-}
+Ref<EnglishSquad> PlayerSquadOf(AgentSelected& selected) { return selected.enSquad(); }
 
 }  // namespace
 

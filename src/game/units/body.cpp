@@ -1,16 +1,65 @@
 #include "game/units/body.h"
 
 #include "engine/animation/animator.h"
+#include "engine/core/clone.h"
 #include "engine/core/time.h"
+#include "engine/gfx/mesh_renderer.h"
+#include "engine/gfx/sprite.h"
+#include "engine/gfx/texture.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/render/effects/dust_particles.h"
 #include "game/render/units/batched_sprite.h"
 #include "game/render/units/sprite_animator.h"
+#include "game/squads/core/squad.h"
 #include "game/units/agent.h"
 #include "game/units/combat_audio.h"
 
 namespace skerwind {
 
 DECLARE(Body) { FIELDS(footstepSoundsEnabled, baseMoveSoundRef, moveSoundLevelOverlay); }
+DECLARE(BodyColoredMesh) {}
+
+void Body::OnPassedClick(Ref<ClickPasser> passer, const PointerEvent& event,
+                         const RaycastHit& hit) {
+  const Ref<Agent> owner = agent();
+  if (!owner || !owner->squad) return;
+  if (IPassedClick* receiver = owner->squad->PassedClicker())
+    receiver->OnPassedClick(passer, event, hit);
+}
+
+Quat Body::ShadowRotationAt(const NavPos& pos) {
+  if (!pos.Valid()) return LookRotation(Vec3(0, 1, 0));
+  return LookRotation(pos.GetNormal() + Vec3(0, 1, 0));
+}
+
+void Body::ApplyShadow() {
+  const Ref<Agent> owner = agent();
+  if (!owner->shadow) return;
+  const Ref<Transform> parent = transform->Parent();
+  owner->shadow->transform->SetRotation(parent ? parent->Rotation() * currentShadow
+                                               : currentShadow);
+}
+
+void Body::UpdateRotation() {
+  NavPos here = agent()->navPos;
+  if (!here.Valid()) return;
+  here.SetPos(transform->LocalPosition());
+  currentShadow = ShadowRotationAt(here);
+  ApplyShadow();
+}
+
+void Body::KeepUpright() {
+  const Ref<Agent> owner = agent();
+  if (!owner->shadow) return;
+  if (!owner->navPos.Valid() || owner->navPos.OnMain()) {
+    owner->shadow->transform->SetRotation(currentShadow);
+    return;
+  }
+  Vec3 forward = transform->Forward();
+  forward.y = 0;
+  if (Dot(forward, forward) > 1e-8f) transform->SetRotation(LookRotation(forward));
+  ApplyShadow();
+}
 
 void Body::OnSetLevel(Ref<Agent>, int level) {
   const size_t at = static_cast<size_t>(level + 1);
@@ -28,7 +77,10 @@ void Body::Setup() {
 
   sliding->OnActivate.Add(this, [this] {
     const Ref<Agent> owner = agent();
-    if (owner->navPos.Valid()) owner->navPos.SetPos(transform->LocalPosition());
+    if (!owner->navPos.Valid()) return;
+    const Ref<Transform> meshFrame = owner->navPos.GetNavigationMesh()->transform;
+    if (transform->Parent() != meshFrame) transform->SetParent(meshFrame);
+    owner->navPos.SetPos(transform->LocalPosition());
   });
   sliding->OnUpdate.Add(this, [this] { SlideUpdate(); });
   hopping->OnActivate.Add(this, [this] { anchor = transform->LocalPosition(); });
@@ -38,6 +90,7 @@ void Body::Setup() {
   standing->OnActivate.Add(this, [this] {
     if (agent()->moveAnimateState->IsActive()) agent()->PlayAnimation("Idle");
     anchor = transform->LocalPosition();
+    UpdateRotation();
   });
   standing->OnUpdate.Add(this, [this] { StandUpdate(); });
   stepping->OnActivate.Add(this, [this] {
@@ -46,8 +99,13 @@ void Body::Setup() {
   });
   stepping->OnUpdate.Add(this, [this] { StepUpdate(); });
 
-  SetGrass(owner->navPos.Valid() ? owner->navPos.GetGrass() : 0.5f);
+  endPos = owner->navPos;
+  currentShadow = startShadow = endShadow = ShadowRotationAt(owner->navPos);
+  ApplyShadow();
+  startGrass = endGrass = owner->navPos.Valid() ? owner->navPos.GetGrass() : 0.5f;
+  SetGrass(endGrass);
   owner->groundedState->OnEmpty.Add(this, [this] { hopping->SetActive(true); });
+  owner->groundedState->OnUpdate.Add(this, [this] { KeepUpright(); });
   owner->groundedState->OnActivate.Add(this, [this] {
     if (agent()->navPos.Valid()) SetGrass(agent()->navPos.GetGrass());
   });
@@ -88,15 +146,33 @@ void Body::StepUpdate() {
   step += Time::Delta() / stepTime;
   if (step >= 1) {
     step = (step - 1) * stepTime;
+    const bool wasOnIsland = endPos.Valid() && endPos.OnMain();
     endPos = owner->navPos;
-    startPos = transform->LocalPosition();
-    if (endPos.Valid()) SetGrass(endPos.GetGrass());
-    const Vec3 target = endPos.Valid() ? endPos.Pos() : startPos;
+    if (!endPos.Valid()) {
+      step = 1;
+      return;
+    }
+    const Ref<Transform> meshFrame = endPos.GetNavigationMesh()->transform;
+    local = transform->Parent() == meshFrame;
+    if (local) {
+      startPos = transform->LocalPosition();
+      SetGrass(endPos.GetGrass());
+    } else {
+      startGrass = endGrass;
+      endGrass = endPos.GetGrass();
+      startPos = transform->Position();
+      transform->SetParent(meshFrame);
+    }
+    startShadow = endShadow;
+    endShadow = ShadowRotationAt(endPos);
+    const Vec3 target = local ? endPos.Pos() : endPos.WPos();
     const Vec3 stepVector = target - startPos;
     if (Dot(stepVector, stepVector) < 0.0001f) {
       standing->SetActive(true);
-      transform->SetLocalPosition(target);
+      transform->SetLocalPosition(endPos.Pos());
       SetWalkDelta(Vec3(0));
+      startShadow = currentShadow = endShadow;
+      ApplyShadow();
       return;
     }
     const float d = Length(stepVector);
@@ -106,19 +182,36 @@ void Body::StepUpdate() {
     step /= stepTime;
     if (owner->animator) owner->animator->SetFloat("Speed", d / stepTime);
     alternating = !alternating;
-    if (footstepSoundsEnabled && d > 0.2f) {
+    if (footstepSoundsEnabled) {
       CombatAudio::RequestFootstep(baseMoveSoundRef, sceneObject);
-      if (!layeredMoveSoundRef.empty())
-        CombatAudio::RequestFootstep(layeredMoveSoundRef, sceneObject);
+      CombatAudio::RequestFootstep(layeredMoveSoundRef, sceneObject);
+    }
+    if (d > 0.2f && wasOnIsland && endPos.OnMain()) {
+      if (const Ref<DustParticles> dust = DustParticles::Instance())
+        dust->SpawnParticles(transform->Position(), walkDelta);
     }
   }
   if (owner->velocity != Vec3(0) && endPos.Valid()) {
-    FollowVelocity(startPos);
+    if (local) {
+      FollowVelocity(startPos);
+    } else {
+      startPos += owner->velocity * Time::Delta();
+    }
     const NavigationMesh& mesh = *endPos.GetNavigationMesh();
     endPos.Move(mesh.transform->InverseTransformDirection(owner->velocity * Time::Delta()));
+    endShadow = ShadowRotationAt(endPos);
   }
-  const Vec3 target = endPos.Valid() ? endPos.Pos() : startPos;
-  transform->SetLocalPosition(Lerp(startPos, target, std::clamp(step, 0.0f, 1.0f)));
+  const float t = std::clamp(step, 0.0f, 1.0f);
+  if (local) {
+    const Vec3 target = endPos.Valid() ? endPos.Pos() : startPos;
+    transform->SetLocalPosition(Lerp(startPos, target, t));
+  } else {
+    const Vec3 target = endPos.Valid() ? endPos.WPos() : startPos;
+    transform->SetPosition(Lerp(startPos, target, t));
+    SetGrass(startGrass + (endGrass - startGrass) * t);
+  }
+  currentShadow = Lerp(startShadow, endShadow, t);
+  ApplyShadow();
   if (owner->moveAnimateState->IsActive())
     owner->PlayAnimation("Walk", step * 0.5f + (alternating ? 0.5f : 0.0f));
 }
@@ -132,15 +225,19 @@ void Body::StandUpdate() {
     stepping->SetActive(true);
     return;
   }
-  Vec3 position = transform->LocalPosition();
-  FollowVelocity(position);
-  transform->SetLocalPosition(position);
-  anchor = position;
+  if (owner->velocity != Vec3(0)) {
+    Vec3 position = transform->LocalPosition();
+    FollowVelocity(position);
+    transform->SetLocalPosition(position);
+    UpdateRotation();
+  }
+  anchor = transform->LocalPosition();
 }
 
 void Body::SlideUpdate() {
   const Ref<Agent> owner = agent();
   if (owner->navPos.Valid()) transform->SetPosition(owner->navPos.WPos());
+  UpdateRotation();
   if (owner->aliveState->IsActive() && Dot(owner->velocity, owner->velocity) < 0.0001f) {
     sliding->SetActive(false);
     return;
@@ -164,5 +261,35 @@ void Body::SetGrass(float grass) {
     owner->spriteAnimator->SetColor(color);
   }
 }
+
+void BodyColoredMesh::DropMesh() {
+  if (mesh) Destroy(mesh);
+  mesh = {};
+}
+
+void BodyColoredMesh::UpdateVisuals() {
+  DropMesh();
+  const Ref<MeshFilter> filter = GetComponent<MeshFilter>();
+  if (!filter || !filter->mesh) return;
+  const Ref<Agent> owner = agent();
+  const Ref<SpriteAnimator> animator =
+      owner ? owner->GetComponentInChildren<SpriteAnimator>(Inactive::Include)
+            : Ref<SpriteAnimator>();
+  mesh = Instantiate(filter->mesh);
+  const Ref<PixelTexture> sheet = animator && animator->sprite2
+                                      ? animator->sprite2->GetTexture().As<PixelTexture>()
+                                      : Ref<PixelTexture>();
+  if (sheet) {
+    const Rect& rect = animator->sprite2->TextureRect();
+    color = sheet->GetPixel(static_cast<int>(rect.x) + 32, static_cast<int>(rect.y) + 24);
+  }
+  const std::vector<Color32> colors(static_cast<size_t>(mesh->VertexCount()), Color32(color));
+  mesh->SetColors(colors);
+  filter->mesh = mesh;
+}
+
+void BodyColoredMesh::OnCampaignDestroy(Campaign&) { DropMesh(); }
+
+void BodyColoredMesh::OnDestroy() { DropMesh(); }
 
 }  // namespace skerwind

@@ -3,9 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/gfx/mesh.h"
 #include "engine/math/quaternion.h"
+#include "game/campaign/campaign.h"
 #include "game/foundation/states/agent_state.h"
+#include "game/input/passed_click.h"
 #include "game/navigation/mesh/nav_pos.h"
+#include "game/units/agent.h"
 #include "game/units/agent_component.h"
 #include "game/units/level_parts.h"
 
@@ -15,7 +19,7 @@ namespace skerwind {
 /// steps, one half of the walk clip each, and slides with it while it is knocked about.
 ///
 /// States: "Hop" ("Standing" or "Stepping") and "Slide", under the agent's "Grounded".
-class Body : public AgentComponent, public ILevelComponent {
+class Body : public AgentComponent, public ILevelComponent, public IPassedClick {
  public:
   REFLECT(Body, AgentComponent);
 
@@ -35,6 +39,16 @@ class Body : public AgentComponent, public ILevelComponent {
   std::string layeredMoveSoundRef;
 
   void OnSetLevel(Ref<Agent> agent, int level) override;
+  /// Hands a click on the unit to its squad's receiver, when there is one.
+  void OnPassedClick(Ref<ClickPasser> passer, const PointerEvent& event,
+                     const RaycastHit& hit) override;
+  /// Lays the shadow down on the ground where the body stands now.
+  void UpdateRotation();
+  /// Half way between the ground's normal at `pos` and straight up, in its mesh's frame.
+  static Quat ShadowRotationAt(const NavPos& pos);
+
+  Quat CurrentShadow() const { return currentShadow; }
+  bool Local() const { return local; }
 
   Shared<AgentState> hopping;
   Shared<AgentState> sliding;
@@ -58,12 +72,39 @@ class Body : public AgentComponent, public ILevelComponent {
   void StandUpdate();
   void SlideUpdate();
   void FollowVelocity(Vec3& point);
+  void ApplyShadow();
+  void KeepUpright();
 
   NavPos endPos;
   Vec3 anchor{0};
   Vec3 startPos{0};
   Vec3 walkDelta{0};
   bool moving = false;
+  bool local = true;
+  Quat startShadow = kNoRotation;
+  Quat endShadow = kNoRotation;
+  Quat currentShadow = kNoRotation;
+  float startGrass = 0.5f;
+  float endGrass = 0.5f;
+};
+
+/// Tints a mesh the unit carries (a shield's face, a cap) with a colour taken from its sprite
+/// sheet, so that each look of a unit gets its own.
+class BodyColoredMesh : public AgentComponent,
+                        public Agent::IUpdateVisuals,
+                        public Campaign::ICampaignDestroy {
+ public:
+  REFLECT(BodyColoredMesh, AgentComponent);
+
+  void UpdateVisuals() override;
+  void OnCampaignDestroy(Campaign& campaign) override;
+  void OnDestroy() override;
+
+  Color color{1, 1, 1, 1};
+
+ private:
+  void DropMesh();
+  Ref<Mesh> mesh;  ///< Its own copy.
 };
 
 }  // namespace skerwind

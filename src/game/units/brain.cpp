@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/time.h"
+#include "engine/math/random.h"
+#include "game/gameflow/island/island.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
+#include "game/navigation/mesh/navigation_mesh.h"
+#include "game/navigation/spots/nav_spot.h"
+#include "game/navigation/spots/nav_spotter.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/player/english_pather.h"
 #include "game/units/agent.h"
@@ -12,6 +18,7 @@ namespace skerwind {
 DECLARE(Brain) {}
 DECLARE(CloseCombatBrain) {}
 DECLARE(KillAllEnemies) {}
+DECLARE(RoamAround) {}
 
 Brain::NullOrder Brain::nullOrder;
 
@@ -93,6 +100,57 @@ void Brain::OnDestroy() {
   order = &nullOrder;
   orderMono = {};
   brainState = actingState = triflow = nullptr;
+}
+
+void RoamAround::Setup() {
+  agent()->aliveAndGrounded->OnUpdate.Add(this, [this] { RoamUpdate(); });
+}
+
+void RoamAround::PickSpot() {
+  const Ref<Agent> owner = agent();
+  Ref<Island> island = owner->faction ? owner->faction->island() : Ref<Island>();
+  // A side that belongs to no island of its own fights on the island under its feet.
+  if (const NavigationMesh* mesh = owner->navPos.GetNavigationMesh(); !island && mesh)
+    island = mesh->GetComponentInParent<Island>();
+  const Ref<NavSpotter> spotter = island ? island->navSpotter : Ref<NavSpotter>();
+  if (!spotter || spotter->navSpots.empty()) return;
+  const int count = static_cast<int>(spotter->navSpots.size());
+  navSpot = Ref<NavSpot>(spotter->navSpots.at(static_cast<size_t>(Random::Range(0, count))));
+}
+
+void RoamAround::RoamUpdate() {
+  if (!navSpot) PickSpot();
+  const float now = Time::Now();
+  if (agent()->orderDist > 0.1f) {
+    time = now;
+  } else if (now > time + 2) {
+    PickSpot();
+  }
+}
+
+bool RoamAround::WantsControl() {
+  const Ref<Agent> owner = agent();
+  return owner && owner->faction && owner->faction->enemy && !owner->faction->enemy->agents.empty();
+}
+
+void RoamAround::SampleOrder(const NavPos& at, Vec3& dir, float& dist) {
+  if (!navSpot) {
+    dir = Vec3(0);
+    dist = 0;
+    return;
+  }
+  navSpot->SampleDistanceDir(at, dir, dist);
+  dist -= 0.5f;
+  // Inside half a unit of the spot the limit is negative: the unit is held off its centre.
+  if (Dot(dir, dir) > dist * dist) dir = Normalized(dir) * dist;
+}
+
+void RoamAround::ApplyWalk() { agent()->walkDir += agent()->orderDir; }
+
+void RoamAround::ApplyOrder() {
+  ApplyWalk();
+  const Ref<Agent> owner = agent();
+  owner->LookInDirection(owner->walkDir, kTurnSpeed, kTurnThreshold);
 }
 
 bool KillAllEnemies::WantsControl() {

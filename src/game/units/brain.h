@@ -9,6 +9,8 @@
 
 namespace skerwind {
 
+class NavSpot;
+
 class Brain;
 class EnglishPatherAgent;
 class IPathTarget;
@@ -91,6 +93,28 @@ class CloseCombatBrain : public Brain {
 };
 
 /// Sends the unit at the nearest enemy while the enemy has anyone.
+/// Wanders from one nav spot of the island to another while there are enemies, staying about two
+/// seconds at each.
+class RoamAround : public AgentComponent, public IAgentOrder {
+ public:
+  REFLECT(RoamAround, AgentComponent);
+
+  void ApplyOrder() override;
+  void ApplyWalk() override;
+  void SampleOrder(const NavPos& at, Vec3& dir, float& dist) override;
+  bool WantsControl() override;
+
+  Ref<NavSpot> navSpot;
+  float time = 0;  ///< The last game time at which the unit was still on its way.
+
+ protected:
+  void Setup() override;
+
+ private:
+  void RoamUpdate();
+  void PickSpot();
+};
+
 class KillAllEnemies : public AgentComponent, public IAgentOrder {
  public:
   REFLECT(KillAllEnemies, AgentComponent);

@@ -2,13 +2,14 @@
 
 #include "engine/core/clone.h"
 #include "engine/core/log.h"
-#include "engine/gfx/camera.h"
+#include "engine/math/random.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/foundation/pools/prefab_manager.h"
 #include "game/gameflow/island/island.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/render/corpses/corpse_manager.h"
 #include "game/render/effects/reusable_effect.h"
+#include "game/render/island/painter.h"
 #include "game/render/sprites/sprite_stamper.h"
 #include "game/render/units/sprite_animator.h"
 #include "game/squads/core/faction.h"
@@ -38,14 +39,17 @@ Ref<CorpseManager> CorpsesOn(const NavPos& at) {
   return mesh ? mesh->GetComponent<CorpseManager>() : Ref<CorpseManager>();
 }
 
-/// The body lies as the picture faces the view, so that it reads as a fallen man and not as a
-/// picture on its side; without a view, away from the usual one.
-Quat LyingTurn() {
-  Vec3 away(1, 0, 1);
-  if (const Ref<Camera> view = Camera::Main()) away = view->transform->Forward();
-  away.y = 0;
-  if (Dot(away, away) < 1e-6f) away = Vec3(1, 0, 1);
-  return LookRotation(Normalized(away), Vec3(0, 1, 0));
+/// The island the unit died on, for its painter; none on a skirmish's bare field.
+Ref<Island> IslandOf(const Ref<Agent>& owner) {
+  Ref<Island> island = owner->faction ? owner->faction->island() : Ref<Island>();
+  const NavigationMesh* mesh = owner->navPos.GetNavigationMesh();
+  if (!island && mesh && mesh->OnIsland()) island = mesh->GetComponentInParent<Island>();
+  return island;
+}
+
+void PaintIslandBlood(const Ref<Agent>& owner, Vec3 at) {
+  if (const Ref<Island> island = IslandOf(owner); island && island->painter)
+    island->painter->PaintBlood(at);
 }
 
 }  // namespace
@@ -65,9 +69,7 @@ void Death::MakeBloodDecal(const Ref<Agent>& owner) {
   const Ref<PrefabManager> prefabs = PrefabManager::Instance();
   if (!prefabs || !prefabs->bloodDecal) return;
   // The island whose mesh the unit stands on: a skirmish's sides belong to no island of their own.
-  const NavigationMesh* mesh = owner->navPos.GetNavigationMesh();
-  Ref<Island> island = owner->faction ? owner->faction->island() : Ref<Island>();
-  if (!island && mesh && mesh->OnIsland()) island = mesh->GetComponentInParent<Island>();
+  const Ref<Island> island = IslandOf(owner);
   if (!island) return;
   // Under the run, so that a replay's wipe takes it; an island that is not being played keeps it.
   bloodDecal = Instantiate(prefabs->bloodDecal,
@@ -105,7 +107,11 @@ void Death::Die(NavPos p) {
   // The remains are for the eye: should they fail, the unit is still removed, or the level would
   // wait for it.
   try {
-    if (p.Valid()) LeaveRemains(p);
+    if (p.Valid()) {
+      LeaveRemains(p);
+    } else {
+      PaintIslandBlood(owner, transform->Position());
+    }
   } catch (const std::exception& error) {
     Log::Error("A unit's remains could not be laid: {} ({})", error.what(), owner->Name());
   }
@@ -117,10 +123,15 @@ void Death::LeaveRemains(NavPos p) {
   // Exactly under the body, which may have slid on from where its feet last stood.
   p.SetWPos(transform->Position());
   const Vec3 w = p.WPos();
-  if (const Ref<CorpseManager> corpses = CorpsesOn(p))
-    corpses->AddCorpse(Trs(w, LyingTurn(), Vec3(owner->Scale())), owner->spriteAnimator, p);
+  const Vec3 n = p.GetNormal();
+  if (const Ref<CorpseManager> corpses = CorpsesOn(p)) {
+    // Flat on the ground, the head roughly the way the unit faced.
+    const Vec3 up = -transform->Forward() + Random::InsideUnitSphere();
+    const Quat lying = LookRotation(n, up) * AngleAxis(90, Vec3(1, 0, 0));
+    corpses->AddCorpse(Trs(w, lying, transform->LocalScale()), owner->spriteAnimator, p);
+  }
   if (const Ref<PrefabManager> prefabs = PrefabManager::Instance()) {
-    if (prefabs->bloodStain) prefabs->bloodStain->PlayAt(w, p.GetNormal());
+    if (prefabs->bloodStain) prefabs->bloodStain->PlayAt(w, n);
   }
   if (owner->faction) CombatAudio::RequestFootstep(owner->faction->bloodStainSound, sceneObject);
   // The island's blood is its decals; a deck keeps its blood in the colours of its planks.
@@ -129,6 +140,7 @@ void Death::LeaveRemains(NavPos p) {
     // Stamps need the level's spare stamp meshes; a level always has them.
     if (bloodDecal && SpriteStamperPool::Instance())
       bloodDecal->Stamp(p, kDecalSize * owner->Radius());
+    PaintIslandBlood(owner, w);
   } else if (mesh) {
     if (const Ref<MeshPainter> painter = mesh->GetComponent<MeshPainter>()) painter->Paint(w);
   }

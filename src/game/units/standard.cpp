@@ -12,10 +12,7 @@ namespace skerwind {
 
 DECLARE(Standard) { declare.Field("invulnerability", &Standard::_invulnerability); }
 
-Ref<EnglishSquad> Standard::PlayerSquad() {
-  const Ref<Agent> owner = agent();
-  return owner && owner->squad ? owner->squad.As<EnglishSquad>() : Ref<EnglishSquad>();
-}
+Ref<EnglishSquad> Standard::PlayerSquad() { return enSquad(); }
 
 void Standard::Setup() {
   const Ref<Agent> owner = agent();

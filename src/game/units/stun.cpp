@@ -73,6 +73,13 @@ void Stun::SetTriflow(bool on) {
   if (const Ref<Brain> brain = agent()->brain) brain->triflow->SetActive(on);
 }
 
+void Stun::StunUpdate() {
+  const Ref<Agent> owner = agent();
+  if (owner->body->hopping->IsActive() && Length(owner->velocity) < 0.001f && fall->IsActive() &&
+      fall->TimeSinceActivation() > 0.5f)
+    owner->body->sliding->SetActive(false);
+}
+
 void Stun::SlideUpdate() {
   const Vec3 v = agent()->velocity;
   if (Dot(v, v) < 0.04f) agent()->body->sliding->SetActive(false);

@@ -17,6 +17,8 @@ class Stun : public AgentComponent, public Agent::IPostAttack {
   void PostAttack(const Attack& attack, float addedVelocity, bool& keepGoing) override;
   /// Floors the unit at once, for one to three seconds.
   void DoStun();
+  /// Ends the body's slide once a unit down for over half a second stands still and hops.
+  void StunUpdate();
   void SetDisableTriflowWhenDown(bool value);
   bool DisableTriflowWhenDown() const { return disableTriflowWhenDown; }
 

@@ -15,6 +15,7 @@
 #include "game/units/combat_audio.h"
 #include "game/units/shield.h"
 #include "game/units/standard.h"
+#include "game/world/camera/camera_motion.h"
 
 namespace skerwind {
 
@@ -371,7 +372,10 @@ bool Swordsman::DoHit() {
   const float reach = owner->Radius() + target->Radius() + Range();
   const float dist = Length(target->transform->Position() - owner->transform->Position());
   if (dist - reach >= 0) return false;
-  return target->DealDamage(GetAttack(target));
+  skerwind::Attack blow = GetAttack(target);
+  if (const Ref<CameraShaker> shaker = CameraShaker::Instance())
+    shaker->ShakeOnce(0.03f * blow.damage());
+  return target->DealDamage(blow);
 }
 
 void Swordsman::Hit() {
@@ -449,6 +453,26 @@ void Swordsman::EvaluateNewState() {
     }
   }
   ready->SetActive(true);
+}
+
+std::vector<Ref<Swordsman>> Swordsman::Network(std::set<const Swordsman*>* visited) {
+  std::set<const Swordsman*> own;
+  if (!visited) visited = &own;
+  visited->insert(this);
+  std::vector<Ref<Swordsman>> found{Ref<Swordsman>(this)};
+  for (const Ref<Swordsman>& next : adjecent) {
+    if (!next || visited->contains(next.Get())) continue;
+    for (Ref<Swordsman>& reached : next->Network(visited)) found.push_back(std::move(reached));
+  }
+  return found;
+}
+
+void Swordsman::AdjecentHighlight() {
+  for (const Ref<Swordsman>& next : adjecent) {
+    if (!next || next->adjecentHightlight >= 1) continue;
+    next->adjecentHightlight = 1;
+    next->AdjecentHighlight();
+  }
 }
 
 void Swordsman::UpdateAdjecent() {

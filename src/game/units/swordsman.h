@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,13 @@ class Swordsman : public CloseCombatBrain, public IAttackResponder {
   void EvaluateNewState();
 
   void UpdateAdjecent();
+  /// This swordsman and every one reachable through neighbour links, each once, nearest links
+  /// first. `visited` carries the walk; none starts a new one.
+  std::vector<Ref<Swordsman>> Network(std::set<const Swordsman*>* visited = nullptr);
+  /// Marks every swordsman reachable through neighbour links.
+  void AdjecentHighlight();
+  /// The current neighbours, some of them absent.
+  const std::array<Ref<Swordsman>, kNeighbours>& friends() const { return adjecent; }
   void UpdateStamina();
   int BroadcastPursuit(Vec3 initiatorDir);
 
@@ -89,6 +97,7 @@ class Swordsman : public CloseCombatBrain, public IAttackResponder {
   Shared<AgentState> hunting;
   Shared<AgentState> attack;
   Shared<AgentState> clash;
+  float adjecentHightlight = 0;
   std::array<Ref<Swordsman>, kNeighbours> adjecent{};
   std::array<AdjecentSword, kNeighbours + 1> adjecentSwords{};
 

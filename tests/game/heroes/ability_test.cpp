@@ -359,11 +359,12 @@ TEST_F(AbilityTest, AClassTurnsTheLevyIntoItsOwnSquad) {
   }
 }
 
-TEST_F(AbilityTest, EveryRaiderASquadFinishesCountsAsAKill) {
+// The raider's own death counts it, so crediting the kill to a squad must not count it again.
+TEST_F(AbilityTest, AKillCreditedToASquadIsNotCountedTwice) {
   const Ref<CountingPlatform> platform = Make<CountingPlatform>();
   squad->RegisterFinalKill(VikingType{}, 5);
   squad->RegisterFinalKill(VikingType{}, 0);
-  EXPECT_EQ(platform->raised["STAT_KILLS"], 2);
+  EXPECT_EQ(platform->raised["STAT_KILLS"], 0);
   DestroyNow(platform);
 }
 

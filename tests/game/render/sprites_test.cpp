@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/gfx/material.h"
+#include "engine/gfx/mesh.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/sprite_renderer.h"
@@ -11,6 +12,8 @@
 #include "game/render/sprites/sprite_merger.h"
 #include "game/render/sprites/sprite_mesh.h"
 #include "game/render/sprites/sprite_stamper.h"
+#include "game/render/units/batched_sprite.h"
+#include "game/render/units/sprite_animator.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -149,6 +152,45 @@ TEST_F(Sprites, StamperOverwritesItsOldestQuadOnceFull) {
   EXPECT_EQ(trunk->transform->Parent(), pool->transform);
   EXPECT_EQ(stamper->spriteMesh->vert[0], Vec3(0)) << "a pooled trunk is cleared";
   EXPECT_EQ(stamper->index, 1) << "but keeps its place in the ring";
+}
+
+// A batched quad keeps its corners at the origin and their offsets, scaled to the world, in uv1;
+// the height in the tangent follows the depth scale; no sprite folds it onto its origin.
+TEST_F(Sprites, ABatchedQuadSpreadsItsScaledCornersFromTheOrigin) {
+  const Ref<SpriteRenderer> source = Renderer({});
+  source->transform->SetLocalScale(Vec3(2, 1, 3));
+  const Ref<BatchedSprite> quad = source->sceneObject->AddComponent<BatchedSprite>();
+  const Ref<Mesh> mesh = quad->QuadMesh();
+  ASSERT_TRUE(mesh);
+  EXPECT_THAT(mesh->Vertices(), testing::Each(Vec3(0)));
+  EXPECT_THAT(mesh->Uvs(1),
+              testing::ElementsAre(Vec2(-1, 0), Vec2(-1, 0.5f), Vec2(1, 0), Vec2(1, 0.5f)));
+  EXPECT_THAT(mesh->Tangents(), testing::Each(Vec4(0, 1, 0, 1.5f)));
+  EXPECT_FALSE(source->IsEnabled()) << "the quad draws in the sprite's place";
+  quad->SetSprite({});
+  EXPECT_THAT(mesh->Uvs(1), testing::Each(Vec2(0)));
+}
+
+// The fallen of one kind share a corpse object: the same sheets and the same material. A unit
+// drawn otherwise lies apart, and keeps its own shader values on its body.
+TEST_F(Sprites, CorpsesAreFiledBySheetsAndMaterial) {
+  const auto Unit = [this](const char* material) {
+    return Spawn(fmt::format(R"(
+name: Picture
+components:
+  SpriteRenderer: {{sprite: units/sword/idle, material: {}}}
+  SpriteAnimator: {{sprite2: units/sword/idle}}
+)",
+                             material))
+        ->GetComponent<SpriteAnimator>();
+  };
+  const Ref<SpriteAnimator> a = Unit("Unit"), b = Unit("Unit"), c = Unit("UnitShadow");
+  EXPECT_EQ(a->GetMaterialKey(), b->GetMaterialKey());
+  EXPECT_NE(a->GetMaterialKey(), c->GetMaterialKey());
+  a->block.SetColor("_Tint", Color(0.5f, 0.25f, 0, 1));
+  const PropertySet block = a->GetMaterialPropertyBlock();
+  EXPECT_EQ(block.GetColor("_Tint"), Color(0.5f, 0.25f, 0, 1));
+  EXPECT_EQ(block.GetTexture("_PartTex"), a->sprite2->GetTexture());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/math/random.h"
+#include "engine/physics/collider.h"
+#include "game/foundation/access/resource_list.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/states/state.h"
 #include "game/gameflow/village/house.h"
@@ -14,6 +16,7 @@
 #include "game/heroes/abilities/nav_spot_targetable_ability.h"
 #include "game/heroes/abilities/upgrade_component.h"
 #include "game/heroes/hero_definition.h"
+#include "game/heroes/upgrades/hero_traits.h"
 #include "game/input/level/draggable.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
@@ -24,6 +27,7 @@
 #include "game/navigation/spots/nav_spot_target_manager.h"
 #include "game/navigation/spots/nav_spotter.h"
 #include "game/squads/core/faction.h"
+#include "game/squads/core/selectable.h"
 #include "game/squads/core/squad_mover.h"
 #include "game/squads/player/english_pather.h"
 #include "game/squads/player/english_squad.h"
@@ -35,6 +39,7 @@
 #include "game/squads/replenish/squad_replenish_location.h"
 #include "game/units/agent.h"
 #include "game/units/agent_updater.h"
+#include "game/units/brain.h"
 #include "game/units/melee/spear_squad_coordinator.h"
 #include "game/units/swordsman.h"
 #include "lab/island_trial.h"
@@ -225,6 +230,83 @@ TEST_F(SquadsTest, AHeroThrownOffTheMeshHoldsNoSpotAndLogsNothing) {
   hero->navPos.SetNull();  // as a ragdoll does while it flies
   EXPECT_FALSE(squads[0]->GetHeroNavSpot());
   EXPECT_EQ(Log::ErrorCount(), errors);
+}
+
+// Pointing at any soldier, not only near the hero, picks his squad and lights it up.
+TEST_F(SquadsTest, PointingAtASoldierPicksAndLightsUpHisSquad) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(2);
+  ASSERT_EQ(squads.size(), 2u);
+  const Ref<Agent> hero = squads[1]->HeroAgent();
+  const Ref<Agent> soldier = squads[1]->agents.back();
+  ASSERT_NE(soldier, hero);
+  RaycastHit hit;
+  hit.collider = soldier->GetComponent<Collider>();
+  ASSERT_TRUE(hit.collider);
+  // Struck at its edge, away from both squads' boxes, heroes and spots: only the soldier himself
+  // says whose he is.
+  const Vec3 away = Normalized(squads[1]->bounds.center - squads[0]->bounds.center);
+  hit.point = squads[1]->bounds.center + away * (Length(squads[1]->bounds.extents) + 3);
+  bool hover = false;
+  EXPECT_EQ(selector->GetSquadFromRaycast(hit, hover), squads[1]);
+  EXPECT_TRUE(hover);
+  // A raider stands for no squad of the player's.
+  const Ref<Agent> raider = Instantiate(Assets::Template<Agent>("Sword"));
+  EXPECT_FALSE(raider->GetComponent<Selectable>());
+  Destroy(raider->sceneObject);
+}
+
+// A trait given to a hero already in play is set up with him, once, and softens the blows on him.
+TEST_F(SquadsTest, ASturdyTraitGivenInPlayTakesHoldOnTheHero) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(1);
+  ASSERT_EQ(squads.size(), 1u);
+  const Ref<Agent> hero = squads[0]->HeroAgent();
+  const Ref<HeroUpgradeDefinition> sturdy =
+      ResourceList<HeroUpgradeDefinition>::Get("Hero_Trait_Sturdy");
+  ASSERT_TRUE(sturdy);
+  sturdy->OnAppliedToSquad(*squads[0], 0);
+  sturdy->OnAppliedToSquad(*squads[0], 0);
+  const Ref<HeroTraitSturdyComponent> component = hero->GetComponent<HeroTraitSturdyComponent>();
+  ASSERT_TRUE(component);
+  EXPECT_EQ(
+      std::ranges::count(hero->attackResponders, static_cast<IAttackResponder*>(component.Get())),
+      1);
+}
+
+// A roaming raider walks to one spot of the island after another while there are enemies.
+TEST_F(SquadsTest, ARoamingRaiderVisitsSpotAfterSpot) {
+  // A still, unbreakable enemy far off: enough to roam for.
+  NavSpot* last = island->navSpotter->navSpots.back();
+  const NavPos far(*island->navMesh(), last->EndPointPosition(), true, 1);
+  const Ref<Squad> defenders =
+      Assets::Template<Squad>("UnitSquad")->SpawnGetFromPrefab(far, island->english, {});
+  const Ref<Agent> guard = defenders->CreateAgent(Assets::Template<Agent>("Militia"), far);
+  guard->Spawn();
+  guard->brain->SetEnabled(false);
+  guard->maxHealth = guard->health = 1e6f;
+  const Ref<SceneObject> kind = Instantiate(Assets::FindTemplate("Sword"));
+  kind->SetActive(false);
+  if (const Ref<Component> hunt = kind->GetComponent<KillAllEnemies>()) DestroyNow(hunt);
+  kind->AddComponent<RoamAround>();
+  NavSpot* start = island->navSpotter->navSpots.front();
+  const NavPos at(*island->navMesh(), start->EndPointPosition(), true, 1);
+  const Ref<Squad> raiders =
+      Assets::Template<Squad>("UnitSquad")->SpawnGetFromPrefab(at, island->vikings, {});
+  const Ref<Agent> raider = raiders->CreateAgent(kind->GetComponent<Agent>(), at);
+  raider->sceneObject->SetActive(true);
+  raider->Spawn();
+  raider->maxHealth = raider->health = 1e6f;
+  const Ref<RoamAround> roam = raider->GetComponent<RoamAround>();
+  // It reaches each spot (its order is then fulfilled) and, after a pause there, picks another.
+  std::vector<NavSpot*> visited;
+  for (int i = 0; i < 60 * 30 && visited.size() < 2; ++i) {
+    RunFrames();
+    ASSERT_TRUE(raider && !raider->IsDead()) << i;
+    if (roam->navSpot && raider->orderDist <= 0.1f &&
+        (visited.empty() || visited.back() != roam->navSpot.Get()))
+      visited.push_back(roam->navSpot.Get());
+  }
+  EXPECT_EQ(visited.size(), 2u);
+  Destroy(kind);
 }
 
 TEST_F(SquadsTest, SwappingTwoSquadsLeavesEachOnTheOthersSpot) {

@@ -2,8 +2,12 @@
 
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
+#include "engine/core/lifetime.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "game/foundation/scene/layer_master.h"
 #include "game/foundation/states/agent_state.h"
+#include "game/squads/player/english_squad.h"
 #include "game/squads/raiders/pirate.h"
 #include "game/squads/raiders/raid/landing.h"
 #include "game/units/ranged/archery.h"
@@ -12,6 +16,7 @@
 #include "game/units/ranged/line_of_sight.h"
 #include "game/units/ranged/shootable.h"
 #include "game/units/ranged/trajectory_utility.h"
+#include "game/units/standard.h"
 #include "game/units/stun.h"
 #include "game/units/swordsman.h"
 #include "game/world/ships/longship.h"
@@ -96,6 +101,65 @@ TEST_F(ArcheryTest, ArchersShootInVolleysAndWoundAtRange) {
   const Ref<ArcherSquadCoordinator> coordinator =
       archers->GetSquadCoordinator<ArcherSquadCoordinator>();
   EXPECT_EQ(coordinator->archers.size(), 3u);
+}
+
+// Open archers shoot past the cliffs of the modules and are stopped by houses and blockers; one
+// standing in low cover (a house's yard) is stopped only by the modules.
+TEST_F(ArcheryTest, CoverDecidesWhichWallsStopAShot) {
+  Ready();
+  const Ref<Agent> archer = One(english, "EnglishArcher", {2, 0, 2});
+  const Ref<Agent> target = One(vikings, "Sword", {5, 0, 2});
+  RunFrames();
+  const Ref<LineOfSight> sight = archer->GetComponent<LineOfSight>();
+  const auto Box = [](const LayerMaster::LayerRef& layer, Vec3 at, Vec3 size) {
+    const Ref<SceneObject> box = SceneObject::Create(std::string(layer.Name()));
+    box->layer = layer.Id();
+    box->transform->SetPosition(at);
+    box->AddComponent<BoxCollider>()->SetSize(size);
+    return box;
+  };
+  const LayerMaster::LayerRef blocker("ArrowBlocker");
+  const struct {
+    const LayerMaster::LayerRef* wall;
+    bool covered;
+    bool seen;
+  } cases[] = {{&blocker, false, false},
+               {&LayerMaster::moduleLayer, false, true},
+               {&LayerMaster::moduleLayer, true, false},
+               {&blocker, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("{} {}", c.wall->Name(), c.covered ? "covered" : "open"));
+    // A wall on the archer's side of the arc's top, higher than any arc.
+    const Ref<SceneObject> wall = Box(*c.wall, {2.6f, 0, 2}, {0.2f, 20, 4});
+    Ref<SceneObject> yard;
+    if (c.covered) yard = Box(LayerMaster::houseLayer, archer->WChestPos(), {0.3f, 0.3f, 0.3f});
+    EXPECT_EQ(static_cast<bool>(sight->GetSight(target).agent), c.seen);
+    DestroyNow(wall);
+    if (yard) DestroyNow(yard);
+  }
+}
+
+// Archers on the march shoot once they are level with their banner, not ahead of it.
+TEST_F(ArcheryTest, ArchersOnTheMarchWaitTillTheyAreLevelWithTheBanner) {
+  Ready();
+  const Ref<Squad> archers = MakeSquad(english, "EnglishArcher", 2, {1, 0, 2});
+  Rooted(MakeSquad(vikings, "Sword", 1, {5, 0, 2}));
+  const Ref<Agent> archer = archers->agents[0], bearer = archers->agents[1];
+  const Ref<LineOfSight> sight = archer->GetComponent<LineOfSight>();
+  for (int i = 0; i < 60 && !sight->target(); ++i) RunFrames();
+  ASSERT_TRUE(sight->target());
+  const Ref<EnglishSquad> squad = Make<EnglishSquad>();
+  squad->standard = bearer->sceneObject->AddComponent<Standard>();
+  archer->squad = squad;
+  const Ref<Archery> brain = archer->brain.As<Archery>();
+  brain->coolDownTime = 0;
+  archer->enemyDist = 4;
+  bearer->orderDist = 1;
+  archer->orderDist = 2;
+  EXPECT_FALSE(brain->MaybeStartShooting());
+  archer->orderDist = 0.9f;
+  EXPECT_TRUE(brain->MaybeStartShooting());
+  archer->squad = archers;
 }
 
 TEST_F(ArcheryTest, AnArcherWithoutArrowsToTakeLoosesNothing) {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "engine/content/assets.h"
+#include "engine/core/clone.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
@@ -133,6 +135,30 @@ Ref<TrajectoryUtility> ArcherLikeGrid() {
   grid->passes = 60;
   grid->Build();
   return grid;
+}
+
+// The shooters read grids searched offline; a search now finds the same cells, so the stored ones
+// are not stale, and none is searched while the game runs.
+TEST_F(Ballistics, TheStoredGridsAreThoseTheSearchFinds) {
+  for (const char* name : {"ArcherGrid", "TankArcherGrid", "AxeGrid"}) {
+    SCOPED_TRACE(name);
+    const Ref<TrajectoryUtility> stored = Assets::Template<TrajectoryUtility>(name);
+    ASSERT_TRUE(stored->Complete());
+    const Ref<SceneObject> copy = Instantiate(stored->sceneObject);
+    const Ref<TrajectoryUtility> searched = copy->GetComponent<TrajectoryUtility>();
+    searched->trajectories.clear();
+    searched->Build();
+    ASSERT_EQ(searched->trajectories.size(), stored->trajectories.size());
+    EXPECT_EQ(searched->maxValidRadius, stored->maxValidRadius);
+    for (size_t i = 0; i < stored->trajectories.size(); ++i) {
+      const Attributes& a = stored->trajectories[i].attributes;
+      const Attributes& b = searched->trajectories[i].attributes;
+      EXPECT_NEAR(Length(a.startVelocity - b.startVelocity), 0, 1e-4f) << i;
+      EXPECT_NEAR(a.impactTime, b.impactTime, 1e-4f) << i;
+      EXPECT_EQ(a.validity, b.validity) << i;
+    }
+    Destroy(copy);
+  }
 }
 
 TEST_F(Ballistics, AGridShotLandsWhereTheGridSaid) {

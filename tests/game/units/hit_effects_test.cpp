@@ -6,6 +6,7 @@
 #include "game/heroes/upgrades/mine_layer_component.h"
 #include "game/navigation/fields/distance_field.h"
 #include "game/navigation/spots/nav_spot.h"
+#include "game/platform/core/base_platform_manager.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_stats.h"
@@ -25,6 +26,22 @@
 
 namespace skerwind::test {
 namespace {
+
+/// Counts the statistics that the game raises.
+class KillCountingPlatform : public BasePlatformManager {
+ public:
+  REFLECT(KillCountingPlatform, BasePlatformManager);
+
+  std::string GetKey() const override { return "PC"; }
+  std::string GetServerPlatformKey() const override { return "PC"; }
+  BaseUserInfo GetUserBaseInfo() const override { return {0, "PC", "PLAYER"}; }
+  void IncrementStatistic(std::string_view name, float amount) override {
+    raised[std::string(name)] += amount;
+  }
+
+  std::map<std::string, float> raised;
+};
+DECLARE(KillCountingPlatform) {}
 
 class HitEffectsTest : public UnitTest {
  protected:
@@ -91,6 +108,7 @@ TEST_F(HitEffectsTest, DeathsAreCountedOnceInTheAccountAndTheCampaign) {
   const Shared<CampaignSave> campaignBefore = Profile::campaign;
   Profile::userSave = std::make_shared<UserSave>();
   Profile::campaign = std::make_shared<CampaignSave>();
+  const Ref<KillCountingPlatform> platform = Make<KillCountingPlatform>();
   const Ref<Agent> soldier = One(english, "Militia", {2, 0, 2});
   const Ref<Agent> raider = One(vikings, "Tank", {4, 0, 2});
   const Ref<Agent> stranger = One(vikings, "Sword", {5, 0, 2});
@@ -117,6 +135,9 @@ TEST_F(HitEffectsTest, DeathsAreCountedOnceInTheAccountAndTheCampaign) {
     EXPECT_EQ(stats->GetVikingsKilled(VikingType::Tank), 1);
     EXPECT_EQ(stats->GetVikingsKilled(VikingType::Sword), 0);
   }
+  // The platform counts every raider that falls, whoever or whatever felled it.
+  EXPECT_EQ(platform->raised["STAT_KILLS"], 2);
+  DestroyNow(platform);
   Profile::userSave = userBefore;
   Profile::campaign = campaignBefore;
 }

@@ -33,6 +33,7 @@
 #include "game/units/shield.h"
 #include "game/units/stun.h"
 #include "game/units/swordsman.h"
+#include "game/world/camera/camera_motion.h"
 #include "unit_fixtures.h"
 
 namespace skerwind::test {
@@ -707,6 +708,23 @@ TEST_F(BombTest, ABombLetGoByAFlungThrowerBlowsWhereHeWasAtTheNextStep) {
   EXPECT_TRUE(bomb->dying->IsActive());
 }
 
+// A clip that ends without letting go drops the bomb, and the throw is over once.
+TEST_F(BombTest, AThrowWhoseClipNeverLetsGoCompletesOnce) {
+  const Ref<BombProjectile> bomb = Bomb({5, 0, 2});
+  int completed = 0;
+  throws->onThrowComplete.Add(thrower, [&] { ++completed; });
+  throws->BeginThrowing(bomb, bomb->target.WPos());
+  ASSERT_TRUE(throws->MaybeAct(*thrower->brain));
+  thrower->onThrow = {};  // as a clip without its release event
+  thrower->health = 100;
+  for (int i = 0; i < 200 && throws->throwing->IsActive(); ++i) RunFrames();
+  EXPECT_FALSE(throws->throwing->IsActive());
+  RunFrames(2);
+  EXPECT_TRUE(bomb->dying->IsActive());
+  EXPECT_EQ(completed, 1);
+  throws->onThrowComplete.Clear();
+}
+
 TEST_F(BombTest, WithNothingHeldThereIsNoThrow) {
   EXPECT_FALSE(throws->MaybeAct(*thrower->brain));
   EXPECT_FALSE(throws->throwing->IsActive());
@@ -752,6 +770,45 @@ TEST_F(MeleeTest, AFlungHeroCannotGroundPound) {
   EXPECT_FALSE(hero->IsAliveAndGrounded());
   EXPECT_TRUE(hero->ragdoller->ragdoll);
   EXPECT_TRUE(TakeErrors().empty());
+}
+
+// A stroke that lands jolts the view, by 0.03 for each point of its damage.
+TEST_F(MeleeTest, AStrokeThatLandsShakesTheView) {
+  /// What the view's shake was as each blow arrived.
+  struct Witness : IAttackResponder {
+    void ModifyAttack(Attack& attack) override {
+      if (attack.damage() > 0) {
+        damage = attack.damage();
+        shake = CameraShaker::Instance()->ShakeIntensity();
+      }
+    }
+    float damage = 0, shake = 0;
+  } witness;
+  const Ref<CameraShaker> shaker = SceneObject::Create("Rig")->AddComponent<CameraShaker>();
+  One(vikings, "Sword", {3, 0, 2});
+  const Ref<Agent> victim = Dummy(english, {3.3f, 0, 2}, 100, "Militia");
+  victim->attackResponders.insert(victim->attackResponders.begin(), &witness);
+  for (int i = 0; i < 600 && witness.damage == 0; ++i) RunFrames();
+  ASSERT_GT(witness.damage, 0);
+  EXPECT_GE(witness.shake, 1 - std::pow(10.0f, -0.03f * witness.damage) - 1e-4f);
+  std::erase(victim->attackResponders, &witness);
+  Destroy(shaker->sceneObject);
+}
+
+// The links between neighbours make one body of a line: each member once, however they loop.
+TEST_F(MeleeTest, ALineOfSwordsmenIsOneNetwork) {
+  const Ref<Squad> squad = MakeSquad(vikings, "Sword", 4, {4, 0, 2});
+  std::vector<Ref<Swordsman>> men;
+  for (const Ref<Agent>& agent : squad->agents) men.push_back(agent->brain.As<Swordsman>());
+  men[0]->adjecent = {men[1], {}, {}};
+  men[1]->adjecent = {men[0], men[2], {}};
+  men[2]->adjecent = {men[1], men[0], {}};
+  men[3]->adjecent = {};
+  EXPECT_THAT(men[0]->Network(), testing::ElementsAre(men[0], men[1], men[2]));
+  EXPECT_THAT(men[3]->Network(), testing::ElementsAre(men[3]));
+  men[2]->AdjecentHighlight();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(men[i]->adjecentHightlight, 1) << i;
+  EXPECT_EQ(men[3]->adjecentHightlight, 0);
 }
 
 TEST_F(MeleeTest, TheFallenStayOnTheGroundUntilTheIslandIsWiped) {

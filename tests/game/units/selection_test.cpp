@@ -1,6 +1,7 @@
 #include "engine/gfx/mesh_renderer.h"
 #include "game/heroes/hero_definition.h"
 #include "game/render/units/godray.h"
+#include "game/squads/core/selectable.h"
 #include "game/squads/player/english_squad.h"
 #include "game/units/agent.h"
 #include "game/units/agent_selected.h"
@@ -50,6 +51,21 @@ TEST_F(Selection, AUnitTakesItsHerosColourAsItsSquadIsSelected) {
   EXPECT_EQ(picture->properties.GetColor("_SelectionColor"), Color(0, 0, 0, 0));
   selected->UpdateHover(0.25f);
   EXPECT_FLOAT_EQ(picture->properties.GetFloat("_Hover"), 0.25f);
+}
+
+// A soldier stands for his player's squad; a raider, or a unit without a squad, for none.
+TEST_F(Selection, ASoldierStandsForHisSquadAndARaiderForNone) {
+  const Ref<Selectable> selectable = SetUp(unit->AddComponent<Selectable>());
+  EXPECT_EQ(selectable->GetSelectableSquad(), squad.Get());
+  EXPECT_TRUE(selectable->WantsHoverEffect());
+  const Ref<SceneObject> raider = Spawn("{name: Raider, components: {Agent: }}");
+  const Ref<Agent> raiderAgent = raider->GetComponent<Agent>();
+  const Ref<Selectable> stranger = raider->AddComponent<Selectable>();
+  static_cast<IAgentSetup&>(*stranger).Setup(raiderAgent);
+  EXPECT_EQ(stranger->GetSelectableSquad(), nullptr);
+  raiderAgent->squad = Make<Squad>();
+  EXPECT_EQ(stranger->GetSelectableSquad(), nullptr);
+  EXPECT_FALSE(stranger->enSquad());
 }
 
 TEST_F(Selection, TheBeamFlashesOnlyWhenAskedAndFadesAway) {

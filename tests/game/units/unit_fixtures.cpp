@@ -10,12 +10,13 @@
 
 namespace skerwind::test {
 
-void UnitTest::MakeField(int width, int depth) {
+void UnitTest::MakeField(int width, int depth, float slope, bool island) {
   mesh = SceneObject::Create("Field")->AddComponent<NavigationMesh>();
   std::vector<Vec3> positions;
   std::vector<int> indices;
   for (int z = 0; z <= depth; ++z) {
-    for (int x = 0; x <= width; ++x) positions.emplace_back(x, NavigationMesh::kAuthoredLift, z);
+    for (int x = 0; x <= width; ++x)
+      positions.emplace_back(x, NavigationMesh::kAuthoredLift + slope * static_cast<float>(x), z);
   }
   const int row = width + 1;
   for (int z = 0; z < depth; ++z) {
@@ -24,7 +25,9 @@ void UnitTest::MakeField(int width, int depth) {
       indices.insert(indices.end(), {a, a + row, a + row + 1, a, a + row + 1, a + 1});
     }
   }
-  auto build = mesh->Setup(positions, indices, [](Vec3, Vec3) { return true; });
+  GroundProbe probe;
+  if (island) probe = [](Vec3, Vec3) { return true; };
+  auto build = mesh->Setup(positions, indices, probe);
   while (build.Step()) ASSERT_FALSE(build.Current().IsBroken());
   NavigationMesh::SetInstance(mesh);
   const Ref<SceneObject> loop = Instantiate(Assets::Template<SceneObject>("UnitLoop"));

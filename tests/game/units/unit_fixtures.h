@@ -12,10 +12,10 @@
 namespace skerwind::test {
 
 /// A walled field of `width` x `depth` unit squares, both sides with their presence fields, and
-/// the unit loop running.
+/// the unit loop running. `MakeField` may tilt it along x by `slope`, and make a deck of it.
 class UnitTest : public ::test::EngineTest {
  protected:
-  void MakeField(int width = 8, int depth = 4);
+  void MakeField(int width = 8, int depth = 4, float slope = 0, bool island = true);
   /// A squad of `count` units of the template `kind` around `at`, spawned.
   Ref<Squad> MakeSquad(const Ref<Faction>& side, const std::string& kind, int count, Vec3 at);
   /// Runs frames until one side has nobody alive or `seconds` pass; the seconds it took.

@@ -230,6 +230,25 @@ TEST_F(UnitsTest, ASmallMeleeEndsWithOneSideStanding) {
   EXPECT_TRUE(english->agents.size() == 0 || vikings->agents.size() == 0);
 }
 
+TEST_F(UnitsTest, ASquadPlacesItsMenInItsBoxAndNewSquadsAtTheMeshsEnd) {
+  const Ref<Squad> squad = MakeSquad(vikings, "Sword", 1, {2, 0, 2});
+  const Ref<Agent> man = squad->agents.front();
+  man->wPos = Vec3(3, 5, 2.5f);
+  squad->bounds = Bounds(Vec3(2, 0, 2), Vec3(0));
+  squad->bounds.extents = Vec3(2, 0, 1);
+  for (int i = 0; i < 20; ++i) {
+    const Vec3 at = squad->GetRelativePositionInBounds(man);
+    EXPECT_FLOAT_EQ(at.x, 0.5f);
+    EXPECT_FLOAT_EQ(at.z, 0.5f);
+    // No extent up and down: anywhere in it.
+    EXPECT_THAT(at.y, testing::AllOf(testing::Ge(-1), testing::Le(1)));
+  }
+  std::set<const Tri*> drawn;
+  for (int i = 0; i < 200; ++i) drawn.insert(Squad::GetRandomNavPos().GetTri());
+  std::set<const Tri*> lastSix(mesh->tris.end() - 6, mesh->tris.end());
+  EXPECT_EQ(drawn, lastSix);
+}
+
 TEST_F(UnitsTest, RadiusQueriesSeeLivingAgentsByTheirChests) {
   const Ref<Squad> squad = MakeSquad(vikings, "Sword", 2, {4, 0, 2});
   RunFrames();

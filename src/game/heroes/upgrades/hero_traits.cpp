@@ -203,7 +203,11 @@ void HeroUpgradeAgentComponent<T>::OnAttachedToMonoHero(MonoHero& monoHero, int)
 template <class T>
 void HeroUpgradeAgentComponent<T>::OnAppliedToSquad(EnglishSquad& squad, int level) {
   HeroUpgradeDefinition::OnAppliedToSquad(squad, level);
-  AddComponent(squad.HeroAgent());
+  // The hero is already in play, so what he is given must be set up with him.
+  const Ref<Agent> hero = squad.HeroAgent();
+  if (!hero) return;
+  const Ref<T> component = hero->template GetOrAddComponent<T>();
+  OnComponentAdded(*hero, *component);
 }
 
 template <class T>

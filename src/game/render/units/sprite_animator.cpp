@@ -4,6 +4,7 @@
 
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/sprite.h"
+#include "engine/gfx/sprite_renderer.h"
 #include "engine/gfx/texture.h"
 
 namespace skerwind {
@@ -47,16 +48,25 @@ int SpriteAnimator::GetMaterialKey() {
   const Ref<Sprite> frame = sprite ? sprite : GetSprite();
   const Texture* sheet = frame ? frame->GetTexture().Get() : nullptr;
   const Texture* parts = sprite2 ? sprite2->GetTexture().Get() : nullptr;
-  const auto key = std::hash<const void*>()(sheet) * 31 + std::hash<const void*>()(parts);
-  return static_cast<int>(key ^ (key >> 32));
+  const Ref<SpriteRenderer> holder = Renderer();
+  const Material* material = holder ? holder->GetMaterial().Get() : nullptr;
+  const auto hash = [](const void* p) {
+    const auto h = std::hash<const void*>()(p);
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+  };
+  // Unsigned, so that the sum wraps round as it should.
+  const std::uint32_t key = hash(sheet) * 17u + hash(parts) * 151u +
+                            static_cast<std::uint32_t>(parts ? parts->InstanceId() : 0) * 107u +
+                            hash(material) * 193u + 9375u;
+  return static_cast<int>(key);
 }
 
 PropertySet SpriteAnimator::GetMaterialPropertyBlock() {
-  PropertySet set;
   const Ref<Sprite> frame = sprite ? sprite : GetSprite();
-  if (frame) set.SetTexture("_MainTex", frame->GetTexture());
-  if (sprite2) set.SetTexture("_PartTex", sprite2->GetTexture());
-  return set;
+  // The sprite's own values (a tint, a selection colour) go with it, with both sheets.
+  if (frame) block.SetTexture("_MainTex", frame->GetTexture());
+  if (sprite2) block.SetTexture("_PartTex", sprite2->GetTexture());
+  return block;
 }
 
 }  // namespace skerwind

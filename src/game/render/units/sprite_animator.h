@@ -20,9 +20,10 @@ class SpriteAnimator : public BatchedSprite {
   /// Nothing for an absent sprite.
   void SetSprite2(Ref<Sprite> value);
   void UpdateSprite2() { SetSprite2(sprite2); }
-  /// Units whose pictures share a sheet share a key, and so a corpse object.
+  /// Units whose pictures share sheets and material share a key, and so a corpse object.
   virtual int GetMaterialKey();
-  /// The frame sheet as "_MainTex" and the part sheet as "_PartTex".
+  /// The sprite's own shader values, with the frame sheet as "_MainTex" and the part sheet as
+  /// "_PartTex".
   PropertySet GetMaterialPropertyBlock();
 
   Ref<Sprite> sprite;  ///< The current frame.

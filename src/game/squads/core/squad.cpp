@@ -4,11 +4,17 @@
 
 #include "engine/core/clone.h"
 #include "engine/core/log.h"
+#include "engine/math/random.h"
+#include "game/gameflow/island/island.h"
+#include "game/input/passed_click.h"
+#include "game/navigation/mesh/navigation_mesh.h"
+#include "game/platform/core/base_platform_manager.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_stats.h"
 #include "game/profile/records/user_save.h"
 #include "game/squads/core/faction.h"
+#include "game/squads/player/english_squad.h"
 #include "game/squads/raiders/viking_agent.h"
 #include "game/units/agent.h"
 
@@ -39,6 +45,7 @@ void AddOnce(std::vector<Ref<T>>& list, T* item) {
 
 void SquadCoordinator::Setup(Ref<Squad> owner) {
   squad = owner;
+  enSquad = owner.As<EnglishSquad>();
   owner->onAgentCreated.Add(this, [this](Ref<Agent> agent) { OnAgentCreated(agent); });
   owner->onAgentRemoved.Add(this, [this](Ref<Agent> agent) { OnAgentRemoved(agent); });
 }
@@ -52,7 +59,43 @@ Ref<Squad> Squad::SpawnGetFromPrefab(const NavPos& at, Ref<Faction> side, Ref<Tr
   return made;
 }
 
+Ref<Squad> Squad::SpawnGetFromPrefab(Ref<Faction> side) {
+  const Ref<Island> island = side ? side->island() : Ref<Island>();
+  return SpawnGetFromPrefab(GetRandomNavPos(), side,
+                            island ? island->runContainer : Ref<Transform>());
+}
+
+NavPos Squad::GetRandomNavPos() {
+  const Ref<NavigationMesh> mesh = NavigationMesh::Instance();
+  if (!mesh || mesh->tris.empty()) return {};
+  const int n = static_cast<int>(mesh->tris.size());
+  // A mesh smaller than six triangles gives one of all it has.
+  const int k = Random::Range(0, std::min(n, 6));
+  const Tri* tri = mesh->tris.at(static_cast<size_t>(n - 1 - k));
+  return NavPos(tri, tri->pos);
+}
+
+Vec3 Squad::GetRelativePositionInBounds(const Ref<Agent>& agent) const {
+  const Vec3 offset = agent->wPos - bounds.center;
+  Vec3 result;
+  for (int axis = 0; axis < 3; ++axis) {
+    const float extent = bounds.extents[axis];
+    result[axis] = extent > 0 ? offset[axis] / extent : Random::Range(-1.0f, 1.0f);
+  }
+  return result;
+}
+
+IPassedClick* Squad::PassedClicker() const {
+  return passedClicker ? dynamic_cast<IPassedClick*>(passedClicker.Get()) : nullptr;
+}
+
 void Squad::Setup() {
+  for (const Ref<Component>& part : GetComponents<Component>()) {
+    if (dynamic_cast<IPassedClick*>(part.Get())) {
+      passedClicker = part;
+      break;
+    }
+  }
   for (const Ref<SquadCoordinator>& coordinator :
        GetComponentsInChildren<SquadCoordinator>(Inactive::Include)) {
     const SquadCoordinator& held = *coordinator;
@@ -120,6 +163,8 @@ void CountDeath(const Faction* faction, const Ref<Agent>& agent) {
   CampaignStats* account = Profile::userSave ? Profile::userSave->stats.get() : nullptr;
   CampaignStats* campaign = Profile::campaign ? Profile::campaign->stats.get() : nullptr;
   if (faction && faction->side != Faction::Side::English) {
+    if (BasePlatformManager* platform = BasePlatformManager::Instance())
+      platform->IncrementStatistic("STAT_KILLS", 1);
     const Ref<VikingAgent> raider = agent->GetComponent<VikingAgent>();
     if (!raider) return;
     const VikingType type = raider->type();
@@ -169,7 +214,7 @@ NavPos Squad::GetAverageNavPos() const {
       nearestSq = Dot(d, d);
     }
   }
-  NavPos result = nearest ? nearest->navPos : NavPos(*navPos.GetNavigationMesh(), average, true, 1);
+  NavPos result = nearest ? nearest->navPos : NavPos(*NavigationMesh::Instance(), average, true, 1);
   result.SetWPos(average);
   return result;
 }
@@ -191,6 +236,7 @@ void Squad::OnDestroy() {
     RemoveFrom(faction->allSquads, this);
   }
   faction = {};
+  passedClicker = {};
   agents.clear();
   livingAgents.clear();
   specialities.clear();

@@ -14,8 +14,10 @@
 namespace skerwind {
 
 class Agent;
+class EnglishSquad;
 class Faction;
 class Squad;
+struct IPassedClick;
 
 /// A squad-wide behaviour, one of each type on a squad.
 class SquadCoordinator : public Component {
@@ -27,6 +29,8 @@ class SquadCoordinator : public Component {
   virtual void OnAgentRemoved(Ref<Agent>) {}
 
   Ref<Squad> squad;
+  /// The squad when it is the player's; none for raiders.
+  Ref<EnglishSquad> enSquad;
 };
 
 /// A part of a squad template that needs its squad once, at set-up.
@@ -48,6 +52,16 @@ class Squad : public Component {
   /// A copy of this template under `parent`, set up for `side` at `at`; switched off until its
   /// first agent spawns.
   Ref<Squad> SpawnGetFromPrefab(const NavPos& at, Ref<Faction> side, Ref<Transform> parent);
+  /// The same under the side's island's run container, at `GetRandomNavPos`.
+  Ref<Squad> SpawnGetFromPrefab(Ref<Faction> side);
+  void SpawnFromPrefab(Ref<Faction> side) { SpawnGetFromPrefab(side); }
+  /// A point of one of the last six triangles of the island's navigation mesh.
+  static NavPos GetRandomNavPos();
+  /// Where the agent stands in the squad's box, -1 to 1 on each axis; random on an axis the box
+  /// has no extent along.
+  Vec3 GetRelativePositionInBounds(const Ref<Agent>& agent) const;
+  /// The part of the squad's object that takes clicks passed on by its soldiers, or none.
+  IPassedClick* PassedClicker() const;
 
   virtual bool Alive() const { return !livingAgents.empty(); }
   bool Dead() const { return !Alive(); }
@@ -77,6 +91,7 @@ class Squad : public Component {
   NavPos navPos;
   Bounds bounds;
   std::map<std::type_index, Ref<SquadCoordinator>> specialities;
+  Ref<Component> passedClicker;
 
   Event<> onAllDead;
   Event<> onDestroy;

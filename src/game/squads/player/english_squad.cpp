@@ -175,8 +175,7 @@ void EnglishSquad::RegisterImmediateKill(Ref<Agent> vikingAgent) {
 }
 
 void EnglishSquad::RegisterFinalKill(VikingType type, float bounty) {
-  if (BasePlatformManager* platform = BasePlatformManager::Instance())
-    platform->IncrementStatistic("STAT_KILLS", 1);
+  // The platform's kill count is raised where the raider's death is reported, for every death.
   if (!hero) return;
   hero->Stats().KilledViking(type, 1);
   hero->Stats().Add(IHeroStats::Counter::BountiesCollected, static_cast<int>(bounty));

@@ -133,8 +133,7 @@ void SquadReplenishLocation::AddAgent() {
   const Ref<Agent> soldier =
       currentSquad->CreateAgent(currentSquad->MinionPrefab(), entranceNavPos);
   soldier->Spawn();
-  const Ref<ReplenishComponent> component = GetOrAddComponent<ReplenishComponent>(soldier);
-  if (!component->indoors) static_cast<AgentComponent&>(*component).Setup(soldier);
+  const Ref<ReplenishComponent> component = soldier->GetOrAddComponent<ReplenishComponent>();
   component->location = this;
   component->indoors->SetActive(true);
   agents.push_back(component);

@@ -69,9 +69,10 @@ void JumpAttack::PursuitStart() {
     for (size_t i = 0; i < own->livingAgents.size(); ++i) {
       const Ref<Agent> member = own->livingAgents[i];
       const Ref<JumpAttack> other = member ? member->GetComponent<JumpAttack>() : Ref<JumpAttack>();
+      // A member that has just crouched for this enemy, or is already in the air at it (its
+      // "Prepare" then reads as no time at all), leaves the leap to itself.
       if (other && other->target == possibleTarget &&
-          other->leapStates.prepare->TimeSinceActivation() < kFreshPrepare &&
-          other->leapStates.prepare->IsActive())
+          other->leapStates.prepare->TimeSinceActivation() < kFreshPrepare)
         return;
     }
   }

@@ -1,5 +1,11 @@
 #include "game/units/melee/plunge_attack_component.h"
 
+#include "game/squads/player/english_squad.h"
+
+#include "game/heroes/hero_voice.h"
+
+#include "game/heroes/hero_definition.h"
+
 #include <algorithm>
 
 #include "engine/animation/animator.h"
@@ -171,8 +177,11 @@ void PlungeAttackComponent::OnLand() {
   const Ref<Agent> owner = agent();
   CancelAttack();
   jumpComponent->OnLanded.Remove(landedHandler);
-  // The hero's own voice takes this over once the player's squads name their hero.
-  const std::string& landSound = soundLandID;
+  // A hero lands with his own voice.
+  std::string landSound = soundLandID;
+  if (const Ref<EnglishSquad> own = enSquad(); own && own->HeroAgent() == owner) {
+    if (own->hero && own->hero->voice) landSound = own->hero->voice->plungeLandSound.Name();
+  }
   const Vec3 forward = owner->transform->Forward();
   const Vec3 blowPoint = owner->transform->Position() + forward * attackForwardPosition;
   owner->PlayAnimation(attackAnimId);

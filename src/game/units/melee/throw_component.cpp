@@ -33,8 +33,10 @@ void ThrowComponent::Setup() {
     const Ref<Agent> owner = agent();
     owner->LookAt(worldSpaceTarget, kTurnSpeed, kTurnThreshold);
     if (owner->AnimationDone() || !Held()) {
+      // A clip that ends without letting go drops what it holds, which completes the throw.
+      const bool stillHeld = Held() != nullptr;
       throwing->SetActive(false);
-      onThrowComplete();
+      if (!stillHeld) onThrowComplete();
     }
   });
   throwing->OnDeactivate.Add(this, [this] { Drop(); });

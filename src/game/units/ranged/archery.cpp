@@ -1,5 +1,9 @@
 #include "game/units/ranged/archery.h"
 
+#include "game/units/standard.h"
+
+#include "game/squads/player/english_squad.h"
+
 #include "engine/animation/animator.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -42,8 +46,9 @@ void Archery::Setup() {
   Brain::Setup();
   const Ref<Agent> owner = agent();
   lineOfSight = GetComponent<LineOfSight>();
+  pirate = GetComponent<Pirate>();
   if (!lineOfSight) lineOfSight = owner->GetComponentInChildren<LineOfSight>(Inactive::Include);
-  if (trajectoryCalculator) trajectoryCalculator->Build();
+  if (trajectoryCalculator) trajectoryCalculator->EnsureBuilt();
   if (lineOfSight)
     lineOfSight->SetupLineOfSight(trajectoryCalculator, owner->aliveAndGrounded, this);
   if (const Ref<Squad> own = squad()) {
@@ -115,13 +120,22 @@ void Archery::ReadyStep() {
 }
 
 bool Archery::AboardLandedShip() {
-  const Ref<Pirate> pirate = GetComponent<Pirate>();
+  // Found at set-up; an order given later is found when first needed.
+  if (!pirate) pirate = GetComponent<Pirate>();
   return pirate && pirate->longship && pirate->longship->landed;
 }
 
 bool Archery::MaybeStartShooting() {
   const Ref<Agent> owner = agent();
   if (Time::Now() < coolDownTime || owner->enemyDist < kTooClose) return false;
+  // Archers on the march shoot only once they are level with their banner.
+  if (owner->enemyDist > 1 && owner->orderDist > 0.5f) {
+    if (const Ref<EnglishSquad> own = enSquad()) {
+      const Ref<Standard> banner = own->standard;
+      const Ref<Agent> bearer = banner ? banner->agent() : Ref<Agent>();
+      if (bearer && bearer != owner && owner->orderDist > bearer->orderDist) return false;
+    }
+  }
   if (!lineOfSight) return false;
   target = lineOfSight->target();
   if (!target.agent || target.agent->IsDead()) return false;

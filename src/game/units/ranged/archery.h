@@ -11,6 +11,8 @@
 
 namespace skerwind {
 
+class Pirate;
+
 class Archery;
 class Shootable;
 class TrajectoryUtility;
@@ -69,6 +71,7 @@ class Archery : public Brain, public IThreat {
   float aimInterpolator = 0;
   float coolDownTime = 0;
   Ref<LineOfSight> lineOfSight;
+  Ref<Pirate> pirate;  ///< A raider's landing order, found at set-up.
   bool spawnArrowOnAim = true;
   Ref<TrajectoryUtility> trajectoryCalculator;
   std::string drawSound = "Sfx/English/Archer/Draw";

@@ -32,7 +32,7 @@ void AxeThrowing::Setup() {
   lineOfSight = GetComponent<LineOfSight>();
   searching =
       AgentState::Create("SearchingForAxeTarget", owner->aliveAndGrounded, {.active = true});
-  if (trajectoryUtility) trajectoryUtility->Build();
+  if (trajectoryUtility) trajectoryUtility->EnsureBuilt();
   if (lineOfSight) lineOfSight->SetupLineOfSight(trajectoryUtility, searching, this);
   owner->aliveAndGrounded->OnActivate.Add(this, [this] {
     if (hooked) searching->SetActive(true);

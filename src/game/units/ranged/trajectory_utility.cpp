@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/math/random.h"
 
@@ -226,8 +227,18 @@ void TrajectoryUtility::Iterate100() {
   for (int i = 0; i < 100; ++i) Iterate();
 }
 
+bool TrajectoryUtility::Complete() const {
+  return static_cast<int>(trajectories.size()) == MaxZ * (MaxY - MinY);
+}
+
+void TrajectoryUtility::EnsureBuilt() {
+  if (Complete()) return;
+  Log::Warning("{} has no stored trajectories, so they are searched now", Name());
+  Build();
+}
+
 void TrajectoryUtility::Build() {
-  if (static_cast<int>(trajectories.size()) == MaxZ * (MaxY - MinY)) return;
+  if (Complete()) return;
   if (costFunction.TryParseExpression() || validFunction.TryParseExpression()) {
     costFunction.Validate();
     validFunction.Validate();

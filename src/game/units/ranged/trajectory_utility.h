@@ -14,9 +14,9 @@ namespace skerwind {
 /// keep low and a test of what is acceptable. At play a shot reads a bilinear blend of the four
 /// surrounding cells, turned toward its target; nothing is simulated then.
 ///
-/// Content gives the bounds, formulas and settings; the cells are searched when the grid is first
-/// used (`Build`), from a fixed seed and without touching the game's random stream, so every run
-/// has the same grid.
+/// Content gives the bounds, formulas and settings, and the cells that `skerwind-lab grids`
+/// searched from them (`Build`, from a fixed seed and without touching the game's random stream).
+/// A grid whose cells are missing is searched when it is first used, with a warning.
 class TrajectoryUtility : public Component {
  public:
   REFLECT(TrajectoryUtility, Component);
@@ -82,8 +82,12 @@ class TrajectoryUtility : public Component {
 
   // The search.
 
-  /// Searches the cells unless they exist: `Setup`, then `passes` of `Iterate`.
+  /// Searches the cells unless they exist: `Setup`, then `passes` of `Iterate`. Offline work; the
+  /// game only falls back on it for a grid stored without its cells.
   void Build();
+  /// At play: the stored cells, or a search with a warning when they are missing.
+  void EnsureBuilt();
+  bool Complete() const;
   void Setup();
   void Iterate();
   void Iterate100();
