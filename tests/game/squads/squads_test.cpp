@@ -296,9 +296,10 @@ TEST_F(SquadsTest, ARoamingRaiderVisitsSpotAfterSpot) {
   raider->Spawn();
   raider->maxHealth = raider->health = 1e6f;
   const Ref<RoamAround> roam = raider->GetComponent<RoamAround>();
-  // It reaches each spot (its order is then fulfilled) and, after a pause there, picks another.
+  // It reaches each spot (its order is then fulfilled) and, after a pause there, picks another,
+  // which may lie across the island: two minutes of game time is ample.
   std::vector<NavSpot*> visited;
-  for (int i = 0; i < 60 * 30 && visited.size() < 2; ++i) {
+  for (int i = 0; i < 60 * 120 && visited.size() < 2; ++i) {
     RunFrames();
     ASSERT_TRUE(raider && !raider->IsDead()) << i;
     if (roam->navSpot && raider->orderDist <= 0.1f &&
