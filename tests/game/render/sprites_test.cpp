@@ -151,5 +151,17 @@ TEST_F(Sprites, StamperOverwritesItsOldestQuadOnceFull) {
   EXPECT_EQ(stamper->index, 1) << "but keeps its place in the ring";
 }
 
+TEST_F(Sprites, AStampPassesARootThatIsSwitchedOff) {
+  // A shield's root inside the island's: the walkable mesh sits below both.
+  const auto outer = Make<SpriteStamperRoot>();
+  const auto inner = Make<SpriteStamperRoot>(outer->transform);
+  const auto mesh = Make<NavigationMesh>(inner->transform);
+  EXPECT_EQ(SpriteStamp::FirstEnabledRoot(*mesh), inner);
+  inner->SetEnabled(false);
+  EXPECT_EQ(SpriteStamp::FirstEnabledRoot(*mesh), outer);
+  outer->SetEnabled(false);
+  EXPECT_FALSE(SpriteStamp::FirstEnabledRoot(*mesh));
+}
+
 }  // namespace
 }  // namespace skerwind

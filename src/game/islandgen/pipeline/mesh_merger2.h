@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ class MeshMerger2 : public IslandComponent,
   Ref<Mesh> mesh;
   int stencil = 0;
 
+  /// The unit sum of what the triangles gave at every vertex that lies within 1e-5 of each
+  /// position: normals that round seams between pieces.
+  static std::vector<Vec4> SoftNormalsOf(std::span<const Vec3> positions,
+                                         std::span<const Vec3> atCorner);
   /// Whether the grass mask marks a triangle of texture coordinates grass.
   static bool IsGrass(const PixelTexture& mask, const std::array<Vec2, 3>& uvs);
 };

@@ -1,0 +1,222 @@
+#include <fmt/format.h>
+
+#include <limits>
+
+#include "engine/content/scenes.h"
+#include "game/islandgen/modules/placement_manager.h"
+#include "game/islandgen/rules/max_count.h"
+#include "game/islandgen/solver/multi_wave.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+/// The sea and four pieces that fit anywhere it does. "Blocks" holds the rock and the stack,
+/// "Heavy" the rock again and "Apart" the post and the stack; the hut is a house.
+constexpr std::string_view kBlocks = R"(
+name: Blocks
+objects:
+  - name: Catalogue
+    components:
+      PlacementManager: {moduleSetContainer: Sets, lowEdge: Sets/Sea,
+                         allModules: [Pieces/Sea, Pieces/Rock, Pieces/Stack, Pieces/Hut,
+                                     Pieces/Post]}
+    children:
+      - name: Pieces
+        children:
+          - {name: Sea, extends: BlockPiece}
+          - {name: Rock, extends: BlockPiece, position: [3, 0, 0]}
+          - {name: Stack, extends: BlockPiece, position: [6, 0, 0]}
+          - name: Hut
+            extends: BlockPiece
+            position: [9, 0, 0]
+            children:
+              - name: House
+                components:
+                  House: {coinCount: 2}
+          - {name: Post, extends: BlockPiece, position: [12, 0, 0]}
+      - name: Sets
+        children:
+          - name: Sea
+            components:
+              ModuleSet: {bounds: [{center: [0, 0, 0], extents: 0.25}]}
+              EdgeModules:
+          - name: Blocks
+            components:
+              ModuleSet: {bounds: [{center: [3, 0, 0], extents: 0.25},
+                                   {center: [6, 0, 0], extents: 0.25}]}
+              ScoreModifier: {score: 2}
+              MaxCount: {mode: Set, maxCount: 2}
+          - name: Apart
+            components:
+              ModuleSet: {bounds: [{center: [12, 0, 0], extents: 0.25},
+                                   {center: [6, 0, 0], extents: 0.25}]}
+              NotNextToSelf: {mode: Self, innerWidth: 2, outerWidth: 3}
+          - name: Heavy
+            components:
+              ModuleSet: {bounds: [{center: [3, 0, 0], extents: 0.25}]}
+              ScoreModifier: {score: 3}
+          - name: Huts
+            components:
+              ModuleSet: {bounds: [{center: [9, 0, 0], extents: 0.25}]}
+              HouseSet:
+)";
+
+constexpr std::string_view kBlockPiece = R"(
+name: BlockPiece
+components:
+  Module:
+    cells:
+      - edges:
+          - {extraString: water, side: [0, 0, 1], v0: [0, 0, 0.5], v1: [0, 0, 0.5]}
+          - {extraString: water, side: [1, 0, 0], v0: [0.5, 0, 0], v1: [0.5, 0, 0]}
+          - {extraString: water, side: [0, 0, -1], v0: [0, 0, -0.5], v1: [0, 0, -0.5]}
+          - {extraString: water, side: [-1, 0, 0], v0: [-0.5, 0, 0], v1: [-0.5, 0, 0]}
+)";
+
+class SetRules : public test::EngineTest {
+ protected:
+  SetRules() {
+    AddContent("templates", std::string(kBlockPiece));
+    AddContent("scenes", std::string(kBlocks));
+    Scenes::Load("Blocks");
+    catalogue = PlacementManager::Instance();
+    maxCount = catalogue->GetComponentInChildren<MaxCount>();
+  }
+
+  /// A wave set up on a grid of `width` × 1 × `width`.
+  static std::unique_ptr<MultiWave> Wave(int width) {
+    auto wave = std::make_unique<MultiWave>("Island", Vec3Int(width, 1, width), 1, 0, 0, 0,
+                                            std::vector<std::string>{});
+    wave->Setup().Finish();
+    return wave;
+  }
+
+  static Domino* Find(MultiWave& wave, Vec3Int cell, std::string_view piece) {
+    for (Domino* domino : wave.GetSlot(cell).dominos) {
+      if (domino->GetPlacement().FirstModule()->Name() == piece) return domino;
+    }
+    return nullptr;
+  }
+
+  static bool Open(MultiWave& wave, Vec3Int cell, std::string_view piece) {
+    const Domino* domino = Find(wave, cell, piece);
+    return domino && domino->IsIdle();
+  }
+
+  /// The cells where `piece` may still go.
+  static int OpenCells(MultiWave& wave, std::string_view piece) {
+    int open = 0;
+    for (int x = 0; x < wave.size.x; ++x) {
+      for (int z = 0; z < wave.size.z; ++z) open += Open(wave, {x, 0, z}, piece);
+    }
+    return open;
+  }
+
+  Ref<PlacementManager> catalogue;
+  Ref<MaxCount> maxCount;
+};
+
+TEST_F(SetRules, WeighTheirMembersByEverySetTheyAreIn) {
+  const std::unique_ptr<MultiWave> wave = Wave(5);
+  const struct {
+    std::string_view piece;
+    float score;
+  } weights[] = {
+      {"Sea", 1},
+      {"Stack", 2},
+      {"Rock", 2 * 3},  // in two weighted sets
+      {"Hut", 1.1f},    // a house of one cell on the only layer
+  };
+  for (const auto& weight : weights) {
+    EXPECT_FLOAT_EQ(Find(*wave, {2, 0, 2}, weight.piece)->defaultScore, weight.score)
+        << weight.piece;
+  }
+}
+
+TEST_F(SetRules, MakeAHouseLessLikelyNearItsLike) {
+  const std::unique_ptr<MultiWave> wave = Wave(7);
+  wave->InitializeSeed();
+  const auto scoreAt = [&](Vec3Int cell) { return Find(*wave, cell, "Hut")->score; };
+  const float near = scoreAt({4, 0, 4}), far = scoreAt({6, 0, 6});
+  const float rock = Find(*wave, {1, 0, 1}, "Rock")->score;
+  ASSERT_TRUE(wave->Place(*Find(*wave, {0, 0, 0}, "Hut")));
+  EXPECT_FLOAT_EQ(scoreAt({4, 0, 4}), near * 0.4f) << "four cells away";
+  EXPECT_FLOAT_EQ(scoreAt({6, 0, 6}), far) << "six cells away";
+  EXPECT_FLOAT_EQ(Find(*wave, {1, 0, 1}, "Rock")->score, rock) << "not a house";
+}
+
+TEST_F(SetRules, CapHowOftenASetIsPlaced) {
+  const struct {
+    MaxCount::Mode mode;
+    int maxCount;
+    int placedBeforeTheCap;  // rocks placed, one by one, while the set stays open
+    bool stacksLeft;         // once the cap is reached
+  } caps[] = {
+      {MaxCount::Mode::Set, 3, 2, false},
+      {MaxCount::Mode::Set, 1, 0, false},
+      {MaxCount::Mode::Set, 0, 0, false},  // the first is always allowed
+      {MaxCount::Mode::Self, 2, 1, true},  // only the rock's own kind is counted
+  };
+  for (const auto& cap : caps) {
+    SCOPED_TRACE(fmt::format("mode {} max {}", static_cast<int>(cap.mode), cap.maxCount));
+    maxCount->mode = cap.mode;
+    maxCount->maxCount = cap.maxCount;
+    const std::unique_ptr<MultiWave> wave = Wave(7);
+    const int cells = 7 * 7;
+    for (int i = 0; i < cap.placedBeforeTheCap; ++i) {
+      ASSERT_TRUE(wave->Place(*Find(*wave, {i * 2, 0, 0}, "Rock")));
+      EXPECT_EQ(OpenCells(*wave, "Rock"), cells - i - 1);
+    }
+    ASSERT_TRUE(wave->Place(*Find(*wave, {6, 0, 6}, "Rock")));
+    EXPECT_EQ(OpenCells(*wave, "Rock"), 0);
+    EXPECT_EQ(OpenCells(*wave, "Stack") > 0, cap.stacksLeft);
+    EXPECT_EQ(OpenCells(*wave, "Sea"), cells - cap.placedBeforeTheCap - 1);
+
+    // A reset counts afresh.
+    wave->Reset();
+    ASSERT_TRUE(wave->Place(*Find(*wave, {6, 0, 6}, "Rock")));
+    EXPECT_EQ(OpenCells(*wave, "Rock") > 0, cap.placedBeforeTheCap > 0);
+  }
+}
+
+TEST_F(SetRules, ClearARingRoundAPlacedPiece) {
+  const std::unique_ptr<MultiWave> wave = Wave(9);
+  ASSERT_TRUE(wave->Place(*Find(*wave, {4, 0, 4}, "Post")));
+  const struct {
+    Vec3Int cell;
+    std::string_view piece;
+    bool open;
+  } cells[] = {
+      {{5, 0, 4}, "Post", true},                              // within the inner width
+      {{6, 0, 6}, "Post", true},                              // two away, corner to corner
+      {{7, 0, 4}, "Post", false},                             // three away: the ring
+      {{1, 0, 7}, "Post", false}, {{8, 0, 4}, "Post", true},  // four away, past the outer width
+      {{7, 0, 4}, "Stack", true},  // another member, and the mode counts only the post's kind
+      {{7, 0, 4}, "Rock", true},
+  };
+  for (const auto& c : cells) {
+    EXPECT_EQ(Open(*wave, c.cell, c.piece), c.open)
+        << c.piece << " at " << c.cell.x << "," << c.cell.z;
+  }
+}
+
+TEST_F(SetRules, DrawTheSameScoresForSeedsThatAddUpTheSameRoundTheRange) {
+  // A campaign's seeds take every int, and their sum wraps round.
+  const auto scores = [](int seed, int seed2) {
+    MultiWave wave("Island", {5, 1, 5}, seed, seed2, 0, 0, {});
+    wave.Setup().Finish();
+    wave.InitializeSeed();
+    std::vector<float> drawn;
+    for (const Domino* domino : wave.guessQueue) drawn.push_back(domino->score);
+    return drawn;
+  };
+  constexpr int kMost = std::numeric_limits<int>::max();
+  constexpr int kLeast = std::numeric_limits<int>::min();
+  EXPECT_EQ(scores(kMost, 1), scores(kLeast, 0));
+  EXPECT_EQ(scores(kMost, kMost), scores(-2, 0));
+  EXPECT_NE(scores(kMost, 2), scores(kLeast, 0));
+}
+
+}  // namespace
+}  // namespace skerwind
