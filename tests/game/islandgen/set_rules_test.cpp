@@ -11,8 +11,9 @@
 namespace skerwind {
 namespace {
 
-/// The sea and four pieces that fit anywhere it does. "Blocks" holds the rock and the stack,
-/// "Heavy" the rock again and "Apart" the post and the stack; the hut is a house.
+/// The sea and four pieces that fit anywhere it does, none of them walkable. "Blocks" holds the
+/// rock and the stack, "Heavy" the rock again and "Apart" the post, the stack and the hut. The hut
+/// is a house of the "Huts", which take part only where a level names them.
 constexpr std::string_view kBlocks = R"(
 name: Blocks
 objects:
@@ -50,7 +51,8 @@ objects:
           - name: Apart
             components:
               ModuleSet: {bounds: [{center: [12, 0, 0], extents: 0.25},
-                                   {center: [6, 0, 0], extents: 0.25}]}
+                                   {center: [6, 0, 0], extents: 0.25},
+                                   {center: [9, 0, 0], extents: 0.25}]}
               NotNextToSelf: {mode: Self, innerWidth: 2, outerWidth: 3}
           - name: Heavy
             components:
@@ -58,7 +60,7 @@ objects:
               ScoreModifier: {score: 3}
           - name: Huts
             components:
-              ModuleSet: {bounds: [{center: [9, 0, 0], extents: 0.25}]}
+              ModuleSet: {defaultMode: Disabled, bounds: [{center: [9, 0, 0], extents: 0.25}]}
               HouseSet:
 )";
 
@@ -74,20 +76,21 @@ components:
           - {extraString: water, side: [-1, 0, 0], v0: [-0.5, 0, 0], v1: [-0.5, 0, 0]}
 )";
 
-class SetRules : public test::EngineTest {
+/// What the tests ask of a wave over a small catalogue.
+class SmallCatalogue : public test::EngineTest {
  protected:
-  SetRules() {
-    AddContent("templates", std::string(kBlockPiece));
-    AddContent("scenes", std::string(kBlocks));
-    Scenes::Load("Blocks");
-    catalogue = PlacementManager::Instance();
-    maxCount = catalogue->GetComponentInChildren<MaxCount>();
+  SmallCatalogue(std::string_view piece, std::string_view scene, const std::string& name) {
+    AddContent("templates", std::string(piece));
+    AddContent("scenes", std::string(scene));
+    Scenes::Load(name);
   }
 
-  /// A wave set up on a grid of `width` × 1 × `width`.
-  static std::unique_ptr<MultiWave> Wave(int width) {
-    auto wave = std::make_unique<MultiWave>("Island", Vec3Int(width, 1, width), 1, 0, 0, 0,
-                                            std::vector<std::string>{});
+  /// A wave set up on a grid of `width` × 1 × `width`, with the huts unless asked.
+  static std::unique_ptr<MultiWave> Wave(int width, bool huts = true, float minimumBeach = 0) {
+    std::vector<std::string> tiles;
+    if (huts) tiles.push_back("Huts");
+    auto wave = std::make_unique<MultiWave>("Island", Vec3Int(width, 1, width), 1, 0, minimumBeach,
+                                            0, tiles);
     wave->Setup().Finish();
     return wave;
   }
@@ -112,8 +115,14 @@ class SetRules : public test::EngineTest {
     }
     return open;
   }
+};
 
-  Ref<PlacementManager> catalogue;
+class SetRules : public SmallCatalogue {
+ protected:
+  SetRules() : SmallCatalogue(kBlockPiece, kBlocks, "Blocks") {
+    maxCount = PlacementManager::Instance()->GetComponentInChildren<MaxCount>();
+  }
+
   Ref<MaxCount> maxCount;
 };
 
@@ -204,7 +213,7 @@ TEST_F(SetRules, ClearARingRoundAPlacedPiece) {
 TEST_F(SetRules, DrawTheSameScoresForSeedsThatAddUpTheSameRoundTheRange) {
   // A campaign's seeds take every int, and their sum wraps round.
   const auto scores = [](int seed, int seed2) {
-    MultiWave wave("Island", {5, 1, 5}, seed, seed2, 0, 0, {});
+    MultiWave wave("Island", {5, 1, 5}, seed, seed2, 0, 0, {"Huts"});
     wave.Setup().Finish();
     wave.InitializeSeed();
     std::vector<float> drawn;
@@ -216,6 +225,114 @@ TEST_F(SetRules, DrawTheSameScoresForSeedsThatAddUpTheSameRoundTheRange) {
   EXPECT_EQ(scores(kMost, 1), scores(kLeast, 0));
   EXPECT_EQ(scores(kMost, kMost), scores(-2, 0));
   EXPECT_NE(scores(kMost, 2), scores(kLeast, 0));
+}
+
+/// The reason that the next attempt breaks for.
+std::string BreakOfAnAttempt(MultiWave& wave) {
+  wave.Reset();
+  Routine<bool> steps = wave.Resolve();
+  while (steps.Step() && steps.Current()) {
+  }
+  return steps.Current() ? "" : wave.breakReason;
+}
+
+TEST_F(SetRules, AttemptsEndWhereTheGroundIsTooSmallOrTheBeachTooShort) {
+  // The first house stands, but nothing walkable leads away from it.
+  const std::unique_ptr<MultiWave> housed = Wave(5);
+  EXPECT_TRUE(housed->bestHouseSet);
+  EXPECT_EQ(BreakOfAnAttempt(*housed), "navigable bounds too small");
+
+  // Without houses nothing is grown, and only the beach is measured.
+  const std::unique_ptr<MultiWave> bare = Wave(5, false);
+  EXPECT_FALSE(bare->bestHouseSet);
+  EXPECT_EQ(BreakOfAnAttempt(*bare), "");
+  const std::unique_ptr<MultiWave> beached = Wave(5, false, 0.5f);
+  EXPECT_EQ(BreakOfAnAttempt(*beached), "beach < minimumBeach");
+}
+
+TEST_F(SetRules, ASetLeftOutTakesItsMembersAlongWhateverElseHoldsThem) {
+  // The hut is in "Apart" as well, which takes part everywhere.
+  const std::unique_ptr<MultiWave> wave = Wave(5, false);
+  EXPECT_FALSE(Find(*wave, {2, 0, 2}, "Hut"));
+  wave->Generate().Finish();
+  ASSERT_TRUE(wave->hasLevel);
+  EXPECT_EQ(wave->savedWave->dominos.size(), 25u);
+  for (const auto& placed : wave->savedWave->dominos) {
+    EXPECT_NE(placed.orientedModule->module->Name(), "Hut");
+  }
+  EXPECT_TRUE(Find(*Wave(5), {2, 0, 2}, "Hut")) << "named, the huts take part";
+}
+
+/// Flat ground everywhere, so that every piece faces up: the plain ground, a cave and a fall.
+constexpr std::string_view kFlats = R"(
+name: Flats
+objects:
+  - name: Catalogue
+    components:
+      PlacementManager: {moduleSetContainer: Sets, lowEdge: Sets/Ground,
+                         allModules: [Pieces/Ground, Pieces/Cave, Pieces/Fall]}
+    children:
+      - name: Pieces
+        children:
+          - {name: Ground, extends: FlatPiece}
+          - {name: Cave, extends: FlatPiece, position: [3, 0, 0]}
+          - {name: Fall, extends: FlatPiece, position: [6, 0, 0]}
+      - name: Sets
+        children:
+          - name: Ground
+            components:
+              ModuleSet: {bounds: [{center: [0, 0, 0], extents: 0.25}]}
+              EdgeModules:
+          - name: Caves
+            components:
+              ModuleSet: {bounds: [{center: [3, 0, 0], extents: 0.25}]}
+              CaveRule:
+          - name: Falls
+            components:
+              ModuleSet: {bounds: [{center: [6, 0, 0], extents: 0.25}]}
+              WaterfallRule:
+)";
+
+constexpr std::string_view kFlatPiece = R"(
+name: FlatPiece
+components:
+  Module:
+    cells:
+      - inside: [0, 1, 4, 5]
+)";
+
+class FacingRules : public SmallCatalogue {
+ protected:
+  FacingRules() : SmallCatalogue(kFlatPiece, kFlats, "Flats") {}
+};
+
+TEST_F(FacingRules, KeepACaveFromItsLikeFacingTheSameWayNextDoor) {
+  const std::unique_ptr<MultiWave> wave = Wave(5);
+  ASSERT_TRUE(wave->Place(*Find(*wave, {2, 0, 2}, "Cave")));
+  const struct {
+    Vec3Int cell;
+    std::string_view piece;
+    bool open;
+  } cells[] = {
+      {{1, 0, 2}, "Cave", false}, {{3, 0, 2}, "Cave", false},  {{2, 0, 1}, "Cave", false},
+      {{2, 0, 3}, "Cave", false}, {{3, 0, 3}, "Cave", true},   {{4, 0, 2}, "Cave", true},
+      {{1, 0, 2}, "Fall", true},  {{1, 0, 2}, "Ground", true},
+  };
+  for (const auto& c : cells) {
+    EXPECT_EQ(Open(*wave, c.cell, c.piece), c.open)
+        << c.piece << " at " << c.cell.x << "," << c.cell.z;
+  }
+}
+
+TEST_F(FacingRules, KeepFallsToAFewColumns) {
+  // 7 × 0.8 − 0.3 for the one layer: no more than five columns, and the sixth closes the rest.
+  const std::unique_ptr<MultiWave> wave = Wave(7);
+  const Vec3Int columns[] = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {6, 0, 0}, {0, 0, 2}, {2, 0, 2}};
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(wave->Place(*Find(*wave, columns[i], "Fall")));
+    EXPECT_EQ(OpenCells(*wave, "Fall") > 0, i < 5) << i + 1 << " columns";
+  }
+  EXPECT_GT(OpenCells(*wave, "Cave"), 0);
 }
 
 }  // namespace
