@@ -166,14 +166,18 @@ TEST_F(Merging, RoundsTheSeamsBetweenPieces) {
 
   // Within 1e-5 of each other is the same place; a little more is not. A vertex that no
   // triangle gave anything is turned too.
-  const std::vector<Vec3> positions{{3, 1, 2}, {3.000005f, 1, 2}, {3.00002f, 1, 2}, {7, 0, 0}};
-  const std::vector<Vec3> given{{0, 2, 0}, {2, 0, 0}, {0, 0, 5}, {0, 0, 0}};
+  // The first pair lies across a line of the grid that the matches are looked up on.
+  const std::vector<Vec3> positions{
+      {3, 1, 2}, {2.999996f, 1, 2}, {3.00002f, 1, 2}, {7, 0, 0}, {5.5f, 1, 1}, {5.500004f, 1, 1}};
+  const std::vector<Vec3> given{{0, 2, 0}, {2, 0, 0}, {0, 0, 5}, {0, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   const std::vector<Vec4> tangents = MeshMerger2::SoftNormalsOf(positions, given);
   const float half = std::sqrt(0.5f);
   EXPECT_TRUE(Same(tangents[0], Vec4(half, half, 0, 0)));
   EXPECT_TRUE(Same(tangents[1], Vec4(half, half, 0, 0)));
   EXPECT_TRUE(Same(tangents[2], Vec4(0, 0, 1, 0)));
   EXPECT_TRUE(Same(tangents[3], Vec4(0)));
+  EXPECT_TRUE(Same(tangents[4], Vec4(0, half, half, 0)));
+  EXPECT_TRUE(Same(tangents[5], Vec4(0, half, half, 0)));
 }
 
 TEST_F(Merging, GivesAnotherRecordEverySoOftenOnALargeIsland) {

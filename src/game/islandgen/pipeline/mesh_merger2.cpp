@@ -77,9 +77,10 @@ class WorkSlice {
 
 std::vector<Vec4> MeshMerger2::SoftNormalsOf(std::span<const Vec3> positions,
                                              std::span<const Vec3> atCorner) {
-  // Vertices match within 1e-5, so each finds its matches in its own and the neighbouring cells
-  // of a grid a good deal finer than a triangle.
+  // Vertices match within 1e-5. On a grid much finer than a triangle and much coarser than that,
+  // each finds its matches in its own cell, and in a neighbour only when it lies that close to it.
   constexpr float kMatch = 1e-10f;
+  constexpr float kReach = 1e-5f;
   constexpr float kCell = 1.0f / 1024;
   const auto cellOf = [](Vec3 p) {
     return Vec3Int(static_cast<int>(std::floor(p.x / kCell)),
@@ -100,11 +101,23 @@ std::vector<Vec4> MeshMerger2::SoftNormalsOf(std::span<const Vec3> positions,
   tangents.reserve(positions.size());
   for (const Vec3& position : positions) {
     const Vec3Int cell = cellOf(position);
+    // The neighbouring cells that a match may lie in, on each axis.
+    std::array<std::array<int, 2>, 3> steps{};
+    std::array<int, 3> stepCount{};
+    for (int axis = 0; axis < 3; ++axis) {
+      steps[axis][stepCount[axis]++] = 0;
+      const float low = static_cast<float>(cell[axis]) * kCell;
+      if (position[axis] - low < kReach) {
+        steps[axis][stepCount[axis]++] = -1;
+      } else if (low + kCell - position[axis] < kReach) {
+        steps[axis][stepCount[axis]++] = 1;
+      }
+    }
     Vec3 sum(0);
-    for (int dx = -1; dx <= 1; ++dx) {
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dz = -1; dz <= 1; ++dz) {
-          const Vec3Int near = cell + Vec3Int(dx, dy, dz);
+    for (int a = 0; a < stepCount[0]; ++a) {
+      for (int b = 0; b < stepCount[1]; ++b) {
+        for (int c = 0; c < stepCount[2]; ++c) {
+          const Vec3Int near = cell + Vec3Int(steps[0][a], steps[1][b], steps[2][c]);
           const auto [first, last] = grid.equal_range(keyOf(near));
           for (auto entry = first; entry != last; ++entry) {
             const Vec3 other = positions[entry->second];
