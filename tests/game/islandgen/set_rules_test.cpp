@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/content/scenes.h"
+#include "game/islandgen/modules/module.h"
 #include "game/islandgen/modules/placement_manager.h"
 #include "game/islandgen/rules/max_count.h"
 #include "game/islandgen/solver/multi_wave.h"
@@ -333,6 +334,65 @@ TEST_F(FacingRules, KeepFallsToAFewColumns) {
     EXPECT_EQ(OpenCells(*wave, "Fall") > 0, i < 5) << i + 1 << " columns";
   }
   EXPECT_GT(OpenCells(*wave, "Cave"), 0);
+}
+
+/// Two pieces on the same spot, and props to be handed to the pieces they stand in.
+constexpr std::string_view kProps = R"(
+name: Props
+objects:
+  - name: Catalogue
+    components:
+      PlacementManager: {moduleSetContainer: Sets, lowEdge: Sets/Sea,
+                         allModules: [Pieces/Sea, Pieces/Hall, Pieces/Annex]}
+    children:
+      - name: Pieces
+        children:
+          - {name: Sea, extends: BlockPiece}
+          - {name: Hall, extends: BlockPiece, position: [3, 0, 0]}
+          - {name: Annex, extends: BlockPiece, position: [3, 0, 0]}
+      - name: Props
+        components:
+          ChildAssigner:
+        children:
+          - {name: Cup, position: [3.2, 0.3, -0.1]}
+          - {name: Lamp, position: [2.8, -0.2, 0.3]}
+          - {name: Flag, position: [0, 0.4, 0]}
+          - {name: Buoy, position: [20, 0, 0]}
+      - name: Sets
+        children:
+          - name: Sea
+            components:
+              ModuleSet: {bounds: [{center: [0, 0, 0], extents: 0.25}]}
+              EdgeModules:
+)";
+
+class Props : public SmallCatalogue {
+ protected:
+  Props() : SmallCatalogue(kBlockPiece, kProps, "Props") {}
+
+  static std::vector<std::string> CopiedWith(std::string_view piece) {
+    std::vector<std::string> names;
+    for (const Ref<Module>& module :
+         PlacementManager::Instance()->GetComponentsInChildren<Module>(Inactive::Include)) {
+      if (module->Name() != piece || !module->objectToCopy) continue;
+      for (const Ref<Transform>& child : module->objectToCopy->transform->Children()) {
+        names.emplace_back(child->sceneObject->Name());
+      }
+    }
+    return names;
+  }
+};
+
+TEST_F(Props, GoWithThePieceTheyStandIn) {
+  // Where two pieces hold the spot, the later one takes them; they are handed over last first.
+  EXPECT_THAT(CopiedWith("Annex"), testing::ElementsAre("Lamp", "Cup"));
+  EXPECT_THAT(CopiedWith("Hall"), testing::IsEmpty());
+  EXPECT_THAT(CopiedWith("Sea"), testing::ElementsAre("Flag"));
+  const Ref<Transform> catalogue = PlacementManager::Instance()->transform;
+  EXPECT_TRUE(catalogue->Find("Props/Buoy")) << "what stands in no piece stays";
+  const Ref<Transform> lamp = catalogue->Find("Pieces/Annex/Annex/Lamp");
+  ASSERT_TRUE(lamp);
+  EXPECT_TRUE(Same(lamp->Position(), Vec3(2.8f, -0.2f, 0.3f))) << "where it stood";
 }
 
 }  // namespace
