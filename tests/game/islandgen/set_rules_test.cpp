@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/content/scenes.h"
+#include "engine/physics/collider.h"
 #include "game/islandgen/modules/module.h"
 #include "game/islandgen/modules/placement_manager.h"
 #include "game/islandgen/rules/max_count.h"
@@ -128,6 +129,7 @@ class SetRules : public SmallCatalogue {
 };
 
 TEST_F(SetRules, WeighTheirMembersByEverySetTheyAreIn) {
+  EXPECT_EQ(PlacementManager::Instance()->all.size(), 5u) << "one shape, but in other sets";
   const std::unique_ptr<MultiWave> wave = Wave(5);
   const struct {
     std::string_view piece;
@@ -355,7 +357,10 @@ objects:
           ChildAssigner:
         children:
           - {name: Cup, position: [3.2, 0.3, -0.1]}
-          - {name: Lamp, position: [2.8, -0.2, 0.3]}
+          - name: Lamp
+            position: [2.8, -0.2, 0.3]
+            components:
+              BoxCollider: {size: [1, 2, 3], enabled: false}
           - {name: Flag, position: [0, 0.4, 0]}
           - {name: Buoy, position: [20, 0, 0]}
       - name: Sets
@@ -393,6 +398,50 @@ TEST_F(Props, GoWithThePieceTheyStandIn) {
   const Ref<Transform> lamp = catalogue->Find("Pieces/Annex/Annex/Lamp");
   ASSERT_TRUE(lamp);
   EXPECT_TRUE(Same(lamp->Position(), Vec3(2.8f, -0.2f, 0.3f))) << "where it stood";
+}
+
+TEST_F(Props, ShareAPlacementWithTheirLikeInTheSameSets) {
+  // The sea, and the hall and the annex: the same shape in the same (no) sets.
+  const Ref<PlacementManager> catalogue = PlacementManager::Instance();
+  ASSERT_EQ(catalogue->all.size(), 2u);
+  const Placement& building = catalogue->all[1];
+  EXPECT_EQ(building.FirstModule()->Name(), "Hall");
+  EXPECT_EQ(building.modules.size(), 16u) << "eight ways round each";
+  EXPECT_EQ(building.modules.back().module->Name(), "Annex");
+}
+
+TEST_F(Props, AreLaidOutOnTheIslandWithTheirCollidersTurned) {
+  const Placement& building = PlacementManager::Instance()->all[1];
+  const auto turned = [&](bool mirrored) -> const OrientedModule& {
+    for (const OrientedModule& variant : building.modules) {
+      if (variant.module->Name() == "Annex" && (variant.settings.scale.x < 0) == mirrored &&
+          variant.settings.rotation == Vec3(0)) {
+        return variant;
+      }
+    }
+    throw std::runtime_error("no such way round");
+  };
+  // On a grid of 12 × 6 × 12 the middle of the first cell lies 5.5 off the island's centre.
+  SavedWave layout(Vec3(12, 6, 12), 3);
+  EXPECT_EQ(layout.moduleOffset, Vec3(-5.5f, 0, -5.5f));
+  EXPECT_TRUE(Same(layout.module2World * layout.world2Module, Mat4(1)));
+  EXPECT_TRUE(Same(layout.voxel2world * layout.world2Voxel, Mat4(1)));
+  EXPECT_EQ(Vec3(layout.voxel2world * Vec4(1, 1, 1, 1)), Vec3(-5.5f, 0, -5.5f));
+  layout.dominos = {{&turned(false), &building, Vec3(1, 0, 2)},
+                    {&turned(true), &building, Vec3(4, 1, 0)},
+                    {&PlacementManager::Instance()->all[0].FirstOrientedModule(),
+                     &PlacementManager::Instance()->all[0], Vec3(0)}};
+
+  const auto container = SceneObject::Create("Island");
+  layout.Reconstruct(container->transform).Finish();
+  const auto copies = container->transform->Children();
+  ASSERT_EQ(copies.size(), 3u) << "the sea has its flag";
+  EXPECT_EQ(copies[0]->LocalPosition(), Vec3(1, 0, 2) + layout.moduleOffset);
+  const auto boxes = container->GetComponentsInChildren<BoxCollider>(Inactive::Include);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0]->Size(), Vec3(1, 2, 3));
+  EXPECT_EQ(boxes[1]->Size(), Vec3(-1, 2, 3)) << "mirrored, the box keeps its extent";
+  for (const Ref<BoxCollider>& box : boxes) EXPECT_TRUE(box->IsEnabled());
 }
 
 }  // namespace
