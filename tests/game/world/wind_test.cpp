@@ -123,6 +123,17 @@ TEST_F(Winds, WithoutAVoxelSpaceTheAirStaysStill) {
   }
   EXPECT_EQ(TakeWarnings().size(), 1u);
   EXPECT_EQ(wind->GetWindLinear(Vec3(1, 2, 3)), Vec3(0));
+
+  // Entered after another island, it shows its own still air, not the other's wind.
+  const PropertyId windTex("_WindTex");
+  const Ref<Wind> other = Settled(IslandSite({7, 2, 7}));
+  other->OnIslandEnter({}).Finish();
+  const Ref<Texture> before = ShaderGlobals().GetTexture(windTex);
+  ASSERT_TRUE(before);
+  wind->OnIslandEnter({}).Finish();
+  const Ref<Texture> shown = ShaderGlobals().GetTexture(windTex);
+  ASSERT_TRUE(shown);
+  EXPECT_NE(shown, before);
 }
 
 TEST_F(Winds, SamplesClampToTheGrid) {
