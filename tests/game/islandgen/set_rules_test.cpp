@@ -230,6 +230,17 @@ TEST_F(SetRules, DrawTheSameScoresForSeedsThatAddUpTheSameRoundTheRange) {
   EXPECT_NE(scores(kMost, 2), scores(kLeast, 0));
 }
 
+TEST_F(SetRules, PlacingOneRuledOutChangesNothing) {
+  const std::unique_ptr<MultiWave> wave = Wave(5);
+  Domino& rock = *Find(*wave, {2, 0, 2}, "Rock");
+  ASSERT_TRUE(wave->Place(rock));
+  const int remaining = wave->RemainingDominos();
+  EXPECT_TRUE(wave->Place(*Find(*wave, {2, 0, 2}, "Stack")));
+  EXPECT_EQ(wave->GetSlot({2, 0, 2}).domino, &rock);
+  EXPECT_EQ(wave->RemainingDominos(), remaining);
+  EXPECT_FALSE(wave->broken);
+}
+
 /// The reason that the next attempt breaks for.
 std::string BreakOfAnAttempt(MultiWave& wave) {
   wave.Reset();
