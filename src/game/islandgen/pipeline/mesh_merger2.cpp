@@ -75,62 +75,79 @@ class WorkSlice {
 
 }  // namespace
 
-std::vector<Vec4> MeshMerger2::SoftNormalsOf(std::span<const Vec3> positions,
-                                             std::span<const Vec3> atCorner) {
+MeshMerger2::SeamNormals::SeamNormals(std::span<const Vec3> positions,
+                                      std::span<const Vec3> atCorner)
+    : positions(positions), atCorner(atCorner), cells(positions.size()) {
+  size_t slots = 16;
+  while (slots < positions.size() * 2) slots *= 2;
+  table.assign(slots, -1);
+}
+
+void MeshMerger2::SeamNormals::Add(size_t vertex) {
+  cells[vertex] = CellOf(positions[vertex]);
+  if (atCorner[vertex] == Vec3(0)) return;
+  // Those of one cell follow each other from its slot on, in open addressing.
+  size_t slot = SlotOf(cells[vertex]);
+  while (table[slot] >= 0) slot = (slot + 1) & (table.size() - 1);
+  table[slot] = static_cast<int>(vertex);
+}
+
+Vec3Int MeshMerger2::SeamNormals::CellOf(Vec3 p) {
+  return Vec3Int(static_cast<int>(std::floor(p.x / kCell)),
+                 static_cast<int>(std::floor(p.y / kCell)),
+                 static_cast<int>(std::floor(p.z / kCell)));
+}
+
+size_t MeshMerger2::SeamNormals::SlotOf(Vec3Int cell) const {
+  const uint64_t hash = (static_cast<uint64_t>(static_cast<uint32_t>(cell.x)) * 73856093u) ^
+                        (static_cast<uint64_t>(static_cast<uint32_t>(cell.y)) * 19349663u) ^
+                        (static_cast<uint64_t>(static_cast<uint32_t>(cell.z)) * 83492791u);
+  return static_cast<size_t>(hash * 0x9E3779B97F4A7C15ull >> 20) & (table.size() - 1);
+}
+
+Vec4 MeshMerger2::SeamNormals::At(size_t vertex) const {
   // Vertices match within 1e-5. On a grid much finer than a triangle and much coarser than that,
   // each finds its matches in its own cell, and in a neighbour only when it lies that close to it.
   constexpr float kMatch = 1e-10f;
   constexpr float kReach = 1e-5f;
-  constexpr float kCell = 1.0f / 1024;
-  const auto cellOf = [](Vec3 p) {
-    return Vec3Int(static_cast<int>(std::floor(p.x / kCell)),
-                   static_cast<int>(std::floor(p.y / kCell)),
-                   static_cast<int>(std::floor(p.z / kCell)));
-  };
-  const auto keyOf = [](Vec3Int c) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(c.x)) * 73856093u) ^
-           (static_cast<uint64_t>(static_cast<uint32_t>(c.y)) * 19349663u) ^
-           (static_cast<uint64_t>(static_cast<uint32_t>(c.z)) * 83492791u);
-  };
-  std::unordered_multimap<uint64_t, int> grid;
-  grid.reserve(positions.size());
-  for (size_t j = 0; j < positions.size(); ++j) {
-    if (atCorner[j] != Vec3(0)) grid.emplace(keyOf(cellOf(positions[j])), static_cast<int>(j));
-  }
-  std::vector<Vec4> tangents;
-  tangents.reserve(positions.size());
-  for (const Vec3& position : positions) {
-    const Vec3Int cell = cellOf(position);
-    // The neighbouring cells that a match may lie in, on each axis.
-    std::array<std::array<int, 2>, 3> steps{};
-    std::array<int, 3> stepCount{};
-    for (int axis = 0; axis < 3; ++axis) {
-      steps[axis][stepCount[axis]++] = 0;
-      const float low = static_cast<float>(cell[axis]) * kCell;
-      if (position[axis] - low < kReach) {
-        steps[axis][stepCount[axis]++] = -1;
-      } else if (low + kCell - position[axis] < kReach) {
-        steps[axis][stepCount[axis]++] = 1;
-      }
+  const Vec3 position = positions[vertex];
+  const Vec3Int cell = cells[vertex];
+  std::array<std::array<int, 2>, 3> steps{};
+  std::array<int, 3> stepCount{};
+  for (int axis = 0; axis < 3; ++axis) {
+    steps[axis][stepCount[axis]++] = 0;
+    const float low = static_cast<float>(cell[axis]) * kCell;
+    if (position[axis] - low < kReach) {
+      steps[axis][stepCount[axis]++] = -1;
+    } else if (low + kCell - position[axis] < kReach) {
+      steps[axis][stepCount[axis]++] = 1;
     }
-    Vec3 sum(0);
-    for (int a = 0; a < stepCount[0]; ++a) {
-      for (int b = 0; b < stepCount[1]; ++b) {
-        for (int c = 0; c < stepCount[2]; ++c) {
-          const Vec3Int near = cell + Vec3Int(steps[0][a], steps[1][b], steps[2][c]);
-          const auto [first, last] = grid.equal_range(keyOf(near));
-          for (auto entry = first; entry != last; ++entry) {
-            const Vec3 other = positions[entry->second];
-            if (cellOf(other) == near && SqrLength(other - position) < kMatch) {
-              sum += atCorner[entry->second];
-            }
+  }
+  Vec3 sum(0);
+  for (int a = 0; a < stepCount[0]; ++a) {
+    for (int b = 0; b < stepCount[1]; ++b) {
+      for (int c = 0; c < stepCount[2]; ++c) {
+        const Vec3Int near = cell + Vec3Int(steps[0][a], steps[1][b], steps[2][c]);
+        for (size_t slot = SlotOf(near); table[slot] >= 0; slot = (slot + 1) & (table.size() - 1)) {
+          const int other = table[slot];
+          if (cells[other] == near && SqrLength(positions[other] - position) < kMatch) {
+            sum += atCorner[other];
           }
         }
       }
     }
-    const float length = Length(sum);
-    tangents.push_back(length < 1e-5f ? Vec4(0) : Vec4(sum / length, 0));
   }
+  const float length = Length(sum);
+  return length < 1e-5f ? Vec4(0) : Vec4(sum / length, 0);
+}
+
+std::vector<Vec4> MeshMerger2::SoftNormalsOf(std::span<const Vec3> positions,
+                                             std::span<const Vec3> atCorner) {
+  SeamNormals seams(positions, atCorner);
+  for (size_t j = 0; j < positions.size(); ++j) seams.Add(j);
+  std::vector<Vec4> tangents;
+  tangents.reserve(positions.size());
+  for (size_t j = 0; j < positions.size(); ++j) tangents.push_back(seams.At(j));
   return tangents;
 }
 
@@ -315,7 +332,18 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
       for (int k = 0; k < 3; ++k) atCorner[indices[i + k]] += cross * 0.5f;
       if (slice.Spend()) co_yield {"MeshMerger"};
     }
-    const std::vector<Vec4> tangents = SoftNormalsOf(p, atCorner);
+    co_yield {"MeshMerger"};
+    SeamNormals seams(p, atCorner);
+    for (size_t j = 0; j < p.size(); ++j) {
+      seams.Add(j);
+      if (slice.Spend()) co_yield {"MeshMerger"};
+    }
+    std::vector<Vec4> tangents;
+    tangents.reserve(p.size());
+    for (size_t j = 0; j < p.size(); ++j) {
+      tangents.push_back(seams.At(j));
+      if (slice.Spend()) co_yield {"MeshMerger"};
+    }
     mesh->SetTangents(tangents);
   }
   co_yield {"MeshMerger"};
