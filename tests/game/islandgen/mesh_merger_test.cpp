@@ -167,8 +167,8 @@ TEST_F(Merging, RoundsTheSeamsBetweenPieces) {
   // Within 1e-5 of each other is the same place; a little more is not. A vertex that no
   // triangle gave anything is turned too.
   // The first pair lies across a line of the grid that the matches are looked up on.
-  const std::vector<Vec3> positions{
-      {3, 1, 2}, {2.999996f, 1, 2}, {3.00002f, 1, 2}, {7, 0, 0}, {5.5f, 1, 1}, {5.500004f, 1, 1}};
+  const std::vector<Vec3> positions{{3, 1, 2}, {2.999996f, 1, 2}, {3.00002f, 1, 2},
+                                    {7, 0, 0}, {5.5f, 1, 1},      {5.500004f, 1, 1}};
   const std::vector<Vec3> given{{0, 2, 0}, {2, 0, 0}, {0, 0, 5}, {0, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   const std::vector<Vec4> tangents = MeshMerger2::SoftNormalsOf(positions, given);
   const float half = std::sqrt(0.5f);
