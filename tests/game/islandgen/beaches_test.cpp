@@ -5,7 +5,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "game/foundation/scene/layer_master.h"
+#include "game/gameflow/village/house.h"
+#include "game/gameflow/village/village.h"
 #include "game/islandgen/beaches/beaches.h"
+#include "game/navigation/fields/distance_field.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "support/engine_test.h"
@@ -162,6 +165,32 @@ TEST_F(BeachesTest, ALandingIsBlockedOnlyByWhatStandsOutInItsApproach) {
   for (const auto [distance, free] : {std::pair{0.1f, true}, {2.0f, false}, {50.0f, false}}) {
     rock->transform->SetPosition(at.WPos() + seaward * distance);
     EXPECT_EQ(Beaches::RadiusCheck(at, seaward, 0.1f), free) << distance;
+  }
+}
+
+TEST_F(BeachesTest, LandingsNearAHouseAreShiftedLeast) {
+  // A house whose rim runs from x = 3 to 4 beside a beach 10 long, with landings from 2.5 to 10.
+  // The offset falls from 1 at a walk of 1 from the rim to 0 at a walk of 2.
+  const Ref<NavigationMesh> mesh = Strip(10);
+  Process(mesh, 0);
+  ASSERT_EQ(beaches->beaches.size(), 1u);
+  std::vector<int> rim;
+  for (const Vec3& corner : {Vec3(3, 0, 0), Vec3(3, 0, 1), Vec3(4, 0, 0), Vec3(4, 0, 1)}) {
+    rim.push_back(mesh->GetClosestVert(corner)->index);
+  }
+  const Ref<House> house = Make<House>();
+  house->distanceField = std::make_shared<DistanceField>(*mesh, rim, "house");
+  const Ref<Village> village = Make<Village>();
+  village->houses = {house};
+  auto positions = beaches->beaches.front()->GetBeachPosList(2.5f, village.Get());
+  ASSERT_EQ(positions.size(), 4u);
+  std::ranges::sort(positions, {}, [](const Beach::Pos& p) { return p.navPos.Pos().x; });
+  const float walk = village->SampleDistanceToHouse(positions[1].navPos);
+  ASSERT_GT(walk, 1) << "at x = 5";
+  ASSERT_LT(walk, 2);
+  const float offsets[] = {1, 2 - walk, 0, 0};
+  for (size_t k = 0; k < positions.size(); ++k) {
+    EXPECT_NEAR(positions[k].randomOffset, offsets[k], 1e-5f) << positions[k].navPos.Pos().x;
   }
 }
 

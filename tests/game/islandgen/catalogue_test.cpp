@@ -1,6 +1,7 @@
 #include "game/islandgen/gen_info.h"
 #include "game/islandgen/modules/claim.h"
 #include "game/islandgen/modules/transform_settings.h"
+#include "game/islandgen/modules/voxel_field.h"
 #include "game/islandgen/solver/straight_marcher.h"
 #include "support/engine_test.h"
 
@@ -69,6 +70,22 @@ TEST(TransformSettings, TellsMirrorsAndWritesItself) {
             "t (0, 0, 0), r (0, 90, 0), s (-1, 1, 1)");
   EXPECT_EQ(VectorText({0.5f, -1, 90.2f}), "(1, -1, 90)");
   EXPECT_EQ(VectorText({-0.4f, 0, 0}), "(0, 0, 0)");
+}
+
+TEST(VoxelField, CountsTheCoordinatesOnCellBoundaries) {
+  using Type = VoxelField::Type;
+  const struct {
+    Vec3 point;
+    Type type;
+  } points[] = {{{1, 1, 1}, Type::Box},
+                {{2, 1, 1}, Type::Side},
+                {{2, 1, 4}, Type::Edge},
+                {{0, 2, -2}, Type::Corner},
+                {{1.5f, 1, 1}, Type::Box}};
+  for (const auto& p : points) {
+    EXPECT_EQ(VoxelField::GetType(p.point), p.type)
+        << p.point.x << " " << p.point.y << " " << p.point.z;
+  }
 }
 
 TEST(GenInfo, WritesItsLabelAndMode) {

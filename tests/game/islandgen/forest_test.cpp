@@ -206,6 +206,96 @@ TEST_F(Forests, OverlappingShootsArePushedApartByTheirOverlap) {
   }
 }
 
+/// Builds one mesh from a soup whose border is all wall, or all cliff.
+Ref<NavigationMesh> Soup(std::vector<Vec3> positions, std::vector<int> indices, bool walls) {
+  const auto mesh = SceneObject::Create("Mesh")->AddComponent<NavigationMesh>();
+  auto build =
+      mesh->Setup(std::move(positions), std::move(indices), [walls](Vec3, Vec3) { return walls; });
+  while (build.Step()) EXPECT_FALSE(build.Current().IsBroken());
+  return mesh;
+}
+
+TEST_F(Forests, ShootsDriftAsTheirDefinitionAsksAndKeepOffTheWalls) {
+  // A square of 4 × 4; the shoot starts near its south side, where the border's pull reaches.
+  const struct {
+    bool walls;
+    float toWall, toCliff, radius, startZ;
+    float wallDistance, cliffDistance;  // after one pass
+  } cases[] = {
+      {true, 0.1f, 0, 0.1f, 0.3f, 0.2f, -1},  {true, -0.1f, 0, 0.1f, 0.3f, 0.4f, -1},
+      {true, 0, 0, 0.5f, 0.3f, 0.4f, -1},  // pushed out to its radius and the gap
+      {false, 0, 0.1f, 0.1f, 0.3f, -1, 0.2f}, {false, 0, -0.1f, 0.1f, 0.3f, -1, 0.4f},
+      {false, 0, 0, 0.5f, 0.3f, -1, 0.3f},  // a cliff pushes nothing away
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("walls {} toWall {} toCliff {} radius {}", c.walls, c.toWall,
+                             c.toCliff, c.radius));
+    std::vector<Vec3> positions;
+    std::vector<int> indices;
+    AddFlatGrid(positions, indices, Vec3(0), 8, 0.5f);
+    const auto mesh = Soup(positions, indices, c.walls);
+    const auto def = Definition("Def", {c.radius});
+    def->toWall = c.toWall;
+    def->toCliff = c.toCliff;
+    ForestDef::Forest forest(*def, {}, {});
+    forest.shoots.emplace_back(NavPos(*mesh, Vec3(2, 0, c.startZ), false, 1), forest);
+    forest.ShootDynamics();
+    const NavPos& at = forest.shoots.front().navPos;
+    if (c.wallDistance >= 0) EXPECT_NEAR(at.GetWallDistance(), c.wallDistance, 1e-3f);
+    if (c.cliffDistance >= 0) EXPECT_NEAR(at.GetCliffDistance(), c.cliffDistance, 1e-3f);
+    EXPECT_NEAR(at.Pos().x, 2, 1e-3f) << "straight to the nearest side";
+  }
+}
+
+TEST_F(Forests, ShootsClimbWhenTheirDefinitionAsks) {
+  // A slope rising toward +x.
+  std::vector<Vec3> positions;
+  std::vector<int> indices;
+  AddFlatGrid(positions, indices, Vec3(0), 8, 0.5f);
+  for (Vec3& p : positions) p.y += 0.25f * p.x;
+  const auto mesh = Soup(positions, indices, false);
+  for (const float upHill : {0.1f, -0.1f}) {
+    const auto def = Definition("Def", {0.1f});
+    def->upHill = upHill;
+    ForestDef::Forest forest(*def, {}, {});
+    forest.shoots.emplace_back(NavPos(*mesh, Vec3(2, 0, 2), false, 1), forest);
+    forest.ShootDynamics();
+    EXPECT_NEAR(forest.shoots.front().navPos.Pos().x, 2 + upHill, 1e-3f) << upHill;
+  }
+}
+
+TEST_F(Forests, NothingGrowsOnRoadsOrSlopesThatItsDefinitionForbids) {
+  // A lone triangle is a road: every edge of it is a border. A slope of 1 has a normal of height
+  // 0.71.
+  const auto road = Soup({{0, 0.09f, 0}, {0, 0.09f, 3}, {3, 0.09f, 0}}, {0, 1, 2}, true);
+  std::vector<Vec3> positions;
+  std::vector<int> indices;
+  AddFlatGrid(positions, indices, Vec3(0), 6, 0.5f);
+  for (Vec3& p : positions) p.y += p.x;
+  const auto slope = Soup(positions, indices, true);
+  const struct {
+    Ref<NavigationMesh> mesh;
+    bool onPaths;
+    float minY;
+    bool grows;
+  } cases[] = {{road, true, 0.8f, true},
+               {road, false, 0.8f, false},
+               {slope, true, 0.7f, true},
+               {slope, true, 0.8f, false},
+               {slope, false, 0.7f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(
+        fmt::format("{} onPaths {} minY {}", c.mesh == road ? "road" : "slope", c.onPaths, c.minY));
+    const auto def = Definition("Def", {0.2f}, 2);
+    def->onPaths = c.onPaths;
+    def->minY = c.minY;
+    const std::vector<const Vert*> all(c.mesh->verts.begin(), c.mesh->verts.end());
+    const auto container = SceneObject::Create("Container");
+    ForestDef::PlantForest(all, container->transform, {def}, {}).Finish();
+    EXPECT_EQ(container->GetComponentsInChildren<Tree>(Inactive::Include).empty(), !c.grows);
+  }
+}
+
 TEST_F(Forests, TreeShadeBoxStartsAtTheFootOrLiftedByBottomMul) {
   const auto tree = Make<Tree>();
   tree->transform->SetPosition(Vec3(2, 1, 3));

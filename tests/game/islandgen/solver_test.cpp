@@ -73,5 +73,45 @@ TEST_F(TwoPieces, KeepsWhatSetUpSettledInTheLayout) {
   EXPECT_THAT(offsets, testing::UnorderedElementsAre(Vec3(0, 0, 0), Vec3(1, 0, 0)));
 }
 
+TEST_F(TwoPieces, CornersCellsAndCandidatesKeepTheirBooks) {
+  // A point that nothing touches is empty, and also has nothing left that would leave it so.
+  CornerSlot corner({0, 0, 0}, 4);
+  EXPECT_EQ(corner.GetState(), CornerSlot::State::Outside);
+  EXPECT_TRUE(corner.IsInside());
+  EXPECT_TRUE(corner.Occlude(2));
+  EXPECT_FALSE(corner.Occlude(2)) << "hidden once";
+  EXPECT_FLOAT_EQ(corner.Visibility(), 0.75f);
+  corner.SaveState();
+  corner.forcedVisible = true;
+  corner.Reset();
+  EXPECT_FALSE(corner.forcedVisible);
+  EXPECT_EQ(Slot::GetPower2(3), 8u);
+  EXPECT_EQ(Slot::GetPower2(67), 8u);
+
+  // Eight ways round, the sea is one placement; the variant is drawn from the fraction.
+  const Placement& sea = PlacementManager::Instance()->all.front();
+  ASSERT_EQ(sea.modules.size(), 8u);
+  Wrapper wrapper(sea);
+  Domino domino(wrapper, {0, 0, 0});
+  const struct {
+    float fraction;
+    int variant;
+  } fractions[] = {{0, 0}, {0.5f, 4}, {0.99f, 7}, {1, 7}};
+  for (const auto& f : fractions) {
+    domino.fraction = f.fraction;
+    EXPECT_EQ(&domino.GetOrientedModule(), &sea.modules[f.variant]) << f.fraction;
+  }
+
+  // A rule that serves two hooks lands in both lists.
+  struct Both : IOnPlaced, IOnRemoved {
+    bool OnPlaced(Domino&, MultiWave&) override { return true; }
+    bool OnRemoved(Domino&, MultiWave&) override { return true; }
+  } both;
+  wrapper.FillRules(both);
+  EXPECT_EQ(wrapper.onPlaced.size(), 1u);
+  EXPECT_EQ(wrapper.onRemoved.size(), 1u);
+  EXPECT_TRUE(wrapper.onLast.empty());
+}
+
 }  // namespace
 }  // namespace skerwind

@@ -3,6 +3,8 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "game/foundation/pools/mesh_pool.h"
+#include "game/gameflow/village/house.h"
+#include "game/gameflow/village/village.h"
 #include "game/islandgen/modules/module.h"
 #include "game/islandgen/modules/oriented_module.h"
 #include "game/islandgen/solver/saved_wave.h"
@@ -10,6 +12,7 @@
 #include "game/islandgen/space/island_mesh_colliders.h"
 #include "game/islandgen/space/vavuv_opace.h"
 #include "game/islandgen/space/voxel_colliders.h"
+#include "game/navigation/fields/distance_field.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/nav_pos.h"
 #include "game/navigation/mesh/navigation_mesh.h"
@@ -159,17 +162,50 @@ TEST_F(VoxelSpace, TheForestsMeasureTheWalkToTheNearestDoor) {
   auto build = mesh->Setup(positions, indices, [](Vec3, Vec3) { return false; });
   while (build.Step()) ASSERT_FALSE(build.Current().IsBroken());
 
-  const ForestGround none = MakeForestGround(space, mesh, {});
+  const ForestGround none = MakeForestGround(space, Ref<Village>());
   EXPECT_FALSE(none.houseDistance) << "without houses the planter reads the far default";
-  EXPECT_EQ(none.coverage(CornerWorld(0, 1, 0)), 0);
+  // Cover is what the voxels' openness leaves, blended between their centres, so it reaches past
+  // the corners that are solid.
+  for (const Vec3& at : {CornerWorld(0, 1, 0), Vec3(2, 0, 2) + space->moduleOffset}) {
+    EXPECT_GT(none.coverage(at), 0);
+    EXPECT_NEAR(none.coverage(at), 1 - space->GetNormalLinear(at).w, 1e-6f);
+  }
 
-  const ForestGround ground = MakeForestGround(space, mesh, {{Vec3(0, 0, 0), Vec3(0, 0.6f, 0)}});
-  const Vert* door = mesh->GetClosestVert(Vec3(0, 0, 0));
+  // The village's houses, each with the field from its rim and its door on the rim: one at the
+  // west end, whose door is the south-west corner, and one whose door is the vertex east of it.
+  const Vert* southWest = mesh->GetClosestVert(Vec3(0, 0, 0));
+  const Vert* northWest = mesh->GetClosestVert(Vec3(0, 0, 1));
+  const Vert* east = mesh->GetClosestVert(Vec3(1, 0, 0));
   const Vert* far = mesh->GetClosestVert(Vec3(4, 0, 1));
-  EXPECT_NEAR(ground.houseDistance(NavPos(door)), 0, 1e-4f);
-  EXPECT_GT(ground.houseDistance(NavPos(far)), 4);
-  EXPECT_GT(ground.door(NavPos(door)), 0.99f) << "the door's own vertex";
-  EXPECT_EQ(ground.door(NavPos(far)), 0) << "a triangle without the door";
+  const auto houseAt = [&](std::vector<int> rim, const Vert* door) {
+    const Ref<House> house = Make<House>();
+    house->distanceField = std::make_shared<DistanceField>(*mesh, rim, "house");
+    house->doorVert = door->index;
+    house->navMesh = mesh;
+    return house;
+  };
+  const Ref<Village> village = Make<Village>();
+  village->houses = {houseAt({southWest->index, northWest->index}, southWest),
+                     houseAt({far->index}, east)};
+  const ForestGround ground = MakeForestGround(space, village);
+  EXPECT_NEAR(ground.houseDistance(NavPos(northWest)), 0, 1e-4f) << "on the rim, not the door";
+  const auto distanceAt = [&](float x) {
+    return ground.houseDistance(NavPos(mesh->GetClosestVert(Vec3(x, 0, 1))));
+  };
+  EXPECT_NEAR(distanceAt(3), distanceAt(1), 1e-4f) << "one step from either house";
+  EXPECT_GT(ground.door(NavPos(southWest)), 0.99f) << "the door's own vertex";
+  EXPECT_EQ(ground.door(NavPos(far)), 0) << "a triangle without a door";
+  // Inside a triangle with both doors, the first house of the village counts.
+  const Tri* both = nullptr;
+  for (const Tri* tri : mesh->tris) {
+    if (std::ranges::count(tri->verts, southWest) && std::ranges::count(tri->verts, east))
+      both = tri;
+  }
+  ASSERT_TRUE(both);
+  const NavPos inside(both, (southWest->pos * 0.6f + east->pos * 0.3f + both->pos * 0.1f));
+  const float first = ground.door(inside);
+  std::swap(village->houses[0], village->houses[1]);
+  EXPECT_GT(first, ground.door(inside));
   // Tree shade adds to the space's corners.
   ground.addCoverage(Bounds(CornerWorld(1, 1, 1), Vec3(1)), 1);
   EXPECT_EQ(Corner(1, 1, 1).coverage, 1);

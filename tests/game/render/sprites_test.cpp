@@ -193,5 +193,37 @@ components:
   EXPECT_EQ(block.GetTexture("_PartTex"), a->sprite2->GetTexture());
 }
 
+TEST_F(Sprites, AStampGoesToTheFirstRootSwitchedOnAboveTheGround) {
+  // A shield's root inside the island's: the walkable mesh sits below both.
+  const auto pool = Make<SpriteStamperPool>();
+  pool->Register();
+  const auto outer = Make<SpriteStamperRoot>();
+  const auto inner = Make<SpriteStamperRoot>(outer->transform);
+  const auto mesh = Make<NavigationMesh>(inner->transform);
+  const std::vector<Vec3> square{{0, NavigationMesh::kAuthoredLift, 0},
+                                 {0, NavigationMesh::kAuthoredLift, 2},
+                                 {2, NavigationMesh::kAuthoredLift, 0},
+                                 {2, NavigationMesh::kAuthoredLift, 2}};
+  auto build = mesh->Setup(square, {0, 1, 2, 1, 3, 2}, {});
+  while (build.Step()) ASSERT_FALSE(build.Current().IsBroken());
+  const auto decal = Renderer(Material::Create(Material::Shared("decal")->shader))
+                         ->sceneObject->AddComponent<SpriteStamp>();
+  const auto stamped = [&](const Ref<SpriteStamperRoot>& root) {
+    return root->trunk ? root->trunk->GetSpriteStamper(decal->defaultStamp)->count : 0;
+  };
+  const NavPos ground(*mesh, Vec3(1, 0, 1), false, 1);
+
+  decal->Stamp(ground, 1);
+  EXPECT_EQ(stamped(inner), 1);
+  inner->SetEnabled(false);
+  decal->Stamp(ground, 1);
+  EXPECT_EQ(stamped(outer), 1) << "past the root that is off";
+  outer->SetEnabled(false);
+  decal->Stamp(ground, 1);
+  decal->Stamp(NavPos(), 1);
+  EXPECT_EQ(stamped(inner), 1);
+  EXPECT_EQ(stamped(outer), 1) << "no root, or no ground, takes nothing";
+}
+
 }  // namespace
 }  // namespace skerwind

@@ -8,6 +8,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/texture.h"
 #include "engine/math/random.h"
+#include "engine/particles/particle_system.h"
 #include "game/gameflow/island/island.h"
 #include "game/world/wind/wind.h"
 #include "game/world/wind/wind_particle_system.h"
@@ -122,6 +123,17 @@ TEST_F(Winds, WithoutAVoxelSpaceTheAirStaysStill) {
   }
   EXPECT_EQ(TakeWarnings().size(), 1u);
   EXPECT_EQ(wind->GetWindLinear(Vec3(1, 2, 3)), Vec3(0));
+
+  // Entered after another island, it shows its own still air, not the other's wind.
+  const PropertyId windTex("_WindTex");
+  const Ref<Wind> other = Settled(IslandSite({7, 2, 7}));
+  other->OnIslandEnter({}).Finish();
+  const Ref<Texture> before = ShaderGlobals().GetTexture(windTex);
+  ASSERT_TRUE(before);
+  wind->OnIslandEnter({}).Finish();
+  const Ref<Texture> shown = ShaderGlobals().GetTexture(windTex);
+  ASSERT_TRUE(shown);
+  EXPECT_NE(shown, before);
 }
 
 TEST_F(Winds, SamplesClampToTheGrid) {
@@ -194,6 +206,41 @@ TEST_F(Winds, ParticlesTakeTheNearestPowersOfTwoAndTheirSpritesInTurn) {
     EXPECT_FLOAT_EQ(uv0.at(static_cast<size_t>(i) * 4).x, static_cast<float>(i % 3) / 4) << i;
   }
   EXPECT_EQ(uv2.at(130 * 4 + 3), Vec2(2.0f / 128, 1.0f / 64)) << "particle 130 is texel (2, 1)";
+}
+
+TEST_F(Winds, EffectsOnAnIslandDriftWithItsWind) {
+  const auto island = Make<Island>();
+  const auto wind = Make<Wind>(island->transform);
+  wind->SetSite(IslandSite({11, 4, 11}));
+  wind->windDir = {1, 0, 0.5f};
+  wind->Setup().Finish();
+  wind->ForceSimulate();
+  island->wind = wind;
+
+  const Vec3 at(-3.3f, 1.2f, 2.6f);
+  ASSERT_GT(Length(wind->GetWindLinear(at)), 0.01f);
+  ASSERT_NE(wind->GetWindLinear(at), wind->GetWindPoint(at));
+  for (const auto mode : {WindParticle::SampleMode::Linear, WindParticle::SampleMode::Point}) {
+    const auto effect = Make<WindParticle>(island->transform);
+    effect->mode = mode;
+    effect->multiplier = 0.5f;
+    const auto haze = Make<ParticleSystem>(effect->transform);
+    haze->Emit(1);
+    Particle& particle = haze->Particles()[0];
+    particle.position = at;
+    particle.velocity = Vec3(0);
+    particle.lifetime = 100;
+    RunFrames();
+    const Vec3 blown =
+        mode == WindParticle::SampleMode::Point ? wind->GetWindPoint(at) : wind->GetWindLinear(at);
+    const Vec3 moved = haze->Particles()[0].position - at;
+    EXPECT_LT(Length(moved - blown * kFrame * 0.5f), 1e-5f) << static_cast<int>(mode);
+  }
+
+  // Away from an island there is no wind to drift with.
+  const auto alone = Make<WindParticle>();
+  RunFrames();
+  EXPECT_FALSE(alone->IsEnabled());
 }
 
 class WindParticles : public test::DrawingTest {};

@@ -24,7 +24,7 @@ struct Vert;
 struct ForestGround {
   /// How covered the air is at a world position, 0 (open) to 1 (buried).
   std::function<float(Vec3)> coverage;
-  /// The shortest walk from a position to any house's door.
+  /// The shortest walk from a position to any house of the village.
   std::function<float(const NavPos&)> houseDistance;
   /// The position's weight at the first house door that is a corner of its triangle, else 0.
   std::function<float(const NavPos&)> door;

@@ -42,7 +42,7 @@ Routine<GenInfo> ForestPlanter::OnIslandFirstEnter(Ref<Island> island) {
     if (campaign && campaign->CampaignSave()) year = campaign->CampaignSave()->Year2();
   }
   if (!ground.coverage && island->vavuvOpace) {
-    ground = MakeForestGround(island->vavuvOpace, manager->navigationMesh, IslandHouses(island));
+    ground = MakeForestGround(island->vavuvOpace, island->village);
   }
   std::vector<const Vert*> unreached = manager->undreachedVerts;
   co_await Plant(manager->navigationMesh, std::move(unreached), std::move(grass), std::move(forest),

@@ -39,8 +39,10 @@ void PlacementManager::AddAllModules() {
   std::unordered_map<int, size_t> placementOfKey;
   for (const Ref<Module>& module : std::exchange(allModules, {})) {
     for (OrientedModule& oriented : std::exchange(module->orientations, {})) {
-      const auto [entry, isNew] =
-          placementOfKey.try_emplace(module->GetSetKey() + oriented.key, all.size());
+      // Both keys are hashes over every int; their sum wraps round.
+      const int key = static_cast<int>(static_cast<uint32_t>(module->GetSetKey()) +
+                                       static_cast<uint32_t>(oriented.key));
+      const auto [entry, isNew] = placementOfKey.try_emplace(key, all.size());
       if (isNew) {
         all.emplace_back(std::move(oriented));
       } else {

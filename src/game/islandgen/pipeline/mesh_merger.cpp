@@ -7,6 +7,7 @@
 #include "game/gameflow/island/island.h"
 #include "game/islandgen/modules/module.h"
 #include "game/islandgen/solver/saved_wave.h"
+#include "game/islandgen/space/island_ground.h"
 #include "game/navigation/mesh/navigation_manager.h"
 #include "game/render/island/fog.h"
 #include "game/render/island/voxel_light.h"
@@ -113,7 +114,10 @@ Ref<SceneObject> MeshMerger::AddDrawn(const Ref<SceneObject>& parent, const std:
 
 Routine<GenInfo> MeshMerger::OnIslandProcess(Ref<Island> owner, const SavedWave& layout) {
   islandSize = owner->size;
-  if (!voxels) {
+  if (!voxels && owner->vavuvOpace) {
+    // The island's own space, which pushes the vertices off its walls as it pushes the colliders.
+    voxels = std::make_shared<VavuvOpaceLight>(owner->vavuvOpace);
+  } else if (!voxels) {
     auto read = std::make_shared<LayoutVoxels>(layout);
     read->UpdateNormals();
     voxels = read;

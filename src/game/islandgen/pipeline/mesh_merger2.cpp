@@ -2,8 +2,6 @@
 
 #include <unordered_map>
 
-#include "engine/math/hash.h"
-
 #include "engine/core/clone.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/texture.h"
@@ -59,7 +57,99 @@ Color32 Sample(const PixelTexture& texture, Vec2 uv) {
                  static_cast<uint8_t>(value.z), static_cast<uint8_t>(value.w));
 }
 
+/// Counts the work done since the last record, so that long passes give one every so often.
+class WorkSlice {
+ public:
+  /// Whether a record is due after `units` more.
+  bool Spend(size_t units = 1) {
+    done += units;
+    if (done < kUnitsPerRecord) return false;
+    done = 0;
+    return true;
+  }
+
+ private:
+  static constexpr size_t kUnitsPerRecord = 512;
+  size_t done = 0;
+};
+
 }  // namespace
+
+MeshMerger2::SeamNormals::SeamNormals(std::span<const Vec3> positions,
+                                      std::span<const Vec3> atCorner)
+    : positions(positions), atCorner(atCorner), cells(positions.size()) {
+  size_t slots = 16;
+  while (slots < positions.size() * 2) slots *= 2;
+  table.assign(slots, -1);
+}
+
+void MeshMerger2::SeamNormals::Add(size_t vertex) {
+  cells[vertex] = CellOf(positions[vertex]);
+  if (atCorner[vertex] == Vec3(0)) return;
+  // Those of one cell follow each other from its slot on, in open addressing.
+  size_t slot = SlotOf(cells[vertex]);
+  while (table[slot] >= 0) slot = (slot + 1) & (table.size() - 1);
+  table[slot] = static_cast<int>(vertex);
+}
+
+Vec3Int MeshMerger2::SeamNormals::CellOf(Vec3 p) {
+  return Vec3Int(static_cast<int>(std::floor(p.x / kCell)),
+                 static_cast<int>(std::floor(p.y / kCell)),
+                 static_cast<int>(std::floor(p.z / kCell)));
+}
+
+size_t MeshMerger2::SeamNormals::SlotOf(Vec3Int cell) const {
+  const uint64_t hash = (static_cast<uint64_t>(static_cast<uint32_t>(cell.x)) * 73856093u) ^
+                        (static_cast<uint64_t>(static_cast<uint32_t>(cell.y)) * 19349663u) ^
+                        (static_cast<uint64_t>(static_cast<uint32_t>(cell.z)) * 83492791u);
+  return static_cast<size_t>(hash * 0x9E3779B97F4A7C15ull >> 20) & (table.size() - 1);
+}
+
+Vec4 MeshMerger2::SeamNormals::At(size_t vertex) const {
+  // Vertices match within 1e-5. On a grid much finer than a triangle and much coarser than that,
+  // each finds its matches in its own cell, and in a neighbour only when it lies that close to it.
+  constexpr float kMatch = 1e-10f;
+  constexpr float kReach = 1e-5f;
+  const Vec3 position = positions[vertex];
+  const Vec3Int cell = cells[vertex];
+  std::array<std::array<int, 2>, 3> steps{};
+  std::array<int, 3> stepCount{};
+  for (int axis = 0; axis < 3; ++axis) {
+    steps[axis][stepCount[axis]++] = 0;
+    const float low = static_cast<float>(cell[axis]) * kCell;
+    if (position[axis] - low < kReach) {
+      steps[axis][stepCount[axis]++] = -1;
+    } else if (low + kCell - position[axis] < kReach) {
+      steps[axis][stepCount[axis]++] = 1;
+    }
+  }
+  Vec3 sum(0);
+  for (int a = 0; a < stepCount[0]; ++a) {
+    for (int b = 0; b < stepCount[1]; ++b) {
+      for (int c = 0; c < stepCount[2]; ++c) {
+        const Vec3Int near = cell + Vec3Int(steps[0][a], steps[1][b], steps[2][c]);
+        for (size_t slot = SlotOf(near); table[slot] >= 0; slot = (slot + 1) & (table.size() - 1)) {
+          const int other = table[slot];
+          if (cells[other] == near && SqrLength(positions[other] - position) < kMatch) {
+            sum += atCorner[other];
+          }
+        }
+      }
+    }
+  }
+  const float length = Length(sum);
+  return length < 1e-5f ? Vec4(0) : Vec4(sum / length, 0);
+}
+
+std::vector<Vec4> MeshMerger2::SoftNormalsOf(std::span<const Vec3> positions,
+                                             std::span<const Vec3> atCorner) {
+  SeamNormals seams(positions, atCorner);
+  for (size_t j = 0; j < positions.size(); ++j) seams.Add(j);
+  std::vector<Vec4> tangents;
+  tangents.reserve(positions.size());
+  for (size_t j = 0; j < positions.size(); ++j) tangents.push_back(seams.At(j));
+  return tangents;
+}
 
 bool MeshMerger2::IsGrass(const PixelTexture& mask, const std::array<Vec2, 3>& uvs) {
   constexpr int kGreenAbove = 25;  // 0.1 of the channel
@@ -96,6 +186,7 @@ void MeshMerger2::OnIslandDestroy(Ref<Island> owner) {
 Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
                                       const VavuvOpace* space,
                                       const NavigationManager* navigation) {
+  WorkSlice slice;
   // Count.
   int total = 0;
   for (const SavedWave::SavedModule& placed : layout.dominos) {
@@ -140,59 +231,73 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
 
   // Off the voxel walls, as the colliders and the walkable mesh are.
   if (space) {
-    for (Vec3& p : merged.positions) p += space->GetPosOffset(p);
+    for (size_t i = 0; i < merged.positions.size(); ++i) {
+      merged.positions[i] += space->GetPosOffset(merged.positions[i]);
+      if (slice.Spend()) co_yield {"MeshMerger"};
+    }
   }
   co_yield {"MeshMerger"};
 
-  // Cull.
-  const auto keepIf = [&](auto keep) {
-    std::vector<int> kept;
-    kept.reserve(merged.indices.size());
-    for (size_t i = 0; i + 2 < merged.indices.size(); i += 3) {
-      const std::array<int, 3> t{merged.indices[i], merged.indices[i + 1], merged.indices[i + 2]};
-      if (keep(t)) kept.insert(kept.end(), t.begin(), t.end());
-    }
-    merged.indices = std::move(kept);
-  };
+  // Cull, keeping the order of the triangles that stay: `kept` of them are at the front.
+  std::vector<int>& indices = merged.indices;
   const std::vector<Vec2>& uvs = merged.uvs[0];
+  size_t kept = 0;
+  const auto cornersOf = [&](size_t i) {
+    return std::array<int, 3>{indices[i], indices[i + 1], indices[i + 2]};
+  };
+  const auto keep = [&](const std::array<int, 3>& t) {
+    std::copy(t.begin(), t.end(), indices.begin() + static_cast<std::ptrdiff_t>(kept));
+    kept += 3;
+  };
   if (cullTriangles == CullTriangles::Grass || cullTriangles == CullTriangles::Cliffs) {
-    const auto mask = srcMaterial->GetTexture("_MainTex").As<PixelTexture>();
+    const Ref<PixelTexture> mask = srcMaterial->GetTexture("_MainTex").As<PixelTexture>();
     const bool shouldBeGrass = cullTriangles == CullTriangles::Grass;
-    // Grass that touches ground nobody can reach is drawn as cliff, where trees stand instead.
-    std::vector<Bounds> unreached;
-    if (navigation) {
-      for (const Tri* tri : navigation->unreachedTris) {
-        Bounds box(tri->verts[0]->pos, kZero);
-        box.Encapsulate(tri->verts[1]->pos);
-        box.Encapsulate(tri->verts[2]->pos);
-        unreached.push_back(box);
+    if (!mask || mask->GetImage().pixels.empty() || uvs.size() != merged.positions.size()) {
+      // Without its mask nothing can be told apart: all is drawn as cliff rather than twice.
+      Log::Error("{}: the main texture of '{}' cannot tell grass from cliff", Name(),
+                 srcMaterial->Name());
+      if (shouldBeGrass) indices.clear();
+    } else {
+      // Grass that touches ground nobody can reach is drawn as cliff, where trees stand instead.
+      std::vector<Bounds> unreached;
+      if (navigation) {
+        for (const Tri* tri : navigation->unreachedTris) {
+          Bounds box(tri->verts[0]->pos, kZero);
+          box.Encapsulate(tri->verts[1]->pos);
+          box.Encapsulate(tri->verts[2]->pos);
+          unreached.push_back(box);
+        }
       }
-    }
-    const auto& p = merged.positions;
-    const auto nearUnreached = [&](const std::array<int, 3>& t) {
-      Bounds box(p[t[0]], kZero);
-      box.Encapsulate(p[t[1]]);
-      box.Encapsulate(p[t[2]]);
-      box.Expand(Vec3(0.04f, 0.2f, 0.04f));
-      return std::ranges::any_of(unreached,
-                                 [&](const Bounds& other) { return box.Intersects(other); });
-    };
-    if (mask && !uvs.empty()) {
-      keepIf([&](const std::array<int, 3>& t) {
-        const bool grass = IsGrass(*mask, {uvs[t[0]], uvs[t[1]], uvs[t[2]]}) && !nearUnreached(t);
-        return grass == shouldBeGrass;
-      });
+      const std::vector<Vec3>& p = merged.positions;
+      for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const std::array<int, 3> t = cornersOf(i);
+        bool grass = IsGrass(*mask, {uvs[t[0]], uvs[t[1]], uvs[t[2]]});
+        if (grass) {
+          Bounds box(p[t[0]], kZero);
+          box.Encapsulate(p[t[1]]);
+          box.Encapsulate(p[t[2]]);
+          box.Expand(Vec3(0.04f, 0.2f, 0.04f));
+          for (size_t k = 0; k < unreached.size() && grass; ++k) {
+            grass = !box.Intersects(unreached[k]);
+          }
+          slice.Spend(unreached.size());
+        }
+        if (grass == shouldBeGrass) keep(t);
+        if (slice.Spend()) co_yield {"MeshMerger"};
+      }
+      indices.resize(kept);
     }
   } else if (cullTriangles == CullTriangles::Water && !uvs.empty()) {
-    keepIf([&](const std::array<int, 3>& t) {
-      return uvs[t[0]].y > 0.1f || uvs[t[1]].y > 0.1f || uvs[t[2]].y > 0.1f;
-    });
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+      const std::array<int, 3> t = cornersOf(i);
+      if (uvs[t[0]].y > 0.1f || uvs[t[1]].y > 0.1f || uvs[t[2]].y > 0.1f) keep(t);
+      if (slice.Spend()) co_yield {"MeshMerger"};
+    }
+    indices.resize(kept);
   }
   co_yield {"MeshMerger"};
   if (invertTriangles) {
-    for (size_t i = 0; i + 2 < merged.indices.size(); i += 3) {
-      std::swap(merged.indices[i], merged.indices[i + 1]);
-    }
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i], indices[i + 1]);
   }
   co_yield {"MeshMerger"};
 
@@ -200,36 +305,44 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
   mesh->SetNormals(merged.normals);
   mesh->SetColors(merged.colors);
   mesh->SetUvs(0, merged.uvs[0]);
-  mesh->SetTriangles(merged.indices);
+  mesh->SetTriangles(indices);
   co_yield {"MeshMerger"};
 
   if (tangentMode == TangentMode::VavuvoNormals && space) {
     std::vector<Vec4> tangents;
     tangents.reserve(merged.positions.size());
-    for (const Vec3& position : merged.positions) {
-      const Vec4 sample = space->GetNormalLinear(position);
+    for (size_t i = 0; i < merged.positions.size(); ++i) {
+      const Vec4 sample = space->GetNormalLinear(merged.positions[i]);
       const Vec3 normal(sample);
       const float length = Length(normal);
       tangents.push_back(Vec4(length < 1e-5f ? Vec3(0) : normal / length, sample.w));
+      if (slice.Spend()) co_yield {"MeshMerger"};
     }
     mesh->SetTangents(tangents);
   } else if (tangentMode == TangentMode::SoftNormals) {
-    // The area-weighted normals of all triangles that share a position.
-    std::unordered_map<Vec3, Vec3, Hasher> sums;
-    const auto& p = merged.positions;
-    for (size_t i = 0; i + 2 < merged.indices.size(); i += 3) {
-      const Vec3 d = p[merged.indices[i + 1]] - p[merged.indices[i]];
-      const Vec3 t = p[merged.indices[i + 2]] - p[merged.indices[i]];
+    std::vector<Vec3> atCorner(merged.positions.size(), Vec3(0));
+    const std::vector<Vec3>& p = merged.positions;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+      const Vec3 d = p[indices[i + 1]] - p[indices[i]];
+      const Vec3 t = p[indices[i + 2]] - p[indices[i]];
       if (Dot(d, d) < 1e-10f || Dot(t, t) < 1e-10f) continue;
-      const Vec3 w = Cross(t, d) * 0.5f;
-      for (int k = 0; k < 3; ++k) sums[p[merged.indices[i + k]]] += w;
+      // Half the cross product is the normal weighted by the triangle's area.
+      const Vec3 cross = Cross(t, d);
+      if (Length(cross) < 1e-5f) continue;
+      for (int k = 0; k < 3; ++k) atCorner[indices[i + k]] += cross * 0.5f;
+      if (slice.Spend()) co_yield {"MeshMerger"};
+    }
+    co_yield {"MeshMerger"};
+    SeamNormals seams(p, atCorner);
+    for (size_t j = 0; j < p.size(); ++j) {
+      seams.Add(j);
+      if (slice.Spend()) co_yield {"MeshMerger"};
     }
     std::vector<Vec4> tangents;
     tangents.reserve(p.size());
-    for (const Vec3& position : p) {
-      const Vec3 sum = sums[position];
-      const float length = Length(sum);
-      tangents.push_back(length < 1e-5f ? Vec4(0) : Vec4(sum / length, 0));
+    for (size_t j = 0; j < p.size(); ++j) {
+      tangents.push_back(seams.At(j));
+      if (slice.Spend()) co_yield {"MeshMerger"};
     }
     mesh->SetTangents(tangents);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,28 @@ class MeshMerger2 : public IslandComponent,
   Ref<Mesh> mesh;
   int stencil = 0;
 
+  /// The unit sum of what the triangles gave at every vertex that lies within 1e-5 of a vertex:
+  /// normals that round the seams between pieces. Both lists must outlive it.
+  class SeamNormals {
+   public:
+    SeamNormals(std::span<const Vec3> positions, std::span<const Vec3> atCorner);
+    /// Each vertex must be added before any is asked for.
+    void Add(size_t vertex);
+    Vec4 At(size_t vertex) const;
+
+   private:
+    static constexpr float kCell = 1.0f / 1024;
+    static Vec3Int CellOf(Vec3 p);
+    size_t SlotOf(Vec3Int cell) const;
+
+    std::span<const Vec3> positions;
+    std::span<const Vec3> atCorner;
+    std::vector<Vec3Int> cells;
+    std::vector<int> table;  ///< Vertex indices in open addressing by cell; -1 is free.
+  };
+  /// Those of every vertex at once.
+  static std::vector<Vec4> SoftNormalsOf(std::span<const Vec3> positions,
+                                         std::span<const Vec3> atCorner);
   /// Whether the grass mask marks a triangle of texture coordinates grass.
   static bool IsGrass(const PixelTexture& mask, const std::array<Vec2, 3>& uvs);
 };

@@ -28,7 +28,10 @@ bool RemoveSameFacingNeighbours(const Domino& placed, MultiWave& wave) {
 class WaterfallCounter : public IOnPlaced {
  public:
   WaterfallCounter(Ref<SetRule> rule, MultiWave& wave) : rule(rule) {
-    wave.onReset.Add([this] { poleHashes.clear(); });
+    wave.onReset.Add([this] {
+      poleHashes.clear();
+      count = 0;
+    });
   }
 
   bool OnPlaced(Domino& placed, MultiWave& wave) override {
@@ -56,6 +59,7 @@ class WaterfallCounter : public IOnPlaced {
 
   Ref<SetRule> rule;
   std::set<int> poleHashes;  ///< The columns that hold a piece of the set.
+  int count = 0;             ///< Nothing counts it up; a reset sets it back.
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ void CornerSlot::SaveState() {
 }
 
 void CornerSlot::Reset() {
+  forcedVisible = false;
   now = saved;
   for (auto& lists : dominos) std::ranges::for_each(lists, &DominoList::Reset);
 }

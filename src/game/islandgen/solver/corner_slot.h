@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "game/islandgen/solver/domino_list.h"
 
 namespace skerwind {
@@ -53,10 +54,14 @@ class CornerSlot {
   float Visibility() const;
 
   void SaveState();
+  /// Also forgets `forcedVisible`.
   void Reset();
+  /// For the editor's drawing: grey when solid, white otherwise.
+  Color GetColor() const { return IsInside() ? Color(0.5f, 0.5f, 0.5f, 0) : kWhite; }
 
   const Vec3Int pos;
   Mode mode = Mode::any;
+  bool forcedVisible = false;  ///< Nothing in the wave sets it.
 
  private:
   struct Tally {

@@ -42,12 +42,14 @@ class Domino {
 
   void SaveState() { savedState = state; }
   void Reset() { state = savedState; }
+  void Clear() { placedModule = nullptr; }
 
   const Wrapper& placementWrapper;
   float defaultScore;
   float score = 0;     ///< Drawn for each attempt; the higher, the sooner it is tried.
   float fraction = 0;  ///< 0 to 1, drawn for each attempt.
   State state = State::idle;
+  const OrientedModule* placedModule = nullptr;  ///< The wave never sets it.
 
  private:
   Bounds Moved(Bounds box) const {

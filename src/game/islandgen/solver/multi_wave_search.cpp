@@ -91,7 +91,9 @@ void MultiWave::BeginAttempt() {
 }
 
 void MultiWave::InitializeSeed() {
-  RandomGenerator random(seed + seed2);
+  // Both seeds range over every int; their sum wraps round.
+  RandomGenerator random(
+      static_cast<int>(static_cast<uint32_t>(seed) + static_cast<uint32_t>(seed2.load())));
   std::vector<std::pair<uint32_t, Domino*>> byCost;
   byCost.reserve(allDominos.size());
   for (Domino* domino : allDominos) {

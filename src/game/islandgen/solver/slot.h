@@ -19,6 +19,8 @@ class Slot {
   Slot(Vec3Int pos, int maxKeyCount) : pos(pos), keyLists(Constants::sideCount * maxKeyCount) {}
 
   bool IsDone() const { return domino != nullptr; }
+  /// A mask with the bit of the key, modulo 64.
+  static uint64_t GetPower2(int key) { return uint64_t{1} << (static_cast<unsigned>(key) % 64); }
   /// The candidates that show `key` on that side of this cell. Only a key that a candidate was
   /// expected with has a list of its own; any other shares an empty one, never counted off.
   DominoList& WithKey(int side, int key) {
@@ -40,6 +42,7 @@ class Slot {
   Vec3 normal{0};            ///< Of the placed one's claim here.
   Navigability navigability = Navigability::Unclear;
   DominoList dominos;
+  float score = 0;  ///< Nothing in the wave reads it.
 
  private:
   /// That of a key on a side, made if it has none yet.

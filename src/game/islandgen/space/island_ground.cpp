@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/village/house.h"
+#include "game/gameflow/village/village.h"
 #include "game/islandgen/space/vavuv_opace.h"
 #include "game/navigation/fields/distance_field.h"
 #include "game/navigation/mesh/nav_elements.h"
@@ -76,40 +77,41 @@ std::vector<HouseSite> IslandHouses(const Ref<Island>& island) {
   return sites;
 }
 
-ForestGround MakeForestGround(Ref<VavuvOpace> space, Ref<NavigationMesh> mesh,
-                              const std::vector<HouseSite>& houses) {
+ForestGround MakeForestGround(Ref<VavuvOpace> space, Ref<Village> village) {
   ForestGround ground;
   if (space) {
-    ground.coverage = [space](Vec3 world) { return space ? space->GetCoverageLinear(world) : 0; };
+    // The voxels' openness, blended between their centres: 1 in solid rock.
+    ground.coverage = [space](Vec3 world) {
+      return space ? 1 - space->GetNormalLinear(world).w : 0;
+    };
     ground.addCoverage = [space](const Bounds& box, float factor) {
       if (space) space->AddCoverage(box, factor);
     };
   }
-  if (!mesh || mesh->verts.empty() || houses.empty()) return ground;
+  if (!village || village->houses.empty()) return ground;
 
-  // Each door is the walkable vertex nearest the house: the rim of the hole the house cuts.
-  std::vector<const Vert*> doors;
-  std::vector<int> seeds;
-  for (const HouseSite& house : houses) {
-    const Vert* door = mesh->GetClosestVert(mesh->WorldToLocal(house.door));
-    if (!door || std::find(doors.begin(), doors.end(), door) != doors.end()) continue;
-    doors.push_back(door);
-    seeds.push_back(door->index);
-  }
-  if (seeds.empty()) return ground;
-  const auto field = std::make_shared<DistanceField>(*mesh, seeds, "house");
-  ground.houseDistance = [field, mesh](const NavPos& pos) {
-    if (!mesh || pos.IsNull() || pos.GetNavigationMesh() != mesh.Get())
-      return ForestGround::kNoHouse;
-    return std::min(field->SampleDistance(pos), ForestGround::kNoHouse);
+  // The walk from each house's rim, which its own distance field holds.
+  ground.houseDistance = [village](const NavPos& pos) {
+    float nearest = ForestGround::kNoHouse;
+    if (!village) return nearest;
+    for (const Ref<House>& house : village->houses) {
+      if (house && house->distanceField) {
+        nearest = std::min(nearest, house->distanceField->SampleDistance(pos));
+      }
+    }
+    return nearest;
   };
-  ground.door = [doors](const NavPos& pos) {
+  // The first house of the village whose door is a corner of the triangle.
+  ground.door = [village](const NavPos& pos) {
     const Tri* tri = pos.GetTri();
-    if (!tri) return 0.0f;
+    if (!tri || !village) return 0.0f;
     const Vec3 bary = pos.Bary();
-    for (const Vert* door : doors) {
+    for (const Ref<House>& house : village->houses) {
+      if (!house || house->doorVert < 0 || house->navMesh.Get() != pos.GetNavigationMesh()) {
+        continue;
+      }
       for (int i = 0; i < 3; ++i) {
-        if (tri->verts[i] == door) return bary[i];
+        if (tri->verts[i]->index == house->doorVert) return bary[i];
       }
     }
     return 0.0f;

@@ -10,6 +10,7 @@ namespace skerwind {
 
 class Island;
 class NavigationMesh;
+class Village;
 class VavuvOpace;
 
 /// The voxel space as the light bake reads it: the same corner and cell grids, margin included.
@@ -39,10 +40,9 @@ struct HouseSite {
 /// The houses standing on the island, in hierarchy order, as their `House` components place them.
 std::vector<HouseSite> IslandHouses(const Ref<Island>& island);
 
-/// The ground the forests grow on: the voxel space's coverage and the walk to the houses' doors
-/// over `mesh`. Without a mesh every point reads as far from any house.
-ForestGround MakeForestGround(Ref<VavuvOpace> space, Ref<NavigationMesh> mesh,
-                              const std::vector<HouseSite>& houses);
+/// The ground the forests grow on: the voxel space's coverage and the walk to the village's houses
+/// and their doors. Without houses every point reads as far from any house.
+ForestGround MakeForestGround(Ref<VavuvOpace> space, Ref<Village> village);
 
 /// What the wind blows through: the corner grid of the voxel space and the houses' smoke.
 Wind::Site MakeWindSite(Ref<VavuvOpace> space, const std::vector<HouseSite>& houses,

@@ -12,11 +12,16 @@
 #include "game/islandgen/modules/constants.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
+#include "game/world/camera/camera_limiter.h"
 #include "game/world/camera/level_camera.h"
 
 namespace skerwind {
 
-DECLARE(Billboard) { FIELDS(flippable, backward, scale, flipped); }
+DECLARE(Billboard) {
+  FIELDS(flippable, backward, scale, flipped);
+  // After the camera's own late updates, its limits included, so that they face where it ended.
+  declare.Order(CameraLimiter::kLateOrder + 1);
+}
 DECLARE(BloodSettingObject) { FIELDS(mode); }
 DECLARE(SoftNormalsInTangents) { FIELDS(initialized, manualInitialize); }
 DECLARE(UnscaledTimeParticle) {}

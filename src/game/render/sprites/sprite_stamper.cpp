@@ -216,12 +216,20 @@ void SpriteStamp::OnCreate() {
   defaultStamp.matrix = ScaleMatrix(transform->WorldScale());
 }
 
+Ref<SpriteStamperRoot> SpriteStamp::FirstEnabledRoot(const SceneMember& below) {
+  // A root switched off lets the stamp through to one further up.
+  for (const Ref<SpriteStamperRoot>& root : below.GetComponentsInParent<SpriteStamperRoot>()) {
+    if (root->IsEnabled()) return root;
+  }
+  return {};
+}
+
 void SpriteStamp::Stamp(NavPos navPos, float scale) {
   if (!navPos.Valid() || sprites.empty()) return;
   const NavigationMesh* mesh = navPos.GetNavigationMesh();
   if (!mesh) return;
-  const Ref<SpriteStamperRoot> root = mesh->GetComponentInParent<SpriteStamperRoot>();
-  if (!root || !root->IsEnabled()) return;
+  const Ref<SpriteStamperRoot> root = FirstEnabledRoot(*mesh);
+  if (!root) return;
   const Vec3 p = navPos.Pos();
   const Vec3 n = navPos.GetNormal();
   const Vec3 upHint = Random::InsideUnitSphere();

@@ -120,6 +120,8 @@ class SpriteStamp : public Component {
   void OnCreate() override;
   void Stamp(NavPos navPos, float scale);
   void PlayAt(NavPos navPos) { Stamp(navPos, 1); }
+  /// The first root on `below` or above it that is switched on, which takes its stamps.
+  static Ref<SpriteStamperRoot> FirstEnabledRoot(const SceneMember& below);
 
   Ref<SpriteRenderer> spriteRenderer;
   float scaleVariance = 0.1f;  ///< The size factor lies between 2^-scaleVariance and 1.

@@ -85,15 +85,17 @@ bool Wind::HouseBetween(Vec3 origin, Vec3 direction, float length) const {
 
 Routine<GenInfo> Wind::Setup() {
   size = site.size;
-  if (glm::any(glm::lessThan(size, Vec3Int(1))) ||
-      site.corners.size() != static_cast<size_t>(size.x * size.y * size.z)) {
-    // An island whose voxel space was never handed over keeps still air rather than failing.
-    Log::Warning("The wind of '{}' has no voxel space to blow through", Name());
-    size = Vec3Int(0);
-    co_return;
-  }
   if (!site.texturePool) site.texturePool = sceneObject->AddComponent<TexturePool>();
   if (windTex) windTex->Destroy();
+  if (glm::any(glm::lessThan(size, Vec3Int(1))) ||
+      site.corners.size() != static_cast<size_t>(size.x * size.y * size.z)) {
+    // An island whose voxel space was never handed over keeps still air rather than failing, and
+    // shows it, so that no other island's wind is drawn on it.
+    Log::Warning("The wind of '{}' has no voxel space to blow through", Name());
+    size = Vec3Int(0);
+    windTex = std::make_unique<Fake3dTex>(Vec3(1), Color(0.5f, 0.5f, 0.5f, 1), site.texturePool);
+    co_return;
+  }
   windTex = std::make_unique<Fake3dTex>(Vec3(size), Color(0.5f, 0.5f, 0.5f, 1), site.texturePool);
   windOffset = (Vec3(size) - Vec3(1)) / -2.0f;
   windOffset.y = -0.5f;
@@ -202,7 +204,8 @@ Routine<GenInfo> Wind::UpdateWind() {
 }
 
 void Wind::ApplyWindTexture() {
-  if (!windTex) return;
+  // Still air stays still.
+  if (!windTex || glm::any(glm::lessThan(size, Vec3Int(1)))) return;
   windTex->SetAllPixels(EncodeWind(Normalized(windDir)));
   vectors.assign(
       static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * static_cast<size_t>(size.z),

@@ -37,6 +37,31 @@ TEST_F(SmallRenderTest, BillboardsTurnToTheLevelCameraEveryFrame) {
   }
 }
 
+/// Turns the level's view in its late update, as a camera behaviour may.
+struct LateTurn : Component {
+  REFLECT(LateTurn, Component);
+  void LateUpdate() override {
+    if (const Ref<LevelCamera> view = LevelCamera::Instance()) view->SetYaw(yaw);
+  }
+  float yaw = 0;
+};
+DECLARE(LateTurn) {}
+
+TEST_F(SmallRenderTest, BillboardsFaceTheViewAsItEndsTheFrame) {
+  Profile::GameInit();
+  const Ref<SceneObject> rig = Spawn("{name: Rig, extends: LevelCamera}");
+  const Ref<LevelCamera> view = rig->GetComponent<LevelCamera>();
+  const Ref<Billboard> billboard = Make<Billboard>();
+  const Ref<LateTurn> turn = Make<LateTurn>();
+  for (const float yaw : {60.0f, -150.0f}) {
+    turn->yaw = yaw;
+    RunFrames();
+    const Vec3 look = view->CameraRef()->transform->Forward();
+    const Vec3 flat = glm::normalize(Vec3(look.x, 0, look.z));
+    EXPECT_GT(glm::dot(billboard->transform->Forward(), flat), 0.999f) << "at a yaw of " << yaw;
+  }
+}
+
 TEST_F(SmallRenderTest, SoftenedCopiesAreMadeOnceForEachMesh) {
   const Ref<Mesh> mesh = CreateAsset<Mesh>("Hull");
   mesh->SetVertices(std::vector<Vec3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});

@@ -1,0 +1,201 @@
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh_renderer.h"
+#include "engine/gfx/shader.h"
+#include "engine/gfx/texture.h"
+#include "game/islandgen/modules/module.h"
+#include "game/islandgen/modules/placement.h"
+#include "game/islandgen/pipeline/mesh_merger2.h"
+#include "game/islandgen/solver/saved_wave.h"
+#include "game/navigation/mesh/nav_elements.h"
+#include "game/navigation/mesh/navigation_manager.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+/// Two copies of one piece side by side, the second mirrored. The piece has a grass triangle and a
+/// cliff triangle, drawn with the land material, and a part drawn with another one. Its mask is
+/// green on its left half; its v marks the grass triangle as coastal.
+class Merging : public test::EngineTest {
+ protected:
+  Merging() {
+    land = MaterialOf("Land");
+    const Ref<PixelTexture> mask = PixelTexture::Create(2, 1);
+    Image image = mask->GetImage();
+    image.pixels = {Color32(0, 255, 0, 255), Color32(90, 0, 0, 255)};
+    mask->SetImage(image);
+    land->SetTexture("_MainTex", mask);
+    other = MaterialOf("Other");
+
+    piece = Make<Module>();
+    piece->cells.emplace_back();
+    Geometry terrain;
+    terrain.positions = {{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f},
+                         {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f},  {0.5f, 0, -0.5f}};
+    terrain.uvs[0] = {{0.25f, 0.5f}, {0.25f, 0.5f}, {0.25f, 0.5f},
+                      {0.75f, 0.1f}, {0.75f, 0.1f}, {0.75f, 0.1f}};
+    terrain.indices = {0, 1, 2, 3, 4, 5};
+    piece->meshFilters.push_back(PartOf(terrain, land));
+    piece->meshFilters.push_back(PartOf(terrain, other));
+
+    TransformSettings mirrored;
+    mirrored.scale = {-1, 1, 1};
+    placements.emplace_back(OrientedModule(piece, {}, 0));
+    placements.emplace_back(OrientedModule(piece, mirrored, 1));
+    layout.dominos = {{&placements[0].FirstOrientedModule(), &placements[0], Vec3(0, 0, 0)},
+                      {&placements[1].FirstOrientedModule(), &placements[1], Vec3(1, 0, 0)}};
+    merger = Make<MeshMerger2>();
+    merger->srcMaterial = land;
+  }
+
+  static Ref<Material> MaterialOf(const std::string& name) {
+    const Ref<Material> material = Material::Create(Shader::FromText("[fragment]\n//"));
+    material->SetName(name);
+    return material;
+  }
+
+  Ref<MeshFilter> PartOf(const Geometry& geometry, Ref<Material> material) {
+    const Ref<MeshFilter> filter = Make<MeshFilter>(piece->transform);
+    filter->mesh = CreateAsset<Mesh>();
+    filter->mesh->SetVertices(geometry.positions);
+    filter->mesh->SetUvs(0, geometry.uvs[0]);
+    filter->mesh->SetTriangles(geometry.indices);
+    filter->sceneObject->AddComponent<MeshRenderer>()->SetMaterial(material);
+    return filter;
+  }
+
+  /// Runs the merge, and gives its number of records.
+  int Merge(const NavigationManager* navigation = nullptr) {
+    Routine<GenInfo> merging = merger->Process(layout, nullptr, nullptr, navigation);
+    int records = 0;
+    while (merging.Step()) {
+      EXPECT_EQ(merging.Current().ToString(), GenInfo{"MeshMerger"}.ToString());
+      ++records;
+    }
+    return records;
+  }
+
+  int Triangles() const { return std::ssize(merger->mesh->Triangles()) / 3; }
+
+  Ref<Material> land;
+  Ref<Material> other;
+  Ref<Module> piece;
+  std::deque<Placement> placements;
+  SavedWave layout{Vec3(2, 1, 1), 2};
+  Ref<MeshMerger2> merger;
+};
+
+TEST_F(Merging, KeepsTheTrianglesItsModeAsksFor) {
+  using Cull = MeshMerger2::CullTriangles;
+  const struct {
+    Cull cull;
+    int triangles;
+  } modes[] = {{Cull::All, 4}, {Cull::Grass, 2}, {Cull::Cliffs, 2}, {Cull::Water, 2}};
+  for (const auto& mode : modes) {
+    merger->cullTriangles = mode.cull;
+    Merge();
+    EXPECT_EQ(Triangles(), mode.triangles) << static_cast<int>(mode.cull);
+    EXPECT_EQ(merger->mesh->VertexCount(), 12) << "the other material's parts stay out";
+  }
+  // Every triangle that stays in the water is the green one, whose v is above 0.1.
+  for (const int index : merger->mesh->Triangles()) {
+    EXPECT_EQ(merger->mesh->Uvs()[index].x, 0.25f);
+  }
+}
+
+TEST_F(Merging, DrawsGrassNextToUnreachedGroundAsCliff) {
+  // The first piece lies on x -1..0. An unreached triangle just west of it touches the box of its
+  // grass, widened by 0.02 across and 0.1 up.
+  Vert a(Vec3(-1.1f, 0.05f, 0)), b(Vec3(-1.01f, 0.05f, 0.1f)), c(Vec3(-1.1f, 0.05f, 0.1f));
+  Tri tri;
+  tri.verts = {&a, &b, &c};
+  const Ref<NavigationManager> navigation = Make<NavigationManager>();
+  navigation->unreachedTris = {&tri};
+
+  merger->cullTriangles = MeshMerger2::CullTriangles::Grass;
+  Merge(navigation.Get());
+  EXPECT_EQ(Triangles(), 1) << "only the mirrored piece's grass is left";
+  merger->cullTriangles = MeshMerger2::CullTriangles::Cliffs;
+  Merge(navigation.Get());
+  EXPECT_EQ(Triangles(), 3);
+  navigation->unreachedTris.clear();
+}
+
+TEST_F(Merging, TurnsTheMirroredPiecesTrianglesBackOut) {
+  Merge();
+  EXPECT_THAT(merger->mesh->Triangles(),
+              testing::ElementsAre(0, 1, 2, 3, 4, 5, 7, 6, 8, 10, 9, 11));
+  // Inverted, the mirrored piece ends as it was stored.
+  merger->invertTriangles = true;
+  Merge();
+  EXPECT_THAT(merger->mesh->Triangles(),
+              testing::ElementsAre(1, 0, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11));
+}
+
+TEST_F(Merging, GivesNothingWhereNoPieceUsesItsMaterial) {
+  merger->srcMaterial = MaterialOf("Unused");
+  EXPECT_EQ(Merge(), 1);
+  EXPECT_FALSE(merger->mesh);
+  EXPECT_FALSE(merger->GetComponent<MeshFilter>());
+  EXPECT_FALSE(merger->GetComponent<MeshRenderer>());
+}
+
+TEST_F(Merging, DrawsAllAsCliffWithoutAMaskToTellGrassBy) {
+  land->SetTexture("_MainTex", Ref<Texture>());
+  merger->cullTriangles = MeshMerger2::CullTriangles::Grass;
+  Merge();
+  EXPECT_EQ(Triangles(), 0) << "nothing is drawn twice";
+  merger->cullTriangles = MeshMerger2::CullTriangles::Cliffs;
+  Merge();
+  EXPECT_EQ(Triangles(), 4);
+  EXPECT_EQ(TakeErrors().size(), 2u);
+}
+
+TEST_F(Merging, RoundsTheSeamsBetweenPieces) {
+  merger->tangentMode = MeshMerger2::TangentMode::SoftNormals;
+  Merge();
+  const Mesh& mesh = *merger->mesh;
+  ASSERT_EQ(mesh.Tangents().size(), 12u);
+  // Both pieces meet along x = 0.5, where each vertex sums all the triangles there.
+  for (int i = 0; i < 12; ++i) {
+    for (int j = 0; j < 12; ++j) {
+      if (SqrLength(mesh.Vertices()[i] - mesh.Vertices()[j]) > 1e-10f) continue;
+      EXPECT_EQ(mesh.Tangents()[i], mesh.Tangents()[j]) << i << " " << j;
+    }
+  }
+
+  // Within 1e-5 of each other is the same place; a little more is not. A vertex that no
+  // triangle gave anything is turned too.
+  // The first pair lies across a line of the grid that the matches are looked up on.
+  const std::vector<Vec3> positions{{3, 1, 2}, {2.999996f, 1, 2}, {3.00002f, 1, 2},
+                                    {7, 0, 0}, {5.5f, 1, 1},      {5.500004f, 1, 1}};
+  const std::vector<Vec3> given{{0, 2, 0}, {2, 0, 0}, {0, 0, 5}, {0, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const std::vector<Vec4> tangents = MeshMerger2::SoftNormalsOf(positions, given);
+  const float half = std::sqrt(0.5f);
+  EXPECT_TRUE(Same(tangents[0], Vec4(half, half, 0, 0)));
+  EXPECT_TRUE(Same(tangents[1], Vec4(half, half, 0, 0)));
+  EXPECT_TRUE(Same(tangents[2], Vec4(0, 0, 1, 0)));
+  EXPECT_TRUE(Same(tangents[3], Vec4(0)));
+  EXPECT_TRUE(Same(tangents[4], Vec4(0, half, half, 0)));
+  EXPECT_TRUE(Same(tangents[5], Vec4(0, half, half, 0)));
+}
+
+TEST_F(Merging, GivesAnotherRecordEverySoOftenOnALargeIsland) {
+  merger->cullTriangles = MeshMerger2::CullTriangles::Water;
+  const int few = Merge();
+  // The same pieces, three thousand times over.
+  SavedWave large(Vec3(60, 1, 50), 3000);
+  for (int i = 0; i < 3000; ++i) {
+    large.dominos.push_back(layout.dominos[i % 2]);
+    large.dominos.back().offset = Vec3(i % 60, 0, i / 60);
+  }
+  Routine<GenInfo> merging = merger->Process(large);
+  int records = 0;
+  while (merging.Step()) ++records;
+  // One record for each piece, and more while the 6000 triangles are culled.
+  EXPECT_GE(records - few, 2998 + 6000 / 512);
+  EXPECT_EQ(Triangles(), 3000);
+}
+
+}  // namespace
+}  // namespace skerwind

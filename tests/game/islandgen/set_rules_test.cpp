@@ -1,0 +1,459 @@
+#include <fmt/format.h>
+
+#include <limits>
+
+#include "engine/content/scenes.h"
+#include "engine/physics/collider.h"
+#include "game/islandgen/modules/module.h"
+#include "game/islandgen/modules/placement_manager.h"
+#include "game/islandgen/rules/max_count.h"
+#include "game/islandgen/solver/multi_wave.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+/// The sea and four pieces that fit anywhere it does, none of them walkable. "Blocks" holds the
+/// rock and the stack, "Heavy" the rock again and "Apart" the post, the stack and the hut. The hut
+/// is a house of the "Huts", which take part only where a level names them.
+constexpr std::string_view kBlocks = R"(
+name: Blocks
+objects:
+  - name: Catalogue
+    components:
+      PlacementManager: {moduleSetContainer: Sets, lowEdge: Sets/Sea,
+                         allModules: [Pieces/Sea, Pieces/Rock, Pieces/Stack, Pieces/Hut,
+                                     Pieces/Post]}
+    children:
+      - name: Pieces
+        children:
+          - {name: Sea, extends: BlockPiece}
+          - {name: Rock, extends: BlockPiece, position: [3, 0, 0]}
+          - {name: Stack, extends: BlockPiece, position: [6, 0, 0]}
+          - name: Hut
+            extends: BlockPiece
+            position: [9, 0, 0]
+            children:
+              - name: House
+                components:
+                  House: {coinCount: 2}
+          - {name: Post, extends: BlockPiece, position: [12, 0, 0]}
+      - name: Sets
+        children:
+          - name: Sea
+            components:
+              ModuleSet: {bounds: [{center: [0, 0, 0], extents: 0.25}]}
+              EdgeModules:
+          - name: Blocks
+            components:
+              ModuleSet: {bounds: [{center: [3, 0, 0], extents: 0.25},
+                                   {center: [6, 0, 0], extents: 0.25}]}
+              ScoreModifier: {score: 2}
+              MaxCount: {mode: Set, maxCount: 2}
+          - name: Apart
+            components:
+              ModuleSet: {bounds: [{center: [12, 0, 0], extents: 0.25},
+                                   {center: [6, 0, 0], extents: 0.25},
+                                   {center: [9, 0, 0], extents: 0.25}]}
+              NotNextToSelf: {mode: Self, innerWidth: 2, outerWidth: 3}
+          - name: Heavy
+            components:
+              ModuleSet: {bounds: [{center: [3, 0, 0], extents: 0.25}]}
+              ScoreModifier: {score: 3}
+          - name: Huts
+            components:
+              ModuleSet: {defaultMode: Disabled, bounds: [{center: [9, 0, 0], extents: 0.25}]}
+              HouseSet:
+)";
+
+constexpr std::string_view kBlockPiece = R"(
+name: BlockPiece
+components:
+  Module:
+    cells:
+      - edges:
+          - {extraString: water, side: [0, 0, 1], v0: [0, 0, 0.5], v1: [0, 0, 0.5]}
+          - {extraString: water, side: [1, 0, 0], v0: [0.5, 0, 0], v1: [0.5, 0, 0]}
+          - {extraString: water, side: [0, 0, -1], v0: [0, 0, -0.5], v1: [0, 0, -0.5]}
+          - {extraString: water, side: [-1, 0, 0], v0: [-0.5, 0, 0], v1: [-0.5, 0, 0]}
+)";
+
+/// What the tests ask of a wave over a small catalogue.
+class SmallCatalogue : public test::EngineTest {
+ protected:
+  SmallCatalogue(std::string_view piece, std::string_view scene, const std::string& name) {
+    AddContent("templates", std::string(piece));
+    AddContent("scenes", std::string(scene));
+    Scenes::Load(name);
+  }
+
+  /// A wave set up on a grid of `width` × 1 × `width`, with the huts unless asked.
+  static std::unique_ptr<MultiWave> Wave(int width, bool huts = true, float minimumBeach = 0) {
+    std::vector<std::string> tiles;
+    if (huts) tiles.push_back("Huts");
+    auto wave = std::make_unique<MultiWave>("Island", Vec3Int(width, 1, width), 1, 0, minimumBeach,
+                                            0, tiles);
+    wave->Setup().Finish();
+    return wave;
+  }
+
+  static Domino* Find(MultiWave& wave, Vec3Int cell, std::string_view piece) {
+    for (Domino* domino : wave.GetSlot(cell).dominos) {
+      if (domino->GetPlacement().FirstModule()->Name() == piece) return domino;
+    }
+    return nullptr;
+  }
+
+  static bool Open(MultiWave& wave, Vec3Int cell, std::string_view piece) {
+    const Domino* domino = Find(wave, cell, piece);
+    return domino && domino->IsIdle();
+  }
+
+  /// The cells where `piece` may still go.
+  static int OpenCells(MultiWave& wave, std::string_view piece) {
+    int open = 0;
+    for (int x = 0; x < wave.size.x; ++x) {
+      for (int z = 0; z < wave.size.z; ++z) open += Open(wave, {x, 0, z}, piece);
+    }
+    return open;
+  }
+};
+
+class SetRules : public SmallCatalogue {
+ protected:
+  SetRules() : SmallCatalogue(kBlockPiece, kBlocks, "Blocks") {
+    maxCount = PlacementManager::Instance()->GetComponentInChildren<MaxCount>();
+  }
+
+  Ref<MaxCount> maxCount;
+};
+
+TEST_F(SetRules, WeighTheirMembersByEverySetTheyAreIn) {
+  EXPECT_EQ(PlacementManager::Instance()->all.size(), 5u) << "one shape, but in other sets";
+  const std::unique_ptr<MultiWave> wave = Wave(5);
+  const struct {
+    std::string_view piece;
+    float score;
+  } weights[] = {
+      {"Sea", 1},
+      {"Stack", 2},
+      {"Rock", 2 * 3},  // in two weighted sets
+      {"Hut", 1.1f},    // a house of one cell on the only layer
+  };
+  for (const auto& weight : weights) {
+    EXPECT_FLOAT_EQ(Find(*wave, {2, 0, 2}, weight.piece)->defaultScore, weight.score)
+        << weight.piece;
+  }
+}
+
+TEST_F(SetRules, MakeAHouseLessLikelyNearItsLike) {
+  const std::unique_ptr<MultiWave> wave = Wave(7);
+  wave->InitializeSeed();
+  const auto scoreAt = [&](Vec3Int cell) { return Find(*wave, cell, "Hut")->score; };
+  const float near = scoreAt({4, 0, 4}), far = scoreAt({6, 0, 6});
+  const float rock = Find(*wave, {1, 0, 1}, "Rock")->score;
+  ASSERT_TRUE(wave->Place(*Find(*wave, {0, 0, 0}, "Hut")));
+  EXPECT_FLOAT_EQ(scoreAt({4, 0, 4}), near * 0.4f) << "four cells away";
+  EXPECT_FLOAT_EQ(scoreAt({6, 0, 6}), far) << "six cells away";
+  EXPECT_FLOAT_EQ(Find(*wave, {1, 0, 1}, "Rock")->score, rock) << "not a house";
+}
+
+TEST_F(SetRules, CapHowOftenASetIsPlaced) {
+  const struct {
+    MaxCount::Mode mode;
+    int maxCount;
+    int placedBeforeTheCap;  // rocks placed, one by one, while the set stays open
+    bool stacksLeft;         // once the cap is reached
+  } caps[] = {
+      {MaxCount::Mode::Set, 3, 2, false},
+      {MaxCount::Mode::Set, 1, 0, false},
+      {MaxCount::Mode::Set, 0, 0, false},  // the first is always allowed
+      {MaxCount::Mode::Self, 2, 1, true},  // only the rock's own kind is counted
+  };
+  for (const auto& cap : caps) {
+    SCOPED_TRACE(fmt::format("mode {} max {}", static_cast<int>(cap.mode), cap.maxCount));
+    maxCount->mode = cap.mode;
+    maxCount->maxCount = cap.maxCount;
+    const std::unique_ptr<MultiWave> wave = Wave(7);
+    const int cells = 7 * 7;
+    for (int i = 0; i < cap.placedBeforeTheCap; ++i) {
+      ASSERT_TRUE(wave->Place(*Find(*wave, {i * 2, 0, 0}, "Rock")));
+      EXPECT_EQ(OpenCells(*wave, "Rock"), cells - i - 1);
+    }
+    ASSERT_TRUE(wave->Place(*Find(*wave, {6, 0, 6}, "Rock")));
+    EXPECT_EQ(OpenCells(*wave, "Rock"), 0);
+    EXPECT_EQ(OpenCells(*wave, "Stack") > 0, cap.stacksLeft);
+    EXPECT_EQ(OpenCells(*wave, "Sea"), cells - cap.placedBeforeTheCap - 1);
+
+    // A reset counts afresh.
+    wave->Reset();
+    ASSERT_TRUE(wave->Place(*Find(*wave, {6, 0, 6}, "Rock")));
+    EXPECT_EQ(OpenCells(*wave, "Rock") > 0, cap.placedBeforeTheCap > 0);
+  }
+}
+
+TEST_F(SetRules, ClearARingRoundAPlacedPiece) {
+  const std::unique_ptr<MultiWave> wave = Wave(9);
+  ASSERT_TRUE(wave->Place(*Find(*wave, {4, 0, 4}, "Post")));
+  const struct {
+    Vec3Int cell;
+    std::string_view piece;
+    bool open;
+  } cells[] = {
+      {{5, 0, 4}, "Post", true},                              // within the inner width
+      {{6, 0, 6}, "Post", true},                              // two away, corner to corner
+      {{7, 0, 4}, "Post", false},                             // three away: the ring
+      {{1, 0, 7}, "Post", false}, {{8, 0, 4}, "Post", true},  // four away, past the outer width
+      {{7, 0, 4}, "Stack", true},  // another member, and the mode counts only the post's kind
+      {{7, 0, 4}, "Rock", true},
+  };
+  for (const auto& c : cells) {
+    EXPECT_EQ(Open(*wave, c.cell, c.piece), c.open)
+        << c.piece << " at " << c.cell.x << "," << c.cell.z;
+  }
+}
+
+TEST_F(SetRules, DrawTheSameScoresForSeedsThatAddUpTheSameRoundTheRange) {
+  // A campaign's seeds take every int, and their sum wraps round.
+  const auto scores = [](int seed, int seed2) {
+    MultiWave wave("Island", {5, 1, 5}, seed, seed2, 0, 0, {"Huts"});
+    wave.Setup().Finish();
+    wave.InitializeSeed();
+    std::vector<float> drawn;
+    for (const Domino* domino : wave.guessQueue) drawn.push_back(domino->score);
+    return drawn;
+  };
+  constexpr int kMost = std::numeric_limits<int>::max();
+  constexpr int kLeast = std::numeric_limits<int>::min();
+  EXPECT_EQ(scores(kMost, 1), scores(kLeast, 0));
+  EXPECT_EQ(scores(kMost, kMost), scores(-2, 0));
+  EXPECT_NE(scores(kMost, 2), scores(kLeast, 0));
+}
+
+TEST_F(SetRules, PlacingOneRuledOutChangesNothing) {
+  const std::unique_ptr<MultiWave> wave = Wave(5);
+  Domino& rock = *Find(*wave, {2, 0, 2}, "Rock");
+  ASSERT_TRUE(wave->Place(rock));
+  const int remaining = wave->RemainingDominos();
+  EXPECT_TRUE(wave->Place(*Find(*wave, {2, 0, 2}, "Stack")));
+  EXPECT_EQ(wave->GetSlot({2, 0, 2}).domino, &rock);
+  EXPECT_EQ(wave->RemainingDominos(), remaining);
+  EXPECT_FALSE(wave->broken);
+}
+
+/// The reason that the next attempt breaks for.
+std::string BreakOfAnAttempt(MultiWave& wave) {
+  wave.Reset();
+  Routine<bool> steps = wave.Resolve();
+  while (steps.Step() && steps.Current()) {
+  }
+  return steps.Current() ? "" : wave.breakReason;
+}
+
+TEST_F(SetRules, AttemptsEndWhereTheGroundIsTooSmallOrTheBeachTooShort) {
+  // The first house stands, but nothing walkable leads away from it.
+  const std::unique_ptr<MultiWave> housed = Wave(5);
+  EXPECT_TRUE(housed->bestHouseSet);
+  EXPECT_EQ(BreakOfAnAttempt(*housed), "navigable bounds too small");
+
+  // Without houses nothing is grown, and only the beach is measured.
+  const std::unique_ptr<MultiWave> bare = Wave(5, false);
+  EXPECT_FALSE(bare->bestHouseSet);
+  EXPECT_EQ(BreakOfAnAttempt(*bare), "");
+  const std::unique_ptr<MultiWave> beached = Wave(5, false, 0.5f);
+  EXPECT_EQ(BreakOfAnAttempt(*beached), "beach < minimumBeach");
+}
+
+TEST_F(SetRules, ASetLeftOutTakesItsMembersAlongWhateverElseHoldsThem) {
+  // The hut is in "Apart" as well, which takes part everywhere.
+  const std::unique_ptr<MultiWave> wave = Wave(5, false);
+  EXPECT_FALSE(Find(*wave, {2, 0, 2}, "Hut"));
+  wave->Generate().Finish();
+  ASSERT_TRUE(wave->hasLevel);
+  EXPECT_EQ(wave->savedWave->dominos.size(), 25u);
+  for (const auto& placed : wave->savedWave->dominos) {
+    EXPECT_NE(placed.orientedModule->module->Name(), "Hut");
+  }
+  EXPECT_TRUE(Find(*Wave(5), {2, 0, 2}, "Hut")) << "named, the huts take part";
+}
+
+/// Flat ground everywhere, so that every piece faces up: the plain ground, a cave and a fall.
+constexpr std::string_view kFlats = R"(
+name: Flats
+objects:
+  - name: Catalogue
+    components:
+      PlacementManager: {moduleSetContainer: Sets, lowEdge: Sets/Ground,
+                         allModules: [Pieces/Ground, Pieces/Cave, Pieces/Fall]}
+    children:
+      - name: Pieces
+        children:
+          - {name: Ground, extends: FlatPiece}
+          - {name: Cave, extends: FlatPiece, position: [3, 0, 0]}
+          - {name: Fall, extends: FlatPiece, position: [6, 0, 0]}
+      - name: Sets
+        children:
+          - name: Ground
+            components:
+              ModuleSet: {bounds: [{center: [0, 0, 0], extents: 0.25}]}
+              EdgeModules:
+          - name: Caves
+            components:
+              ModuleSet: {bounds: [{center: [3, 0, 0], extents: 0.25}]}
+              CaveRule:
+          - name: Falls
+            components:
+              ModuleSet: {bounds: [{center: [6, 0, 0], extents: 0.25}]}
+              WaterfallRule:
+)";
+
+constexpr std::string_view kFlatPiece = R"(
+name: FlatPiece
+components:
+  Module:
+    cells:
+      - inside: [0, 1, 4, 5]
+)";
+
+class FacingRules : public SmallCatalogue {
+ protected:
+  FacingRules() : SmallCatalogue(kFlatPiece, kFlats, "Flats") {}
+};
+
+TEST_F(FacingRules, KeepACaveFromItsLikeFacingTheSameWayNextDoor) {
+  const std::unique_ptr<MultiWave> wave = Wave(5);
+  ASSERT_TRUE(wave->Place(*Find(*wave, {2, 0, 2}, "Cave")));
+  const struct {
+    Vec3Int cell;
+    std::string_view piece;
+    bool open;
+  } cells[] = {
+      {{1, 0, 2}, "Cave", false}, {{3, 0, 2}, "Cave", false},  {{2, 0, 1}, "Cave", false},
+      {{2, 0, 3}, "Cave", false}, {{3, 0, 3}, "Cave", true},   {{4, 0, 2}, "Cave", true},
+      {{1, 0, 2}, "Fall", true},  {{1, 0, 2}, "Ground", true},
+  };
+  for (const auto& c : cells) {
+    EXPECT_EQ(Open(*wave, c.cell, c.piece), c.open)
+        << c.piece << " at " << c.cell.x << "," << c.cell.z;
+  }
+}
+
+TEST_F(FacingRules, KeepFallsToAFewColumns) {
+  // 7 × 0.8 − 0.3 for the one layer: no more than five columns, and the sixth closes the rest.
+  const std::unique_ptr<MultiWave> wave = Wave(7);
+  const Vec3Int columns[] = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {6, 0, 0}, {0, 0, 2}, {2, 0, 2}};
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(wave->Place(*Find(*wave, columns[i], "Fall")));
+    EXPECT_EQ(OpenCells(*wave, "Fall") > 0, i < 5) << i + 1 << " columns";
+  }
+  EXPECT_GT(OpenCells(*wave, "Cave"), 0);
+}
+
+/// Two pieces on the same spot, and props to be handed to the pieces they stand in.
+constexpr std::string_view kProps = R"(
+name: Props
+objects:
+  - name: Catalogue
+    components:
+      PlacementManager: {moduleSetContainer: Sets, lowEdge: Sets/Sea,
+                         allModules: [Pieces/Sea, Pieces/Hall, Pieces/Annex]}
+    children:
+      - name: Pieces
+        children:
+          - {name: Sea, extends: BlockPiece}
+          - {name: Hall, extends: BlockPiece, position: [3, 0, 0]}
+          - {name: Annex, extends: BlockPiece, position: [3, 0, 0]}
+      - name: Props
+        components:
+          ChildAssigner:
+        children:
+          - {name: Cup, position: [3.2, 0.3, -0.1]}
+          - name: Lamp
+            position: [2.8, -0.2, 0.3]
+            components:
+              BoxCollider: {size: [1, 2, 3], enabled: false}
+          - {name: Flag, position: [0, 0.4, 0]}
+          - {name: Buoy, position: [20, 0, 0]}
+      - name: Sets
+        children:
+          - name: Sea
+            components:
+              ModuleSet: {bounds: [{center: [0, 0, 0], extents: 0.25}]}
+              EdgeModules:
+)";
+
+class Props : public SmallCatalogue {
+ protected:
+  Props() : SmallCatalogue(kBlockPiece, kProps, "Props") {}
+
+  static std::vector<std::string> CopiedWith(std::string_view piece) {
+    std::vector<std::string> names;
+    for (const Ref<Module>& module :
+         PlacementManager::Instance()->GetComponentsInChildren<Module>(Inactive::Include)) {
+      if (module->Name() != piece || !module->objectToCopy) continue;
+      for (const Ref<Transform>& child : module->objectToCopy->transform->Children()) {
+        names.emplace_back(child->sceneObject->Name());
+      }
+    }
+    return names;
+  }
+};
+
+TEST_F(Props, GoWithThePieceTheyStandIn) {
+  // Where two pieces hold the spot, the later one takes them; they are handed over last first.
+  EXPECT_THAT(CopiedWith("Annex"), testing::ElementsAre("Lamp", "Cup"));
+  EXPECT_THAT(CopiedWith("Hall"), testing::IsEmpty());
+  EXPECT_THAT(CopiedWith("Sea"), testing::ElementsAre("Flag"));
+  const Ref<Transform> catalogue = PlacementManager::Instance()->transform;
+  EXPECT_TRUE(catalogue->Find("Props/Buoy")) << "what stands in no piece stays";
+  const Ref<Transform> lamp = catalogue->Find("Pieces/Annex/Annex/Lamp");
+  ASSERT_TRUE(lamp);
+  EXPECT_TRUE(Same(lamp->Position(), Vec3(2.8f, -0.2f, 0.3f))) << "where it stood";
+}
+
+TEST_F(Props, ShareAPlacementWithTheirLikeInTheSameSets) {
+  // The sea, and the hall and the annex: the same shape in the same (no) sets.
+  const Ref<PlacementManager> catalogue = PlacementManager::Instance();
+  ASSERT_EQ(catalogue->all.size(), 2u);
+  const Placement& building = catalogue->all[1];
+  EXPECT_EQ(building.FirstModule()->Name(), "Hall");
+  EXPECT_EQ(building.modules.size(), 16u) << "eight ways round each";
+  EXPECT_EQ(building.modules.back().module->Name(), "Annex");
+}
+
+TEST_F(Props, AreLaidOutOnTheIslandWithTheirCollidersTurned) {
+  const Placement& building = PlacementManager::Instance()->all[1];
+  const auto turned = [&](bool mirrored) -> const OrientedModule& {
+    for (const OrientedModule& variant : building.modules) {
+      if (variant.module->Name() == "Annex" && (variant.settings.scale.x < 0) == mirrored &&
+          variant.settings.rotation == Vec3(0)) {
+        return variant;
+      }
+    }
+    throw std::runtime_error("no such way round");
+  };
+  // On a grid of 12 × 6 × 12 the middle of the first cell lies 5.5 off the island's centre.
+  SavedWave layout(Vec3(12, 6, 12), 3);
+  EXPECT_EQ(layout.moduleOffset, Vec3(-5.5f, 0, -5.5f));
+  EXPECT_TRUE(Same(layout.module2World * layout.world2Module, Mat4(1)));
+  EXPECT_TRUE(Same(layout.voxel2world * layout.world2Voxel, Mat4(1)));
+  EXPECT_EQ(Vec3(layout.voxel2world * Vec4(1, 1, 1, 1)), Vec3(-5.5f, 0, -5.5f));
+  layout.dominos = {{&turned(false), &building, Vec3(1, 0, 2)},
+                    {&turned(true), &building, Vec3(4, 1, 0)},
+                    {&PlacementManager::Instance()->all[0].FirstOrientedModule(),
+                     &PlacementManager::Instance()->all[0], Vec3(0)}};
+
+  const auto container = SceneObject::Create("Island");
+  layout.Reconstruct(container->transform).Finish();
+  const auto copies = container->transform->Children();
+  ASSERT_EQ(copies.size(), 3u) << "the sea has its flag";
+  EXPECT_EQ(copies[0]->LocalPosition(), Vec3(1, 0, 2) + layout.moduleOffset);
+  const auto boxes = container->GetComponentsInChildren<BoxCollider>(Inactive::Include);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0]->Size(), Vec3(1, 2, 3));
+  EXPECT_EQ(boxes[1]->Size(), Vec3(-1, 2, 3)) << "mirrored, the box keeps its extent";
+  for (const Ref<BoxCollider>& box : boxes) EXPECT_TRUE(box->IsEnabled());
+}
+
+}  // namespace
+}  // namespace skerwind
