@@ -1,10 +1,13 @@
 // Shadows, spears and coins of units: a quad whose corners are spread from the origin along the
 // object's own right (the normal) and up (the tangent) by uv1. The texture times the vertex
-// colour, whose alpha is the grass, which softens a shadow that falls into it.
+// colour, whose alpha is the grass, which softens a shadow that falls into it. "_GROUND_ON" marks
+// what lies flat on the ground under the units: it is drawn before all of them, which keeps every
+// such shadow in one draw call rather than one between each two units.
 property texture _MainTex = white
 property color _Color = 1 1 1 1
 
 queue transparent
+queue transparent -1 if _GROUND_ON
 blend alpha
 cull off
 depthWrite off

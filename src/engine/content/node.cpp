@@ -57,6 +57,7 @@ class NodeBuilder : public YAML::EventHandler {
   /// A map collects its keys and values as items until it is closed.
   static void PairUp(Node& map) {
     std::vector<Node> items = std::exchange(map.items, {});
+    map.entries.reserve(items.size() / 2);
     for (size_t i = 0; i + 1 < items.size(); i += 2) {
       Node& key = items[i];
       if (map.Find(key.Text())) key.Fail(fmt::format("'{}' is written twice", key.text));
@@ -69,7 +70,12 @@ class NodeBuilder : public YAML::EventHandler {
   void Close() {
     auto [node, anchor] = std::move(open.back());
     open.pop_back();
-    if (node.IsMap()) PairUp(node);
+    // Content stays parsed while the game runs, so it keeps no room to grow.
+    if (node.IsMap()) {
+      PairUp(node);
+    } else {
+      node.items.shrink_to_fit();
+    }
     Finish(std::move(node), anchor);
   }
 

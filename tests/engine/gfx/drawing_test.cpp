@@ -158,6 +158,27 @@ TEST_F(Drawing, AThousandSpritesOfOneMaterialAreOneDrawCall) {
   EXPECT_EQ(Graphics::Counts().drawCalls, 1);
 }
 
+TEST_F(Drawing, PropertiesThatTheShaderDoesNotReadDoNotSplitADrawCall) {
+  AddCamera();
+  const Ref<Material> material = Paint("property color _Color = #FFFFFF", "_Color");
+  std::vector<Ref<SpriteRenderer>> squares;
+  for (int i = 0; i < 4; ++i) {
+    squares.push_back(AddSquare(kWhite, {i * 0.5f - 0.75f, 0, i * 0.001f}));
+    squares.back()->transform->SetLocalScale({0.4f, 1, 1});
+    squares.back()->SetMaterial(material);
+    squares.back()->properties.SetFloat("_Hover", static_cast<float>(i));
+    if (i == 0) squares.back()->properties.SetColor("_Unread", kBlue);
+  }
+  EXPECT_EQ(ScreenAt(-0.75f), "FFFFFF");
+  EXPECT_EQ(Graphics::Counts().drawCalls, 1);
+
+  squares[2]->properties.SetColor(kColorId, kRed);
+  EXPECT_EQ(ScreenAt(-0.75f), "FFFFFF");
+  EXPECT_EQ(ScreenAt(0.25f), "FF0000");
+  EXPECT_EQ(ScreenAt(0.75f), "FFFFFF");
+  EXPECT_EQ(Graphics::Counts().drawCalls, 3) << "a value that it reads still does";
+}
+
 TEST_F(Drawing, TexturesStartAtTheBottomLeftAndShowLaterEdits) {
   const Ref<PixelTexture> texture = PixelTexture::Create(2, 2, kBlue);
   texture->SetPixel(0, 0, Color32(255, 0, 0, 0));

@@ -275,5 +275,40 @@ TEST_F(WindParticles, RainFallsThroughTheFloorAndComesBackFromTheTop) {
   EXPECT_NEAR(wrapped.g / 255.0f, 0.9f, 0.02f) << "came back in at the top";
 }
 
+TEST_F(WindParticles, HiddenWeatherSkipsItsStepsButNotItsDrawsAndWarmsUpWhenShown) {
+  Wind::staticWorld2Wind = Mat4(1);
+  const auto object = SceneObject::Create("Rain");
+  object->SetActive(false);
+  const auto rain = object->AddComponent<WindParticleSystem>();
+  rain->randomizeStart = false;
+  rain->texSize = Vec2(4, 4);
+  rain->amount = 1;
+  const auto move = Material::Create(Material::Shared("rain_snow_move")->shader);
+  move->SetFloat(PropertyId("_FallSpeed"), 3);
+  rain->srcMoveMaterial = move;
+  rain->alphaBlit = Material::Shared("alpha_blit")->shader;
+  object->SetActive(true);
+  rain->SpawnParticle(Vec3(0.5f, 0.5f, 0.5f));
+  rain->Redraw(0.1f);
+  const Image older = rain->DstRenderTexture()->Read();
+
+  object->SetActive(false);
+  Random::Seed(7);
+  rain->Redraw(0.1f);
+  const Random::State hidden = Random::GetState();
+  Random::Seed(7);
+  for (int i = 0; i < 4; ++i) Random::Value();
+  EXPECT_EQ(hidden, Random::GetState()) << "the same four draws as a step that is seen";
+  EXPECT_EQ(rain->SrcRenderTexture()->Read(), older) << "no step was drawn";
+  EXPECT_FLOAT_EQ(rain->SimulatedTime(), 0.2f);
+
+  object->SetActive(true);
+  rain->Redraw(0.1f);
+  EXPECT_FLOAT_EQ(rain->SimulatedTime(), 0.3f + 2 * WindParticleSystem::kWarmupIterations *
+                                                    rain->timeStep *
+                                                    WindParticleSystem::kWarmupTimeScale)
+      << "shown again, it has been falling a while";
+}
+
 }  // namespace
 }  // namespace skerwind

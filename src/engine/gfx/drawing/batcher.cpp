@@ -22,11 +22,17 @@ bool SameProperties(const PropertySet* a, const PropertySet* b) {
   return a == b || (a && b && *a == *b);
 }
 
+/// Everything but the property values.
 bool LookAlike(const DrawItem& a, const DrawItem& b) {
   return a.material == b.material && a.texture == b.texture && a.pass == b.pass &&
          a.primitive == b.primitive && a.clip == b.clip && a.stencil == b.stencil &&
-         a.writesColor == b.writesColor && a.flat == b.flat &&
-         SameProperties(a.properties, b.properties);
+         a.writesColor == b.writesColor && a.flat == b.flat;
+}
+
+/// Whether two property sets give one value for `id`, as a vector, a matrix or a texture.
+bool SameValue(const PropertySet& a, const PropertySet& b, PropertyId id) {
+  return a.FindVector(id) == b.FindVector(id) && a.FindMatrix(id) == b.FindMatrix(id) &&
+         a.GetTexture(id) == b.GetTexture(id);
 }
 
 KeywordSet KeywordsOf(const DrawItem& item) { return item.material->Keywords() | GlobalKeywords(); }
@@ -82,7 +88,7 @@ size_t Batcher::BatchLength(std::span<const DrawItem* const> items) const {
   if (StaysOnDevice(first)) return 1;
   const bool windingMatters = CullsFaces(first), mirrored = IsMirrored(first);
   const auto breaksBatch = [&](const DrawItem* item) {
-    return !LookAlike(first, *item) || StaysOnDevice(*item) ||
+    return !LookAlike(first, *item) || !ReadAlike(first, *item) || StaysOnDevice(*item) ||
            (windingMatters && IsMirrored(*item) != mirrored);
   };
   return std::find_if(items.begin() + 1, items.end(), breaksBatch) - items.begin();
@@ -122,6 +128,28 @@ void Batcher::SetClip(const std::optional<Rect>& clip) {
   if (clip) area = area.Intersection(*clip);
   const Vec2Int min = RoundToInt(area.Min()), size = RoundToInt(area.Max()) - min;
   Gpu::SetScissor({viewport.x + min.x, viewport.y + min.y, size.x, size.y});
+}
+
+bool Batcher::ReadAlike(const DrawItem& a, const DrawItem& b) const {
+  if (SameProperties(a.properties, b.properties)) return true;
+  // Values that differ only in names that the passes never read draw the same.
+  static const PropertySet kNone;
+  const PropertySet& one = a.properties ? *a.properties : kNone;
+  const PropertySet& other = b.properties ? *b.properties : kNone;
+  const Shader& shader = ShaderOf(a);
+  const KeywordSet keywords = KeywordsOf(a);
+  for (int pass = 0; pass < shader.PassCount(); ++pass) {
+    if (a.pass != DrawItem::kAllPasses && a.pass != pass) continue;
+    const GpuProgram* program = shader.Program(pass, keywords);
+    if (!program) return false;
+    for (const GpuProgram::Uniform& uniform : program->uniforms) {
+      if (!SameValue(one, other, uniform.id)) return false;
+      if (uniform.texelSizeOf && !SameValue(one, other, *uniform.texelSizeOf)) return false;
+    }
+    const std::optional<PropertyId>& stencil = shader.Settings(pass, keywords).stencilReference;
+    if (stencil && !SameValue(one, other, *stencil)) return false;
+  }
+  return true;
 }
 
 const Shader& Batcher::ShaderOf(const DrawItem& item) const {

@@ -16,6 +16,8 @@ class Batcher {
  private:
   /// How many of `items`, from the first, can share a draw call.
   size_t BatchLength(std::span<const DrawItem* const> items) const;
+  /// Whether the passes of `a` read the same values from the properties of both.
+  bool ReadAlike(const DrawItem& a, const DrawItem& b) const;
   void DrawBatch(std::span<const DrawItem* const> batch);
   /// Sets the program, its values and the render state. False when the pass does not compile.
   bool PreparePass(const DrawItem& item, int pass);

@@ -177,6 +177,7 @@ void WindParticleSystem::Blit(Ref<Texture> from, Ref<RenderTexture> to) const {
 
 void WindParticleSystem::Warmup(int iterations, float timeScale) {
   if (!mesh) Setup();
+  stale = false;
   Randomize();
   moveMaterial->SetFloat(kAmountId, amount);
   moveMaterial->SetFloat(kDeltaId, timeStep * timeScale);
@@ -221,6 +222,16 @@ void WindParticleSystem::SetMoveInputs(float dt) {
 
 void WindParticleSystem::Redraw(float dt) {
   if (!mesh) Setup();
+  if (!sceneObject->IsActiveInHierarchy()) {
+    // Nobody sees a hidden system, so its blits are skipped; its clock and its draws from the
+    // global stream go on as before, and it warms up afresh when it is shown.
+    SetMoveInputs(dt);
+    simulatedTime += dt;
+    alternate = !alternate;
+    stale = true;
+    return;
+  }
+  if (stale) Warmup();
   const Ref<RenderTexture> src = SrcRenderTexture();
   const Ref<RenderTexture> dst = DstRenderTexture();
   ApplyNewParticles(src);

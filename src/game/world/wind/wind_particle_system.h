@@ -43,7 +43,7 @@ class WindParticleSystem : public Component {
   void Warmup() { Warmup(kWarmupIterations, kWarmupTimeScale); }
   void Warmup(int iterations, float timeScale);
   /// Applies spawned particles and moves them on by one step of `dt` seconds; the two buffers
-  /// change places.
+  /// change places. A hidden system only keeps count of its steps.
   void Redraw(float dt);
   /// Where between the last two steps to draw, from 0 to 1.
   void SetInterpolate(float interpolate);
@@ -103,6 +103,8 @@ class WindParticleSystem : public Component {
   std::vector<Vec2> uv4s;
   std::vector<Color32> pixels;
   bool alternate = false;
+  /// Steps were skipped while hidden, so the buffers no longer show falling weather.
+  bool stale = false;
   float simulatedTime = 0;
   Ref<RenderTexture> texture0;
   Ref<RenderTexture> texture1;
