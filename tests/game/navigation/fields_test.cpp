@@ -318,6 +318,34 @@ TEST_F(FieldsTest, DirectionsAtAHoleCornerLeanOffTheNearerEdge) {
   EXPECT_GT(along.GetDirection(corner).x, 0);
 }
 
+TEST_F(FieldsTest, AWayOutOverABorderBendsAlongItDownhill) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  soup.AddGrid({0, 0, 0}, 6, 3, 1);
+  ASSERT_TRUE(Build(*mesh, soup, {}));
+  // The lower triangle of the square at x 2..3 on the z = 0 border, whose one border edge runs
+  // from (2, 0, 0), farther, to (3, 0, 0), nearer.
+  const NavPos centre(*mesh, {2 + 1 / 3.f, 0, 1 / 3.f}, false, 1);
+  ASSERT_EQ(centre.GetTri()->BorderCount(), 2);
+  const struct {
+    Vec3 way;
+    Vec3 sampled;
+  } cases[] = {
+      {{0, 0, -1}, {2 / 3.f, 0, -1 / 3.f}},  // out across the edge: bent by 1 - a third
+      {{0, 0, 1}, {0, 0, 1}},                // into the mesh: left alone
+      {{-1, 0, 0}, {-1, 0, 0}},              // along the edge: left alone
+  };
+  for (const auto& c : cases) {
+    FlowField field(*mesh);
+    for (const Vert* v : centre.GetTri()->verts) {
+      Content& content = field.flowContents[v->index];
+      content.direction = c.way;
+      content.distance = v->pos.x == 2 && v->pos.z == 0 ? 5 : 4;
+    }
+    EXPECT_LT(Distance(field.SampleDirection(centre), c.sampled), 1e-5f) << c.way.x << c.way.z;
+  }
+}
+
 TEST_F(FieldsTest, DistancesAreTheShortestOverEveryPath) {
   const auto mesh = Make<NavigationMesh>();
   Soup soup;
