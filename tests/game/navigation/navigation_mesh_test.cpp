@@ -108,9 +108,9 @@ TEST_F(NavigationMeshTest, APieceTouchingTheIslandAtOneCornerIsDroppedCleanly) {
   }
   std::vector<float> weights;
   for (const Pipe* p : pinch->pipes) weights.push_back(p->weight);
-  EXPECT_THAT(weights, testing::Pointwise(testing::FloatNear(1e-5f),
-                                          std::vector<float>{180 / 495.f, 135 / 495.f,
-                                                             90 / 495.f, 90 / 495.f}));
+  EXPECT_THAT(weights, testing::Pointwise(
+                           testing::FloatNear(1e-5f),
+                           std::vector<float>{180 / 495.f, 135 / 495.f, 90 / 495.f, 90 / 495.f}));
   EXPECT_NEAR(pinch->normal.y, 1, 1e-5);
 }
 
@@ -149,7 +149,8 @@ TEST_F(NavigationMeshTest, WeldsNearPointsAndWeighsPipesByAngle) {
   EXPECT_EQ(rim->GetCellPos(1, 1).GetTri(), rim->pipes.back()->Tri1());
   EXPECT_EQ(rim->GetCellPos(0.25f, 1).GetTri(), rim->tris[0]);
   EXPECT_EQ(rim->GetCellPos(0.75f, 1).GetTri(), rim->tris[1]);
-  for (float r = 0; r <= 1; r += 0.125f) EXPECT_LT(Distance(rim->GetCellPos(r, 1).Pos(), rim->pos), 0.75f);
+  for (float r = 0; r <= 1; r += 0.125f)
+    EXPECT_LT(Distance(rim->GetCellPos(r, 1).Pos(), rim->pos), 0.75f);
 }
 
 TEST_F(NavigationMeshTest, AWrongWoundTriangleBreaksTheBuild) {

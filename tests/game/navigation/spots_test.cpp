@@ -4,8 +4,8 @@
 
 #include "engine/gfx/camera.h"
 #include "engine/gfx/mesh.h"
-#include "engine/physics/collider.h"
 #include "engine/gfx/mesh_renderer.h"
+#include "engine/physics/collider.h"
 #include "game/foundation/meshes/fake_3d_tex.h"
 #include "game/foundation/pools/texture_pool.h"
 #include "game/navigation/mesh/nav_pos.h"
@@ -126,12 +126,24 @@ TEST_F(SpotsTest, ThePointerPicksTheSpotItsRayLandsNearest) {
       {"terrain only", at({0.2f, 0, 0.1f}), none, {0, 0, 0}, centre, false},
       {"modules only", none, at({0.9f, 0.2f, 1}), {1, 0, 1}, near, true},
       {"too far above any spot", none, at({0, 1.5f, 0}), {0, 0, 0}, nullptr, true},
-      {"both at one spot: the modules win ties", at({0.1f, 0, 0}), at({0, 0.1f, 0}), {0, 0, 0},
-       centre, true},
-      {"the terrain's spot is nearer the pointer", at({1, 0, 0.9f}), at({-1, 0, -1}), {1, 0, 1},
-       near, false},
-      {"the modules' spot is nearer the pointer", at({1, 0, 0.9f}), at({-1, 0, -1}), {-1, 0, -1},
-       far, true},
+      {"both at one spot: the modules win ties",
+       at({0.1f, 0, 0}),
+       at({0, 0.1f, 0}),
+       {0, 0, 0},
+       centre,
+       true},
+      {"the terrain's spot is nearer the pointer",
+       at({1, 0, 0.9f}),
+       at({-1, 0, -1}),
+       {1, 0, 1},
+       near,
+       false},
+      {"the modules' spot is nearer the pointer",
+       at({1, 0, 0.9f}),
+       at({-1, 0, -1}),
+       {-1, 0, -1},
+       far,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

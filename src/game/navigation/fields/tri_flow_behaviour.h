@@ -110,7 +110,7 @@ class TriFlowBehaviour : public IslandComponent,
   WaitHandle mainThreadWait{false};
   WaitHandle threadActiveHandle{true};
   std::atomic<bool> threadContinue = false;
-  bool blocking = false;  ///< Island generation has been told to wait for this field.
+  bool blocking = false;        ///< Island generation has been told to wait for this field.
   bool resumeOnEnable = false;  ///< The worker was ended by switching off, not by a wipe.
   std::thread worker;
 };
