@@ -31,7 +31,7 @@ class IPathTarget {
   virtual Bounds EndPointBounds() const = 0;
   virtual Vec3 EndPointPosition() const = 0;
   /// What the path-end marker shows there, or none.
-  virtual Ref<engine::Mesh> EndPointMesh() const = 0;
+  virtual Ref<engine::Mesh> EndPointMesh() const { return {}; }
 };
 
 /// A place on an island where one squad can stand: a nav vertex on the island's grid, with the

@@ -64,7 +64,6 @@ class SquadReplenishLocation : public Component,
   void SampleDistanceDir(const NavPos& p, Vec3& dir, float& dist) const override;
   Bounds EndPointBounds() const override;
   Vec3 EndPointPosition() const override;
-  Ref<engine::Mesh> EndPointMesh() const override { return {}; }
 
   EnglishSquad* GetSelectableSquad() override { return currentSquad.Get(); }
   bool WantsHoverEffect() const override { return false; }

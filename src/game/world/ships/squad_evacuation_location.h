@@ -57,7 +57,6 @@ class SquadEvacuationLocation : public Component, public IPathTarget {
   void SampleDistanceDir(const NavPos& at, Vec3& dir, float& dist) const override;
   Bounds EndPointBounds() const override;
   Vec3 EndPointPosition() const override;
-  Ref<engine::Mesh> EndPointMesh() const override { return {}; }
 
   void OnEnable() override;
   void OnDestroy() override;
