@@ -160,6 +160,10 @@ TEST_F(NavigationMeshTest, AWrongWoundTriangleBreaksTheBuild) {
   std::swap(soup.indices[0], soup.indices[1]);
   EXPECT_FALSE(Build(*mesh, soup, {}));
   EXPECT_FALSE(mesh->active);
+  // A set of modules with no walkable part gives nothing to build on.
+  EXPECT_FALSE(Build(*mesh, Soup{}, GroundEverywhere));
+  EXPECT_FALSE(Build(*mesh, Soup{}, {}));
+  EXPECT_FALSE(mesh->active);
 }
 
 TEST_F(NavigationMeshTest, PositionsWalkToTheBorderAndNoFurther) {
