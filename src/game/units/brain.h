@@ -26,6 +26,22 @@ struct IAgentOrder {
   virtual bool WantsControl() = 0;
 };
 
+/// An order read at a position, from a direction of zero and a distance of 0.
+struct IAgentOrderExtension {
+  static Vec3 GetOrderDir(IAgentOrder& order, const NavPos& at) {
+    Vec3 dir(0);
+    float dist = 0;
+    order.SampleOrder(at, dir, dist);
+    return dir;
+  }
+  static float GetOrderDist(IAgentOrder& order, const NavPos& at) {
+    Vec3 dir(0);
+    float dist = 0;
+    order.SampleOrder(at, dir, dist);
+    return dist;
+  }
+};
+
 /// A deed the brain may start when it sees fit: a throw, a leap, a torch.
 struct IBrainAction {
   virtual ~IBrainAction() = default;

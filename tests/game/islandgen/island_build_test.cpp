@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/content/scenes.h"
+#include "engine/gfx/mesh.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/serial/serializer.h"
 #include "game/campaign/level_node.h"
@@ -14,6 +15,7 @@
 #include "game/islandgen/space/island_mesh_colliders.h"
 #include "game/islandgen/space/vavuv_opace.h"
 #include "game/islandgen/space/voxel_colliders.h"
+#include "game/navigation/fields/flow_visualizer.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_manager.h"
@@ -52,6 +54,10 @@ TEST_F(IslandBuilding, SmallIslandsStandAndAreEnteredFromTheTemplate) {
 
     // The walkable mesh reaches every spot and there is beach enough to land on.
     EXPECT_GT(island->navMesh()->triCount, 0);
+    // The developers' view of that mesh was filled with the build.
+    const auto shown = island->GetComponentInChildren<TriFlowVisualizer>();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->mesh->VertexCount(), island->navMesh()->vertCount);
     EXPECT_GE(result.beach, size.x - 3.0f);
     // The first entry laid the spots, one at each walkable corner column, and the roads.
     EXPECT_GT(result.spots, 0);

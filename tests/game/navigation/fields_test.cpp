@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/core/lifetime.h"
 #include "engine/core/scene_object.h"
 #include "engine/gfx/line_batch.h"
 #include "engine/gfx/mesh.h"
@@ -18,6 +19,15 @@ namespace skerwind::test {
 namespace {
 
 using namespace triflow;
+
+/// Notes, as the navigation object is destroyed, whether a presence worker still runs.
+struct TeardownProbe : Component {
+  REFLECT(TeardownProbe, Component);
+  void OnDestroy() override { workerRanAtMeshDestroy = field && field->ThreadActive(); }
+  Ref<TriFlowBehaviour> field;
+  static inline bool workerRanAtMeshDestroy = false;
+};
+DECLARE(TeardownProbe) {}
 
 class FieldsTest : public ::test::EngineTest {
  protected:
@@ -169,8 +179,7 @@ TEST_F(FieldsTest, TheVisualiserShowsTheMeshItIsGiven) {
   const auto object = SceneObject::Create("Visualiser");
   object->AddComponent<MeshFilter>();
   const auto visualiser = object->AddComponent<TriFlowVisualizer>();
-  auto process = visualiser->OnIslandProcess(mesh);
-  process.Finish();
+  visualiser->Show(mesh);
   EXPECT_EQ(visualiser->Mf()->mesh->VertexCount(), mesh->vertCount);
   EXPECT_EQ(visualiser->mesh->Triangles().size(), static_cast<size_t>(mesh->triCount) * 3);
 }
@@ -249,6 +258,92 @@ TEST_F(FieldsTest, AFailedStepIsLoggedAndTheFieldGoesOn) {
   behaviour->OnIslandWipe();
   EXPECT_FALSE(behaviour->ThreadActive());
   EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+TEST_F(FieldsTest, TearingDownAPlayedIslandEndsTheWorkerBeforeTheMeshGoes) {
+  // As on the island: the navigation object comes before the faction's presence object.
+  const auto root = SceneObject::Create("Island");
+  const auto navigation = SceneObject::Create("Navigation", root->transform);
+  const auto mesh = navigation->AddComponent<NavigationMesh>();
+  const auto probe = navigation->AddComponent<TeardownProbe>();
+  Soup soup;
+  soup.AddGrid({0, 0, 0}, 40, 40, 0.5f);
+  ASSERT_TRUE(Build(*mesh, soup, {}));
+  const auto presence = SceneObject::Create("Presence", root->transform);
+  const auto behaviour = presence->AddComponent<TriFlowBehaviour>();
+  probe->field = behaviour;
+  behaviour->enemyHasAgents = [] { return true; };
+  behaviour->OnIslandFirstEnter(*mesh);
+  behaviour->OnIslandPlay();
+  const auto report = [&] {
+    for (const Vert* v : {mesh->verts[0], mesh->verts[500], mesh->verts[1600]}) {
+      behaviour->AddPending(Data({}, NavPos(v), false, true, 0, 1));
+    }
+  };
+
+  // Switched off mid-level the worker ends, and it comes back with the field.
+  report();
+  behaviour->EndOfFrame();
+  presence->SetActive(false);
+  EXPECT_FALSE(behaviour->ThreadActive());
+  presence->SetActive(true);
+  EXPECT_TRUE(behaviour->ThreadActive());
+  for (int frame = 0; frame < 3; ++frame) {
+    report();
+    behaviour->EndOfFrame();
+  }
+  EXPECT_EQ(behaviour->flowField->SampleDistance(mesh->verts[0]), 0);
+
+  // Left with a step in hand and no wipe, as when the game is closed mid-battle.
+  report();
+  behaviour->EndOfFrame();
+  TeardownProbe::workerRanAtMeshDestroy = true;
+  engine::DestroyNow(root);
+  EXPECT_FALSE(TeardownProbe::workerRanAtMeshDestroy);
+}
+
+TEST_F(FieldsTest, DirectionsAtAHoleCornerLeanOffTheNearerEdge) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  soup.AddGrid({0, 0, 0}, 6, 6, 1);
+  // A hole over x and z from 2 to 3: the square (2, 2).
+  soup.indices.erase(soup.indices.begin() + 84, soup.indices.begin() + 90);
+  ASSERT_TRUE(Build(*mesh, soup, {}));
+  const Vert* corner = mesh->GetClosestVert({2, 0, 2});
+  ASSERT_TRUE(corner->border);
+  // Seen from beyond the hole the way lies across it. With the nearer neighbour along the hole's
+  // lower edge, the way leans a little off that edge, back into the ground.
+  const DistanceField along(*mesh, mesh->GetClosestVert({5, 0, 3})->index, "test");
+  EXPECT_LT(along.GetDirection(corner).z, 0);
+  EXPECT_GT(along.GetDirection(corner).x, 0);
+}
+
+TEST_F(FieldsTest, AWayOutOverABorderBendsAlongItDownhill) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  soup.AddGrid({0, 0, 0}, 6, 3, 1);
+  ASSERT_TRUE(Build(*mesh, soup, {}));
+  // The lower triangle of the square at x 2..3 on the z = 0 border, whose one border edge runs
+  // from (2, 0, 0), farther, to (3, 0, 0), nearer.
+  const NavPos centre(*mesh, {2 + 1 / 3.f, 0, 1 / 3.f}, false, 1);
+  ASSERT_EQ(centre.GetTri()->BorderCount(), 2);
+  const struct {
+    Vec3 way;
+    Vec3 sampled;
+  } cases[] = {
+      {{0, 0, -1}, {2 / 3.f, 0, -1 / 3.f}},  // out across the edge: bent by 1 - a third
+      {{0, 0, 1}, {0, 0, 1}},                // into the mesh: left alone
+      {{-1, 0, 0}, {-1, 0, 0}},              // along the edge: left alone
+  };
+  for (const auto& c : cases) {
+    FlowField field(*mesh);
+    for (const Vert* v : centre.GetTri()->verts) {
+      Content& content = field.flowContents[v->index];
+      content.direction = c.way;
+      content.distance = v->pos.x == 2 && v->pos.z == 0 ? 5 : 4;
+    }
+    EXPECT_LT(Distance(field.SampleDirection(centre), c.sampled), 1e-5f) << c.way.x << c.way.z;
+  }
 }
 
 TEST_F(FieldsTest, DistancesAreTheShortestOverEveryPath) {

@@ -5,6 +5,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/mesh_renderer.h"
+#include "game/navigation/spots/nav_spot.h"
+#include "game/navigation/spots/nav_spotter.h"
 #include "nav_fixtures.h"
 #include "support/engine_test.h"
 
@@ -25,6 +27,10 @@ TEST_F(NavRoadsTest, ThreadsNodesAlongAWalkwayOneTriangleWide) {
   const auto filter = dab->AddComponent<MeshFilter>();
   filter->mesh = CreateAsset<Mesh>();
   filter->mesh->SetVertices(std::vector<Vec3>{{0, 0, 0}, {0, 0, 0.05f}, {0.05f, 0, 0}});
+  const Color32 earth(168, 141, 100, 120);
+  filter->mesh->SetColors(std::vector<Color32>(3, earth));
+  filter->mesh->SetUvs(0, std::vector<Vec2>{{0, 0}, {0, 1}, {1, 0}});
+  filter->mesh->SetNormals(std::vector<Vec3>(3, Vec3(0, 1, 0)));
   filter->mesh->SetTriangles(std::vector<int>{0, 1, 2});
 
   auto laying = roads->OnIslandFirstEnter(*mesh, {});
@@ -43,6 +49,53 @@ TEST_F(NavRoadsTest, ThreadsNodesAlongAWalkwayOneTriangleWide) {
   // One stamp a node, and the part itself moved to the origin.
   EXPECT_EQ(filter->mesh->VertexCount(), static_cast<int>(nodes.size()) * 3);
   EXPECT_EQ(dab->transform->LocalPosition(), Vec3(0));
+  // Each copy keeps the dab's paint and UVs, and sits on its node, twice the size at an end.
+  const Mesh& merged = *filter->mesh;
+  ASSERT_EQ(merged.Colors().size(), merged.Vertices().size());
+  ASSERT_EQ(merged.Uvs(0).size(), merged.Vertices().size());
+  ASSERT_EQ(merged.Normals().size(), merged.Vertices().size());
+  EXPECT_EQ(merged.Colors()[4], earth);
+  EXPECT_EQ(merged.Uvs(0)[4], Vec2(0, 1));
+  for (size_t n = 0; n < nodes.size(); ++n) {
+    const float size = nodes[n]->nodes.size() == 1 ? 0.1f : 0.05f;
+    const Vec3 at = nodes[n]->Pos() + Vec3(5);
+    EXPECT_LT(Distance(merged.Vertices()[n * 3], at), 1e-4f);
+    EXPECT_NEAR(Distance(merged.Vertices()[n * 3 + 1], at), size, 1e-4f);
+  }
+}
+
+TEST_F(NavRoadsTest, RoadsStopAtTheEdgeOfASpotAndNeverRunBetweenTwo) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  soup.AddGrid({0, 0, 0}, 4, 1, 1);
+  ASSERT_TRUE(Build(*mesh, soup, {}));
+  const auto spotter = Make<NavSpotter>();
+  const auto spotAt = [&](float x) {
+    const auto spot = Make<NavSpot>();
+    spot->meshBounds = Bounds(Vec3(x, 0, 0.5f), Vec3(1.2f, 1, 1.2f));
+    spotter->navSpots.push_back(spot.Get());
+    return spot;
+  };
+  // A spot over each end of the walkway: the road between them is cut at both areas' edges.
+  spotAt(0);
+  spotAt(4);
+  const auto roads = Make<NavRoads>();
+  auto laying = roads->OnIslandFirstEnter(*mesh, spotter);
+  laying.Finish();
+  ASSERT_FALSE(roads->Nodes().empty());
+  for (const auto& node : roads->Nodes()) {
+    EXPECT_GE(node->Pos().x, 0.6f - 1e-4f);
+    EXPECT_LE(node->Pos().x, 3.4f + 1e-4f);
+  }
+  // With one spot covering the whole walkway every segment has both ends in areas.
+  spotter->navSpots.clear();
+  const auto all = Make<NavSpot>();
+  all->meshBounds = Bounds(Vec3(2, 0, 0.5f), Vec3(6, 1, 2));
+  spotter->navSpots.push_back(all.Get());
+  auto again = roads->OnIslandFirstEnter(*mesh, spotter);
+  again.Finish();
+  EXPECT_TRUE(roads->Nodes().empty());
+  spotter->navSpots.clear();
 }
 
 TEST_F(NavRoadsTest, AWideFieldHasNoRoads) {

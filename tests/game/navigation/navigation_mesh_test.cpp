@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "game/navigation/mesh/nav_pos.h"
 #include "nav_fixtures.h"
 #include "support/engine_test.h"
@@ -74,6 +77,43 @@ TEST_F(NavigationMeshTest, KeepsOnlyTheLargestPieceOfAnIsland) {
   for (int i = 0; i < mesh->vertCount; ++i) EXPECT_EQ(mesh->verts[i]->index, i);
 }
 
+TEST_F(NavigationMeshTest, APieceTouchingTheIslandAtOneCornerIsDroppedCleanly) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  soup.AddGrid({0, 0, 0}, 3, 3, 1);  // 18 triangles
+  // One triangle that meets the grid only at the border vertex (3, 0, 1).
+  const int first = static_cast<int>(soup.positions.size());
+  const float lift = NavigationMesh::kAuthoredLift;
+  for (const Vec3& p : {Vec3(3, 0, 1), Vec3(4, 0, 1.5f), Vec3(4, 0, 0.5f)}) {
+    soup.positions.push_back(p + Vec3(0, lift, 0));
+  }
+  soup.indices.insert(soup.indices.end(), {first, first + 1, first + 2});
+  ASSERT_TRUE(Build(*mesh, soup, GroundEverywhere));
+  EXPECT_EQ(mesh->triCount, 18);
+
+  const Vert* pinch = mesh->GetClosestVert({3, 0, 1});
+  ASSERT_EQ(pinch->pipes.size(), 4u);
+  ASSERT_EQ(pinch->tris.size(), 3u);
+  for (const Pipe* p : mesh->pipes) {
+    ASSERT_LT(p->OutVert()->index, mesh->vertCount);
+    EXPECT_EQ(mesh->verts[p->OutVert()->index], p->OutVert());
+  }
+  // The fan is walked again over what is left: it runs from the forward border pipe round to
+  // the backward one, with each triangle between its two pipes, and the weights are its angles.
+  EXPECT_TRUE(pinch->pipes.front()->forward && pinch->pipes.front()->edge->border);
+  EXPECT_TRUE(!pinch->pipes.back()->forward && pinch->pipes.back()->edge->border);
+  for (size_t k = 0; k < pinch->tris.size(); ++k) {
+    EXPECT_EQ(pinch->pipes[k]->Tri0(), pinch->tris[k]);
+    EXPECT_EQ(pinch->pipes[k + 1]->Tri1(), pinch->tris[k]);
+  }
+  std::vector<float> weights;
+  for (const Pipe* p : pinch->pipes) weights.push_back(p->weight);
+  EXPECT_THAT(weights, testing::Pointwise(
+                           testing::FloatNear(1e-5f),
+                           std::vector<float>{180 / 495.f, 135 / 495.f, 90 / 495.f, 90 / 495.f}));
+  EXPECT_NEAR(pinch->normal.y, 1, 1e-5);
+}
+
 TEST_F(NavigationMeshTest, WeldsNearPointsAndWeighsPipesByAngle) {
   const auto mesh = Make<NavigationMesh>();
   Soup soup;
@@ -88,6 +128,29 @@ TEST_F(NavigationMeshTest, WeldsNearPointsAndWeighsPipesByAngle) {
   EXPECT_NEAR(sum, 1, 1e-5);
   EXPECT_EQ(centre->tris.size(), centre->pipes.size());
   EXPECT_NEAR(centre->normal.y, 1, 1e-5);
+  // Six equal sectors round a regular fan weigh one sixth each.
+  const auto hexagon = Make<NavigationMesh>();
+  Soup fan;
+  fan.positions.emplace_back(0, NavigationMesh::kAuthoredLift, 0);
+  for (int k = 0; k < 6; ++k) {
+    const float a = -static_cast<float>(k) * std::numbers::pi_v<float> / 3;
+    fan.positions.emplace_back(std::cos(a), NavigationMesh::kAuthoredLift, std::sin(a));
+  }
+  for (int k = 0; k < 6; ++k) fan.indices.insert(fan.indices.end(), {0, 1 + k, 1 + (k + 1) % 6});
+  ASSERT_TRUE(Build(*hexagon, fan, {}));
+  const Vert* hub = hexagon->GetClosestVert({0, 0, 0});
+  ASSERT_EQ(hub->pipes.size(), 6u);
+  for (const Pipe* p : hub->pipes) EXPECT_NEAR(p->weight, 1 / 6.f, 1e-5);
+  // A cell round a border vertex starts on the first pipe's side and ends on the last one's,
+  // passing through every triangle of the fan on the way.
+  const Vert* rim = hexagon->GetClosestVert({1, 0, 0});
+  ASSERT_TRUE(rim->border);
+  EXPECT_EQ(rim->GetCellPos(0, 1).GetTri(), rim->pipes.front()->Tri0());
+  EXPECT_EQ(rim->GetCellPos(1, 1).GetTri(), rim->pipes.back()->Tri1());
+  EXPECT_EQ(rim->GetCellPos(0.25f, 1).GetTri(), rim->tris[0]);
+  EXPECT_EQ(rim->GetCellPos(0.75f, 1).GetTri(), rim->tris[1]);
+  for (float r = 0; r <= 1; r += 0.125f)
+    EXPECT_LT(Distance(rim->GetCellPos(r, 1).Pos(), rim->pos), 0.75f);
 }
 
 TEST_F(NavigationMeshTest, AWrongWoundTriangleBreaksTheBuild) {
@@ -96,6 +159,10 @@ TEST_F(NavigationMeshTest, AWrongWoundTriangleBreaksTheBuild) {
   soup.AddGrid({0, 0, 0}, 2, 1, 1);
   std::swap(soup.indices[0], soup.indices[1]);
   EXPECT_FALSE(Build(*mesh, soup, {}));
+  EXPECT_FALSE(mesh->active);
+  // A set of modules with no walkable part gives nothing to build on.
+  EXPECT_FALSE(Build(*mesh, Soup{}, GroundEverywhere));
+  EXPECT_FALSE(Build(*mesh, Soup{}, {}));
   EXPECT_FALSE(mesh->active);
 }
 
@@ -241,6 +308,48 @@ TEST_F(NavigationMeshTest, ACornerBetweenACliffAndAWallIsHalfOfEach) {
   EXPECT_EQ(corner->distanceToCliff, 0);
   EXPECT_NEAR(mesh->GetClosestVert({2, 0, 1})->distanceToWall, 2, 1e-5);
   EXPECT_EQ(mesh->GetClosestVert({1, 0, 1})->Walliness(), 0);
+}
+
+TEST_F(NavigationMeshTest, SpreadDistancesAreTheShortestEdgePaths) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  // Bumpy, holed and of uneven squares, so that many vertices are reached first the long way.
+  soup.AddGrid({0, 0, 0}, 8, 6, 0.5f, [](float x, float z) { return 0.4f * std::sin(2 * x * z); });
+  soup.indices.erase(soup.indices.begin() + 42, soup.indices.begin() + 60);
+  ASSERT_TRUE(Build(*mesh, soup, {}));
+  std::vector<float> spread(mesh->verts.size(), 1e9f);
+  std::vector<Vert*> starts{mesh->verts[0], mesh->verts[30]};
+  for (const Vert* v : starts) spread[v->index] = 0;
+  auto spreading = NavigationMesh::SpreadDistance(
+      starts, [&](const Vert* v) { return spread[v->index]; },
+      [&](Vert* v, float d) { spread[v->index] = d; });
+  spreading.Finish();
+  std::vector<float> plain(mesh->verts.size(), 1e9f);
+  for (const Vert* v : starts) plain[v->index] = 0;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const Pipe* p : mesh->pipes) {
+      const float d = plain[p->InVert()->index] + p->edge->length;
+      if (d < plain[p->OutVert()->index] - 1e-6f) {
+        plain[p->OutVert()->index] = d;
+        changed = true;
+      }
+    }
+  }
+  for (const Vert* v : mesh->verts) EXPECT_NEAR(spread[v->index], plain[v->index], 1e-4f);
+}
+
+TEST_F(NavigationMeshTest, ACastCrossesAtMostAHundredEdges) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  soup.AddGrid({0, 0, 0}, 51, 1, 1);
+  ASSERT_TRUE(Build(*mesh, soup, {}));
+  const auto triAt = [&](float x, float z) { return NavPos(*mesh, {x, 0, z}, false, 1).GetTri(); };
+  const Tri* start = triAt(0.25f, 0.25f);
+  // Along the strip at a third of its width every triangle is crossed in turn.
+  EXPECT_TRUE(start->TriCast(triAt(49.25f, 0.25f)));   // 98 edges
+  EXPECT_TRUE(start->TriCast(triAt(50.25f, 0.25f)));   // 100
+  EXPECT_FALSE(start->TriCast(triAt(50.75f, 0.75f)));  // 101
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <set>
 
+#include "engine/gfx/camera.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/mesh_renderer.h"
+#include "engine/physics/collider.h"
 #include "game/foundation/meshes/fake_3d_tex.h"
 #include "game/foundation/pools/texture_pool.h"
 #include "game/navigation/mesh/nav_pos.h"
@@ -64,6 +66,99 @@ TEST_F(SpotsTest, SpotsSitOnTheGridAndLinkAcrossTheMesh) {
   EXPECT_EQ(centre->mesh->Uvs(0).back().y, 0);
   EXPECT_EQ(centre->EndPointBounds(), centre->meshBounds);
   EXPECT_NE(centre->meshBounds.Size(), Vec3(NavSpot::kBoundsSize));
+}
+
+TEST_F(SpotsTest, SpotsFaceOutwardLeaningOnTheVoxelNormalAsItIs) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  soup.AddGrid({-2, 0, -1}, 4, 2, 1);
+  ASSERT_TRUE(Build(*mesh, soup, GroundEverywhere));
+  const auto spotter = Make<NavSpotter>();
+  // A short normal, as in a hollow: it counts by its length, not as a unit vector.
+  auto laying = spotter->OnIslandFirstEnter(
+      *mesh, {.size = {4, 1, 2}, .voxelNormal = [](Vec3) { return Vec3(-0.2f, 0.6f, 0); }});
+  laying.Finish();
+  const struct {
+    Vec3 at;
+    Vec3 look;
+  } cases[] = {
+      {{0, 0, 0}, {-1, 0, 0}},
+      {{1, 0, 1}, Normalized(Vec3(0.25f - 0.2f, 0, 0.25f))},
+      {{2, 0, 0}, {1, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const NavSpot* spot = spotter->GetNavSpot(c.at, true);
+    EXPECT_LT(Distance(spot->lookDir, c.look), 1e-5f) << c.at.x << " " << c.at.z;
+  }
+  // Flat ground in the middle and a level normal: no way to face, so forward.
+  const auto level = Make<NavSpotter>();
+  auto again = level->OnIslandFirstEnter(*mesh, {.size = {4, 1, 2}});
+  again.Finish();
+  EXPECT_EQ(level->GetNavSpot({0, 0, 0}, true)->lookDir, Vec3(0, 0, 1));
+}
+
+TEST_F(SpotsTest, ThePointerPicksTheSpotItsRayLandsNearest) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  soup.AddGrid({-1, 0, -1}, 2, 2, 1);
+  ASSERT_TRUE(Build(*mesh, soup, GroundEverywhere));
+  const auto spotter = Make<NavSpotter>();
+  auto laying = spotter->OnIslandFirstEnter(*mesh, {.size = {2, 1, 2}});
+  laying.Finish();
+  const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+  camera->transform->SetPosition({0, 10, -6});
+  camera->transform->SetEuler({60, 0, 0});
+  const auto ground = Make<BoxCollider>();
+  const auto screenOf = [&](Vec3 p) { return Vec2(camera->WorldToScreenPoint(p)); };
+  const auto at = [&](Vec3 p) { return RaycastHit{.collider = ground, .point = p}; };
+  const RaycastHit none;
+  const NavSpot* centre = spotter->GetNavSpot({0, 0, 0}, true);
+  const NavSpot* near = spotter->GetNavSpot({1, 0, 1}, true);
+  const NavSpot* far = spotter->GetNavSpot({-1, 0, -1}, true);
+  const struct {
+    const char* what;
+    RaycastHit voxel, module;
+    Vec3 pointer;
+    const NavSpot* spot;
+    bool moduleHitWins;
+  } cases[] = {
+      {"empty sky", none, none, {0, 0, 0}, nullptr, false},
+      {"terrain only", at({0.2f, 0, 0.1f}), none, {0, 0, 0}, centre, false},
+      {"modules only", none, at({0.9f, 0.2f, 1}), {1, 0, 1}, near, true},
+      {"too far above any spot", none, at({0, 1.5f, 0}), {0, 0, 0}, nullptr, true},
+      {"both at one spot: the modules win ties",
+       at({0.1f, 0, 0}),
+       at({0, 0.1f, 0}),
+       {0, 0, 0},
+       centre,
+       true},
+      {"the terrain's spot is nearer the pointer",
+       at({1, 0, 0.9f}),
+       at({-1, 0, -1}),
+       {1, 0, 1},
+       near,
+       false},
+      {"the modules' spot is nearer the pointer",
+       at({1, 0, 0.9f}),
+       at({-1, 0, -1}),
+       {-1, 0, -1},
+       far,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    EXPECT_EQ(spotter->ChooseSpot(*camera, screenOf(c.pointer), c.voxel, c.module, hit), c.spot);
+    EXPECT_EQ(hit.point, c.moduleHitWins ? c.module.point : c.voxel.point);
+  }
+
+  // The nearest free spot, or the nearest at all when occupied ones count.
+  for (NavSpot* spot : spotter->navSpots) spot->occupant = ground;
+  EXPECT_EQ(spotter->GetNavSpot({0.1f, 0, 0}, false), nullptr);
+  EXPECT_EQ(spotter->GetNavSpot({0.1f, 0, 0}, true), centre);
+  spotter->GetNavSpot({-1, 0, -1}, true)->occupant = {};
+  EXPECT_EQ(spotter->GetNavSpot({0.1f, 0, 0}, false), far);
+  for (NavSpot* spot : spotter->navSpots) spot->occupant = {};
 }
 
 TEST_F(SpotsTest, PaintsHighlightsIntoTheTextureEveryFrameUntilWiped) {

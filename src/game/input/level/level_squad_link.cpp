@@ -115,8 +115,9 @@ void LevelSquadLink::ConfirmTouchMove(Ref<Squad> squad, Ref<NavSpot> spot, Vec3)
 
 Ref<NavSpot> LevelSquadLink::NavSpotCast(Vec2 screenPos, Vec3* hitPoint) {
   if (!island || !island->navSpotter) return {};
-  NavSpot* spot = island->navSpotter->NavSpotCast(screenPos);
-  if (spot && hitPoint) *hitPoint = spot->navPos.Pos();
+  RaycastHit hit;
+  NavSpot* spot = island->navSpotter->NavSpotCast(screenPos, hit);
+  if (spot && hitPoint) *hitPoint = hit.point;
   return Ref<NavSpot>(spot);
 }
 

@@ -7,9 +7,11 @@
 #include "engine/gfx/line_batch.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/mesh_renderer.h"
+#include "game/gameflow/island/island.h"
 #include "game/navigation/fields/flow_visualizer.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/units/agent.h"
 
 // How developers see a faction's presence field: lines drawn over the mesh, and the mesh itself.
 
@@ -29,10 +31,11 @@ float Fraction(float from, float to, float value) {
 }  // namespace
 
 Color TriFlowBehaviour::RecordColor(const Data& data, Color current) const {
-  // Units carry no colour of their own yet, so both modes draw in the faction's.
-  if (UseAgentColors() || drawMode == DebugMode::Distance) return color;
-  static_cast<void>(data);
-  return current;
+  if (UseAgentColors()) {
+    const Ref<Agent> agent = data.agent();
+    return agent ? agent->uniqueDebugColor : color;
+  }
+  return drawMode == DebugMode::Distance ? color : current;
 }
 
 void TriFlowBehaviour::GLDraw(LineBatch& lines) const {
@@ -57,8 +60,10 @@ void TriFlowBehaviour::DrawIsolines(LineBatch& lines) const {
   for (const Tri* tri : navMesh->tris) {
     std::array<Vert*, 3> c = tri->verts;
     std::ranges::sort(c, [&](const Vert* a, const Vert* b) {
-      return std::isnan(contents[a->index].distance) ||
-             contents[a->index].distance < contents[b->index].distance;
+      // Ordered as floats are in total: a distance that is not a number comes first.
+      const float da = contents[a->index].distance;
+      const float db = contents[b->index].distance;
+      return (std::isnan(da) && !std::isnan(db)) || da < db;
     });
     const float a = kLevelsPerUnit * contents[c[0]->index].distance;
     const float m = kLevelsPerUnit * contents[c[1]->index].distance;
@@ -112,10 +117,14 @@ void TriFlowVisualizer::OnCreate() {
   if (const Ref<MeshFilter> f = Mf()) f->mesh = mesh;
 }
 
-Routine<GenInfo> TriFlowVisualizer::OnIslandProcess(Ref<NavigationMesh> islandMesh) {
-  navMesh = islandMesh;
-  if (navMesh) navMesh->GetNewMesh(mesh);
+Routine<GenInfo> TriFlowVisualizer::OnIslandProcess(Ref<Island> island, const SavedWave&) {
+  Show(island->navMesh());
   co_yield {"TriflowVis"};
+}
+
+void TriFlowVisualizer::Show(Ref<NavigationMesh> islandMesh) {
+  navMesh = islandMesh;
+  if (navMesh && mesh) navMesh->GetNewMesh(mesh);
 }
 
 void TriFlowVisualizer::OnDestroy() {

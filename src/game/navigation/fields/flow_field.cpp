@@ -4,6 +4,8 @@
 
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/units/agent_component.h"
+#include "game/units/brain.h"
 
 namespace skerwind::triflow {
 namespace {
@@ -28,6 +30,15 @@ Data::Data(Ref<ITriFlowObject> entity, NavPos navPos, bool dangerous, bool hitta
     : Data(entity, navPos, dangerous, hittable, distance, Vec3(0), amount) {}
 
 Data Data::Empty() { return Data({}, NavPos::Empty(), false, false, kNavFar, 1); }
+
+Ref<AgentComponent> Data::agentComponent() const { return entity.As<AgentComponent>(); }
+
+Ref<Agent> Data::agent() const {
+  const Ref<AgentComponent> component = agentComponent();
+  return component ? component->agent() : Ref<Agent>();
+}
+
+Ref<Brain> Data::brain() const { return entity.As<Brain>(); }
 
 void Content::Clear(float maxDistance) {
   amount = 0;
@@ -208,6 +219,12 @@ void FlowField::SampleFullData(const NavPos& p, float& dist, Vec3& dir, Data& da
   CorrectAtBorder(p, dir);
   if (std::isnan(dist)) dist = incomingDist;
   if (std::isnan(dir.x)) dir = incomingDir;
+}
+
+void FlowField::SampleFullData(const NavPos& p, float& dist, Vec3& dir, Ref<Agent>& agent) const {
+  Data record;
+  SampleFullData(p, dist, dir, record);
+  agent = record.agent();
 }
 
 }  // namespace skerwind::triflow

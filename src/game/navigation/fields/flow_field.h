@@ -9,6 +9,8 @@
 namespace skerwind {
 
 class Agent;
+class AgentComponent;
+class Brain;
 class NavigationMesh;
 struct Vert;
 
@@ -33,6 +35,12 @@ struct Data {
 
   /// The entity is set and still alive.
   bool Valid() const { return static_cast<bool>(entity); }
+  /// The entity when it is part of a unit.
+  Ref<AgentComponent> agentComponent() const;
+  /// The unit the entity is part of, while it lives.
+  Ref<Agent> agent() const;
+  /// The entity when it is a unit's brain.
+  Ref<Brain> brain() const;
 
   Ref<ITriFlowObject> entity;
   NavPos navPos;
@@ -90,6 +98,8 @@ class FlowField {
   /// How units find their nearest enemy. `data` comes in as the record of the last sample and
   /// leaves as this one's; `dist` and `dir` keep their incoming values where the result is NaN.
   void SampleFullData(const NavPos& p, float& dist, Vec3& dir, Data& data) const;
+  /// As above from an empty record, handing back the unit the nearest record belongs to.
+  void SampleFullData(const NavPos& p, float& dist, Vec3& dir, Ref<Agent>& agent) const;
 
   const NavigationMesh* navMesh;
   std::vector<Content> flowContents;  ///< By vertex index.

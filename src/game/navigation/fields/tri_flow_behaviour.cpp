@@ -1,5 +1,7 @@
 #include "game/navigation/fields/tri_flow_behaviour.h"
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "game/gameflow/island/island.h"
 #include "game/islandgen/pipeline/island_generator.h"
@@ -49,12 +51,14 @@ void TriFlowBehaviour::OnIslandFirstEnter(NavigationMesh& mesh) {
 }
 
 void TriFlowBehaviour::OnIslandPlay() {
+  resumeOnEnable = false;
   BeginThread();
   SetEnabled(true);
 }
 
 void TriFlowBehaviour::OnIslandWipe() {
   wantUpdate = false;
+  resumeOnEnable = false;
   // The worker may still hold the updater; it ends before anything is cleared.
   if (ThreadActive()) EndThread();
   ClearAdditions();
@@ -117,6 +121,17 @@ void TriFlowBehaviour::EndThread() {
   if (worker.joinable()) worker.join();
 }
 
+void TriFlowBehaviour::OnEnable() {
+  if (!std::exchange(resumeOnEnable, false) || ThreadActive() || !updater) return;
+  BeginThread();
+}
+
+void TriFlowBehaviour::OnDisable() {
+  if (!ThreadActive()) return;
+  EndThread();
+  resumeOnEnable = true;
+}
+
 void TriFlowBehaviour::LateUpdate() { EndOfFrame(); }
 
 void TriFlowBehaviour::EndOfFrame() {
@@ -155,6 +170,7 @@ void TriFlowBehaviour::StopComputing() {
 }
 
 void TriFlowBehaviour::OnDestroy() {
+  resumeOnEnable = false;
   if (ThreadActive()) EndThread();
   ClearAdditions();
   if (flowField) flowField->Clear();

@@ -81,7 +81,12 @@ class TriFlowBehaviour : public IslandComponent,
   static bool UseAgentColors() { return colorMode == ColorMode::AgentColors; }
 
   void OnCreate() override;
+  /// Starts the worker again when a played field that was switched off comes back.
+  void OnEnable() override;
   void LateUpdate() override;
+  /// Ends the worker. An island being torn down is switched off as a whole before any part of it
+  /// is destroyed, so the worker never outlives the mesh it walks.
+  void OnDisable() override;
   void OnDestroy() override;
 
   /// The hand-over at the end of a frame; `LateUpdate` runs it.
@@ -105,7 +110,8 @@ class TriFlowBehaviour : public IslandComponent,
   WaitHandle mainThreadWait{false};
   WaitHandle threadActiveHandle{true};
   std::atomic<bool> threadContinue = false;
-  bool blocking = false;  ///< Island generation has been told to wait for this field.
+  bool blocking = false;        ///< Island generation has been told to wait for this field.
+  bool resumeOnEnable = false;  ///< The worker was ended by switching off, not by a wipe.
   std::thread worker;
 };
 

@@ -82,14 +82,25 @@ bool Vert::Setup2() {
   auto start = std::ranges::find_if(pipes, [](Pipe* p) { return p->forward && p->edge->border; });
   Pipe* current = start != pipes.end() ? *start : pipes[0];
 
-  // Walk the fan from each pipe toward its tri0 side.
+  // Walk the fan from each pipe toward its tri0 side. Where two fans meet at this vertex alone,
+  // the first ends on a border with nothing beyond, and the walk goes on from the next fan's
+  // forward border pipe; the build then drops the smaller piece and sets this vertex up again.
+  int placed = 0;
   for (int i = 0; i < count - 1; ++i) {
     pipes.erase(std::ranges::find(pipes, current));
     pipes.insert(pipes.begin() + i, current);
     Tri* side = current->Tri0();
-    if (side == nullptr) return false;
+    const auto unplaced = pipes.begin() + i + 1;
+    if (side == nullptr) {
+      const auto next = std::find_if(unplaced, pipes.end(), [](const Pipe* p) {
+        return p->forward && p->edge->border && p->Tri1() == nullptr;
+      });
+      if (next == pipes.end()) return false;
+      current = *next;
+      continue;
+    }
     if (auto held = std::ranges::find(tris, side); held != tris.end()) tris.erase(held);
-    tris.insert(tris.begin() + std::min<int>(i, static_cast<int>(tris.size())), side);
+    tris.insert(tris.begin() + std::min<int>(placed++, static_cast<int>(tris.size())), side);
     auto next = std::ranges::find_if(pipes, [side](Pipe* p) { return p->Tri1() == side; });
     if (next == pipes.end()) return false;
     current = *next;

@@ -141,24 +141,41 @@ void NavRoads::MakeMeshThings() {
 
 void NavRoads::MakeMesh(MeshThing& thing) const {
   thing.mergedMesh->Clear();
-  const Mesh& src = *thing.srcMesh;
-  std::vector<Vec3> positions, normals;
-  std::vector<int> indices;
-  const bool hasNormals = !src.Normals().empty();
+  // Every copy keeps all that the source carries: its colours and UVs shade the road.
+  const Geometry& src = thing.srcMesh->GetGeometry();
+  Geometry merged;
+  const size_t copies = nodes.size();
+  const size_t count = src.positions.size();
+  merged.positions.reserve(count * copies);
+  merged.indices.reserve(src.indices.size() * copies);
   for (const auto& node : nodes) {
     const float scale = node->nodes.size() == 1 ? kEndScale : 1;
     const Mat4 matrix =
         TranslationMatrix(node->Pos()) * thing.srcMatrix * Trs(Vec3(0), kNoRotation, Vec3(scale));
-    const int first = static_cast<int>(positions.size());
-    for (const Vec3& v : src.Vertices()) positions.push_back(MultiplyPoint(matrix, v));
-    if (hasNormals) {
-      for (const Vec3& n : src.Normals()) normals.push_back(Normalized(MultiplyVector(matrix, n)));
+    const int first = static_cast<int>(merged.positions.size());
+    for (const Vec3& v : src.positions) merged.positions.push_back(MultiplyPoint(matrix, v));
+    for (const Vec3& n : src.normals) {
+      merged.normals.push_back(Normalized(MultiplyVector(matrix, n)));
     }
-    for (const int i : src.Triangles()) indices.push_back(first + i);
+    for (const Vec4& t : src.tangents) {
+      const Vec3 along = Normalized(MultiplyVector(matrix, Vec3(t.x, t.y, t.z)));
+      merged.tangents.emplace_back(along.x, along.y, along.z, t.w);
+    }
+    merged.colors.insert(merged.colors.end(), src.colors.begin(), src.colors.end());
+    for (size_t set = 0; set < src.uvs.size(); ++set) {
+      merged.uvs[set].insert(merged.uvs[set].end(), src.uvs[set].begin(), src.uvs[set].end());
+    }
+    for (const int i : src.indices) merged.indices.push_back(first + i);
   }
-  thing.mergedMesh->SetVertices(positions);
-  if (hasNormals) thing.mergedMesh->SetNormals(normals);
-  thing.mergedMesh->SetTriangles(indices);
+  Mesh& out = *thing.mergedMesh;
+  out.SetVertices(merged.positions);
+  out.SetNormals(merged.normals);
+  out.SetTangents(merged.tangents);
+  out.SetColors(merged.colors);
+  for (size_t set = 0; set < merged.uvs.size(); ++set) {
+    out.SetUvs(static_cast<int>(set), merged.uvs[set]);
+  }
+  out.SetTriangles(merged.indices);
 }
 
 }  // namespace skerwind

@@ -63,6 +63,7 @@ struct NavigationMesh::Build {
   std::vector<Vert*> verts;
   std::vector<Edge*> edges;
   std::vector<Tri*> removed;
+  bool broken = false;  ///< A vertex could not be set up again after the pruning.
 };
 
 void NavigationMesh::Storage::Release() {
@@ -154,7 +155,14 @@ Routine<GenInfo> NavigationMesh::Setup(std::vector<Vec3> positions, std::vector<
   co_await SpreadFromBorder(build.verts, &Vert::distanceToWall, "Calulating wall distance");
 
   onIsland = island;
-  if (island) co_await KeepLargestPiece(build);
+  // Nothing walkable at all gives nothing to keep.
+  if (build.tris.empty()) build.broken = true;
+  if (island && !build.broken) co_await KeepLargestPiece(build);
+  if (build.broken) {
+    build.made.Release();
+    co_yield {"Navmesh: nothing to keep", GenInfo::Mode::broken};
+    co_return;
+  }
 
   co_yield {"pre-reachables"};
   onReachables(build.tris);
@@ -220,12 +228,20 @@ Routine<GenInfo> NavigationMesh::KeepLargestPiece(Build& build) {
     co_yield {"removedTris.AddRange"};
   }
 
-  // A kept vertex that touches a dropped piece would lead searches into it; forget those links.
+  // A kept vertex that touches a dropped piece would lead searches into it; forget those links,
+  // then walk what is left of its fan again, so that its order and weights hold once more.
   if (!build.removed.empty()) {
     const std::unordered_set<const Tri*> keptTris(build.tris.begin(), build.tris.end());
     for (Vert* vert : build.verts) {
+      const size_t links = vert->tris.size() + vert->pipes.size();
       std::erase_if(vert->tris, [&](const Tri* t) { return !keptTris.contains(t); });
       std::erase_if(vert->pipes, [&](const Pipe* p) { return !keptEdges.contains(p->edge); });
+      if (vert->tris.size() + vert->pipes.size() == links) continue;
+      if (!vert->Setup2()) {
+        build.broken = true;
+        co_return;
+      }
+      co_yield {"VertList.Setup2"};
     }
   }
 }

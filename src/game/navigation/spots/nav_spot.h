@@ -30,6 +30,8 @@ class IPathTarget {
   virtual void SampleDistanceDir(const NavPos& navPos, Vec3& dir, float& dist) const = 0;
   virtual Bounds EndPointBounds() const = 0;
   virtual Vec3 EndPointPosition() const = 0;
+  /// What the path-end marker shows there, or none.
+  virtual Ref<engine::Mesh> EndPointMesh() const { return {}; }
 };
 
 /// A place on an island where one squad can stand: a nav vertex on the island's grid, with the
@@ -72,6 +74,7 @@ class NavSpot : public Component, public IPathTarget {
   float GetDistanceFrom(const NavPos& p) const override;
   void SampleDistanceDir(const NavPos& p, Vec3& dir, float& dist) const override;
   Bounds EndPointBounds() const override { return meshBounds; }
+  Ref<engine::Mesh> EndPointMesh() const override { return mesh; }
   Vec3 EndPointPosition() const override;
 
   void OnDestroy() override;

@@ -36,10 +36,7 @@ bool HasValidPosition(const Agent* agent) {
 /// What the agent's current order reports at `at`.
 float OrderDistAt(Agent& agent, const NavPos& at) {
   if (!agent.brain || !agent.brain->order) return 0;
-  Vec3 dir(0);
-  float dist = 0;
-  agent.brain->order->SampleOrder(at, dir, dist);
-  return dist;
+  return IAgentOrderExtension::GetOrderDist(*agent.brain->order, at);
 }
 
 }  // namespace

@@ -50,10 +50,9 @@ NavSpotter::Site NavSpotter::SiteOf(Island& island) {
     // One texel for each corner of the voxel space.
     site.highlightSize = space->vavuvOize;
     site.cornerVoxelOffset = space->cornerVoxelOffset;
+    // As the voxels give it: shorter in hollows, where a spot leans less on the ground's slope.
     site.voxelNormal = [space](Vec3 p) {
-      const Vec3 normal = space ? Vec3(space->GetNormalLinear(p)) : Vec3(0);
-      const float length = Length(normal);
-      return length < 1e-5f ? Vec3(0) : normal / length;
+      return space ? Vec3(space->GetNormalLinear(p)) : Vec3(0);
     };
   }
   return site;
@@ -151,15 +150,25 @@ NavSpot* NavSpotter::GetNavSpot(Vec3 pos, bool includeOccupied) const {
 }
 
 NavSpot* NavSpotter::NavSpotCast(Vec2 screenPos) const {
+  RaycastHit hit;
+  return NavSpotCast(screenPos, hit);
+}
+
+NavSpot* NavSpotter::NavSpotCast(Vec2 screenPos, RaycastHit& hit) const {
+  hit = {};
   const Ref<LevelCamera> level = LevelCamera::Instance();
   if (!level || !level->cameraRef) return nullptr;
   const Camera& camera = *level->cameraRef;
-  const RaycastHit voxelHit = HitAtScreen(camera, screenPos, LayerMaster::voxelMask);
-  const RaycastHit moduleHit = HitAtScreen(camera, screenPos, LayerMaster::moduleMask);
+  return ChooseSpot(camera, screenPos, HitAtScreen(camera, screenPos, LayerMaster::voxelMask),
+                    HitAtScreen(camera, screenPos, LayerMaster::moduleMask), hit);
+}
+
+NavSpot* NavSpotter::ChooseSpot(const Camera& camera, Vec2 screenPos, const RaycastHit& voxelHit,
+                                const RaycastHit& moduleHit, RaycastHit& hit) const {
   NavSpot* a = voxelHit ? GetNavSpot(voxelHit.point, true) : nullptr;
   NavSpot* b = moduleHit ? GetNavSpot(moduleHit.point, true) : nullptr;
   NavSpot* chosen = b;
-  RaycastHit hit = b ? moduleHit : voxelHit;
+  hit = b ? moduleHit : voxelHit;
   if (a && b) {
     auto screenDistance = [&](const NavSpot* s) {
       const Vec3 p = camera.WorldToScreenPoint(s->navPos.Pos());

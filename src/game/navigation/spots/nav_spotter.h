@@ -6,8 +6,13 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "engine/physics/raycast_hit.h"
 #include "game/gameflow/island/island_hooks.h"
 #include "game/islandgen/gen_info.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace skerwind {
 
@@ -69,6 +74,11 @@ class NavSpotter : public Component,
   /// The spot a screen point shows, by rays at the voxel terrain and at the modules; none when the
   /// hit lies more than one unit from the nearest spot.
   NavSpot* NavSpotCast(Vec2 screenPos) const;
+  /// The same, also handing back the ray hit that chose the spot (or the terrain's, when none).
+  NavSpot* NavSpotCast(Vec2 screenPos, RaycastHit& hit) const;
+  /// The same from rays already cast at the voxel terrain and at the modules, seen by `camera`.
+  NavSpot* ChooseSpot(const Camera& camera, Vec2 screenPos, const RaycastHit& voxelHit,
+                      const RaycastHit& moduleHit, RaycastHit& hit) const;
   Ref<NavSpot> spotTemplate;  ///< What every spot is made from; none makes bare spots.
   std::vector<NavSpot*> navSpots;
   Ref<Transform> spotContainer;

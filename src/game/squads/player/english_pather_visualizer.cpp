@@ -113,10 +113,7 @@ void EnglishPatherVisualizer::SetNavSpot(Ref<NavSpot> spot) {
 void EnglishPatherVisualizer::SetPathEnd(Ref<IPathTarget> target) {
   if (pathEnd && target) {
     pathEnd->transform->SetPosition(target->EndPointPosition() + offset);
-    if (pathEndMf) {
-      const Ref<NavSpot> spot = target.As<NavSpot>();
-      pathEndMf->mesh = spot ? spot->mesh : Ref<Mesh>();
-    }
+    if (pathEndMf) pathEndMf->mesh = target->EndPointMesh();
   }
   SetNavSpot(target.As<NavSpot>());
 }

@@ -190,12 +190,10 @@ void Longship::IncomingUpdate(float dt) {
     try {
       Vec3 direction = targetEnemyDir;
       float distance = targetEnemyDist;
-      triflow::Data found;
-      island->english->Presence().SampleFullData(_landing->navPos, distance, direction, found);
+      island->english->Presence().SampleFullData(_landing->navPos, distance, direction,
+                                                 targetEnemyAgent);
       targetEnemyDist = distance;
       targetEnemyDir = direction;
-      const Ref<Brain> brain = found.entity.As<Brain>();
-      targetEnemyAgent = brain ? brain->agent() : Ref<Agent>();
     } catch (const std::exception&) {
       // No field yet: the defenders have not been seen.
     }
