@@ -4,6 +4,7 @@
 
 #include "engine/core/clone.h"
 #include "engine/core/log.h"
+#include "game/input/level/click_passer.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_stats.h"
@@ -53,6 +54,7 @@ Ref<Squad> Squad::SpawnGetFromPrefab(const NavPos& at, Ref<Faction> side, Ref<Tr
 }
 
 void Squad::Setup() {
+  passedClicker = GetComponent<IPassedClick>();
   for (const Ref<SquadCoordinator>& coordinator :
        GetComponentsInChildren<SquadCoordinator>(Inactive::Include)) {
     const SquadCoordinator& held = *coordinator;
@@ -193,6 +195,7 @@ void Squad::OnDestroy() {
   faction = {};
   agents.clear();
   livingAgents.clear();
+  passedClicker = {};
   specialities.clear();
   for (Event<>* event : {&onAllDead, &onDestroy, &onAllDestroyed, &onSquadChanged}) event->Clear();
   for (Event<Ref<Agent>>* event : {&onAgentCreated, &onAgentSpawned, &onAgentRemoved})

@@ -15,6 +15,7 @@ namespace skerwind {
 
 class Agent;
 class Faction;
+class IPassedClick;
 class Squad;
 
 /// A squad-wide behaviour, one of each type on a squad.
@@ -77,6 +78,9 @@ class Squad : public Component {
   NavPos navPos;
   Bounds bounds;
   std::map<std::type_index, Ref<SquadCoordinator>> specialities;
+  /// What takes the clicks passed through to its agents: the component on its own object that
+  /// accepts them, found at set-up; none when it has no such part.
+  Ref<IPassedClick> passedClicker;
 
   Event<> onAllDead;
   Event<> onDestroy;
