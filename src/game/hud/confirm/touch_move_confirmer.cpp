@@ -59,15 +59,9 @@ void TouchMoveConfirmer::Awake(Ref<State> state, Ref<NavSpotPoolManager> pools) 
   swapGrahic = FirstGraphic(swapButton);
   if (selectButton) selectButton->SetActive(false);
   if (swapButton) swapButton->SetActive(false);
+  // The pool is taken at its first marker: the pool manager may wake after this.
+  poolManager = pools;
   navSpotHighlights = nullptr;
-  if (navSpotMarker) {
-    if (pools) {
-      navSpotHighlights = &pools->GetPool(navSpotMarker);
-    } else {
-      if (!ownPool.IsInitialized()) ownPool.Init(navSpotMarker);
-      navSpotHighlights = &ownPool;
-    }
-  }
   // Shown only while its state is on.
   sceneObject->SetActive(IsOpen());
 }
@@ -96,7 +90,15 @@ void TouchMoveConfirmer::Activate(Ref<Squad> squad, Ref<NavSpot> target, Vec3 hi
 void TouchMoveConfirmer::DisplayNavSpotMarker(Ref<NavSpot> spot) {
   if (highlight) highlight->SetVisible(false);  // fades out, then goes back to its pool
   highlight = {};
-  if (!spot || !navSpotHighlights || !navSpotHighlights->IsInitialized()) return;
+  if (!spot || !navSpotMarker) return;
+  if (!navSpotHighlights) {
+    if (poolManager) {
+      navSpotHighlights = &poolManager->GetPool(navSpotMarker);
+    } else {
+      if (!ownPool.IsInitialized()) ownPool.Init(navSpotMarker);
+      navSpotHighlights = &ownPool;
+    }
+  }
   highlight = navSpotHighlights->GetInstance();
   highlight->Setup(spot);
   highlight->SetVisible(true);

@@ -70,6 +70,7 @@ class TouchMoveConfirmer : public Component, public LevelHooks::IAwake {
   LevelSquadCommands* commands = nullptr;
   Ref<State> activationState;
   Ref<Graphic> moveGraphic, selectGraphic, swapGrahic;
+  Ref<NavSpotPoolManager> poolManager;
   LocalPool<TargetNavSpot> ownPool;
   LocalPool<TargetNavSpot>* navSpotHighlights = nullptr;
   Ref<TargetNavSpot> highlight;
