@@ -722,6 +722,18 @@ TEST_F(LevelPointer, APassedClickSelectsASquadFirstAndElseTellsTheWorld) {
   EXPECT_EQ(house->heard.size(), 1u) << "neither a drag nor a click while squads rest passes";
 }
 
+class SquadClicks : public test::EngineTest {};
+
+TEST_F(SquadClicks, ASquadTakesItsPassedClicksOnItsOwnObject) {
+  const Ref<Squad> plain = Make<Squad>();
+  plain->Setup();
+  EXPECT_FALSE(plain->passedClicker);
+  const Ref<Squad> squad = Make<Squad>();
+  const Ref<PassedClickEars> ears = squad->sceneObject->AddComponent<PassedClickEars>();
+  squad->Setup();
+  EXPECT_EQ(squad->passedClicker, ears);
+}
+
 TEST_F(LevelPointer, ADragTurnsNothingIntoAnOrder) {
   Click(kLeft);
   Drag(kMiddle, kRight);
