@@ -7,7 +7,7 @@
 #include "engine/math/quaternion.h"
 #include "game/campaign/campaign.h"
 #include "game/foundation/states/agent_state.h"
-#include "game/input/passed_click.h"
+#include "game/input/level/click_passer.h"
 #include "game/navigation/mesh/nav_pos.h"
 #include "game/units/agent.h"
 #include "game/units/agent_component.h"

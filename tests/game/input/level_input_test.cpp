@@ -1,13 +1,19 @@
 #include <map>
 
+#include "engine/canvas/graphics/graphic.h"
 #include "engine/core/asset.h"
 #include "engine/core/scene_object.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/screen.h"
 #include "engine/input/input_event.h"
+#include "engine/physics/collider.h"
 #include "game/foundation/time/time_manager.h"
+#include "game/gameflow/states/state.h"
+#include "game/hud/confirm/confirm_button.h"
+#include "game/hud/confirm/touch_move_confirmer.h"
 #include "game/input/input_helpers.h"
+#include "game/input/level/click_passer.h"
 #include "game/input/level/cursor_manager.h"
 #include "game/input/level/game_controller.h"
 #include "game/input/level/level_squad_commands.h"
@@ -324,6 +330,9 @@ class FakeSquads : public LevelSquadCommands {
     if (third == 2) return squads[1];
     return {};
   }
+  Ref<Squad> GetSquadFromHit(const RaycastHit& hit) override {
+    return hit.collider && hit.collider == squadBody ? squads[0] : Ref<Squad>();
+  }
   void SetSquadHover(Ref<Squad> squad, bool hover) override { hovered[Index(squad)] = hover; }
   bool IsBlockingMove(Ref<Squad>) const override { return blocking; }
   bool HasAimingAbility(Ref<Squad>) const override { return aiming; }
@@ -331,10 +340,19 @@ class FakeSquads : public LevelSquadCommands {
   Ref<NavSpot> PathTargetSpot(Ref<Squad> squad) const override { return HeldSpot(squad); }
   void MoveTo(Ref<Squad> squad, Ref<NavSpot> spot) override {
     log += fmt::format("move{}to{} ", Index(squad), spot->index);
+    if (ordersDeselect) SelectSquad(Ref<Squad>(), false);
   }
-  void ConfirmTouchMove(Ref<Squad> squad, Ref<NavSpot> spot, Vec3) override {
-    log += fmt::format("confirm{}to{} ", Index(squad), spot->index);
+  void SwapWith(Ref<Squad> squad, Ref<Squad> other) override {
+    log += fmt::format("swap{}with{} ", Index(squad), Index(other));
+    if (ordersDeselect) SelectSquad(Ref<Squad>(), false);
   }
+  Ref<Squad> SquadOnSpot(Ref<NavSpot> spot) const override {
+    for (size_t i = 0; i < held.size(); ++i) {
+      if (spot && held[i] == spot) return squads[i];
+    }
+    return {};
+  }
+  Color SquadColor(Ref<Squad> squad) const override { return colors.at(Index(squad)); }
   Ref<NavSpot> NavSpotCast(Vec2 screenPos, Vec3*) override {
     if (screenPos.y > 600) return {};
     return spots.at(std::min(2, static_cast<int>(screenPos.x * 3 / 1280)));
@@ -360,6 +378,9 @@ class FakeSquads : public LevelSquadCommands {
   bool blocking = false;
   bool aiming = false;
   bool confirming = false;
+  bool ordersDeselect = false;  ///< As the squad mover does.
+  std::vector<Color> colors{Color(0.8f, 0.2f, 0.2f), Color(0.2f, 0.3f, 0.9f)};
+  Ref<Collider> squadBody;
   std::string log;
 };
 
@@ -391,6 +412,12 @@ class LevelPointer : public test::CanvasTest {
     controller->SetCommands(&squads);
     navigator->OnAwake({});
     controller->OnAwake({});
+    confirmer = level->GetComponentInChildren<TouchMoveConfirmer>(Inactive::Include);
+    confirmState = Make<skerwind::State>(level->transform);
+    confirmState->SetActiveSilently(false);
+    confirmState->OnGameAwake();
+    confirmer->SetCommands(&squads);
+    confirmer->Awake(confirmState, {});
     pool = navigator->NavSpots();
     pool->OnAwake({});
     Routine<> setup = pool->SetupRoutine(spotter);
@@ -402,6 +429,8 @@ class LevelPointer : public test::CanvasTest {
     controller->SetEnabled(false);
     controller->SetCommands(nullptr);
     navigator->SetCommands(nullptr);
+    confirmer->SetCommands(nullptr);
+    ConfirmButton::SetCurrent({});
   }
 
   void RightClick(Vec2 at) {
@@ -427,6 +456,8 @@ class LevelPointer : public test::CanvasTest {
   Ref<Navigator> navigator;
   Ref<GameController> controller;
   Ref<NavigatorNavSpotPool> pool;
+  Ref<TouchMoveConfirmer> confirmer;
+  Ref<skerwind::State> confirmState;
 };
 
 const Vec2 kLeft{100, 300}, kMiddle{640, 300}, kRight{1100, 300}, kSky{640, 700};
@@ -496,16 +527,211 @@ TEST_F(LevelPointer, OneButtonAndTouchModes) {
   Tap(kRight);
   Tap(kMiddle);
   Tap(kLeft);
-  EXPECT_EQ(squads.log, "select1 confirm1to1 confirm1to0 ");
+  EXPECT_EQ(squads.log, "select1 ") << "a tap on a spot only proposes the move";
+  EXPECT_EQ(confirmer->GetNavSpot(), squads.spots[0]) << "the latest tap moves the proposal";
   RunFrames();
   EXPECT_FALSE(navigator->HoverNavSpot()) << "no hover between touches";
   Tap(kRight);
-  EXPECT_EQ(squads.log, "select1 confirm1to1 confirm1to0 deselect ") << "its own spot deselects";
+  EXPECT_EQ(squads.log, "select1 deselect ") << "its own spot deselects";
+  EXPECT_FALSE(confirmer->IsOpen());
 
   Tap(kLeft);
   squads.blocking = true;
   Tap(kMiddle);
-  EXPECT_EQ(squads.log, "select1 confirm1to1 confirm1to0 deselect select0 deselect ");
+  EXPECT_EQ(squads.log, "select1 deselect select0 deselect ");
+  EXPECT_FALSE(confirmer->IsOpen()) << "a squad held in place is let go, not offered a move";
+}
+
+// A finger's move waits on the buttons beside the tapped spot.
+
+class TouchConfirm : public LevelPointer {
+ protected:
+  TouchConfirm() {
+    Profile::userSettings->SetCursorBehaviour(UserSettings::CursorBehaviour::Touch);
+    squads.ordersDeselect = true;
+  }
+
+  static Vec2 On(const Ref<SceneObject>& button) { return Vec2(button->transform->Position()); }
+  bool Shows(const Ref<SceneObject>& button) const { return button->IsActiveInHierarchy(); }
+  Color FaceOf(const Ref<SceneObject>& button) const {
+    return button->GetComponent<Graphic>()->GetColor();
+  }
+};
+
+TEST_F(TouchConfirm, ATapProposesAndTheMoveButtonOrders) {
+  Tap(kRight);
+  sounds.Take();
+  Tap(kMiddle);
+  EXPECT_EQ(squads.log, "select1 ");
+  ASSERT_TRUE(confirmer->IsOpen());
+  EXPECT_TRUE(confirmState->IsActive());
+  EXPECT_EQ(ConfirmButton::CurrentConfirmMono(), confirmer);
+  EXPECT_EQ(sounds.Take(), std::vector<std::string>{"UI/InGame/UnitMarkPlace"});
+  RunFrames();
+  EXPECT_TRUE(Shows(confirmer->moveButton));
+  EXPECT_FALSE(Shows(confirmer->selectButton)) << "nobody holds the spot";
+  EXPECT_FALSE(Shows(confirmer->swapButton));
+  EXPECT_EQ(FaceOf(confirmer->moveButton), squads.colors[1]) << "in the selected hero's colour";
+  const Ref<TargetNavSpot> marker = confirmer->Highlight();
+  ASSERT_TRUE(marker);
+  EXPECT_EQ(marker->GetNavSpot(), squads.spots[1]);
+  EXPECT_TRUE(marker->IsVisible());
+
+  // The world tap that opened it did not drop it, and the camera stood still: it stays put.
+  const Vec3 where = confirmer->transform->Position();
+  RunFrames(5);
+  EXPECT_TRUE(confirmer->IsOpen());
+  EXPECT_EQ(confirmer->transform->Position(), where);
+
+  Tap(On(confirmer->moveButton));
+  EXPECT_EQ(squads.log, "select1 move1to1 deselect ");
+  EXPECT_FALSE(confirmer->IsOpen()) << "the order clears the selection, which closes it";
+  EXPECT_FALSE(confirmState->IsActive());
+  EXPECT_FALSE(confirmer->Highlight());
+  RunFrames(60);
+  EXPECT_FALSE(marker->sceneObject->IsActiveSelf()) << "its marker faded out";
+}
+
+TEST_F(TouchConfirm, AHeldSpotOffersSelectAndSwapInTheOtherHerosColour) {
+  Tap(kRight);
+  Tap(kLeft);  // squad 0 holds that spot
+  RunFrames();
+  ASSERT_TRUE(Shows(confirmer->swapButton));
+  EXPECT_TRUE(Shows(confirmer->selectButton));
+  EXPECT_EQ(confirmer->AltSquad(), squads.squads[0]);
+  EXPECT_EQ(FaceOf(confirmer->swapButton), squads.colors[0]);
+  EXPECT_EQ(FaceOf(confirmer->selectButton), squads.colors[0]);
+  Tap(On(confirmer->swapButton));
+  EXPECT_EQ(squads.log, "select1 swap1with0 deselect ");
+  EXPECT_FALSE(confirmer->IsOpen());
+
+  squads.log.clear();
+  Tap(kRight);
+  Tap(kLeft);
+  RunFrames();
+  Tap(On(confirmer->selectButton));
+  EXPECT_EQ(squads.log, "select1 select0 ") << "select takes the squad on the spot instead";
+  EXPECT_FALSE(confirmer->IsOpen());
+
+  // The spot is left while the buttons are up: they fall back to a plain move.
+  squads.log.clear();
+  Tap(kLeft);
+  squads.SelectSquad(squads.squads[1], false);
+  Tap(kLeft);
+  squads.held[0] = {};
+  RunFrames();
+  EXPECT_FALSE(Shows(confirmer->swapButton));
+  confirmer->DoSwap();
+  confirmer->DoSelect();
+  EXPECT_EQ(squads.log, "deselect select1 ") << "a freed spot has nobody to swap or select";
+  EXPECT_TRUE(confirmer->IsOpen());
+}
+
+TEST_F(TouchConfirm, ClosesWhenAnotherHolderOrSelectionComesAlong) {
+  Tap(kRight);
+  Tap(kMiddle);
+  ASSERT_TRUE(confirmer->IsOpen());
+  const Ref<Squad> stranger = Make<Squad>(level->transform);
+  ConfirmButton::SetCurrent(stranger);  // say, an ability button's first press
+  EXPECT_TRUE(confirmer->IsOpen()) << "until the frame's late update";
+  RunFrames();
+  EXPECT_FALSE(confirmer->IsOpen());
+  EXPECT_FALSE(confirmer->Highlight());
+
+  Tap(kMiddle);
+  ASSERT_TRUE(confirmer->IsOpen());
+  squads.SelectSquad(squads.squads[0], false);
+  EXPECT_FALSE(confirmer->IsOpen()) << "another squad chosen";
+  EXPECT_EQ(squads.log, "select1 select0 ");
+}
+
+TEST_F(TouchConfirm, GlidesOntoTheSpotOnlyWhileTheCameraTurns) {
+  const Ref<SceneObject> rig = Spawn("{name: Rig, extends: LevelCamera}");
+  const Ref<LevelCamera> camera = rig->GetComponent<LevelCamera>();
+  RunFrames();
+  const Camera& view = *camera->CameraRef();
+  const Vec3 hit = squads.spots[1]->transform->Position() + Vec3(0.4f, 0, 0.3f);
+  squads.SelectSquad(squads.squads[1], false);
+  confirmer->Activate(squads.squads[1], squads.spots[1], hit);
+  RunFrames(3);
+  const Vec3 tapped = view.WorldToViewportPoint(hit);
+  EXPECT_NEAR(confirmer->transform->Position().x, tapped.x * 1280, 0.01f) << "where it was tapped";
+  EXPECT_NEAR(confirmer->transform->Position().y, tapped.y * 720, 0.01f);
+
+  camera->SetYaw(camera->Yaw() + 30);  // more than twenty degrees at once: all the way
+  RunFrames();
+  const Vec3 spot = view.WorldToViewportPoint(squads.spots[1]->transform->Position());
+  EXPECT_NEAR(confirmer->displayPosition.x, squads.spots[1]->transform->Position().x, 1e-4f);
+  EXPECT_NEAR(confirmer->transform->Position().x, spot.x * 1280, 0.01f);
+  EXPECT_NEAR(confirmer->transform->Position().y, spot.y * 720, 0.01f);
+}
+
+// Clicks on the interface that go through to the island.
+
+struct PassedClickEars : Component, IPassedClick {
+  REFLECT(PassedClickEars, Component);
+  void OnPassedClick(Ref<ClickPasser>, const PointerEvent&, const RaycastHit& hit) override {
+    heard.push_back(hit.collider->Name());
+  }
+  std::vector<std::string> heard;
+};
+DECLARE(PassedClickEars) {}
+
+TEST_F(LevelPointer, APassedClickSelectsASquadFirstAndElseTellsTheWorld) {
+  const Ref<SceneObject> rig = Spawn("{name: Rig, extends: LevelCamera}");
+  const Ref<LevelCamera> camera = rig->GetComponent<LevelCamera>();
+  RunFrames();
+  const Ref<SceneObject> selectable = Make<skerwind::State>(level->transform)->sceneObject;
+  Show(R"([{name: Plate, rect: Fill, components: {Image: , ClickPasser: {clickMask0: all}}}])");
+  const Ref<ClickPasser> passer = canvas->GetComponentInChildren<ClickPasser>();
+  passer->rules = {skerwind::State::Rule{skerwind::State::Rule::Type::Needs,
+                                         {selectable->GetComponent<skerwind::State>()}}};
+  passer->OnGameAwake();
+  passer->SetCommands(&squads);
+
+  // A hero's body that also takes passed clicks, and a house that only does that.
+  auto box = [&](const char* name, Vec3 at) {
+    const Ref<SceneObject> object = SceneObject::Create(name, level->transform);
+    object->transform->SetPosition(at);
+    object->AddComponent<BoxCollider>()->SetSize(Vec3(0.15f));
+    return object->AddComponent<PassedClickEars>();
+  };
+  // Each a little way along the rays through two points of the screen.
+  auto along = [&](float x) {
+    const Ray ray = camera->CameraRef()->ViewportPointToRay(Vec2(x, 0.5f));
+    return ray.origin + ray.direction * 3.0f;
+  };
+  const Ref<PassedClickEars> body = box("Body", along(0.3f));
+  const Ref<PassedClickEars> house = box("House", along(0.7f));
+  squads.squadBody = body->GetComponent<Collider>();
+  RunFrames();
+  auto at = [&](const Ref<PassedClickEars>& target) {
+    const Vec3 v = camera->CameraRef()->WorldToViewportPoint(target->transform->Position());
+    return Vec2(v.x * 1280, v.y * 720);
+  };
+
+  Tap(at(body));
+  Click(at(house));
+  EXPECT_EQ(squads.log, "select0 ");
+  EXPECT_TRUE(body->heard.empty()) << "a squad is chosen before anything else hears";
+  EXPECT_EQ(house->heard, std::vector<std::string>{"House"});
+
+  Drag(at(house), at(body));
+  selectable->GetComponent<skerwind::State>()->SetActive(false);
+  Click(at(house));
+  EXPECT_EQ(house->heard.size(), 1u) << "neither a drag nor a click while squads rest passes";
+}
+
+class SquadClicks : public test::EngineTest {};
+
+TEST_F(SquadClicks, ASquadTakesItsPassedClicksOnItsOwnObject) {
+  const Ref<Squad> plain = Make<Squad>();
+  plain->Setup();
+  EXPECT_FALSE(plain->passedClicker);
+  const Ref<Squad> squad = Make<Squad>();
+  const Ref<PassedClickEars> ears = squad->sceneObject->AddComponent<PassedClickEars>();
+  squad->Setup();
+  EXPECT_EQ(squad->passedClicker, ears);
 }
 
 TEST_F(LevelPointer, ADragTurnsNothingIntoAnOrder) {

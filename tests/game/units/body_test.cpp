@@ -6,7 +6,7 @@
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/texture.h"
-#include "game/input/passed_click.h"
+#include "game/input/level/click_passer.h"
 #include "game/render/effects/dust_particles.h"
 #include "game/render/units/sprite_animator.h"
 #include "game/units/body.h"

@@ -21,6 +21,7 @@
 #include "game/gameflow/level_hooks.h"
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
+#include "game/hud/confirm/touch_move_confirmer.h"
 #include "game/input/level/cursor_manager.h"
 #include "game/input/level/navigator.h"
 #include "game/input/level/target_mesh.h"
@@ -84,6 +85,14 @@ void Click(Vec2 at, PointerButton button) {
   Frames(2);
   PostInput(MouseButtonEvent{button, true});
   PostInput(MouseButtonEvent{button, false});
+  Frames(3);
+}
+
+/// A finger down and, a few frames later, up again at the same point.
+void Tap(Vec2 at) {
+  PostInput(TouchEvent{0, TouchPhase::Began, at.x, at.y});
+  Frames(2);
+  PostInput(TouchEvent{0, TouchPhase::Ended, at.x, at.y});
   Frames(3);
 }
 
@@ -206,6 +215,40 @@ int Run(std::span<const std::string> arguments) {
       Graphics::CaptureScreen().SavePng(*options.shots /
                                         fmt::format("pointer-{}-walking.png", options.seed));
     }
+
+    // The same by touch: a tap chooses, a tap on a spot only proposes, and the move button orders.
+    Profile::userSettings->SetCursorBehaviour(UserSettings::CursorBehaviour::Touch);
+    const Ref<TouchMoveConfirmer> confirmer =
+        input->GetComponentInChildren<TouchMoveConfirmer>(Inactive::Include);
+    // Once the walking hero stands where a finger can find it.
+    for (int i = 0; i < 60; ++i) {
+      bool hover = false;
+      if (selector->GetSquadFromRaycast(OnScreen(view, chosen->HeroAgent()->transform->Position()),
+                                        hover)) {
+        break;
+      }
+      Frames(10);
+    }
+    Tap(OnScreen(view, chosen->HeroAgent()->transform->Position()));
+    check("selected by a tap on its hero", selector->SelectedSquad() == chosen);
+    Frames(10);
+    Tap(OnScreen(view, from->navPos.Pos()));
+    check("a tap on a spot only proposes the move",
+          selector->SelectedSquad() == chosen && chosen->navSpotOccupant->GetNavSpot() == to &&
+              confirmer->IsOpen() && confirmer->GetNavSpot() == from);
+    check("the proposed spot is marked",
+          confirmer->Highlight() && confirmer->Highlight()->IsVisible());
+    Frames(20);
+    if (options.shots) {
+      Graphics::CaptureScreen().SavePng(*options.shots /
+                                        fmt::format("pointer-{}-confirm.png", options.seed));
+    }
+    Tap(Vec2(confirmer->moveButton->transform->Position()));
+    check("the move button sends it and closes", chosen->navSpotOccupant->GetNavSpot() == from &&
+                                                     !selector->SelectedSquad() &&
+                                                     !confirmer->IsOpen());
+    Profile::userSettings->SetCursorBehaviour(UserSettings::CursorBehaviour::TwoButton);
+
     JsonLine()
         .Add("event", "result")
         .Add("seed", options.seed)
@@ -236,8 +279,10 @@ const RegisterVerb kVerb(
      "Builds an island of nine by two from the seed with the level's camera and input, deploys "
      "two squads, and plays through the real mouse path: a left click on the first hero selects "
      "it, time slows, the nav-spot markers light up and the one under the pointer brightens, and "
-     "a right click on a free spot sends the squad there. Prints each check; fails when one does. "
-     "--shots saves the lit spots and the squad on its way.",
+     "a right click on a free spot sends the squad there. Then by touch: a tap selects it again, a "
+     "tap on its old spot shows the move buttons there, and the move button sends it. Prints "
+     "each check; fails when one does. --shots saves the lit spots, the squad on its way and the "
+     "move buttons.",
      Run});
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/math/color.h"
 #include "engine/math/vector.h"
+#include "engine/physics/raycast_hit.h"
 #include "game/prelude.h"
 
 namespace skerwind {
@@ -25,6 +27,8 @@ class LevelSquadCommands {
   virtual void SelectPrevious() = 0;
   /// The player's squad under a screen point, and whether it wants to look hovered.
   virtual Ref<Squad> GetSquadFromRaycast(Vec2 screenPos, bool& wantsHoverEffect) = 0;
+  /// The player's squad that a ray's hit belongs to.
+  virtual Ref<Squad> GetSquadFromHit(const RaycastHit& hit) = 0;
   virtual void SetSquadHover(Ref<Squad> squad, bool hover) = 0;
 
   /// Its running ability forbids walking.
@@ -36,8 +40,12 @@ class LevelSquadCommands {
   /// Where its pather is heading, when that is a nav spot.
   virtual Ref<NavSpot> PathTargetSpot(Ref<Squad> squad) const = 0;
   virtual void MoveTo(Ref<Squad> squad, Ref<NavSpot> spot) = 0;
-  /// A finger proposes a move: the confirm button takes it from here.
-  virtual void ConfirmTouchMove(Ref<Squad> squad, Ref<NavSpot> spot, Vec3 hitPoint) = 0;
+  /// The two squads trade spots.
+  virtual void SwapWith(Ref<Squad> squad, Ref<Squad> other) = 0;
+  /// The player's squad whose nav-spot controller holds the spot, or none.
+  virtual Ref<Squad> SquadOnSpot(Ref<NavSpot> spot) const = 0;
+  /// The colour of its hero.
+  virtual Color SquadColor(Ref<Squad> squad) const = 0;
 
   /// The nav spot under a screen point, and where the ray met the ground.
   virtual Ref<NavSpot> NavSpotCast(Vec2 screenPos, Vec3* hitPoint) = 0;

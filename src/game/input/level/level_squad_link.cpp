@@ -1,6 +1,9 @@
 #include "game/input/level/level_squad_link.h"
 
 #include "game/gameflow/island/island.h"
+#include "game/heroes/hero_definition.h"
+#include "game/hud/confirm/touch_move_confirmer.h"
+#include "game/input/level/click_passer.h"
 #include "game/input/level/game_controller.h"
 #include "game/input/level/navigator.h"
 #include "game/navigation/spots/nav_spot.h"
@@ -36,6 +39,13 @@ void LevelSquadLink::OnAwake(Ref<IslandGameplayManager>) {
        GetComponentsInChildren<GameController>(Inactive::Include)) {
     controller->SetCommands(this);
   }
+  for (const Ref<TouchMoveConfirmer>& confirmer :
+       GetComponentsInChildren<TouchMoveConfirmer>(Inactive::Include)) {
+    confirmer->SetCommands(this);
+  }
+  for (const Ref<ClickPasser>& passer : GetComponentsInChildren<ClickPasser>(Inactive::Include)) {
+    passer->SetCommands(this);
+  }
 }
 
 void LevelSquadLink::OnSetup(Ref<Island> value) { island = value; }
@@ -49,6 +59,13 @@ void LevelSquadLink::OnDestroy() {
   for (const Ref<GameController>& controller :
        GetComponentsInChildren<GameController>(Inactive::Include)) {
     controller->SetCommands(nullptr);
+  }
+  for (const Ref<TouchMoveConfirmer>& confirmer :
+       GetComponentsInChildren<TouchMoveConfirmer>(Inactive::Include)) {
+    confirmer->SetCommands(nullptr);
+  }
+  for (const Ref<ClickPasser>& passer : GetComponentsInChildren<ClickPasser>(Inactive::Include)) {
+    passer->SetCommands(nullptr);
   }
 }
 
@@ -76,6 +93,11 @@ Ref<Squad> LevelSquadLink::GetSquadFromRaycast(Vec2 screenPos, bool& wantsHoverE
   wantsHoverEffect = false;
   return selector ? Ref<Squad>(selector->GetSquadFromRaycast(screenPos, wantsHoverEffect))
                   : Ref<Squad>();
+}
+
+Ref<Squad> LevelSquadLink::GetSquadFromHit(const RaycastHit& hit) {
+  bool wantsHoverEffect = false;
+  return selector ? Ref<Squad>(selector->GetSquadFromRaycast(hit, wantsHoverEffect)) : Ref<Squad>();
 }
 
 void LevelSquadLink::SetSquadHover(Ref<Squad> squad, bool hover) {
@@ -108,9 +130,22 @@ void LevelSquadLink::MoveTo(Ref<Squad> squad, Ref<NavSpot> spot) {
   SquadMover::MoveTo(English(squad), spot);
 }
 
-// Until the level has its confirm button, a finger's proposal is taken as the order.
-void LevelSquadLink::ConfirmTouchMove(Ref<Squad> squad, Ref<NavSpot> spot, Vec3) {
-  SquadMover::MoveTo(English(squad), spot);
+void LevelSquadLink::SwapWith(Ref<Squad> squad, Ref<Squad> other) {
+  const Ref<EnglishSquad> english = English(other);
+  if (english && english->navSpotOccupant)
+    SquadMover::SwapWith(English(squad), english->navSpotOccupant);
+}
+
+Ref<Squad> LevelSquadLink::SquadOnSpot(Ref<NavSpot> spot) const {
+  if (!spot || !spot->occupant) return {};
+  const Ref<NavSpotController> controller = spot->occupant.As<NavSpotController>();
+  return controller ? Ref<Squad>(controller->EnSquad()) : Ref<Squad>();
+}
+
+Color LevelSquadLink::SquadColor(Ref<Squad> squad) const {
+  const Ref<EnglishSquad> english = English(squad);
+  const Shared<HeroDefinition> hero = english ? english->HeroRecord() : Shared<HeroDefinition>();
+  return hero ? hero->GetColor() : kWhite;
 }
 
 Ref<NavSpot> LevelSquadLink::NavSpotCast(Vec2 screenPos, Vec3* hitPoint) {

@@ -25,13 +25,16 @@ class LevelSquadLink : public Component,
   void SelectNext() override;
   void SelectPrevious() override;
   Ref<Squad> GetSquadFromRaycast(Vec2 screenPos, bool& wantsHoverEffect) override;
+  Ref<Squad> GetSquadFromHit(const RaycastHit& hit) override;
   void SetSquadHover(Ref<Squad> squad, bool hover) override;
   bool IsBlockingMove(Ref<Squad> squad) const override;
   bool HasAimingAbility(Ref<Squad> squad) const override;
   Ref<NavSpot> HeldSpot(Ref<Squad> squad) const override;
   Ref<NavSpot> PathTargetSpot(Ref<Squad> squad) const override;
   void MoveTo(Ref<Squad> squad, Ref<NavSpot> spot) override;
-  void ConfirmTouchMove(Ref<Squad> squad, Ref<NavSpot> spot, Vec3 hitPoint) override;
+  void SwapWith(Ref<Squad> squad, Ref<Squad> other) override;
+  Ref<Squad> SquadOnSpot(Ref<NavSpot> spot) const override;
+  Color SquadColor(Ref<Squad> squad) const override;
   Ref<NavSpot> NavSpotCast(Vec2 screenPos, Vec3* hitPoint) override;
   bool AbilityConfirmPending() const override { return false; }
   void ClearAbilityConfirm() override {}

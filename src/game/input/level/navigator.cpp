@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/gameflow/island/island.h"
+#include "game/hud/confirm/touch_move_confirmer.h"
 #include "game/input/level/target_mesh.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/spots/nav_spot.h"
@@ -31,7 +32,7 @@ Ref<T> FindInLevel(const Component& from) {
 }  // namespace
 
 DECLARE(NavigatorNavSpotPool) {}
-DECLARE(Navigator) {}
+DECLARE(Navigator) { FIELDS(moveConfirmButtonContainer); }
 DECLARE(NavigationTargeter) { FIELDS(allowSelf, distance); }
 
 // The markers' pool.
@@ -244,7 +245,9 @@ void Navigator::SelectTouch(Vec2 screenPos) {
   // down.
   Vec3 hitPoint = hoverNavSpot->transform->Position();
   commands->NavSpotCast(screenPos, &hitPoint);
-  commands->ConfirmTouchMove(selected, hoverNavSpot, hitPoint);
+  if (moveConfirmButtonContainer) {
+    moveConfirmButtonContainer->Activate(selected, hoverNavSpot, hitPoint);
+  }
 }
 
 void Navigator::DeselectUnit() {

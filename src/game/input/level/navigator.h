@@ -15,6 +15,7 @@ namespace skerwind {
 class NavSpot;
 class NavSpotter;
 class TargetNavSpot;
+class TouchMoveConfirmer;
 
 /// One marker on every nav spot of the island, shown while the selected squad may move, with the
 /// one under the pointer highlighted.
@@ -85,6 +86,9 @@ class Navigator : public Component,
   void OnButtonUp(PointerButton button, Vec2 screenPos) override;
   void UpdateHoverTarget(State state, Vec2 screenPos) override;
   void OverrideCursorTexture(State, Ref<Texture>&, Vec2&) override {}
+
+  /// Where a finger's proposed move waits for the player's word.
+  Ref<TouchMoveConfirmer> moveConfirmButtonContainer;
 
   void SetHoverSquad(Ref<Squad> squad, bool wantHoverEffect);
   void ClearHoverSquad() { SetHoverSquad({}, false); }

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/math/random.h"
 #include "game/gameflow/island/island.h"
-#include "game/input/passed_click.h"
+#include "game/input/level/click_passer.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/profile/profile.h"
@@ -85,17 +85,10 @@ Vec3 Squad::GetRelativePositionInBounds(const Ref<Agent>& agent) const {
   return result;
 }
 
-IPassedClick* Squad::PassedClicker() const {
-  return passedClicker ? dynamic_cast<IPassedClick*>(passedClicker.Get()) : nullptr;
-}
+IPassedClick* Squad::PassedClicker() const { return passedClicker ? passedClicker.Get() : nullptr; }
 
 void Squad::Setup() {
-  for (const Ref<Component>& part : GetComponents<Component>()) {
-    if (dynamic_cast<IPassedClick*>(part.Get())) {
-      passedClicker = part;
-      break;
-    }
-  }
+  passedClicker = GetComponent<IPassedClick>();
   for (const Ref<SquadCoordinator>& coordinator :
        GetComponentsInChildren<SquadCoordinator>(Inactive::Include)) {
     const SquadCoordinator& held = *coordinator;
@@ -236,9 +229,9 @@ void Squad::OnDestroy() {
     RemoveFrom(faction->allSquads, this);
   }
   faction = {};
-  passedClicker = {};
   agents.clear();
   livingAgents.clear();
+  passedClicker = {};
   specialities.clear();
   for (Event<>* event : {&onAllDead, &onDestroy, &onAllDestroyed, &onSquadChanged}) event->Clear();
   for (Event<Ref<Agent>>* event : {&onAgentCreated, &onAgentSpawned, &onAgentRemoved})

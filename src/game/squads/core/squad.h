@@ -16,8 +16,8 @@ namespace skerwind {
 class Agent;
 class EnglishSquad;
 class Faction;
+class IPassedClick;
 class Squad;
-struct IPassedClick;
 
 /// A squad-wide behaviour, one of each type on a squad.
 class SquadCoordinator : public Component {
@@ -91,7 +91,9 @@ class Squad : public Component {
   NavPos navPos;
   Bounds bounds;
   std::map<std::type_index, Ref<SquadCoordinator>> specialities;
-  Ref<Component> passedClicker;
+  /// What takes the clicks passed through to its agents: the component on its own object that
+  /// accepts them, found at set-up; none when it has no such part.
+  Ref<IPassedClick> passedClicker;
 
   Event<> onAllDead;
   Event<> onDestroy;

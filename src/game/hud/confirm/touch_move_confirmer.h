@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/canvas/graphics/graphic.h"
+#include "engine/core/component.h"
+#include "engine/math/color.h"
+#include "game/foundation/pools/local_pool.h"
+#include "game/gameflow/level_hooks.h"
+#include "game/hud/confirm/confirm_button.h"
+#include "game/input/level/target_mesh.h"
+
+namespace skerwind {
+
+class LevelSquadCommands;
+class NavSpot;
+class NavSpotPoolManager;
+class Squad;
+class State;
+
+/// With a finger, a tap on a spot only proposes the move: this small group of buttons, shown beside
+/// the tapped spot with a marker on it, gives the order. Move is tinted with the selected hero's
+/// colour; when another of the player's squads holds the spot, select and swap appear in that
+/// hero's colour. The group holds the island's pending confirmation, so any confirm button that is
+/// pressed elsewhere closes it; it glides onto the spot while the camera turns.
+class TouchMoveConfirmer : public Component, public LevelHooks::IAwake {
+ public:
+  REFLECT(TouchMoveConfirmer, Component);
+
+  /// The squads that the orders reach; the level's adapter, or a test's.
+  void SetCommands(LevelSquadCommands* value);
+  Ref<Squad> SelectedSquad() const { return selectedSquad; }
+  Ref<Squad> AltSquad() const { return altSquad; }
+  Ref<NavSpot> GetNavSpot() const { return navSpot; }
+  Ref<TargetNavSpot> Highlight() const { return highlight; }
+  bool IsOpen() const;
+
+  void OnAwake(Ref<IslandGameplayManager> manager) override;
+  /// The awake hook's work: the state that shows the group, and where its markers come from
+  /// (a pool of its own without a pool manager).
+  void Awake(Ref<State> state, Ref<NavSpotPoolManager> pools);
+
+  void Activate(Ref<Squad> squad, Ref<NavSpot> target, Vec3 hitPosition);
+  void DisplayNavSpotMarker(Ref<NavSpot> spot);
+  void DoMove();
+  void DoSelect();
+  void DoSwap();
+
+  void OnEnable() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+  Ref<SceneObject> moveButton;
+  Ref<SceneObject> selectButton;
+  Ref<SceneObject> swapButton;
+  /// A point inside the group that is brought over the spot.
+  Ref<Transform> targetPos;
+  Ref<TargetNavSpot> navSpotMarker;
+
+  Vec3 displayPosition{0};
+  Vec3 screenSpaceOffset{0};
+  float camRotation = 0;
+
+ private:
+  void OnSquadSelectionChanged();
+  void OnStateChanged(bool on);
+  void SetAltSquad(Ref<Squad> squad);
+  void UpdateDisplay();
+  void Close();
+  static float CameraYaw();
+
+  LevelSquadCommands* commands = nullptr;
+  Ref<State> activationState;
+  Ref<Graphic> moveGraphic, selectGraphic, swapGrahic;
+  Ref<NavSpotPoolManager> poolManager;
+  LocalPool<TargetNavSpot> ownPool;
+  LocalPool<TargetNavSpot>* navSpotHighlights = nullptr;
+  Ref<TargetNavSpot> highlight;
+  Ref<Squad> selectedSquad;
+  Ref<Squad> altSquad;
+  Ref<NavSpot> navSpot;
+};
+
+}  // namespace skerwind
