@@ -1,5 +1,7 @@
 #include "game/campaign/level_node.h"
 
+#include "game/gameflow/level/end_of_level.h"
+
 #include <algorithm>
 
 #include "engine/core/log.h"
@@ -98,6 +100,26 @@ Routine<> LevelNode::Setup2() {
   minimumBeach = MinimumBeach(possibleShips, enemies, levelState->TotalBounty());
   if (minimumBeach > 3.0f * Width()) {
     Log::Warning("Minimum beach is very large {}, {}", minimumBeach, levelState->nameTerm);
+  }
+}
+
+void LevelNode::Played() {
+  if (played) played->SetActive(true);
+  switch (static_cast<EndOfLevel::Reason>(lastReason)) {
+    case EndOfLevel::Reason::Won:
+      SoundWrapper::PostEvent("UI/Map/Won");
+      onWon();
+      break;
+    case EndOfLevel::Reason::Wiped:
+      SoundWrapper::PostEvent("UI/Map/Lost");
+      onWiped();
+      break;
+    case EndOfLevel::Reason::Fled:
+      SoundWrapper::PostEvent("UI/Map/Fled");
+      onFled();
+      break;
+    case EndOfLevel::Reason::None:
+      break;
   }
 }
 

@@ -115,6 +115,32 @@ TEST(ProtoCampaign, ComparesNodesByStepsThenFarFromTheEndThenX) {
   EXPECT_GT(Node::Compare(a, b), 0);
 }
 
+/// The chokepoint levels of a graph whose nodes are all levels, node 0 the start and the last
+/// the end.
+std::vector<int> Chokepoints(ProtoCampaign graph) {
+  for (Node& node : graph.nodes) node.state = Node::State::Chosen;
+  graph.PropagateSteps();
+  const int count = static_cast<int>(graph.nodes.size());
+  GraphGenerator::ClassifyChokepoints(graph, count, graph.nodes.front().stepsFromEnd).Finish();
+  std::vector<int> levels;
+  for (const Node& node : graph.nodes) {
+    levels.push_back(node.chokepointLevel);
+    EXPECT_EQ(node.type == Node::Type::Chokepoint, node.chokepointLevel > 0);
+  }
+  return levels;
+}
+
+TEST(GraphGenerator, ChokepointsAreTheLevelsThatTheWayToTheEndCannotGoRound) {
+  // 0 - 1 - 2 < 3, 4 > 5 - 6: the way splits after 2 and meets again at 5.
+  EXPECT_THAT(Chokepoints(Row(7, {{0, 1}, {1, 2}, {2, 3}, {2, 4}, {3, 5}, {4, 5}, {5, 6}})),
+              ElementsAre(0, 4, 3, 2, 2, 3, 0));
+  // A hub of six links on the only way is not one, though nothing goes round it; the level
+  // after it shares its distance from the start with the dead ends, and no distance with its
+  // neighbours.
+  EXPECT_THAT(Chokepoints(Row(8, {{0, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {6, 7}})),
+              ElementsAre(0, 0, 0, 0, 0, 0, 2, 0));
+}
+
 TEST(GraphGenerator, TheFinalFillTakesOnlyIslandsThatTouchALevel) {
   // 0 and 4 are chosen; 2 lies in the middle of the list, linked to nothing.
   ProtoCampaign graph = Row(5, {{0, 1}, {1, 3}, {3, 4}});

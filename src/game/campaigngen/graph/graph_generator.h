@@ -68,6 +68,11 @@ class GraphGenerator : public CampaignComponent,
   /// Hands `pool`, the coins that the targets of `records` fall short of the total by (or, when
   /// negative, exceed it by), out a coin at a time from record 0 on; a coin is only taken from a
   /// level that holds 3 or more. Fails when no level can give up another.
+  /// Marks the levels whose loss would cut the way to the end: 4 or 3 for the only level at its
+  /// distance on a shortest way (4 with two links), 2 when no neighbour shares either of its
+  /// distances, 1 when its ring of neighbours breaks twice. Dead ends and levels of six links or
+  /// more never are. A pause per level.
+  static Routine<> ClassifyChokepoints(ProtoCampaign& graph, int count, int shortestPath);
   static void BalanceCoins(std::vector<Shared<LevelState>>& records, int pool, int totalGold);
 
   float mapHeight = 70;
@@ -89,7 +94,6 @@ class GraphGenerator : public CampaignComponent,
   Routine<> AddStartAndEnd(std::shared_ptr<Run> run);
   Routine<> ChooseLevels(std::shared_ptr<Run> run);
   Routine<> SortLevels(std::shared_ptr<Run> run);
-  Routine<> ClassifyChokepoints(std::shared_ptr<Run> run);
   Routine<> PlaceRewards(std::shared_ptr<Run> run);
   void RankDifficulties(Run& run);
   Routine<> SetFrontierDepths(std::shared_ptr<Run> run);
