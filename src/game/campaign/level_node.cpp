@@ -99,7 +99,7 @@ Routine<> LevelNode::Setup2() {
   // The beach its raids need: as many ship lengths as their raiders fill decks, with room to spare.
   minimumBeach = MinimumBeach(possibleShips, enemies, levelState->TotalBounty());
   if (minimumBeach > 3.0f * Width()) {
-    Log::Warning("Minimum beach is very large {}, {}", minimumBeach, levelState->nameTerm);
+    Log::Warning("Minimum beach is very large {}, {} ({})", minimumBeach, LocalizedName(), Name());
   }
 }
 

@@ -141,6 +141,20 @@ TEST(GraphGenerator, ChokepointsAreTheLevelsThatTheWayToTheEndCannotGoRound) {
               ElementsAre(0, 0, 0, 0, 0, 0, 2, 0));
 }
 
+TEST(GraphGenerator, FrontierBandsAreSplitLongestFirstUntilTheDepthIsReached) {
+  std::vector<Node> nodes(8);
+  const std::vector<int> before{0, 0, 0, 1, 1, 1, 1, 2};
+  for (size_t i = 0; i < nodes.size(); ++i) nodes[i].frontierDepth = before[i];
+  int depth = 2;
+  GraphGenerator::SplitFrontierBands(nodes, 8, 4, depth).Finish();
+  // The band of three survives the pass for four and is split by the next; the band of four
+  // runs past the first three quarters and is never seen to end; then a band of two is split.
+  std::vector<int> after;
+  for (const Node& node : nodes) after.push_back(node.frontierDepth);
+  EXPECT_THAT(after, ElementsAre(0, 1, 2, 3, 3, 3, 3, 4));
+  EXPECT_EQ(depth, 4);
+}
+
 TEST(GraphGenerator, TheFinalFillTakesOnlyIslandsThatTouchALevel) {
   // 0 and 4 are chosen; 2 lies in the middle of the list, linked to nothing.
   ProtoCampaign graph = Row(5, {{0, 1}, {1, 3}, {3, 4}});

@@ -73,6 +73,10 @@ class GraphGenerator : public CampaignComponent,
   /// distances, 1 when its ring of neighbours breaks twice. Dead ends and levels of six links or
   /// more never are. A pause per level.
   static Routine<> ClassifyChokepoints(ProtoCampaign& graph, int count, int shortestPath);
+  /// While `depth` is below `target`, splits the frontier bands that end in the first three
+  /// quarters of the levels in the middle: those of four levels or more, then of three, then of
+  /// two. A pause per split.
+  static Routine<> SplitFrontierBands(std::vector<Node>& nodes, int count, int target, int& depth);
   static void BalanceCoins(std::vector<Shared<LevelState>>& records, int pool, int totalGold);
 
   float mapHeight = 70;
