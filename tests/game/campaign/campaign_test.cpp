@@ -23,6 +23,7 @@
 #include "game/gameflow/level/end_of_level.h"
 #include "game/gameflow/village/house.h"
 #include "game/islandgen/forest/forest_def.h"
+#include "game/islandgen/pipeline/island_proxy.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/squads/raiders/viking_reference.h"
 #include "game/world/ships/longship.h"

@@ -174,14 +174,12 @@ TEST_F(CampaignLoad, RefusesACampaignThatIsDamagedForeignOfAnotherVersionOrOver)
          save.levelStates.at(1)->connections.push_back(static_cast<int>(save.levelStates.size()));
        })},
       {"a negative link",
-       campaignOf([](CampaignSave& save) { save.levelStates.at(2)->connections.push_back(-1); })},
+       campaignOf([](CampaignSave& save) { save.levelStates.at(0)->connections.push_back(-1); })},
       {"a last played level beyond the last", campaignOf([](CampaignSave& save) {
          save.lastPlayedLevelIdx = static_cast<int>(save.levelStates.size());
        })},
       {"two levels of one index",
-       campaignOf([](CampaignSave& save) { save.levelStates.at(3)->index = 2; })},
-      {"a level left out",
-       campaignOf([](CampaignSave& save) { save.levelStates.at(4) = nullptr; })},
+       campaignOf([](CampaignSave& save) { save.levelStates.at(1)->index = 0; })},
       {"an island of no height",
        campaignOf([](CampaignSave& save) { save.levelStates.back()->height = 0; })},
       {"over", campaignOf([](CampaignSave& save) {

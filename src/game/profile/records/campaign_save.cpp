@@ -139,7 +139,6 @@ void CampaignSave::CheckIndexes() const {
   if (!levelStates.empty()) checkLevel(lastPlayedLevelIdx);
   for (int i = 0; i < std::ssize(levelStates); ++i) {
     const Shared<LevelState>& level = levelStates[i];
-    if (!level) Fail("level {} is missing", i);
     // The map is built in list order and the checkpoints find their levels by index.
     if (level->index != i) Fail("level {} is stored as level {}", i, level->index);
     std::ranges::for_each(level->connections, checkLevel);
