@@ -155,6 +155,59 @@ TEST(GraphGenerator, FrontierBandsAreSplitLongestFirstUntilTheDepthIsReached) {
   EXPECT_EQ(depth, 4);
 }
 
+/// A chain of levels, 0 - 1 - ... - count-1.
+ProtoCampaign Chain(int count) {
+  std::vector<Vec2Int> links;
+  for (int i = 0; i + 1 < count; ++i) links.push_back({i, i + 1});
+  ProtoCampaign graph = Row(count, std::move(links));
+  for (Node& node : graph.nodes) node.state = Node::State::Chosen;
+  graph.PropagateSteps();
+  return graph;
+}
+
+std::vector<int> Holding(const ProtoCampaign& graph, RewardType type) {
+  std::vector<int> holding;
+  for (int i = 0; i < static_cast<int>(graph.nodes.size()); ++i) {
+    if (graph.nodes[i].reward == type) holding.push_back(i);
+  }
+  return holding;
+}
+
+TEST(GraphGenerator, ChokepointsAsDeepAsEachOtherAndApartArePairedThenTenAreSkipped) {
+  ProtoCampaign graph = Chain(20);
+  // 14 and 15 are as deep but linked; 13 pairs with 15; 12 and 5 would pair, but the scan goes
+  // on ten places before 13.
+  for (const int i : {15, 14, 13, 12, 5}) {
+    graph.nodes[i].chokepointLevel = 2;
+    graph.nodes[i].stepsFromStart = 10;
+  }
+  using Reward = GraphGenerator::RewardStruct;
+  Reward items(RewardType::Item, 4, 2, 2, 20);
+  Reward heroes(RewardType::Hero, 4, 4, 6, 20);
+  GraphGenerator::PairChokepoints(graph, 20, items, heroes).Finish();
+  EXPECT_THAT(Holding(graph, RewardType::Item), ElementsAre(15));
+  EXPECT_THAT(Holding(graph, RewardType::Hero), ElementsAre(13));
+  EXPECT_EQ(items.credit, 3);
+  EXPECT_EQ(heroes.credit, 3);
+}
+
+TEST(GraphGenerator, ScoredRewardsTakeTheLowerIndexOnATieAndStopWhenNoLevelIsFree) {
+  const struct {
+    int credit;
+    std::vector<int> holding;
+    int left;
+  } cases[] = {{1, {2}, 0}, {5, {2, 3, 4}, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.credit);
+    ProtoCampaign graph = Chain(8);
+    // Levels 2 to 4 lie within the margins.
+    GraphGenerator::RewardStruct items(RewardType::Item, c.credit, 2, 2, 8);
+    GraphGenerator::PlaceScored(graph, 8, graph.nodes.front().stepsFromEnd, items).Finish();
+    EXPECT_EQ(Holding(graph, RewardType::Item), c.holding);
+    EXPECT_EQ(items.credit, c.left);
+  }
+}
+
 TEST(GraphGenerator, TheFinalFillTakesOnlyIslandsThatTouchALevel) {
   // 0 and 4 are chosen; 2 lies in the middle of the list, linked to nothing.
   ProtoCampaign graph = Row(5, {{0, 1}, {1, 3}, {3, 4}});

@@ -77,6 +77,15 @@ class GraphGenerator : public CampaignComponent,
   /// quarters of the levels in the middle: those of four levels or more, then of three, then of
   /// two. A pause per split.
   static Routine<> SplitFrontierBands(std::vector<Node>& nodes, int count, int target, int& depth);
+  /// From the end backwards, pairs two chokepoints of level 2 or more, neither a buffer, at most a
+  /// step apart in depth and not linked: the later gets an item, the earlier a hero, and the scan
+  /// goes on ten places before the earlier. A pause per level looked at.
+  static Routine<> PairChokepoints(ProtoCampaign& graph, int count, RewardStruct& items,
+                                   RewardStruct& heroes);
+  /// Spends `reward`'s credit on the free levels within its margins, the best score first and
+  /// the lower index on a tie; once no level is free the rest of the credit is dropped.
+  static Routine<> PlaceScored(ProtoCampaign& graph, int count, int shortestPath,
+                               RewardStruct& reward);
   static void BalanceCoins(std::vector<Shared<LevelState>>& records, int pool, int totalGold);
 
   float mapHeight = 70;
