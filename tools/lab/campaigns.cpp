@@ -103,6 +103,9 @@ CampaignMaker::CampaignMaker() {
   for (const char* name : {"LevelAssignment", "CampaignManager"}) {
     const Ref<SceneObject> object = Instantiate(Assets::Template(name));
     scene->Adopt(object);
+    // Campaigns are made here without their islands, which nothing here waits for.
+    if (const Ref<CampaignManager> manager = object->GetComponent<CampaignManager>())
+      manager->islandGenerator = {};
     // As the game's own scene does it: the raider kinds, styles and plants make their names known.
     for (const Ref<IGameSetup>& hook :
          object->GetComponentsInChildren<IGameSetup>(Inactive::Include))

@@ -13,7 +13,9 @@
 #include "game/foundation/pools/mesh_pool.h"
 #include "game/foundation/pools/texture_pool.h"
 #include "game/heroes/hero_generator.h"
+#include "game/islandgen/pipeline/island_proxy.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/render/island/painter.h"
 
 namespace skerwind {
 
@@ -68,6 +70,7 @@ Routine<GenInfo> Campaign::Setup(std::shared_ptr<skerwind::CampaignSave> save) {
   }
   levelSpawner = GetComponentInChildren<LevelSpawner>();
   levelSpriteBaker = GetComponentInChildren<LevelSpriteBaker>();
+  paintAtlas = GetComponentInChildren<PaintAtlas>();
   heroesAvaliable = AnimatedState::Create("HeroesAvailable", stateRoot,
                                           {.active = save->HeroesAvailableThisTurn()});
   for (const Ref<ICampaignGenerator>& generator : GetComponentsInChildren<ICampaignGenerator>()) {
@@ -80,6 +83,9 @@ Routine<GenInfo> Campaign::Setup(std::shared_ptr<skerwind::CampaignSave> save) {
 }
 
 void Campaign::Destroy() {
+  for (const Ref<LevelNode>& level : levels) {
+    if (level && level->islandProxy) level->islandProxy->DestroyIsland();
+  }
   for (const Ref<ICampaignDestroy>& part :
        GetComponentsInChildren<ICampaignDestroy>(Inactive::Include)) {
     part->OnCampaignDestroy(*this);
@@ -94,6 +100,8 @@ void Campaign::Destroy() {
   lastPlayedLevel = {};
   pendingUnlocks.clear();
   heroGenerator = {};
+  levelSpriteBaker = {};
+  paintAtlas = {};
   levelSpawner = {};
   heroesAvaliable.reset();
   stateRoot.OnDestroy();

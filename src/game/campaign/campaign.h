@@ -20,6 +20,7 @@ class LevelNode;
 class LevelSpawner;
 class LevelSpriteBaker;
 class MeshPool;
+class PaintAtlas;
 class ProtoCampaign;
 class TexturePool;
 
@@ -90,6 +91,7 @@ class Campaign : public Component {
   Ref<LevelNode> currentLevel;
   Ref<LevelSpawner> levelSpawner;
   Ref<LevelSpriteBaker> levelSpriteBaker;
+  Ref<PaintAtlas> paintAtlas;
   Bounds bounds;
   Rect rect;
   Ref<TexturePool> texturePool;

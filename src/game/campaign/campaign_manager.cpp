@@ -9,12 +9,15 @@
 #include "game/gameflow/boot/scene_preloader.h"
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/states/stack.h"
+#include "game/islandgen/pipeline/island_generator.h"
+#include "game/islandgen/pipeline/island_proxy.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/render/island/painter.h"
 
 namespace skerwind {
 
-DECLARE(CampaignManager) { FIELDS(campaignContainer, campaignPrefab); }
+DECLARE(CampaignManager) { FIELDS(islandGenerator, campaignContainer, campaignPrefab); }
 DECLARE(CampaignGameplayRoot) {}
 
 void CampaignManager::OnCreate() {
@@ -55,6 +58,7 @@ Routine<> CampaignManager::GenerateCampaign(std::shared_ptr<CampaignSave> save,
 
 Routine<> CampaignManager::GenerateCampaignInternal(std::shared_ptr<CampaignSave> save,
                                                     bool campaignIsNew) {
+  if (islandGenerator) islandGenerator->Clear();
   Log::Info("CampaignManager.GenerateCampaignInternal #0");
   if (_campaign) engine::DestroyNow(_campaign->sceneObject);
   _campaign = Instantiate(campaignPrefab, campaignContainer);
@@ -80,6 +84,14 @@ Routine<> CampaignManager::GenerateCampaignInternal(std::shared_ptr<CampaignSave
   onNewCampaign(*this, *_campaign);
   Log::Info("CampaignManager.GenerateCampaignInternal #3");
   LoadingScreen::UpdateDescription(Localization::Translate("LOAD_SCREEN/GENERATING_ISLANDS"));
+  if (islandGenerator) {
+    // A loaded campaign waits for its first six islands, or 40 seconds; a new one for the
+    // islands near its start.
+    Routine<> firstIslands = campaignIsNew
+                                 ? islandGenerator->GenerateLevelsForCampaignInit(_campaign)
+                                 : islandGenerator->GenerateLevelsForCampaignLoad(_campaign, 6, 40);
+    while (firstIslands.Step()) co_yield NextFrame{};
+  }
   // A new campaign's map comes on with the global campaign state.
   if (campaignIsNew) campaignContainer->sceneObject->SetActive(false);
   Log::Info("CampaignManager.GenerateCampaignInternal #4");
@@ -149,6 +161,22 @@ void CampaignManager::ReseedAllLevels() {
   if (!campaign) return;
   for (const Shared<LevelState>& level : campaign->CampaignSave()->levelStates) level->seed += 1;
   SaveWithoutCheckpoint();
+}
+
+void CampaignManager::PaintAllIslands() {
+  const Ref<Campaign> campaign = CurrentCampaign();
+  if (!campaign) return;
+  for (const Ref<LevelNode>& level : campaign->levels) {
+    const std::shared_ptr<IslandProxy>& proxy = level->islandProxy;
+    if (!proxy || proxy->state() != IslandProxy::State::Ready || !proxy->island) continue;
+    if (const Ref<Painter> painter = proxy->island->GetComponentInChildren<Painter>())
+      painter->DebugPaint();
+  }
+  if (campaign->paintAtlas) campaign->paintAtlas->SavePixels();
+  for (const Ref<LevelNode>& level : campaign->levels) {
+    level->LevelStateRecord()->playCount = 1;
+    if (level->played) level->played->SetActive(true);
+  }
 }
 
 int CampaignManager::Seed() {

@@ -11,6 +11,7 @@
 namespace skerwind {
 
 class CampaignSave;
+class IslandGenerator;
 
 /// The one manager of campaigns: it builds the campaign object from a save, new or loaded, tells
 /// the rest of the game that a campaign has come or gone, and takes it down again. Building runs
@@ -55,11 +56,17 @@ class CampaignManager : public Singleton<CampaignManager> {
   static void UnlockAllLevels();
   /// Every island is made anew from the next seed.
   static void ReseedAllLevels();
+  /// Paints every built island with the painter's test paint, keeps the paint in the save and
+  /// marks every level played.
+  static void PaintAllIslands();
 
   /// The current campaign's seed and completion, for the console.
   static int Seed();
   static int Progression();
 
+  /// Cleared before each build, and waited for until the first islands stand. Without one a
+  /// campaign is built without islands.
+  Ref<IslandGenerator> islandGenerator;
   Ref<Transform> campaignContainer;
   Ref<Campaign> campaignPrefab;
 

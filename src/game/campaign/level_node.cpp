@@ -1,5 +1,7 @@
 #include "game/campaign/level_node.h"
 
+#include "game/gameflow/level/end_of_level.h"
+
 #include <algorithm>
 
 #include "engine/core/log.h"
@@ -97,7 +99,27 @@ Routine<> LevelNode::Setup2() {
   // The beach its raids need: as many ship lengths as their raiders fill decks, with room to spare.
   minimumBeach = MinimumBeach(possibleShips, enemies, levelState->TotalBounty());
   if (minimumBeach > 3.0f * Width()) {
-    Log::Warning("Minimum beach is very large {}, {}", minimumBeach, levelState->nameTerm);
+    Log::Warning("Minimum beach is very large {}, {} ({})", minimumBeach, LocalizedName(), Name());
+  }
+}
+
+void LevelNode::Played() {
+  if (played) played->SetActive(true);
+  switch (static_cast<EndOfLevel::Reason>(lastReason)) {
+    case EndOfLevel::Reason::Won:
+      SoundWrapper::PostEvent("UI/Map/Won");
+      onWon();
+      break;
+    case EndOfLevel::Reason::Wiped:
+      SoundWrapper::PostEvent("UI/Map/Lost");
+      onWiped();
+      break;
+    case EndOfLevel::Reason::Fled:
+      SoundWrapper::PostEvent("UI/Map/Fled");
+      onFled();
+      break;
+    case EndOfLevel::Reason::None:
+      break;
   }
 }
 

@@ -47,6 +47,8 @@ class LevelNode : public CampaignComponent {
   Routine<> Setup2();
   /// Returns whether the visibility changed.
   bool MaybeVisible();
+  /// Shows on the map how the last visit ended: played, with the sound and the event of its end.
+  void Played();
   /// Plays the level behind a loading screen, which waits for the island to be ready and enters it.
   void Play();
 

@@ -74,6 +74,10 @@ Routine<> MetaMenuHelpers::Guarded(Routine<> routine, std::shared_ptr<CampaignSa
   }
   routine = {};
   co_await ExitToMainMenuRoutine();
+  // A build that failed before the campaign object came leaves the save behind; nothing may
+  // write it again.
+  Profile::campaign = nullptr;
+  Profile::activeCampaignMeta = nullptr;
   CampaignLoadFailed(std::move(slot));
 }
 
@@ -134,8 +138,10 @@ std::map<int, int> MetaMenuHelpers::KnownSeeds(const CampaignSave& newer) {
 bool MetaMenuHelpers::LoadCheckpoint(std::shared_ptr<CampaignSaveMeta> campaignSaveMeta,
                                      std::shared_ptr<CampaignSave> newerCampaignSave) {
   std::vector<Routine<>> routines;
+  std::shared_ptr<CampaignSaveMeta> slot = campaignSaveMeta;
   routines.push_back(
-      LoadCheckpointRoutine(std::move(campaignSaveMeta), std::move(newerCampaignSave)));
+      Guarded(LoadCheckpointRoutine(std::move(campaignSaveMeta), std::move(newerCampaignSave)),
+              std::move(slot), std::make_shared<bool>(false)));
   LoadingScreen::BeginLoadingPhaseWithTrackedTime(
       Localization::Translate("CHECKPOINT/LOADING/RELOAD_DESC"), {}, std::move(routines));
   return true;

@@ -36,6 +36,9 @@ children:
   - {name: Ears, components: {CampaignEars: }}
 )")
                   ->GetComponent<CampaignManager>();
+    // The template's manager waits for its first islands; these campaigns are built without.
+    EXPECT_TRUE(manager->islandGenerator);
+    manager->islandGenerator = {};
     CampaignManager::onNewCampaign.Add(manager, [](CampaignManager&, Campaign& campaign) {
       heard.push_back(fmt::format("event {}", campaign.levels.size()));
     });

@@ -12,6 +12,7 @@
 #include "engine/serial/serializer.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
+#include "game/campaign/checkpoint_house.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/campaign/level_state_object_references.h"
@@ -19,12 +20,16 @@
 #include "game/campaigngen/difficulty/campaign_difficulty_settings.h"
 #include "game/campaigngen/graph/graph_generator.h"
 #include "game/campaigngen/graph/proto_campaign.h"
+#include "game/gameflow/level/end_of_level.h"
+#include "game/gameflow/village/house.h"
 #include "game/islandgen/forest/forest_def.h"
+#include "game/islandgen/pipeline/island_proxy.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/squads/raiders/viking_reference.h"
 #include "game/world/ships/longship.h"
 #include "lab/campaigns.h"
 #include "support/engine_test.h"
+#include "support/posted_sounds.h"
 
 namespace skerwind {
 namespace {
@@ -259,6 +264,61 @@ TEST_F(CampaignTest, TheConsoleUnlocksTheEarliestLockedNeighbourFirst) {
   const int seed = campaign->levels.back()->LevelStateRecord()->seed;
   CampaignManager::ReseedAllLevels();
   EXPECT_EQ(campaign->levels.back()->LevelStateRecord()->seed, seed + 1);
+}
+
+TEST_F(CampaignTest, ClearingACampaignTakesItsIslandsWithIt) {
+  maker.Make(14, Difficulty::Normal);
+  const Ref<CampaignManager> manager = CampaignManager::Instance();
+  const Ref<Campaign> campaign = manager->GetCampaign();
+  EXPECT_TRUE(campaign->paintAtlas);
+  // Built outside the campaign, as the island generator builds them.
+  const Ref<SceneObject> island = Spawn("{name: Built Island}");
+  campaign->levels.at(1)->islandProxy->island = island;
+  manager->ClearCampaign();
+  RunFrames();
+  EXPECT_FALSE(island);
+  EXPECT_FALSE(campaign);
+}
+
+TEST_F(CampaignTest, APlayedLevelSoundsAndTellsHowItsVisitEnded) {
+  maker.Make(15, Difficulty::Normal);
+  const Ref<LevelNode> level = CampaignManager::Instance()->GetCampaign()->StartLevel();
+  std::vector<std::string> raised;
+  level->onWon.Add(level, [&] { raised.push_back("won"); });
+  level->onWiped.Add(level, [&] { raised.push_back("wiped"); });
+  level->onFled.Add(level, [&] { raised.push_back("fled"); });
+  using Reason = EndOfLevel::Reason;
+  const struct {
+    Reason reason;
+    std::vector<std::string> sounds, events;
+  } cases[] = {{Reason::None, {}, {}},
+               {Reason::Won, {"UI/Map/Won"}, {"won"}},
+               {Reason::Wiped, {"UI/Map/Lost"}, {"wiped"}},
+               {Reason::Fled, {"UI/Map/Fled"}, {"fled"}}};
+  test::PostedSounds sounds;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.reason));
+    level->played->SetActive(false);
+    raised.clear();
+    sounds.Take();
+    level->lastReason = static_cast<int>(c.reason);
+    level->Played();
+    EXPECT_TRUE(level->played->IsActive());
+    EXPECT_EQ(sounds.Take(), c.sounds);
+    EXPECT_EQ(raised, c.events);
+  }
+}
+
+TEST_F(CampaignTest, AChurchFallsWithItsOwnSoundOnceItsIslandIsEntered) {
+  const Ref<SceneObject> church = Spawn("components: {House: , CheckpointHouse: }");
+  const Ref<CheckpointHouse> marker = church->GetComponent<CheckpointHouse>();
+  marker->house = church->GetComponent<House>();
+  EXPECT_TRUE(marker->house->destroyAudioOverride.Name().empty());
+  Routine<GenInfo> entering = marker->OnIslandFirstEnter({});
+  ASSERT_TRUE(entering.Step());
+  EXPECT_EQ(entering.Current().Text(), "Checkpoint House");
+  EXPECT_FALSE(entering.Step());
+  EXPECT_EQ(marker->house->destroyAudioOverride.Name(), "Sfx/House/DestroyedChurch");
 }
 
 TEST_F(CampaignTest, ALevelsPlantsAreForestsOfItsTileSet) {

@@ -115,6 +115,99 @@ TEST(ProtoCampaign, ComparesNodesByStepsThenFarFromTheEndThenX) {
   EXPECT_GT(Node::Compare(a, b), 0);
 }
 
+/// The chokepoint levels of a graph whose nodes are all levels, node 0 the start and the last
+/// the end.
+std::vector<int> Chokepoints(ProtoCampaign graph) {
+  for (Node& node : graph.nodes) node.state = Node::State::Chosen;
+  graph.PropagateSteps();
+  const int count = static_cast<int>(graph.nodes.size());
+  GraphGenerator::ClassifyChokepoints(graph, count, graph.nodes.front().stepsFromEnd).Finish();
+  std::vector<int> levels;
+  for (const Node& node : graph.nodes) {
+    levels.push_back(node.chokepointLevel);
+    EXPECT_EQ(node.type == Node::Type::Chokepoint, node.chokepointLevel > 0);
+  }
+  return levels;
+}
+
+TEST(GraphGenerator, ChokepointsAreTheLevelsThatTheWayToTheEndCannotGoRound) {
+  // 0 - 1 - 2 < 3, 4 > 5 - 6: the way splits after 2 and meets again at 5.
+  EXPECT_THAT(Chokepoints(Row(7, {{0, 1}, {1, 2}, {2, 3}, {2, 4}, {3, 5}, {4, 5}, {5, 6}})),
+              ElementsAre(0, 4, 3, 2, 2, 3, 0));
+  // A hub of six links on the only way is not one, though nothing goes round it; the level
+  // after it shares its distance from the start with the dead ends, and no distance with its
+  // neighbours.
+  EXPECT_THAT(Chokepoints(Row(8, {{0, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {6, 7}})),
+              ElementsAre(0, 0, 0, 0, 0, 0, 2, 0));
+}
+
+TEST(GraphGenerator, FrontierBandsAreSplitLongestFirstUntilTheDepthIsReached) {
+  std::vector<Node> nodes(8);
+  const std::vector<int> before{0, 0, 0, 1, 1, 1, 1, 2};
+  for (size_t i = 0; i < nodes.size(); ++i) nodes[i].frontierDepth = before[i];
+  int depth = 2;
+  GraphGenerator::SplitFrontierBands(nodes, 8, 4, depth).Finish();
+  // The band of three survives the pass for four and is split by the next; the band of four
+  // runs past the first three quarters and is never seen to end; then a band of two is split.
+  std::vector<int> after;
+  for (const Node& node : nodes) after.push_back(node.frontierDepth);
+  EXPECT_THAT(after, ElementsAre(0, 1, 2, 3, 3, 3, 3, 4));
+  EXPECT_EQ(depth, 4);
+}
+
+/// A chain of levels, 0 - 1 - ... - count-1.
+ProtoCampaign Chain(int count) {
+  std::vector<Vec2Int> links;
+  for (int i = 0; i + 1 < count; ++i) links.push_back({i, i + 1});
+  ProtoCampaign graph = Row(count, std::move(links));
+  for (Node& node : graph.nodes) node.state = Node::State::Chosen;
+  graph.PropagateSteps();
+  return graph;
+}
+
+std::vector<int> Holding(const ProtoCampaign& graph, RewardType type) {
+  std::vector<int> holding;
+  for (int i = 0; i < static_cast<int>(graph.nodes.size()); ++i) {
+    if (graph.nodes[i].reward == type) holding.push_back(i);
+  }
+  return holding;
+}
+
+TEST(GraphGenerator, ChokepointsAsDeepAsEachOtherAndApartArePairedThenTenAreSkipped) {
+  ProtoCampaign graph = Chain(20);
+  // 14 and 15 are as deep but linked; 13 pairs with 15; 12 and 5 would pair, but the scan goes
+  // on ten places before 13.
+  for (const int i : {15, 14, 13, 12, 5}) {
+    graph.nodes[i].chokepointLevel = 2;
+    graph.nodes[i].stepsFromStart = 10;
+  }
+  using Reward = GraphGenerator::RewardStruct;
+  Reward items(RewardType::Item, 4, 2, 2, 20);
+  Reward heroes(RewardType::Hero, 4, 4, 6, 20);
+  GraphGenerator::PairChokepoints(graph, 20, items, heroes).Finish();
+  EXPECT_THAT(Holding(graph, RewardType::Item), ElementsAre(15));
+  EXPECT_THAT(Holding(graph, RewardType::Hero), ElementsAre(13));
+  EXPECT_EQ(items.credit, 3);
+  EXPECT_EQ(heroes.credit, 3);
+}
+
+TEST(GraphGenerator, ScoredRewardsTakeTheLowerIndexOnATieAndStopWhenNoLevelIsFree) {
+  const struct {
+    int credit;
+    std::vector<int> holding;
+    int left;
+  } cases[] = {{1, {2}, 0}, {5, {2, 3, 4}, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.credit);
+    ProtoCampaign graph = Chain(8);
+    // Levels 2 to 4 lie within the margins.
+    GraphGenerator::RewardStruct items(RewardType::Item, c.credit, 2, 2, 8);
+    GraphGenerator::PlaceScored(graph, 8, graph.nodes.front().stepsFromEnd, items).Finish();
+    EXPECT_EQ(Holding(graph, RewardType::Item), c.holding);
+    EXPECT_EQ(items.credit, c.left);
+  }
+}
+
 TEST(GraphGenerator, TheFinalFillTakesOnlyIslandsThatTouchALevel) {
   // 0 and 4 are chosen; 2 lies in the middle of the list, linked to nothing.
   ProtoCampaign graph = Row(5, {{0, 1}, {1, 3}, {3, 4}});

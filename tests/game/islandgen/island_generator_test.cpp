@@ -39,13 +39,22 @@ class IslandGeneration : public test::EngineTest {
     manager = Spawn("{name: Manager, extends: CampaignManager}")->GetComponent<CampaignManager>();
     generator = manager->GetComponentInChildren<IslandGenerator>();
     save->seed = 1207;
+    BuildNew();
+    for (const Ref<LevelNode>& level : manager->GetCampaign()->levels) {
+      proxies.push_back(level->islandProxy);
+    }
+  }
+
+  /// A new campaign whose first islands are queued as the manager queues them, but not waited
+  /// for: here they are solved and never built.
+  void BuildNew() {
+    manager->islandGenerator = {};
     const RoutineHandle building =
         manager->StartRoutine(CampaignManager::GenerateCampaign(save, true));
     for (int frame = 0; building.IsRunning() && frame < 2000; ++frame) RunFrames();
     EXPECT_FALSE(building.IsRunning());
-    for (const Ref<LevelNode>& level : manager->GetCampaign()->levels) {
-      proxies.push_back(level->islandProxy);
-    }
+    manager->islandGenerator = generator;
+    generator->StartRoutine(generator->GenerateLevelsForCampaignInit(manager->GetCampaign()));
   }
 
   ~IslandGeneration() override {
@@ -120,9 +129,7 @@ TEST_F(IslandGeneration, ClearingOrQuittingEndsRunningSolversAtOnce) {
   for (const auto& proxy : running) EXPECT_TRUE(proxy->thread->IsCompleted());
 
   // A second campaign, and the game quits while its solvers run.
-  const RoutineHandle building =
-      manager->StartRoutine(CampaignManager::GenerateCampaign(save, true));
-  for (int frame = 0; building.IsRunning() && frame < 2000; ++frame) RunFrames();
+  BuildNew();
   ASSERT_TRUE(RunUntil([&] { return !generator->Queue().threads.empty(); }));
   const auto stillRunning = generator->Queue().threads;
   engine::DestroyNow(manager->sceneObject);
@@ -166,9 +173,7 @@ TEST_F(IslandGeneration, ClearingOrQuittingEndsSolversThatWouldSearchForEver) {
     EXPECT_EQ(proxy->multiwave->seed2.load(), seed2);
   }
 
-  const RoutineHandle building =
-      manager->StartRoutine(CampaignManager::GenerateCampaign(save, true));
-  for (int frame = 0; building.IsRunning() && frame < 2000; ++frame) RunFrames();
+  BuildNew();
   std::vector<std::shared_ptr<IslandProxy>> second;
   for (const Ref<LevelNode>& level : manager->GetCampaign()->levels) {
     second.push_back(level->islandProxy);
@@ -185,7 +190,12 @@ TEST_F(IslandGeneration, ALoadedCampaignQueuesItsIslandsByPriorityToItsFullDepth
   manager->ClearCampaign();
   const RoutineHandle loading =
       manager->StartRoutine(CampaignManager::GenerateCampaign(save, false));
-  for (int frame = 0; loading.IsRunning() && frame < 2000; ++frame) RunFrames();
+  int frames = 0;
+  for (; loading.IsRunning() && frames < 2000; ++frames) RunFrames();
+  // Islands are never built here, so the load waits for them as long as it may.
+  EXPECT_FALSE(loading.IsRunning());
+  EXPECT_GE(frames * kFrame, 40);
+  EXPECT_LT(frames * kFrame, 42);
   const Ref<Campaign> campaign = manager->GetCampaign();
   const int depth = campaign->GetGenerationDepth();
   EXPECT_THAT(TakeInfos(), testing::Contains(fmt::format(
@@ -196,6 +206,18 @@ TEST_F(IslandGeneration, ALoadedCampaignQueuesItsIslandsByPriorityToItsFullDepth
     if (wanted)
       EXPECT_EQ(level->islandProxy->buildPriority, level->islandProxy->ComputeBuildPriority());
   }
+}
+
+TEST_F(IslandGeneration, ANewCampaignsBuildWaitsForTheIslandsNearItsStart) {
+  manager->ClearCampaign();
+  const RoutineHandle building =
+      manager->StartRoutine(CampaignManager::GenerateCampaign(save, true));
+  RunFrames(600);
+  EXPECT_TRUE(building.IsRunning());
+  ASSERT_TRUE(manager->GetCampaign());
+  // Its map is switched off only once they stand.
+  EXPECT_TRUE(manager->campaignContainer->sceneObject->IsActiveSelf());
+  manager->ClearCampaign();
 }
 
 TEST_F(IslandGeneration, ALevelBehindTheFrontierIsLeftOutEvenWhenAboutToBePlayed) {

@@ -10,6 +10,9 @@
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_state.h"
 #include "game/foundation/access/resource_list.h"
+#include "game/gameflow/loading/loading_screen.h"
+#include "game/gameflow/meta_menu_helpers.h"
+#include "game/gameflow/states/stack.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/hero_generator.h"
 #include "game/heroes/hero_voice.h"
@@ -167,6 +170,16 @@ TEST_F(CampaignLoad, RefusesACampaignThatIsDamagedForeignOfAnotherVersionOrOver)
        })},
       {"an island too wide",
        campaignOf([](CampaignSave& save) { save.levelStates.at(0)->width = 255; })},
+      {"a link to a level beyond the last", campaignOf([](CampaignSave& save) {
+         save.levelStates.at(1)->connections.push_back(static_cast<int>(save.levelStates.size()));
+       })},
+      {"a negative link",
+       campaignOf([](CampaignSave& save) { save.levelStates.at(0)->connections.push_back(-1); })},
+      {"a last played level beyond the last", campaignOf([](CampaignSave& save) {
+         save.lastPlayedLevelIdx = static_cast<int>(save.levelStates.size());
+       })},
+      {"two levels of one index",
+       campaignOf([](CampaignSave& save) { save.levelStates.at(1)->index = 0; })},
       {"an island of no height",
        campaignOf([](CampaignSave& save) { save.levelStates.back()->height = 0; })},
       {"over", campaignOf([](CampaignSave& save) {
@@ -208,6 +221,42 @@ TEST_F(CampaignLoad, AnUnreadableCheckpointBuildsNothingAndSavesNothing) {
   EXPECT_EQ(header->checkpointReloads, 0);
   EXPECT_TRUE(OnDisk("campaign-3") == Golden("campaign-2"));
   EXPECT_FALSE(OnDisk("campaign-3.meta"));
+}
+
+TEST_F(CampaignLoad, ACheckpointWhoseBuildFailsClosesTheLoadingScreenAndForgetsTheCampaign) {
+  const engine::Ref<SceneObject> game = Spawn(R"(
+components: {GameSetup: }
+children:
+  - {name: States, extends: GlobalStates}
+  - {name: Loading Screen, extends: LoadingScreen}
+)");
+  const engine::Ref<LoadingScreen> screen = LoadingScreen::Instance();
+  ASSERT_TRUE(screen);
+  StartAndSave(59, true);
+  const Shared<CampaignSaveMeta> header = Profile::activeCampaignMeta;
+  manager->ClearCampaign();
+  // A listener that breaks stands for anything that fails once the checkpoint has been read.
+  CampaignManager::onNewCampaign.Add(
+      game, [](CampaignManager&, Campaign&) { throw std::runtime_error("a listener broke"); });
+
+  EXPECT_TRUE(MetaMenuHelpers::LoadCheckpoint(header, nullptr));
+  RunFrames();
+  ASSERT_TRUE(screen->sceneObject->IsActiveInHierarchy());
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (screen->sceneObject->IsActiveInHierarchy() && Question().empty() &&
+         std::chrono::steady_clock::now() < limit) {
+    RunFrames();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  EXPECT_THAT(Question(), EndsWith(" 'Campaign 1'."));
+  Answer(true);
+  RunFor(2);
+  EXPECT_FALSE(screen->sceneObject->IsActiveInHierarchy());
+  EXPECT_FALSE(Stack::Instance()->stateLoading->IsActive());
+  EXPECT_THAT(TakeErrors(), Contains(HasSubstr("a listener broke")));
+  EXPECT_FALSE(manager->GetCampaign());
+  EXPECT_FALSE(Profile::campaign);
+  EXPECT_FALSE(Profile::activeCampaignMeta);
 }
 
 TEST_F(CampaignLoad, OfflineTheFailureSaysSoInsteadOfNamingTheSlot) {

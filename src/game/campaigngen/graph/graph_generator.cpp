@@ -81,7 +81,7 @@ Routine<> GraphGenerator::GenerateGraph(std::shared_ptr<ProtoCampaign> graph,
     const auto offshoot = std::ranges::find(graph->nodes, Node::Type::Offshoot, &Node::type);
     run->offshootIndex = static_cast<int>(offshoot - graph->nodes.begin());
   }
-  co_await ClassifyChokepoints(run);
+  co_await ClassifyChokepoints(*run->graph, run->Count(), run->shortestPath);
   run->itemDefs = ItemDefinitions(campaign);
   co_await PlaceRewards(run);
   RankDifficulties(*run);
@@ -441,10 +441,8 @@ Routine<> GraphGenerator::SortLevels(std::shared_ptr<Run> run) {
   run->shortestPath = run->Nodes().front().stepsFromEnd;
 }
 
-Routine<> GraphGenerator::ClassifyChokepoints(std::shared_ptr<Run> run) {
-  ProtoCampaign& graph = *run->graph;
+Routine<> GraphGenerator::ClassifyChokepoints(ProtoCampaign& graph, int count, int shortestPath) {
   std::vector<Node>& nodes = graph.nodes;
-  const int count = run->Count();
   for (int i = 0; i < count; ++i) {
     Node n = nodes[i];
     const int connectionCount = n.ConnectionCount();
@@ -458,7 +456,7 @@ Routine<> GraphGenerator::ClassifyChokepoints(std::shared_ptr<Run> run) {
       alone = m == i || nodes[m].stepsFromStart != n.stepsFromStart;
     }
     uint8_t level = 0;
-    if (n.TotalSteps() == run->shortestPath && alone) {
+    if (n.TotalSteps() == shortestPath && alone) {
       level = connectionCount == 2 ? 4 : 3;
     } else if (!hasSteps(&Node::stepsFromStart, n.stepsFromStart) &&
                !hasSteps(&Node::stepsFromEnd, n.stepsFromEnd)) {

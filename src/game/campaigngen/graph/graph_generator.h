@@ -68,6 +68,24 @@ class GraphGenerator : public CampaignComponent,
   /// Hands `pool`, the coins that the targets of `records` fall short of the total by (or, when
   /// negative, exceed it by), out a coin at a time from record 0 on; a coin is only taken from a
   /// level that holds 3 or more. Fails when no level can give up another.
+  /// Marks the levels whose loss would cut the way to the end: 4 or 3 for the only level at its
+  /// distance on a shortest way (4 with two links), 2 when no neighbour shares either of its
+  /// distances, 1 when its ring of neighbours breaks twice. Dead ends and levels of six links or
+  /// more never are. A pause per level.
+  static Routine<> ClassifyChokepoints(ProtoCampaign& graph, int count, int shortestPath);
+  /// While `depth` is below `target`, splits the frontier bands that end in the first three
+  /// quarters of the levels in the middle: those of four levels or more, then of three, then of
+  /// two. A pause per split.
+  static Routine<> SplitFrontierBands(std::vector<Node>& nodes, int count, int target, int& depth);
+  /// From the end backwards, pairs two chokepoints of level 2 or more, neither a buffer, at most a
+  /// step apart in depth and not linked: the later gets an item, the earlier a hero, and the scan
+  /// goes on ten places before the earlier. A pause per level looked at.
+  static Routine<> PairChokepoints(ProtoCampaign& graph, int count, RewardStruct& items,
+                                   RewardStruct& heroes);
+  /// Spends `reward`'s credit on the free levels within its margins, the best score first and
+  /// the lower index on a tie; once no level is free the rest of the credit is dropped.
+  static Routine<> PlaceScored(ProtoCampaign& graph, int count, int shortestPath,
+                               RewardStruct& reward);
   static void BalanceCoins(std::vector<Shared<LevelState>>& records, int pool, int totalGold);
 
   float mapHeight = 70;
@@ -89,7 +107,6 @@ class GraphGenerator : public CampaignComponent,
   Routine<> AddStartAndEnd(std::shared_ptr<Run> run);
   Routine<> ChooseLevels(std::shared_ptr<Run> run);
   Routine<> SortLevels(std::shared_ptr<Run> run);
-  Routine<> ClassifyChokepoints(std::shared_ptr<Run> run);
   Routine<> PlaceRewards(std::shared_ptr<Run> run);
   void RankDifficulties(Run& run);
   Routine<> SetFrontierDepths(std::shared_ptr<Run> run);

@@ -103,22 +103,8 @@ void GraphGenerator::RankDifficulties(Run& run) {
   }
 }
 
-Routine<> GraphGenerator::SetFrontierDepths(std::shared_ptr<Run> run) {
-  std::vector<Node>& nodes = run->Nodes();
-  const int count = run->Count();
-  const int target = run->settings->frontierTarget;
-  int depth = 0;
-  int last = 0;
-  for (int i = 0; i < count; ++i) {
-    Node& node = nodes[i];
-    if ((last != node.stepsFromStart && node.TotalSteps() == run->shortestPath) ||
-        depth < i * (target - 3) / count) {
-      depth += 1;
-      last = node.stepsFromStart;
-    }
-    node.frontierDepth = static_cast<uint8_t>(depth);
-    co_yield {};
-  }
+Routine<> GraphGenerator::SplitFrontierBands(std::vector<Node>& nodes, int count, int target,
+                                             int& depth) {
   // Long bands early in the campaign are split in the middle, the longest first.
   for (const int t : {4, 3, 2}) {
     if (depth >= target) break;
@@ -140,6 +126,25 @@ Routine<> GraphGenerator::SetFrontierDepths(std::shared_ptr<Run> run) {
       i += 1;
     }
   }
+}
+
+Routine<> GraphGenerator::SetFrontierDepths(std::shared_ptr<Run> run) {
+  std::vector<Node>& nodes = run->Nodes();
+  const int count = run->Count();
+  const int target = run->settings->frontierTarget;
+  int depth = 0;
+  int last = 0;
+  for (int i = 0; i < count; ++i) {
+    Node& node = nodes[i];
+    if ((last != node.stepsFromStart && node.TotalSteps() == run->shortestPath) ||
+        depth < i * (target - 3) / count) {
+      depth += 1;
+      last = node.stepsFromStart;
+    }
+    node.frontierDepth = static_cast<uint8_t>(depth);
+    co_yield {};
+  }
+  co_await SplitFrontierBands(nodes, count, target, depth);
   if (run->hasOffshoot) {
     Node& offshoot = nodes.at(run->offshootIndex);
     if (offshoot.ConnectionCount() > 0) {

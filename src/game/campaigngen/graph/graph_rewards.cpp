@@ -88,21 +88,9 @@ std::vector<Ref<HeroUpgradeDefinition>> GraphGenerator::ItemDefinitions(
   return items;
 }
 
-Routine<> GraphGenerator::PlaceRewards(std::shared_ptr<Run> run) {
-  ProtoCampaign& graph = *run->graph;
+Routine<> GraphGenerator::PairChokepoints(ProtoCampaign& graph, int count, RewardStruct& items,
+                                          RewardStruct& heroes) {
   std::vector<Node>& nodes = graph.nodes;
-  const int count = run->Count();
-  const CampaignDifficultySettings& settings = *run->settings;
-  RewardStruct checkpoints(RewardType::Checkpoint, settings.checkpointCount,
-                           static_cast<int>(std::floor(settings.checkpointRange.x * count)),
-                           static_cast<int>(std::ceil((1 - settings.checkpointRange.y) * count)),
-                           count);
-  RewardStruct items(RewardType::Item, static_cast<int>(run->itemDefs.size()), 2, 2, count);
-  RewardStruct heroes(RewardType::Hero, kHeroRewards, 4, 6, count);
-  RewardStruct eldorados(RewardType::Eldorado, eldoradoCount, run->shortestPath / 6, 3, count);
-
-  if (run->hasOffshoot) AddReward(graph, run->offshootIndex, items);
-
   // Two chokepoints about as deep as each other, not neighbours: one an item, the other a hero.
   for (int i = count - 3; i >= 4; --i) {
     const Node& n = nodes[i];
@@ -120,28 +108,52 @@ Routine<> GraphGenerator::PlaceRewards(std::shared_ptr<Run> run) {
     }
     co_yield {};
   }
+}
+
+Routine<> GraphGenerator::PlaceScored(ProtoCampaign& graph, int count, int shortestPath,
+                                      RewardStruct& reward) {
+  std::vector<Node>& nodes = graph.nodes;
+  for (int repeat = reward.credit; repeat > 0; --repeat) {
+    int best = -1;
+    float bestScore = -FLT_MAX;
+    for (int k = reward.margin0; k < count - 1 - reward.margin1; ++k) {
+      const Node& node = nodes[k];
+      if (node.type == Node::Type::Buffer || node.reward != RewardType::None) continue;
+      const float score = RewardScore(node, reward, k, shortestPath);
+      if (score > bestScore) {
+        best = k;
+        bestScore = score;
+      }
+    }
+    // No free node is left for this kind; what is left of its credit is dropped.
+    if (best < 0) break;
+    AddReward(graph, best, reward);
+    co_yield {};
+  }
+}
+
+Routine<> GraphGenerator::PlaceRewards(std::shared_ptr<Run> run) {
+  ProtoCampaign& graph = *run->graph;
+  std::vector<Node>& nodes = graph.nodes;
+  const int count = run->Count();
+  const CampaignDifficultySettings& settings = *run->settings;
+  RewardStruct checkpoints(RewardType::Checkpoint, settings.checkpointCount,
+                           static_cast<int>(std::floor(settings.checkpointRange.x * count)),
+                           static_cast<int>(std::ceil((1 - settings.checkpointRange.y) * count)),
+                           count);
+  RewardStruct items(RewardType::Item, static_cast<int>(run->itemDefs.size()), 2, 2, count);
+  RewardStruct heroes(RewardType::Hero, kHeroRewards, 4, 6, count);
+  RewardStruct eldorados(RewardType::Eldorado, eldoradoCount, run->shortestPath / 6, 3, count);
+
+  if (run->hasOffshoot) AddReward(graph, run->offshootIndex, items);
+
+  co_await PairChokepoints(graph, count, items, heroes);
 
   // An early hero, whatever the fourth level held.
   AddReward(graph, 3, heroes);
 
   for (RewardStruct* reward : {&checkpoints, &eldorados, &heroes, &items}) {
-    for (int repeat = reward->credit; repeat > 0; --repeat) {
-      int best = -1;
-      float bestScore = -FLT_MAX;
-      for (int k = reward->margin0; k < count - 1 - reward->margin1; ++k) {
-        const Node& node = nodes[k];
-        if (node.type == Node::Type::Buffer || node.reward != RewardType::None) continue;
-        const float score = RewardScore(node, *reward, k, run->shortestPath);
-        if (score > bestScore) {
-          best = k;
-          bestScore = score;
-        }
-      }
-      // No free node is left for this kind; what is left of its credit is dropped.
-      if (best < 0) break;
-      AddReward(graph, best, *reward);
-      co_yield {};
-    }
+    co_await PlaceScored(graph, count, run->shortestPath, *reward);
   }
 
   for (int k = eldorados.margin0; k < count - eldorados.margin1; ++k) {

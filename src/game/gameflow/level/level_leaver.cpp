@@ -61,6 +61,12 @@ void ActivateGlobal(Ref<State> Stack::* which) {
     (stack->*which)->SetActive(true);
 }
 
+/// The map comes back, and the level left shows there how its visit ended.
+void BackToTheMap(const Ref<LevelNode>& node) {
+  ActivateGlobal(&Stack::stateCampaign);
+  if (node) node->Played();
+}
+
 struct PlayerSquadOf {
   Ref<Squad> squad;
   const IPlayerSquad* player = nullptr;
@@ -153,12 +159,16 @@ void LevelLeaver::ReplayLevel() {
 
 void LevelLeaver::CompleteLevel() {
   if (leaving || !gameplayManager) return;
-  Begin(CompleteLevelRoutine(), {this, [] { ActivateGlobal(&Stack::stateCampaign); }}, true);
+  Begin(CompleteLevelRoutine(),
+        {this, [node = island ? island->levelNode : Ref<LevelNode>()] { BackToTheMap(node); }},
+        true);
 }
 
 void LevelLeaver::AbandonLevel() {
   if (leaving || !gameplayManager) return;
-  Begin(AbandonLevelRoutine(), {this, [] { ActivateGlobal(&Stack::stateCampaign); }}, true);
+  Begin(AbandonLevelRoutine(),
+        {this, [node = island ? island->levelNode : Ref<LevelNode>()] { BackToTheMap(node); }},
+        true);
 }
 
 Routine<GenInfo> LevelLeaver::CompleteLevelRoutine() {

@@ -57,22 +57,12 @@ void IslandGenerator::Update() {
   if (buildBlockers.empty() && buildStepper) buildStepper->Step();
 }
 
-void IslandGenerator::OnNewCampaign(CampaignManager&, Campaign& campaign) {
-  Clear();
-  if (initialWait.IsRunning()) initialWait.Stop();
-  // A campaign with islands built or levels played before comes from a save, and picks up where
-  // it stood; any other starts on the levels nearest the start.
-  const bool loaded = std::ranges::any_of(campaign.levels, [](const Ref<LevelNode>& level) {
-    return level->LevelStateRecord()->goodSeed || level->IsPlayed();
-  });
-  initialWait = StartRoutine(loaded ? GenerateLevelsForCampaignLoad(&campaign, 6, 40)
-                                    : GenerateLevelsForCampaignInit(&campaign));
+void IslandGenerator::OnNewCampaign(CampaignManager&, Campaign&) {
+  // The campaign manager clears the generator before it builds, and waits for the first islands
+  // itself.
 }
 
-void IslandGenerator::OnCampaignExit(CampaignManager&, Campaign&) {
-  if (initialWait.IsRunning()) initialWait.Stop();
-  Clear();
-}
+void IslandGenerator::OnCampaignExit(CampaignManager&, Campaign&) { Clear(); }
 
 void IslandGenerator::Add(IslandProxy& proxy) {
   const Ref<LevelNode> level = proxy.levelNode();

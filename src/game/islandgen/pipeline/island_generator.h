@@ -84,7 +84,6 @@ class IslandGenerator : public Component,
   IslandGeneratorQueue queue;
   std::unique_ptr<Routine<>> buildStepper;
   std::shared_ptr<IslandProxy> currentIslandProxy;
-  RoutineHandle initialWait;
 };
 
 }  // namespace skerwind

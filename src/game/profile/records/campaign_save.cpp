@@ -137,8 +137,10 @@ void CampaignSave::CheckIndexes() const {
     if (index < 0 || index >= std::ssize(levelStates)) Fail("there is no level {}", index);
   };
   if (!levelStates.empty()) checkLevel(lastPlayedLevelIdx);
-  for (const Shared<LevelState>& level : levelStates) {
-    checkLevel(level->index);
+  for (int i = 0; i < std::ssize(levelStates); ++i) {
+    const Shared<LevelState>& level = levelStates[i];
+    // The map is built in list order and the checkpoints find their levels by index.
+    if (level->index != i) Fail("level {} is stored as level {}", i, level->index);
     std::ranges::for_each(level->connections, checkLevel);
   }
 }
