@@ -12,6 +12,7 @@ property float _Static = 0
 uniform vec4 _SeaColor;
 uniform sampler2D _SeaTex;
 uniform float _UnscaledTime;
+uniform sampler2D _TopdownTex;
 varying vec2 uv;
 varying vec3 world;
 
@@ -23,6 +24,14 @@ void main() {
 }
 
 [fragment]
+// The island's picture from above at a point of the sea: its height in alpha, clear (0) over open
+// water and off the picture.
+float LandAbove(vec2 xz) {
+  vec2 at = xz / _AoTexVolume.x + 0.5;
+  if (any(lessThan(at, vec2(0.0))) || any(greaterThan(at, vec2(1.0)))) return 0.0;
+  return texture(_TopdownTex, at).a;
+}
+
 void main() {
   float coast = clamp(uv.y, 0.0, 1.0);
   bool styled = dot(_SeaColor.rgb, _SeaColor.rgb) > 1e-4;
@@ -39,6 +48,26 @@ void main() {
   float ripple = smoothstep(0.92, 1.0, sin(world.x * 5.0 - world.z * 3.0 + t * 0.6)) * coast * 0.08;
   sea += ripple;
   sea = mix(sea, _FoamColor.rgb, clamp(line + outer, 0.0, 1.0));
+  // The rock shelf beneath the shallows, read from the island's picture: the water pales over it
+  // and darkens where the land stands between it and the sun.
+  float shelf = 0.0;
+  float shade = 0.0;
+  if (HasVolume(_AoTexVolume)) {
+    const vec2 taps[6] = vec2[](vec2(0.35, 0.0), vec2(-0.35, 0.0), vec2(0.0, 0.35),
+                                vec2(0.0, -0.35), vec2(0.25, 0.25), vec2(-0.25, -0.25));
+    for (int i = 0; i < 6; ++i) shelf += step(0.001, LandAbove(world.xz + taps[i]));
+    shelf /= 6.0;
+    vec3 toward = SunToward();
+    vec2 across = normalize(toward.xz + vec2(1e-4));
+    float rise = max(toward.y, 0.15);
+    for (int i = 1; i <= 3; ++i) {
+      float reach = 0.3 * float(i);
+      float height = LandAbove(world.xz + across * reach / rise * 0.6) * _AoTexVolume.y - 0.5;
+      shade = max(shade, smoothstep(0.0, 0.4, height - reach * rise));
+    }
+  }
+  sea = mix(sea, mix(sea, shallow * 1.08, 0.55), shelf * (1.0 - line));
+  sea *= 1.0 - shade * 0.22;
   vec2 corner = CornerLight(world, vec3(0.0, 1.0, 0.0));
   vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.9);
   vec3 sun = SunToward();
