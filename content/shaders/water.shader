@@ -24,12 +24,13 @@ void main() {
 }
 
 [fragment]
-// The island's picture from above at a point of the sea: its height in alpha, clear (0) over open
-// water and off the picture.
-float LandAbove(vec2 xz) {
+// The top of the island's picture from above at a point of the sea, as a world height: the picture
+// holds it in alpha over the grid's corners, clear (0) over open water and off the picture. The
+// sea's own modules are in the picture too, at the water line.
+float TopAt(vec2 xz) {
   vec2 at = xz / _AoTexVolume.x + 0.5;
-  if (any(lessThan(at, vec2(0.0))) || any(greaterThan(at, vec2(1.0)))) return 0.0;
-  return texture(_TopdownTex, at).a;
+  if (any(lessThan(at, vec2(0.0))) || any(greaterThan(at, vec2(1.0)))) return -0.5;
+  return texture(_TopdownTex, at).a * _AoTexVolume.y - 0.5;
 }
 
 void main() {
@@ -53,20 +54,25 @@ void main() {
   float shelf = 0.0;
   float shade = 0.0;
   if (HasVolume(_AoTexVolume)) {
-    const vec2 taps[6] = vec2[](vec2(0.35, 0.0), vec2(-0.35, 0.0), vec2(0.0, 0.35),
-                                vec2(0.0, -0.35), vec2(0.25, 0.25), vec2(-0.25, -0.25));
-    for (int i = 0; i < 6; ++i) shelf += step(0.001, LandAbove(world.xz + taps[i]));
-    shelf /= 6.0;
+    // Three rings of taps turned against each other, so that the shelf fades out smoothly
+    // instead of tracing the modules' square outline.
+    for (int i = 0; i < 12; ++i) {
+      float ring = float(i / 4);
+      float angle = float(i) * 1.5708 + ring * 0.7;
+      vec2 tap = vec2(cos(angle), sin(angle)) * (0.3 + ring * 0.35);
+      shelf += step(-0.05, TopAt(world.xz + tap)) * (1.0 - ring * 0.25);
+    }
+    shelf = smoothstep(0.0, 7.5, shelf);
     vec3 toward = SunToward();
     vec2 across = normalize(toward.xz + vec2(1e-4));
     float rise = max(toward.y, 0.15);
     for (int i = 1; i <= 3; ++i) {
       float reach = 0.3 * float(i);
-      float height = LandAbove(world.xz + across * reach / rise * 0.6) * _AoTexVolume.y - 0.5;
+      float height = TopAt(world.xz + across * reach / rise * 0.6);
       shade = max(shade, smoothstep(0.0, 0.4, height - reach * rise));
     }
   }
-  sea = mix(sea, mix(sea, shallow * 1.08, 0.55), shelf * (1.0 - line));
+  sea = mix(sea, shallow * 1.06, shelf * 0.45 * (1.0 - line));
   sea *= 1.0 - shade * 0.22;
   vec2 corner = CornerLight(world, vec3(0.0, 1.0, 0.0));
   vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.9);
