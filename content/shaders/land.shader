@@ -14,6 +14,7 @@ uniform vec4 _SandColor;
 uniform sampler2D _CliffTex;
 uniform vec4 _CliffParams;
 uniform float _Year;
+uniform sampler2D _HighlightTex;
 varying vec4 color;
 varying vec3 normal;
 varying vec3 world;
@@ -117,6 +118,22 @@ vec3 Sand(vec3 sand) {
   return mix(sand, vec3(0.945, 0.957, 0.933), foam * 0.85);
 }
 
+// The spots' highlights on the ground round them. Each spot colours the corner just above it, so the
+// blend between corners spreads its colour over its own tile and fades at the tile's edge. The
+// unlit corners are clear black, so the blend's colour is divided by its weight.
+vec3 Highlight(vec3 lit, vec3 n) {
+  if (!HasVolume(_AoTexVolume) || n.y < 0.35) return lit;
+  vec3 v = (_World2Voxel * vec4(world, 1.0)).xyz;
+  vec4 mark = VolumeLinear(_HighlightTex, _AoTexVolume.xyz, v - vec3(0.5, 0.1, 0.5));
+  if (mark.a < 0.02) return lit;
+  vec3 tint = mark.rgb / mark.a;
+  float tile = smoothstep(0.3, 0.62, mark.a) * smoothstep(0.35, 0.7, n.y);
+  // A lighter rim where the tile ends, so that neighbouring lit spots still read one by one.
+  float rim = smoothstep(0.3, 0.42, mark.a) * smoothstep(0.62, 0.42, mark.a);
+  vec3 glow = mix(lit, tint * (0.55 + 0.45 * max(max(lit.r, lit.g), lit.b)), 0.5);
+  return mix(lit, mix(glow, tint, rim * 0.6), tile);
+}
+
 void main() {
   // The faces' own slope, which the kit's normals smooth away: a carved look, and ramps that tilt.
   vec3 soft = normalize(normal);
@@ -146,7 +163,8 @@ void main() {
   // Lips and crags catch a little more light than hollows.
   float open = Openness(world);
   albedo *= 0.88 + open * 0.26;
-  outColor = vec4(Haze(IslandLight(albedo, n, world), world), 1.0);
+  vec3 lit = IslandLight(albedo, n, world);
+  outColor = vec4(Haze(Highlight(lit, n), world), 1.0);
 }
 
 // The ink line: a shell pushed out along the smooth normals, which the merger bakes into the

@@ -12,6 +12,7 @@ property float _Static = 0
 uniform vec4 _SeaColor;
 uniform sampler2D _SeaTex;
 uniform float _UnscaledTime;
+uniform sampler2D _TopdownTex;
 varying vec2 uv;
 varying vec3 world;
 
@@ -23,6 +24,15 @@ void main() {
 }
 
 [fragment]
+// The top of the island's picture from above at a point of the sea, as a world height: the picture
+// holds it in alpha over the grid's corners, clear (0) over open water and off the picture. The
+// sea's own modules are in the picture too, at the water line.
+float TopAt(vec2 xz) {
+  vec2 at = xz / _AoTexVolume.x + 0.5;
+  if (any(lessThan(at, vec2(0.0))) || any(greaterThan(at, vec2(1.0)))) return -0.5;
+  return texture(_TopdownTex, at).a * _AoTexVolume.y - 0.5;
+}
+
 void main() {
   float coast = clamp(uv.y, 0.0, 1.0);
   bool styled = dot(_SeaColor.rgb, _SeaColor.rgb) > 1e-4;
@@ -39,6 +49,31 @@ void main() {
   float ripple = smoothstep(0.92, 1.0, sin(world.x * 5.0 - world.z * 3.0 + t * 0.6)) * coast * 0.08;
   sea += ripple;
   sea = mix(sea, _FoamColor.rgb, clamp(line + outer, 0.0, 1.0));
+  // The rock shelf beneath the shallows, read from the island's picture: the water pales over it
+  // and darkens where the land stands between it and the sun.
+  float shelf = 0.0;
+  float shade = 0.0;
+  if (HasVolume(_AoTexVolume)) {
+    // Three rings of taps turned against each other, so that the shelf fades out smoothly
+    // instead of tracing the modules' square outline.
+    for (int i = 0; i < 12; ++i) {
+      float ring = float(i / 4);
+      float angle = float(i) * 1.5708 + ring * 0.7;
+      vec2 tap = vec2(cos(angle), sin(angle)) * (0.3 + ring * 0.35);
+      shelf += step(-0.05, TopAt(world.xz + tap)) * (1.0 - ring * 0.25);
+    }
+    shelf = smoothstep(0.0, 7.5, shelf);
+    vec3 toward = SunToward();
+    vec2 across = normalize(toward.xz + vec2(1e-4));
+    float rise = max(toward.y, 0.15);
+    for (int i = 1; i <= 3; ++i) {
+      float reach = 0.3 * float(i);
+      float height = TopAt(world.xz + across * reach / rise * 0.6);
+      shade = max(shade, smoothstep(0.0, 0.4, height - reach * rise));
+    }
+  }
+  sea = mix(sea, shallow * 1.06, shelf * 0.45 * (1.0 - line));
+  sea *= 1.0 - shade * 0.22;
   vec2 corner = CornerLight(world, vec3(0.0, 1.0, 0.0));
   vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.9);
   vec3 sun = SunToward();

@@ -275,8 +275,8 @@ TEST_F(EnvironmentScene, ALevelIsPlayedUnderTheSkyAndThroughTheCamera) {
 class WeatherNoise : public Environment {
  protected:
   WeatherNoise() {
-    for (const char* name :
-         {"Amb/Wind", "Amb/Rain", "Amb/Snow", "Amb/Thunder", "Amb/Night", "Sfx/Thunder"}) {
+    for (const char* name : {"Amb/Wind", "Amb/Gale", "Amb/Rain", "Amb/Snow", "Amb/Thunder",
+                             "Amb/Night", "Sfx/Thunder"}) {
       SoundLibrary::Define({.name = name, .loop = std::string_view(name).starts_with("Amb")});
     }
     manager->overridePause = true;
@@ -296,7 +296,8 @@ TEST_F(WeatherNoise, PlaysTheLoopsThatTheWeatherAsksFor) {
   Hold({.rainfall = 0.5f, .wind = 0.3f, .thunder = 1, .temperature = 1});
   RunFrames(2);
   std::vector<std::string> heard = posted.Take();
-  EXPECT_THAT(heard, Contains("Amb/Wind"));
+  EXPECT_THAT(heard, Contains("Amb/Gale"));
+  EXPECT_THAT(heard, Not(Contains("Amb/Wind"))) << "the island's breeze is the ambience's alone";
   EXPECT_THAT(heard, Contains("Amb/Rain"));
   EXPECT_THAT(heard, Contains("Amb/Thunder"));
   EXPECT_THAT(heard, Not(Contains("Amb/Night")));

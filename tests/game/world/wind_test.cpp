@@ -10,6 +10,8 @@
 #include "engine/math/random.h"
 #include "engine/particles/particle_system.h"
 #include "game/gameflow/island/island.h"
+#include "game/islandgen/space/vavuv_opace.h"
+#include "game/render/island/topdown_camera.h"
 #include "game/world/wind/wind.h"
 #include "game/world/wind/wind_particle_system.h"
 #include "game/world/wind/wind_smoke.h"
@@ -182,6 +184,24 @@ TEST_F(Winds, SmokeAheadOfTheWindWaitsForTheAirToSettle) {
   wind->OnIslandFirstEnter(island).Finish();
   EXPECT_TRUE(wind->Settled());
   EXPECT_GT(smoke->TotalDistance(), 0) << "traced once the wind settled";
+}
+
+TEST_F(Winds, TheIslandsPictureIsTakenFromTheTopOfItsWindOverItsVoxelSpace) {
+  const auto island = Make<Island>();
+  island->size = {4, 1, 4};
+  const auto wind = Make<Wind>(island->transform);
+  wind->SetSite(IslandSite({7, 3, 7}));
+  island->wind = wind;
+  island->vavuvOpace = Make<VavuvOpace>(island->transform);
+  island->vavuvOpace->vavuvOize = {9, 4, 9};
+  const auto picture = Make<TopdownCamera>(island->transform);
+  wind->OnIslandFirstEnter(island).Finish();
+  picture->OnIslandFirstEnter(island).Finish();
+  ASSERT_TRUE(picture->cameraRef);
+  EXPECT_FLOAT_EQ(picture->cameraRef->transform->LocalPosition().y, 3) << "the wind's height";
+  EXPECT_FLOAT_EQ(picture->cameraRef->orthographicSize, 4.5f) << "half the voxel space's width";
+  picture->OnIslandEnter(island).Finish();
+  EXPECT_TRUE(ShaderGlobals().GetTexture("_TopdownTex"));
 }
 
 TEST_F(Winds, ParticlesTakeTheNearestPowersOfTwoAndTheirSpritesInTurn) {

@@ -5,25 +5,31 @@
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/shader_globals.h"
 #include "game/gameflow/island/island.h"
+#include "game/islandgen/space/vavuv_opace.h"
 #include "game/render/island/ao_baker.h"
+#include "game/world/wind/wind.h"
 
 namespace skerwind {
 
 DECLARE(TopdownCamera) { FIELDS(shader, blitShader); }
 
 Routine<GenInfo> TopdownCamera::OnIslandFirstEnter(Ref<Island> owner) {
-  // The wind's field and the light bake both span the corner grid, one larger than the cells.
+  // The camera stands at the top of the wind's field and frames the voxel space's corner grid;
+  // both span the corners, one more than the cells, which is what an island without them falls
+  // back on.
   const Vec3 corners = owner->size + Vec3(1);
+  const float height = owner->wind && owner->wind->Size().y > 0 ? owner->wind->Size().y : corners.y;
+  const float width = owner->vavuvOpace ? owner->vavuvOpace->vavuvOize.x : corners.x;
   cameraRef = GetComponent<Camera>();
   if (!cameraRef) cameraRef = sceneObject->AddComponent<Camera>();
-  cameraRef->transform->SetLocalPosition(Vec3(0, corners.y, 0));
+  cameraRef->transform->SetLocalPosition(Vec3(0, height, 0));
   cameraRef->transform->SetEuler(Vec3(90, 0, 0));
   cameraRef->SetEnabled(false);
   cameraRef->clear = CameraClear::Color;
   cameraRef->backgroundColor = kClearColor;
   cameraRef->cullingMask = LayerMask::Named("Modules") | LayerMask::Named("Houses");
   cameraRef->orthographic = true;
-  cameraRef->orthographicSize = corners.x * 0.5f;
+  cameraRef->orthographicSize = width * 0.5f;
   rendTex = RenderTexture::Create(kPictureSize, kPictureSize, DepthBuffer::WithStencil);
   cameraRef->targetTexture = rendTex;
   cameraRef->replacementShader = shader;
