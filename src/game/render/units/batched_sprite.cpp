@@ -43,11 +43,12 @@ Ref<Mesh> TakeMesh() {
 }
 
 /// The mirrored copy of a material, one per source material, so that all mirrored sprites of one
-/// material draw together.
+/// material draw together. The source is held too, so that its address is never reused.
 Ref<Material> MirrorMaterial(const Ref<Material>& source) {
-  static std::unordered_map<const Material*, Ref<Material>> copies;
-  Ref<Material>& copy = copies[source.Get()];
+  static std::unordered_map<const Material*, std::pair<Ref<Material>, Ref<Material>>> copies;
+  auto& [held, copy] = copies[source.Get()];
   if (!copy) {
+    held = source;
     copy = Instantiate(source);
     copy->SetName(source->Name() + " _MIRROR_ON");
     copy->SetKeyword("_MIRROR_ON");
