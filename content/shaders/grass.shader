@@ -9,13 +9,19 @@ property color _SnowTint = #F4F6F8
 // 1 for broadleaves, which turn in the autumn; evergreens keep 0.
 property float _Autumn = 0
 property color _AutumnColor = #C27A3A
+// Present so that the sprite merger adds the trees' reflection in the sea as a pass of its own.
+property float _Mirror = 0
 
 queue cutout
+queue transparent -30 if _MIRROR_ON
+blend alpha if _MIRROR_ON
+depthWrite off if _MIRROR_ON
 cull off
 
 [common]
 #include "island_light.glsl"
 #include "wind_sway.glsl"
+#include "mirror.glsl"
 uniform vec4 _CameraRight;
 uniform float _Year;
 uniform vec4 _MainTex_TexelSize;
@@ -49,7 +55,11 @@ void main() {
     normal = normalize(ObjectToWorldVector(inNormal));
     height = 0.0;
   }
+#ifdef _MIRROR_ON
+  gl_Position = MirrorToClip(world);
+#else
   gl_Position = WorldToClip(world);
+#endif
 #if defined(_OUTLINE_OUTER)
   // Behind the plant itself, so only the rim is left.
   gl_Position.z += 0.002 * gl_Position.w;
@@ -93,6 +103,10 @@ void main() {
   // A soft ink edge just inside the silhouette.
   lit = mix(_InkColor.rgb, lit, smoothstep(0.5, 0.8, tex.a));
 #endif
+#ifdef _MIRROR_ON
+  outColor = MirrorColor(vec4(Grade(lit), 1.0));
+#else
   outColor = vec4(Grade(lit), 1.0);
+#endif
 #endif
 }

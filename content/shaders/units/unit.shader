@@ -11,8 +11,11 @@ property vector _PartTex_TexelSize = 0 0 0 0
 property vector _MainTex_TexelSize = 0 0 0 0
 property color _SelectionColor = 1 1 1 0
 property float _Hover = 0
+// Present so that the sprite batcher adds the sea's reflection as a second pass.
+property float _Mirror = 0
 
 queue transparent
+queue transparent -30 if _MIRROR_ON
 blend alpha
 cull off
 depthWrite off
@@ -24,6 +27,7 @@ varying float grass;
 varying vec4 swatch;
 
 #include "units/hero_colors.glsl"
+#include "mirror.glsl"
 
 [vertex]
 void main() {
@@ -33,8 +37,16 @@ void main() {
   vec3 origin = ObjectToWorld(inPosition);
   vec3 right = normalize(_CameraToWorld[0].xyz);
   float facing = dot(ObjectToWorldVector(vec3(0.0, 0.0, 1.0)), right) < 0.0 ? -1.0 : 1.0;
-  gl_Position = WorldToClip(origin + right * (inUv1.x * facing) + vec3(0.0, inUv1.y, 0.0));
+  vec3 corner = origin + right * (inUv1.x * facing) + vec3(0.0, inUv1.y, 0.0);
+#ifdef _MIRROR_ON
+  gl_Position = MirrorToClip(corner);
 #else
+  gl_Position = WorldToClip(corner);
+#endif
+#else
+#ifdef _MIRROR_ON
+  mirrorHeight = -1.0;
+#endif
   vec4 data = clamp(inColor + _UV, 0.0, 1.0);
   gl_Position = ObjectToClip(inPosition);
 #endif
@@ -54,5 +66,9 @@ void main() {
   float feet = smoothstep(0.0, 0.12, uv.y) * 0.25 + 0.75;
   rgb *= mix(1.0, feet, grass);
   rgb = mix(rgb, _SelectionColor.rgb, _SelectionColor.a * 0.35 + _Hover * 0.1);
+#ifdef _MIRROR_ON
+  outColor = MirrorColor(vec4(rgb, texel.a));
+#else
   outColor = vec4(rgb, texel.a);
+#endif
 }

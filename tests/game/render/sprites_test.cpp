@@ -113,11 +113,14 @@ TEST_F(Sprites, MergerGroupsByMaterialAndTextureAndInksOnlyTrees) {
 
   ASSERT_EQ(merger->mergedSpriteList.size(), 2u) << "layers do not split a group";
   const auto pineRenderer = merger->mergedSpriteList[0]->GetComponent<MeshRenderer>();
-  ASSERT_EQ(pineRenderer->materials.size(), 2u);
+  // The plant with its inner line, its reflection in the sea, and the outer line.
+  ASSERT_EQ(pineRenderer->materials.size(), 3u);
   EXPECT_TRUE(pineRenderer->materials[0]->HasKeyword("_STATIC_ON"));
   EXPECT_TRUE(pineRenderer->materials[0]->HasKeyword("_OUTLINE_INNER"));
+  EXPECT_TRUE(pineRenderer->materials[1]->HasKeyword("_MIRROR_ON"));
   EXPECT_FALSE(pineRenderer->materials[1]->HasKeyword("_OUTLINE_INNER"));
-  EXPECT_TRUE(pineRenderer->materials[1]->HasKeyword("_OUTLINE_OUTER"));
+  EXPECT_FALSE(pineRenderer->materials[2]->HasKeyword("_OUTLINE_INNER"));
+  EXPECT_TRUE(pineRenderer->materials[2]->HasKeyword("_OUTLINE_OUTER"));
   EXPECT_EQ(merger->mergedSpriteList[0]->spriteMesh->vert.size(), 8u);
 
   const auto flowerRenderer = merger->mergedSpriteList[1]->GetComponent<MeshRenderer>();
@@ -169,6 +172,46 @@ TEST_F(Sprites, ABatchedQuadSpreadsItsScaledCornersFromTheOrigin) {
   EXPECT_FALSE(source->IsEnabled()) << "the quad draws in the sprite's place";
   quad->SetSprite({});
   EXPECT_THAT(mesh->Uvs(1), testing::Each(Vec2(0)));
+}
+
+// A unit's picture is reflected in the sea by a second pass over the same quad, with one shared
+// mirrored material so that all reflections batch; a material without the mirror property gets
+// only its own pass.
+TEST_F(Sprites, AMirroredMaterialAddsAReflectionPassSharingTheQuad) {
+  const auto Passes = [](const Ref<BatchedSprite>& quad) {
+    std::vector<Ref<MeshRenderer>> passes;
+    for (const Ref<Transform>& child : quad->transform->Children()) {
+      if (const auto pass = child->GetComponent<MeshRenderer>()) passes.push_back(pass);
+    }
+    return passes;
+  };
+  const auto Quad = [this](const char* material) {
+    return Spawn(fmt::format(R"(
+name: Picture
+components:
+  SpriteRenderer: {{sprite: units/sword/idle, material: {}}}
+  BatchedSprite: {{}}
+)",
+                             material))
+        ->GetComponent<BatchedSprite>();
+  };
+  const Ref<BatchedSprite> a = Quad("Unit"), b = Quad("Unit"), shadow = Quad("UnitShadow");
+  const auto passes = Passes(a);
+  ASSERT_EQ(passes.size(), 2u);
+  const Ref<Material> unit = a->Renderer()->GetMaterial();
+  EXPECT_EQ(passes[0]->GetMaterial(), unit);
+  const Ref<Material> mirror = passes[1]->GetMaterial();
+  EXPECT_EQ(mirror->Name(), "Unit _MIRROR_ON");
+  EXPECT_TRUE(mirror->HasKeyword("_MIRROR_ON"));
+  EXPECT_FALSE(unit->HasKeyword("_MIRROR_ON"));
+  EXPECT_EQ(passes[1]->GetComponent<MeshFilter>()->mesh, a->QuadMesh());
+  EXPECT_EQ(Passes(b)[1]->GetMaterial(), mirror) << "one mirrored material for all";
+  EXPECT_EQ(Passes(shadow).size(), 1u);
+  // Shader values committed later reach the reflection too, with the sprite's texture kept.
+  a->block.SetColor("_SelectionColor", Color(1, 0, 0, 1));
+  a->CommitBlock();
+  EXPECT_EQ(passes[1]->properties.GetColor("_SelectionColor"), Color(1, 0, 0, 1));
+  EXPECT_EQ(passes[1]->properties.GetTexture("_MainTex"), a->GetSprite()->GetTexture());
 }
 
 // The fallen of one kind share a corpse object: the same sheets and the same material. A unit

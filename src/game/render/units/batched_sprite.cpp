@@ -1,9 +1,12 @@
 #include "game/render/units/batched_sprite.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/asset.h"
+#include "engine/core/clone.h"
 #include "engine/core/lifetime.h"
+#include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/sprite.h"
@@ -39,6 +42,20 @@ Ref<Mesh> TakeMesh() {
   return mesh;
 }
 
+/// The mirrored copy of a material, one per source material, so that all mirrored sprites of one
+/// material draw together. The source is held too, so that its address is never reused.
+Ref<Material> MirrorMaterial(const Ref<Material>& source) {
+  static std::unordered_map<const Material*, std::pair<Ref<Material>, Ref<Material>>> copies;
+  auto& [held, copy] = copies[source.Get()];
+  if (!copy) {
+    held = source;
+    copy = Instantiate(source);
+    copy->SetName(source->Name() + " _MIRROR_ON");
+    copy->SetKeyword("_MIRROR_ON");
+  }
+  return copy;
+}
+
 }  // namespace
 
 void BatchedSprite::OnCreate() { StartUp(); }
@@ -61,12 +78,22 @@ void BatchedSprite::StartUp() {
   pass = child->AddComponent<MeshRenderer>();
   pass->materials = source->materials;
   pass->properties.SetTexture("_MainTex", fitted ? fitted->GetTexture() : nullptr);
+  const Ref<Material> material = source->materials.empty() ? nullptr : source->materials[0];
+  if (material && material->HasProperty(PropertyId("_Mirror"))) {
+    // The sea's reflection: the same quad and values, drawn again with the mirrored material.
+    const Ref<SceneObject> mirror = SceneObject::Create(Name() + " _MIRROR_ON", transform);
+    mirror->layer = sceneObject->layer;
+    mirror->AddComponent<MeshFilter>()->mesh = mesh;
+    mirrorPass = mirror->AddComponent<MeshRenderer>();
+    mirrorPass->materials = {MirrorMaterial(material)};
+    mirrorPass->properties = pass->properties;
+  }
   source->SetEnabled(false);
 }
 
 void BatchedSprite::SetMeshToSprite(const Ref<Sprite>& sprite) {
   fitted = sprite;
-  if (pass) pass->properties.SetTexture("_MainTex", sprite ? sprite->GetTexture() : nullptr);
+  SetPassTexture("_MainTex", sprite ? sprite->GetTexture() : nullptr);
   if (!sprite) {
     const std::array<Vec2, 4> none{};
     mesh->SetUvs(1, none);
@@ -135,6 +162,12 @@ void BatchedSprite::CommitBlock() {
   const Ref<Texture> texture = pass->properties.GetTexture("_MainTex");
   pass->properties = block;
   pass->properties.SetTexture("_MainTex", texture);
+  if (mirrorPass) mirrorPass->properties = pass->properties;
+}
+
+void BatchedSprite::SetPassTexture(const PropertyId& name, const Ref<Texture>& texture) {
+  if (pass) pass->properties.SetTexture(name, texture);
+  if (mirrorPass) mirrorPass->properties.SetTexture(name, texture);
 }
 
 }  // namespace skerwind

@@ -13,6 +13,7 @@ class Mesh;
 class MeshRenderer;
 class Sprite;
 class SpriteRenderer;
+class Texture;
 }  // namespace engine
 
 namespace skerwind {
@@ -52,8 +53,11 @@ class BatchedSprite : public Component {
  protected:
   virtual void SetMeshToSprite(const Ref<Sprite>& sprite);
   void UploadColor();
+  /// Sets a texture on every pass of the quad.
+  void SetPassTexture(const PropertyId& name, const Ref<Texture>& texture);
 
   Ref<MeshRenderer> pass;
+  Ref<MeshRenderer> mirrorPass;  ///< The reflection in the sea, when the material asks for one.
 
  private:
   Ref<SpriteRenderer> renderer;

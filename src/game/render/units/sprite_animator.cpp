@@ -33,7 +33,7 @@ void SpriteAnimator::SetSprite2(Ref<Sprite> value) {
   const Ref<Texture> sheet = value->GetTexture();
   // The block too, so that a later commit of the block (as on selection) keeps the part sheet.
   block.SetTexture("_PartTex", sheet);
-  if (pass) pass->properties.SetTexture("_PartTex", sheet);
+  SetPassTexture("_PartTex", sheet);
   const Rect r = value->TextureRect();
   const Vec2Int size = sheet->Size();
   const int rowUnit = std::max(1, size.y / 256);

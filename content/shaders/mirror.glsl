@@ -1,0 +1,39 @@
+// The calm sea's reflection. A mirrored pass draws its object turned upside down about the sea's
+// surface, but sets each point's depth to where its view ray meets the water, so the land in front
+// hides it and it only ever shows on open sea. Parts that lie under the water have nothing to
+// mirror and are dropped. The picture is drawn faint and tinted toward the sky's mirror colour.
+uniform float _WaterLevel;
+uniform vec4 _MirrorColor2;
+
+float MirrorLevel() { return abs(_WaterLevel) > 1e-6 ? _WaterLevel : -0.105; }
+
+// Height above the water of the point being mirrored; the fragment drops what lies below.
+varying float mirrorHeight;
+
+#ifdef VERTEX
+vec4 MirrorToClip(vec3 world) {
+  float level = MirrorLevel();
+  mirrorHeight = world.y - level;
+  vec3 reflected = vec3(world.x, 2.0 * level - world.y, world.z);
+  // Slide along the view axis up to the water: the same place on screen, the sea's own depth.
+  vec3 forward = normalize(_CameraToWorld[2].xyz);
+  float along = abs(forward.y) > 1e-3 ? (level - reflected.y) / forward.y : 0.0;
+  return WorldToClip(reflected + forward * along);
+}
+#endif
+
+vec3 MirrorTint() {
+  bool lit = dot(_MirrorColor2.rgb, _MirrorColor2.rgb) > 1e-6;
+  return lit ? _MirrorColor2.rgb : vec3(0.72, 0.8, 0.82);
+}
+
+#ifdef FRAGMENT
+// The colour and opacity of a mirrored texel: dimmed, pulled toward the sky, and fading with
+// its height above the water, so the reflection stays a soft hint under the shore.
+vec4 MirrorColor(vec4 color) {
+  if (mirrorHeight < 0.0) discard;
+  vec3 rgb = mix(color.rgb * 0.8, MirrorTint(), 0.45);
+  float fade = 1.0 - smoothstep(0.0, 1.6, mirrorHeight);
+  return vec4(rgb, color.a * 0.32 * (0.35 + 0.65 * fade));
+}
+#endif
