@@ -5,10 +5,9 @@
 
 namespace skerwind {
 
-/// The hub between campaigns. For now it holds its watch over the player's account (when the store
-/// sign-in changes or an expansion file has arrived, it reads the profile anew from the storage
-/// that now applies), and it holds island generation while it is shown: the menus outside a
-/// campaign (the global `Meta` state) are its screen, unless a loading screen covers them.
+/// The hub between campaigns. For now it holds only its watch over the player's account: when
+/// the store sign-in changes or an expansion file has arrived, it reads the profile anew from the
+/// storage that now applies.
 class MainMenu : public Component {
  public:
   REFLECT(MainMenu, Component);
@@ -25,20 +24,11 @@ class MainMenu : public Component {
 
   bool previouslyAuthenticated = false;  ///< The sign-in state seen by the last reload.
 
-  /// Registers the menu as both kinds of generation blocker while shown, and withdraws it when
-  /// hidden.
-  void SetShown(bool shown);
-
  protected:
   void OnCreate() override;
-  void OnStart() override;
-  void OnDestroy() override;
 
  private:
   static bool ReloadMayStart();
-  void FollowStates();
-
-  bool bound = false;
 };
 
 }  // namespace skerwind
