@@ -15,6 +15,7 @@
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_template.h"
 #include "game/squads/player/squad_upgrade_manager.h"
+#include "support/counting_platform.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -28,22 +29,6 @@ class TestAbility : public ActiveAbility {
   void EndNow() { OnEnded(); }
 };
 DECLARE(TestAbility) {}
-
-/// Counts the statistics that the game raises.
-class CountingPlatform : public BasePlatformManager {
- public:
-  REFLECT(CountingPlatform, BasePlatformManager);
-
-  std::string GetKey() const override { return "PC"; }
-  std::string GetServerPlatformKey() const override { return "PC"; }
-  BaseUserInfo GetUserBaseInfo() const override { return {0, "PC", "PLAYER"}; }
-  void IncrementStatistic(std::string_view name, float amount) override {
-    raised[std::string(name)] += amount;
-  }
-
-  std::map<std::string, float> raised;
-};
-DECLARE(CountingPlatform) {}
 
 namespace {
 

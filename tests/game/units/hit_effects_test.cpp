@@ -22,26 +22,11 @@
 #include "game/units/shield.h"
 #include "game/units/stun.h"
 #include "game/units/swordsman.h"
+#include "support/counting_platform.h"
 #include "unit_fixtures.h"
 
 namespace skerwind::test {
 namespace {
-
-/// Counts the statistics that the game raises.
-class KillCountingPlatform : public BasePlatformManager {
- public:
-  REFLECT(KillCountingPlatform, BasePlatformManager);
-
-  std::string GetKey() const override { return "PC"; }
-  std::string GetServerPlatformKey() const override { return "PC"; }
-  BaseUserInfo GetUserBaseInfo() const override { return {0, "PC", "PLAYER"}; }
-  void IncrementStatistic(std::string_view name, float amount) override {
-    raised[std::string(name)] += amount;
-  }
-
-  std::map<std::string, float> raised;
-};
-DECLARE(KillCountingPlatform) {}
 
 class HitEffectsTest : public UnitTest {
  protected:
@@ -108,7 +93,7 @@ TEST_F(HitEffectsTest, DeathsAreCountedOnceInTheAccountAndTheCampaign) {
   const Shared<CampaignSave> campaignBefore = Profile::campaign;
   Profile::userSave = std::make_shared<UserSave>();
   Profile::campaign = std::make_shared<CampaignSave>();
-  const Ref<KillCountingPlatform> platform = Make<KillCountingPlatform>();
+  const Ref<CountingPlatform> platform = Make<CountingPlatform>();
   const Ref<Agent> soldier = One(english, "Militia", {2, 0, 2});
   const Ref<Agent> raider = One(vikings, "Tank", {4, 0, 2});
   const Ref<Agent> stranger = One(vikings, "Sword", {5, 0, 2});

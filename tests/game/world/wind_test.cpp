@@ -263,24 +263,32 @@ TEST_F(Winds, EffectsOnAnIslandDriftWithItsWind) {
   EXPECT_FALSE(alone->IsEnabled());
 }
 
-class WindParticles : public test::DrawingTest {};
+class WindParticles : public test::DrawingTest {
+ protected:
+  /// A switched-off rain of four by four drops, falling at 3 a second in a still wind.
+  static Ref<WindParticleSystem> MakeRain() {
+    Wind::staticWorld2Wind = Mat4(1);
+    const auto object = SceneObject::Create("Rain");
+    object->SetActive(false);
+    const auto rain = object->AddComponent<WindParticleSystem>();
+    rain->randomizeStart = false;
+    rain->texSize = Vec2(4, 4);
+    rain->amount = 1;
+    const auto move = Material::Create(Material::Shared("rain_snow_move")->shader);
+    move->SetFloat(PropertyId("_FallSpeed"), 3);
+    rain->srcMoveMaterial = move;
+    rain->alphaBlit = Material::Shared("alpha_blit")->shader;
+    return rain;
+  }
+};
 
 TEST_F(WindParticles, RainFallsThroughTheFloorAndComesBackFromTheTop) {
   ShaderGlobals().SetVector(PropertyId("_WindDir"), Vec4(0));
   ShaderGlobals().SetMatrix(PropertyId("_Tex2World"), Mat4(1));
   ShaderGlobals().SetMatrix(PropertyId("_World2Tex"), Mat4(1));
-  Wind::staticWorld2Wind = Mat4(1);
-  const auto object = SceneObject::Create("Rain");
-  object->SetActive(false);
-  const auto rain = object->AddComponent<WindParticleSystem>();
-  rain->randomizeStart = false;
-  rain->texSize = Vec2(4, 4);
-  rain->amount = 1;
-  const auto move = Material::Create(Material::Shared("rain_snow_move")->shader);
-  move->SetFloat(PropertyId("_FallSpeed"), 3);
-  move->SetFloat(PropertyId("_Flutter"), 0);
-  rain->srcMoveMaterial = move;
-  rain->alphaBlit = Material::Shared("alpha_blit")->shader;
+  const Ref<WindParticleSystem> rain = MakeRain();
+  rain->srcMoveMaterial->SetFloat(PropertyId("_Flutter"), 0);
+  const Ref<SceneObject> object = rain->sceneObject;
   object->SetActive(true);
   ASSERT_EQ(rain->Count(), 16);
 
@@ -296,17 +304,8 @@ TEST_F(WindParticles, RainFallsThroughTheFloorAndComesBackFromTheTop) {
 }
 
 TEST_F(WindParticles, HiddenWeatherSkipsItsStepsButNotItsDrawsAndWarmsUpWhenShown) {
-  Wind::staticWorld2Wind = Mat4(1);
-  const auto object = SceneObject::Create("Rain");
-  object->SetActive(false);
-  const auto rain = object->AddComponent<WindParticleSystem>();
-  rain->randomizeStart = false;
-  rain->texSize = Vec2(4, 4);
-  rain->amount = 1;
-  const auto move = Material::Create(Material::Shared("rain_snow_move")->shader);
-  move->SetFloat(PropertyId("_FallSpeed"), 3);
-  rain->srcMoveMaterial = move;
-  rain->alphaBlit = Material::Shared("alpha_blit")->shader;
+  const Ref<WindParticleSystem> rain = MakeRain();
+  const Ref<SceneObject> object = rain->sceneObject;
   object->SetActive(true);
   rain->SpawnParticle(Vec3(0.5f, 0.5f, 0.5f));
   rain->Redraw(0.1f);

@@ -1,0 +1,7 @@
+#include "support/counting_platform.h"
+
+namespace skerwind {
+
+DECLARE(CountingPlatform) {}
+
+}  // namespace skerwind
