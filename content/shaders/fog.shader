@@ -25,5 +25,6 @@ void main() {
   vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.9);
   float lit = clamp(SunToward().y * 2.0 + 0.3, 0.0, 1.0) * mix(0.45, 1.0, corner.x);
   vec3 sea = deep * (ambient * mix(0.6, 1.0, corner.y) * 0.78 + SunColor() * lit * 0.34);
+  sea += MoonOnWater(world, 0.5);
   outColor = vec4(Haze(sea, world), 1.0);
 }

@@ -45,6 +45,10 @@ vec3 SunColor() {
   return mix(side, up, clamp(SunToward().y * 1.4, 0.0, 1.0)) * light;
 }
 
+// How far the houses' hearths show: nothing by day, lit as the sun goes down, full at night.
+float HearthGlow() { return smoothstep(0.1, -0.14, SunToward().y); }
+vec3 HearthColor() { return vec3(1.0, 0.71, 0.36); }
+
 vec3 AmbientLow() { return HasLight() ? _MinAmbientColor.rgb : vec3(0.46, 0.48, 0.56); }
 vec3 AmbientHigh() { return HasLight() ? _MaxAmbientColor.rgb : vec3(0.8, 0.84, 0.88); }
 vec3 HazeColor() {
@@ -130,6 +134,30 @@ vec3 PaintedLight(vec3 albedo, vec3 normal) {
   float wrapped = clamp(dot(normal, SunLighting()) * 0.6 + 0.4, 0.0, 1.0);
   vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.5 + 0.5 * normal.y);
   return albedo * (ambient * 0.75 + SunColor() * wrapped * 0.5);
+}
+
+// Smooth value noise in [0, 1].
+float SoftNoise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  vec4 h = fract(sin(vec4(dot(i, vec2(127.1, 311.7)), dot(i + vec2(1, 0), vec2(127.1, 311.7)),
+                          dot(i + vec2(0, 1), vec2(127.1, 311.7)),
+                          dot(i + vec2(1, 1), vec2(127.1, 311.7)))) *
+                 43758.5453);
+  return mix(mix(h.x, h.y, f.x), mix(h.z, h.w, f.x), f.y);
+}
+
+// Under the moon the sea keeps a cold sheen and a scatter of glints on the swell, so that the
+// coast still stands out of it at night; `glints` says how many the water shows.
+vec3 MoonOnWater(vec3 world, float glints) {
+  float night = smoothstep(-0.02, -0.25, SunToward().y);
+  if (night <= 0.0) return vec3(0.0);
+  // Two drifts of ripples crossing each other: a glint shows where both rise.
+  float a = SoftNoise(world.xz * 2.6 + vec2(_Time * 0.12, _Time * 0.05));
+  float b = SoftNoise(world.xz * 3.4 - vec2(_Time * 0.07, _Time * 0.11) + 17.0);
+  float glint = smoothstep(0.42, 0.7, a * b) * glints;
+  return SunColor() * night * (0.1 + glint * 0.22);
 }
 
 // The colour of the hour and the weather: fuller on a clear day, greyer under cloud and at night.

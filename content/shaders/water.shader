@@ -79,5 +79,6 @@ void main() {
   vec3 sun = SunToward();
   float lit = clamp(sun.y * 2.0 + 0.3, 0.0, 1.0) * mix(0.45, 1.0, corner.x);
   vec3 color = sea * (ambient * mix(0.6, 1.0, corner.y) * 0.78 + SunColor() * lit * 0.34);
+  color += MoonOnWater(world, 0.5 + 0.5 * coast);
   outColor = vec4(Haze(color, world), 1.0);
 }
