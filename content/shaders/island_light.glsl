@@ -49,8 +49,10 @@ vec3 SunColor() {
 float HearthGlow() { return smoothstep(0.1, -0.14, SunToward().y); }
 vec3 HearthColor() { return vec3(1.0, 0.71, 0.36); }
 
-vec3 AmbientLow() { return HasLight() ? _MinAmbientColor.rgb : vec3(0.46, 0.48, 0.56); }
-vec3 AmbientHigh() { return HasLight() ? _MaxAmbientColor.rgb : vec3(0.8, 0.84, 0.88); }
+// Under a full cloud the sky's light is duller and colder, so that rain reads as a grey day.
+vec3 Overcast() { return mix(vec3(1.0), vec3(0.8, 0.83, 0.88), clamp(_CloudCoverage.x, 0.0, 1.0)); }
+vec3 AmbientLow() { return (HasLight() ? _MinAmbientColor.rgb : vec3(0.46, 0.48, 0.56)) * Overcast(); }
+vec3 AmbientHigh() { return (HasLight() ? _MaxAmbientColor.rgb : vec3(0.8, 0.84, 0.88)) * Overcast(); }
 vec3 HazeColor() {
   return dot(_FogColor.rgb, _FogColor.rgb) > 1e-4 ? _FogColor.rgb : vec3(0.851, 0.886, 0.875);
 }
@@ -134,6 +136,13 @@ vec3 PaintedLight(vec3 albedo, vec3 normal) {
   float wrapped = clamp(dot(normal, SunLighting()) * 0.6 + 0.4, 0.0, 1.0);
   vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.5 + 0.5 * normal.y);
   return albedo * (ambient * 0.75 + SunColor() * wrapped * 0.5);
+}
+
+// How much a low sun's sky colours the sea, which mirrors it: most at dawn and dusk, none by day
+// or at night.
+float LowSkyOnWater() {
+  float y = SunToward().y;
+  return 0.2 * smoothstep(-0.12, 0.04, y) * (1.0 - smoothstep(0.15, 0.5, y));
 }
 
 // Smooth value noise in [0, 1].
