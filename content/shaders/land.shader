@@ -67,7 +67,9 @@ vec3 Turf(vec3 kit) {
   vec3 style = texture(_TurfTex, vec2(clamp(season, 0.01, 0.99), 0.5)).rgb;
   // Broad swells of lighter and darker sward, as grazed and sheltered ground differ.
   float sward = 0.94 + Noise(world.xz * 0.45 + 7.3) * 0.12;
-  vec3 turf = kit / kTurf * mix(_TurfColor.rgb, style, 0.7) * sward;
+  // The kit's own tones are kept faint: they follow its triangles, which must not show.
+  vec3 tone = mix(vec3(1.0), kit / kTurf, 0.45);
+  vec3 turf = tone * mix(_TurfColor.rgb, style, 0.7) * sward;
   // Clumps of lush dark grass in the hollows of the sward, and sun-dried patches on its swells,
   // each about a tile across, so that flat ground reads as a meadow from the game's height.
   float lush = smoothstep(0.58, 0.78, Noise(world.xz * 1.7 + 3.1) * 0.75 + Noise(world.xz * 5.3) * 0.25);

@@ -400,27 +400,43 @@ class Builder {
   }
 
   /// The other shapes of a flat cell differ in more than the jitter of their turf: the second has a
-  /// scatter of small stones in the grass, the third a boulder with a pebble beside it. They keep
-  /// off the corners, where the squads stand, and are drawn only: no one walks round them.
+  /// scatter of small stones in the grass, the third a boulder with a pebble beside it; on a cell
+  /// that is not ground all round, a stone or two lie in one of its ground quarters, clear of the
+  /// lips and shores. They keep off the corners, where the squads stand, and are drawn only: no one
+  /// walks round them.
   void AddStones(int x, int z) {
-    for (const int sz : {-1, 1}) {
-      for (const int sx : {-1, 1}) {
-        if (TopOf({x, z, sx, sz}).kind != Kind::Ground) return;
-      }
-    }
-    const float level = TopOf({x, z, 1, 1}).level;
     struct Stone {
       float dx, dz, radius, height;
     };
+    std::vector<Quarter> ground;
+    for (const int sz : {-1, 1}) {
+      for (const int sx : {-1, 1}) {
+        if (TopOf({x, z, sx, sz}).kind == Kind::Ground) ground.push_back({x, z, sx, sz});
+      }
+    }
+    if (ground.empty()) return;
+    const float level = TopOf(ground.front()).level;
     const float h0 = Hash(variant, x, z, 41), h1 = Hash(variant, x, z, 43);
-    const float sx = h0 < 0.5f ? -1.0f : 1.0f, sz = h1 < 0.5f ? -1.0f : 1.0f;
     std::vector<Stone> stones;
-    if (shapeIndex == 1) {
-      stones = {{0.22f * sx, 0.16f * sz, 0.05f, 0.035f},
-                {0.28f * sx, 0.05f * sz, 0.035f, 0.025f},
-                {-0.12f * sx, -0.26f * sz, 0.04f, 0.03f}};
+    if (ground.size() == 4) {
+      const float sx = h0 < 0.5f ? -1.0f : 1.0f, sz = h1 < 0.5f ? -1.0f : 1.0f;
+      if (shapeIndex == 1) {
+        stones = {{0.2f * sx, 0.17f * sz, 0.085f, 0.07f},
+                  {0.31f * sx, 0.03f * sz, 0.055f, 0.05f},
+                  {-0.13f * sx, -0.26f * sz, 0.07f, 0.06f}};
+      } else {
+        stones = {{0.18f * sx, -0.18f * sz, 0.15f, 0.14f}, {0.03f * sx, -0.32f * sz, 0.06f, 0.05f}};
+      }
     } else {
-      stones = {{0.2f * sx, -0.2f * sz, 0.085f, 0.075f}, {0.08f * sx, -0.3f * sz, 0.035f, 0.025f}};
+      // Halfway between the quarter's corner and the cell's middle, well inside its ground.
+      const Quarter& q = ground[std::min<size_t>(ground.size() - 1, h0 * ground.size())];
+      const float cx = q.X(0.45f) - static_cast<float>(x), cz = q.Z(0.45f) - static_cast<float>(z);
+      if (shapeIndex == 1) {
+        stones = {{cx, cz, 0.075f, 0.065f}};
+      } else {
+        stones = {{cx + 0.04f * q.sx, cz, 0.06f, 0.05f},
+                  {cx - 0.05f * q.sx, cz + 0.05f * q.sz, 0.045f, 0.04f}};
+      }
     }
     for (int k = 0; k < std::ssize(stones); ++k) {
       const Stone& stone = stones[k];
@@ -428,10 +444,10 @@ class Builder {
     }
   }
 
-  /// A chipped stone sunk a little into the turf round `foot`: a ring of five corners under a
+  /// A chipped stone sunk a little into the turf round `foot`: a ring of six corners under a
   /// ridge, each face flat shaded.
   void AddStone(Vec3 foot, float radius, float height, int salt) {
-    constexpr int kSides = 5;
+    constexpr int kSides = 6;
     const float turn = Hash(variant, salt, 3, 7) * 6.2831853f;
     std::array<Vec3, kSides> ring;
     for (int i = 0; i < kSides; ++i) {
