@@ -38,6 +38,13 @@ vec3 SunLighting() {
   return sun.y < -0.05 ? sun : normalize(sun + vec3(0.0, 0.45, 0.0) * low);
 }
 
+// Where the light comes from: the sun, or below the horizon a cold moon that stands opposite, so
+// that night keeps the island's shape.
+vec3 LightToward() {
+  vec3 sun = SunLighting();
+  return sun.y < -0.05 ? normalize(vec3(-sun.x, -sun.y, 0.35)) : sun;
+}
+
 vec3 SunColor() {
   vec3 up = HasLight() ? _UpSunColor.rgb : vec3(1.0, 0.95, 0.86);
   vec3 side = HasLight() ? _SideSunColor.rgb : vec3(1.0, 0.86, 0.7);
@@ -114,9 +121,8 @@ vec2 Paint(vec3 world) {
 vec3 IslandLight(vec3 albedo, vec3 normal, vec3 world) {
   vec2 corner = CornerLight(world, normal);
   vec3 sun = SunLighting();
-  // Below the horizon a cold moon stands opposite, so that night keeps the island's shape.
   bool night = sun.y < -0.05;
-  vec3 toward = night ? normalize(vec3(-sun.x, -sun.y, 0.35)) : sun;
+  vec3 toward = LightToward();
   float facing = dot(normal, toward);
   float wrapped = clamp(facing * 0.75 + 0.25, 0.0, 1.0);
   float above = night ? 0.7 : clamp(sun.y * 2.5 + 0.45, 0.0, 1.0);
@@ -133,7 +139,7 @@ vec3 IslandLight(vec3 albedo, vec3 normal, vec3 world) {
 // The plain painted light of things that stand on the island without a place in its volumes, such
 // as tufts, trees, smoke and falling water: a soft turn towards the sun and a little sky from above.
 vec3 PaintedLight(vec3 albedo, vec3 normal) {
-  float wrapped = clamp(dot(normal, SunLighting()) * 0.6 + 0.4, 0.0, 1.0);
+  float wrapped = clamp(dot(normal, LightToward()) * 0.6 + 0.4, 0.0, 1.0);
   vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.5 + 0.5 * normal.y);
   return albedo * (ambient * 0.75 + SunColor() * wrapped * 0.5);
 }
