@@ -33,11 +33,12 @@ vec3 MirrorTint() {
 #ifdef FRAGMENT
 // The colour and opacity of a mirrored texel: a little darker, pulled toward the sky's mirror
 // colour, and fading with its height above the water, so that what stands at the shore mirrors
-// clearly and the tops of cliffs and trees melt into the sea.
+// clearly and what stands high melts into the sea. Reflections do not hide each other, so a house
+// on a hilltop must not show through the reflection of the cliff below it: high up, little is left.
 vec4 MirrorColor(vec4 color) {
   if (mirrorHeight < 0.0) discard;
   vec3 rgb = mix(color.rgb * 0.72, MirrorTint(), 0.3);
-  float fade = 1.0 - smoothstep(0.0, 2.2, mirrorHeight);
-  return vec4(rgb, color.a * 0.55 * (0.3 + 0.7 * fade));
+  float fade = 1.0 - smoothstep(0.0, 1.5, mirrorHeight);
+  return vec4(rgb, color.a * 0.55 * (0.12 + 0.88 * fade * fade));
 }
 #endif
