@@ -166,7 +166,7 @@ float SoftNoise(vec2 p) {
 // Under the moon the sea keeps a cold sheen and a scatter of glints on the swell, so that the
 // coast still stands out of it at night; `glints` says how many the water shows.
 vec3 MoonOnWater(vec3 world, float glints) {
-  float night = smoothstep(-0.02, -0.25, SunToward().y);
+  float night = smoothstep(-0.08, -0.45, SunToward().y);
   if (night <= 0.0) return vec3(0.0);
   // Two drifts of ripples crossing each other: a glint shows where both rise.
   float a = SoftNoise(world.xz * 2.6 + vec2(_Time * 0.12, _Time * 0.05));
