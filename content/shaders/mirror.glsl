@@ -34,11 +34,11 @@ vec3 MirrorTint() {
 // The colour and opacity of a mirrored texel: a little darker, pulled toward the sky's mirror
 // colour, and fading with its height above the water, so that what stands at the shore mirrors
 // clearly and what stands high melts into the sea. Reflections do not hide each other, so a house
-// on a hilltop must not show through the reflection of the cliff below it: high up, little is left.
+// on a hilltop must not show through the reflection of the cliff below it: high up, nothing is left.
 vec4 MirrorColor(vec4 color) {
   if (mirrorHeight < 0.0) discard;
-  vec3 rgb = mix(color.rgb * 0.72, MirrorTint(), 0.3);
-  float fade = 1.0 - smoothstep(0.0, 1.5, mirrorHeight);
-  return vec4(rgb, color.a * 0.55 * (0.12 + 0.88 * fade * fade));
+  vec3 rgb = mix(color.rgb * 0.7, MirrorTint(), 0.2);
+  float fade = 1.0 - smoothstep(0.0, 1.6, mirrorHeight);
+  return vec4(rgb, color.a * 0.6 * fade * fade);
 }
 #endif
