@@ -10,6 +10,7 @@ depthOffset 1 4
 [common]
 #include "island_light.glsl"
 uniform vec4 _SeaColor;
+uniform vec4 _MirrorColor2;
 varying vec3 world;
 
 [vertex]
@@ -25,5 +26,7 @@ void main() {
   vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.9);
   float lit = clamp(SunToward().y * 2.0 + 0.3, 0.0, 1.0) * mix(0.45, 1.0, corner.x);
   vec3 sea = deep * (ambient * mix(0.6, 1.0, corner.y) * 0.78 + SunColor() * lit * 0.34);
+  sea += MoonOnWater(world, 0.5);
+  sea = mix(sea, _MirrorColor2.rgb, LowSkyOnWater());
   outColor = vec4(Haze(sea, world), 1.0);
 }

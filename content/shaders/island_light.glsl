@@ -38,6 +38,13 @@ vec3 SunLighting() {
   return sun.y < -0.05 ? sun : normalize(sun + vec3(0.0, 0.45, 0.0) * low);
 }
 
+// Where the light comes from: the sun, or below the horizon a cold moon that stands opposite, so
+// that night keeps the island's shape.
+vec3 LightToward() {
+  vec3 sun = SunLighting();
+  return sun.y < -0.05 ? normalize(vec3(-sun.x, -sun.y, 0.35)) : sun;
+}
+
 vec3 SunColor() {
   vec3 up = HasLight() ? _UpSunColor.rgb : vec3(1.0, 0.95, 0.86);
   vec3 side = HasLight() ? _SideSunColor.rgb : vec3(1.0, 0.86, 0.7);
@@ -45,8 +52,14 @@ vec3 SunColor() {
   return mix(side, up, clamp(SunToward().y * 1.4, 0.0, 1.0)) * light;
 }
 
-vec3 AmbientLow() { return HasLight() ? _MinAmbientColor.rgb : vec3(0.46, 0.48, 0.56); }
-vec3 AmbientHigh() { return HasLight() ? _MaxAmbientColor.rgb : vec3(0.8, 0.84, 0.88); }
+// How far the houses' hearths show: nothing by day, lit as the sun goes down, full at night.
+float HearthGlow() { return smoothstep(0.1, -0.14, SunToward().y); }
+vec3 HearthColor() { return vec3(1.0, 0.71, 0.36); }
+
+// Under a full cloud the sky's light is duller and colder, so that rain reads as a grey day.
+vec3 Overcast() { return mix(vec3(1.0), vec3(0.8, 0.83, 0.88), clamp(_CloudCoverage.x, 0.0, 1.0)); }
+vec3 AmbientLow() { return (HasLight() ? _MinAmbientColor.rgb : vec3(0.46, 0.48, 0.56)) * Overcast(); }
+vec3 AmbientHigh() { return (HasLight() ? _MaxAmbientColor.rgb : vec3(0.8, 0.84, 0.88)) * Overcast(); }
 vec3 HazeColor() {
   return dot(_FogColor.rgb, _FogColor.rgb) > 1e-4 ? _FogColor.rgb : vec3(0.851, 0.886, 0.875);
 }
@@ -108,9 +121,8 @@ vec2 Paint(vec3 world) {
 vec3 IslandLight(vec3 albedo, vec3 normal, vec3 world) {
   vec2 corner = CornerLight(world, normal);
   vec3 sun = SunLighting();
-  // Below the horizon a cold moon stands opposite, so that night keeps the island's shape.
   bool night = sun.y < -0.05;
-  vec3 toward = night ? normalize(vec3(-sun.x, -sun.y, 0.35)) : sun;
+  vec3 toward = LightToward();
   float facing = dot(normal, toward);
   float wrapped = clamp(facing * 0.75 + 0.25, 0.0, 1.0);
   float above = night ? 0.7 : clamp(sun.y * 2.5 + 0.45, 0.0, 1.0);
@@ -127,9 +139,40 @@ vec3 IslandLight(vec3 albedo, vec3 normal, vec3 world) {
 // The plain painted light of things that stand on the island without a place in its volumes, such
 // as tufts, trees, smoke and falling water: a soft turn towards the sun and a little sky from above.
 vec3 PaintedLight(vec3 albedo, vec3 normal) {
-  float wrapped = clamp(dot(normal, SunLighting()) * 0.6 + 0.4, 0.0, 1.0);
+  float wrapped = clamp(dot(normal, LightToward()) * 0.6 + 0.4, 0.0, 1.0);
   vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.5 + 0.5 * normal.y);
   return albedo * (ambient * 0.75 + SunColor() * wrapped * 0.5);
+}
+
+// How much a low sun's sky colours the sea, which mirrors it: most at dawn and dusk, none by day
+// or at night.
+float LowSkyOnWater() {
+  float y = SunToward().y;
+  return 0.2 * smoothstep(-0.12, 0.04, y) * (1.0 - smoothstep(0.15, 0.5, y));
+}
+
+// Smooth value noise in [0, 1].
+float SoftNoise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  vec4 h = fract(sin(vec4(dot(i, vec2(127.1, 311.7)), dot(i + vec2(1, 0), vec2(127.1, 311.7)),
+                          dot(i + vec2(0, 1), vec2(127.1, 311.7)),
+                          dot(i + vec2(1, 1), vec2(127.1, 311.7)))) *
+                 43758.5453);
+  return mix(mix(h.x, h.y, f.x), mix(h.z, h.w, f.x), f.y);
+}
+
+// Under the moon the sea keeps a cold sheen and a scatter of glints on the swell, so that the
+// coast still stands out of it at night; `glints` says how many the water shows.
+vec3 MoonOnWater(vec3 world, float glints) {
+  float night = smoothstep(-0.08, -0.45, SunToward().y);
+  if (night <= 0.0) return vec3(0.0);
+  // Two drifts of ripples crossing each other: a glint shows where both rise.
+  float a = SoftNoise(world.xz * 2.6 + vec2(_Time * 0.12, _Time * 0.05));
+  float b = SoftNoise(world.xz * 3.4 - vec2(_Time * 0.07, _Time * 0.11) + 17.0);
+  float glint = smoothstep(0.42, 0.7, a * b) * glints;
+  return SunColor() * night * (0.1 + glint * 0.22);
 }
 
 // The colour of the hour and the weather: fuller on a clear day, greyer under cloud and at night.

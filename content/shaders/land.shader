@@ -1,11 +1,18 @@
 // The island's land: matt painted turf, sand and layered stone, recoloured by the island's style and
-// its cliff strip, shaded by the light its corners let through, with an ink line round it.
+// its cliff strip, shaded by the light its corners let through, with an ink line round it. The
+// mirrored copy is the calm sea's reflection of it, drawn faint over the water without its line.
 property texture _MainTex = white
 property float _Stencil = 0
 property float _Static = 0
+property float _Mirror = 0
+
+queue transparent -30 if _MIRROR_ON
+blend alpha if _MIRROR_ON
+depthWrite off if _MIRROR_ON
 
 [common]
 #include "island_light.glsl"
+#include "mirror.glsl"
 uniform vec4 _TurfColor;
 uniform sampler2D _TurfTex;
 uniform vec4 _StoneColor;
@@ -26,7 +33,11 @@ void main() {
   uv = inUv0;
   normal = ObjectToWorldVector(inNormal);
   world = ObjectToWorld(inPosition);
+#ifdef _MIRROR_ON
+  gl_Position = MirrorToClip(world);
+#else
   gl_Position = ObjectToClip(inPosition);
+#endif
 }
 
 [fragment]
@@ -56,7 +67,16 @@ vec3 Turf(vec3 kit) {
   vec3 style = texture(_TurfTex, vec2(clamp(season, 0.01, 0.99), 0.5)).rgb;
   // Broad swells of lighter and darker sward, as grazed and sheltered ground differ.
   float sward = 0.94 + Noise(world.xz * 0.45 + 7.3) * 0.12;
-  return kit / kTurf * mix(_TurfColor.rgb, style, 0.7) * sward;
+  // The kit's own tones are kept faint: they follow its triangles, which must not show.
+  vec3 tone = mix(vec3(1.0), kit / kTurf, 0.45);
+  vec3 turf = tone * mix(_TurfColor.rgb, style, 0.7) * sward;
+  // Clumps of lush dark grass in the hollows of the sward, and sun-dried patches on its swells,
+  // each about a tile across, so that flat ground reads as a meadow from the game's height.
+  float lush = smoothstep(0.58, 0.78, Noise(world.xz * 1.7 + 3.1) * 0.75 + Noise(world.xz * 5.3) * 0.25);
+  float dry = smoothstep(0.62, 0.82, Noise(world.xz * 1.3 - 5.7) * 0.8 + Noise(world.xz * 4.1) * 0.2);
+  turf = mix(turf, turf * vec3(0.78, 0.86, 0.8), lush * 0.7);
+  turf = mix(turf, turf * vec3(1.14, 1.08, 0.86), dry * (1.0 - lush) * 0.6);
+  return turf;
 }
 
 float Hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
@@ -149,8 +169,14 @@ void main() {
     albedo = Turf(kit);
     // Turf on a slope is worn to earth along the path, so that ramps read as ways up.
     float slope = smoothstep(0.99, 0.9, n.y);
-    vec3 worn = mix(albedo, HasStyle() ? _SandColor.rgb * vec3(0.86, 0.8, 0.7) : kSand * 0.8, 0.55);
+    vec3 earth = HasStyle() ? _SandColor.rgb * vec3(0.86, 0.8, 0.7) : kSand * 0.8;
+    vec3 worn = mix(albedo, earth, 0.55);
     albedo = mix(albedo, worn, slope * (0.7 + Noise(world.xz * 4.0) * 0.3));
+    // The kit paints the ground before a door as earth, redder than any turf: trodden bare, with
+    // tufts holding on at its edge.
+    float trodden = clamp((kit.r - kit.g + 0.04) / 0.15, 0.0, 1.0);
+    trodden *= smoothstep(0.15, 0.45, trodden + (Noise(world.xz * 9.0) - 0.5) * 0.5);
+    albedo = mix(albedo, mix(albedo, earth * 0.92, 0.8), trodden);
   } else {
     // Sand and stone share the rock's paint; the kit's colour tells them apart.
     float sand = 1.0 - clamp(length(kit - kSand) * 5.0, 0.0, 1.0);
@@ -164,13 +190,18 @@ void main() {
   float open = Openness(world);
   albedo *= 0.88 + open * 0.26;
   vec3 lit = IslandLight(albedo, n, world);
+#ifdef _MIRROR_ON
+  outColor = MirrorColor(vec4(Haze(lit, world), 1.0));
+#else
   outColor = vec4(Haze(Highlight(lit, n), world), 1.0);
+#endif
 }
 
 // The ink line: a shell pushed out along the smooth normals, which the merger bakes into the
 // tangents, drawn from behind so that only its rim shows round the land.
 [pass]
 cull front
+colorMask none if _MIRROR_ON
 property float _ShellOffset = 0.018
 property color _InkColor = #3B2E2A
 

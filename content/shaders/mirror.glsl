@@ -11,13 +11,16 @@ float MirrorLevel() { return abs(_WaterLevel) > 1e-6 ? _WaterLevel : -0.105; }
 varying float mirrorHeight;
 
 #ifdef VERTEX
+const float kMirrorLift = 0.004;
+
 vec4 MirrorToClip(vec3 world) {
   float level = MirrorLevel();
   mirrorHeight = world.y - level;
   vec3 reflected = vec3(world.x, 2.0 * level - world.y, world.z);
   // Slide along the view axis up to the water: the same place on screen, the sea's own depth.
   vec3 forward = normalize(_CameraToWorld[2].xyz);
-  float along = abs(forward.y) > 1e-3 ? (level - reflected.y) / forward.y : 0.0;
+  // It stops a hair above the surface, so that it never fights with the water for the depth.
+  float along = abs(forward.y) > 1e-3 ? (level + kMirrorLift - reflected.y) / forward.y : 0.0;
   return WorldToClip(reflected + forward * along);
 }
 #endif
@@ -28,12 +31,14 @@ vec3 MirrorTint() {
 }
 
 #ifdef FRAGMENT
-// The colour and opacity of a mirrored texel: dimmed, pulled toward the sky, and fading with
-// its height above the water, so the reflection stays a soft hint under the shore.
+// The colour and opacity of a mirrored texel: a little darker, pulled toward the sky's mirror
+// colour, and fading with its height above the water, so that what stands at the shore mirrors
+// clearly and what stands high melts into the sea. Reflections do not hide each other, so a house
+// on a hilltop must not show through the reflection of the cliff below it: high up, nothing is left.
 vec4 MirrorColor(vec4 color) {
   if (mirrorHeight < 0.0) discard;
-  vec3 rgb = mix(color.rgb * 0.8, MirrorTint(), 0.45);
+  vec3 rgb = mix(color.rgb * 0.7, MirrorTint(), 0.2);
   float fade = 1.0 - smoothstep(0.0, 1.6, mirrorHeight);
-  return vec4(rgb, color.a * 0.32 * (0.35 + 0.65 * fade));
+  return vec4(rgb, color.a * 0.6 * fade * fade);
 }
 #endif

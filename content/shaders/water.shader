@@ -10,6 +10,7 @@ property float _Static = 0
 [common]
 #include "island_light.glsl"
 uniform vec4 _SeaColor;
+uniform vec4 _MirrorColor2;
 uniform sampler2D _SeaTex;
 uniform float _UnscaledTime;
 uniform sampler2D _TopdownTex;
@@ -79,5 +80,7 @@ void main() {
   vec3 sun = SunToward();
   float lit = clamp(sun.y * 2.0 + 0.3, 0.0, 1.0) * mix(0.45, 1.0, corner.x);
   vec3 color = sea * (ambient * mix(0.6, 1.0, corner.y) * 0.78 + SunColor() * lit * 0.34);
+  color += MoonOnWater(world, 0.5 + 0.5 * coast);
+  color = mix(color, _MirrorColor2.rgb, LowSkyOnWater() * (1.0 - line));
   outColor = vec4(Haze(color, world), 1.0);
 }

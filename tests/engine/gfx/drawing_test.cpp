@@ -145,6 +145,29 @@ TEST_F(Drawing, EveryMaterialAndPassRedrawsAMeshOfAnySizeEvenWhenMirrored) {
   EXPECT_EQ(ScreenAt(0.9f, 0.9f), "000000") << "its back is culled";
 }
 
+TEST_F(Drawing, APassThatAKeywordLeavesWritingNothingCostsNoDrawCall) {
+  AddCamera();
+  const Ref<Material> material = Material::Create(Shader::FromText(R"(
+      [vertex]
+      void main() { gl_Position = ObjectToClip(inPosition); }
+      [fragment]
+      void main() { outColor = vec4(1, 0, 0, 1); }
+      [pass]
+      queue opaque
+      colorMask none if _QUIET
+      depthWrite off if _QUIET
+      [fragment]
+      void main() { outColor = vec4(0, 0, 1, 1); })"));
+  const auto square = AddSquare(kWhite);
+  square->SetMaterial(material);
+  EXPECT_EQ(ScreenAt(), "0000FF");
+  EXPECT_EQ(Graphics::Counts().drawCalls, 2);
+  material->SetKeyword("_QUIET");
+  square->SetMaterial(Instantiate(material));
+  EXPECT_EQ(ScreenAt(), "FF0000");
+  EXPECT_EQ(Graphics::Counts().drawCalls, 1);
+}
+
 TEST_F(Drawing, AThousandSpritesOfOneMaterialAreOneDrawCall) {
   AddCamera();
   for (int i = 0; i < 1000; ++i) {

@@ -172,6 +172,44 @@ TEST_F(TileSets, HangTheFallsAndArchesOnTheirCliffs) {
   EXPECT_EQ(rock->GetComponent<MeshRenderer>()->GetMaterial()->Name(), "IslandLand");
 }
 
+TEST_F(TileSets, LayStonesOnTheLandAloneAndClearOfTheCorners) {
+  // Points of a part that stand higher than `above`: the turf lies at the layer's middle or just
+  // below, the walkable mesh 0.09 over it.
+  const auto raised = [](const Module& module, std::string_view material, float above) {
+    std::vector<Vec3> points;
+    for (const Ref<MeshFilter>& filter : module.meshFilters) {
+      const auto renderer = filter->GetComponent<MeshRenderer>();
+      if (!renderer || renderer->GetMaterial()->Name() != material) continue;
+      for (const Vec3& p : filter->mesh->Vertices()) {
+        if (p.y > above) points.push_back(p);
+      }
+    }
+    return points;
+  };
+  std::map<std::string, const Module*> flats;
+  for (const Placement& placement : PlacementManager::Instance()->all) {
+    for (const OrientedModule& oriented : placement.modules) {
+      const std::string name(oriented.module->Name());
+      if (name == "Dry1111" || name == "Dry1111B" || name == "Dry1111C") {
+        flats[name] = oriented.module.Get();
+      }
+    }
+  }
+  ASSERT_EQ(flats.size(), 3u);
+  EXPECT_TRUE(raised(*flats["Dry1111"], "IslandLand", 0.02f).empty()) << "the first shape is bare";
+  for (const char* name : {"Dry1111B", "Dry1111C"}) {
+    SCOPED_TRACE(name);
+    const std::vector<Vec3> stones = raised(*flats[name], "IslandLand", 0.02f);
+    EXPECT_FALSE(stones.empty());
+    for (const Vec3& p : stones) {
+      // Squads stand on the corners, half a cell out from the middle either way.
+      EXPECT_GT(glm::length(Vec2(std::abs(p.x), std::abs(p.z)) - Vec2(0.5f)), 0.2f);
+    }
+    EXPECT_TRUE(raised(*flats[name], "IslandNav", 0.1f).empty());
+    EXPECT_TRUE(raised(*flats[name], "IslandCollider", 0.02f).empty());
+  }
+}
+
 // Every size with and without the church, for every tile set. One seed each by default; the
 // whole proof of the kit, fifty seeds, takes minutes: SKERWIND_KIT_SEEDS=50 runs it, and prints the
 // median and worst attempts and milliseconds of each case.

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +67,31 @@ void Front(Model& m, float x, float frontZ, float sill, float windowsAt) {
   }
 }
 
+/// Windows either side of `x` in the wall at `wallZ`, standing out of it toward `outward` (-1 for
+/// the front, 1 for the back), so that the hearth shows from every side.
+void Windows(Model& m, float x, float wallZ, float sill, float windowsAt, float outward) {
+  const float out = wallZ + outward * 0.006f, in = wallZ - outward * 0.002f;
+  for (const float side : {-1.0f, 1.0f}) {
+    const float wx = x + side * windowsAt;
+    m.Box({wx - 0.022f, sill + 0.07f, std::min(in, out)},
+          {wx + 0.022f, sill + 0.11f, std::max(in, out)}, kDoor, kTimberDark);
+  }
+}
+
+void Back(Model& m, float x, float backZ, float sill, float windowsAt) {
+  Windows(m, x, backZ, sill, windowsAt, 1);
+}
+
+/// A small window high in each gable, at `from` and `to` along x, which the eaves never hide.
+void GableWindows(Model& m, float from, float to, float sill) {
+  for (const float gx : {from, to}) {
+    const float out = gx < (from + to) * 0.5f ? -1.0f : 1.0f;
+    const float a = gx - out * 0.002f, b = gx + out * 0.006f;
+    m.Box({std::min(a, b), sill, -0.024f}, {std::max(a, b), sill + 0.045f, 0.024f}, kDoor,
+          kTimberDark);
+  }
+}
+
 void Chimney(Model& m, V3 min, V3 max) {
   m.Box(min, max, kStone, kStoneTop);
   m.Box({min.x - 0.008f, max.y - 0.02f, min.z - 0.008f}, {max.x + 0.008f, max.y, max.z + 0.008f},
@@ -77,6 +103,8 @@ void SmallHouse(Model& m) {
   m.Box(min, max, kLimewash, kLimewash);
   Frame(m, min, max);
   Front(m, 0, min.z, 0.02f, 0.12f);
+  Back(m, 0, max.z, 0.02f, 0.09f);
+  GableWindows(m, -0.205f, 0.205f, 0.2f);
   m.GableRoof({0, 0, 0}, 0.24f, 0.195f, 0.15f, 0.43f, kThatch, kThatchUnder, kLimewash, 0.035f);
   Chimney(m, {0.1f, 0.18f, 0.03f}, {0.16f, 0.47f, 0.09f});
 }
@@ -91,6 +119,10 @@ void LongHouse(Model& m) {
     m.Box({x, 0.04f, max.z - 0.002f}, {x + 0.16f, 0.15f, max.z + 0.003f}, kLimewash, kLimewash);
   }
   Front(m, 0.5f, min.z - 0.003f, 0.02f, 0);
+  for (const float x : {0.14f, 0.86f}) Windows(m, x, min.z - 0.003f, 0.02f, 0.1f, -1);
+  Back(m, 0.26f, max.z + 0.003f, 0.02f, 0.12f);
+  Back(m, 0.74f, max.z + 0.003f, 0.02f, 0.12f);
+  GableWindows(m, -0.24f, 1.24f, 0.215f);
   m.GableRoof({0.5f, 0, 0}, 0.78f, 0.22f, 0.16f, 0.47f, kThatch, kThatchUnder, kLimewash, 0.04f);
   // A ridge beam whose ends cross above the gables.
   m.Box({-0.3f, 0.455f, -0.012f}, {1.3f, 0.48f, 0.012f}, kTimberDark, kTimberTop);
@@ -103,6 +135,8 @@ void HilltopHouse(Model& m) {
   const V3 min{-0.2f, 0.05f, -0.16f}, max{0.2f, 0.2f, 0.16f};
   m.Box(min, max, kTimber, kTimber);
   Front(m, 0, min.z, 0.05f, 0.12f);
+  Back(m, 0, max.z, 0.05f, 0.1f);
+  GableWindows(m, -0.21f, 0.21f, 0.245f);
   m.GableRoof({0, 0, 0}, 0.245f, 0.205f, 0.19f, 0.45f, kThatchDark, kThatchUnder, kTimber, 0.035f);
   Chimney(m, {-0.15f, 0.22f, 0.02f}, {-0.09f, 0.5f, 0.08f});
 }
@@ -118,6 +152,7 @@ void SeedHouse(Model& m) {
   m.Box(min, max, kTimber, kTimber);
   m.Box({-0.18f, 0.075f, -0.16f}, {0.18f, 0.095f, 0.16f}, kTimberDark, kTimberTop);
   Front(m, 0, min.z, 0.095f, 0);
+  GableWindows(m, -0.185f, 0.185f, 0.27f);
   m.Box({-0.05f, 0, -0.24f}, {0.05f, 0.035f, -0.2f}, kTimber, kTimberTop);
   m.Box({-0.05f, 0, -0.2f}, {0.05f, 0.07f, -0.16f}, kTimber, kTimberTop);
   m.GableRoof({0, 0, 0}, 0.215f, 0.205f, 0.22f, 0.5f, kThatchDark, kThatchUnder, kLimewash, 0.03f);
@@ -129,6 +164,7 @@ void Church(Model& m) {
   m.Box(min, max, kLimewash, kLimewash);
   Frame(m, min, max);
   Front(m, 0.05f, min.z, 0.02f, 0.12f);
+  Back(m, 0.05f, max.z, 0.02f, 0.1f);
   m.GableRoof({0.05f, 0, 0}, 0.22f, 0.18f, 0.18f, 0.43f, kTimber, kTimberDark, kLimewash, 0.03f);
   // The tower at its west end, with a steep spire and a cross.
   const V3 tMin{-0.3f, 0, -0.085f}, tMax{-0.14f, 0.43f, 0.085f};
@@ -193,6 +229,13 @@ void Flames(Model& m) {
       }
     }
   }
+}
+
+/// The ground that a house's hearth lights after dusk: a square whose shader rounds it off.
+void Hearth(Model& m) {
+  constexpr float kHalf = 0.5f;
+  m.Face({{-kHalf, 0, -kHalf}, {-kHalf, 0, kHalf}, {kHalf, 0, kHalf}, {kHalf, 0, -kHalf}},
+         0xFFFFFF);
 }
 
 /// The flat ring of gold round a house that pays its coins.
@@ -267,6 +310,9 @@ int main(int argc, char** argv) {
   Model ring;
   GoldRing(ring);
   text += ring.Text("Houses/GoldRing");
+  Model hearth;
+  Hearth(hearth);
+  text += hearth.Text("Houses/Hearth");
 
   const std::filesystem::path output = argv[1];
   std::filesystem::create_directories(output.parent_path());

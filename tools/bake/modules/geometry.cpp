@@ -61,6 +61,8 @@ constexpr std::uint32_t kStoneDark = 0x8C6F55;
 constexpr std::uint32_t kSand = 0xE6D5A8;
 constexpr std::uint32_t kSea = 0x2F5D62;
 constexpr std::uint32_t kShallows = 0x7FB5AE;
+/// Trodden ground, which the land's shader tells from turf by this colour.
+constexpr std::uint32_t kEarth = 0x8A6E4B;
 
 std::uint32_t Mix(std::uint32_t a, std::uint32_t b, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
@@ -172,6 +174,7 @@ class Builder {
         }
         AddWater(x, z);
         AddNav(x, z);
+        if (flat && !house && shapeIndex > 0) AddStones(x, z);
       }
     }
     return std::move(terrain);
@@ -358,6 +361,9 @@ class Builder {
           paint[i][j] = {seaBed ? Mix(kSand, kSea, (kSeaLevel - y) * 2.0f) : rock, kRockU};
         } else if (NearBeach(q, a, b)) {
           paint[i][j] = {kSand, kRockU};
+        } else if (house && i > 0 && j > 0 && BeforeDoor(points[i][j])) {
+          // The turf before a house's door is trodden down to earth.
+          paint[i][j] = {kEarth, kGrassU};
         } else {
           // Turf is lighter in the open and darker on a face, where neighbours must agree.
           const bool onFace = i == 0 || j == 0;
@@ -384,6 +390,97 @@ class Builder {
       }
     }
     if (top.kind == Kind::Strip) AddSteps(q);
+  }
+
+  /// Whether a point of a house's cell lies in the strip of ground before its door, which faces -z
+  /// from the middle of the piece.
+  bool BeforeDoor(Vec3 p) const {
+    const float doorX = static_cast<float>(piece.width - 1) * 0.5f;
+    return std::abs(p.z + 0.25f) < 0.01f && std::abs(p.x - doorX) < 0.3f;
+  }
+
+  /// The other shapes of a flat cell differ in more than the jitter of their turf: the second has a
+  /// scatter of small stones in the grass, the third a boulder with a pebble beside it; on a cell
+  /// that is not ground all round, a stone or two lie in one of its ground quarters, clear of the
+  /// lips and shores. They keep off the corners, where the squads stand, and are drawn only: no one
+  /// walks round them.
+  void AddStones(int x, int z) {
+    struct Stone {
+      float dx, dz, radius, height;
+    };
+    std::vector<Quarter> ground;
+    for (const int sz : {-1, 1}) {
+      for (const int sx : {-1, 1}) {
+        if (TopOf({x, z, sx, sz}).kind == Kind::Ground) ground.push_back({x, z, sx, sz});
+      }
+    }
+    if (ground.empty()) return;
+    const float level = TopOf(ground.front()).level;
+    const float h0 = Hash(variant, x, z, 41), h1 = Hash(variant, x, z, 43);
+    std::vector<Stone> stones;
+    if (ground.size() == 4) {
+      const float sx = h0 < 0.5f ? -1.0f : 1.0f, sz = h1 < 0.5f ? -1.0f : 1.0f;
+      if (shapeIndex == 1) {
+        stones = {{0.2f * sx, 0.17f * sz, 0.085f, 0.07f},
+                  {0.31f * sx, 0.03f * sz, 0.055f, 0.05f},
+                  {-0.13f * sx, -0.26f * sz, 0.07f, 0.06f}};
+      } else {
+        stones = {{0.18f * sx, -0.18f * sz, 0.15f, 0.14f}, {0.03f * sx, -0.32f * sz, 0.06f, 0.05f}};
+      }
+    } else {
+      // Halfway between the quarter's corner and the cell's middle, well inside its ground.
+      const Quarter& q = ground[std::min<size_t>(ground.size() - 1, h0 * ground.size())];
+      const float cx = q.X(0.45f) - static_cast<float>(x), cz = q.Z(0.45f) - static_cast<float>(z);
+      if (shapeIndex == 1) {
+        stones = {{cx, cz, 0.075f, 0.065f}};
+      } else {
+        stones = {{cx + 0.04f * q.sx, cz, 0.06f, 0.05f},
+                  {cx - 0.05f * q.sx, cz + 0.05f * q.sz, 0.045f, 0.04f}};
+      }
+    }
+    for (int k = 0; k < std::ssize(stones); ++k) {
+      const Stone& stone = stones[k];
+      AddStone(Bent({x + stone.dx, level, z + stone.dz}, x, z), stone.radius, stone.height, k);
+    }
+  }
+
+  /// A chipped stone sunk a little into the turf round `foot`: a ring of six corners under a
+  /// ridge, each face flat shaded.
+  void AddStone(Vec3 foot, float radius, float height, int salt) {
+    constexpr int kSides = 6;
+    const float turn = Hash(variant, salt, 3, 7) * 6.2831853f;
+    std::array<Vec3, kSides> ring;
+    for (int i = 0; i < kSides; ++i) {
+      const float a = turn + 6.2831853f * static_cast<float>(i) / kSides;
+      const float r = radius * (0.8f + 0.4f * Hash(variant, salt, i, 11));
+      ring[i] = {foot.x + std::cos(a) * r, foot.y - 0.02f, foot.z + std::sin(a) * r * 0.8f};
+    }
+    const Vec3 ridge0{foot.x + std::cos(turn) * radius * 0.25f, foot.y + height,
+                      foot.z + std::sin(turn) * radius * 0.2f};
+    const Vec3 ridge1{foot.x - std::cos(turn) * radius * 0.2f, foot.y + height * 0.8f,
+                      foot.z - std::sin(turn) * radius * 0.15f};
+    const Paint paint{StoneAt(foot.y + 0.3f + 0.13f * static_cast<float>(salt), false), kRockU};
+    for (int i = 0; i < kSides; ++i) {
+      const Vec3 a = ring[i], b = ring[(i + 1) % kSides];
+      // Faces toward the first ridge point on the near side of the stone, the second beyond.
+      const Vec3 mid{(a.x + b.x) * 0.5f, a.y, (a.z + b.z) * 0.5f};
+      const float toward = Dot(Sub(mid, foot), Sub(ridge0, ridge1));
+      const Vec3 top = toward >= 0 ? ridge0 : ridge1;
+      const Vec3 outward = Normalized({mid.x - foot.x, 0.5f, mid.z - foot.z});
+      AddTriangle(terrain.land, {a, b, top}, {paint, paint, paint}, outward);
+    }
+    // The ridge between the two points, over the faces that meet under it.
+    for (int i = 0; i < kSides; ++i) {
+      const Vec3 a = ring[i], b = ring[(i + 1) % kSides];
+      const Vec3 mid{(a.x + b.x) * 0.5f, a.y, (a.z + b.z) * 0.5f};
+      const bool near0 = Dot(Sub(mid, foot), Sub(ridge0, ridge1)) >= 0;
+      const Vec3 nextMid{(b.x + ring[(i + 2) % kSides].x) * 0.5f, a.y,
+                         (b.z + ring[(i + 2) % kSides].z) * 0.5f};
+      const bool nextNear0 = Dot(Sub(nextMid, foot), Sub(ridge0, ridge1)) >= 0;
+      if (near0 == nextNear0) continue;
+      const Vec3 outward = Normalized({b.x - foot.x, 0.5f, b.z - foot.z});
+      AddTriangle(terrain.land, {b, ridge0, ridge1}, {paint, paint, paint}, outward);
+    }
   }
 
   /// The land of a quarter of a climb: a path up its middle, cut into steps an eighth of a level

@@ -62,6 +62,14 @@ RenderState StateFor(const DrawItem& item, const PassSettings& settings,
   return state;
 }
 
+/// A pass that writes no colour, no depth and no stencil leaves the target as it was, so it is not
+/// drawn at all: shaders switch a pass off for a keyword that way.
+bool WritesNothing(const RenderState& state) {
+  const bool stencilKept =
+      state.stencil.onPass == StencilOperation::Keep || state.stencil.writeMask == 0;
+  return state.colorMask == 0 && !state.depthWrite && stencilKept;
+}
+
 }  // namespace
 
 Batcher::Batcher(const Viewpoint& viewpoint, PixelRect viewport, const Shader* replacement)
@@ -118,8 +126,10 @@ bool Batcher::PreparePass(const DrawItem& item, int pass) {
   if (!program) return false;
 
   const UniformSources values{item, shader, viewValues};
+  const RenderState state = StateFor(item, shader.Settings(pass, keywords), values);
+  if (WritesNothing(state)) return false;
   values.Feed(*program);
-  Gpu::SetState(StateFor(item, shader.Settings(pass, keywords), values), IsMirrored(item));
+  Gpu::SetState(state, IsMirrored(item));
   return true;
 }
 
