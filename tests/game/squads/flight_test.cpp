@@ -7,8 +7,11 @@
 #include "engine/core/clone.h"
 #include "engine/core/time.h"
 #include "engine/math/random.h"
+#include "game/foundation/pools/pool_manager.h"
+#include "game/foundation/pools/self_pooling_prefab.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/states/state.h"
+#include "game/gameflow/village/house.h"
 #include "game/heroes/abilities/evacuate_ability.h"
 #include "game/heroes/hero_definition.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
@@ -23,12 +26,16 @@
 #include "game/squads/player/squad_selector.h"
 #include "game/squads/player/squad_spawner.h"
 #include "game/squads/player/squad_upgrade_manager.h"
+#include "game/squads/raiders/pirate.h"
 #include "game/squads/raiders/raid/landing.h"
 #include "game/squads/raiders/raid/raid.h"
+#include "game/squads/raiders/raid/raid_records.h"
+#include "game/squads/raiders/viking_pather_squad.h"
 #include "game/squads/replenish/replenish_component.h"
 #include "game/squads/replenish/squad_replenish_location.h"
 #include "game/units/agent.h"
 #include "game/units/agent_updater.h"
+#include "game/units/brain.h"
 #include "game/units/standard.h"
 #include "game/world/ships/longship.h"
 #include "game/world/ships/squad_evacuation_location.h"
@@ -79,11 +86,21 @@ class FlightTest : public ::test::EngineTest {
     island->english = sides.at(0);
     island->vikings = sides.at(1);
     for (const Ref<Faction>& side : sides) {
+      side->SetIsland(island);
       const Ref<Faction> enemy = side->enemy;
       side->presenceObj->islandPlaying = [] { return true; };
       side->presenceObj->enemyHasAgents = [enemy] { return enemy && !enemy->agents.empty(); };
       side->presenceObj->OnIslandFirstEnter(*island->navMesh());
       side->presenceObj->OnIslandPlay();
+    }
+    // The pools a level's manager would wake: arrows, torches and the balls that carry units.
+    const Ref<PoolManager> pools =
+        Instantiate(Assets::Template<SceneObject>("UnitPools"), root->transform)
+            ->GetComponent<PoolManager>();
+    pools->sceneObject->SetActive(true);
+    pools->OnAwake({});
+    for (const Ref<SelfPoolingPrefab>& pool : pools->DefaultPools) {
+      if (pool) pool->Initialize();
     }
     level = root->AddComponent<FlightLevel>();
     const Ref<SceneObject> state = SceneObject::Create("squadSelected", root->transform);
@@ -157,6 +174,57 @@ TEST_F(FlightTest, AnEmptyShipThatReachesTheBeachRestsThereAndTurnsBackTheTide) 
   ASSERT_TRUE(ship->landed);
   EXPECT_FALSE(ship->IsEnabled()) << "nobody aboard: its update stops with the landing";
   EXPECT_THAT(platform->unlocked, testing::ElementsAre("ACHIEVEMENT_TURN_BACK_THE_TIDE"));
+}
+
+TEST_F(FlightTest, ACrewHoldsStillAtSeaAndStepsOffOnceItsShipIsBeached) {
+  const Ref<CountingPlatform> platform = Make<CountingPlatform>();
+  ASSERT_FALSE(island->raid->waves.empty());
+  ASSERT_FALSE(island->raid->waves[0]->shipGroups.empty());
+  const Ref<ShipGroup> group = island->raid->waves[0]->shipGroups[0];
+  std::vector<Ref<Longship>> ships;
+  std::vector<Ref<Agent>> crew;
+  for (const Ref<Landing>& landing : group->landings) {
+    ASSERT_TRUE(landing->spawnedShip);
+    ships.push_back(landing->spawnedShip);
+    crew.insert(crew.end(), landing->spawnedShip->agents.begin(),
+                landing->spawnedShip->agents.end());
+  }
+  ASSERT_FALSE(crew.empty());
+  for (const Ref<Agent>& raider : crew) {
+    const Ref<Pirate> pirate = raider->GetComponent<Pirate>();
+    ASSERT_TRUE(pirate);
+    Vec3 dir(1);
+    float dist = 1;
+    pirate->SampleOrder(raider->navPos, dir, dist);
+    EXPECT_EQ(dist, 0);
+    raider->orderDist = 0;
+    EXPECT_FALSE(pirate->MaybeAct(*raider->brain)) << "at its order, but still at sea";
+  }
+  const Ref<VikingPatherSquad> pather =
+      group->squad()->GetComponentInChildren<VikingPatherSquad>(Inactive::Include);
+  ASSERT_TRUE(pather);
+  for (const Ref<Landing>& landing : group->landings) {
+    landing->Launch();
+    landing->spawnedShip->interpolator = 0.98f;
+  }
+  const auto anyAboard = [&] {
+    return std::ranges::any_of(ships, [](const auto& ship) { return ship->hasAnyVikings(); });
+  };
+  for (int frame = 0; frame < 30 * 30 && anyAboard(); ++frame) RunFrames();
+  for (const Ref<Longship>& ship : ships) {
+    EXPECT_TRUE(ship->landed);
+    EXPECT_FALSE(ship->hasAnyVikings());
+    EXPECT_FALSE(ship->IsEnabled()) << "the last to step off lets the ship rest";
+  }
+  for (const Ref<Agent>& raider : crew) {
+    if (raider && !raider->IsDead()) EXPECT_TRUE(raider->navPos.OnMain());
+  }
+  EXPECT_TRUE(platform->unlocked.empty()) << "their crews came ashore";
+  // Ashore, their squad picks a standing house to burn.
+  RunFor(1);
+  EXPECT_EQ(pather->state(), VikingPatherSquad::State::HouseBurning);
+  ASSERT_TRUE(pather->house);
+  EXPECT_FALSE(pather->house->Destroyed());
 }
 
 TEST_F(FlightTest, ASquadBoardsABeachedShipAndSailsAwayAsItsFlightWouldHaveIt) {
