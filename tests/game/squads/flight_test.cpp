@@ -17,6 +17,7 @@
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/navigation/spots/nav_spot.h"
+#include "game/render/effects/dust_particles.h"
 #include "game/navigation/spots/nav_spotter.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/player/english_pather.h"
@@ -239,6 +240,14 @@ TEST_F(FlightTest, ASquadBoardsABeachedShipAndSailsAwayAsItsFlightWouldHaveIt) {
   const Ref<SquadEvacuationLocation> evacuation = ship->evacuationLocation;
   evacuation->Setup();
   ASSERT_TRUE(evacuation->IsAvailable(0));
+  // A step inland from the landing point, in plain sight of it, the way is the straight one.
+  NavPos near = evacuation->entryNavPos();
+  near.MoveTo(near.Pos() - ship->landing()->dir);
+  ASSERT_LT(evacuation->distanceField()->SampleDistance(near),
+            SquadEvacuationLocation::kStraightWalk);
+  ASSERT_TRUE(near.TriCast(evacuation->entryNavPos()));
+  EXPECT_NEAR(evacuation->GetDistanceFrom(near),
+              Distance(near.WPos(), evacuation->entryNavPos().WPos()), 1e-4f);
 
   // The choice of ship: the squad walks there, and its flight is only asked for.
   squad->pather->SetPatherTarget(evacuation, true);
@@ -348,6 +357,18 @@ TEST_F(FlightTest, APathPreviewDotsTheWayEveryFifthOfAUnitAndNothingForATargetAt
     EXPECT_LE(Distance(dots[k].centre, dots[k - 1].centre), EnglishPatherVisualizer::kStep + 1e-3f);
   }
   EXPECT_LT(dots.back().distLeft, 1);
+}
+
+TEST_F(FlightTest, AHeroArrivesInAPuffOfDust) {
+  const Ref<EnglishSquad> squad = DeployOne();
+  ASSERT_TRUE(squad);
+  const Ref<DustParticles> dust = Make<DustParticles>(root->transform);
+  dust->OnAwake({});
+  const int before = dust->Index();
+  const Ref<Agent> hero = squad->SpawnHero(squad->navPos);
+  ASSERT_TRUE(hero);
+  EXPECT_EQ(dust->Index(), before + 1);
+  EXPECT_GT(dust->TangentOf(DustParticles::GetVertIndexFromIndex(before)).y, 0) << "it rises";
 }
 
 using Fleeing = ::test::EngineTest;
