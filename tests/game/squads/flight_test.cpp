@@ -17,8 +17,9 @@
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/navigation/spots/nav_spot.h"
-#include "game/render/effects/dust_particles.h"
+#include "game/navigation/spots/nav_spot_controller.h"
 #include "game/navigation/spots/nav_spotter.h"
+#include "game/render/effects/dust_particles.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/player/english_pather.h"
 #include "game/squads/player/english_pather_visualizer.h"
@@ -357,6 +358,39 @@ TEST_F(FlightTest, APathPreviewDotsTheWayEveryFifthOfAUnitAndNothingForATargetAt
     EXPECT_LE(Distance(dots[k].centre, dots[k - 1].centre), EnglishPatherVisualizer::kStep + 1e-3f);
   }
   EXPECT_LT(dots.back().distLeft, 1);
+}
+
+TEST_F(FlightTest, APathPreviewShowsTheWayAheadFadesAtItsEndAndLetsGoOfItsSpotAtDeath) {
+  const Ref<EnglishSquad> squad = DeployOne();
+  ASSERT_TRUE(squad);
+  const Ref<EnglishPatherVisualizer> preview = squad->GetComponent<EnglishPatherVisualizer>();
+  ASSERT_TRUE(preview);
+  ASSERT_FALSE(EnglishSquad::Selected());
+  // At its spot, with no squad chosen, nothing shows.
+  RunFor(2);
+  EXPECT_LT(preview->alpha.x, 0.01f);
+  EXPECT_LT(preview->alpha.y, 0.01f);
+  // Sent far off, the way shows whatever is chosen.
+  const std::vector<NavSpot*>& spots = island->navSpotter->navSpots;
+  const NavPos from = squad->HeroAgent()->navPos;
+  NavSpot* far = nullptr;
+  for (NavSpot* spot : spots) {
+    if (!spot->IsOccupied() && (!far || spot->GetDistanceFrom(from) > far->GetDistanceFrom(from)))
+      far = spot;
+  }
+  ASSERT_TRUE(far);
+  ASSERT_GT(far->GetDistanceFrom(from), 4);
+  ASSERT_TRUE(squad->navSpotOccupant->SetNavSpot(Ref<NavSpot>(far), true));
+  RunFor(0.6f);
+  EXPECT_NEAR(preview->alpha.x, 1, 0.02f);
+  EXPECT_NEAR(preview->alpha.y, 0.2f, 0.01f);
+  EXPECT_TRUE(preview->path->IsActiveSelf());
+  EXPECT_TRUE(preview->pathEnd->IsActiveSelf());
+  EXPECT_TRUE(preview->navSpot.Get() == far);
+  // The squad's death takes the tint off its spot at once.
+  for (const Ref<Agent>& agent : std::vector(squad->livingAgents)) agent->KillImmediate();
+  EXPECT_FALSE(preview->navSpot);
+  EXPECT_FALSE(far->RemoveHighlight(preview.Get()));
 }
 
 TEST_F(FlightTest, AHeroArrivesInAPuffOfDust) {
