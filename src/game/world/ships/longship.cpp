@@ -14,6 +14,7 @@
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/platform/core/base_platform_manager.h"
+#include "game/render/island/small_render.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/core/squad.h"
 #include "game/units/agent.h"
@@ -123,6 +124,8 @@ void Longship::Setup(Ref<Landing> owner) {
     exitNavPos.push_back(at);
   }
   spawnRoutine = SpawnRaiders();
+  // Any part of the ship drawn with an ink line needs its smoothed normals before it is seen.
+  SoftNormalsInTangents::InitializeAll(transform);
 }
 
 Routine<> Longship::SpawnRaiders() {
