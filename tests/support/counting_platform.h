@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/platform/core/base_platform_manager.h"
 
@@ -20,7 +21,10 @@ class CountingPlatform : public BasePlatformManager {
     raised[std::string(name)] += amount;
   }
 
+  void UnlockAchievement(std::string_view name) override { unlocked.emplace_back(name); }
+
   std::map<std::string, float> raised;
+  std::vector<std::string> unlocked;  ///< In the order they were earned.
 };
 
 }  // namespace skerwind

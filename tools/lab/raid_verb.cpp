@@ -30,11 +30,13 @@
 #include "game/squads/raiders/raid/raid.h"
 #include "game/squads/raiders/raid/raid_driver.h"
 #include "game/squads/raiders/raid/raid_records.h"
+#include "game/squads/replenish/squad_replenish_location.h"
 #include "game/units/agent.h"
 #include "game/units/agent_updater.h"
 #include "game/units/brain.h"
 #include "game/units/ragdoller.h"
 #include "game/world/ships/longship.h"
+#include "game/world/ships/squad_evacuation_location.h"
 #include "lab/island_trial.h"
 #include "lab/json_line.h"
 #include "lab/lab_level.h"
@@ -158,6 +160,37 @@ std::vector<Ref<Longship>> Ships(const Raid& raid) {
     }
   }
   return ships;
+}
+
+/// The rings that show where a squad may be sent: round a beached ship that its crew has left and
+/// round two houses, each lit as a choice, the second also under the pointer.
+void ShootChoices(const std::filesystem::path& folder, const std::string& stem,
+                  const Ref<Island>& island, const std::vector<Ref<Longship>>& ships) {
+  for (const Ref<Longship>& ship : ships) {
+    if (!ship || !ship->landed || ship->hasAnyVikings() || !ship->evacuationLocation) continue;
+    const Ref<SquadEvacuationLocation> evacuation = ship->evacuationLocation;
+    evacuation->Setup();
+    evacuation->SetHighlight(true);
+    evacuation->SetHover(true);
+    for (int frame = 0; frame < 20; ++frame) World::RunFrame(kFrameSeconds);
+    Shoot(folder / (stem + "-ship-choice.png"), ship->transform->Position(), ViewFrom(ship), 3);
+    evacuation->SetHighlight(false);
+    evacuation->SetHover(false);
+    break;
+  }
+  std::vector<Ref<SquadReplenishLocation>> houses;
+  for (const Ref<SquadReplenishLocation>& house :
+       island->GetComponentsInChildren<SquadReplenishLocation>()) {
+    if (house && house->Available()) houses.push_back(house);
+  }
+  if (houses.size() < 2) return;
+  houses[0]->SetHighlight(true);
+  houses[1]->SetHighlight(true);
+  houses[1]->SetHover(true);
+  for (int frame = 0; frame < 20; ++frame) World::RunFrame(kFrameSeconds);
+  const Vec3 a = houses[0]->transform->Position(), b = houses[1]->transform->Position();
+  Shoot(folder / (stem + "-house-choice.png"), (a + b) * 0.5f, Vec3(0.5f, 1.1f, -0.7f),
+        3 + Distance(a, b) * 0.8f);
 }
 
 void Sail(const Options& options, int seed, int index) {
@@ -308,6 +341,8 @@ void Sail(const Options& options, int seed, int index) {
       .Add("seconds", std::round(seconds * 100) / 100)
       .Add("digest", fmt::format("{:016x}", digest))
       .Print();
+  // Drawn after the count, so that the pictures change nothing that it reports.
+  if (options.shots) ShootChoices(*options.shots, stem, island, ships);
 
   updater->EndThread();
   for (Routine<GenInfo> wipe = raid->OnIslandWipe(island); wipe.Step();) {
@@ -345,7 +380,8 @@ const RegisterVerb kVerb(
      "ashore and left, the defenders left, the outcome (repelled, overrun or fighting) and a "
      "digest. --defenders names the squads' kind (Militia, Infantry, Archer or Pike). --shots "
      "draws "
-     "a ship at sea, a landing and the fight at the shore into DIR.",
+     "a ship at sea, a landing, the fight at the shore and, after it, the rings round a ship and "
+     "houses that a squad may be sent to into DIR.",
      RaidVerb});
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/animation/animator.h"
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "game/navigation/mesh/navigation_mesh.h"
-#include "game/squads/core/squad.h"
+#include "game/squads/player/english_squad.h"
 #include "game/squads/raiders/raid/landing.h"
 #include "game/units/agent.h"
 #include "game/world/ships/longship.h"
@@ -95,8 +98,8 @@ TEST_F(LongshipTest, OnlyABeachedEmptyShipWithRoomToSpareTakesAFleeingSquad) {
     SCOPED_TRACE(fmt::format("{} {} {}", c.required, c.raiderAboard, c.squadAssigned));
     const Ref<Agent> raider = Make<Agent>();
     if (c.raiderAboard) ship->AddAgent(raider);
-    const Ref<Squad> squad = Make<Squad>();
-    evacuation->AssignSquad(c.squadAssigned ? squad : Ref<Squad>());
+    const Ref<EnglishSquad> squad = Make<EnglishSquad>();
+    evacuation->AssignSquad(c.squadAssigned ? squad : Ref<EnglishSquad>());
     EXPECT_EQ(evacuation->IsAvailable(c.required), c.available);
     ship->RemoveAgent(raider);
     evacuation->AssignSquad({});
@@ -113,6 +116,67 @@ TEST_F(LongshipTest, AnAgentOnTheDeckIsAlreadyAboard) {
   evacuation->SampleDistanceDir(ship->navPos, dir, dist);
   EXPECT_EQ(dir, Vec3(0));
   EXPECT_EQ(dist, 0);
+}
+
+TEST_F(LongshipTest, LaunchedItSailsBackOutAlongItsWayAndIsGone) {
+  const Ref<Longship> ship = Sail(0.5f);
+  RunFor(2);
+  ASSERT_TRUE(ship->landed);
+  std::vector<float> leaving;
+  int exits = 0;
+  ship->shipLeavingUpdate.Add(ship, [&](float ratio) { leaving.push_back(ratio); });
+  ship->onShipExit.Add(ship, [&] { ++exits; });
+  ship->Launch();
+  EXPECT_FALSE(ship->landed);
+  EXPECT_TRUE(ship->outgoing);
+  // It goes once the launch has played, over its flight's time, further out on every frame.
+  RunFor(3);
+  ASSERT_FALSE(leaving.empty());
+  EXPECT_TRUE(std::ranges::is_sorted(leaving));
+  EXPECT_GE(leaving.back(), 1);
+  EXPECT_EQ(exits, 1);
+  EXPECT_FALSE(ship->sceneObject->IsActiveSelf());
+  EXPECT_LT(Distance(ship->transform->Position(), Vec3(0, 0, 6)), 1e-3f);
+}
+
+TEST_F(LongshipTest, ABeachedShipRestsOnceTheLastOfItsCrewHasSteppedOff) {
+  const Ref<Longship> ship = Sail(3);
+  RunFor(0.5f);
+  ASSERT_TRUE(ship->haveAllSpawned());
+  const Ref<Agent> first = Make<Agent>(), last = Make<Agent>();
+  ship->AddAgent(first);
+  ship->AddAgent(last);
+  RunFor(4);
+  ASSERT_TRUE(ship->landed);
+  EXPECT_TRUE(ship->IsEnabled()) << "raiders aboard still feed the fields";
+  ship->RemoveAgent(first);
+  ship->RemoveAgent(first);
+  EXPECT_TRUE(ship->IsEnabled());
+  ship->RemoveAgent(last);
+  EXPECT_FALSE(ship->IsEnabled());
+  EXPECT_FALSE(ship->hasAnyVikings());
+}
+
+TEST(LongshipShove, FullWithinTheHullFadingToNothingAndMilderFromAnEmptyShip) {
+  const float radius = 0.3f, force = 0.5f;
+  const struct {
+    float distance;
+    bool crew;
+    float knockback, stun;
+  } cases[] = {{0, true, 5, 4},
+               {0.3f, true, 5, 4},
+               {0.65f, true, 2.5f, 2},
+               {1.0f, true, 0, 0},
+               {2, true, 0, 0},
+               {0.2f, false, 1.75f, 1.4f},
+               {0.65f, false, 0.875f, 0.7f},
+               {1.0f, false, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("{} {}", c.distance, c.crew));
+    const Longship::ShoveForce shove = Longship::Shove(c.distance, radius, c.crew, force);
+    EXPECT_NEAR(shove.knockback, c.knockback, 1e-4f);
+    EXPECT_NEAR(shove.stun, c.stun, 1e-4f);
+  }
 }
 
 }  // namespace

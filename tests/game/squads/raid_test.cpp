@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
+#include <tuple>
 
 #include "engine/content/assets.h"
 #include "engine/content/scenes.h"
 #include "engine/core/clone.h"
 #include "engine/core/time.h"
 #include "game/gameflow/island/island.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/states/state.h"
+#include "game/hud/notifications/island_ui_notification.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/render/corpses/corpse_manager.h"
 #include "game/squads/core/faction.h"
@@ -171,8 +177,9 @@ TEST_F(RaidTest, TheDriverCuesTheFirstWaveAFrameLateAndAnnouncesTheLast) {
   struct Case {
     int waves;
     std::vector<std::string> cues;
+    size_t notices;
   };
-  const Case cases[] = {{1, {"Mus/StartWave"}}, {3, {"Mus/StartWave", "Mus/LastWave"}}};
+  const Case cases[] = {{1, {"Mus/StartWave"}, 0}, {3, {"Mus/StartWave", "Mus/LastWave"}, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.waves);
     ::test::PostedSounds sounds;
@@ -180,18 +187,36 @@ TEST_F(RaidTest, TheDriverCuesTheFirstWaveAFrameLateAndAnnouncesTheLast) {
     for (int w = 0; w < c.waves; ++w) plan.push_back({w * 3.0f, {0}});
     const Ref<Raid> raid = MakeRaid(plan);
     const Ref<RaidDriver> driver = Make<RaidDriver>();
+    const Ref<IslandUINotificationManager> notices = Make<IslandUINotificationManager>();
+    // Each notice as it was posted: its term, priority and seconds.
+    std::vector<Ref<IslandUINotification>> seen;
+    std::vector<std::tuple<std::string, IslandUINotification::Priority, float>> posted;
+    driver->notifications = notices;
     driver->Bind(raid);
     RunFrames(1);
     EXPECT_TRUE(driver->wantFirstWaveSound);
     std::vector<std::string> cues;
-    for (int frame = 0; frame < 12 * 30; ++frame) {
+    for (int frame = 0; frame < 16 * 30; ++frame) {
       for (const std::string& name : sounds.Take()) {
         if (name.starts_with("Mus/StartWave") || name.starts_with("Mus/LastWave"))
           cues.push_back(name);
       }
+      for (const Ref<IslandUINotification>& notice : notices->Open()) {
+        if (std::ranges::find(seen, notice) != seen.end()) continue;
+        seen.push_back(notice);
+        posted.emplace_back(notice->messageTerm, notice->priority, notice->duration);
+      }
       RunFrames(1);
     }
     EXPECT_EQ(cues, c.cues);
+    ASSERT_EQ(posted.size(), c.notices);
+    if (c.notices > 0) {
+      EXPECT_EQ(posted[0], std::make_tuple(std::string("UI/GAMEPLAY/WAVES/FINAL"),
+                                           IslandUINotification::Priority::WaveIncoming, 6.0f));
+    }
+    // The notice goes by itself when its time is up.
+    EXPECT_TRUE(notices->Open().empty());
+    Destroy(notices->sceneObject);
     Destroy(driver->sceneObject);
     Destroy(raid->sceneObject);
     RunFrames(1);
@@ -208,6 +233,33 @@ TEST_F(RaidTest, AWipeRightAfterTheFirstWaveDropsItsCue) {
   driver->OnWipe({});
   RunFrames(3);
   EXPECT_THAT(sounds.Take(), testing::Not(testing::Contains("Mus/StartWave")));
+}
+
+TEST_F(RaidTest, LeavingTheSelectableStateStopsTheStartOfWaveCueAndNothingElse) {
+  ::test::PostedSounds sounds;
+  const Ref<IslandGameplayManager> manager = Make<IslandGameplayManager>();
+  manager->states = manager->sceneObject->AddComponent<IslandStateTree>();
+  const Ref<State> selectable = Make<State>(manager->transform);
+  selectable->OnGameAwake();
+  manager->states->Selectable = selectable;
+  manager->notificationManager = Make<IslandUINotificationManager>(manager->transform);
+  const Ref<RaidDriver> driver = Make<RaidDriver>(manager->transform);
+  driver->OnAwake(manager);
+  EXPECT_EQ(driver->notifications, manager->notificationManager);
+  selectable->SetActive(true);
+  EXPECT_THAT(sounds.Take(), testing::Not(testing::Contains("Stop Mus/StartWave")));
+  // Every time the level leaves it: the end of the level, and a replay that starts it again.
+  for (int time = 0; time < 2; ++time) {
+    selectable->SetActive(false);
+    EXPECT_THAT(sounds.Take(), testing::ElementsAre("Stop Mus/StartWave"));
+    selectable->SetActive(true);
+  }
+  // A driver gone no longer listens.
+  Destroy(driver->sceneObject);
+  RunFrames(1);
+  selectable->SetActive(false);
+  EXPECT_THAT(sounds.Take(), testing::IsEmpty());
+  Destroy(manager->sceneObject);
 }
 
 TEST_F(RaidTest, ALoadNeverOutgrowsTheBiggestShipNorFallsBelowOne) {

@@ -16,7 +16,8 @@ class EvacuateAbility : public ActiveAbility {
 
   enum class State { None, Requested, Departed, Confirmed, Completed };
 
-  bool IsFleeing() const override { return state != State::None; }
+  /// Only once the squad has set out: a flight merely asked for can still be given up.
+  bool IsFleeing() const override { return state > State::Requested; }
 
   State state = State::None;
 };

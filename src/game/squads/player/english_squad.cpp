@@ -5,11 +5,13 @@
 #include "engine/core/log.h"
 #include "engine/gfx/camera.h"
 #include "engine/math/random.h"
+#include "engine/text/localization.h"
 #include "game/campaign/level_node.h"
 #include "game/campaigngen/difficulty/campaign_difficulty_settings.h"
 #include "game/foundation/animators/animated_state.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/gameflow/island/island.h"
+#include "game/heroes/abilities/evacuate_ability.h"
 #include "game/heroes/abilities/upgrade_component.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/hero_voice.h"
@@ -18,6 +20,7 @@
 #include "game/navigation/spots/nav_spot_controller.h"
 #include "game/navigation/spots/nav_spotter.h"
 #include "game/platform/core/base_platform_manager.h"
+#include "game/render/effects/dust_particles.h"
 #include "game/squads/core/squad_formation.h"
 #include "game/squads/player/english_pather.h"
 #include "game/squads/player/squad_selector.h"
@@ -76,6 +79,25 @@ bool EnglishSquad::Fleeing() const {
   return false;
 }
 
+EvacuationState EnglishSquad::Evacuation() const {
+  const Ref<EvacuateAbility> flight =
+      upgradeManager ? upgradeManager->GetUpgrade<EvacuateAbility>() : Ref<EvacuateAbility>();
+  if (!flight) return EvacuationState::None;
+  switch (flight->state) {
+    case EvacuateAbility::State::None:
+      return EvacuationState::None;
+    case EvacuateAbility::State::Requested:
+      return EvacuationState::Requested;
+    case EvacuateAbility::State::Departed:
+      return EvacuationState::Departed;
+    case EvacuateAbility::State::Confirmed:
+      return EvacuationState::Confirmed;
+    case EvacuateAbility::State::Completed:
+      return EvacuationState::Completed;
+  }
+  return EvacuationState::None;
+}
+
 bool EnglishSquad::Selectable() const { return Alive() && HeroAgent() && !Fleeing(); }
 
 Ref<Agent> EnglishSquad::MinionPrefab() const {
@@ -107,6 +129,8 @@ Vec3 EnglishSquad::CameraPos() const {
 
 Ref<Agent> EnglishSquad::SpawnHero(const NavPos& spawnPos) {
   const Ref<Agent> heroAgent = CreateAgent(squadTemplate->standardPrefab, spawnPos);
+  if (const Ref<DustParticles> dust = DustParticles::Instance())
+    dust->SpawnParticles(spawnPos.WPos(), Vec3(0, 1, 0));
   standard = heroAgent->GetComponentInChildren<Standard>(Inactive::Include);
   heroStun = heroAgent->GetComponentInChildren<Stun>(Inactive::Include);
   return heroAgent;
@@ -147,7 +171,7 @@ void EnglishSquad::LevelEnded(int reason) {
 }
 
 std::string EnglishSquad::GetAgentName(const Ref<Agent>& templateAgent) {
-  const std::string heroName = hero ? hero->nameTerm : std::string();
+  const std::string heroName = hero ? Localization::Translate(hero->nameTerm) : std::string();
   return fmt::format("{}_{}", heroName, templateAgent->Name());
 }
 

@@ -38,13 +38,15 @@ class EnglishSquad : public Squad, public IPlayerSquad {
   void ReportDead(Ref<Agent> agent) override;
   void LevelEnded(int reason) override;
 
-  // What the level's end, its coins and its leaving ask of the squad. Until its abilities come,
-  // its evacuation is never asked for and it has no philosopher's stone.
+  // What the level's end, its coins and its leaving ask of the squad. A squad counts as able to
+  // flee even before its evacuation ability is given it, so that it never counts as fled without
+  // one; it has no philosopher's stone yet.
   Shared<HeroDefinition> HeroRecord() const override { return hero; }
   bool HasHeroAgent() const override { return static_cast<bool>(HeroAgent()); }
   bool SquadAlive() const override { return Alive(); }
   bool HasEvacuation() const override { return true; }
-  EvacuationState Evacuation() const override { return EvacuationState::None; }
+  /// The progress of its evacuation ability; none without one.
+  EvacuationState Evacuation() const override;
   int StoneCoins() const override { return 0; }
   Ref<Transform> StoneCoinSpawn() const override { return {}; }
   void Setup() override;

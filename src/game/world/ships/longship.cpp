@@ -13,6 +13,8 @@
 #include "game/gameflow/island/island.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/platform/core/base_platform_manager.h"
+#include "game/render/island/small_render.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/core/squad.h"
 #include "game/units/agent.h"
@@ -28,6 +30,8 @@ namespace {
 
 const AnimationName kLand("Land");
 const AnimationName kLaunch("Launch");
+/// Earned by the defenders when a ship reaches the beach with every raider aboard it fallen.
+constexpr std::string_view kTurnBackTheTide = "ACHIEVEMENT_TURN_BACK_THE_TIDE";
 
 /// How far past the ship's radius its landing still shoves a defender.
 constexpr float kShoveReach = 0.7f;
@@ -120,6 +124,8 @@ void Longship::Setup(Ref<Landing> owner) {
     exitNavPos.push_back(at);
   }
   spawnRoutine = SpawnRaiders();
+  // Any part of the ship drawn with an ink line needs its smoothed normals before it is seen.
+  SoftNormalsInTangents::InitializeAll(transform);
 }
 
 Routine<> Longship::SpawnRaiders() {
@@ -237,15 +243,14 @@ void Longship::Explode() {
   const float r = radius();
   const std::vector<Ref<Agent>> near =
       AgentEnumerators::GetStaticListRadius(c, r + kShoveReach, island->english);
-  const float s = agents.empty() ? kEmptyShove : 1.0f;
   for (const Ref<Agent>& defender : near) {
     if (!defender || defender->IsDead()) continue;
     const Vec3 o = defender->wPos - c;
-    const float f = landForce * (1 - InverseLerp(r, r + kShoveReach, Length(o)));
-    const float k = s * f * kShoveKnockback;
+    const ShoveForce force = Shove(Length(o), r, !agents.empty(), landForce);
+    const float k = force.knockback;
     Attack shove(0, k, 0, Normalized(o - _landing->dir), c, Ref<Component>(this), squad(),
                  "Longship");
-    shove.stun() = s * f * kShoveStun;
+    shove.stun() = force.stun;
     shove.soundPrefix.clear();
     defender->DealDamage(shove);
     if (k > kHeardShove) CombatAudio::Request(knockbackSound.Name(), defender->sceneObject);
@@ -256,11 +261,22 @@ void Longship::Explode() {
   }
 }
 
+Longship::ShoveForce Longship::Shove(float distance, float radius, bool crewAboard,
+                                     float landForce) {
+  const float s = crewAboard ? 1.0f : kEmptyShove;
+  const float f = landForce * (1 - InverseLerp(radius, radius + kShoveReach, distance));
+  return {s * f * kShoveKnockback, s * f * kShoveStun};
+}
+
 void Longship::LandAnimComplete() {
   landed = true;
   if (agents.empty()) SetEnabled(false);
   CallAfter(kAnimatorRest, &Longship::SwitchAnimatorOff);
-  if (agents.empty()) onTurnedBackTheTide();
+  if (agents.empty()) {
+    onTurnedBackTheTide();
+    if (BasePlatformManager* platform = BasePlatformManager::Instance())
+      platform->UnlockAchievement(kTurnBackTheTide);
+  }
 }
 
 void Longship::SwitchAnimatorOff() {

@@ -65,6 +65,13 @@ class Longship : public Component, public triflow::ITriFlowObject {
   void Launch();
   /// The landing animation's shove of the defenders at the landing point.
   void Explode();
+  struct ShoveForce {
+    float knockback = 0;
+    float stun = 0;
+  };
+  /// What the landing deals a defender `distance` from the landing point: full force within the
+  /// ship's radius, fading to none 0.7 further out; an empty ship hits with 0.35 of that.
+  static ShoveForce Shove(float distance, float radius, bool crewAboard, float landForce);
   void LandAnimComplete();
   void LaunchAnimComplete();
   /// A defender near the landing point shrinks from a ship that is about to beach.

@@ -6,7 +6,7 @@
 #include "game/navigation/fields/distance_field.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_mesh.h"
-#include "game/squads/core/squad.h"
+#include "game/squads/player/english_squad.h"
 #include "game/units/agent.h"
 #include "game/world/ships/longship.h"
 
@@ -29,9 +29,10 @@ bool SquadEvacuationLocation::IsAvailable(float requiredArea) const {
 }
 
 void SquadEvacuationLocation::Setup() {
-  // Only a ship that a landing launched has a beach to be reached from.
-  if (!ship || !ship->landing()) return;
+  if (!ship) return;
   _area = ship->area();
+  // Only a ship that a landing launched has a beach to be reached from.
+  if (!ship->landing()) return;
   const Ref<Landing> landing = ship->landing();
   _entryNavPos = landing->navPos;
   const Vec3 bow =
@@ -46,7 +47,7 @@ void SquadEvacuationLocation::Setup() {
   ship->shipLeavingUpdate.Add(this, &SquadEvacuationLocation::OnShipLeaving);
 }
 
-void SquadEvacuationLocation::AssignSquad(Ref<Squad> newSquad) { squad = newSquad; }
+void SquadEvacuationLocation::AssignSquad(Ref<EnglishSquad> newSquad) { squad = newSquad; }
 
 void SquadEvacuationLocation::AddAgent(Ref<Agent> agent) { agentsOnBoard.push_back(agent); }
 

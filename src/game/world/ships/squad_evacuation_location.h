@@ -8,6 +8,7 @@
 #include "engine/math/bounds.h"
 #include "game/navigation/mesh/nav_pos.h"
 #include "game/navigation/spots/nav_spot.h"
+#include "game/squads/core/squad_selector_source.h"
 
 namespace engine {
 class Animator;
@@ -19,11 +20,10 @@ class Agent;
 class DistanceField;
 class EnglishSquad;
 class Longship;
-class Squad;
 
 /// The ship-side half of fleeing an island: a beached longship with nobody aboard as a place a
 /// squad can walk to, the list of who has boarded, and the news of its departure.
-class SquadEvacuationLocation : public Component, public IPathTarget {
+class SquadEvacuationLocation : public Component, public IPathTarget, public ISquadSelector {
  public:
   REFLECT(SquadEvacuationLocation, Component);
 
@@ -40,7 +40,7 @@ class SquadEvacuationLocation : public Component, public IPathTarget {
   bool IsAvailable(float requiredArea) const;
   bool HasDeparted() const { return departed; }
   void Setup();
-  void AssignSquad(Ref<Squad> newSquad);
+  void AssignSquad(Ref<EnglishSquad> newSquad);
   void AddAgent(Ref<Agent> agent);
   void RemoveAgent(Ref<Agent> agent);
   bool Contains(Ref<Agent> agent) const;
@@ -49,7 +49,10 @@ class SquadEvacuationLocation : public Component, public IPathTarget {
   void SetHighlight(bool enabled);
   void SetHover(bool enabled);
   Vec3 GetWSCursorPos() const;
-  Ref<Squad> GetSelectableSquad() const { return squad; }
+
+  // As a squad selector: the squad it carries; pointing at the ship lights nothing up.
+  EnglishSquad* GetSelectableSquad() override { return squad.Get(); }
+  bool WantsHoverEffect() const override { return false; }
 
   // As a path target: the landing point; an agent on a deck is aboard already.
   NavPos GetTargetNavPos() const override { return _entryNavPos; }
@@ -63,7 +66,7 @@ class SquadEvacuationLocation : public Component, public IPathTarget {
 
   Ref<Longship> ship;
   Ref<Animator> uiAnimator;
-  Ref<Squad> squad;
+  Ref<EnglishSquad> squad;
   std::vector<Ref<Agent>> agentsOnBoard;
   bool departed = false;
 

@@ -2,6 +2,10 @@
 
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/gameflow/island/island.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/states/state.h"
+#include "game/hud/notifications/island_ui_notification.h"
 #include "game/squads/raiders/raid/raid.h"
 
 namespace skerwind {
@@ -11,9 +15,22 @@ DECLARE(RaidDriver) {
   OPERATIONS(StopStartWaveCue);
 }
 
-void RaidDriver::OnAwake(Ref<IslandGameplayManager>) {
-  notifications = GetComponentInParent<IWaveNotices>(Inactive::Include);
+void RaidDriver::OnAwake(Ref<IslandGameplayManager> manager) {
+  Unhook();
+  if (!manager) return;
+  notifications = manager->notificationManager;
+  // The start-of-wave cue ends with the squads' selectable time: at the level's end, a restart or
+  // on leaving.
+  selectable = manager->states ? manager->states->Selectable : Ref<State>();
+  if (selectable) selectable->OnDeactivate.Add(this, &RaidDriver::StopStartWaveCue);
 }
+
+void RaidDriver::Unhook() {
+  if (selectable) selectable->OnDeactivate.RemoveAllOf(this);
+  selectable = {};
+}
+
+void RaidDriver::OnDestroy() { Unhook(); }
 
 void RaidDriver::OnSetup(Ref<Island> island) { Bind(island->raid); }
 
@@ -39,7 +56,10 @@ void RaidDriver::Update() {
     wantFirstWaveSound = true;
   } else if (index == raid->finalWaveIdx()) {
     SoundWrapper::PostEvent(lastWave);
-    if (notifications) notifications->ShowFinalWave(lastWaveNotificationTime);
+    if (notifications) {
+      notifications->PostMessage(kFinalWaveTerm, IslandUINotification::Priority::WaveIncoming, {},
+                                 {}, {}, lastWaveNotificationTime);
+    }
   }
 }
 

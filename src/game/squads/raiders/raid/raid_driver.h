@@ -6,15 +6,9 @@
 
 namespace skerwind {
 
+class IslandUINotificationManager;
 class Raid;
-
-/// Where the driver shows its words to the player; the level's notifications fill it.
-struct IWaveNotices {
-  static constexpr const char* kFinalWaveTerm = "UI/GAMEPLAY/WAVES/FINAL";
-
-  virtual ~IWaveNotices() = default;
-  virtual void ShowFinalWave(float seconds) = 0;
-};
+class State;
 
 /// Runs the raid of the island being played: each frame the raid's clock moves on and, as a wave
 /// begins, the wave's cue plays; the last wave is announced. It sits under the level's running
@@ -31,18 +25,26 @@ class RaidDriver : public Component,
   void OnWipe(Ref<Island> island) override;
   /// Binds the driver to a raid without a level: the lab's and the tests' way in.
   void Bind(Ref<Raid> value);
-  /// Stops the start-of-wave cue; the level calls it as it leaves its selectable state.
+  /// Stops the start-of-wave cue; it runs whenever the level leaves its selectable state.
   void StopStartWaveCue();
+  void OnDestroy() override;
 
   void Update() override;
 
+  static constexpr const char* kFinalWaveTerm = "UI/GAMEPLAY/WAVES/FINAL";
+
   float lastWaveNotificationTime = 6;  ///< Seconds.
-  /// Found at awake among the driver's ancestors.
-  Ref<IWaveNotices> notifications;
+  /// The level's, taken at awake.
+  Ref<IslandUINotificationManager> notifications;
   Ref<Raid> raid;
   SoundEventReference startWave{"Mus/StartWave"};
   SoundEventReference lastWave{"Mus/LastWave"};
   bool wantFirstWaveSound = false;
+
+ private:
+  void Unhook();
+
+  Ref<State> selectable;
 };
 
 }  // namespace skerwind
