@@ -185,6 +185,22 @@ TEST_F(IslandGeneration, ClearingOrQuittingEndsSolversThatWouldSearchForEver) {
   TakeWarnings();
 }
 
+TEST_F(IslandGeneration, AShutDownDroppedHalfWayHoldsNothingBack) {
+  ASSERT_TRUE(RunUntil([&] { return !generator->Queue().threads.empty(); }));
+  const auto blocks = [&] {
+    const Object* self = generator.Get();
+    return std::pair{std::ranges::count(IslandGenerator::buildBlockers, self),
+                     std::ranges::count(IslandGenerator::threadBlockers, self)};
+  };
+  {
+    Routine<> ending = generator->ShutDownRoutine();
+    ASSERT_TRUE(ending.Step()) << "it waits a frame for the workers";
+    EXPECT_EQ(blocks(), std::pair(1L, 1L));
+  }
+  EXPECT_EQ(blocks(), std::pair(0L, 0L));
+  EXPECT_TRUE(generator->Queue().enabled());
+}
+
 TEST_F(IslandGeneration, ALoadedCampaignQueuesItsIslandsByPriorityToItsFullDepth) {
   save->levelStates.front()->playCount = 1;
   manager->ClearCampaign();

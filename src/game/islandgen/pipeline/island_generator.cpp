@@ -108,12 +108,17 @@ void IslandGenerator::DestroyContainerChildren() {
 
 Routine<> IslandGenerator::ShutDownRoutine() {
   AddBlocker(this, this);
+  // A shut-down that is dropped half way, with the loading phase that ran it, must not hold
+  // generation back for the rest of the run.
+  struct Release {
+    const IslandGenerator* generator;
+    ~Release() { RemoveBlocker(generator, generator); }
+  } release{this};
   buildStepper.reset();
   currentIslandProxy.reset();
   Routine<> ending = queue.ShutDownRoutine();
   while (ending.Step()) co_yield NextFrame{};
   DestroyContainerChildren();
-  RemoveBlocker(this, this);
 }
 
 Routine<GenInfo> IslandGenerator::BuildLoop() {
