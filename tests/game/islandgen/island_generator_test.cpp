@@ -4,6 +4,7 @@
 #include "engine/content/assets.h"
 #include "engine/content/scenes.h"
 #include "engine/core/clone.h"
+#include "engine/core/time.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_node.h"
@@ -199,6 +200,21 @@ TEST_F(IslandGeneration, AShutDownDroppedHalfWayHoldsNothingBack) {
   }
   EXPECT_EQ(blocks(), std::pair(0L, 0L));
   EXPECT_TRUE(generator->Queue().enabled());
+}
+
+TEST_F(IslandGeneration, ANewGamesWaitForItsIslandsEndsEvenWhileGameTimeStandsStill) {
+  IslandGenerator::islandSetup = [](IslandProxy& proxy, Transform& container) -> Routine<GenInfo> {
+    proxy.island = engine::SceneObject::Create(proxy.levelNode()->Name(), &container);
+    co_yield {"Meshes"};
+  };
+  // Whoever drives the game may hold its clock, or the player may pause it, during the load.
+  engine::Time::SetScale(0);
+  const RoutineHandle waiting =
+      generator->StartRoutine(generator->GenerateLevelsForCampaignInit(manager->GetCampaign()));
+  const bool ended = RunUntil([&] { return !waiting.IsRunning(); });
+  engine::Time::SetScale(1);
+  ASSERT_TRUE(ended);
+  for (const auto& proxy : Queued()) EXPECT_EQ(proxy->state(), State::Ready);
 }
 
 TEST_F(IslandGeneration, ALoadedCampaignQueuesItsIslandsByPriorityToItsFullDepth) {
