@@ -217,6 +217,30 @@ TEST_F(IslandGeneration, ANewGamesWaitForItsIslandsEndsEvenWhileGameTimeStandsSt
   for (const auto& proxy : Queued()) EXPECT_EQ(proxy->state(), State::Ready);
 }
 
+TEST_F(IslandGeneration, ABuildBlockerHidesTheIslandInTheMakingUntilTheLastOneGoes) {
+  IslandGenerator::islandSetup = [](IslandProxy& proxy, Transform& container) -> Routine<GenInfo> {
+    proxy.island = engine::SceneObject::Create(proxy.levelNode()->Name(), &container);
+    while (true) co_yield {"Meshes", GenInfo::Mode::forceInterrupt};
+  };
+  ASSERT_TRUE(RunUntil([&] {
+    const std::shared_ptr<IslandProxy>& building = generator->CurrentIslandProxy();
+    return building && building->island;
+  }));
+  const Ref<engine::SceneObject> island = generator->CurrentIslandProxy()->island;
+  const Object* level = generator.Get();
+  const Object* menu = manager.Get();
+  IslandGenerator::AddBlocker(level, level);
+  IslandGenerator::AddBlocker(menu, nullptr);
+  EXPECT_FALSE(island->IsActiveSelf());
+  IslandGenerator::RemoveBlocker(level, nullptr);
+  EXPECT_FALSE(island->IsActiveSelf()) << "the other still holds the build";
+  EXPECT_FALSE(generator->Queue().enabled()) << "and it still holds the solvers";
+  IslandGenerator::RemoveBlocker(menu, nullptr);
+  EXPECT_TRUE(island->IsActiveSelf());
+  IslandGenerator::RemoveBlocker(nullptr, level);
+  EXPECT_TRUE(generator->Queue().enabled());
+}
+
 TEST_F(IslandGeneration, ALoadedCampaignQueuesItsIslandsByPriorityToItsFullDepth) {
   save->levelStates.front()->playCount = 1;
   manager->ClearCampaign();
