@@ -196,6 +196,38 @@ TEST_F(SetRules, CapHowOftenASetIsPlaced) {
   }
 }
 
+TEST_F(SetRules, GrowTheirCapWithTheGridRoundingHalvesToEven) {
+  const struct {
+    int width;
+    float widthCoefficient, heightCoefficient;
+    int cap;  ///< Placements of the set before none of it is left.
+  } caps[] = {
+      {7, 0.5f, 0, 8},   // 3.5 + 4
+      {5, 0.5f, 0, 6},   // 2.5 + 4
+      {5, 0, 0.5f, 4},   // 4 + 0.5 for the one layer
+      {5, 0, 1.5f, 6},   // 4 + 1.5
+      {5, -1.0f, 0, 1},  // nothing left: the first still stands
+  };
+  for (const auto& c : caps) {
+    SCOPED_TRACE(
+        fmt::format("{} wide, {} and {}", c.width, c.widthCoefficient, c.heightCoefficient));
+    maxCount->mode = MaxCount::Mode::Set;
+    maxCount->maxCount = 4;
+    maxCount->widthCoefficient = c.widthCoefficient;
+    maxCount->heightCoefficient = c.heightCoefficient;
+    const std::unique_ptr<MultiWave> wave = Wave(c.width);
+    int placed = 0;
+    for (int cell = 0; cell < c.width * c.width; ++cell) {
+      Domino* rock = Find(*wave, {cell % c.width, 0, cell / c.width}, "Rock");
+      if (!rock || !rock->IsIdle()) break;
+      ASSERT_TRUE(wave->Place(*rock));
+      ++placed;
+    }
+    EXPECT_EQ(placed, c.cap);
+    EXPECT_EQ(OpenCells(*wave, "Stack"), 0) << "the set's other member is gone too";
+  }
+}
+
 TEST_F(SetRules, ClearARingRoundAPlacedPiece) {
   const std::unique_ptr<MultiWave> wave = Wave(9);
   ASSERT_TRUE(wave->Place(*Find(*wave, {4, 0, 4}, "Post")));
@@ -353,20 +385,27 @@ TEST_F(FacingRules, KeepFallsToAFewColumns) {
   EXPECT_GT(OpenCells(*wave, "Cave"), 0);
 }
 
-/// Open air everywhere, so that any piece fits at any height: the air and a fall that keeps to
-/// its rule.
+/// Open air everywhere, so that any piece fits at any height: the air, a fall that keeps to its
+/// rule and a house.
 constexpr std::string_view kAir = R"(
 name: Air
 objects:
   - name: Catalogue
     components:
       PlacementManager: {moduleSetContainer: Sets, lowEdge: Sets/Sea,
-                         allModules: [Pieces/Sea, Pieces/Fall]}
+                         allModules: [Pieces/Sea, Pieces/Fall, Pieces/Hut]}
     children:
       - name: Pieces
         children:
           - {name: Sea, extends: AirPiece}
           - {name: Fall, extends: AirPiece, position: [3, 0, 0]}
+          - name: Hut
+            extends: AirPiece
+            position: [6, 0, 0]
+            children:
+              - name: House
+                components:
+                  House: {coinCount: 1}
       - name: Sets
         children:
           - name: Sea
@@ -377,6 +416,10 @@ objects:
             components:
               ModuleSet: {bounds: [{center: [3, 0, 0], extents: 0.25}]}
               WaterfallRule:
+          - name: Huts
+            components:
+              ModuleSet: {bounds: [{center: [6, 0, 0], extents: 0.25}]}
+              HouseSet:
 )";
 
 constexpr std::string_view kAirPiece = R"(
@@ -405,6 +448,21 @@ TEST_F(HighFalls, StandAboveTheFourthLayerOnlyOnce) {
     EXPECT_FALSE(Open(*wave, cell, "Fall")) << cell.x << "," << cell.y << "," << cell.z;
   }
   EXPECT_TRUE(Open(*wave, {1, 3, 1}, "Fall")) << "the fourth layer and below stay open";
+}
+
+TEST_F(HighFalls, HousesStandRatherHighUpThanAtTheSea) {
+  auto wave = std::make_unique<MultiWave>("Island", Vec3Int(5, 3, 5), 1, 0, 0, 0,
+                                          std::vector<std::string>{});
+  wave->Setup().Finish();
+  const struct {
+    int layer;
+    float score;
+  } heights[] = {{0, 0.4f * 1.1f}, {1, 1.1f * 1.1f}, {2, 1.1f * 1.2f}};
+  for (const auto& h : heights) {
+    const Domino* hut = Find(*wave, {2, h.layer, 2}, "Hut");
+    ASSERT_TRUE(hut) << h.layer;
+    EXPECT_FLOAT_EQ(hut->defaultScore, h.score) << "layer " << h.layer;
+  }
 }
 
 /// A piece that is not its own mirror image, with a mark off the middle of one face, in a set
