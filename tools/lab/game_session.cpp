@@ -11,7 +11,9 @@
 #include "engine/host/window/gl_surface.h"
 #include "engine/math/random.h"
 #include "engine/text/localization.h"
+#include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/start_game.h"
+#include "game/islandgen/pipeline/island_generator.h"
 #include "lab/verb.h"
 
 namespace lab {
@@ -66,7 +68,19 @@ void GameSession::Boot(const std::vector<std::string>& arguments) {
 void GameSession::Step() {
   if (World::IsQuitRequested()) Fail("the game has quit");
   const HangWatch::Task task(hangWatch);
+  // Islands are solved on threads, in real time. While a loading screen waits for them, a frame
+  // lasts as long as it would on a screen, so that the game's clock cannot outrun them and find
+  // a load stuck that a player would have seen end in seconds.
+  const bool paced = WaitsForSolvers();
+  const auto started = std::chrono::steady_clock::now();
   World::RunFrame(kFrameSeconds);
+  if (paced) std::this_thread::sleep_until(started + std::chrono::duration<float>(kFrameSeconds));
+}
+
+bool GameSession::WaitsForSolvers() {
+  const Ref<skerwind::IslandGenerator> generator = skerwind::IslandGenerator::instance;
+  const Ref<skerwind::LoadingScreen> screen = skerwind::LoadingScreen::Instance();
+  return generator && screen && screen->IsOpen() && !generator->Queue().threads.empty();
 }
 
 void GameSession::Wait(float seconds) {

@@ -56,6 +56,8 @@ class GameSession {
 
  private:
   void Quit();
+  /// A loading screen is up while island solvers run.
+  static bool WaitsForSolvers();
 
   HangWatch hangWatch;
   std::filesystem::path temporaryFolder;

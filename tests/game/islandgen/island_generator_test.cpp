@@ -4,6 +4,7 @@
 #include "engine/content/assets.h"
 #include "engine/content/scenes.h"
 #include "engine/core/clone.h"
+#include "engine/core/time.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_node.h"
@@ -183,6 +184,61 @@ TEST_F(IslandGeneration, ClearingOrQuittingEndsSolversThatWouldSearchForEver) {
   for (const auto& proxy : hopeless) EXPECT_TRUE(proxy->thread->IsCompleted());
   EXPECT_FALSE(IslandGenerator::instance);
   TakeWarnings();
+}
+
+TEST_F(IslandGeneration, AShutDownDroppedHalfWayHoldsNothingBack) {
+  ASSERT_TRUE(RunUntil([&] { return !generator->Queue().threads.empty(); }));
+  const auto blocks = [&] {
+    const Object* self = generator.Get();
+    return std::pair{std::ranges::count(IslandGenerator::buildBlockers, self),
+                     std::ranges::count(IslandGenerator::threadBlockers, self)};
+  };
+  {
+    Routine<> ending = generator->ShutDownRoutine();
+    ASSERT_TRUE(ending.Step()) << "it waits a frame for the workers";
+    EXPECT_EQ(blocks(), std::pair(1L, 1L));
+  }
+  EXPECT_EQ(blocks(), std::pair(0L, 0L));
+  EXPECT_TRUE(generator->Queue().enabled());
+}
+
+TEST_F(IslandGeneration, ANewGamesWaitForItsIslandsEndsEvenWhileGameTimeStandsStill) {
+  IslandGenerator::islandSetup = [](IslandProxy& proxy, Transform& container) -> Routine<GenInfo> {
+    proxy.island = engine::SceneObject::Create(proxy.levelNode()->Name(), &container);
+    co_yield {"Meshes"};
+  };
+  // Whoever drives the game may hold its clock, or the player may pause it, during the load.
+  engine::Time::SetScale(0);
+  const RoutineHandle waiting =
+      generator->StartRoutine(generator->GenerateLevelsForCampaignInit(manager->GetCampaign()));
+  const bool ended = RunUntil([&] { return !waiting.IsRunning(); });
+  engine::Time::SetScale(1);
+  ASSERT_TRUE(ended);
+  for (const auto& proxy : Queued()) EXPECT_EQ(proxy->state(), State::Ready);
+}
+
+TEST_F(IslandGeneration, ABuildBlockerHidesTheIslandInTheMakingUntilTheLastOneGoes) {
+  IslandGenerator::islandSetup = [](IslandProxy& proxy, Transform& container) -> Routine<GenInfo> {
+    proxy.island = engine::SceneObject::Create(proxy.levelNode()->Name(), &container);
+    while (true) co_yield {"Meshes", GenInfo::Mode::forceInterrupt};
+  };
+  ASSERT_TRUE(RunUntil([&] {
+    const std::shared_ptr<IslandProxy>& building = generator->CurrentIslandProxy();
+    return building && building->island;
+  }));
+  const Ref<engine::SceneObject> island = generator->CurrentIslandProxy()->island;
+  const Object* level = generator.Get();
+  const Object* menu = manager.Get();
+  IslandGenerator::AddBlocker(level, level);
+  IslandGenerator::AddBlocker(menu, nullptr);
+  EXPECT_FALSE(island->IsActiveSelf());
+  IslandGenerator::RemoveBlocker(level, nullptr);
+  EXPECT_FALSE(island->IsActiveSelf()) << "the other still holds the build";
+  EXPECT_FALSE(generator->Queue().enabled()) << "and it still holds the solvers";
+  IslandGenerator::RemoveBlocker(menu, nullptr);
+  EXPECT_TRUE(island->IsActiveSelf());
+  IslandGenerator::RemoveBlocker(nullptr, level);
+  EXPECT_TRUE(generator->Queue().enabled());
 }
 
 TEST_F(IslandGeneration, ALoadedCampaignQueuesItsIslandsByPriorityToItsFullDepth) {

@@ -397,6 +397,47 @@ TEST_F(Kit, LeavesTheTopsOfCragsApartForTrees) {
   }
 }
 
+TEST_F(Kit, LaysAClimbAsOneWalkwayBetweenItsTilesForTheRoads) {
+  // The island's roads follow the walkways one triangle wide: all three corners on the border.
+  for (const std::string_view name :
+       {"RampGentle", "RampSkewed", "RampSteep", "StairsStraight", "StairsCut"}) {
+    SCOPED_TRACE(name);
+    const Mesh* nav = PartOf(*PlacementOf(name).FirstModule(), "IslandNav");
+    ASSERT_TRUE(nav);
+    const auto& v = nav->Vertices();
+    const auto& t = nav->Triangles();
+    std::map<std::pair<int, int>, int> uses;
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      for (int k = 0; k < 3; ++k) {
+        const int a = t[i + k], b = t[i + (k + 1) % 3];
+        ++uses[{std::min(a, b), std::max(a, b)}];
+      }
+    }
+    std::set<int> border;
+    for (const auto& [edge, count] : uses) {
+      if (count == 1) border.insert({edge.first, edge.second});
+    }
+    int across = 0;
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      if (!border.contains(t[i]) || !border.contains(t[i + 1]) || !border.contains(t[i + 2])) {
+        continue;
+      }
+      // The piece's own faces are border only here, where it stands alone.
+      const auto [nearest, furthest] = std::minmax({v[t[i]].z, v[t[i + 1]].z, v[t[i + 2]].z});
+      if (nearest < -0.49f || furthest > 1.49f) continue;
+      const auto [low, high] = std::minmax({v[t[i]].x, v[t[i + 1]].x, v[t[i + 2]].x});
+      across += high - low > 0.8f;
+    }
+    EXPECT_EQ(across, 4) << "a quad where the climb crosses each of its cells' middle lines";
+    // The tiles of the climb keep their corners: the foot, the middle and the top.
+    for (const float z : {-0.5f, 0.5f, 1.5f}) {
+      EXPECT_TRUE(std::ranges::any_of(v, [&](const Vec3& p) {
+        return std::abs(p.x - 0.5f) < 1e-3f && std::abs(p.z - z) < 1e-3f;
+      })) << z;
+    }
+  }
+}
+
 TEST_F(Kit, GivesPiecesThatMayMeetTheSameFaces) {
   // What each part has on each face, by the face's side and key. Pieces whose faces have equal
   // keys may stand side by side in any orientation, so what lies on those faces must agree.

@@ -7,6 +7,7 @@
 #include "game/islandgen/modules/module.h"
 #include "game/islandgen/modules/placement_manager.h"
 #include "game/islandgen/rules/max_count.h"
+#include "game/islandgen/rules/no_mirrors.h"
 #include "game/islandgen/solver/multi_wave.h"
 #include "support/engine_test.h"
 
@@ -81,8 +82,11 @@ components:
 /// What the tests ask of a wave over a small catalogue.
 class SmallCatalogue : public test::EngineTest {
  protected:
-  SmallCatalogue(std::string_view piece, std::string_view scene, const std::string& name) {
-    AddContent("templates", std::string(piece));
+  SmallCatalogue(std::string_view piece, std::string_view scene, const std::string& name)
+      : SmallCatalogue({piece}, scene, name) {}
+  SmallCatalogue(std::initializer_list<std::string_view> pieces, std::string_view scene,
+                 const std::string& name) {
+    for (const std::string_view piece : pieces) AddContent("templates", std::string(piece));
     AddContent("scenes", std::string(scene));
     Scenes::Load(name);
   }
@@ -189,6 +193,38 @@ TEST_F(SetRules, CapHowOftenASetIsPlaced) {
     wave->Reset();
     ASSERT_TRUE(wave->Place(*Find(*wave, {6, 0, 6}, "Rock")));
     EXPECT_EQ(OpenCells(*wave, "Rock") > 0, cap.placedBeforeTheCap > 0);
+  }
+}
+
+TEST_F(SetRules, GrowTheirCapWithTheGridRoundingHalvesToEven) {
+  const struct {
+    int width;
+    float widthCoefficient, heightCoefficient;
+    int cap;  ///< Placements of the set before none of it is left.
+  } caps[] = {
+      {7, 0.5f, 0, 8},   // 3.5 + 4
+      {5, 0.5f, 0, 6},   // 2.5 + 4
+      {5, 0, 0.5f, 4},   // 4 + 0.5 for the one layer
+      {5, 0, 1.5f, 6},   // 4 + 1.5
+      {5, -1.0f, 0, 1},  // nothing left: the first still stands
+  };
+  for (const auto& c : caps) {
+    SCOPED_TRACE(
+        fmt::format("{} wide, {} and {}", c.width, c.widthCoefficient, c.heightCoefficient));
+    maxCount->mode = MaxCount::Mode::Set;
+    maxCount->maxCount = 4;
+    maxCount->widthCoefficient = c.widthCoefficient;
+    maxCount->heightCoefficient = c.heightCoefficient;
+    const std::unique_ptr<MultiWave> wave = Wave(c.width);
+    int placed = 0;
+    for (int cell = 0; cell < c.width * c.width; ++cell) {
+      Domino* rock = Find(*wave, {cell % c.width, 0, cell / c.width}, "Rock");
+      if (!rock || !rock->IsIdle()) break;
+      ASSERT_TRUE(wave->Place(*rock));
+      ++placed;
+    }
+    EXPECT_EQ(placed, c.cap);
+    EXPECT_EQ(OpenCells(*wave, "Stack"), 0) << "the set's other member is gone too";
   }
 }
 
@@ -347,6 +383,189 @@ TEST_F(FacingRules, KeepFallsToAFewColumns) {
     EXPECT_EQ(OpenCells(*wave, "Fall") > 0, i < 5) << i + 1 << " columns";
   }
   EXPECT_GT(OpenCells(*wave, "Cave"), 0);
+}
+
+/// Open air everywhere, so that any piece fits at any height: the air, a fall that keeps to its
+/// rule and a house.
+constexpr std::string_view kAir = R"(
+name: Air
+objects:
+  - name: Catalogue
+    components:
+      PlacementManager: {moduleSetContainer: Sets, lowEdge: Sets/Sea,
+                         allModules: [Pieces/Sea, Pieces/Fall, Pieces/Hut]}
+    children:
+      - name: Pieces
+        children:
+          - {name: Sea, extends: AirPiece}
+          - {name: Fall, extends: AirPiece, position: [3, 0, 0]}
+          - name: Hut
+            extends: AirPiece
+            position: [6, 0, 0]
+            children:
+              - name: House
+                components:
+                  House: {coinCount: 1}
+      - name: Sets
+        children:
+          - name: Sea
+            components:
+              ModuleSet: {bounds: [{center: [0, 0, 0], extents: 0.25}]}
+              EdgeModules:
+          - name: Falls
+            components:
+              ModuleSet: {bounds: [{center: [3, 0, 0], extents: 0.25}]}
+              WaterfallRule:
+          - name: Huts
+            components:
+              ModuleSet: {bounds: [{center: [6, 0, 0], extents: 0.25}]}
+              HouseSet:
+)";
+
+constexpr std::string_view kAirPiece = R"(
+name: AirPiece
+components:
+  Module:
+    cells:
+      - {}
+)";
+
+class HighFalls : public SmallCatalogue {
+ protected:
+  HighFalls() : SmallCatalogue(kAirPiece, kAir, "Air") {}
+};
+
+TEST_F(HighFalls, StandAboveTheFourthLayerOnlyOnce) {
+  auto wave = std::make_unique<MultiWave>("Island", Vec3Int(5, 7, 5), 1, 0, 0, 0,
+                                          std::vector<std::string>{});
+  wave->Setup().Finish();
+  ASSERT_TRUE(Open(*wave, {1, 3, 1}, "Fall") && Open(*wave, {1, 4, 1}, "Fall"));
+  // Low down, any number (in one column, so that the columns' cap stays out of it).
+  ASSERT_TRUE(wave->Place(*Find(*wave, {2, 2, 2}, "Fall")));
+  EXPECT_TRUE(Open(*wave, {1, 4, 1}, "Fall"));
+  ASSERT_TRUE(wave->Place(*Find(*wave, {2, 4, 2}, "Fall")));
+  for (const Vec3Int& cell : {Vec3Int(1, 4, 1), Vec3Int(2, 5, 2), Vec3Int(3, 6, 3)}) {
+    EXPECT_FALSE(Open(*wave, cell, "Fall")) << cell.x << "," << cell.y << "," << cell.z;
+  }
+  EXPECT_TRUE(Open(*wave, {1, 3, 1}, "Fall")) << "the fourth layer and below stay open";
+}
+
+TEST_F(HighFalls, HousesStandRatherHighUpThanAtTheSea) {
+  auto wave = std::make_unique<MultiWave>("Island", Vec3Int(5, 3, 5), 1, 0, 0, 0,
+                                          std::vector<std::string>{});
+  wave->Setup().Finish();
+  const struct {
+    int layer;
+    float score;
+  } heights[] = {{0, 0.4f * 1.1f}, {1, 1.1f * 1.1f}, {2, 1.1f * 1.2f}};
+  for (const auto& h : heights) {
+    const Domino* hut = Find(*wave, {2, h.layer, 2}, "Hut");
+    ASSERT_TRUE(hut) << h.layer;
+    EXPECT_FLOAT_EQ(hut->defaultScore, h.score) << "layer " << h.layer;
+  }
+}
+
+/// A piece that is not its own mirror image, with a mark off the middle of one face, in a set
+/// that keeps it from meeting its mirror image; and the same shape in a set that does not.
+constexpr std::string_view kMarks = R"(
+name: Marks
+objects:
+  - name: Catalogue
+    components:
+      PlacementManager: {moduleSetContainer: Sets, lowEdge: Sets/Sea,
+                         allModules: [Pieces/Sea, Pieces/Flight, Pieces/Wall]}
+    children:
+      - name: Pieces
+        children:
+          - {name: Sea, extends: AirPiece}
+          - {name: Flight, extends: MarkedPiece, position: [3, 0, 0]}
+          - {name: Wall, extends: MarkedPiece, position: [6, 0, 0]}
+      - name: Sets
+        children:
+          - name: Sea
+            components:
+              ModuleSet: {bounds: [{center: [0, 0, 0], extents: 0.25}]}
+              EdgeModules:
+          - name: Flights
+            components:
+              ModuleSet: {bounds: [{center: [3, 0, 0], extents: 0.25}]}
+              NoMirrors:
+          - name: Walls
+            components:
+              ModuleSet: {bounds: [{center: [6, 0, 0], extents: 0.25}]}
+)";
+
+constexpr std::string_view kMarkedPiece = R"(
+name: MarkedPiece
+components:
+  Module:
+    cells:
+      - edges:
+          - {extraString: mark, side: [1, 0, 0], v0: [0.5, 0, 0.2], v1: [0.5, 0, 0.2]}
+)";
+
+class Mirrors : public SmallCatalogue {
+ protected:
+  Mirrors() : SmallCatalogue({kMarkedPiece, kAirPiece}, kMarks, "Marks") {
+    rule = PlacementManager::Instance()->GetComponentInChildren<NoMirrors>();
+  }
+
+  static int SideOf(Vec3Int direction) {
+    for (int side = 0; side < Constants::sideCount; ++side) {
+      if (Constants::directions[side] == direction) return side;
+    }
+    throw std::runtime_error("no such side");
+  }
+
+  /// The candidate of `piece` at `cell` turned by `matrix`.
+  static Domino* Turned(MultiWave& wave, Vec3Int cell, std::string_view piece, const Mat4& matrix) {
+    for (Domino* domino : wave.GetSlot(cell).dominos) {
+      const OrientedModule& turned = domino->GetPlacement().FirstOrientedModule();
+      const Mat4 m = turned.settings.Matrix();
+      const bool same = Same(m[0], matrix[0]) && Same(m[1], matrix[1]) && Same(m[2], matrix[2]) &&
+                        Same(m[3], matrix[3]);
+      if (turned.module->Name() == piece && same) return domino;
+    }
+    return nullptr;
+  }
+
+  Ref<NoMirrors> rule;
+};
+
+TEST_F(Mirrors, AreKeptApartAcrossTheFaceOnWhichTheyWouldMeet) {
+  const Mat4 across[] = {ScaleMatrix(Vec3(-1, 1, 1)), ScaleMatrix(Vec3(1, 1, -1))};
+  const struct {
+    Vec3Int direction;
+    int removed;  ///< Which of `across` is ruled out.
+  } cases[] = {{{1, 0, 0}, 0}, {{0, 0, 1}, 1}};
+  for (const auto& c : cases) {
+    const std::unique_ptr<MultiWave> wave = Wave(5, false);
+    const Vec3Int cell{2, 0, 2}, next = cell + c.direction;
+    Domino* last = Turned(*wave, cell, "Flight", Mat4(1));
+    ASSERT_TRUE(last);
+    for (const Mat4& matrix : across) {
+      ASSERT_TRUE(Turned(*wave, next, "Flight", matrix) && Turned(*wave, next, "Wall", matrix));
+    }
+    const int side = SideOf(c.direction);
+    EXPECT_TRUE(rule->OnLast(*last, *wave, side, last->GetClaim(cell), wave->GetSlot(cell)));
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(Turned(*wave, next, "Flight", across[k])->IsIdle(), k != c.removed)
+          << "side " << side << ", mirror " << k;
+      EXPECT_TRUE(Turned(*wave, next, "Wall", across[k])->IsIdle()) << "another piece stays";
+    }
+  }
+}
+
+TEST_F(Mirrors, LeaveADecidedNeighbourAlone) {
+  const std::unique_ptr<MultiWave> wave = Wave(5, false);
+  const Vec3Int cell{2, 0, 2}, next{3, 0, 2};
+  Domino* last = Turned(*wave, cell, "Flight", Mat4(1));
+  Domino* mirror = Turned(*wave, next, "Flight", ScaleMatrix(Vec3(-1, 1, 1)));
+  ASSERT_TRUE(last && mirror && wave->Place(*mirror));
+  EXPECT_TRUE(
+      rule->OnLast(*last, *wave, SideOf({1, 0, 0}), last->GetClaim(cell), wave->GetSlot(cell)));
+  EXPECT_TRUE(wave->GetSlot(next).IsDone());
+  EXPECT_FALSE(mirror->IsIdle());
 }
 
 /// Two pieces on the same spot, and props to be handed to the pieces they stand in.

@@ -159,10 +159,12 @@ class Builder {
         variant(variant),
         house(shape.coins > 0),
         stairs(shape.stairs),
+        ramp(shape.ramp),
         bends(flat && !house && !shape.arch),
         shapeIndex(shape.shapeIndex) {}
 
   Terrain Build() {
+    stripNav = ramp && StripIsWalked();
     for (int z = 0; z < piece.depth; ++z) {
       for (int x = 0; x < piece.width; ++x) {
         for (const int sz : {-1, 1}) {
@@ -177,7 +179,18 @@ class Builder {
         if (flat && !house && shapeIndex > 0) AddStones(x, z);
       }
     }
+    if (stripNav) AddStripNav();
     return std::move(terrain);
+  }
+
+  /// Every rectangle of the grid over a ramp's climbing strip is walked.
+  bool StripIsWalked() const {
+    for (int z = 0; z < piece.depth; ++z) {
+      for (int j = 0; j < 3; ++j) {
+        if (!KeepsNavRect(0, z, 2, j) || !KeepsNavRect(1, z, 0, j)) return false;
+      }
+    }
+    return piece.width == 2;
   }
 
  private:
@@ -709,49 +722,98 @@ class Builder {
   }
 
   /// The nav mesh of a cell: a grid cut 0.08 either side of the middle lines, whose rectangles
-  /// are kept where every quarter they touch can be walked and no step parts them.
+  /// are kept where every quarter they touch can be walked and no step parts them. The climbing
+  /// strip of a ramp is laid by `AddStripNav` instead.
   void AddNav(int x, int z) {
     if (house) {
       if (x == 0 && z == 0) AddHouseNav();
       return;
     }
-    constexpr std::array<float, 4> kCuts{-0.5f, -kNavInset, kNavInset, 0.5f};
-    const auto sides = [](int i) -> std::vector<int> {
-      if (i == 0) return {-1};
-      if (i == 2) return {1};
-      return {-1, 1};
-    };
     for (int j = 0; j < 3; ++j) {
       for (int i = 0; i < 3; ++i) {
-        bool keep = true;
-        for (const int sz : sides(j)) {
-          for (const int sx : sides(i)) {
-            const Quarter q{x, z, sx, sz};
-            keep &= Walkable(q);
-            if (i == 1) keep &= Joined(q, true);
-            if (j == 1) keep &= Joined(q, false);
-          }
-        }
-        if (!keep) continue;
-        const auto vertex = [&](int ci, int cj) {
-          const float px = x + kCuts[ci], pz = z + kCuts[cj];
-          const Quarter q{x, z, kCuts[ci] < 0 ? -1 : 1, kCuts[cj] < 0 ? -1 : 1};
-          const float a = 1 - std::abs(kCuts[ci]) * 2, b = 1 - std::abs(kCuts[cj]) * 2;
-          const float ground =
-              Height(Walkable(q) ? q : Quarter{x, z, i == 0 ? -1 : 1, j == 0 ? -1 : 1}, a, b);
-          // Bent at the ground's own height, so that it stays over the ground it lies on.
-          Vec3 point = Bent({px, ground, pz}, x, z);
-          point.y += ground < 0.5f && NearSea(px, pz, x, z) ? 0.0f : kNavLift;
-          return NavVertex(point);
-        };
-        const int v00 = vertex(i, j), v10 = vertex(i + 1, j), v01 = vertex(i, j + 1),
-                  v11 = vertex(i + 1, j + 1);
+        if (!KeepsNavRect(x, z, i, j) || (stripNav && OnStrip(x, i))) continue;
+        const int v00 = NavPoint(x, z, i, j, i, j), v10 = NavPoint(x, z, i, j, i + 1, j),
+                  v01 = NavPoint(x, z, i, j, i, j + 1), v11 = NavPoint(x, z, i, j, i + 1, j + 1);
         for (const int index : {v00, v01, v10, v10, v01, v11}) terrain.nav.indices.push_back(index);
       }
     }
     for (const int sz : {-1, 1}) {
       for (const int sx : {-1, 1}) AddCragTop({x, z, sx, sz});
     }
+  }
+
+  static constexpr std::array<float, 4> kNavCuts{-0.5f, -kNavInset, kNavInset, 0.5f};
+
+  /// Whether the rectangle (i, j) of a cell's nav grid is walked: every quarter it touches can be
+  /// walked, and no step parts them across the middle lines it covers.
+  bool KeepsNavRect(int x, int z, int i, int j) const {
+    const auto sides = [](int k) -> std::vector<int> {
+      if (k == 0) return {-1};
+      if (k == 2) return {1};
+      return {-1, 1};
+    };
+    for (const int sz : sides(j)) {
+      for (const int sx : sides(i)) {
+        const Quarter q{x, z, sx, sz};
+        if (!Walkable(q)) return false;
+        if (i == 1 && !Joined(q, true)) return false;
+        if (j == 1 && !Joined(q, false)) return false;
+      }
+    }
+    return true;
+  }
+
+  /// The nav vertex at the cuts (ci, cj) of a cell, for its rectangle (i, j).
+  int NavPoint(int x, int z, int i, int j, int ci, int cj) {
+    const float px = x + kNavCuts[ci], pz = z + kNavCuts[cj];
+    const Quarter q{x, z, kNavCuts[ci] < 0 ? -1 : 1, kNavCuts[cj] < 0 ? -1 : 1};
+    const float a = 1 - std::abs(kNavCuts[ci]) * 2, b = 1 - std::abs(kNavCuts[cj]) * 2;
+    const float ground =
+        Height(Walkable(q) ? q : Quarter{x, z, i == 0 ? -1 : 1, j == 0 ? -1 : 1}, a, b);
+    // Bent at the ground's own height, so that it stays over the ground it lies on.
+    Vec3 point = Bent({px, ground, pz}, x, z);
+    point.y += ground < 0.5f && NearSea(px, pz, x, z) ? 0.0f : kNavLift;
+    return NavVertex(point);
+  }
+
+  /// Whether the rectangles in column i of the cells in column x lie over a ramp's climbing
+  /// strip, the quarters of its middle column of corners.
+  static bool OnStrip(int x, int i) { return (x == 0 && i == 2) || (x == 1 && i == 0); }
+
+  /// A ramp's climbing strip, from its low face to its high one, one rectangle wide where it is
+  /// walled or dropped on both sides: the middle column's line keeps its vertices only at the
+  /// corners, where the tiles of the strip are, so that the walkway between two tiles is a single
+  /// quad, which the island's roads find. The strip's other vertices are those of the grid, so its
+  /// neighbours meet it as before.
+  void AddStripNav() {
+    for (int z = 0; z < piece.depth; ++z) {
+      // Cell 0's cut 2 and cell 1's cut 1 are the strip's sides; cell 0's cut 3 is its middle.
+      const auto side = [&](int j, int cj, bool right) {
+        return right ? NavPoint(1, z, 0, j, 1, cj) : NavPoint(0, z, 2, j, 2, cj);
+      };
+      const auto middle = [&](int j, int cj) { return NavPoint(0, z, 2, j, 3, cj); };
+      // The band over the cell's middle line: one quad.
+      const int l0 = side(1, 1, false), r0 = side(1, 1, true);
+      const int l1 = side(1, 2, false), r1 = side(1, 2, true);
+      for (const int index : {l0, l1, r0, r0, l1, r1}) terrain.nav.indices.push_back(index);
+      // Between the band and the corners' row at either end: a fan from the corner.
+      for (const auto& [j, corner, inner] : {std::tuple{0, 0, 1}, std::tuple{2, 3, 2}}) {
+        const int cl = side(j, corner, false), cm = middle(j, corner), cr = side(j, corner, true);
+        const int il = side(j, inner, false), ir = side(j, inner, true);
+        for (const auto& [p, a, b] :
+             {std::tuple{cm, cl, il}, std::tuple{cm, il, ir}, std::tuple{cm, ir, cr}}) {
+          AddUpTriangle(p, a, b);
+        }
+      }
+    }
+  }
+
+  /// Adds a nav triangle, turned to face up.
+  void AddUpTriangle(int p, int a, int b) {
+    const std::vector<Vec3>& at = terrain.nav.positions;
+    const Vec3 pp = at[p], pa = at[a], pb = at[b];
+    if ((pa.z - pp.z) * (pb.x - pp.x) - (pa.x - pp.x) * (pb.z - pp.z) < 0) std::swap(a, b);
+    for (const int index : {p, a, b}) terrain.nav.indices.push_back(index);
   }
 
   /// The top of a crag, which nobody reaches: a patch of nav round its column, well clear of the
@@ -870,7 +932,9 @@ class Builder {
   std::uint32_t variant;
   bool house;
   bool stairs;
-  bool bends;  ///< Whether the ground swings off the middle lines, by the piece's shape.
+  bool ramp;
+  bool stripNav = false;  ///< The ramp's climbing strip is laid as one walkway.
+  bool bends;             ///< Whether the ground swings off the middle lines, by the piece's shape.
   int shapeIndex;
   Terrain terrain;
   std::map<std::tuple<long, long, long>, int> navIndex;

@@ -1,6 +1,7 @@
 #include "game/islandgen/pipeline/island_generator.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -108,12 +109,17 @@ void IslandGenerator::DestroyContainerChildren() {
 
 Routine<> IslandGenerator::ShutDownRoutine() {
   AddBlocker(this, this);
+  // A shut-down that is dropped half way, with the loading phase that ran it, must not hold
+  // generation back for the rest of the run.
+  struct Release {
+    const IslandGenerator* generator;
+    ~Release() { RemoveBlocker(generator, generator); }
+  } release{this};
   buildStepper.reset();
   currentIslandProxy.reset();
   Routine<> ending = queue.ShutDownRoutine();
   while (ending.Step()) co_yield NextFrame{};
   DestroyContainerChildren();
-  RemoveBlocker(this, this);
 }
 
 Routine<GenInfo> IslandGenerator::BuildLoop() {
@@ -160,14 +166,32 @@ Routine<GenInfo> IslandGenerator::BuildLoop() {
   }
 }
 
+Routine<> IslandGenerator::Settle() {
+  // Counted in game time; but a clock that stands still (the game paused, or held back by whoever
+  // drives it) must not keep a loading screen up for ever once its islands stand, so a stop that
+  // lasts as long in real time ends it too.
+  const float waited = engine::Time::Now();
+  std::optional<float> stoppedSince;
+  while (engine::Time::Now() - waited < kSettleSeconds) {
+    if (engine::Time::Scale() > 0) {
+      stoppedSince.reset();
+    } else if (!stoppedSince) {
+      stoppedSince = engine::Time::UnscaledNow();
+    } else if (engine::Time::UnscaledNow() - *stoppedSince >= kSettleSeconds) {
+      break;
+    }
+    co_yield NextFrame{};
+  }
+}
+
 Routine<> IslandGenerator::GenerateLevelsForCampaignInit(Ref<Campaign> campaign) {
   Log::Info("IslandGenerator.GenerateLevelsForCampaignInit #0");
   for (const Ref<LevelNode>& level : std::vector(campaign->levels)) {
     level->islandProxy->MaybeGenerateIsland(2);
   }
   while (queue.ContainsAny() || currentIslandProxy) co_yield NextFrame{};
-  const float waited = engine::Time::Now();
-  while (engine::Time::Now() - waited < 0.15f) co_yield NextFrame{};
+  Routine<> settling = Settle();
+  while (settling.Step()) co_yield NextFrame{};
   Log::Info("IslandGenerator.GenerateLevelsForCampaignInit #1");
 }
 
@@ -193,8 +217,8 @@ Routine<> IslandGenerator::GenerateLevelsForCampaignLoad(Ref<Campaign> campaign,
     }
     co_yield NextFrame{};
   }
-  const float waited = engine::Time::Now();
-  while (engine::Time::Now() - waited < 0.15f) co_yield NextFrame{};
+  Routine<> settling = Settle();
+  while (settling.Step()) co_yield NextFrame{};
   Log::Info("IslandGenerator.GenerateLevelsForCampaignLoad #1");
 }
 

@@ -58,6 +58,8 @@ class IslandGenerator : public Component,
   void Clear();
   /// Ends the solvers a frame at a time; the build loop then waits for `Clear`.
   Routine<> ShutDownRoutine();
+  /// How long the waits for a campaign's first islands go on once their islands stand.
+  static constexpr float kSettleSeconds = 0.15f;
   Routine<> GenerateLevelsForCampaignInit(Ref<Campaign> campaign);
   Routine<> GenerateLevelsForCampaignLoad(Ref<Campaign> campaign, int minLevelsToWait,
                                           float maxSecondsToWait);
@@ -79,6 +81,8 @@ class IslandGenerator : public Component,
  private:
   Routine<GenInfo> BuildLoop();
   void RestartBuildLoop();
+  /// A pause of `kSettleSeconds` of game time, which a clock that stands still cannot prolong.
+  static Routine<> Settle();
   void DestroyContainerChildren();
 
   IslandGeneratorQueue queue;
