@@ -13,6 +13,7 @@
 #include "game/heroes/abilities/upgrade_component.h"
 #include "game/heroes/hero_definition.h"
 #include "game/navigation/fields/distance_field.h"
+#include "game/render/effects/dust_particles.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spotter.h"
 #include "game/squads/player/english_squad.h"
@@ -181,10 +182,12 @@ Routine<bool> SquadSpawner::SpawnEnglishSquad(std::shared_ptr<HeroDefinition> he
   SoundWrapper::PostEvent(squadSpawn);
   co_yield true;
   const std::vector<Ref<Agent>> agents = squad->agents;
+  const Ref<DustParticles> dust = DustParticles::Instance();
   for (const Ref<Agent>& agent : agents) {
     if (!agent) continue;
     agent->Spawn();
     agent->velocity = (agent->navPos.Pos() - navSpot->navPos.Pos()) * kBurst;
+    if (dust && agent->transform) dust->SpawnParticles(agent->transform->Position());
   }
   co_yield true;
   squad->OnSquadSpawnComplete();
