@@ -132,6 +132,18 @@ TEST_F(CoinsTest, StandingHousesPayTheirCoinsInColumnsWithARisingChime) {
   EXPECT_EQ(Profile::userSave->stats->coinsCollected, 5);
 }
 
+// Houses stand mirrored as often as not; a coin that took the mirror over would turn its back to
+// the view and not be drawn.
+TEST_F(CoinsTest, ACoinOverAMirroredHouseIsNotMirrored) {
+  Build({1});
+  village->houses[0]->transform->SetLocalScale({-1, 1, 1});
+  Payout(Reason::Won);
+  ASSERT_EQ(dispenser->ActiveGoldCoins().size(), 1u);
+  const Vec3 scale = dispenser->ActiveGoldCoins()[0]->transform->WorldScale();
+  EXPECT_GT(scale.x, 0);
+  EXPECT_GT(scale.z, 0);
+}
+
 TEST_F(CoinsTest, ABurntHousesCoinsGoUpInSmokeAndTheNextHouseStartsTheChimeAgain) {
   Build({2, 2});
   village->houses[0]->StartLevelPillaged();

@@ -180,6 +180,30 @@ TEST_F(SquadsTest, ThreeHeroesDeployFullSquadsInALineOfNeighbouringSpots) {
   EXPECT_TRUE(line);
 }
 
+// A replay or a way out during deployment wipes the level: the deployment ends there, and no squad
+// of it appears later, nor is the deployment reported complete.
+TEST_F(SquadsTest, AWipeDuringDeploymentEndsItForGood) {
+  int announced = 0;
+  spawner->onSquadSpawned.Add([&](Ref<EnglishSquad>) { ++announced; });
+  std::vector<std::shared_ptr<HeroDefinition>> heroes;
+  for (int i = 0; i < 3; ++i) heroes.push_back(std::make_shared<HeroDefinition>(i));
+  spawner->SpawnEnglishSquads(heroes);
+  for (int frame = 0; frame < 900 && announced == 0; ++frame) RunFrames();
+  ASSERT_EQ(announced, 1);
+  spawner->OnWipe(island);
+  RunFor(20);
+  EXPECT_EQ(announced, 1);
+  EXPECT_EQ(level->begun, 1);
+  EXPECT_EQ(level->completed, 0);
+  EXPECT_TRUE(spawner->spawnSpots.empty());
+  // The next run's deployment goes through as usual.
+  spawner->OnSetup(island);
+  spawner->SpawnEnglishSquads(heroes);
+  for (int frame = 0; frame < 900 && level->completed == 0; ++frame) RunFrames();
+  EXPECT_EQ(level->completed, 1);
+  EXPECT_EQ(announced, 4);
+}
+
 TEST_F(SquadsTest, AnOrderedSquadWalksToItsNewSpotAndFreesTheOldOne) {
   const std::vector<Ref<EnglishSquad>> squads = Deploy(1);
   ASSERT_EQ(squads.size(), 1u);

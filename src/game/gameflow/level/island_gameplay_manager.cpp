@@ -274,6 +274,7 @@ void IslandGameplayManager::EnglishDeployBegin() {
 }
 
 void IslandGameplayManager::EnglishDeployComplete() {
+  if (!states) return;
   const Ref<State> next = WantsTutorial() ? states->tutorial : states->Prepare;
   if (next) next->SetActive(true);
 }

@@ -10,10 +10,10 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/math/random.h"
+#include "game/foundation/variation/smart_shuffler.h"
 #include "game/gameflow/game_setup_hook.h"
 #include "game/gameflow/level_hooks.h"
 #include "game/islandgen/gen_info.h"
-#include "game/foundation/variation/smart_shuffler.h"
 #include "game/prelude.h"
 #include "game/squads/player/squad_level.h"
 

@@ -1,7 +1,8 @@
 // Stands in for the menus, the map and the level's screens until they come: it starts or continues
 // a campaign, deploys the heroes, pays the coins at a level's end, completes the level and plays
-// the next open one. Delete this file, its template (content/templates/level/temporary_campaign.yaml)
-// and its line in content/scenes/DarovAzizudu.yaml when they are built.
+// the next open one. Delete this file, its template
+// (content/templates/level/temporary_campaign.yaml) and its line in
+// content/scenes/DarovAzizudu.yaml when they are built.
 
 #include <algorithm>
 #include <cctype>
