@@ -229,7 +229,10 @@ class TemporaryCampaign : public Component {
     const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
     if (!manager || !manager->states || !manager->island()) return;
     const IslandStateTree& states = *manager->states;
-    if (unlocking && IsOn(states.root)) StopUnlocking();
+    // Entered once its set-up is over and one of its phases is on.
+    if (unlocking && (IsOn(states.loadout) || IsOn(states.Spawning) || IsOn(states.Prepare) ||
+                      IsOn(states.tutorial) || IsOn(states.running)))
+      StopUnlocking();
     if (const std::optional<int> wanted = NumberArgument("--level"); wanted && !jumped) {
       // A new campaign enters its first level by itself; leave it for the one asked for.
       const Ref<LevelNode> node = manager->island()->levelNode;
