@@ -2,6 +2,7 @@
 #include "engine/gfx/camera.h"
 #include "engine/input/key_code.h"
 #include "engine/math/random.h"
+#include "game/devtools/debug_settings.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/level_leaver.h"
 #include "game/world/camera/level_camera.h"
@@ -60,10 +61,10 @@ class RandomPlayer : public BattlePlayer {
       view.hands.Move(anywhere());
     } else if (roll < 0.9965f) {
       Log::Info("The random player replays the level");
-      IslandGameplayManager::DBGRestartLevel();
+      DebugSettings::Run("Restart Level");
     } else if (roll < 0.998f) {
       Log::Info("The random player leaves the level");
-      IslandGameplayManager::DBGExitLevel();
+      DebugSettings::Run("Exit Level");
     } else if (roll < 0.999f) {
       Log::Info("The random player abandons the level");
       if (view.manager && view.manager->levelLeaver) view.manager->levelLeaver->AbandonLevel();

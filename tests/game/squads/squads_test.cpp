@@ -9,6 +9,7 @@
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
 #include "game/foundation/access/resource_list.h"
+#include "game/foundation/time/time_manager.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/states/state.h"
 #include "game/gameflow/village/house.h"
@@ -44,6 +45,7 @@
 #include "game/units/swordsman.h"
 #include "lab/island_trial.h"
 #include "support/engine_test.h"
+#include "support/posted_sounds.h"
 
 namespace skerwind {
 
@@ -178,6 +180,57 @@ TEST_F(SquadsTest, ThreeHeroesDeployFullSquadsInALineOfNeighbouringSpots) {
   const bool line = (around[0] == spots[0] && around[4] == spots[2]) ||
                     (around[2] == spots[0] && around[6] == spots[2]);
   EXPECT_TRUE(line);
+}
+
+// A replay or a way out during deployment wipes the level: the deployment ends there, and no squad
+// of it appears later, nor is the deployment reported complete.
+TEST_F(SquadsTest, AWipeDuringDeploymentEndsItForGood) {
+  int announced = 0;
+  spawner->onSquadSpawned.Add([&](Ref<EnglishSquad>) { ++announced; });
+  std::vector<std::shared_ptr<HeroDefinition>> heroes;
+  for (int i = 0; i < 3; ++i) heroes.push_back(std::make_shared<HeroDefinition>(i));
+  spawner->SpawnEnglishSquads(heroes);
+  for (int frame = 0; frame < 900 && announced == 0; ++frame) RunFrames();
+  ASSERT_EQ(announced, 1);
+  spawner->OnWipe(island);
+  RunFor(20);
+  EXPECT_EQ(announced, 1);
+  EXPECT_EQ(level->begun, 1);
+  EXPECT_EQ(level->completed, 0);
+  EXPECT_TRUE(spawner->spawnSpots.empty());
+  // The next run's deployment goes through as usual.
+  spawner->OnSetup(island);
+  spawner->SpawnEnglishSquads(heroes);
+  for (int frame = 0; frame < 900 && level->completed == 0; ++frame) RunFrames();
+  EXPECT_EQ(level->completed, 1);
+  EXPECT_EQ(announced, 4);
+}
+
+// While a squad is picked, the game runs slowed down and a cue repeats every three seconds of real
+// time; dropping the pick ends both.
+TEST_F(SquadsTest, APickedSquadSlowsTheGameAndRepeatsItsCueUntilItIsDropped) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(2);
+  ASSERT_EQ(squads.size(), 2u);
+  test::PostedSounds sounds;
+  ASSERT_TRUE(selector->SelectSquad(0));
+  EXPECT_TRUE(level->selected->IsActive());
+  EXPECT_TRUE(TimeManager::HasTimeScaleRequest(selector));
+  const auto cues = [&] {
+    int count = 0;
+    for (const std::string& name : sounds.Take()) count += name == "Sfx/PauseCough";
+    return count;
+  };
+  cues();
+  RunFor(2.9f);
+  EXPECT_EQ(cues(), 0);
+  RunFor(0.2f);
+  EXPECT_EQ(cues(), 1);
+  RunFor(3.0f);
+  EXPECT_EQ(cues(), 1);
+  level->selected->SetActive(false);
+  EXPECT_FALSE(TimeManager::HasTimeScaleRequest(selector));
+  RunFor(4);
+  EXPECT_EQ(cues(), 0);
 }
 
 TEST_F(SquadsTest, AnOrderedSquadWalksToItsNewSpotAndFreesTheOldOne) {

@@ -22,6 +22,7 @@
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_stats.h"
 #include "game/profile/records/user_save.h"
+#include "game/render/units/batched_sprite.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/core/squad.h"
 #include "game/squads/replenish/squad_replenish_location.h"
@@ -49,6 +50,11 @@ void FlashGold(const Ref<House>& house) {
 void Place(const Ref<DispensedCoin>& coin, const Ref<Transform>& under, float height) {
   coin->transform->SetParent(under, Keep::LocalPose);
   coin->transform->SetLocalPosition(kUp * height);
+  // Houses may be mirrored; a coin that took the mirror over would turn its back to the view and
+  // not be drawn at all.
+  const Vec3 scale = under->WorldScale();
+  coin->transform->SetLocalScale(
+      Vec3(scale.x < 0 ? -1.0f : 1.0f, scale.y < 0 ? -1.0f : 1.0f, scale.z < 0 ? -1.0f : 1.0f));
 }
 
 }  // namespace
@@ -58,6 +64,15 @@ void DispensedCoin::OnRemoved() { sceneObject->SetActive(true); }
 void DispensedCoin::OnReturned() {
   if (containerTransform) transform->SetParent(containerTransform, Keep::LocalPose);
   sceneObject->SetActive(false);
+}
+
+void DispensedCoin::LateUpdate() {
+  if (!face) face = GetComponentInChildren<BatchedSprite>(Inactive::Include);
+  if (!face) return;
+  const Vec3 scale = face->transform->WorldScale();
+  if (scale == faceScale) return;
+  faceScale = scale;
+  face->UpdateScale();
 }
 
 void DispensedCoin::SetRed(bool red) {
@@ -143,7 +158,8 @@ Routine<> CoinDispenser::DispenseCoinsRoutine(bool debug) {
   if (level && level->english) {
     for (const Ref<Squad>& squad : level->english->allSquads) {
       const auto* player = squad ? dynamic_cast<const IPlayerSquad*>(squad.Get()) : nullptr;
-      if (!player || !player->SquadAlive() || player->StoneCoins() <= 0) continue;
+      // A squad with a stone has somewhere for its coins, even when the stone pays none.
+      if (!player || !player->SquadAlive() || !player->StoneCoinSpawn()) continue;
       if (player->HasEvacuation() && player->Evacuation() != EvacuationState::None) continue;
       stones.push_back({player->StoneCoins(), player->StoneCoinSpawn(), {}});
     }
@@ -168,9 +184,7 @@ Routine<> CoinDispenser::DispenseCoinsRoutine(bool debug) {
           const int sound = goldCoinSounds[std::clamp(soundIndex, 0, 2)];
           ++soundIndex;
           const Ref<DispensedCoin> coin = goldCoins.GetInstance();
-          // Above the roof, in the column that the view frames for the payout.
-          Place(coin, house->coinSpawnPos,
-                coinTravelDist + coinPadding + coinSpacing * static_cast<float>(i));
+          Place(coin, house->coinSpawnPos, coinSpacing * static_cast<float>(i) + coinPadding);
           SoundWrapper::PostEvent(sound, house->sceneObject);
           Play(goldEffect, coin->transform->Position());
           activeGoldCoins.push_back(coin);
@@ -181,9 +195,8 @@ Routine<> CoinDispenser::DispenseCoinsRoutine(bool debug) {
       } else {
         for (int i = 0; i < house->coinCount; ++i) {
           SoundWrapper::PostEvent(burntCoinSound, house->sceneObject);
-          Play(burntEffect,
-               house->coinSpawnPos->Position() +
-                   kUp * (coinTravelDist + coinPadding + coinSpacing * static_cast<float>(i)));
+          Play(burntEffect, house->coinSpawnPos->Position() +
+                                kUp * (coinSpacing * static_cast<float>(i) + coinPadding));
           co_await WaitUnscaled(0.3f);
         }
         soundIndex = 0;
@@ -222,7 +235,7 @@ Routine<> CoinDispenser::DispenseCoinsRoutine(bool debug) {
     FlashGold(house);
     co_await WaitUnscaled(0.3f);
     const Ref<DispensedCoin> token = checkpointTokens.GetInstance();
-    Place(token, house->coinSpawnPos, coinTravelDist + coinPadding);
+    Place(token, house->coinSpawnPos, coinPadding);
     if (token->animator) token->animator->SetLayerWeight(token->animator->LayerIndex("Red"), 0);
     SoundWrapper::PostEvent(tokenAppearSound, house->sceneObject);
     Play(tokenEffect, token->transform->Position());

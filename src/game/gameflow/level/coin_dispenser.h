@@ -20,6 +20,8 @@ class ParticleSystem;
 
 namespace skerwind {
 
+class BatchedSprite;
+
 /// A coin or a checkpoint token shown above a house at the end of a won level.
 class DispensedCoin : public Component, public IPoolable {
  public:
@@ -27,6 +29,8 @@ class DispensedCoin : public Component, public IPoolable {
 
   void OnRemoved() override;
   void OnReturned() override;
+  /// Its picture's quad is sized once; the pop and the vanishing scale it, so it is refitted.
+  void LateUpdate() override;
 
   /// Stone coins come out red and turn gold as they drop.
   void SetRed(bool red);
@@ -35,6 +39,10 @@ class DispensedCoin : public Component, public IPoolable {
 
   Ref<Transform> containerTransform;
   Ref<Animator> animator;
+
+ private:
+  Ref<BatchedSprite> face;
+  Vec3 faceScale{0};
 };
 
 /// The reward of a won level: the standing houses flash and their coins rise in columns with a

@@ -10,6 +10,7 @@
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
+#include "game/devtools/debug_settings.h"
 #include "game/foundation/time/time_slicing.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/level/coin_dispenser.h"
@@ -22,16 +23,24 @@
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/look/mono_hero.h"
 #include "game/hud/notifications/island_ui_notification.h"
+#include "game/input/level/cursor_manager.h"
 #include "game/input/level/navigator.h"
+#include "game/input/level/pointer_rationalizer.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/navigation/spots/nav_spot_pool_manager.h"
+#include "game/navigation/spots/nav_spot_target_manager.h"
+#include "game/platform/core/base_platform_manager.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_stats.h"
 #include "game/profile/records/user_save.h"
+#include "game/render/island/painter.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/player/squad_selector.h"
 #include "game/squads/player/squad_spawner.h"
+#include "game/squads/raiders/raid/raid.h"
+#include "game/squads/raiders/viking_reference.h"
 #include "game/units/agent.h"
 #include "game/units/agent_updater.h"
 #include "game/world/audio/audio_event_buffer.h"
@@ -41,6 +50,21 @@
 namespace skerwind {
 
 DECLARE(IslandGameplayManager) { FIELDS(footstepsAudio, combatAudio); }
+
+namespace {
+
+// The developer's ways to end or restart the level in play.
+[[maybe_unused]] const bool kDeveloperCommands =
+    DebugSettings::Register("Win Level", "", DebugSettingLocation::Level,
+                            &IslandGameplayManager::WinLevel) &&
+    DebugSettings::Register("Lose Level", "", DebugSettingLocation::Level,
+                            &IslandGameplayManager::LoseLevel) &&
+    DebugSettings::Register("Exit Level", "", DebugSettingLocation::Level,
+                            &IslandGameplayManager::DBGExitLevel) &&
+    DebugSettings::Register("Restart Level", "", DebugSettingLocation::Level,
+                            &IslandGameplayManager::DBGRestartLevel);
+
+}  // namespace
 
 namespace {
 
@@ -108,6 +132,10 @@ void IslandGameplayManager::OnGameAwake() {
   levelLeaver = GetComponentInChildren<LevelLeaver>(Inactive::Include);
   navigatorNavSpotPool = GetComponentInChildren<NavigatorNavSpotPool>(Inactive::Include);
   notificationManager = GetComponentInChildren<IslandUINotificationManager>(Inactive::Include);
+  pointerRationalizer = GetComponentInChildren<PointerRationalizer>(Inactive::Include);
+  cursorManager = GetComponentInChildren<CursorManager>(Inactive::Include);
+  navSpotPoolManager = GetComponentInChildren<NavSpotPoolManager>(Inactive::Include);
+  nsTargetManager = GetComponentInChildren<NavSpotTargetManager>(Inactive::Include);
 
   // The unit loop stands still while the level is paused.
   if (const Ref<AgentUpdater> updater = GetComponentInChildren<AgentUpdater>(Inactive::Include)) {
@@ -125,8 +153,9 @@ void IslandGameplayManager::OnGameAwake() {
     listener->BindLevelStates(this);
   CampaignManager::onExitCampaign.Add(this, &IslandGameplayManager::OnCampaignCleared);
 
-  presenceImages.clear();
-  for (int i = 1; i <= 8; ++i) presenceImages.push_back(fmt::format("ISLAND_SCREENSHOT_{:02}", i));
+  std::vector<std::string> images;
+  for (int i = 1; i <= 8; ++i) images.push_back(fmt::format("ISLAND_SCREENSHOT_{:02}", i));
+  presenceImages = SmartShuffler<std::string>(images);
 }
 
 void IslandGameplayManager::OnAttractModeTriggered() {
@@ -161,7 +190,31 @@ void IslandGameplayManager::EnterIsland(Ref<Island> island) {
   PlayIsland();
 }
 
+void IslandGameplayManager::ShowPresence() {
+  BasePlatformManager* platform = BasePlatformManager::Instance();
+  const Ref<LevelNode> node = currentIsland ? currentIsland->levelNode : Ref<LevelNode>();
+  if (!platform || !node) return;
+  const Shared<CampaignSave> save = Profile::campaign;
+  const std::string percentage = std::to_string(save ? save->PercentComplete() : 0);
+  const std::string difficulty =
+      DifficultyLocTerm(save ? save->prefs.difficulty : Difficulty::Normal);
+  const std::string raiders =
+      std::to_string(currentIsland->raid ? currentIsland->raid->TotalNumberRaiders() : 0);
+  if (node->IsStart()) {
+    platform->SetRichPresenceDetails("IN_FIRST_LEVEL", {});
+  } else if (node->IsEnd()) {
+    platform->SetRichPresenceDetails("IN_FINAL_LEVEL", {raiders, difficulty});
+  } else if (Random::Range(0, 2) == 1) {
+    platform->SetRichPresenceDetails("IN_LEVEL", {raiders, difficulty});
+  } else {
+    platform->SetRichPresenceDetails("IN_LEVEL_ALT", {raiders, percentage});
+  }
+  platform->SetRichPresenceLargeImage(presenceImages.Get());
+  platform->SendRichPresence();
+}
+
 void IslandGameplayManager::PlayIsland() {
+  ShowPresence();
   std::vector<Routine<>> routines;
   routines.push_back(CoroutineUtils::GenerateTimer(15, PlayIslandRoutine()));
   LoadingScreen::BeginLoadingPhase(Localization::Translate("LOAD_SCREEN/INIT_GAMEPLAY"),
@@ -221,6 +274,7 @@ void IslandGameplayManager::EnglishDeployBegin() {
 }
 
 void IslandGameplayManager::EnglishDeployComplete() {
+  if (!states) return;
   const Ref<State> next = WantsTutorial() ? states->tutorial : states->Prepare;
   if (next) next->SetActive(true);
 }
@@ -336,6 +390,12 @@ void IslandGameplayManager::WinLevel() {
   const Ref<IslandGameplayManager> manager = instance;
   if (!manager || !manager->currentIsland || !manager->endOfLevel) return;
   if (manager->levelPauser) manager->levelPauser->SetPause(false, true);
+  const Ref<Island> island = manager->currentIsland;
+  if (island->painter) island->painter->DebugPaint();
+  if (const Shared<CampaignSave> save = SaveOf(island); save && island->levelNode) {
+    for (const Ref<VikingReference>& enemy : island->levelNode->enemies)
+      if (enemy) save->Saw(enemy->type);
+  }
   manager->endOfLevel->AllVikingsKilled();
   if (const Ref<Faction> vikings = manager->currentIsland->vikings) {
     for (const Ref<Agent>& agent : std::vector<Ref<Agent>>(vikings->agents))

@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/math/random.h"
+#include "game/foundation/variation/smart_shuffler.h"
 #include "game/gameflow/game_setup_hook.h"
 #include "game/gameflow/level_hooks.h"
 #include "game/islandgen/gen_info.h"
@@ -19,6 +20,10 @@
 namespace skerwind {
 
 class AudioEventBuffer;
+class CursorManager;
+class NavSpotPoolManager;
+class NavSpotTargetManager;
+class PointerRationalizer;
 class CampaignSave;
 class CampaignStats;
 class CoinDispenser;
@@ -60,6 +65,10 @@ class IslandGameplayManager : public Component, public IGameSetup, public ISquad
   Ref<NavigatorNavSpotPool> navigatorNavSpotPool;
   Ref<IslandUINotificationManager> notificationManager;
   Ref<WorldSpaceCursorIconPool> worldSpaceCursorIconPool;  ///< None until the level has one.
+  Ref<PointerRationalizer> pointerRationalizer;
+  Ref<CursorManager> cursorManager;
+  Ref<NavSpotPoolManager> navSpotPoolManager;
+  Ref<NavSpotTargetManager> nsTargetManager;
 
   // Set in the scene.
   Ref<AudioEventBuffer> footstepsAudio;
@@ -120,14 +129,16 @@ class IslandGameplayManager : public Component, public IGameSetup, public ISquad
 
   /// The steps of `PlayIslandRoutine`, which runs them on the level's own random stream.
   Routine<GenInfo> PlayIslandSteps();
+  /// Tells the platform which level the player is in.
+  void ShowPresence();
 
   Ref<Island> currentIsland;
   /// Where the level's stream stands between its set-up and `EnterLevel`.
   std::optional<Random::State> levelStream;
   Bytes heroStateCache;
   Bytes campaignStatsCache;
-  std::vector<std::string> presenceImages;
-  size_t nextPresenceImage = 0;
+  /// The pictures that the platform shows beside the player's presence in a level.
+  SmartShuffler<std::string> presenceImages;
 };
 
 }  // namespace skerwind

@@ -1,6 +1,8 @@
 // Stands in for the menus, the map and the level's screens until they come: it starts or continues
 // a campaign, deploys the heroes, pays the coins at a level's end, completes the level and plays
-// the next open one. Delete this file and its template when they are built.
+// the next open one. Delete this file, its template
+// (content/templates/level/temporary_campaign.yaml) and its line in
+// content/scenes/DarovAzizudu.yaml when they are built.
 
 #include <algorithm>
 #include <cctype>
@@ -178,6 +180,7 @@ class TemporaryCampaign : public Component {
     if (const std::optional<int> wanted = NumberArgument("--level"); wanted && !jumped) {
       jumped = true;
       next = JumpTo(*campaign, *wanted);
+      unlocking = LevelNode::allowLockedLevels;
     }
     Ref<LevelNode> replay;
     for (const Ref<LevelNode>& level : campaign->levels) {
@@ -217,6 +220,7 @@ class TemporaryCampaign : public Component {
       save.coinBank += level->LevelStateRecord()->coinCount;
       if (const Shared<HeroDefinition> hero = level->GetHeroDefinition()) hero->recruited = true;
     }
+    // Only until the level is entered: the campaign's own rules hold again after it.
     LevelNode::allowLockedLevels = true;
     return target;
   }
@@ -225,6 +229,10 @@ class TemporaryCampaign : public Component {
     const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
     if (!manager || !manager->states || !manager->island()) return;
     const IslandStateTree& states = *manager->states;
+    // Entered once its set-up is over and one of its phases is on.
+    if (unlocking && (IsOn(states.loadout) || IsOn(states.Spawning) || IsOn(states.Prepare) ||
+                      IsOn(states.tutorial) || IsOn(states.running)))
+      StopUnlocking();
     if (const std::optional<int> wanted = NumberArgument("--level"); wanted && !jumped) {
       // A new campaign enters its first level by itself; leave it for the one asked for.
       const Ref<LevelNode> node = manager->island()->levelNode;
@@ -235,7 +243,18 @@ class TemporaryCampaign : public Component {
       }
       if (node && node->Index() == *wanted) jumped = true;
     }
-    if (!deployed && IsOn(states.loadout)) {
+    // A replay or a way out ends this run of the level: the next loadout deploys again.
+    if (manager->levelLeaver && manager->levelLeaver->IsLeaving()) {
+      // A payout still running belongs to the run that is going.
+      if (ending) StopAllRoutines();
+      deployed = false;
+      ending = false;
+      return;
+    }
+    // Once a loadout a deployment; the loadout goes off as the squads begin to come.
+    if (!IsOn(states.loadout)) {
+      deployed = false;
+    } else if (!deployed) {
       deployed = true;
       Deploy(*manager);
     }
@@ -244,7 +263,6 @@ class TemporaryCampaign : public Component {
       StartRoutine(EndRoutine(manager));
     }
     if (!IsOn(states.EndOfLevel) && !IsOn(states.gameWon)) ending = false;
-    if (IsOn(states.Spawning) || IsOn(states.running)) deployed = true;
   }
 
   void Deploy(IslandGameplayManager& manager) {
@@ -272,7 +290,17 @@ class TemporaryCampaign : public Component {
     if (manager->levelLeaver) manager->levelLeaver->CompleteLevel();
   }
 
+  void StopUnlocking() {
+    LevelNode::allowLockedLevels = false;
+    unlocking = false;
+  }
+
+  void OnDestroy() override {
+    if (unlocking) StopUnlocking();
+  }
+
   float nextTry = 0;
+  bool unlocking = false;
   bool jumped = false;
   bool levelRequested = false;
   bool deployed = false;

@@ -8,12 +8,15 @@
 #include "game/heroes/abilities/nav_spot_targetable_ability.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spotter.h"
+#include "game/units/ranged/trajectory_utility.h"
 
 namespace skerwind {
 
 DECLARE(NavSpotTargetManager) {}
 DECLARE(AdjacencyTargeter) { FIELDS(allowSelf); }
-DECLARE(ArcheryTargeter) { FIELDS(boxCastHalfExtent, targetHeightOffset, layers); }
+DECLARE(ArcheryTargeter) {
+  FIELDS(trajectoryCalculator, boxCastHalfExtent, targetHeightOffset, layers);
+}
 
 void NavSpotTargetCache::Resize(int capacity) {
   if (static_cast<int>(entries.size()) < capacity) entries.resize(capacity);
@@ -104,11 +107,10 @@ bool ArcheryTargeter::IsTargetable(const NavSpot& origin, const NavSpot& target,
 }
 
 bool ArcheryTargeter::InSight(Vec3 testPosition, Vec3 targeterPosition) const {
-  Vec3 mid(0);
-  if (!trajectoryCalculator ||
-      !trajectoryCalculator->SampleArc(testPosition - targeterPosition, mid))
-    return false;
-  mid += targeterPosition;
+  if (!trajectoryCalculator) return false;
+  const TrajectorySample arc = trajectoryCalculator->Sample(testPosition - targeterPosition);
+  if (!arc.valid()) return false;
+  const Vec3 mid = arc.midPoint() + targeterPosition;
   if (Blocked(targeterPosition, mid)) return false;
   return !Blocked(mid, testPosition + Vec3(0, targetHeightOffset, 0));
 }

@@ -14,6 +14,7 @@ namespace skerwind {
 
 class NavSpot;
 class NavSpotTargetableAbility;
+class TrajectoryUtility;
 
 /// Decides whether an ability used by a squad on one spot may aim at another.
 class ITargeter {
@@ -77,14 +78,6 @@ class AdjacencyTargeter : public Component, public ITargeter {
   bool allowSelf = false;
 };
 
-/// The arc of an arrow between two points, as the archers' table gives it.
-class IArcSampler {
- public:
-  virtual ~IArcSampler() = default;
-  /// False when no arrow lands `delta` away; else the arc's middle relative to its start.
-  virtual bool SampleArc(Vec3 delta, Vec3& midPoint) const = 0;
-};
-
 /// Spots an arrow reaches over an unobstructed arc, tested as two straight legs through its middle.
 class ArcheryTargeter : public Component, public ITargeter {
  public:
@@ -95,7 +88,8 @@ class ArcheryTargeter : public Component, public ITargeter {
   bool InSight(Vec3 testPosition, Vec3 targeterPosition) const;
   bool Blocked(Vec3 from, Vec3 to) const;
 
-  Ref<IArcSampler> trajectoryCalculator;
+  /// The archers' table of arrow arcs.
+  Ref<TrajectoryUtility> trajectoryCalculator;
   Vec3 boxCastHalfExtent{0.2f, 0, 0.2f};  ///< All zero sweeps a thin ray.
   float targetHeightOffset = 0.2f;
   LayerMask layers;

@@ -15,6 +15,7 @@
 #include "game/navigation/fields/distance_field.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spotter.h"
+#include "game/render/effects/dust_particles.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_level.h"
 #include "game/squads/player/squad_upgrade_manager.h"
@@ -181,10 +182,12 @@ Routine<bool> SquadSpawner::SpawnEnglishSquad(std::shared_ptr<HeroDefinition> he
   SoundWrapper::PostEvent(squadSpawn);
   co_yield true;
   const std::vector<Ref<Agent>> agents = squad->agents;
+  const Ref<DustParticles> dust = DustParticles::Instance();
   for (const Ref<Agent>& agent : agents) {
     if (!agent) continue;
     agent->Spawn();
     agent->velocity = (agent->navPos.Pos() - navSpot->navPos.Pos()) * kBurst;
+    if (dust && agent->transform) dust->SpawnParticles(agent->transform->Position());
   }
   co_yield true;
   squad->OnSquadSpawnComplete();
