@@ -676,36 +676,45 @@ TEST_F(BombTest, AThrownBombFliesAndBlowsWhereItLands) {
   throws->onThrowComplete.Clear();
 }
 
+// Cut short by a stun or by a blow that floors him, the throw ends before the thrower goes down,
+// and its bomb goes off at once at his feet; flung or felled by it, he never lies half way into a
+// fall with no place on the mesh.
 TEST_F(BombTest, AThrowCutShortBlowsTheBombAtOnceAtTheThrowersFeet) {
   // Ground under the field, for a flung thrower to come down on.
   const Ref<SceneObject> floor = SceneObject::Create("Floor");
   floor->layer = LayerMaster::moduleLayer.Id();
   floor->transform->SetPosition(Vec3(4, -0.5f + NavigationMesh::kAuthoredLift, 2));
   floor->AddComponent<BoxCollider>()->SetSize(Vec3(8, 1, 4));
-  const Ref<BombProjectile> bomb = Bomb({5, 0, 2});
-  throws->BeginThrowing(bomb, bomb->target.WPos());
-  ASSERT_TRUE(throws->MaybeAct(*thrower->brain));
-  thrower->health = 100;
-  const Vec3 feet = thrower->navPos.WPos();
-  thrower->GetComponent<Stun>()->DoStun();
-  EXPECT_FALSE(throws->throwing->IsActive());
-  EXPECT_FALSE(throws->IsPreparingThrow());
-  EXPECT_FALSE(bomb->flying->IsActive());
-  EXPECT_TRUE(bomb->dying->IsActive());
-  EXPECT_NEAR(Length(bomb->transform->Position() - feet), 0, 1e-4f);
-  EXPECT_LT(thrower->health, 100);
-  // The blast fell on him in the middle of his fall: he is down or flung, never both, and his
-  // brain is off until he is up again.
-  const bool flung = !thrower->navPos.Valid();
-  EXPECT_EQ(thrower->groundedState->IsActive(), !flung);
-  EXPECT_EQ(thrower->IsAliveAndGrounded(), !flung);
-  EXPECT_EQ(thrower->exclusives->IsActive(), !flung);
-  EXPECT_FALSE(thrower->brain->brainState->IsActive());
-  for (int i = 0; i < 300 && !thrower->brain->brainState->IsActive(); ++i) RunFrames();
-  EXPECT_TRUE(thrower->IsAliveAndGrounded());
-  EXPECT_TRUE(thrower->navPos.Valid());
-  EXPECT_FALSE(thrower->GetComponent<Stun>()->fall->IsActive());
-  EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+  const std::pair<std::string, std::function<void()>> interruptions[] = {
+      {"stun", [&] { thrower->GetComponent<Stun>()->DoStun(); }},
+      {"blow", [&] { thrower->DealDamage(Attack({0, 0, 0, 10}, {1, 0, 0}, {}, {}, {}, "")); }},
+  };
+  for (const auto& [name, interrupt] : interruptions) {
+    SCOPED_TRACE(name);
+    const Ref<BombProjectile> bomb = Bomb({5, 0, 2});
+    throws->BeginThrowing(bomb, bomb->target.WPos());
+    ASSERT_TRUE(throws->MaybeAct(*thrower->brain));
+    thrower->health = 100;
+    const Vec3 feet = thrower->navPos.WPos();
+    interrupt();
+    EXPECT_FALSE(throws->throwing->IsActive());
+    EXPECT_FALSE(throws->IsPreparingThrow());
+    EXPECT_FALSE(bomb->flying->IsActive());
+    EXPECT_TRUE(bomb->dying->IsActive());
+    EXPECT_NEAR(Length(bomb->transform->Position() - feet), 0, 1e-4f);
+    EXPECT_LT(thrower->health, 100);
+    // Down or flung, never both, and his brain is off until he is up again.
+    const bool flung = !thrower->navPos.Valid();
+    EXPECT_EQ(thrower->groundedState->IsActive(), !flung);
+    EXPECT_EQ(thrower->IsAliveAndGrounded(), !flung);
+    EXPECT_EQ(thrower->exclusives->IsActive(), !flung);
+    EXPECT_FALSE(thrower->brain->brainState->IsActive());
+    for (int i = 0; i < 300 && !thrower->brain->brainState->IsActive(); ++i) RunFrames();
+    EXPECT_TRUE(thrower->IsAliveAndGrounded());
+    EXPECT_TRUE(thrower->navPos.Valid());
+    EXPECT_FALSE(thrower->GetComponent<Stun>()->fall->IsActive());
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+  }
   Destroy(floor);
 }
 
