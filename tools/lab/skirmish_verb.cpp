@@ -10,6 +10,7 @@
 #include "engine/core/clone.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/gfx/camera.h"
@@ -35,6 +36,7 @@
 #include "game/units/melee/bomb_projectile.h"
 #include "game/units/ragdoller.h"
 #include "game/units/ranged/ballistic_targeter.h"
+#include "game/units/ranged/shootable.h"
 #include "game/world/camera/camera_motion.h"
 #include "game/world/environment/world_weather.h"
 #include "game/world/wind/world_wind.h"
@@ -59,7 +61,13 @@ constexpr Vec2Int kShotSize{1280, 720};
 constexpr int kBlastFrames = 3;
 constexpr int kBombFlightFrames = 90;
 constexpr float kHandHeight = 0.35f;
-constexpr float kShotSeconds = 2;
+/// A fight is drawn a moment after its sides first meet, or while a volley is in the air, and at
+/// the latest after this many seconds.
+constexpr float kLatestShotSeconds = 10;
+constexpr float kMeetDistance = 0.4f;  ///< Of a unit's nearest enemy, for the sides to have met.
+constexpr int kAfterMeetingFrames = 12;
+constexpr int kVolleyArrows = 4;
+constexpr int kVolleyFrames = 8;  ///< In the air, so that the arrows are high between the sides.
 
 struct Side {
   std::string kind;
@@ -228,6 +236,23 @@ Vec3 FightCentre(const Ref<Faction>& a, const Ref<Faction>& b) {
   return count ? sum / static_cast<float>(count) : Vec3(0);
 }
 
+/// Whether some unit of `side` stands at an enemy's reach.
+bool Met(const Ref<Faction>& side) {
+  for (const Ref<Agent>& agent : side->agents) {
+    if (agent && agent->IsAliveAndGrounded() && agent->enemyDist < kMeetDistance) return true;
+  }
+  return false;
+}
+
+/// How many arrows and axes are in the air.
+int InFlight() {
+  int flying = 0;
+  for (const Ref<Shootable>& shot : FindAll<Shootable>()) {
+    flying += shot->projectiling && shot->projectiling->IsActive();
+  }
+  return flying;
+}
+
 /// Whether a unit that walks stands where its mesh says: inside its triangle, at its point. Only
 /// a jump, a fall or a launch takes a unit off its mesh, and each switches "Grounded" off.
 bool StandsOnItsMesh(const Agent& agent) {
@@ -252,12 +277,20 @@ void CheckFooting(const Ref<Faction>& side, std::set<const Agent*>& reported) {
   }
 }
 
-/// A defender throws the hero's bomb at the raiders' middle, when the bomb's targeter says the
+/// A defender throws the hero's bomb among the raiders, when the bomb's targeter says the
 /// lob is in reach and clear, and the bomb flies until it goes off. Where it went off, if it did.
 std::optional<Vec3> LobBomb(const Ref<Faction>& throwers, const Ref<Faction>& targets,
                             const NavigationMesh& mesh, const Ref<PoolManager>& pools,
                             const Ref<SceneObject>& root) {
-  const NavPos target(mesh, FightCentre(targets, targets), false, 1);
+  // At the raider who stands nearest his enemy: engaged, he is still there when it lands.
+  Vec3 aim = FightCentre(targets, targets);
+  float nearest = std::numeric_limits<float>::max();
+  for (const Ref<Agent>& agent : targets->agents) {
+    if (!agent || !agent->IsAliveAndGrounded() || agent->enemyDist >= nearest) continue;
+    nearest = agent->enemyDist;
+    aim = agent->wPos;
+  }
+  const NavPos target(mesh, aim, false, 1);
   const Ref<BallisticTargeter> targeter =
       Instantiate(Assets::Template<BallisticTargeter>("BombTargeter"), root->transform);
   Ref<Agent> thrower;
@@ -337,7 +370,10 @@ Result Fight(const Options& options, int seed, int index) {
   Result result;
   double wallSeconds = 0;
   int frames = 0;
-  const int shotAt = static_cast<int>(kShotSeconds / kFrameSeconds);
+  const int latestShot = static_cast<int>(kLatestShotSeconds / kFrameSeconds);
+  int metAt = -1;
+  int volleyFrames = 0;
+  bool shot = false;
   std::set<const Agent*> offMesh;
   while (result.seconds < options.seconds) {
     const auto start = std::chrono::steady_clock::now();
@@ -347,7 +383,12 @@ Result Fight(const Options& options, int seed, int index) {
     result.seconds += kFrameSeconds;
     CheckFooting(english, offMesh);
     CheckFooting(vikings, offMesh);
-    if (options.shots && frames == shotAt) {
+    if (options.shots && !shot && metAt < 0 && Met(english)) metAt = frames;
+    if (options.shots && !shot) volleyFrames = InFlight() >= kVolleyArrows ? volleyFrames + 1 : 0;
+    if (options.shots && !shot &&
+        (frames == latestShot || (metAt >= 0 && frames >= metAt + kAfterMeetingFrames) ||
+         volleyFrames >= kVolleyFrames)) {
+      shot = true;
       const std::string name = fmt::format("skirmish-{}-{}-{}-{}", options.defenders.kind,
                                            options.raiders.kind, seed, index);
       Shoot(*options.shots / (name + ".png"), FightCentre(english, vikings));
@@ -446,7 +487,8 @@ const RegisterVerb kVerb(
      "in squads of six, and fights N times with seeds S, S + 1 and so on, each for at most T "
      "seconds (120). Prints for each fight its seed, the winner (defenders, raiders or none), the "
      "seconds it took, the winner's survivors, the mean wall time of a frame in microseconds and "
-     "a digest. --shots draws the fight after two seconds into DIR, then has a "
+     "a digest. --shots draws the fight into DIR as the sides meet or a volley flies (after ten "
+     "seconds at the latest), then has a "
      "defender lob a bomb among the raiders and draws its blast too. --grid sets twelve of every "
      "defender kind against every raider kind (three brutes, six heavy archers) and ends each "
      "pair with a line of how many fights each side won. A unit that leaves the navigation mesh "

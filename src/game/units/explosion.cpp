@@ -7,6 +7,7 @@
 #include "engine/math/random.h"
 #include "engine/math/scalar.h"
 #include "game/foundation/audio/sound_wrapper.h"
+#include "game/heroes/abilities/invulnerable_ability.h"
 #include "game/render/effects/reusable_effect.h"
 #include "game/squads/core/faction.h"
 #include "game/units/agent.h"
@@ -134,6 +135,8 @@ bool CanAffectAgent(float radius, float distance, const Ref<Agent>& target,
 
 void RagdollLaunch(const Ref<Agent>& target, float force, Vec3 direction) {
   if (force < 2) return;
+  // A player's squad whose invulnerability runs keeps its feet.
+  if (InvulnerableAbility::Protects(*target)) return;
   if (const Ref<Ragdoller> ragdoller = target->GetComponent<Ragdoller>())
     ragdoller->Launch(direction * force);
 }

@@ -69,7 +69,8 @@ void CreateExplosionInternal(Vec3 pos, Vec3 normal, Vec3 forward, const NavPos& 
 /// friend only as `rule` allows.
 bool CanAffectAgent(float radius, float distance, const Ref<Agent>& target,
                     const Ref<Agent>& instigator, ExplosionDef::FriendlyFire rule);
-/// Throws `target` along `direction` when the force is at least 2 and it can fly.
+/// Throws `target` along `direction` when the force is at least 2 and it can fly, unless it is a
+/// soldier of a player's squad whose invulnerability runs.
 void RagdollLaunch(const Ref<Agent>& target, float force, Vec3 direction);
 
 }  // namespace ExplosionHelpers

@@ -28,6 +28,13 @@ class LazyBeats {
   bool Hz32() const { return GetBeat(0.03125f); }
 
   float offset;  ///< Seconds.
+
+ private:
+  /// The clock's reading at the frame before this one.
+  double Previous(float now, float dt) const;
+
+  mutable float seenNow = -1;
+  mutable double previous = 0;
 };
 
 }  // namespace skerwind

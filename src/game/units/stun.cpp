@@ -51,8 +51,7 @@ void Stun::PostAttack(const Attack& attack, float, bool& keepGoing) {
   if (!owner->IsAliveAndGrounded()) return;
   accumulatedStun += attack.settings.stun * stunMultiplier / owner->Mass();
   if (canFall && accumulatedStun > Random::Range(1.0f, 3.0f) && !fall->IsActive()) {
-    fall->SetActive(true);
-    stunTimer = std::max(std::sqrt(accumulatedStun), 2.0f) * Random::Range(0.5f, 1.0f);
+    if (Fall()) stunTimer = std::max(std::sqrt(accumulatedStun), 2.0f) * Random::Range(0.5f, 1.0f);
     keepGoing = false;
   } else if (canSlide && accumulatedStun > Random::Range(0.7f, 1.2f)) {
     slide->SetActive(true);
@@ -61,7 +60,18 @@ void Stun::PostAttack(const Attack& attack, float, bool& keepGoing) {
 
 void Stun::DoStun() {
   stunTimer = Random::Range(1.0f, 3.0f);
+  Fall();
+}
+
+bool Stun::Fall() {
+  const Ref<Agent> owner = agent();
+  // What the unit was doing ends before it goes down, not half way into its fall: a throw cut short
+  // sets its bomb off at its feet, and a blast that flings it or kills it must find it still
+  // standing. Then there is nothing left to floor.
+  if (owner->brain && owner->brain->actingState) owner->brain->actingState->SetActive(false);
+  if (!owner->IsAliveAndGrounded() || fall->IsActive()) return false;
   fall->SetActive(true);
+  return true;
 }
 
 void Stun::SetDisableTriflowWhenDown(bool value) {

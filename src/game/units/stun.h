@@ -35,6 +35,8 @@ class Stun : public AgentComponent, public Agent::IPostAttack {
   void Setup() override;
 
  private:
+  /// Floors a unit that still stands once its action has ended; whether it did.
+  bool Fall();
   Routine<> FallOver();
   void SlideUpdate();
   void SetTriflow(bool on);

@@ -9,11 +9,14 @@
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
 #include "game/foundation/access/resource_list.h"
+#include "game/foundation/pools/pool_manager.h"
+#include "game/foundation/pools/prefab_manager.h"
 #include "game/foundation/time/time_manager.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/states/state.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
+#include "game/heroes/abilities/invulnerable_ability.h"
 #include "game/heroes/abilities/nav_spot_targetable_ability.h"
 #include "game/heroes/abilities/upgrade_component.h"
 #include "game/heroes/hero_definition.h"
@@ -41,7 +44,9 @@
 #include "game/units/agent.h"
 #include "game/units/agent_updater.h"
 #include "game/units/brain.h"
+#include "game/units/explosion.h"
 #include "game/units/melee/spear_squad_coordinator.h"
+#include "game/units/ragdoller.h"
 #include "game/units/swordsman.h"
 #include "lab/island_trial.h"
 #include "support/engine_test.h"
@@ -568,6 +573,52 @@ TEST(ReplenishEntry, ASoldierHeadsForTheDoorAndThenJustInside) {
     SCOPED_TRACE(fmt::format("at z {}", c.z));
     EXPECT_NEAR(ReplenishComponent::EntryGoal(door, forward, Vec3(0, 0, c.z)).z, c.goalZ, 1e-5f);
   }
+}
+
+// While the effect runs the squad's soldiers take no damage, slide a fifth as far and are never
+// lifted; once it ends, blows land again.
+TEST_F(SquadsTest, AnInvulnerableSquadTakesNoDamageAndKeepsItsFeetUntilTheEffectEnds) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(1);
+  ASSERT_EQ(squads.size(), 1u);
+  const Ref<EnglishSquad> squad = squads[0];
+  const Ref<SceneObject> source = SceneObject::Create("Invulnerable", root->transform);
+  const Ref<InvulnerableAbility> kind = source->AddComponent<InvulnerableAbility>();
+  kind->_effectDuration = 5;
+  const Ref<InvulnerableAbility> ability =
+      squad->upgradeManager->AddUpgrade(kind, 0).As<InvulnerableAbility>();
+  ASSERT_TRUE(ability);
+  Ref<Agent> soldier;
+  for (const Ref<Agent>& agent : squad->agents) {
+    if (agent != squad->HeroAgent()) soldier = agent;
+  }
+  ASSERT_TRUE(soldier);
+  const Ref<Ragdoller> ragdoller = soldier->GetComponent<Ragdoller>();
+  ASSERT_TRUE(ragdoller);
+  // The pools a level wakes, for the balls that carry flung units.
+  SceneObject::Create("Pools", root->transform)->AddComponent<PoolManager>()->OnAwake({});
+  if (const Ref<Ragdoll> ragdoll = PrefabManager::Instance()->ragdoll) ragdoll->Initialize();
+
+  ability->OnConfirmed();
+  ASSERT_TRUE(ability->isActive());
+  EXPECT_TRUE(InvulnerableAbility::Protects(*soldier));
+  soldier->health = soldier->maxHealth = 10;
+  soldier->velocity = Vec3(0);
+  soldier->DealDamage(Attack(3, 1, 10, {1, 1, 0}, {}, {}, {}, ""));
+  EXPECT_EQ(soldier->health, 10);
+  EXPECT_FALSE(ragdoller->Flying());
+  EXPECT_TRUE(soldier->IsAliveAndGrounded());
+  EXPECT_NEAR(soldier->velocity.x, 0.2f / soldier->Mass(), 1e-4f);
+  EXPECT_EQ(soldier->velocity.y, 0);
+  ExplosionHelpers::RagdollLaunch(soldier, 5, Vec3(0, 1, 0));
+  EXPECT_FALSE(ragdoller->Flying());
+
+  ability->Cancel();
+  EXPECT_FALSE(ability->isActive());
+  EXPECT_FALSE(InvulnerableAbility::Protects(*soldier));
+  soldier->DealDamage(Attack(3, 0, 0, {1, 0, 0}, {}, {}, {}, ""));
+  EXPECT_LT(soldier->health, 10);
+  ExplosionHelpers::RagdollLaunch(soldier, 5, Vec3(0, 1, 0));
+  EXPECT_TRUE(ragdoller->Flying());
 }
 
 class SpawnLayoutTest : public ::test::EngineTest {

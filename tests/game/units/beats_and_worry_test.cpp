@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "game/units/lazy_beats.h"
 #include "game/units/worry.h"
 #include "support/engine_test.h"
@@ -42,6 +43,24 @@ TEST_F(BeatsAndWorry, AnEighthBeatTicksEverySeventhOrEighthFrameAtSixty) {
   // Frames longer than the period tick every time.
   RunFrames(1, 0.2f);
   EXPECT_TRUE(beats.Hz8());
+}
+
+// Late in a long game the clock reads coarsely; every unit still gets each of its beats once,
+// whatever its phase.
+TEST_F(BeatsAndWorry, LateInAGameEveryPhaseGetsEachHalfSecondBeatOnce) {
+  RunFrames(1, 1.0f / 30);
+  Time::SkipToMultipleOf(7105);
+  // Phases that cover a whole period finely: some of them fall where the coarse clock skips.
+  std::vector<LazyBeats> units(2048, LazyBeats(0));
+  for (size_t i = 0; i < units.size(); ++i)
+    units[i].offset = 15 + static_cast<float>(i) / static_cast<float>(units.size()) / 2;
+  std::vector<int> beats(units.size(), 0);
+  for (int frame = 0; frame < 120; ++frame) {
+    RunFrames(1, 1.0f / 30);
+    for (size_t i = 0; i < units.size(); ++i) beats[i] += units[i].Hz2();
+  }
+  for (size_t i = 0; i < units.size(); ++i)
+    EXPECT_THAT(beats[i], testing::AnyOf(7, 8, 9)) << "phase " << units[i].offset;
 }
 
 TEST_F(BeatsAndWorry, AWorryKeepsTheNearestValidThreat) {

@@ -4,6 +4,7 @@
 #include "engine/core/lifetime.h"
 #include "engine/physics/collider.h"
 #include "game/foundation/pools/prefab_manager.h"
+#include "game/foundation/scene/layer_master.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
 #include "game/navigation/fields/distance_field.h"
@@ -675,21 +676,46 @@ TEST_F(BombTest, AThrownBombFliesAndBlowsWhereItLands) {
   throws->onThrowComplete.Clear();
 }
 
-TEST_F(BombTest, AThrowCutShortBlowsTheBombAtTheThrowersFeet) {
-  const Ref<BombProjectile> bomb = Bomb({5, 0, 2});
-  throws->BeginThrowing(bomb, bomb->target.WPos());
-  ASSERT_TRUE(throws->MaybeAct(*thrower->brain));
-  thrower->health = 100;
-  thrower->GetComponent<Stun>()->DoStun();
-  EXPECT_FALSE(throws->throwing->IsActive());
-  EXPECT_FALSE(throws->IsPreparingThrow());
-  EXPECT_FALSE(bomb->flying->IsActive());
-  // It goes off at the next step, once the thrower has fallen, at his feet; a blast in the middle
-  // of his fall would fling him while his stun is still being set up.
-  RunFrames(2);
-  EXPECT_TRUE(bomb->dying->IsActive());
-  EXPECT_LT(thrower->health, 100);
-  EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+// Cut short by a stun or by a blow that floors him, the throw ends before the thrower goes down,
+// and its bomb goes off at once at his feet; flung or felled by it, he never lies half way into a
+// fall with no place on the mesh.
+TEST_F(BombTest, AThrowCutShortBlowsTheBombAtOnceAtTheThrowersFeet) {
+  // Ground under the field, for a flung thrower to come down on.
+  const Ref<SceneObject> floor = SceneObject::Create("Floor");
+  floor->layer = LayerMaster::moduleLayer.Id();
+  floor->transform->SetPosition(Vec3(4, -0.5f + NavigationMesh::kAuthoredLift, 2));
+  floor->AddComponent<BoxCollider>()->SetSize(Vec3(8, 1, 4));
+  const std::pair<std::string, std::function<void()>> interruptions[] = {
+      {"stun", [&] { thrower->GetComponent<Stun>()->DoStun(); }},
+      {"blow", [&] { thrower->DealDamage(Attack({0, 0, 0, 10}, {1, 0, 0}, {}, {}, {}, "")); }},
+  };
+  for (const auto& [name, interrupt] : interruptions) {
+    SCOPED_TRACE(name);
+    const Ref<BombProjectile> bomb = Bomb({5, 0, 2});
+    throws->BeginThrowing(bomb, bomb->target.WPos());
+    ASSERT_TRUE(throws->MaybeAct(*thrower->brain));
+    thrower->health = 100;
+    const Vec3 feet = thrower->navPos.WPos();
+    interrupt();
+    EXPECT_FALSE(throws->throwing->IsActive());
+    EXPECT_FALSE(throws->IsPreparingThrow());
+    EXPECT_FALSE(bomb->flying->IsActive());
+    EXPECT_TRUE(bomb->dying->IsActive());
+    EXPECT_NEAR(Length(bomb->transform->Position() - feet), 0, 1e-4f);
+    EXPECT_LT(thrower->health, 100);
+    // Down or flung, never both, and his brain is off until he is up again.
+    const bool flung = !thrower->navPos.Valid();
+    EXPECT_EQ(thrower->groundedState->IsActive(), !flung);
+    EXPECT_EQ(thrower->IsAliveAndGrounded(), !flung);
+    EXPECT_EQ(thrower->exclusives->IsActive(), !flung);
+    EXPECT_FALSE(thrower->brain->brainState->IsActive());
+    for (int i = 0; i < 300 && !thrower->brain->brainState->IsActive(); ++i) RunFrames();
+    EXPECT_TRUE(thrower->IsAliveAndGrounded());
+    EXPECT_TRUE(thrower->navPos.Valid());
+    EXPECT_FALSE(thrower->GetComponent<Stun>()->fall->IsActive());
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+  }
+  Destroy(floor);
 }
 
 TEST_F(BombTest, ABombLetGoByAFlungThrowerBlowsWhereHeWasAtTheNextStep) {

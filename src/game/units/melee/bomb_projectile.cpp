@@ -39,7 +39,7 @@ void BombProjectile::OnInstantiate() {
 
 void BombProjectile::OnDisable() {
   SelfPoolingPrefab::OnDisable();
-  pendingDrop.reset();
+  pendingBlast.reset();
   if (flying) flying->SetActive(false);
   if (dying) dying->SetActive(false);
 }
@@ -76,21 +76,14 @@ void BombProjectile::ThrowAt(Vec3 worldSpaceTarget) {
 }
 
 void BombProjectile::FixedUpdate() {
-  if (pendingDrop) {
-    // The thrower's change of state is over by now: blow where he stood, on the mesh when he had a
-    // place on it, else at the point.
-    const PendingDrop drop = *std::exchange(pendingDrop, std::nullopt);
+  if (pendingBlast) {
+    // The thrower was off the mesh when he let go: the blast goes off where he was, a step later,
+    // so that it does not reach him in the middle of his change of state.
+    const Vec3 at = *std::exchange(pendingBlast, std::nullopt);
     const Ref<ExplosionDef> def = droppedExplosion ? droppedExplosion : explosionDefinition;
-    if (drop.navPos.Valid()) {
-      ExplosionHelpers::CreateExplosion(drop.navPos, Random::InsideUnitSphere(), def, sceneObject,
-                                        owningAgent);
-    } else {
-      ExplosionHelpers::CreateExplosion(drop.at, Vec3(0, 1, 0), Random::InsideUnitSphere(), def,
-                                        sceneObject, owningAgent);
-    }
-    dying->SetActive(true);
-    SetVisible(false);
-    if (effect) effect->Stop();
+    ExplosionHelpers::CreateExplosion(at, Vec3(0, 1, 0), Random::InsideUnitSphere(), def,
+                                      sceneObject, owningAgent);
+    Die();
   }
   if (root.RootState()) root.Update();
 }
@@ -118,26 +111,29 @@ void BombProjectile::Explode(const Ref<ExplosionDef>& explosion, const NavPos& n
   if (navPos.Valid())
     ExplosionHelpers::CreateExplosion(navPos, Random::InsideUnitSphere(), def, sceneObject,
                                       owningAgent);
+  Die();
+}
+
+void BombProjectile::Die() {
   dying->SetActive(true);
   SetVisible(false);
   if (effect) effect->Stop();
 }
 
 void BombProjectile::Drop() {
-  // A throw is cut short by a blow, a stun, a flight or a fall, in the middle of the thrower's
-  // change of state; the blast waits for the next fixed step so that it does not reach him there.
-  // Flung or falling, he may have no place on the mesh: then it goes off where he was.
+  // A throw cut short: the bomb goes off at once at the thrower's feet. Flung or falling, he may
+  // already have no place on the mesh; then it goes off at the next step where he was.
   const Ref<Agent> thrower = owningAgent;
-  PendingDrop drop;
-  if (thrower && thrower->navPos.Valid()) {
-    drop.navPos = thrower->navPos;
-    drop.at = thrower->navPos.WPos();
-  } else {
-    drop.at = thrower ? thrower->wPos : transform->Position();
-  }
   transform->SetParent({}, Keep::WorldPose);
-  transform->SetPosition(drop.at);
-  pendingDrop = drop;
+  if (thrower && thrower->navPos.Valid()) {
+    const NavPos at = thrower->navPos;
+    transform->SetPosition(at.WPos());
+    Explode(droppedExplosion, at);
+    return;
+  }
+  const Vec3 at = thrower ? thrower->wPos : transform->Position();
+  transform->SetPosition(at);
+  pendingBlast = at;
 }
 
 }  // namespace skerwind

@@ -20,7 +20,8 @@ class SimpleProjectile;
 struct IProjectileSolver;
 
 /// A hero's bomb: carried in the hand with its fuse lit, lobbed at a spot and blown where it lands;
-/// a throw cut short blows it at the thrower's feet. Pooled; it goes back four seconds after.
+/// a throw cut short blows it at once at the thrower's feet. Pooled; it goes back four seconds
+/// after.
 class BombProjectile : public SelfPoolingPrefab, public IThrowable {
  public:
   REFLECT(BombProjectile, SelfPoolingPrefab);
@@ -63,12 +64,10 @@ class BombProjectile : public SelfPoolingPrefab, public IThrowable {
 
  private:
   void FlightStep();
-  /// Where a dropped bomb goes off at the next fixed step.
-  struct PendingDrop {
-    NavPos navPos;
-    Vec3 at{0};
-  };
-  std::optional<PendingDrop> pendingDrop;
+  /// Hides the bomb and lets it go back to its pool a while later.
+  void Die();
+  /// Where a bomb let go off the mesh goes off, at the next fixed step.
+  std::optional<Vec3> pendingBlast;
 };
 
 }  // namespace skerwind
