@@ -25,6 +25,7 @@
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
 #include "game/heroes/hero_definition.h"
+#include "game/islandgen/pipeline/island_generator.h"
 #include "game/platform/storage/storage.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -185,13 +186,19 @@ void DescribeStandoff(const Ref<IslandGameplayManager>& manager) {
 Outcome Fight(GameSession& session, const Options& options, int seed) {
   Outcome outcome;
   Ref<IslandGameplayManager> manager;
-  // After its first minute, game time stands still until the level plays. Islands are built on
-  // threads, and however many frames they took, the level must start on the same game time (the
-  // next whole minute), or the fight would round its times otherwise and turn out otherwise.
+  // After its first minute, game time stands still while islands are still being made. Islands
+  // are built on threads, and however many frames they took, the level must start on the same
+  // game time (the next whole minute), or the fight would round its times otherwise and turn out
+  // otherwise. Once they are made it runs again: the loading's own short waits count game time,
+  // and would never end. (On a machine so busy that the islands come after the first minute, the
+  // rest of the loading may then carry the level on to the next one.)
   session.Until(
       "the level to be played",
       [&] {
-        Time::SetScale(Time::Now() < kStillAfterSeconds ? 1 : 0);
+        const Ref<IslandGenerator> generator = IslandGenerator::instance;
+        const bool islandsComing =
+            generator && (generator->Queue().ContainsAny() || generator->CurrentIslandProxy());
+        Time::SetScale(Time::Now() < kStillAfterSeconds || !islandsComing ? 1 : 0);
         manager = IslandGameplayManager::Instance();
         return manager && manager->island() && manager->island()->levelNode &&
                manager->island()->levelNode->Index() == options.level && manager->states &&
