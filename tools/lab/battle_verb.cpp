@@ -54,6 +54,10 @@ constexpr float kLongestBattleSeconds = 1800;
 constexpr float kCoinsSeconds = 1.5f;
 /// Game time after which the loading of a battle's level no longer moves it on.
 constexpr float kStillAfterSeconds = 60;
+/// How fast game time goes after that while no island is being made, up to a little before the
+/// level's whole minute: fast enough that the loading's short waits end.
+constexpr float kCreepingScale = 0.001f;
+constexpr float kCreepUntilSeconds = 63;
 /// Real time between a player's steps, in whole frames.
 constexpr float kStepSeconds = 0.1f;
 
@@ -189,16 +193,16 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
   // After its first minute, game time stands still while islands are still being made. Islands
   // are built on threads, and however many frames they took, the level must start on the same
   // game time (the next whole minute), or the fight would round its times otherwise and turn out
-  // otherwise. Once they are made it runs again: the loading's own short waits count game time,
-  // and would never end. (On a machine so busy that the islands come after the first minute, the
-  // rest of the loading may then carry the level on to the next one.)
+  // otherwise. Once they are made it creeps on: the loading's own short waits count game time,
+  // and would never end.
   session.Until(
       "the level to be played",
       [&] {
         const Ref<IslandGenerator> generator = IslandGenerator::instance;
         const bool islandsComing =
             generator && (generator->Queue().ContainsAny() || generator->CurrentIslandProxy());
-        Time::SetScale(Time::Now() < kStillAfterSeconds || !islandsComing ? 1 : 0);
+        const bool mayCreep = !islandsComing && Time::Now() < kCreepUntilSeconds;
+        Time::SetScale(Time::Now() < kStillAfterSeconds ? 1 : mayCreep ? kCreepingScale : 0);
         manager = IslandGameplayManager::Instance();
         return manager && manager->island() && manager->island()->levelNode &&
                manager->island()->levelNode->Index() == options.level && manager->states &&

@@ -127,7 +127,7 @@ void Catalog::ReadFieldsAgain(Entry& entry) {
     if (other.placeInFile >= std::ssize(documents)) {
       other.document.Fail("the file has changed since it was first read");
     }
-    other.document = documents[other.placeInFile];
+    other.document = std::move(documents[other.placeInFile]);
     other.fieldsLetGo = false;
   }
 }
