@@ -25,6 +25,7 @@
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
 #include "game/heroes/hero_definition.h"
+#include "game/islandgen/pipeline/island_generator.h"
 #include "game/platform/storage/storage.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -53,6 +54,10 @@ constexpr float kLongestBattleSeconds = 1800;
 constexpr float kCoinsSeconds = 1.5f;
 /// Game time after which the loading of a battle's level no longer moves it on.
 constexpr float kStillAfterSeconds = 60;
+/// How fast game time goes after that while no island is being made, up to a little before the
+/// level's whole minute: fast enough that the loading's short waits end.
+constexpr float kCreepingScale = 0.001f;
+constexpr float kCreepUntilSeconds = 63;
 /// Real time between a player's steps, in whole frames.
 constexpr float kStepSeconds = 0.1f;
 
@@ -185,13 +190,19 @@ void DescribeStandoff(const Ref<IslandGameplayManager>& manager) {
 Outcome Fight(GameSession& session, const Options& options, int seed) {
   Outcome outcome;
   Ref<IslandGameplayManager> manager;
-  // After its first minute, game time stands still until the level plays. Islands are built on
-  // threads, and however many frames they took, the level must start on the same game time (the
-  // next whole minute), or the fight would round its times otherwise and turn out otherwise.
+  // After its first minute, game time stands still while islands are still being made. Islands
+  // are built on threads, and however many frames they took, the level must start on the same
+  // game time (the next whole minute), or the fight would round its times otherwise and turn out
+  // otherwise. Once they are made it creeps on: the loading's own short waits count game time,
+  // and would never end.
   session.Until(
       "the level to be played",
       [&] {
-        Time::SetScale(Time::Now() < kStillAfterSeconds ? 1 : 0);
+        const Ref<IslandGenerator> generator = IslandGenerator::instance;
+        const bool islandsComing =
+            generator && (generator->Queue().ContainsAny() || generator->CurrentIslandProxy());
+        const bool mayCreep = !islandsComing && Time::Now() < kCreepUntilSeconds;
+        Time::SetScale(Time::Now() < kStillAfterSeconds ? 1 : mayCreep ? kCreepingScale : 0);
         manager = IslandGameplayManager::Instance();
         return manager && manager->island() && manager->island()->levelNode &&
                manager->island()->levelNode->Index() == options.level && manager->states &&

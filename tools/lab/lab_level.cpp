@@ -12,8 +12,14 @@
 #include "engine/host/window/gl_surface.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/states/state.h"
+#include "game/heroes/hero_definition.h"
+#include "game/heroes/hero_generator.h"
+#include "game/heroes/look/mono_hero.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/render/sheets/agent_texture_baker.h"
+#include "game/render/sheets/composed_sprite.h"
+#include "game/render/sheets/sheet.h"
 #include "game/squads/core/faction.h"
 #include "game/units/agent_updater.h"
 
@@ -52,6 +58,24 @@ void PlaySide(const Ref<Faction>& side, NavigationMesh& mesh) {
   side->presenceObj->enemyHasAgents = [enemy] { return enemy && !enemy->agents.empty(); };
   side->presenceObj->OnIslandFirstEnter(mesh);
   side->presenceObj->OnIslandPlay();
+}
+
+void GiveHeroesLooks(const std::vector<std::shared_ptr<HeroDefinition>>& heroes,
+                     const Ref<SceneObject>& root, int seed) {
+  ComposedSprite::Initialize(512, 512);
+  const Ref<SceneObject> looks = SceneObject::Create("Hero Container", root->transform);
+  looks->transform->SetPosition(HeroGenerator::kContainerPosition);
+  looks->AddComponent<SpriteComposer>();
+  looks->AddComponent<AgentTextureBaker>();
+  for (const auto& hero : heroes) {
+    hero->propertyBank.AddTag("Gender", hero->id % 2 ? "Female" : "Male");
+    const Ref<MonoHero> look =
+        Instantiate(Assets::FindTemplate("MonoHero"), looks->transform)->GetComponent<MonoHero>();
+    look->transform->SetLocalPosition(Vec3(0, -4.0f * static_cast<float>(hero->id), 0));
+    hero->monoHero = look;
+    look->Setup(hero, hero->Upgrades(), {}, hero->id + seed, true);
+    MonoHero::BakeSprites({look}).Finish();
+  }
 }
 
 LabLevelRoot StartLevelRoot(const Ref<Island>& island) {

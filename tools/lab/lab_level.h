@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -12,6 +14,7 @@
 
 namespace skerwind {
 class AgentUpdater;
+class HeroDefinition;
 class State;
 class Faction;
 class Island;
@@ -57,6 +60,11 @@ class LabLevel : public engine::Component, public skerwind::ISquadLevel {
   bool deploying = false;
   engine::Ref<skerwind::State> selected;
 };
+
+/// Gives each hero a look below `root` as a campaign does, its pictures baked, so that its squad's
+/// soldiers, banner and hero are drawn from them. Needs a device.
+void GiveHeroesLooks(const std::vector<std::shared_ptr<skerwind::HeroDefinition>>& heroes,
+                     const engine::Ref<engine::SceneObject>& root, int seed);
 
 /// A `LabLevel` on `root`, with its "squadSelected" state below it, switched off.
 engine::Ref<LabLevel> AddLabLevel(const engine::Ref<engine::SceneObject>& root);

@@ -162,22 +162,7 @@ int Run(std::span<const std::string> arguments) {
       heroes.push_back(hero);
     }
     // With pictures, each hero gets a look as a campaign gives it, so its banner shows.
-    if (options.shots) {
-      ComposedSprite::Initialize(512, 512);
-      const Ref<SceneObject> looks = SceneObject::Create("Hero Container", root->transform);
-      looks->transform->SetPosition(HeroGenerator::kContainerPosition);
-      looks->AddComponent<SpriteComposer>();
-      looks->AddComponent<AgentTextureBaker>();
-      for (const auto& hero : heroes) {
-        hero->propertyBank.AddTag("Gender", hero->id % 2 ? "Female" : "Male");
-        const Ref<MonoHero> look = Instantiate(Assets::FindTemplate("MonoHero"), looks->transform)
-                                       ->GetComponent<MonoHero>();
-        look->transform->SetLocalPosition(Vec3(0, -4.0f * static_cast<float>(hero->id), 0));
-        hero->monoHero = look;
-        look->Setup(hero, hero->Upgrades(), {}, hero->id + options.seed, true);
-        MonoHero::BakeSprites({look}).Finish();
-      }
-    }
+    if (options.shots) GiveHeroesLooks(heroes, root, options.seed);
     spawner->SpawnEnglishSquads(heroes);
     float seconds = 0;
     const auto step = [&] {

@@ -104,9 +104,11 @@ void IndexDocuments(Catalog& catalog) {
   ParseSideBySide(files);
   for (DocumentFile& file : files) {
     if (!file.error.empty()) Report(catalog.indexErrors, file.error);
-    for (Node& document : file.documents) {
-      Reporting(catalog.indexErrors,
-                [&] { catalog.Add(file.folder, file.defaultName, std::move(document)); });
+    for (size_t place = 0; place < file.documents.size(); ++place) {
+      Reporting(catalog.indexErrors, [&] {
+        catalog.Add(file.folder, file.defaultName, std::move(file.documents[place]),
+                    static_cast<int>(place));
+      });
     }
   }
 }

@@ -31,6 +31,11 @@ Ref<PixelTexture> PixelTexture::Create(Image image, std::string name) {
 }
 
 const Image& PixelTexture::GetImage() const {
+  keepPixels = true;
+  return LoadPixels();
+}
+
+const Image& PixelTexture::LoadPixels() const {
   if (!unreadFile.empty()) {
     Image loaded = Image::LoadPng(unreadFile);
     if (Vec2Int(loaded.width, loaded.height) != Size()) Fail("{} has changed size", unreadFile);
@@ -44,17 +49,20 @@ void PixelTexture::SetImage(Image value) {
   SetSize(value.width, value.height);
   image = std::move(value);
   unreadFile.clear();
+  sourceFile.clear();
   uploaded.reset();
 }
 
 void PixelTexture::SetFile(const std::filesystem::path& png, int width, int height) {
   SetSize(width, height);
-  unreadFile = png;
+  unreadFile = sourceFile = png.string();
+  keepPixels = false;
   uploaded.reset();
 }
 
 Image& PixelTexture::Edit(int firstRow, int rowCount) {
   GetImage();
+  sourceFile.clear();
   firstChangedRow = std::min(firstChangedRow, Clamp(firstRow, 0, Height()));
   changedRowsEnd = std::max(changedRowsEnd, Clamp(firstRow + rowCount, 0, Height()));
   return image;
@@ -93,12 +101,17 @@ Color PixelTexture::Sample(Vec2 uv) const {
 }
 
 GpuTexture* PixelTexture::OnDevice() const {
-  const Image& pixels = GetImage();
   if (!uploaded) {
+    const Image& pixels = LoadPixels();
     uploaded = std::make_unique<GpuTexture>(Width(), Height(), TextureFormat::Rgba8, mipLevels);
     uploaded->Upload(pixels, 0, Height());
+    // The file holds them still.
+    if (!keepPixels && !sourceFile.empty()) {
+      image = Image(1, 1);
+      unreadFile = sourceFile;
+    }
   } else if (firstChangedRow < changedRowsEnd) {
-    uploaded->Upload(pixels, firstChangedRow, changedRowsEnd - firstChangedRow);
+    uploaded->Upload(image, firstChangedRow, changedRowsEnd - firstChangedRow);
   }
   firstChangedRow = kMaxInt;
   changedRowsEnd = 0;

@@ -34,7 +34,9 @@ class Texture : public Asset {
 };
 
 /// A texture whose pixels stay in memory, to be read and written. Changes reach the graphics
-/// device when it is next drawn, so there is no upload to ask for.
+/// device when it is next drawn, so there is no upload to ask for. The pixels of a picture from a
+/// file that nothing has read or changed are let go once they are on the device, and read from
+/// the file again should anything ask for them; from then on they stay.
 class PixelTexture : public Texture {
  public:
   REFLECT(PixelTexture, Texture);
@@ -43,6 +45,8 @@ class PixelTexture : public Texture {
   static Ref<PixelTexture> Create(Image image, std::string name = {});
 
   const Image& GetImage() const;
+  /// Whether the pixels are in memory now.
+  bool HoldsPixels() const { return unreadFile.empty(); }
   /// Takes the image's size too.
   void SetImage(Image value);
   /// The PNG file is read when its pixels are first needed.
@@ -67,9 +71,15 @@ class PixelTexture : public Texture {
  private:
   /// The image, with these rows marked for upload.
   Image& Edit(int firstRow, int rowCount);
+  /// Reads the file, if the pixels are not in memory, without asking to keep them.
+  const Image& LoadPixels() const;
 
   mutable Image image{1, 1};
   mutable std::string unreadFile;
+  /// The file that the pixels in memory match, until they are changed.
+  std::string sourceFile;
+  /// Something has read the pixels, so they stay in memory.
+  mutable bool keepPixels = false;
   mutable std::unique_ptr<GpuTexture> uploaded;
   mutable int firstChangedRow = kMaxInt;
   mutable int changedRowsEnd = 0;

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/content/assets.h"
+#include "engine/content/internal/catalog.h"
 #include "engine/content/scenes.h"
 #include "engine/core/clone.h"
 #include "engine/core/layers.h"
@@ -139,6 +140,37 @@ TEST_F(ContentFiles, AssetsComeByNameAndClassInOrderOfName) {
   EXPECT_EQ(fat->length, 4);
   EXPECT_EQ(fat->heat.min + fat->heat.max, 2.5f);
   EXPECT_FALSE(Assets::Find<TestWick>("Wet"));
+}
+
+TEST_F(ContentFiles, AMadeAssetLetsGoOfItsFieldsUntilItIsMadeAgain) {
+  RemountAfterwards();
+  const test::TemporaryFolder folder;
+  std::filesystem::create_directories(folder.Path() / "data");
+  std::ofstream(folder.Path() / "data" / "wicks.yaml") << R"(
+{name: Thin, class: TestWick, length: 4, heat: {min: 0.5}}
+---
+{name: Long, class: TestWick, length: 9, spare: Thin}
+---
+{name: Fat, class: TestWick, extends: Thin, heat: {max: 2}}
+)";
+  Content::Mount({folder.Path()});
+  const auto fields = [](std::string_view name) {
+    return Catalog::Get().FindAsset(ClassOf<TestWick>(), name)->document.Entries().size();
+  };
+  // A base is read again by what extends it, whenever that is made.
+  EXPECT_EQ(Assets::Get<TestWick>("Thin")->length, 4);
+  EXPECT_EQ(fields("Thin"), 4u);
+  const Ref<TestWick> long_ = Assets::Get<TestWick>("Long");
+  EXPECT_EQ(fields("Long"), 2u);
+  const Ref<TestWick> fat = Assets::Get<TestWick>("Fat");
+  EXPECT_EQ(fat->length, 4);
+  EXPECT_EQ(fat->heat.min + fat->heat.max, 2.5f);
+  // Made again, as after the world was cleared, each comes out as it was first made.
+  DestroyNow(long_);
+  DestroyNow(fat);
+  EXPECT_EQ(Assets::Get<TestWick>("Long")->length, 9);
+  EXPECT_EQ(Assets::Get<TestWick>("Long")->spare, Assets::Get<TestWick>("Thin"));
+  EXPECT_EQ(Assets::Get<TestWick>("Fat")->heat.max, 2);
 }
 
 TEST_F(ContentFiles, AHeldSceneIsListedAndDoesNotBlockTheNext) {

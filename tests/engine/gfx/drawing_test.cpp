@@ -7,6 +7,7 @@
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/shader_globals.h"
+#include "support/temporary_folder.h"
 
 namespace engine {
 namespace {
@@ -212,6 +213,28 @@ TEST_F(Drawing, TexturesStartAtTheBottomLeftAndShowLaterEdits) {
   Graphics::Blit(texture, copy);
   EXPECT_EQ(copy->Read(), texture->GetImage());
   EXPECT_THAT(copy->Read({1, 1, 2, 1}).pixels, ElementsAre(Color32(kGreen), Color32()));
+}
+
+TEST_F(Drawing, APicturesPixelsLeaveMemoryOnTheDeviceAndStayOnceRead) {
+  const test::TemporaryFolder folder;
+  Image picture(2, 2, kBlue);
+  picture.At(1, 0) = Color32(255, 0, 0, 255);
+  picture.SavePng(folder.Path() / "sail.png");
+  const Ref<PixelTexture> texture = CreateAsset<PixelTexture>();
+  texture->SetFile(folder.Path() / "sail.png", 2, 2);
+  const Ref<RenderTexture> copy = RenderTexture::Create(2, 2);
+  Graphics::Blit(texture, copy);
+  EXPECT_EQ(copy->Read(), picture);
+  EXPECT_FALSE(texture->HoldsPixels());
+  // What reads them on the CPU, as the land's mesh does, gets them, and they stay.
+  EXPECT_EQ(texture->GetPixel(1, 0), picture.At(1, 0));
+  Graphics::Blit(texture, copy);
+  EXPECT_TRUE(texture->HoldsPixels());
+  // An edit is never lost to the file.
+  texture->SetPixel(0, 0, Color32(kGreen));
+  Graphics::Blit(texture, copy);
+  EXPECT_EQ(copy->Read(), texture->GetImage());
+  EXPECT_EQ(texture->GetPixel(0, 0), Color32(kGreen));
 }
 
 TEST_F(Drawing, HalfFloatTargetsKeepValuesAboveOne) {

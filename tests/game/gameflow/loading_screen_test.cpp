@@ -8,6 +8,7 @@
 #include "engine/gfx/image.h"
 #include "engine/host/window/mouse.h"
 #include "engine/input/input_event.h"
+#include "game/foundation/threads/work_progress.h"
 #include "game/gameflow/states/stack.h"
 #include "game/input/menus/ui_manager.h"
 #include "lab/game_session.h"
@@ -262,6 +263,24 @@ TEST_F(LoadingScreenTest, AFailingRoutineLeavesTheScreenUpAndNeverCallsBack) {
   EXPECT_FALSE(done);
   EXPECT_TRUE(Loading());
   EXPECT_TRUE(Shows("Loading Screen"));
+  EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+TEST_F(LoadingScreenTest, ATrackedLoadIsReportedStuckOnlyOnceItsWorkStandsStill) {
+  LoadingScreen::BeginLoadingPhaseWithTrackedTime("Charting", {}, Just(Forever()));
+  // Islands that build on a busy machine take a step now and then: slow, but not stuck, however
+  // far game time runs ahead of them.
+  for (int step = 0; step < 4; ++step) {
+    RunFor(20);
+    WorkProgress::Note();
+  }
+  EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+  RunFor(34);
+  EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+  RunFor(2);
+  EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("stuck")));
+  // It goes on reporting while nothing moves, once each stretch.
+  RunFor(36);
   EXPECT_EQ(TakeErrors().size(), 1u);
 }
 

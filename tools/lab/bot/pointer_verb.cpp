@@ -100,13 +100,7 @@ Vec2 OnScreen(const Camera& camera, Vec3 world) { return Vec2(camera.WorldToScre
 
 int Run(std::span<const std::string> arguments) {
   const Options options = ParseOptions(arguments);
-  Content::EnsureMounted();
-  Scenes::Load("Modules");
-  Clock::UseVirtual();
-  if (options.shots) {
-    OpenOffScreenDevice();
-    std::filesystem::create_directories(*options.shots);
-  }
+  StartIslandVerb(options.shots, kShotSize);
   Screen::ReportSize(kShotSize, false);
   Profile::GameInit();
   Profile::userSettings->SetCursorBehaviour(UserSettings::CursorBehaviour::TwoButton);
@@ -162,6 +156,8 @@ int Run(std::span<const std::string> arguments) {
       hero->SetColor(kHeroColors[i % 3]);
       heroes.push_back(hero);
     }
+    // The soldiers are drawn from their hero's baked pictures, as in a campaign.
+    if (options.shots) GiveHeroesLooks(heroes, root, options.seed);
     spawner->SpawnEnglishSquads(heroes);
     Frames(1);
     for (int i = 0; i < 1800 && level->deploying; ++i) Frames(1);

@@ -51,12 +51,15 @@ class Extending {
 
 }  // namespace
 
-void Catalog::Add(std::string_view folder, std::string defaultName, Node document) {
+void Catalog::Add(std::string_view folder, std::string defaultName, Node document,
+                  int placeInFile) {
   const Node* ownName = document.Find("name");
   std::string name = ownName ? ownName->Text() : std::move(defaultName);
   if (folder != "templates" && folder != "scenes") {
     const Class& assetClass = ReadClass(document.At("class"), ClassOf<Asset>());
-    return AddAsset(std::move(name), {std::move(document), &assetClass});
+    return AddAsset(
+        std::move(name),
+        {.document = std::move(document), .assetClass = &assetClass, .placeInFile = placeInFile});
   }
   Entries& entries = folder == "scenes" ? scenes : templates;
   if (const auto taken = entries.find(name); taken != entries.end()) {
@@ -73,6 +76,7 @@ void Catalog::AddAsset(std::string name, Entry entry) {
     }
   }
   assets.emplace(std::move(name), std::move(entry));
+  extendedNames.reset();
 }
 
 Catalog::Entry* Catalog::FindAsset(const Class& assetClass, std::string_view name) {
@@ -97,8 +101,40 @@ Node Catalog::FieldsOf(Entry& entry) {
   baseName->Fail(fmt::format("no {} is named '{}'", entry.assetClass->name, baseName->text));
 }
 
+void Catalog::LetGoOfFields(const std::string& name, Entry& entry) {
+  if (entry.fill || entry.placeInFile < 0 || entry.fieldsLetGo) return;
+  if (!extendedNames) {
+    extendedNames.emplace();
+    for (const auto& [_, other] : assets) {
+      if (const Node* base = other.document.Find("extends")) extendedNames->insert(base->text);
+    }
+  }
+  if (extendedNames->contains(name)) return;
+  Node kept{entry.document.kind, {}, {}, {}, entry.document.document, entry.document.line};
+  for (const Node::Entry& field : entry.document.Entries()) {
+    const std::string& key = field.Name();
+    if (key == "class" || key == "name" || key == "extends") kept.entries.push_back(field);
+  }
+  entry.document = std::move(kept);
+  entry.fieldsLetGo = true;
+}
+
+void Catalog::ReadFieldsAgain(Entry& entry) {
+  const std::string file = entry.document.document->file;
+  std::vector<Node> documents = Node::ParseFile(file);
+  for (auto& [_, other] : assets) {
+    if (!other.fieldsLetGo || other.document.document->file != file) continue;
+    if (other.placeInFile >= std::ssize(documents)) {
+      other.document.Fail("the file has changed since it was first read");
+    }
+    other.document = std::move(documents[other.placeInFile]);
+    other.fieldsLetGo = false;
+  }
+}
+
 Asset& Catalog::LoadAsset(const std::string& name, Entry& entry) {
   if (entry.loaded) return static_cast<Asset&>(*entry.loaded);
+  if (entry.fieldsLetGo) ReadFieldsAgain(entry);
 
   // It is listed before it is filled, so that assets can refer to each other.
   Asset& asset = *CreateBlankAsset(*entry.assetClass, name);
@@ -115,6 +151,7 @@ Asset& Catalog::LoadAsset(const std::string& name, Entry& entry) {
     if (entry.fill || dynamic_cast<const ContentError*>(&exception)) throw;
     entry.document.Fail(exception.what());
   }
+  LetGoOfFields(name, entry);
   return asset;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ class Catalog {
     std::optional<ObjectPlan> plan;
     Ref<Object> loaded;
     bool isExtending = false;  ///< Its bases are being worked in; meeting it again is a cycle.
+    /// Of its document among those of its file; -1 for one that came from no file.
+    int placeInFile = -1;
+    /// Its document holds only its class, name and base: the rest is read from the file again
+    /// when the asset is next made.
+    bool fieldsLetGo = false;
   };
   using Entries = std::multimap<std::string, Entry, std::less<>>;
 
@@ -30,7 +36,7 @@ class Catalog {
   static Catalog& Get();
 
   /// `folder` is the top folder, and `defaultName` serves a document without a name of its own.
-  void Add(std::string_view folder, std::string defaultName, Node document);
+  void Add(std::string_view folder, std::string defaultName, Node document, int placeInFile = -1);
   void AddAsset(std::string name, Entry entry);
 
   Entry* FindAsset(const Class& assetClass, std::string_view name);
@@ -55,6 +61,14 @@ class Catalog {
  private:
   const ObjectPlan& PlanOf(const std::string& name, Entry& entry, const Node& asker);
   Node FieldsOf(Entry& entry);
+  /// A made asset's fields are not needed again until it is made again, unless another asset
+  /// extends it. Baked meshes make most of the content, and their vertices are in the meshes.
+  void LetGoOfFields(const std::string& name, Entry& entry);
+  /// Reads the file of `entry` again, for it and every other asset of that file let go of.
+  void ReadFieldsAgain(Entry& entry);
+
+  /// The names that assets extend; worked out when first needed.
+  std::optional<std::set<std::string, std::less<>>> extendedNames;
 };
 
 }  // namespace engine

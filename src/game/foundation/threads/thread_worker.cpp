@@ -1,6 +1,7 @@
 #include "game/foundation/threads/thread_worker.h"
 
 #include "engine/core/log.h"
+#include "game/foundation/threads/work_progress.h"
 #include "game/prelude.h"
 
 namespace skerwind {
@@ -59,8 +60,7 @@ void ThreadWorker::Launch(std::function<bool()> stepRoutine, std::string workerN
 
 void ThreadWorker::Run() {
   try {
-    while (MayGoOn() && step()) {
-    }
+    while (MayGoOn() && step()) WorkProgress::Note();
   } catch (const std::exception& error) {
     ReportFailure(error);
   }

@@ -5,8 +5,10 @@
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
 #include "engine/core/clone.h"
+#include "engine/core/memory.h"
 #include "engine/core/world.h"
 #include "engine/text/localization.h"
+#include "game/foundation/threads/work_progress.h"
 #include "game/gameflow/states/stack.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -57,6 +59,7 @@ void LoadingScreen::BeginLoadingPhaseWithTrackedTime(std::string description,
 
 void LoadingScreen::UpdateDescription(std::string description) {
   if (!instance || !instance->textVisibility->IsVisible() || description.empty()) return;
+  WorkProgress::Note();
   instance->descriptions.push_back(std::move(description));
 }
 
@@ -168,8 +171,11 @@ Routine<> LoadingScreen::RoutineWrapper(Action<> completionCallback,
       }
       co_yield NextFrame{};
     }
+    WorkProgress::Note();
   }
   while (!descriptions.empty()) co_yield NextFrame{};
+  // Behind the screen, a load parses, builds and throws away more than the game then keeps.
+  Memory::ReturnFree();
 
   visibility->SetVisible(false, false);
   SetStateLoading(false);
@@ -223,10 +229,18 @@ Routine<> LoadingScreen::HintAnimator() {
 
 Routine<> LoadingScreen::TrackLoadTime() {
   const float start = Time::Now();
-  float lastReport = start;
+  // Game time runs on while islands build on other threads, and on a busy machine it can run far
+  // ahead of them. So only time in which no work moved counts towards a report.
+  float stalledSince = start;
+  std::uint64_t progress = WorkProgress::Count();
   while (true) {
     co_yield RealSeconds{kStuckCheckInterval};
-    if (Time::Now() - lastReport <= kStuckSeconds) continue;
+    if (const std::uint64_t now = WorkProgress::Count(); now != progress) {
+      progress = now;
+      stalledSince = Time::Now();
+      continue;
+    }
+    if (Time::Now() - stalledSince <= kStuckSeconds) continue;
     // There is no crash reporter to hand these to, so the log carries them.
     const Shared<CampaignSave>& campaign = Profile::campaign;
     const Shared<CampaignSaveMeta>& meta = Profile::activeCampaignMeta;
@@ -238,7 +252,7 @@ Routine<> LoadingScreen::TrackLoadTime() {
         campaign ? std::string(EnumName(campaign->prefs.difficulty)) : "none");
     Log::Info("Loading for {} seconds", Time::Now() - start);
     Log::Error("Loading for too long, stuck?");
-    lastReport = Time::Now();
+    stalledSince = Time::Now();
   }
 }
 

@@ -36,17 +36,19 @@ class LoadingScreen : public UIMenu, public IGameSetup {
     Ref<SceneObject> gameObject;
   };
 
-  static constexpr float kDescriptionPause = 0.1f;    ///< Seconds of real time around a swap.
-  static constexpr float kSwapSpeed = 3.5f;           ///< Of the swap's progress, a second.
-  static constexpr float kLongestSwapStep = 0.05f;    ///< Of the swap's progress, a frame.
-  static constexpr float kStuckSeconds = 35;          ///< Of game time, before a phase is reported.
+  static constexpr float kDescriptionPause = 0.1f;  ///< Seconds of real time around a swap.
+  static constexpr float kSwapSpeed = 3.5f;         ///< Of the swap's progress, a second.
+  static constexpr float kLongestSwapStep = 0.05f;  ///< Of the swap's progress, a frame.
+  /// Of game time in which the work made no step, before a phase is reported.
+  static constexpr float kStuckSeconds = 35;
   static constexpr float kStuckCheckInterval = 0.5f;  ///< Seconds of real time.
 
   /// `description` is already translated, and may be empty. Absent routines are skipped. Each
   /// routine is stepped once a frame, whatever it yields.
   static void BeginLoadingPhase(std::string description, Action<> completionCallback,
                                 std::vector<Routine<>> routines);
-  /// The same, and reports a phase that seems stuck.
+  /// The same, and reports a phase that seems stuck: one that goes on and on while neither its
+  /// routines nor the work on other threads (`WorkProgress`) move. Slow work is not stuck.
   static void BeginLoadingPhaseWithTrackedTime(std::string description, Action<> completionCallback,
                                                std::vector<Routine<>> routines);
   /// Queues a further description for the running phase, while its text is shown.

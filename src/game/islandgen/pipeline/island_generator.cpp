@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
+#include "game/foundation/threads/work_progress.h"
 #include "game/foundation/time/time_slicing.h"
 #include "game/gameflow/states/stack.h"
 #include "game/islandgen/pipeline/island_proxy.h"
@@ -151,6 +152,7 @@ Routine<GenInfo> IslandGenerator::BuildLoop() {
         co_yield {"Broken island"};
         break;
       }
+      WorkProgress::Note();
       co_yield setup.Current();
     }
     if (failed) continue;
