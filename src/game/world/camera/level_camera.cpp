@@ -19,8 +19,7 @@ namespace skerwind {
 
 DECLARE(LevelCamera) {
   FIELDS(cameraRef, rootPanTransform, panYTransform, panXTransform, yawTransform, pitchTransform,
-         squadSelectZoom, squadSelectPullFactor, squadSelectTransitionSpeed, defaultScreenRect,
-         orthoHeight);
+         squadSelectZoom, squadSelectPullFactor, squadSelectTransitionSpeed, defaultScreenRect);
 }
 
 DECLARE(LevelCameraComponent) { FIELDS(ignorePause, timeScaleEffect); }
@@ -54,6 +53,8 @@ Vec3 GetRotatedVectorHorizontal(const ILevelCamera& camera, Vec3 v) {
 void LevelCamera::OnCreate() {
   Singleton::OnCreate();
   cullingMask = cameraRef->cullingMask;
+  // Until a level sets its own, the view is as the scene framed it.
+  orthoHeight = cameraRef->orthographicSize * 2;
   if (pitchTransform) pitchTransform->SetLocalEuler({kPitch, 0, 0});
   SubscribeToBloodSettings(cameraRef);
 }
