@@ -9,6 +9,7 @@
 #include "engine/gfx/texture.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/random.h"
+#include "game/gameflow/island/island.h"
 #include "game/islandgen/forest/forest_def.h"
 #include "game/islandgen/forest/forest_planter.h"
 #include "game/islandgen/forest/tree_planters.h"
@@ -129,6 +130,14 @@ TEST_F(Forests, TreesGrowOnlyOnTheDiscardedPieceAndGrassOnlyOnTheKeptOne) {
   for (const Vec3& v : treeQuads) EXPECT_GT(v.x, 19.99f);
   RunFrames();
   EXPECT_FALSE(planter->transform->Find("temp")) << "the stamped copies are gone";
+}
+
+TEST_F(Forests, AnIslandWithoutANavigationMeshStillHearsThatThePlanterIsDone) {
+  const auto planter = Make<ForestPlanter>();
+  Routine<GenInfo> entry = planter->OnIslandFirstEnter(Make<Island>());
+  ASSERT_TRUE(entry.Step());
+  EXPECT_EQ(entry.Current().Text(), "ForestPlanter");
+  EXPECT_FALSE(entry.Step());
 }
 
 TEST_F(Forests, GrowsOnlyInItsMonths) {

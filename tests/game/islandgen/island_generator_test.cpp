@@ -186,6 +186,25 @@ TEST_F(IslandGeneration, ClearingOrQuittingEndsSolversThatWouldSearchForEver) {
   TakeWarnings();
 }
 
+TEST_F(IslandGeneration, EveryTenthSeedThatFailedSavesTheCampaign) {
+  // A level that no island satisfies keeps moving to new seeds, each kept in its record.
+  const auto hopeless = std::ranges::find_if(
+      proxies, [](const auto& proxy) { return proxy->state() == State::None; });
+  ASSERT_NE(hopeless, proxies.end());
+  (*hopeless)->levelNode()->minimumBeach = 1000;
+  (*hopeless)->GenerateIsland();
+  const std::string saving = "Profile.SaveCampaign due to generator fail";
+  int saves = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    saves += static_cast<int>(std::ranges::count(TakeInfos(), saving));
+    return saves >= 2;
+  }));
+  // Ten failed seeds make one save, and the count starts again.
+  EXPECT_LT(generator->Queue().generatorFailCount, 10);
+  manager->ClearCampaign();
+  TakeWarnings();
+}
+
 TEST_F(IslandGeneration, AShutDownDroppedHalfWayHoldsNothingBack) {
   ASSERT_TRUE(RunUntil([&] { return !generator->Queue().threads.empty(); }));
   const auto blocks = [&] {
@@ -335,6 +354,45 @@ TEST_F(IslandGeneration, AThreadBlockerHoldsTheWorkersAndABuildBlockerTheBuild) 
     EXPECT_FALSE(proxy->multiwave);
     EXPECT_FALSE(proxy->island->IsActiveSelf());
   }
+  TakeWarnings();
+}
+
+TEST_F(IslandGeneration, AnIslandBrokenAtItsBuildIsSolvedOnAFreshWorkerAndStillEndsCleanly) {
+  // The first island breaks at its first two builds; every other build stands.
+  const std::shared_ptr<IslandProxy> first = Queued().front();
+  int breaks = 0;
+  IslandGenerator::islandSetup = [&](IslandProxy& proxy, Transform& container) -> Routine<GenInfo> {
+    proxy.island = engine::SceneObject::Create(proxy.levelNode()->Name(), &container);
+    const bool broken = &proxy == first.get() && ++breaks <= 2;
+    co_yield {"Meshes"};
+    if (broken) co_yield {"Too little beach", GenInfo::Mode::broken};
+  };
+  std::vector<const ThreadWorker*> workers;
+  const auto solving = [&] {
+    const ThreadWorker* worker = first->thread.get();
+    if (first->state() == State::Generating && (workers.empty() || workers.back() != worker)) {
+      workers.push_back(worker);
+    }
+    return first->state() == State::Generating && std::ssize(workers) == breaks + 1;
+  };
+  ASSERT_TRUE(RunUntil(solving));
+  ASSERT_TRUE(RunUntil([&] { return breaks == 1 && solving(); }));
+  // Each new start has a worker of its own, which has not yet reported an end.
+  EXPECT_NE(workers[0], workers[1]);
+  const int seedAfterBreak = first->multiwave->seed2.load();
+  ASSERT_TRUE(RunUntil([&] { return breaks == 2 && solving(); }));
+  EXPECT_NE(workers[1], workers[2]);
+  EXPECT_GE(first->multiwave->seed2.load(), seedAfterBreak);
+
+  // The campaign ends while the third solve may still run: the shut-down waits for that worker.
+  const ThreadWorker* last = first->thread.get();
+  manager->ClearCampaign();
+  EXPECT_FALSE(generator->Queue().ContainsAny());
+  ASSERT_EQ(first->thread.get(), last);
+  EXPECT_TRUE(first->thread->IsCompleted());
+  const int seed2 = first->multiwave->seed2.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(first->multiwave->seed2.load(), seed2);
   TakeWarnings();
 }
 

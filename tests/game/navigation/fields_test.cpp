@@ -82,6 +82,34 @@ TEST_F(FieldsTest, AFreshFlowFieldIsFarAndEmptyEverywhere) {
   EXPECT_EQ(field.SampleDistance(NavPos(other->tris[0])), FlowField::kMaxDistance);
 }
 
+TEST_F(FieldsTest, TheClosestContentKeepsTheLowerCornerOnATieAndNeverTakesANaN) {
+  const auto mesh = Strip();
+  FlowField field(*mesh);
+  const Tri* tri = mesh->tris[2];
+  // A point whose squared reaches are exact in floats, so that equal scores really tie.
+  const NavPos p(
+      tri, 0.5f * tri->verts[0]->pos + 0.25f * tri->verts[1]->pos + 0.25f * tri->verts[2]->pos);
+  ASSERT_EQ(p.GetTri(), tri);
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  // Each corner's distance is chosen so that its score, distance plus squared reach, is `score`.
+  const struct {
+    std::array<float, 3> score;
+    float corner;  // the winner, 0 to 2
+  } cases[] = {
+      {{5, 5, 5}, 0},       {{7, 5, 5}, 1},   {{nan, 6, 6}, 1}, {{6, nan, 4}, 2},
+      {{nan, nan, nan}, 0}, {{3, nan, 3}, 0}, {{9, 8, 2}, 2},
+  };
+  for (const auto& c : cases) {
+    for (int i = 0; i < 3; ++i) {
+      Content& content = field.flowContents[tri->verts[i]->index];
+      content.distance = c.score[i] - SqrDistance(tri->verts[i]->pos, p.Pos());
+      content.direction = Vec3(static_cast<float>(i), 0, 0);
+    }
+    EXPECT_EQ(field.GetClosestFlowContent(p).direction.x, c.corner)
+        << c.score[0] << " " << c.score[1] << " " << c.score[2];
+  }
+}
+
 TEST_F(FieldsTest, NewsOfAnEntitySpreadsOneEdgePerStep) {
   const auto mesh = Strip();
   Updater updater(*mesh, "test", Color(1, 1, 1, 1));

@@ -7,6 +7,7 @@
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/physics/collider.h"
 #include "game/foundation/meshes/fake_3d_tex.h"
+#include "game/foundation/pools/mesh_pool.h"
 #include "game/foundation/pools/texture_pool.h"
 #include "game/navigation/mesh/nav_pos.h"
 #include "game/navigation/mesh/navigation_manager.h"
@@ -190,6 +191,29 @@ TEST_F(SpotsTest, PaintsHighlightsIntoTheTextureEveryFrameUntilWiped) {
   spot->ClearHighlights();
   spotter->OnIslandDestroyEntered();
   EXPECT_TRUE(spotter->navSpots.empty());
+}
+
+TEST_F(SpotsTest, SpotsBorrowTheirOutlinesFromTheCampaignsPoolAndGiveThemBack) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  soup.AddGrid({-1, 0, -1}, 2, 2, 1);
+  ASSERT_TRUE(Build(*mesh, soup, GroundEverywhere));
+  const auto pool = Make<MeshPool>();
+  const auto spotter = Make<NavSpotter>();
+  auto laying = spotter->OnIslandFirstEnter(*mesh, {.size = {2, 1, 2}, .meshPool = pool});
+  laying.Finish();
+  ASSERT_EQ(spotter->navSpots.size(), 9u);
+  std::vector<Ref<Mesh>> lent;
+  for (const NavSpot* spot : spotter->navSpots) lent.push_back(spot->mesh);
+  spotter->OnIslandDestroyEntered();
+  RunFrames();
+  // The next spots get the same meshes, emptied, and no new ones.
+  for (size_t i = 0; i < lent.size(); ++i) {
+    const Ref<Mesh> spare = pool->GetMesh();
+    ASSERT_TRUE(spare);
+    EXPECT_TRUE(std::ranges::find(lent, spare) != lent.end());
+    EXPECT_TRUE(spare->Vertices().empty());
+  }
 }
 
 TEST_F(SpotsTest, HighlightsPaintOverEachOtherByTheirAlpha) {

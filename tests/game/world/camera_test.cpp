@@ -156,6 +156,19 @@ TEST_F(CameraRig, KeepsTheWidthWithinItsLimits) {
   EXPECT_FLOAT_EQ(zoomer->Target(), 18);
 }
 
+TEST_F(CameraRig, AKindOfDeviceMayHaveWidthLimitsOfItsOwn) {
+  // A variant for another kind of device leaves this one on the defaults; one naming it is taken.
+  ASSERT_EQ(Platform::Current(), EPlatform::Linux);
+  for (const auto& [platform, narrowest] : {std::pair("PS4", 7.5f), std::pair("Linux", 6.0f)}) {
+    const auto limits = Spawn(fmt::format(
+        "{{name: Limits, components: {{CameraLimiter: {{platformSettings: {{defaultValues: "
+        "{{orthoWidthMin: 7.5, orthoWidthMax: 12}}, platformVariants: [{{platform: {}, "
+        "settings: {{orthoWidthMin: 6, orthoWidthMax: 10}}}}]}}}}}}}}",
+        platform));
+    EXPECT_FLOAT_EQ(limits->GetComponent<CameraLimiter>()->OrthoWidthMin(), narrowest) << platform;
+  }
+}
+
 TEST_F(CameraRig, StepsOfZoomAddUpAndAReversalStopsWhereItStands) {
   StartLevel();
   SetOrthoWidth(*camera, 10);

@@ -27,7 +27,11 @@ void ForestPlanter::KeepAllowed(std::vector<Ref<ForestDef>>& definitions, Year y
 
 Routine<GenInfo> ForestPlanter::OnIslandFirstEnter(Ref<Island> island) {
   const Ref<NavigationManager> manager = island->navManager;
-  if (!manager || !manager->navigationMesh) co_return;
+  if (!manager || !manager->navigationMesh) {
+    // Nothing to plant on, but the island's entry still hears that the planter is done.
+    co_yield {"ForestPlanter"};
+    co_return;
+  }
   Year year = CampaignSave::kFirstYear;
   std::vector<Ref<ForestDef>> grass;
   std::vector<Ref<ForestDef>> forest;

@@ -2,6 +2,9 @@
 
 #include <fmt/ranges.h>
 
+#include <algorithm>
+#include <array>
+
 #include "engine/math/hash.h"
 #include "game/islandgen/modules/transform_settings.h"
 
@@ -74,13 +77,16 @@ void Claim::MapCorners(const catalogue::Cell& cell, const Mat4& matrix) {
 }
 
 void Claim::MapSides(const catalogue::Cell& cell, const Mat4& matrix) {
+  // Under a scale that folds two cell sides onto one, the first of them is the one that counts.
+  std::array<bool, Constants::sideCount> mapped{};
   for (int from = 0; from < Constants::sideCount; ++from) {
     const auto to = SideFacing(MultiplyVector(matrix, Vec3(Constants::directions[from])));
-    if (!to) continue;
+    if (!to || mapped[*to]) continue;
+    mapped[*to] = true;
     if (cell.internalSide[from]) mode[*to] = Mode::Internal;
     navigable[*to] = cell.navigable[from];
-    anyNavigable |= cell.navigable[from];
   }
+  anyNavigable = std::ranges::any_of(navigable, [](bool side) { return side; });
 }
 
 void Claim::MapEdge(const catalogue::Edge& edge, const Mat4& matrix, bool flipped) {

@@ -31,13 +31,20 @@ Routine<GenInfo> IslandGenerator::GenerationRoutine(std::shared_ptr<MultiWave> w
 
 void IslandGenerator::OnCreate() {
   World::onQuit.Add(this, &IslandGenerator::OnApplicationQuit);
+  FollowMetaState();
+}
+
+void IslandGenerator::FollowMetaState() {
+  if (followsMetaState) return;
   if (const Ref<Stack> stack = Stack::Instance(); stack && stack->stateMeta) {
     stack->stateMeta->OnActivate.Add(this, [this] { Clear(); });
+    followsMetaState = true;
   }
 }
 
 void IslandGenerator::OnStart() {
   instance = this;
+  FollowMetaState();
   UpdateBlockage();
   RestartBuildLoop();
 }
@@ -125,8 +132,9 @@ Routine<> IslandGenerator::ShutDownRoutine() {
 
 Routine<GenInfo> IslandGenerator::BuildLoop() {
   while (true) {
-    // Solved islands wait in the build queue until the island build is there to take them.
-    currentIslandProxy = islandSetup ? queue.TryPop() : nullptr;
+    // Solved islands wait in the build queue until the island build and the container that holds
+    // the islands are there to take them.
+    currentIslandProxy = islandSetup && islandContainer ? queue.TryPop() : nullptr;
     if (!currentIslandProxy) {
       co_yield {"Nothing", GenInfo::Mode::forceInterrupt};
       continue;

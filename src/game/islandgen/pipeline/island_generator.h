@@ -87,6 +87,9 @@ class IslandGenerator : public Component,
 
   IslandGeneratorQueue queue;
   std::unique_ptr<Routine<>> buildStepper;
+  /// Going back to the menus clears every island; the state tree may come after the generator.
+  void FollowMetaState();
+  bool followsMetaState = false;
   std::shared_ptr<IslandProxy> currentIslandProxy;
 };
 

@@ -9,8 +9,10 @@
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/physics/collider.h"
+#include "game/foundation/pools/mesh_pool.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/navigation/spots/nav_spotter.h"
 
 namespace skerwind {
 
@@ -105,7 +107,10 @@ void NavSpot::BuildOutlineMesh(const std::array<NavPos, 16>& rim,
   for (int k = 0; k < kRimPoints / 2; ++k)
     add(inner[k], inner[(k + 1) % 8], navPos, {0.5f, 0.5f, 0});
 
-  if (!mesh) mesh = CreateAsset<Mesh>();
+  if (!mesh) {
+    if (navSpotter) meshPool = navSpotter->meshPool;
+    mesh = meshPool ? meshPool->GetMesh() : CreateAsset<Mesh>();
+  }
   mesh->Clear();
   mesh->SetVertices(positions);
   mesh->SetNormals(normals);
@@ -125,7 +130,11 @@ void NavSpot::BuildOutlineMesh(const std::array<NavPos, 16>& rim,
 }
 
 void NavSpot::OnDestroy() {
-  if (mesh) Destroy(mesh);
+  if (meshPool) {
+    meshPool->ReturnMesh(mesh);
+  } else if (mesh) {
+    Destroy(mesh);
+  }
   mesh = {};
   distanceField.reset();
   highlights.clear();

@@ -17,6 +17,7 @@ class MeshFilter;
 
 namespace skerwind {
 
+class MeshPool;
 class NavSpotter;
 
 /// Anything a player's squad can walk to.
@@ -89,6 +90,7 @@ class NavSpot : public Component, public IPathTarget {
   Ref<Component> occupant;
   std::vector<Ref<engine::MeshFilter>> meshFilters;  ///< The template's parts that show `mesh`.
   Ref<engine::Mesh> mesh;  ///< The outline: the move marker and the end of a path.
+  Ref<MeshPool> meshPool;  ///< Where `mesh` came from and goes back to, when it was lent.
   Bounds bounds;
   Bounds meshBounds;
   std::unique_ptr<DistanceField> distanceField;

@@ -45,7 +45,10 @@ bool NavSpotter::OnGrid(Vec3 pos, Vec3 size) {
 
 NavSpotter::Site NavSpotter::SiteOf(Island& island) {
   Site site{.size = island.size};
-  if (island.levelNode && island.levelNode->GetCampaign()) site.texturePool = island.texturePool();
+  if (island.levelNode && island.levelNode->GetCampaign()) {
+    site.texturePool = island.texturePool();
+    site.meshPool = island.meshPool();
+  }
   if (const Ref<VavuvOpace> space = island.vavuvOpace) {
     // One texel for each corner of the voxel space.
     site.highlightSize = space->vavuvOize;
@@ -76,6 +79,7 @@ Routine<GenInfo> NavSpotter::OnIslandWipe(Ref<Island>) {
 
 Routine<GenInfo> NavSpotter::OnIslandFirstEnter(NavigationMesh& mesh, Site site) {
   SetEnabled(true);
+  meshPool = site.meshPool;
   co_yield {"NavSpotter"};
   spotContainer = SceneObject::Create("SpotContainer", transform)->transform;
   co_yield {"NavSpotter"};

@@ -19,6 +19,7 @@ namespace skerwind {
 class Fake3dTex;
 class NavigationMesh;
 class NavSpot;
+class MeshPool;
 class TexturePool;
 struct Vert;
 
@@ -44,6 +45,8 @@ class NavSpotter : public Component,
     /// The highlight texture's grid: one texel a corner voxel. None makes no texture.
     Vec3 highlightSize{0};
     Ref<TexturePool> texturePool;
+    /// Lends the spots their highlight meshes; none makes them their own.
+    Ref<MeshPool> meshPool;
     Vec3 cornerVoxelOffset{0};
     /// The voxel space's normal at a point, which turns the way squads face; none counts zero.
     std::function<Vec3(Vec3)> voxelNormal;
@@ -83,6 +86,7 @@ class NavSpotter : public Component,
   std::vector<NavSpot*> navSpots;
   Ref<Transform> spotContainer;
   std::unique_ptr<Fake3dTex> highlightTex;
+  Ref<MeshPool> meshPool;  ///< The campaign's, which the spots take their meshes from.
 };
 
 }  // namespace skerwind

@@ -233,7 +233,11 @@ void CameraController::Update() {
     TurnStep();
     PanStep();
   }
-  const bool overGame = pointerRationalizer ? pointerRationalizer->Unblocked() : pointerOverGame;
+  // The wheel zooms while the pointer is over the island, and also while a drag that began there
+  // has wandered over the interface.
+  const bool overGame = pointerRationalizer
+                            ? !pointerRationalizer->Is(PointerRationalizer::State::None)
+                            : pointerOverGame;
   if (!InputHelpers::ControllerTypeIs(ControllerType::Mouse) || overGame) ZoomStep();
 }
 

@@ -13,13 +13,14 @@
 namespace skerwind {
 
 DECLARE(CameraLimiter) {
-  FIELDS(settings);
+  FIELDS(platformSettings);
   // Its clamps come after every other late update, whatever moved the camera and whenever the
   // limiter was enabled.
   declare.Order(kLateOrder);
 }
 
 float CameraLimiter::OrthoWidthMax() const {
+  const Settings& settings = platformSettings.Get();
   float widest = settings.orthoWidthMax;
   if (DeviceCaps::IsLowendDevice()) widest = (widest + settings.orthoWidthMin) / 2;
   return std::max(levelWidth, widest);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/math/bounds.h"
+#include "game/foundation/records/platform_variant_settings.h"
 #include "game/world/camera/level_camera.h"
 
 namespace skerwind {
@@ -31,7 +32,7 @@ class CameraLimiter : public LevelCameraComponent {
     float width = 0;
   };
 
-  float OrthoWidthMin() const { return settings.orthoWidthMin; }
+  float OrthoWidthMin() const { return platformSettings.Get().orthoWidthMin; }
   /// Never less than the fog ring's diameter.
   float OrthoWidthMax() const;
   float GetIslandHeight(bool includeCoins, float& vMin, float& vMax) const;
@@ -54,7 +55,8 @@ class CameraLimiter : public LevelCameraComponent {
   void ResetLevelView() override;
   void LateUpdate() override;
 
-  Settings settings;
+  /// The width limits, which a kind of device may have its own of; chosen at the first read.
+  mutable PlatformVariantSettings<Settings> platformSettings;
 
  private:
   void UpdateVerticalLimits();
