@@ -80,7 +80,7 @@ TEST_F(SquadProximityTest, ItsOwnSideIsNeverAThreatAndAGoneSquadIsDropped) {
 
   // Destroyed while still listed: the next step drops it whatever squad it looks at.
   Squad::allLiving.pop_back();
-  enemy->sceneObject->Destroy();
+  Destroy(enemy->sceneObject);
   RunFrames();
   proximity->Step();
   EXPECT_TRUE(proximity->threats.empty());
@@ -149,7 +149,7 @@ TEST_F(SquadParticleTest, ItPlaysOnlyWhileEnabledAndNeverAtAnEmptySquad) {
   AddAgents(4);
   distributer->SetEnabled(true);
   EXPECT_EQ(Plays(), 1) << "at once when enabled";
-  RunFor(1.01f);
+  RunFrames(4, 0.25f);
   EXPECT_EQ(Plays(), 5) << "every quarter second for four soldiers";
   distributer->SetEnabled(false);
   RunFor(2);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/prelude.h"
 
 namespace skerwind {
 
