@@ -65,9 +65,9 @@ class BatchedSprite : public Component {
   Ref<Sprite> fitted;
 };
 
-/// A batched sprite whose object changes size or colour while it is shown, as a bolt that
-/// stretches with its speed and darkens with the blood of those it runs through: after every
-/// frame's updates it refits the quad to the object's scale and takes the renderer's colour.
+/// A batched sprite whose object changes size or colour while it is shown with nobody to refit it:
+/// after every frame's updates it refits the quad to the object's scale and takes the renderer's
+/// colour.
 class UpdatingBatchedSprite : public BatchedSprite {
  public:
   REFLECT(UpdatingBatchedSprite, BatchedSprite);
