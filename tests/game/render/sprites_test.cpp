@@ -174,6 +174,31 @@ TEST_F(Sprites, ABatchedQuadSpreadsItsScaledCornersFromTheOrigin) {
   EXPECT_THAT(mesh->Uvs(1), testing::Each(Vec2(0)));
 }
 
+// An updating quad follows its object's scale and its renderer's colour after every frame, each
+// only while its flag is on; a plain one keeps what it had at start-up.
+TEST_F(Sprites, AnUpdatingQuadFollowsScaleAndColourOnlyWhereItsFlagsSay) {
+  const struct {
+    bool scale, color;
+  } cases[] = {{true, true}, {true, false}, {false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", colour " << c.color);
+    const Ref<SpriteRenderer> source = Renderer({});
+    const Ref<UpdatingBatchedSprite> quad =
+        source->sceneObject->AddComponent<UpdatingBatchedSprite>();
+    quad->updateScale = c.scale;
+    quad->updateColor = c.color;
+    const Ref<Mesh> mesh = quad->QuadMesh();
+    ASSERT_TRUE(mesh);
+    source->transform->SetLocalScale(Vec3(2, 1, 3));
+    source->color = Color(1, 0, 0, 1);
+    RunFrames();
+    EXPECT_EQ(mesh->Uvs(1)[0], c.scale ? Vec2(-1, 0) : Vec2(-0.5f, 0));
+    EXPECT_EQ(mesh->Tangents()[0].w, c.scale ? 1.5f : 0.5f);
+    EXPECT_THAT(mesh->Colors(),
+                testing::Each(c.color ? Color32(255, 0, 0, 255) : Color32(255, 255, 255, 255)));
+  }
+}
+
 // A unit's picture is reflected in the sea by a second pass over the same quad, with one shared
 // mirrored material so that all reflections batch; a material without the mirror property gets
 // only its own pass.

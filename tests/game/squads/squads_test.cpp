@@ -30,9 +30,11 @@
 #include "game/navigation/spots/nav_spot_pool_manager.h"
 #include "game/navigation/spots/nav_spot_target_manager.h"
 #include "game/navigation/spots/nav_spotter.h"
+#include "game/render/effects/reusable_effect.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/core/selectable.h"
 #include "game/squads/core/squad_mover.h"
+#include "game/squads/core/squad_particle_distributer.h"
 #include "game/squads/player/english_pather.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_level.h"
@@ -575,8 +577,8 @@ TEST(ReplenishEntry, ASoldierHeadsForTheDoorAndThenJustInside) {
   }
 }
 
-// While the effect runs the squad's soldiers take no damage, slide a fifth as far and are never
-// lifted; once it ends, blows land again.
+// While the effect runs the squad's soldiers take no damage, slide a fifth as far, are never
+// lifted and glow; once it ends, blows land again and the glow stops.
 TEST_F(SquadsTest, AnInvulnerableSquadTakesNoDamageAndKeepsItsFeetUntilTheEffectEnds) {
   const std::vector<Ref<EnglishSquad>> squads = Deploy(1);
   ASSERT_EQ(squads.size(), 1u);
@@ -584,9 +586,15 @@ TEST_F(SquadsTest, AnInvulnerableSquadTakesNoDamageAndKeepsItsFeetUntilTheEffect
   const Ref<SceneObject> source = SceneObject::Create("Invulnerable", root->transform);
   const Ref<InvulnerableAbility> kind = source->AddComponent<InvulnerableAbility>();
   kind->_effectDuration = 5;
+  const Ref<ReusableParticle> glow = Make<ReusableParticle>(root->transform);
+  source->AddComponent<SquadParticleDistributer>()->agentParticle = glow;
   const Ref<InvulnerableAbility> ability =
       squad->upgradeManager->AddUpgrade(kind, 0).As<InvulnerableAbility>();
   ASSERT_TRUE(ability);
+  const Ref<SquadParticleDistributer> particles = ability->particleDistributer;
+  ASSERT_TRUE(particles);
+  EXPECT_EQ(particles->targetSquad, squad);
+  EXPECT_FALSE(particles->IsEnabled()) << "no glow before the button";
   Ref<Agent> soldier;
   for (const Ref<Agent>& agent : squad->agents) {
     if (agent != squad->HeroAgent()) soldier = agent;
@@ -601,6 +609,9 @@ TEST_F(SquadsTest, AnInvulnerableSquadTakesNoDamageAndKeepsItsFeetUntilTheEffect
   ability->OnConfirmed();
   ASSERT_TRUE(ability->isActive());
   EXPECT_TRUE(InvulnerableAbility::Protects(*soldier));
+  EXPECT_TRUE(particles->IsEnabled());
+  ASSERT_TRUE(glow->instance);
+  EXPECT_EQ(glow->instance->plays, 1);
   soldier->health = soldier->maxHealth = 10;
   soldier->velocity = Vec3(0);
   soldier->DealDamage(Attack(3, 1, 10, {1, 1, 0}, {}, {}, {}, ""));
@@ -615,6 +626,8 @@ TEST_F(SquadsTest, AnInvulnerableSquadTakesNoDamageAndKeepsItsFeetUntilTheEffect
   ability->Cancel();
   EXPECT_FALSE(ability->isActive());
   EXPECT_FALSE(InvulnerableAbility::Protects(*soldier));
+  EXPECT_FALSE(particles->IsEnabled());
+  EXPECT_FALSE(particles->IsCallPending(&SquadParticleDistributer::AutoPlayParticle));
   soldier->DealDamage(Attack(3, 0, 0, {1, 0, 0}, {}, {}, {}, ""));
   EXPECT_LT(soldier->health, 10);
   ExplosionHelpers::RagdollLaunch(soldier, 5, Vec3(0, 1, 0));

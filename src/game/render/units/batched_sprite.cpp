@@ -15,6 +15,12 @@
 namespace skerwind {
 
 DECLARE(BatchedSprite) { FIELDS(tangentW); }
+DECLARE(UpdatingBatchedSprite) { FIELDS(updateScale, updateColor); }
+
+void UpdatingBatchedSprite::LateUpdate() {
+  if (updateScale) UpdateScale();
+  if (updateColor) UploadColor();
+}
 
 namespace {
 

@@ -65,4 +65,17 @@ class BatchedSprite : public Component {
   Ref<Sprite> fitted;
 };
 
+/// A batched sprite whose object changes size or colour while it is shown with nobody to refit it:
+/// after every frame's updates it refits the quad to the object's scale and takes the renderer's
+/// colour.
+class UpdatingBatchedSprite : public BatchedSprite {
+ public:
+  REFLECT(UpdatingBatchedSprite, BatchedSprite);
+
+  void LateUpdate() override;
+
+  bool updateScale = true;
+  bool updateColor = true;
+};
+
 }  // namespace skerwind

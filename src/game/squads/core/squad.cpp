@@ -22,6 +22,12 @@ namespace skerwind {
 
 DECLARE(SquadCoordinator) {}
 DECLARE(Squad) { FIELDS(level); }
+DECLARE(SquadComponent) {}
+
+Ref<Squad> SquadComponent::squad() {
+  if (!cachedSquad) cachedSquad = GetComponentInParent<Squad>(Inactive::Include);
+  return cachedSquad;
+}
 
 std::vector<Ref<Squad>> Squad::all;
 std::vector<Ref<Squad>> Squad::allLiving;

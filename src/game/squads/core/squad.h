@@ -109,6 +109,18 @@ class Squad : public Component {
   int iterator = 0;
 };
 
+/// A part of a squad's own object, or of one of its children, that works for that squad.
+class SquadComponent : public Component {
+ public:
+  REFLECT(SquadComponent, Component);
+
+  /// The squad on this object or the nearest above it, looked up once and then kept.
+  Ref<Squad> squad();
+
+ private:
+  Ref<Squad> cachedSquad;
+};
+
 template <class T>
 Ref<T> Squad::GetSquadCoordinator() {
   const auto found = specialities.find(typeid(T));
