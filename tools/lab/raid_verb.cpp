@@ -223,11 +223,7 @@ void Sail(const Options& options, int seed, int index) {
   const Ref<PoolManager> pools =
       Instantiate(Assets::Template<SceneObject>("UnitPools"), root->transform)
           ->GetComponent<PoolManager>();
-  pools->sceneObject->SetActive(true);
-  pools->OnAwake({});
-  for (const Ref<SelfPoolingPrefab>& pool : pools->DefaultPools) {
-    if (pool) pool->Initialize();
-  }
+  pools->WakeAtOnce();
   const Ref<Ragdoll> ragdoll = PrefabManager::Instance()->ragdoll;
 
   Random::Seed(island->LevelSeed(Island::kPlaySeedFactor));

@@ -345,11 +345,7 @@ Result Fight(const Options& options, int seed, int index) {
   const Ref<PoolManager> pools =
       Instantiate(Assets::Template<SceneObject>("UnitPools"), root->transform)
           ->GetComponent<PoolManager>();
-  pools->sceneObject->SetActive(true);
-  pools->OnAwake({});
-  for (const Ref<SelfPoolingPrefab>& pool : pools->DefaultPools) {
-    if (pool) pool->Initialize();
-  }
+  pools->WakeAtOnce();
   // Where stuck arrows leave their stamps on the island.
   SceneObject::Create("Stamps", root->transform)->AddComponent<SpriteStamperPool>()->Register();
   // The view's shaker, which every hard hit asks for, the wind's clocks and the island's dust.

@@ -19,6 +19,7 @@
 #include "game/profile/records/user_save.h"
 #include "support/counting_platform.h"
 #include "support/engine_test.h"
+#include "support/nav_field.h"
 #include "support/posted_sounds.h"
 
 namespace skerwind {
@@ -27,25 +28,6 @@ namespace {
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using Reason = EndOfLevel::Reason;
-
-/// A flat field of unit squares from the origin, `width` along x and 2 along z.
-Ref<NavigationMesh> Field(int width) {
-  auto mesh = SceneObject::Create("Nav")->AddComponent<NavigationMesh>();
-  std::vector<Vec3> positions;
-  std::vector<int> indices;
-  for (int i = 0; i <= width; ++i)
-    for (int j = 0; j <= 2; ++j) positions.emplace_back(i, NavigationMesh::kAuthoredLift, j);
-  const auto at = [](int i, int j) { return i * 3 + j; };
-  for (int i = 0; i < width; ++i) {
-    for (int j = 0; j < 2; ++j) {
-      indices.insert(indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j)});
-      indices.insert(indices.end(), {at(i, j + 1), at(i + 1, j + 1), at(i + 1, j)});
-    }
-  }
-  auto build = mesh->Setup(positions, indices, [](Vec3, Vec3) { return true; });
-  while (build.Step()) EXPECT_FALSE(build.Current().IsBroken());
-  return mesh;
-}
 
 /// The game's own coin dispenser beside a level manager, over a village of houses worth the
 /// coins the test asks for, in a row along x.
@@ -80,7 +62,7 @@ class CoinsTest : public test::EngineTest {
           ->SetSize({0.5f, 0.6f, 0.5f});
       if (church && i + 1 == coins.size()) object->AddComponent<CheckpointHouse>();
     }
-    auto build = village->Build({.houseRoot = houseRoot, .navMesh = Field(8)});
+    auto build = village->Build({.houseRoot = houseRoot, .navMesh = FlatNavField(8)});
     while (build.Step()) {
     }
     auto setup = dispenser->OnSetupRoutine(island);

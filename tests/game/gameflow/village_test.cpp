@@ -10,6 +10,7 @@
 #include "game/navigation/fields/distance_field.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "support/engine_test.h"
+#include "support/nav_field.h"
 #include "support/posted_sounds.h"
 
 namespace skerwind {
@@ -17,32 +18,10 @@ namespace {
 
 using testing::ElementsAre;
 
-/// A flat field of unit squares from the origin, `width` along x and 2 along z.
-Ref<NavigationMesh> Field(int width) {
-  auto mesh = SceneObject::Create("Nav")->AddComponent<NavigationMesh>();
-  std::vector<Vec3> positions;
-  std::vector<int> indices;
-  for (int i = 0; i <= width; ++i) {
-    for (int j = 0; j <= 2; ++j) {
-      positions.emplace_back(i, NavigationMesh::kAuthoredLift, j);
-    }
-  }
-  const auto at = [](int i, int j) { return i * 3 + j; };
-  for (int i = 0; i < width; ++i) {
-    for (int j = 0; j < 2; ++j) {
-      indices.insert(indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j)});
-      indices.insert(indices.end(), {at(i, j + 1), at(i + 1, j + 1), at(i + 1, j)});
-    }
-  }
-  auto build = mesh->Setup(positions, indices, [](Vec3, Vec3) { return true; });
-  while (build.Step()) EXPECT_FALSE(build.Current().IsBroken());
-  return mesh;
-}
-
 class VillageTest : public ::test::EngineTest {
  protected:
   VillageTest() {
-    mesh = Field(6);
+    mesh = FlatNavField(6);
     village = Make<Village>();
     houseRoot = SceneObject::Create("Houses")->transform;
   }

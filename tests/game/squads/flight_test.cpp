@@ -44,6 +44,7 @@
 #include "lab/island_trial.h"
 #include "support/counting_platform.h"
 #include "support/engine_test.h"
+#include "support/squad_services.h"
 
 namespace skerwind {
 
@@ -81,42 +82,16 @@ class FlightTest : public ::test::EngineTest {
     NavigationMesh::SetInstance(island->navMesh());
     Random::Seed(7);
     root = SceneObject::Create("Level");
-    const Ref<SceneObject> loop =
-        Instantiate(Assets::Template<SceneObject>("UnitLoop"), root->transform);
-    updater = loop->GetComponent<AgentUpdater>();
-    const auto sides = loop->GetComponentsInChildren<Faction>();
-    island->english = sides.at(0);
-    island->vikings = sides.at(1);
-    for (const Ref<Faction>& side : sides) {
-      side->SetIsland(island);
-      const Ref<Faction> enemy = side->enemy;
-      side->presenceObj->islandPlaying = [] { return true; };
-      side->presenceObj->enemyHasAgents = [enemy] { return enemy && !enemy->agents.empty(); };
-      side->presenceObj->OnIslandFirstEnter(*island->navMesh());
-      side->presenceObj->OnIslandPlay();
-    }
+    updater = StartUnitLoop(root->transform, island);
     // The pools a level's manager would wake: arrows, torches and the balls that carry units.
     const Ref<PoolManager> pools =
         Instantiate(Assets::Template<SceneObject>("UnitPools"), root->transform)
             ->GetComponent<PoolManager>();
-    pools->sceneObject->SetActive(true);
-    pools->OnAwake({});
-    for (const Ref<SelfPoolingPrefab>& pool : pools->DefaultPools) {
-      if (pool) pool->Initialize();
-    }
+    pools->WakeAtOnce();
     level = root->AddComponent<FlightLevel>();
-    const Ref<SceneObject> state = SceneObject::Create("squadSelected", root->transform);
-    level->selected = state->AddComponent<State>();
-    level->selected->OnGameAwake();
-    state->SetActive(false);
-    const Ref<SceneObject> services =
-        Instantiate(Assets::Template<SceneObject>("SquadServices"), root->transform);
-    spawner = services->GetComponent<SquadSpawner>();
-    selector = services->GetComponent<SquadSelector>();
-    spawner->OnAwake({});
-    selector->OnAwake({});
-    spawner->OnSetup(island);
-    selector->OnSetup(island);
+    const SquadServices services = StartSquadServices(root->transform, island, level->selected);
+    spawner = services.spawner;
+    selector = services.selector;
     for (Routine<GenInfo> play = island->raid->OnIslandPlay(island); play.Step();) {
     }
     updater->BeginThread();

@@ -53,6 +53,7 @@
 #include "lab/island_trial.h"
 #include "support/engine_test.h"
 #include "support/posted_sounds.h"
+#include "support/squad_services.h"
 
 namespace skerwind {
 
@@ -106,32 +107,11 @@ class SquadsTest : public ::test::EngineTest {
     NavigationMesh::SetInstance(island->navMesh());
     Random::Seed(3);
     root = engine::SceneObject::Create("Level");
-    const Ref<SceneObject> loop =
-        Instantiate(Assets::Template<SceneObject>("UnitLoop"), root->transform);
-    updater = loop->GetComponent<AgentUpdater>();
-    const auto sides = loop->GetComponentsInChildren<Faction>();
-    island->english = sides.at(0);
-    island->vikings = sides.at(1);
-    for (const Ref<Faction>& side : sides) {
-      const Ref<Faction> enemy = side->enemy;
-      side->presenceObj->islandPlaying = [] { return true; };
-      side->presenceObj->enemyHasAgents = [enemy] { return enemy && !enemy->agents.empty(); };
-      side->presenceObj->OnIslandFirstEnter(*island->navMesh());
-      side->presenceObj->OnIslandPlay();
-    }
+    updater = StartUnitLoop(root->transform, island);
     level = root->AddComponent<TestSquadLevel>();
-    const Ref<SceneObject> state = SceneObject::Create("squadSelected", root->transform);
-    level->selected = state->AddComponent<State>();
-    level->selected->OnGameAwake();
-    state->SetActive(false);
-    const Ref<SceneObject> services =
-        Instantiate(Assets::Template<SceneObject>("SquadServices"), root->transform);
-    spawner = services->GetComponent<SquadSpawner>();
-    selector = services->GetComponent<SquadSelector>();
-    spawner->OnAwake({});
-    selector->OnAwake({});
-    spawner->OnSetup(island);
-    selector->OnSetup(island);
+    const SquadServices services = StartSquadServices(root->transform, island, level->selected);
+    spawner = services.spawner;
+    selector = services.selector;
     updater->BeginThread();
   }
 

@@ -12,6 +12,14 @@ void PoolManager::OnAwake(Ref<IslandGameplayManager> manager) {
   poolContainer = AddEmptyChild(transform, "Container");
 }
 
+void PoolManager::WakeAtOnce() {
+  sceneObject->SetActive(true);
+  OnAwake({});
+  for (const Ref<SelfPoolingPrefab>& prefab : DefaultPools) {
+    if (prefab) prefab->Initialize();
+  }
+}
+
 Routine<> PoolManager::OnSetupRoutine(Ref<Island> island) {
   for (const Ref<SelfPoolingPrefab> prefab : DefaultPools) {
     co_yield NextFrame{};

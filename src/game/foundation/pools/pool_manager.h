@@ -29,6 +29,10 @@ class PoolManager : public Component,
   void OnWipe(Ref<Island> island) override;
   void OnExitCampaign(Ref<CampaignManager> manager, Ref<Campaign> campaign) override;
 
+  /// Switches the manager on, wakes it and fills every default pool in one go: what a level's
+  /// set-up does over several frames, for a world that has no level manager.
+  void WakeAtOnce();
+
   std::vector<Ref<SelfPoolingPrefab>> DefaultPools;
 
  private:
