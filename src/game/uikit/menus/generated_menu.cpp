@@ -27,6 +27,15 @@ Ref<W> GeneratedMenu::AddRow(Ref<W> widgetTemplate, Ref<Transform> overrideParen
   return row;
 }
 
+template <class W>
+Ref<W> GeneratedMenu::AddValueRow(Ref<W> widgetTemplate, std::string labelLocTerm,
+                                  typename W::Getter getAction, typename W::Setter setAction,
+                                  Ref<Transform> overrideParent) {
+  const Ref<W> row = AddRow(widgetTemplate, overrideParent);
+  row->Initialize(std::move(labelLocTerm), std::move(getAction), std::move(setAction));
+  return row;
+}
+
 Ref<ButtonWidget> GeneratedMenu::AddButton(std::string labelLocTerm,
                                            ButtonWidget::ClickAction action,
                                            Ref<Transform> overrideParentTransform,
@@ -52,17 +61,15 @@ Ref<ButtonWidget> GeneratedMenu::AddButton(std::string labelLocTerm,
 Ref<BoolWidget> GeneratedMenu::AddBoolWidget(std::string labelLocTerm, BoolWidget::Getter getAction,
                                              BoolWidget::Setter setAction,
                                              Ref<Transform> overrideParentTransform) {
-  const Ref<BoolWidget> row = AddRow(boolWidgetTemplate, overrideParentTransform);
-  row->Initialize(std::move(labelLocTerm), std::move(getAction), std::move(setAction));
-  return row;
+  return AddValueRow(boolWidgetTemplate, std::move(labelLocTerm), std::move(getAction),
+                     std::move(setAction), overrideParentTransform);
 }
 
 Ref<IntWidget> GeneratedMenu::AddIntWidget(std::string labelLocTerm, IntWidget::Getter getAction,
                                            IntWidget::Setter setAction,
                                            Ref<Transform> overrideParentTransform) {
-  const Ref<IntWidget> row = AddRow(intWidgetTemplate, overrideParentTransform);
-  row->Initialize(std::move(labelLocTerm), std::move(getAction), std::move(setAction));
-  return row;
+  return AddValueRow(intWidgetTemplate, std::move(labelLocTerm), std::move(getAction),
+                     std::move(setAction), overrideParentTransform);
 }
 
 Ref<MultiSelectWidget> GeneratedMenu::AddMultiSelectWidget(std::string labelLocTerm,

@@ -85,6 +85,9 @@ class GeneratedMenu : public UIMenu, public IGameSetup {
   /// Makes the row's copy and takes its update.
   template <class W>
   Ref<W> AddRow(Ref<W> widgetTemplate, Ref<Transform> overrideParent);
+  template <class W>
+  Ref<W> AddValueRow(Ref<W> widgetTemplate, std::string labelLocTerm, typename W::Getter getAction,
+                     typename W::Setter setAction, Ref<Transform> overrideParent);
   /// A two-choice row over a bool value: its choice 1 is true.
   Ref<MultiSelectWidget> AddBoolChoice(std::string labelLocTerm, bool yesNo,
                                        BoolWidget::Getter getAction, BoolWidget::Setter setAction,

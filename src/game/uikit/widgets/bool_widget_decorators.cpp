@@ -5,39 +5,28 @@
 
 namespace skerwind {
 
-DECLARE(BoolWidget_CheckboxDecorator) { FIELDS(widget, checkmark); }
+DECLARE(BoolWidgetDecorator) { FIELDS(widget); }
 
-void BoolWidget_CheckboxDecorator::OnStart() {
+void BoolWidgetDecorator::OnStart() {
   if (!widget) return;
   widget->onValueChanged.Add(this, &Self::Refresh);
   widget->onForceUpdate.Add(this, &Self::Refresh);
   Refresh(widget->GetValue());
 }
 
-void BoolWidget_CheckboxDecorator::OnDestroy() {
+void BoolWidgetDecorator::OnDestroy() {
   if (!widget) return;
   widget->onValueChanged.Remove(this, &Self::Refresh);
   widget->onForceUpdate.Remove(this, &Self::Refresh);
 }
+
+DECLARE(BoolWidget_CheckboxDecorator) { FIELDS(checkmark); }
 
 void BoolWidget_CheckboxDecorator::Refresh(bool newValue) {
   if (checkmark) checkmark->sceneObject->SetActive(newValue);
 }
 
-DECLARE(BoolWidget_ToggleButtonDecorator) { FIELDS(widget, yesNoText, falseTextColor); }
-
-void BoolWidget_ToggleButtonDecorator::OnStart() {
-  if (!widget) return;
-  widget->onValueChanged.Add(this, &Self::Refresh);
-  widget->onForceUpdate.Add(this, &Self::Refresh);
-  Refresh(widget->GetValue());
-}
-
-void BoolWidget_ToggleButtonDecorator::OnDestroy() {
-  if (!widget) return;
-  widget->onValueChanged.Remove(this, &Self::Refresh);
-  widget->onForceUpdate.Remove(this, &Self::Refresh);
-}
+DECLARE(BoolWidget_ToggleButtonDecorator) { FIELDS(yesNoText, falseTextColor); }
 
 void BoolWidget_ToggleButtonDecorator::Refresh(bool newValue) {
   if (!yesNoText) return;

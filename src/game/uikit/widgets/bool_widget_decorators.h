@@ -10,29 +10,36 @@ class Text;
 
 namespace skerwind {
 
-/// Shows a bool widget as a check mark that is there for true and gone for false.
-class BoolWidget_CheckboxDecorator : public Component {
+/// Follows a bool widget from before its first frame: every accepted change and every forced
+/// update shows the value afresh.
+class BoolWidgetDecorator : public Component {
  public:
-  REFLECT(BoolWidget_CheckboxDecorator, Component);
+  REFLECT(BoolWidgetDecorator, Component);
 
   void OnStart() override;
   void OnDestroy() override;
-  void Refresh(bool newValue);
+  virtual void Refresh(bool newValue) {}
 
   Ref<BoolWidget> widget;
+};
+
+/// Shows a bool widget as a check mark that is there for true and gone for false.
+class BoolWidget_CheckboxDecorator : public BoolWidgetDecorator {
+ public:
+  REFLECT(BoolWidget_CheckboxDecorator, BoolWidgetDecorator);
+
+  void Refresh(bool newValue) override;
+
   Ref<CanvasImage> checkmark;
 };
 
 /// Shows a bool widget as a "Y" in black or an "N" in dark red.
-class BoolWidget_ToggleButtonDecorator : public Component {
+class BoolWidget_ToggleButtonDecorator : public BoolWidgetDecorator {
  public:
-  REFLECT(BoolWidget_ToggleButtonDecorator, Component);
+  REFLECT(BoolWidget_ToggleButtonDecorator, BoolWidgetDecorator);
 
-  void OnStart() override;
-  void OnDestroy() override;
-  void Refresh(bool newValue);
+  void Refresh(bool newValue) override;
 
-  Ref<BoolWidget> widget;
   Ref<Text> yesNoText;
   Color falseTextColor{0.4f, 0, 0, 1};
 };
