@@ -1,4 +1,6 @@
+#include "engine/canvas/canvas_group.h"
 #include "engine/canvas/text/localize.h"
+#include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "engine/text/localization.h"
@@ -78,6 +80,7 @@ void BuildGeneratedMenu(GalleryPage& page) {
   popupObject->SetName("Popup");
   const Ref<GeneratedMenu> menu = panel->GetComponent<GeneratedMenu>();
   menu->MaybeInitialize();
+  panel->transform->Find("Title")->GetComponent<Text>()->SetText("Options");
   const auto label = [](auto row, const char* text) {
     row->SetNonLocalizedLabel(text);
     return row;
@@ -117,7 +120,7 @@ void BuildGeneratedMenu(GalleryPage& page) {
   popupObject->SetActive(false);
   menu->slaveUpdates.Add(language, [language] { language->SlaveUpdate(); });
 
-  const Ref<SceneObject> toggle = page.Add("ToggleRow", {420, -200});
+  const Ref<SceneObject> toggle = page.Add("ToggleRow", {560, 260});
   toggle->SetName("Toggle");
   toggle->GetComponent<BoolWidget>()
       ->Initialize("", Reads(menu, &TestSettings::confirmMoves),
@@ -176,6 +179,9 @@ void PlayGeneratedMenu(GalleryPage& page) {
 const RegisterGalleryPiece kGeneratedMenu({"generated-menu", BuildGeneratedMenu,
                                            PlayGeneratedMenu});
 
+/// How much larger the cards in the focus window stand.
+constexpr float kFocusScale = 1.12f;
+
 /// A shelf of the game's upgrades, one card each.
 void BuildScrollGrid(GalleryPage& page) {
   const Ref<SceneObject> shelf = page.Add("ScrollGridShelf", {0, 60});
@@ -192,6 +198,14 @@ void BuildScrollGrid(GalleryPage& page) {
     if (const Ref<Localize> name = item->GetComponentInChildren<Localize>()) {
       name->SetTerm(upgrade->nameTerm);
     }
+    // As a token of the upgrade screen does: it fades with its visibility, and stands out while
+    // it is in the focus window.
+    const Ref<CanvasGroup> group = item->GetComponent<CanvasGroup>();
+    item->VisAnim()->Subscribe({group, [group](float v) { group->SetAlpha(v); }});
+    item->InFocusWindow()->Subscribe({item, [item](bool inWindow) {
+                                        item->transform->SetLocalScale(
+                                            Vec3(inWindow ? kFocusScale : 1.0f));
+                                      }});
     grid->AddItem(item);
     if (++count == 14) break;
   }

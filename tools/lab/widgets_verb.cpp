@@ -133,9 +133,11 @@ Ref<RectTransform> MakePageRoot(const Ref<SceneObject>& menuSystem, std::string_
 }
 
 /// In a window the pages stand side by side as a deck: Page Down and Page Up turn them, and the
-/// person at the window plays them.
-int RunInWindow(GameSession& session, Window& window, std::vector<Ref<RectTransform>> pages) {
+/// person at the window plays them. With shots, F12 saves the window as it stands.
+int RunInWindow(GameSession& session, Window& window, std::vector<Ref<RectTransform>> pages,
+                const std::filesystem::path& shots) {
   size_t shown = 0;
+  int saved = 0;
   const auto show = [&](size_t page) {
     for (size_t i = 0; i < pages.size(); ++i) pages[i]->sceneObject->SetActive(i == page);
     shown = page;
@@ -145,6 +147,9 @@ int RunInWindow(GameSession& session, Window& window, std::vector<Ref<RectTransf
     window.RunFrame();
     if (Input::KeyDown(KeyCode::PageDown)) show((shown + 1) % pages.size());
     if (Input::KeyDown(KeyCode::PageUp)) show((shown + pages.size() - 1) % pages.size());
+    if (Input::KeyDown(KeyCode::F12) && !shots.empty()) {
+      Graphics::CaptureScreen().SavePng(shots / fmt::format("window-{}.png", ++saved));
+    }
   }
   return session.Finish();
 }
@@ -187,7 +192,7 @@ int Widgets(std::span<const std::string> arguments) {
     atlasMaker(page, options.atlas);
     DestroyNow(page.Root()->sceneObject);
   }
-  if (options.window) return RunInWindow(session, *window, std::move(pages));
+  if (options.window) return RunInWindow(session, *window, std::move(pages), options.shots);
   return session.Finish();
 }
 
@@ -198,7 +203,7 @@ const RegisterVerb kVerb(
      "piece with its vertices, triangles, draw calls, the meshes it rebuilds over 60 idle frames "
      "and a digest. With --shots it saves what it shows at 1280x720 and 2560x1440 into DIR; with "
      "--atlas it lays the kit's icons out and saves the atlas made of them; with --window it "
-     "opens a real window whose pages Page Down and Page Up turn.",
+     "opens a real window whose pages Page Down and Page Up turn, and F12 saves into DIR.",
      Widgets});
 
 }  // namespace

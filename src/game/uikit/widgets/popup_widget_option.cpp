@@ -4,6 +4,7 @@
 #include "engine/canvas/text/text.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/uikit/animators/distance_field_animator.h"
+#include "game/uikit/animators/polygon_animator.h"
 #include "game/uikit/widgets/popup_widget.h"
 
 namespace skerwind {
@@ -15,8 +16,11 @@ DECLARE(PopupWidgetOption) {
 
 void PopupWidgetOption::SetPool() {
   interactible = GetComponent<UIInteractable>();
-  if (const Ref<DistanceFieldAnimator> animator = GetComponent<DistanceFieldAnimator>())
+  if (const Ref<PolygonAnimator> polygon = GetComponent<PolygonAnimator>()) {
+    polygon->MaybeInitialize();
+  } else if (const Ref<DistanceFieldAnimator> animator = GetComponent<DistanceFieldAnimator>()) {
     animator->MaybeInitialize();
+  }
 }
 
 void PopupWidgetOption::OnRemoved() {
