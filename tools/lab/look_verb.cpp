@@ -1,5 +1,6 @@
 #include <charconv>
 #include <filesystem>
+#include <optional>
 
 #include "engine/content/assets.h"
 #include "engine/content/content.h"
@@ -21,6 +22,7 @@
 #include "game/render/island/ao_baker.h"
 #include "game/render/island/island_style.h"
 #include "game/world/environment/time_of_day.h"
+#include "lab/look_gallery.h"
 #include "lab/verb.h"
 
 namespace lab {
@@ -36,6 +38,7 @@ struct LookOptions {
   float hour = 9;
   float year = 0.45f;
   std::filesystem::path shots = "looks";
+  std::optional<std::filesystem::path> gallery;
 };
 
 LookOptions ParseLook(std::span<const std::string> arguments) {
@@ -62,6 +65,8 @@ LookOptions ParseLook(std::span<const std::string> arguments) {
       options.year = static_cast<float>(Whole(value) - 1) / 12.0f + 1.0f / 24.0f;
     } else if (flag == "--shots") {
       options.shots = value;
+    } else if (flag == "--gallery") {
+      options.gallery = value;
     } else {
       throw UsageError(fmt::format("look knows no {}", flag));
     }
@@ -81,6 +86,7 @@ void RunHooks(const Ref<SceneObject>& root, Run run) {
 /// three-quarter view.
 int Look(std::span<const std::string> arguments) {
   const LookOptions options = ParseLook(arguments);
+  if (options.gallery) return LookGallery(*options.gallery, options.seed);
   Content::EnsureMounted();
   Scenes::Load("Modules");
   const int errorsBefore = Log::ErrorCount();
@@ -164,9 +170,14 @@ int Look(std::span<const std::string> arguments) {
 }
 
 const RegisterVerb kVerb(
-    {"look", "[--seed S] [--size WxH] [--style NAME] [--hour H] [--month M] [--shots DIR]",
+    {"look",
+     "[--seed S] [--size WxH] [--style NAME] [--hour H] [--month M] [--shots DIR] | --gallery DIR "
+     "[--seed S]",
      "Builds one island with its light bake, haze, cliff colours and style, enters it as a level "
-     "does at the hour and month given, and saves the level's view of it into DIR.",
+     "does at the hour and month given, and saves the level's view of it into DIR. --gallery "
+     "plays the campaign of seed S (1 unless asked) instead and saves into DIR the frames that a "
+     "newcomer meets: the first level of each tile set, dawn, noon, dusk, night, rain and snow, "
+     "a selected squad, a ship landing, a fight and a burning house, at 1280x720 and 2560x1440.",
      Look});
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/content/internal/parsed_cache.h"
+
 namespace engine {
 namespace {
 
@@ -151,7 +153,12 @@ std::vector<Node> Node::ParseFile(const std::filesystem::path& file) {
   std::ostringstream yaml;
   yaml << stream.rdbuf();
   if (stream.bad()) fail("the file cannot be read");
-  return Parse(yaml.str(), file.string());
+  const std::string text = yaml.str();
+  if (std::optional<std::vector<Node>> kept = ParsedCache::Read(file, text))
+    return std::move(*kept);
+  std::vector<Node> documents = Parse(text, file.string());
+  ParsedCache::Write(file, text, documents);
+  return documents;
 }
 
 Node Node::ParseOne(const std::filesystem::path& file) {

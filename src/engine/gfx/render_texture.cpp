@@ -1,6 +1,21 @@
 #include "engine/gfx/render_texture.h"
 
+#include <algorithm>
+
+#include "engine/core/world.h"
+
 namespace engine {
+namespace {
+
+struct TemporaryPool {
+  std::vector<Ref<RenderTexture>> given;  ///< Out with a user now.
+  std::vector<Ref<RenderTexture>> free;
+};
+TemporaryPool temporaries;
+
+const RegisterSystem kForgetTemporaries(Phase::Reset, [] { temporaries = {}; });
+
+}  // namespace
 
 DECLARE(RenderTexture) { FIELDS(depth, format); }
 
@@ -18,6 +33,35 @@ Image RenderTexture::Read(const Rect& area) const {
                          TruncateToInt(area.height)};
   return target && Gpu::IsAttached() ? target->Read(texels) : Image(texels.width, texels.height);
 }
+
+Ref<RenderTexture> RenderTexture::GetTemporary(int width, int height, DepthBuffer depth,
+                                               TextureFormat format) {
+  std::erase_if(temporaries.free, [](const Ref<RenderTexture>& texture) { return !texture; });
+  const auto fits = [&](const Ref<RenderTexture>& texture) {
+    return texture->Size() == Vec2Int(width, height) && texture->depth == depth &&
+           texture->format == format;
+  };
+  Ref<RenderTexture> texture;
+  if (const auto found = std::ranges::find_if(temporaries.free, fits);
+      found != temporaries.free.end()) {
+    texture = *found;
+    temporaries.free.erase(found);
+  } else {
+    texture = Create(width, height, depth, format);
+  }
+  temporaries.given.push_back(texture);
+  return texture;
+}
+
+void RenderTexture::ReleaseTemporary(Ref<RenderTexture> texture) {
+  // Only one that is out goes back, so none waits in the pool twice.
+  const auto found = std::ranges::find(temporaries.given, texture);
+  if (!texture || found == temporaries.given.end()) return;
+  temporaries.given.erase(found);
+  temporaries.free.push_back(texture);
+}
+
+int RenderTexture::FreeTemporaryCount() { return static_cast<int>(temporaries.free.size()); }
 
 GpuTarget& RenderTexture::Target() {
   if (!target) {

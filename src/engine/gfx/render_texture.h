@@ -25,6 +25,16 @@ class RenderTexture : public Texture {
   Image Read(const Rect& area) const;
   Image Read() const { return Read(Rect(kZero2, Size())); }
 
+  /// A texture of the pool of temporary ones: a free one of that size and kind, else a new one. It
+  /// may hold an earlier user's picture. Give it back with `ReleaseTemporary`.
+  static Ref<RenderTexture> GetTemporary(int width, int height,
+                                         DepthBuffer depth = DepthBuffer::None,
+                                         TextureFormat format = TextureFormat::Rgba8);
+  /// Returns it to the pool; harmless twice, or for one that the pool did not give.
+  static void ReleaseTemporary(Ref<RenderTexture> texture);
+  /// How many wait in the pool, for tests.
+  static int FreeTemporaryCount();
+
   /// Frees the device's memory. It is taken again, blank, when next drawn into.
   void Release() { target.reset(); }
 

@@ -6,6 +6,7 @@
 #include "game/foundation/debug/debug_channel_group.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/prelude.h"
+#include "game/uikit/animators/control_states.h"
 
 namespace engine {
 class CanvasGroup;
@@ -28,13 +29,13 @@ class DistanceFieldAnimator : public Component {
   /// they touch the states.
   void MaybeInitialize();
 
-  const Shared<AnimatedState>& none() const { return _none; }
-  const Shared<AnimatedState>& hover() const { return _hover; }
-  const Shared<AnimatedState>& buttonDown() const { return _buttonDown; }
-  const Shared<AnimatedState>& focus() const { return _focus; }
-  const Shared<AnimatedState>& selected() const { return _selected; }
-  const Shared<AnimatedState>& disabled() const { return _disabled; }
-  const Shared<AnimatedState>& flash() const { return _flash; }
+  const Shared<AnimatedState>& none() const { return states.none; }
+  const Shared<AnimatedState>& hover() const { return states.hover; }
+  const Shared<AnimatedState>& buttonDown() const { return states.buttonDown; }
+  const Shared<AnimatedState>& focus() const { return states.focus; }
+  const Shared<AnimatedState>& selected() const { return states.selected; }
+  const Shared<AnimatedState>& disabled() const { return states.disabled; }
+  const Shared<AnimatedState>& flash() const { return states.flash; }
   /// Only when the face carries a `ColorModifier`.
   const Shared<AnimatedState>& modifyColor() const { return _modifyColor; }
 
@@ -71,8 +72,8 @@ class DistanceFieldAnimator : public Component {
   void OnFocusActivity(bool active);
   void OnFocusValue(float value);
 
-  Shared<AnimatedState> _none, _hover, _buttonDown, _focus, _selected, _disabled, _flash,
-      _modifyColor;
+  ControlStates states;
+  Shared<AnimatedState> _modifyColor;
   Vec3 restPosition{0};
   float defaultFraction = 0.5f;
 };

@@ -1,0 +1,7 @@
+#include "game/uikit/graphics/color_object.h"
+
+namespace skerwind {
+
+DECLARE(ColorObject) { declare.Field("color", &Self::_color); }
+
+}  // namespace skerwind

@@ -1,0 +1,268 @@
+#include "lab/look_gallery.h"
+
+#include <map>
+#include <optional>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/gfx/graphics.h"
+#include "engine/gfx/screen.h"
+#include "game/campaign/campaign_manager.h"
+#include "game/campaign/level_node.h"
+#include "game/campaign/level_state.h"
+#include "game/gameflow/island/island.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/loading/loading_screen.h"
+#include "game/gameflow/states/state.h"
+#include "game/gameflow/village/house.h"
+#include "game/gameflow/village/village.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/squads/core/faction.h"
+#include "game/squads/player/english_squad.h"
+#include "game/squads/player/squad_selector.h"
+#include "game/units/agent.h"
+#include "game/world/environment/environment_debug.h"
+#include "game/world/ships/longship.h"
+#include "lab/battle_player.h"
+#include "lab/campaigns.h"
+#include "lab/game_session.h"
+#include "lab/json_line.h"
+#include "lab/player.h"
+
+namespace lab {
+namespace {
+
+using namespace engine;
+using namespace skerwind;
+
+/// The sizes that every frame is drawn at: the window's, and a screen of four times its pixels.
+constexpr Vec2Int kSizes[] = {{1280, 720}, {2560, 1440}};
+/// Seconds that the loading card takes to fade once the level is ready.
+constexpr float kCardFadeSeconds = 2.5f;
+/// Frames that a change of sky takes to reach the shaders and the falling rain or snow.
+constexpr float kSkySeconds = 2;
+/// The hours of the day's frames.
+const std::pair<const char*, int> kHours[] = {
+    {"dawn", 6}, {"noon", 12}, {"dusk", 19}, {"night", 23}};
+/// How long, in game seconds, the gallery waits for a landing, a fight or a fire.
+constexpr float kLongestWait = 600;
+/// A ship this many seconds short of the beach is landing.
+constexpr float kLandingSeconds = 1.2f;
+/// A unit this near its nearest enemy is in a fight.
+constexpr float kFightDistance = 0.4f;
+/// A house whose fire has grown this far burns for all to see.
+constexpr float kBlazingFire = 0.6f;
+
+bool IsOn(const Ref<State>& state) { return state && state->sceneObject->IsActiveInHierarchy(); }
+
+/// The tile set that a level's record names.
+std::string TilesOf(const LevelState& level) {
+  for (const LevelObjectReference& reference : level.objectReferences) {
+    if (reference.key == LevelObjectReference::Key::Tiles) return reference.name;
+  }
+  return {};
+}
+
+/// The first level of each tile set in the campaign of `seed`, in the order they come.
+std::vector<std::pair<std::string, int>> LevelsByTiles(int seed) {
+  std::vector<std::pair<std::string, int>> levels;
+  CampaignMaker maker;
+  const CampaignReport report = maker.Make(seed, Difficulty::Normal);
+  if (const Ref<CampaignManager> manager = CampaignManager::Instance()) manager->ClearCampaign();
+  for (const Shared<LevelState>& level : report.save->levelStates) {
+    const std::string tiles = TilesOf(*level);
+    if (tiles.empty()) continue;
+    if (std::ranges::none_of(levels, [&](const auto& seen) { return seen.first == tiles; })) {
+      levels.emplace_back(tiles, level->index);
+    }
+  }
+  std::ranges::stable_sort(levels, {}, [](const auto& entry) { return entry.second; });
+  return levels;
+}
+
+/// One level of the campaign, booted and played as a newcomer would, with its frames saved.
+class GalleryLevel {
+ public:
+  GalleryLevel(const std::filesystem::path& folder, int seed, int level)
+      : folder(folder), seed(seed), level(level), hands(session) {
+    session.Boot({"--seed", std::to_string(seed), "--level", std::to_string(level)});
+    session.Until(
+        "the level to be played",
+        [&] {
+          manager = IslandGameplayManager::Instance();
+          const Ref<LoadingScreen> card = LoadingScreen::Instance();
+          return manager && manager->island() && manager->island()->levelNode &&
+                 manager->island()->levelNode->Index() == level && manager->states &&
+                 (IsOn(manager->states->Prepare) || IsOn(manager->states->running)) &&
+                 !(card && card->IsOpen());
+        },
+        kLongestWait);
+    session.Wait(kCardFadeSeconds);
+  }
+  GalleryLevel(const GalleryLevel&) = delete;
+  GalleryLevel& operator=(const GalleryLevel&) = delete;
+
+  int Finish() { return session.Finish(); }
+
+  /// Saves the screen as it stands, at each of the gallery's sizes.
+  void Shoot(const std::string& name) {
+    for (const Vec2Int& size : kSizes) {
+      Screen::ReportSize(size, false);
+      session.Step();
+      const std::filesystem::path file = folder / fmt::format("{}-{}x{}.png", name, size.x, size.y);
+      session.Shot().SavePng(file);
+      JsonLine()
+          .Add("shot", file.string())
+          .Add("seed", seed)
+          .Add("level", level)
+          .Add("drawCalls", Graphics::Counts().drawCalls)
+          .Print();
+    }
+    Screen::ReportSize(kSizes[0], false);
+    session.Step();
+  }
+
+  /// The day's hours, then rain and snow, each as the level shows it; the sky is left clear at
+  /// the level's own hour.
+  void ShootSkies() {
+    const int hour = EnviromentDebug::Hour();
+    const float days = EnviromentDebug::DaysPerSecond();
+    EnviromentDebug::SetDaysPerSecond(0);
+    for (const auto& [name, at] : kHours) {
+      EnviromentDebug::SetHour(at);
+      session.Wait(kSkySeconds);
+      Shoot(name);
+    }
+    EnviromentDebug::SetHour(hour);
+    EnviromentDebug::SetCloudCoverage(1);
+    EnviromentDebug::SetRainfall(1);
+    session.Wait(kSkySeconds);
+    Shoot("rain");
+    EnviromentDebug::SetRainfall(0);
+    EnviromentDebug::SetTemperature(-0.6f);
+    EnviromentDebug::SetSnowCoverage(1);
+    EnviromentDebug::SetSnowfall(1);
+    session.Wait(kSkySeconds * 2);
+    Shoot("snow");
+    EnviromentDebug::SetSnowfall(0);
+    EnviromentDebug::SetSnowCoverage(0);
+    EnviromentDebug::SetTemperature(0.6f);
+    EnviromentDebug::SetCloudCoverage(0);
+    EnviromentDebug::SetDaysPerSecond(days);
+    session.Wait(kSkySeconds);
+  }
+
+  /// Clicks the first squad that shows on screen, as a player selects one.
+  void ShootSelectedSquad() {
+    const Ref<SquadSelector> selector = SquadSelector::Instance();
+    BattleView view = View();
+    for (const Ref<EnglishSquad>& squad :
+         selector ? selector->Squads() : std::vector<Ref<EnglishSquad>>{}) {
+      const Ref<Agent> hero = squad ? squad->HeroAgent() : Ref<Agent>();
+      Vec2 at;
+      if (!hero || !view.ToScreen(hero->transform->Position(), at)) continue;
+      hands.Click(at);
+      if (selector->SelectedSquad() != squad) continue;
+      session.Wait(0.5f);
+      Shoot("selected");
+      hands.Key(KeyCode::F);
+      return;
+    }
+    Log::Warning("No squad could be selected for the gallery");
+  }
+
+  /// Plays on with `player` until `moment` holds, then saves the frame as `name`. False when the
+  /// level ended or the wait ran out first.
+  bool PlayUntil(BattlePlayer& player, const std::string& name,
+                 const std::function<bool(const Island&)>& moment) {
+    BattleView view = View();
+    player.Begin(view);
+    const float until = Time::Now() + kLongestWait;
+    for (int frame = 0; Time::Now() < until; ++frame) {
+      session.Step();
+      const Ref<Island> island = manager->island();
+      if (!island) return false;
+      if (moment(*island)) {
+        Shoot(name);
+        return true;
+      }
+      if (frame % 3 == 0) {
+        view.island = island;
+        view.running = IsOn(manager->states->running);
+        player.Step(view);
+      }
+    }
+    Log::Warning("The gallery waited in vain for its {} frame", name);
+    return false;
+  }
+
+ private:
+  BattleView View() {
+    return BattleView{session, hands, manager, manager->island(), Screen::Size()};
+  }
+
+  GameSession session;
+  std::filesystem::path folder;
+  int seed;
+  int level;
+  Player hands;
+  Ref<IslandGameplayManager> manager;
+};
+
+bool ShipLanding(const Island& island) {
+  for (const Ref<Longship>& ship : FindAll<Longship>()) {
+    if (ship && !ship->landed && ship->interpolator > 0 && ship->timeRemaining() < kLandingSeconds)
+      return true;
+  }
+  return false;
+}
+
+bool SidesMeet(const Island& island) {
+  if (!island.english) return false;
+  int fighting = 0;
+  for (const Ref<Agent>& agent : island.english->agents) {
+    fighting += agent && agent->IsAliveAndGrounded() && agent->enemyDist < kFightDistance;
+  }
+  return fighting >= 3;
+}
+
+bool HouseBlazes(const Island& island) {
+  if (!island.village) return false;
+  return std::ranges::any_of(island.village->houses, [](const Ref<House>& house) {
+    return house && house->IsBurning() && house->SmoothFire() > kBlazingFire;
+  });
+}
+
+}  // namespace
+
+int LookGallery(const std::filesystem::path& folder, int seed) {
+  std::filesystem::create_directories(folder);
+  const std::vector<std::pair<std::string, int>> levels = LevelsByTiles(seed);
+  int failures = 0;
+  bool fought = false, burnt = false;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const auto& [tiles, index] = levels[i];
+    GalleryLevel level(folder, seed, index);
+    level.Shoot(fmt::format("tiles-{}", tiles));
+    if (i == 0) {
+      level.ShootSkies();
+      level.ShootSelectedSquad();
+    }
+    // The computer player meets the ships, which brings on the fight; left alone, the raiders
+    // reach the houses. A level without them leaves its frames to the next.
+    if (!fought) {
+      const std::unique_ptr<BattlePlayer> bot = MakeBotPlayer(static_cast<uint32_t>(seed));
+      fought = level.PlayUntil(*bot, "landing", ShipLanding) &&
+               level.PlayUntil(*bot, "fight", SidesMeet);
+    }
+    if (!burnt) {
+      const std::unique_ptr<BattlePlayer> idle = MakeIdlePlayer();
+      burnt = level.PlayUntil(*idle, "burning", HouseBlazes);
+    }
+    failures += level.Finish() != 0;
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace lab
