@@ -9,12 +9,11 @@ namespace {
 // between two corners: they stood there, and the level never ended.
 TEST(BattleVerb, TheRaidersOfALevelThatOnceNeverEndedReachTheHousesAndTheLevelEnds) {
   testing::internal::CaptureStdout();
-  const int code =
-      RunVerb(std::vector<std::string>{"battle", "--seed", "795291888", "--level", "5", "--player",
-                                       "idle"});
+  const int code = RunVerb(std::vector<std::string>{"battle", "--seed", "795291888", "--level", "5",
+                                                    "--player", "idle"});
   const std::string line = testing::internal::GetCapturedStdout();
   EXPECT_EQ(code, 0);
-  EXPECT_THAT(line, testing::ContainsRegex(R"("result":"(Won|Wiped|Fled)")"));
+  EXPECT_THAT(line, testing::ContainsRegex(R"re("result":"(Won|Wiped|Fled)")re"));
 }
 
 }  // namespace
