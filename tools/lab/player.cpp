@@ -28,9 +28,17 @@ void Player::Move(Vec2 point) {
 }
 
 void Player::Click(Vec2 point, PointerButton button) {
+  Press(point, button);
+  Release(button);
+}
+
+void Player::Press(Vec2 point, PointerButton button) {
   Move(point);
   mouse.Press(button, true);
   Settle();
+}
+
+void Player::Release(PointerButton button) {
   mouse.Press(button, false);
   Settle();
 }

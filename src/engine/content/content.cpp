@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/content/internal/catalog.h"
+#include "engine/content/internal/parsed_cache.h"
 #include "engine/content/value_reader.h"
 #include "engine/core/layers.h"
 
@@ -181,7 +182,11 @@ fs::path Content::BakedFolder() {
   return folder;
 }
 
-void Content::MountDefault() { Mount({DefaultFolder(), BakedFolder()}); }
+void Content::MountDefault() {
+  // Most of a short process's start went into parsing the same files as the last one did.
+  ParsedCache::Use({DefaultFolder(), BakedFolder()}, BuildFolder() / "content-cache");
+  Mount({DefaultFolder(), BakedFolder()});
+}
 
 void Content::EnsureMounted() { Catalog::Get(); }
 

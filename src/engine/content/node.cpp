@@ -11,6 +11,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/content/internal/parsed_cache.h"
+
 namespace engine {
 namespace {
 
@@ -114,7 +116,12 @@ std::vector<Node> Node::ParseFile(const std::filesystem::path& file) {
   if (!stream) throw ContentError(fmt::format("{}:1: the file cannot be read", file.string()));
   std::ostringstream yaml;
   yaml << stream.rdbuf();
-  return Parse(yaml.str(), file.string());
+  const std::string text = yaml.str();
+  if (std::optional<std::vector<Node>> kept = ParsedCache::Read(file, text))
+    return std::move(*kept);
+  std::vector<Node> documents = Parse(text, file.string());
+  ParsedCache::Write(file, text, documents);
+  return documents;
 }
 
 std::vector<Node> Node::Parse(const std::string& yaml, std::string file) {

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <random>
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
@@ -43,6 +44,8 @@ class TemporaryCampaign : public Component {
   REFLECT(TemporaryCampaign, Component);
 
   static constexpr int kStartingHeroes = 2;
+  /// New campaigns without a seed asked for take one from 1 to this.
+  static constexpr unsigned kLargestFreshSeed = 1u << 30;
 
   static void AddHero(CampaignSave& save, int id, bool recruited) {
     auto hero = std::make_shared<HeroDefinition>(id);
@@ -85,6 +88,14 @@ class TemporaryCampaign : public Component {
   }
 
   static std::optional<int> SeedArgument() { return NumberArgument("--seed"); }
+
+  /// A new campaign's seed when none is asked for, drawn afresh as a new game draws it: the
+  /// game's own generator starts every run from the same state, and would give every player the
+  /// same islands.
+  static int FreshSeed() {
+    std::random_device device;
+    return static_cast<int>(device() % kLargestFreshSeed) + 1;
+  }
 
   void Update() override {
     const Ref<Stack> stack = Stack::Instance();
@@ -130,7 +141,7 @@ class TemporaryCampaign : public Component {
       Log::Error("Every save slot holds an unfinished campaign of another seed");
       return;
     }
-    const int seed = wanted ? *wanted : Random::Range(1, 1 << 30);
+    const int seed = wanted ? *wanted : FreshSeed();
     Log::Info("Starting a campaign of seed {}", seed);
     Profile::userSave->campaignPrefs.skipTutorial = true;
     const Shared<CampaignSave> save = Profile::CreateNewCampaign(seed);

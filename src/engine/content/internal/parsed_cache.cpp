@@ -1,0 +1,256 @@
+#include "engine/content/internal/parsed_cache.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+#include "engine/math/hash.h"
+
+// The build stamps this file with a hash of the reader's sources and of the YAML library's
+// version, so that a reader that parses otherwise never takes another's entries.
+#ifndef SKERWIND_READER_STAMP
+#define SKERWIND_READER_STAMP 0
+#endif
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Changes with the layout of an entry.
+constexpr char kMagic[8] = {'s', 'k', 'w', 'n', 'o', 'd', 'e', '1'};
+constexpr std::uint64_t kReaderStamp = SKERWIND_READER_STAMP;
+/// Deeper entries are parsed instead: the parser keeps its own bounds.
+constexpr int kDeepest = 512;
+/// The least bytes that a node takes: its kind, line and three counts.
+constexpr size_t kSmallestNode = 5;
+
+struct Header {
+  char magic[8];
+  std::uint64_t stamp;
+  std::uint64_t textHash;
+  std::uint64_t textSize;
+  std::uint64_t bodySize;
+  std::uint64_t bodyHash;
+};
+
+struct Settings {
+  std::vector<fs::path> roots;
+  fs::path folder;
+};
+
+std::mutex& SettingsLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+Settings& CurrentSettings() {
+  static Settings settings;
+  return settings;
+}
+
+Settings CopySettings() {
+  const std::lock_guard hold(SettingsLock());
+  return CurrentSettings();
+}
+
+/// Eight bytes at a time: the baked files are megabytes, read by every process.
+std::uint64_t HashBytes(std::string_view bytes) {
+  std::uint64_t hash = Hash(bytes.size());
+  size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    hash = HashCombine(hash, word);
+  }
+  std::uint64_t rest = 0;
+  std::memcpy(&rest, bytes.data() + at, bytes.size() - at);
+  return HashCombine(hash, rest);
+}
+
+bool IsBelow(const fs::path& file, const fs::path& root) {
+  const fs::path relative = file.lexically_normal().lexically_relative(root.lexically_normal());
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+fs::path EntryIn(const Settings& settings, const fs::path& file) {
+  if (settings.folder.empty()) return {};
+  for (const fs::path& root : settings.roots) {
+    if (!IsBelow(file, root)) continue;
+    return settings.folder /
+           fmt::format("{:016x}.node", Hash(std::string_view(file.lexically_normal().string())));
+  }
+  return {};
+}
+
+class Writer {
+ public:
+  void Number(std::uint64_t value) {
+    for (; value >= 0x80; value >>= 7) bytes.push_back(static_cast<char>(value | 0x80));
+    bytes.push_back(static_cast<char>(value));
+  }
+
+  void Write(const Node& node) {
+    bytes.push_back(static_cast<char>(node.kind));
+    Number(static_cast<std::uint32_t>(node.line));
+    Number(node.text.size());
+    bytes += node.text;
+    Number(node.items.size());
+    for (const Node& item : node.items) Write(item);
+    Number(node.entries.size());
+    for (const Node::Entry& entry : node.entries) {
+      Write(entry.key);
+      Write(entry.value);
+    }
+  }
+
+  std::string bytes;
+};
+
+/// Reads what `Writer` wrote, trusting nothing: any fault ends the reading.
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes(bytes) {}
+
+  /// What the nodes read from now on belong to.
+  void Belong(std::shared_ptr<const Node::Document> to) { document = std::move(to); }
+
+  bool Number(std::uint64_t& value) {
+    value = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      if (at == bytes.size()) return false;
+      const auto byte = static_cast<unsigned char>(bytes[at++]);
+      value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+      if (byte < 0x80) return true;
+    }
+    return false;
+  }
+
+  /// A count of things of at least `size` bytes each that the rest can hold.
+  bool Count(size_t& count, size_t size) {
+    std::uint64_t value = 0;
+    if (!Number(value) || value > (bytes.size() - at) / size) return false;
+    count = static_cast<size_t>(value);
+    return true;
+  }
+
+  bool Read(Node& node, int depth) {
+    if (depth > kDeepest || at == bytes.size()) return false;
+    const auto kind = static_cast<unsigned char>(bytes[at++]);
+    if (kind > static_cast<unsigned char>(Node::Kind::Map)) return false;
+    node.kind = static_cast<Node::Kind>(kind);
+    node.document = document;
+    std::uint64_t line = 0;
+    size_t size = 0;
+    if (!Number(line) || line > std::numeric_limits<std::uint32_t>::max() || !Count(size, 1))
+      return false;
+    node.line = static_cast<int>(static_cast<std::uint32_t>(line));
+    node.text.assign(bytes.substr(at, size));
+    at += size;
+    if (!Count(size, kSmallestNode)) return false;
+    node.items.resize(size);
+    for (Node& item : node.items) {
+      if (!Read(item, depth + 1)) return false;
+    }
+    if (!Count(size, 2 * kSmallestNode)) return false;
+    node.entries.resize(size);
+    for (Node::Entry& entry : node.entries) {
+      if (!Read(entry.key, depth + 1) || !Read(entry.value, depth + 1)) return false;
+    }
+    return true;
+  }
+
+  bool AtEnd() const { return at == bytes.size(); }
+
+ private:
+  std::string_view bytes;
+  size_t at = 0;
+  std::shared_ptr<const Node::Document> document;
+};
+
+std::optional<std::string> ReadWhole(const fs::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  if (!stream) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  if (stream.bad()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+void ParsedCache::Use(std::vector<fs::path> roots, fs::path folder) {
+  const std::lock_guard hold(SettingsLock());
+  CurrentSettings() = {std::move(roots), std::move(folder)};
+}
+
+fs::path ParsedCache::EntryOf(const fs::path& file) { return EntryIn(CopySettings(), file); }
+
+std::optional<std::vector<Node>> ParsedCache::Read(const fs::path& file, std::string_view yaml) {
+  const fs::path entry = EntryOf(file);
+  if (entry.empty()) return std::nullopt;
+  const std::optional<std::string> bytes = ReadWhole(entry);
+  Header header;
+  if (!bytes || bytes->size() < sizeof header) return std::nullopt;
+  std::memcpy(&header, bytes->data(), sizeof header);
+  const std::string_view body = std::string_view(*bytes).substr(sizeof header);
+  if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.stamp != kReaderStamp ||
+      header.textSize != yaml.size() || header.bodySize != body.size() ||
+      header.bodyHash != HashBytes(body) || header.textHash != HashBytes(yaml))
+    return std::nullopt;
+
+  // Each document has a document of its own, as the parser gives it.
+  Reader reader(body);
+  size_t size = 0;
+  if (!reader.Count(size, kSmallestNode)) return std::nullopt;
+  std::vector<Node> documents(size);
+  for (Node& document : documents) {
+    reader.Belong(std::make_shared<Node::Document>(Node::Document{file.string()}));
+    if (!reader.Read(document, 0)) return std::nullopt;
+  }
+  if (!reader.AtEnd()) return std::nullopt;
+  return documents;
+}
+
+void ParsedCache::Write(const fs::path& file, std::string_view yaml,
+                        const std::vector<Node>& documents) {
+  const fs::path entry = EntryOf(file);
+  if (entry.empty()) return;
+  Writer writer;
+  writer.Number(documents.size());
+  for (const Node& document : documents) writer.Write(document);
+
+  Header header;
+  std::memcpy(header.magic, kMagic, sizeof kMagic);
+  header.stamp = kReaderStamp;
+  header.textHash = HashBytes(yaml);
+  header.textSize = yaml.size();
+  header.bodySize = writer.bytes.size();
+  header.bodyHash = HashBytes(writer.bytes);
+
+  // Written aside and renamed into place, so that a reader in another process sees a whole entry
+  // or none.
+  std::error_code ignored;
+  fs::create_directories(entry.parent_path(), ignored);
+  const fs::path aside =
+      entry.string() + fmt::format(".{}.{:x}.part", getpid(),
+                                   std::hash<std::thread::id>{}(std::this_thread::get_id()));
+  {
+    std::ofstream stream(aside, std::ios::binary | std::ios::trunc);
+    stream.write(reinterpret_cast<const char*>(&header), sizeof header);
+    stream.write(writer.bytes.data(), static_cast<std::streamsize>(writer.bytes.size()));
+    if (!stream) {
+      stream.close();
+      fs::remove(aside, ignored);
+      return;
+    }
+  }
+  fs::rename(aside, entry, ignored);
+  if (ignored) fs::remove(aside, ignored);
+}
+
+}  // namespace engine
