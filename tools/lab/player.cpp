@@ -54,6 +54,18 @@ void Player::Drag(Vec2 from, Vec2 to, PointerButton button) {
   Settle();
 }
 
+void Player::Flick(Vec2 from, Vec2 to, PointerButton button) {
+  Move(from);
+  mouse.Press(button, true);
+  Settle();
+  for (int frame = 1; frame < kDragFrames; ++frame) {
+    Move(Lerp(from, to, float(frame) / kDragFrames));
+  }
+  mouse.Move(FromBottom(to));
+  mouse.Press(button, false);
+  Settle();
+}
+
 void Player::Wheel(float notches) {
   mouse.Roll(notches);
   Settle();

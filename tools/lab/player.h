@@ -19,6 +19,9 @@ class Player {
   void Release(engine::PointerButton button = engine::PointerButton::Left);
   void Drag(engine::Vec2 from, engine::Vec2 to,
             engine::PointerButton button = engine::PointerButton::Left);
+  /// A drag that lets go while it still moves, so that what it drags is thrown.
+  void Flick(engine::Vec2 from, engine::Vec2 to,
+             engine::PointerButton button = engine::PointerButton::Left);
   void Wheel(float notches);
 
   void Tap(engine::Vec2 point);

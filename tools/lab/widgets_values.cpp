@@ -52,6 +52,9 @@ struct TestSettings {
 
 TestSettings settings;
 
+/// The menus take a pad's direction again only after a pause, in seconds.
+constexpr float kPadPause = 0.3f;
+
 const std::vector<std::string> kDifficulties = {"Easy", "Normal", "Hard"};
 const std::vector<std::string> kLanguages = {"English",    "Deutsch",   "Français", "Español",
                                              "Italiano",   "Português", "Polski",   "Русский",
@@ -144,15 +147,21 @@ void PlayGeneratedMenu(GalleryPage& page) {
   for (int step = 0; step < 12; ++step) player.Key(KeyCode::RightArrow);
   page.Shot("int-at-top");
   for (int step = 0; step < 12; ++step) player.Key(KeyCode::LeftArrow);
-  player.Pad(PadElement::Down);
-  for (int step = 0; step < 4; ++step) player.Pad(PadElement::Right);
+  const auto pad = [&](PadElement element) {
+    player.Pad(element);
+    page.Wait(kPadPause);
+  };
+  // The pad's first press only makes it the controller in use.
+  pad(PadElement::Up);
+  pad(PadElement::Down);
+  for (int step = 0; step < 4; ++step) pad(PadElement::Right);
   page.Wait(0.1f);
   page.Shot("choice-sliding");
-  for (int step = 0; step < 4; ++step) player.Pad(PadElement::Left);
-  player.Pad(PadElement::Down);
-  player.Pad(PadElement::Right);
-  player.Pad(PadElement::Down);
-  player.Pad(PadElement::Left);
+  for (int step = 0; step < 4; ++step) pad(PadElement::Left);
+  pad(PadElement::Down);
+  pad(PadElement::Right);
+  pad(PadElement::Down);
+  pad(PadElement::Left);
   // The mouse on the arrows and the check box.
   player.Click(page.PointOf("Menu/Rows/Int/Face/Value/Up"));
   player.Click(page.PointOf("Menu/Rows/Int/Face/Value/Down"));
@@ -226,7 +235,7 @@ void PlayScrollGrid(GalleryPage& page) {
   page.Shot("dragged");
   page.Wait(1);
   // A throw: the last moves are quick, and the list runs on after the release.
-  player.Drag(centre, centre + Vec2(500, 0));
+  player.Flick(centre, centre + Vec2(500, 0));
   page.Wait(0.15f);
   page.Shot("thrown");
   page.Wait(1);
@@ -242,6 +251,21 @@ void PlayScrollGrid(GalleryPage& page) {
 }
 
 const RegisterGalleryPiece kScrollGrid({"scroll-grid", BuildScrollGrid, PlayScrollGrid});
+
+void BuildScrollGridPreview(GalleryPage& page) {
+  page.Add("ScrollGridPreview")->SetName("Preview");
+}
+
+/// The populator's copies, in both layouts.
+void PlayScrollGridPreview(GalleryPage& page) {
+  page.Shot("row");
+  page.Find("Preview/Shelf")->GetComponent<ScrollGridSwitcher>()->DoSwitch();
+  page.Wait(1);
+  page.Shot("pairs");
+}
+
+const RegisterGalleryPiece kScrollGridPreview({"scroll-grid-preview", BuildScrollGridPreview,
+                                               PlayScrollGridPreview});
 
 }  // namespace
 }  // namespace lab

@@ -132,7 +132,7 @@ Ref<RectTransform> MakePageRoot(const Ref<SceneObject>& menuSystem, std::string_
   return root;
 }
 
-/// In a window the pages stand side by side as a deck: Page Down and Page Up turn them, and the
+/// In a window the pages stand side by side as a deck: F2 and F1 turn them, and the
 /// person at the window plays them. With shots, F12 saves the window as it stands.
 int RunInWindow(GameSession& session, Window& window, std::vector<Ref<RectTransform>> pages,
                 const std::filesystem::path& shots) {
@@ -145,8 +145,9 @@ int RunInWindow(GameSession& session, Window& window, std::vector<Ref<RectTransf
   show(0);
   while (!World::IsQuitRequested()) {
     window.RunFrame();
-    if (Input::KeyDown(KeyCode::PageDown)) show((shown + 1) % pages.size());
-    if (Input::KeyDown(KeyCode::PageUp)) show((shown + pages.size() - 1) % pages.size());
+    // Not the page keys: menus tab with them.
+    if (Input::KeyDown(KeyCode::F2)) show((shown + 1) % pages.size());
+    if (Input::KeyDown(KeyCode::F1)) show((shown + pages.size() - 1) % pages.size());
     if (Input::KeyDown(KeyCode::F12) && !shots.empty()) {
       Graphics::CaptureScreen().SavePng(shots / fmt::format("window-{}.png", ++saved));
     }
@@ -203,7 +204,7 @@ const RegisterVerb kVerb(
      "piece with its vertices, triangles, draw calls, the meshes it rebuilds over 60 idle frames "
      "and a digest. With --shots it saves what it shows at 1280x720 and 2560x1440 into DIR; with "
      "--atlas it lays the kit's icons out and saves the atlas made of them; with --window it "
-     "opens a real window whose pages Page Down and Page Up turn, and F12 saves into DIR.",
+     "opens a real window whose pages F2 and F1 turn, and F12 saves into DIR.",
      Widgets});
 
 }  // namespace

@@ -195,6 +195,7 @@ bool MetaMenuHelpers::Quit() {
 }
 
 void MetaMenuHelpers::CampaignLoadFailed(std::shared_ptr<CampaignSaveMeta> campaignMeta) {
+  if (campaignMeta) campaignMeta->refused = true;
   ActivateState(&Stack::stateMeta, true);
   BasePlatformManager* platform = BasePlatformManager::Instance();
   std::string message;

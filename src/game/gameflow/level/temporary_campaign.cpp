@@ -30,6 +30,8 @@
 #include "game/gameflow/states/state.h"
 #include "game/heroes/generation/hero_generator_ui.h"
 #include "game/heroes/hero_definition.h"
+#include "game/menus/modal_overlay.h"
+#include "game/platform/core/base_platform_manager.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -116,14 +118,23 @@ class TemporaryCampaign : public Component {
     return state && state->sceneObject->IsActiveInHierarchy();
   }
 
+  /// The game's dialog, or the platform's own window before the menus are there.
+  static bool AMessageIsOpen() {
+    const BasePlatformManager* platform = BasePlatformManager::Instance();
+    return (platform && platform->IsShowingMessage()) ||
+           (ModalOverlayPool::pool.IsInitialized() && !ModalOverlayPool::pool.InUse().empty());
+  }
+
   /// Continues the newest unfinished campaign, or that of the seed asked for; else starts one.
+  /// A slot whose campaign was refused is passed over, and nothing goes on while the player is
+  /// being told why.
   void StartCampaign() {
-    if (Time::UnscaledNow() < nextTry) return;
+    if (Time::UnscaledNow() < nextTry || AMessageIsOpen()) return;
     nextTry = Time::UnscaledNow() + 1;
     const std::optional<int> wanted = SeedArgument();
     Shared<CampaignSaveMeta> newest;
     for (const Shared<CampaignSaveMeta>& slot : Profile::meta->campaigns) {
-      if (!slot || slot->GameOver()) continue;
+      if (!slot || slot->GameOver() || slot->refused) continue;
       if (wanted && slot->seed != *wanted) continue;
       if (!newest || slot->campaignNumber > newest->campaignNumber) newest = slot;
     }

@@ -179,7 +179,7 @@ TEST_F(PrerenderTest, APanelIsPicturedOnceAndItsGraphicFrozenWithChildrenAsTheyW
   EXPECT_EQ(panel->picture()->GetTexture(), panel->texture());
   EXPECT_FALSE(panel->GetComponent<Graphic>()->IsEnabled());
   EXPECT_FALSE(Find<Transform>("Off")->sceneObject->IsActiveSelf());
-  EXPECT_TRUE(Find<Transform>("Frame")->sceneObject->IsActiveSelf());
+  EXPECT_TRUE(Find<Transform>("Weave")->sceneObject->IsActiveSelf());
   EXPECT_EQ(OnScreen("Panel").Center(), Vec2(640 + 300, 360 + 300));
 
   // Switched off, it gives its texture back; switched on, it takes one again.
