@@ -2,6 +2,7 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/graphics/graphic.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/core/time.h"
 #include "game/uikit/scrollgrid/scroll_grid_item.h"
 #include "game/uikit/scrollgrid/scroll_grid_switcher.h"
 #include "support/canvas_test.h"
@@ -142,6 +143,40 @@ TEST_F(ScrollGridTest, AReleaseSnapsToTheNearestSlotThrownOnByAFifthOfASecond) {
     EXPECT_EQ(grid->OffsetTarget(), c.target);
     EXPECT_FALSE(grid->IsDragging());
   }
+}
+
+TEST_F(ScrollGridTest, AReleaseInAFrameWithoutScaledTimeThrowsNothing) {
+  Shelf(10);
+  Time::SetScale(0);
+  RunFrames(1);
+  PointerEvent begin = At(300);
+  grid->OnBeginDrag(begin);
+  PointerEvent drag = At(420);
+  grid->OnDrag(drag);
+  PointerEvent end = At(420, {30, 0});
+  grid->OnEndDrag(end);
+  Time::SetScale(1);
+  EXPECT_EQ(grid->OffsetTarget(), 1);
+}
+
+TEST_F(ScrollGridTest, ALayoutOfOneSlotIsNeverDragged) {
+  Shelf(0);
+  grid->gridSetup.fields.front()->right = false;
+  grid->SetupOffline();
+  ASSERT_EQ(grid->Slots().size(), 1u);
+  for (int i = 0; i < 3; ++i) {
+    const Ref<SceneObject> object =
+        SceneObject::Create("Item", Find<RectTransform>("Spares")->transform);
+    object->AddComponent<RectTransform>();
+    grid->AddItem(object->AddComponent<ScrollGridItem>());
+  }
+  RunFrames(2);
+  PointerEvent begin = At(300);
+  grid->OnBeginDrag(begin);
+  EXPECT_FALSE(grid->IsDragging());
+  EXPECT_TRUE(grid->ShiftOffsetTarget(-1));
+  EXPECT_EQ(grid->OffsetTarget(), -1);
+  EXPECT_TRUE(std::isfinite(grid->OffsetCurrent()));
 }
 
 TEST_F(ScrollGridTest, TheWindowIsDrawnInFrontOfWhatLiesBeforeAndAfterIt) {
