@@ -14,6 +14,7 @@
 #include "game/uikit/graphics/decor_image.h"
 #include "game/uikit/graphics/progress_bar.h"
 #include "game/uikit/graphics/small_banner_graphic.h"
+#include "game/uikit/widgets/loading_spinner.h"
 #include "game/uikit/widgets/prerendered_ui_element.h"
 #include "lab/lab_level.h"
 #include "lab/widget_gallery.h"
@@ -159,6 +160,8 @@ void PlaySpinner(GalleryPage& page) {
   page.Shot("beat");
   page.Wait(0.6f);
   page.Shot("later");
+  // Loading is over: the spinner stops, and the page comes to rest.
+  page.Find("Spinner")->GetComponent<LoadingSpinner>()->SetEnabled(false);
 }
 
 const RegisterGalleryPiece kSpinner({"shapes-spinner", BuildSpinner, PlaySpinner});

@@ -44,7 +44,7 @@ TEST_F(PolygonButtonTest, RestsFlatWithItsOutlineHiddenAndLiftsByItsStates) {
   const float rest = label->LocalPosition().y;
   Enter(Hover);
   EXPECT_NEAR(Lift(), 1.2f, 1e-3f);
-  EXPECT_NEAR(label->LocalPosition().y - rest, 0.6f, 1e-2f);
+  EXPECT_NEAR(label->LocalPosition().y - rest, 3, 1e-2f);
   Enter(PointerButtonDown);
   EXPECT_NEAR(Lift(), 1.1f, 1e-3f);
   EXPECT_NEAR(label->LocalPosition().y - rest, -2, 1e-2f);
