@@ -6,6 +6,7 @@
 #include "engine/text/localization.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/input/menus/ui_menu.h"
+#include "game/input/menus/ui_navigable.h"
 #include "game/uikit/menus/generated_menu.h"
 #include "game/uikit/scrollgrid/scroll_grid.h"
 #include "game/uikit/scrollgrid/scroll_grid_item.h"
@@ -182,7 +183,18 @@ void PlayGeneratedMenu(GalleryPage& page) {
   player.Click(page.PointOf(last->sceneObject));
   page.Wait(0.6f);
   page.Shot("popup-picked");
+  // By keys: the popup opens on the current choice, and the focus walks on from there.
   player.Move({10, 10});
+  const Ref<GeneratedMenu> menu = page.Find("Menu")->GetComponent<GeneratedMenu>();
+  menu->FocusOn(page.Find("Menu/Rows/Popup")->GetComponent<UINavigable>());
+  player.Key(KeyCode::Return);
+  page.Wait(0.5f);
+  player.Key(KeyCode::UpArrow);
+  player.Key(KeyCode::UpArrow);
+  page.Wait(0.3f);
+  page.Shot("popup-by-keys");
+  player.Key(KeyCode::Return);
+  page.Wait(0.6f);
 }
 
 const RegisterGalleryPiece kGeneratedMenu({"generated-menu", BuildGeneratedMenu,
