@@ -1,5 +1,7 @@
 // Draws rain or snow: each quad finds its particle in the two position buffers, blends between the
-// older and the newer step, and opens towards the camera, drawn out along its fall for rain.
+// older and the newer step, and opens towards the camera, drawn out along its fall for rain. Each
+// particle has a size and a strength of its own, and the haze swallows those over the open sea, so
+// that the fall reads as depth round the island and not as a sheet of equal dots over the screen.
 property texture _MainTex = white
 property texture _PosTex0 = black
 property texture _PosTex1 = black
@@ -16,6 +18,8 @@ cull off
 [common]
 uniform mat4 _Tex2World;
 uniform vec4 _PosTex0_TexelSize;
+uniform float _FogMinRad;
+uniform float _FogMaxRad;
 varying vec2 uv;
 varying float fade;
 
@@ -38,9 +42,16 @@ void main() {
   vec3 up = _CameraToWorld[1].xyz;
   vec3 fall = (_Tex2World * vec4(newer.xyz - older.xyz, 0.0)).xyz;
   if (_Stretch > 0.0 && dot(fall, fall) > 1e-6) up = mix(up, normalize(fall), _Stretch);
-  world += (right * inUv1.x + up * inUv1.y) * _Size;
+  // Two draws from the particle's own cell: its size, and how strongly it shows.
+  float grain = fract(sin(dot(inUv2, vec2(12.9898, 78.233))) * 43758.5453);
+  float strength = fract(grain * 31.7 + 0.37);
+  world += (right * inUv1.x + up * inUv1.y) * _Size * mix(0.4, 1.15, grain);
   vec3 edge = min(p, 1.0 - p);
   fade = smoothstep(0.0, 0.04, min(edge.x, min(edge.y, edge.z)));
+  fade *= mix(0.3, 1.0, strength * strength);
+  float inner = _FogMaxRad > 0.0 ? _FogMinRad : 6.0;
+  float outer = _FogMaxRad > 0.0 ? _FogMaxRad : 14.0;
+  fade *= 1.0 - smoothstep(inner * 0.8, outer, length(world.xz)) * 0.85;
   gl_Position = newer.a > 0.5 ? WorldToClip(world) : vec4(2.0, 2.0, 2.0, 1.0);
 }
 

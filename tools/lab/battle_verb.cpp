@@ -100,7 +100,24 @@ Options ParseOptions(std::span<const std::string> arguments) {
     }
   }
   if (options.count < 1) throw UsageError("the count must be at least 1");
+  if (options.level < 0) throw UsageError("the level must be 0 or more");
   return options;
+}
+
+/// A level that a seed's campaign does not have is known before any battle is fought: its map
+/// alone takes milliseconds to make.
+void CheckLevelExists(const Options& options) {
+  if (options.level == 0) return;
+  const GameSession session({}, GameSession::Drawing::Off);
+  CampaignMaker maker;
+  for (int i = 0; i < options.count; ++i) {
+    const int seed = options.seed + i;
+    const int levels = maker.Make(seed, ParseDifficulty(options.difficulty)).levels;
+    if (options.level >= levels) {
+      throw UsageError(fmt::format("the campaign of seed {} has levels 0 to {}, and no level {}",
+                                   seed, levels - 1, options.level));
+    }
+  }
 }
 
 int RssMb() {
@@ -359,6 +376,7 @@ int Battle(std::span<const std::string> arguments) {
   std::vector<std::string> words(arguments.begin(), arguments.end());
   const HostOptions host = TakeHostOptions(words);
   const Options options = ParseOptions(words);
+  CheckLevelExists(options);
   if (options.shots) std::filesystem::create_directories(*options.shots);
   int failures = 0;
   for (int i = 0; i < options.count; ++i) {

@@ -21,6 +21,7 @@
 #include "game/render/sheets/agent_texture_baker.h"
 #include "game/render/sheets/composed_sprite.h"
 #include "game/render/sheets/sheet.h"
+#include "lab/hero_looks.h"
 #include "lab/verb.h"
 
 namespace lab {
@@ -101,44 +102,16 @@ int Heroes(std::span<const std::string> arguments) {
   std::vector<double> times, composing;
   for (int first = 0; first < options.count; first += kRoster) {
     const int seed = options.seed + first;
-    std::vector<Shared<HeroDefinition>>& roster = rosters.emplace_back();
-    int rollSeed = seed;
-    for (int id = 0; id < HeroGeneratorUI::numStartingHeroes; ++id) {
-      auto hero = Shared<HeroDefinition>(std::make_shared<HeroDefinition>(id));
-      hero->recruited = true;
-      generator->RandomizeStartingHero(hero, hero->Upgrades(), false, rollSeed, id == 0 ? 0 : 1,
-                                       HeroGeneratorUI::All, roster);
-      roster.push_back(hero);
-    }
-    Random::Seed(seed);
-    generator->RandomizeOtherHeroes(&roster).Finish();
-    HeroTraitAssigner::AssignTraits(&roster, {}).Finish();
-
-    const Ref<SceneObject> container = SceneObject::Create("Hero Container");
-    container->transform->SetPosition(HeroGenerator::kContainerPosition);
-    // As the campaign's roster does, the sheet is made ready before its heroes are composed.
-    container->AddComponent<SpriteComposer>()->Prepare();
-    const Ref<AgentTextureBaker> baker = container->AddComponent<AgentTextureBaker>();
-    if (const auto scenes = generator->GetComponent<AgentTextureBaker>())
-      baker->blitMaterial = scenes->blitMaterial;
+    std::vector<Shared<HeroDefinition>>& roster =
+        rosters.emplace_back(RollRoster(*generator, seed));
+    const Ref<SceneObject> container = MakeLookContainer(*generator);
     containers.push_back(container);
     for (const Shared<HeroDefinition>& hero : roster) {
       if (static_cast<int>(heroes.size()) == options.count) break;
-      hero->propertyBank.PickString("Deluxe", [] { return std::string("false"); });
-      const Ref<MonoHero> monoHero = Instantiate(generator->monoHeroPrefab, container->transform);
-      monoHero->transform->SetLocalPosition(Vec3(0, static_cast<float>(hero->id) * -4, 0));
-      hero->monoHero = monoHero;
       // A look is composed, and then dressed by its upgrades, as a campaign's roster is.
       const auto start = std::chrono::steady_clock::now();
-      monoHero->Setup(hero, hero->Upgrades(), generator->swapSource, hero->id + seed, true);
-      composing.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count());
-      for (const HeroDefinition::Slot& upgrade : hero->Upgrades()) {
-        if (const Ref<HeroUpgradeDefinition> def = SerializableHeroUpgrade::DefinitionOf(upgrade)) {
-          def->OnAttachedToMonoHero(*monoHero, upgrade->level);
-        }
-      }
+      const Ref<MonoHero> monoHero =
+          ComposeLook(*generator, container, hero, hero->id + seed, &composing.emplace_back());
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count();

@@ -94,6 +94,17 @@ std::vector<LevelObjectReference> TilePlants(const std::string& tiles) {
 
 }  // namespace
 
+std::vector<std::string> IslandTrial::TileSets() {
+  std::vector<std::string> names;
+  const Ref<SceneObject> assignment = Assets::FindTemplate("LevelAssignment");
+  if (!assignment) return names;
+  for (const Ref<LevelStringAssigner>& tileSet :
+       assignment->GetComponentsInChildren<LevelStringAssigner>(Inactive::Include)) {
+    if (tileSet->key == LevelObjectReference::Key::Tiles) names.push_back(tileSet->toAssign);
+  }
+  return names;
+}
+
 struct IslandTrial::Parts {
   Ref<SceneObject> campaignObject;
   Ref<Campaign> campaign;

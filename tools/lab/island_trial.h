@@ -59,6 +59,9 @@ class IslandTrial {
   IslandTrial(const IslandTrial&) = delete;
   IslandTrial& operator=(const IslandTrial&) = delete;
 
+  /// The tile sets that the campaign's levels can be given, by name.
+  static std::vector<std::string> TileSets();
+
   /// Throws when the solver does. A rebuild beyond `maxRebuilds` throws too.
   Result Run(int maxRebuilds = 100);
 

@@ -115,13 +115,20 @@ Vec3Int IslandsOptions::SizeOf(int index) const {
   return {width, kMinHeight + step / kWidths, width};
 }
 
-std::string IslandsOptions::TilesOf(int index) const {
+std::vector<std::string> IslandsOptions::TileNames() const {
   std::vector<std::string> names;
+  if (tiles.empty()) return names;
   for (size_t start = 0; start <= tiles.size();) {
     const size_t comma = std::min(tiles.find(',', start), tiles.size());
     names.push_back(tiles.substr(start, comma - start));
     start = comma + 1;
   }
+  return names;
+}
+
+std::string IslandsOptions::TilesOf(int index) const {
+  const std::vector<std::string> names = TileNames();
+  if (names.empty()) return {};
   return names[static_cast<size_t>(index) % names.size()];
 }
 

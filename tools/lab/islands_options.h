@@ -38,6 +38,8 @@ struct IslandsOptions {
 
   /// The size of the island at `index` of the run.
   engine::Vec3Int SizeOf(int index) const;
+  /// The tile sets asked for, in turn; none when `tiles` is empty.
+  std::vector<std::string> TileNames() const;
   /// The tile set of the island at `index` of the run.
   std::string TilesOf(int index) const;
   bool Draws() const { return shots || sheet; }

@@ -218,10 +218,23 @@ std::vector<Job> CampaignJobs(const IslandsOptions& options) {
   return jobs;
 }
 
+/// Every tile set asked for must be one that the campaign's levels can be given.
+void CheckTileSets(const IslandsOptions& options) {
+  if (options.tiles.empty()) return;
+  const std::vector<std::string> known = IslandTrial::TileSets();
+  for (const std::string& name : options.TileNames()) {
+    if (std::ranges::find(known, name) == known.end()) {
+      throw UsageError(
+          fmt::format("no tile set is called '{}'; known are {}", name, fmt::join(known, ", ")));
+    }
+  }
+}
+
 /// Builds and enters islands with the game's solver, template and build, one line each.
 int Islands(std::span<const std::string> arguments) {
   const IslandsOptions options = IslandsOptions::Parse(arguments);
   Content::EnsureMounted();
+  CheckTileSets(options);
   Scenes::Load("Modules");
   const int errorsBefore = Log::ErrorCount();
   std::optional<Sky> sky;

@@ -28,9 +28,17 @@ void Player::Move(Vec2 point) {
 }
 
 void Player::Click(Vec2 point, PointerButton button) {
+  Press(point, button);
+  Release(button);
+}
+
+void Player::Press(Vec2 point, PointerButton button) {
   Move(point);
   mouse.Press(button, true);
   Settle();
+}
+
+void Player::Release(PointerButton button) {
   mouse.Press(button, false);
   Settle();
 }
@@ -42,6 +50,18 @@ void Player::Drag(Vec2 from, Vec2 to, PointerButton button) {
   for (int frame = 1; frame <= kDragFrames; ++frame) {
     Move(Lerp(from, to, float(frame) / kDragFrames));
   }
+  mouse.Press(button, false);
+  Settle();
+}
+
+void Player::Flick(Vec2 from, Vec2 to, PointerButton button) {
+  Move(from);
+  mouse.Press(button, true);
+  Settle();
+  for (int frame = 1; frame < kDragFrames; ++frame) {
+    Move(Lerp(from, to, float(frame) / kDragFrames));
+  }
+  mouse.Move(FromBottom(to));
   mouse.Press(button, false);
   Settle();
 }

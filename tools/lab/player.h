@@ -14,8 +14,14 @@ class Player {
   // On a phone or tablet the mouse is a finger.
   void Move(engine::Vec2 point);
   void Click(engine::Vec2 point, engine::PointerButton button = engine::PointerButton::Left);
+  /// Moves there and holds the button down until `Release`, so that a press can be looked at.
+  void Press(engine::Vec2 point, engine::PointerButton button = engine::PointerButton::Left);
+  void Release(engine::PointerButton button = engine::PointerButton::Left);
   void Drag(engine::Vec2 from, engine::Vec2 to,
             engine::PointerButton button = engine::PointerButton::Left);
+  /// A drag that lets go while it still moves, so that what it drags is thrown.
+  void Flick(engine::Vec2 from, engine::Vec2 to,
+             engine::PointerButton button = engine::PointerButton::Left);
   void Wheel(float notches);
 
   void Tap(engine::Vec2 point);

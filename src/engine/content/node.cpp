@@ -16,6 +16,12 @@
 namespace engine {
 namespace {
 
+/// Content nests about twenty deep; far more is a fault that would only exhaust the stack later.
+constexpr size_t kDeepestNesting = 100;
+/// An alias copies what its anchor holds, so a few lines of aliases of aliases could ask for more
+/// memory than the machine has. Content uses few; this bounds what they may add to a document.
+constexpr size_t kMostAliasedNodes = 100'000;
+
 /// Builds one document's nodes straight from the parser's events.
 class NodeBuilder : public YAML::EventHandler {
  public:
@@ -35,16 +41,24 @@ class NodeBuilder : public YAML::EventHandler {
     Finish(std::move(node), anchor);
   }
   void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
-    if (!anchors.contains(anchor)) Make(Node::Kind::Null, mark).Fail("an alias holds itself");
-    Finish(anchors.at(anchor), YAML::NullAnchor);
+    const auto found = anchors.find(anchor);
+    if (found == anchors.end()) Make(Node::Kind::Null, mark).Fail("an alias holds itself");
+    const auto& [node, size] = found->second;
+    aliasedNodes += size;
+    if (aliasedNodes > kMostAliasedNodes) {
+      Make(Node::Kind::Null, mark)
+          .Fail(fmt::format("aliases here add more than {} values", kMostAliasedNodes));
+    }
+    made += size;
+    Finish(node, YAML::NullAnchor, size);
   }
   void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
                        YAML::EmitterStyle::value) override {
-    open.emplace_back(Make(Node::Kind::List, mark), anchor);
+    Open(Make(Node::Kind::List, mark), anchor);
   }
   void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
                   YAML::EmitterStyle::value) override {
-    open.emplace_back(Make(Node::Kind::Map, mark), anchor);
+    Open(Make(Node::Kind::Map, mark), anchor);
   }
   void OnSequenceEnd() override { Close(); }
   void OnMapEnd() override { Close(); }
@@ -52,8 +66,16 @@ class NodeBuilder : public YAML::EventHandler {
   Node root;
 
  private:
-  Node Make(Node::Kind kind, const YAML::Mark& mark) const {
+  Node Make(Node::Kind kind, const YAML::Mark& mark) {
+    ++made;
     return {.kind = kind, .document = document, .line = mark.line + 1};
+  }
+
+  void Open(Node node, YAML::anchor_t anchor) {
+    if (open.size() >= kDeepestNesting) {
+      node.Fail(fmt::format("this is nested more than {} deep", kDeepestNesting));
+    }
+    open.push_back({std::move(node), anchor, made - 1});
   }
 
   /// A map collects its keys and values as items until it is closed.
@@ -70,7 +92,7 @@ class NodeBuilder : public YAML::EventHandler {
   }
 
   void Close() {
-    auto [node, anchor] = std::move(open.back());
+    auto [node, anchor, madeBefore] = std::move(open.back());
     open.pop_back();
     // Content stays parsed while the game runs, so it keeps no room to grow.
     if (node.IsMap()) {
@@ -78,21 +100,30 @@ class NodeBuilder : public YAML::EventHandler {
     } else {
       node.items.shrink_to_fit();
     }
-    Finish(std::move(node), anchor);
+    Finish(std::move(node), anchor, made - madeBefore);
   }
 
-  void Finish(Node node, YAML::anchor_t anchor) {
-    if (anchor != YAML::NullAnchor) anchors[anchor] = node;
+  /// `size` counts the node and every value below it.
+  void Finish(Node node, YAML::anchor_t anchor, size_t size = 1) {
+    if (anchor != YAML::NullAnchor) anchors[anchor] = {node, size};
     if (open.empty()) {
       root = std::move(node);
     } else {
-      open.back().first.items.push_back(std::move(node));
+      open.back().node.items.push_back(std::move(node));
     }
   }
 
+  struct OpenNode {
+    Node node;
+    YAML::anchor_t anchor;
+    size_t madeBefore;  ///< How many nodes the document had before this one.
+  };
+
   std::shared_ptr<const Node::Document> document;
-  std::vector<std::pair<Node, YAML::anchor_t>> open;
-  std::map<YAML::anchor_t, Node> anchors;
+  std::vector<OpenNode> open;
+  std::map<YAML::anchor_t, std::pair<Node, size_t>> anchors;
+  size_t made = 0;
+  size_t aliasedNodes = 0;
 };
 
 [[noreturn]] void FailExpecting(const Node& node, std::string_view expected) {
@@ -112,16 +143,29 @@ bool ParseWhole(std::string_view text, Number& number, Options... options) {
 }  // namespace
 
 std::vector<Node> Node::ParseFile(const std::filesystem::path& file) {
+  const auto fail = [&](std::string_view why) {
+    throw ContentError(fmt::format("{}:1: {}", file.string(), why));
+  };
+  // A folder opens as a stream that reads as empty.
+  if (std::filesystem::is_directory(file)) fail("this is a folder, not a file");
   std::ifstream stream(file);
-  if (!stream) throw ContentError(fmt::format("{}:1: the file cannot be read", file.string()));
+  if (!stream) fail("the file cannot be read");
   std::ostringstream yaml;
   yaml << stream.rdbuf();
+  if (stream.bad()) fail("the file cannot be read");
   const std::string text = yaml.str();
   if (std::optional<std::vector<Node>> kept = ParsedCache::Read(file, text))
     return std::move(*kept);
   std::vector<Node> documents = Parse(text, file.string());
   ParsedCache::Write(file, text, documents);
   return documents;
+}
+
+Node Node::ParseOne(const std::filesystem::path& file) {
+  std::vector<Node> documents = ParseFile(file);
+  if (documents.empty()) throw ContentError(fmt::format("{}:1: the file is empty", file.string()));
+  if (documents.size() > 1) documents[1].Fail("the file holds more than one document");
+  return std::move(documents.front());
 }
 
 std::vector<Node> Node::Parse(const std::string& yaml, std::string file) {

@@ -30,6 +30,8 @@ class Node {
 
   /// The documents of a file; "---" parts them. Empty ones are left out.
   static std::vector<Node> ParseFile(const std::filesystem::path& file);
+  /// The file's only document. An empty file is a fault, and so is a second document.
+  static Node ParseOne(const std::filesystem::path& file);
   static std::vector<Node> Parse(const std::string& yaml, std::string file);
 
   bool IsNull() const { return kind == Kind::Null; }

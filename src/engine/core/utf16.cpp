@@ -1,5 +1,6 @@
 #include "engine/core/utf16.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace engine {
@@ -35,6 +36,11 @@ char32_t TakeCodePoint(std::string_view& text) {
   return IsSurrogate(code) || code > kLastCodePoint ? kReplacement : code;
 }
 
+/// The fewest bytes that a code point takes, so that a longer form can be refused.
+int Utf8Length(char32_t code) {
+  return code < 0x80 ? 1 : code < 0x800 ? 2 : code < kFirstPaired ? 3 : 4;
+}
+
 void AppendUtf8(std::string& text, char32_t code) {
   const int trails = code < 0x80 ? 0 : code < 0x800 ? 1 : code < kFirstPaired ? 2 : 3;
   const unsigned leadMark = trails == 0 ? 0 : 0xFF80 >> trails;
@@ -45,6 +51,23 @@ void AppendUtf8(std::string& text, char32_t code) {
 }
 
 }  // namespace
+
+bool IsUtf8(std::string_view text) {
+  while (!text.empty()) {
+    const auto lead = static_cast<uint8_t>(text.front());
+    const int length = std::max(1, std::countl_one(lead));
+    if (length == 1 && lead >= kTrailMark) return false;
+    if (length > 4 || static_cast<size_t>(length) > text.size()) return false;
+    char32_t code = lead & (0xFF >> length);
+    for (int i = 1; i < length; ++i) {
+      if (std::countl_one(static_cast<uint8_t>(text[i])) != 1) return false;
+      code = code << kTrailBits | (text[i] & kTrailMask);
+    }
+    if (IsSurrogate(code) || code > kLastCodePoint || Utf8Length(code) != length) return false;
+    text.remove_prefix(length);
+  }
+  return true;
+}
 
 std::u16string ToUtf16(std::string_view text) {
   std::u16string units;

@@ -9,6 +9,9 @@
 /// either becomes U+FFFD.
 namespace engine {
 
+/// Strictly: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsUtf8(std::string_view text);
+
 std::u16string ToUtf16(std::string_view text);
 std::string FromUtf16(std::u16string_view units);
 

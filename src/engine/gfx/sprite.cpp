@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 void OfferAtlas(const std::filesystem::path& file) {
-  const auto atlas = std::make_shared<Node>(Node::ParseFile(file).at(0));
+  const auto atlas = std::make_shared<Node>(Node::ParseOne(file));
   const std::string textureName = atlas->At("texture").Text();
   Content::Offer(ClassOf<PixelTexture>(), textureName, [atlas, file](Asset& asset) {
     auto& texture = static_cast<PixelTexture&>(asset);

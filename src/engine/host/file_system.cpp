@@ -6,10 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
+#include <optional>
+#include <random>
 #include <system_error>
 #include <utility>
 
@@ -21,7 +25,10 @@ using Path = std::filesystem::path;
 constexpr off_t kMaxFileSize = std::numeric_limits<int32_t>::max();
 constexpr mode_t kFileMode = 0666;
 constexpr const char* kFolderName = "skerwind";
-constexpr const char* kTemporarySuffix = ".tmp";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr size_t kRandomDigits = 16;
+/// Names are drawn at random, so a second one taken means that the folder is full of strangers.
+constexpr int kMostNameAttempts = 8;
 
 std::mutex settingsLock;
 Path chosenFolder;
@@ -126,15 +133,61 @@ void CreateFolder(const Path& folder) {
   if (error) Throw(error.value(), "create", folder);
 }
 
-void WriteDurably(const Path& file, ByteSpan bytes) {
-  unlink(file.c_str());
-  Handle handle(file, O_WRONLY | O_CREAT | O_EXCL);
-  handle.WriteAll(bytes);
-  handle.Sync();
-  handle.Close();
+Path FolderOf(const Path& file) { return std::filesystem::absolute(file).parent_path(); }
+
+/// "user.3f09a1c2e4b5d607.tmp" for "user": a name of this write's own.
+Path TemporaryName(const Path& file) {
+  std::random_device entropy;
+  const uint64_t draw = uint64_t{entropy()} << 32 | entropy();
+  return Path(file) += fmt::format(".{:016x}{}", draw, kTemporarySuffix);
 }
 
-Path FolderOf(const Path& file) { return std::filesystem::absolute(file).parent_path(); }
+bool IsTemporaryOf(const std::string& name, const std::string& file) {
+  // Older versions of the game wrote through the file's name with the suffix alone.
+  if (name == file + std::string(kTemporarySuffix)) return true;
+  const std::string_view rest = std::string_view(name).substr(std::min(name.size(), file.size()));
+  return name.starts_with(file) && rest.size() == 1 + kRandomDigits + kTemporarySuffix.size() &&
+         rest.front() == '.' && rest.ends_with(kTemporarySuffix) &&
+         std::all_of(rest.begin() + 1, rest.begin() + 1 + kRandomDigits,
+                     [](unsigned char digit) { return std::isxdigit(digit); });
+}
+
+/// The temporaries that writes of this file left when they were stopped half way. Only plain
+/// files go: a folder or a link of such a name is not ours to delete.
+void RemoveLeftovers(const Path& file) {
+  const std::string name = file.filename().string();
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(FolderOf(file), error), end;
+       !error && entry != end; entry.increment(error)) {
+    if (!IsTemporaryOf(entry->path().filename().string(), name)) continue;
+    if (entry->symlink_status(error).type() == std::filesystem::file_type::regular) {
+      unlink(entry->path().c_str());
+    }
+  }
+}
+
+/// Writes `bytes` to a new file of a name that nothing else holds, and gives that name.
+Path WriteFreshTemporary(const Path& file, ByteSpan bytes) {
+  for (int attempt = 1;; ++attempt) {
+    const Path temporary = TemporaryName(file);
+    std::optional<Handle> handle;
+    try {
+      handle.emplace(temporary, O_WRONLY | O_CREAT | O_EXCL);
+    } catch (const std::system_error& error) {
+      if (error.code().value() != EEXIST || attempt == kMostNameAttempts) throw;
+      continue;
+    }
+    try {
+      handle->WriteAll(bytes);
+      handle->Sync();
+      handle->Close();
+    } catch (const std::system_error&) {
+      unlink(temporary.c_str());
+      throw;
+    }
+    return temporary;
+  }
+}
 
 Path FromEnvironment(const char* variable) {
   const char* value = std::getenv(variable);
@@ -166,18 +219,16 @@ std::optional<Bytes> Read(const Path& file) {
 void Replace(const Path& file, ByteSpan bytes) {
   CreateFolder(FolderOf(file));
   Handle folder(FolderOf(file), O_RDONLY | O_DIRECTORY);
-  // The temporary name is fixed, so that crashes cannot pile files up. The lock keeps a second
-  // copy of the game from writing to it as well.
+  // The lock keeps a second copy of the game from writing here at the same time, so what
+  // temporaries there are now were left by writes that stopped; they go, so that crashes cannot
+  // pile files up.
   folder.Lock();
-  const Path temporary = Path(file) += kTemporarySuffix;
-  try {
-    WriteDurably(temporary, bytes);
-    if (Attempt(Step::Rename, file, [&] { return rename(temporary.c_str(), file.c_str()); }) < 0) {
-      Throw(errno, "replace", file);
-    }
-  } catch (const std::system_error&) {
+  RemoveLeftovers(file);
+  const Path temporary = WriteFreshTemporary(file, bytes);
+  if (Attempt(Step::Rename, file, [&] { return rename(temporary.c_str(), file.c_str()); }) < 0) {
+    const int error = errno;
     unlink(temporary.c_str());
-    throw;
+    Throw(error, "replace", file);
   }
   folder.Sync();
 }

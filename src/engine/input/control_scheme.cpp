@@ -48,7 +48,7 @@ ControlBinding ReadBinding(const Node& node, ControllerType controller, int acti
 const ControlScheme& ControlScheme::Current() {
   if (!current) {
     const std::filesystem::path file = Content::Locate("input/controls.yaml");
-    current = file.empty() ? ControlScheme() : ControlScheme(Node::ParseFile(file).at(0));
+    current = file.empty() ? ControlScheme() : ControlScheme(Node::ParseOne(file));
   }
   return *current;
 }

@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <set>
 
+#include "engine/core/utf16.h"
 #include "engine/serial/record_type.h"
 
 namespace engine::nrbf {
@@ -25,6 +27,10 @@ class StreamReader {
     const int32_t rootId = ReadHeader();
     for (RecordType record = NextRecord(); record != RecordType::End; record = NextRecord()) {
       ReadNode(record, 0);
+    }
+    // A stored file may be longer than its stream, but only by zeros.
+    if (std::ranges::any_of(input.subspan(offset), [](uint8_t byte) { return byte != 0; })) {
+      Refuse("bytes follow the end of the stream");
     }
     for (const Reference& reference : references) {
       graph.nodes[reference.holder].values[reference.slot] = Value::To(NodeWithId(reference.id));
@@ -73,7 +79,13 @@ class StreamReader {
     for (int i = 0; i < kMaxLengthBytes; ++i) {
       const uint8_t byte = Take<uint8_t>();
       length |= static_cast<size_t>(byte & ~kLengthContinues) << (i * kLengthBitsPerByte);
-      if (!(byte & kLengthContinues)) return Take(length);
+      if (!(byte & kLengthContinues)) {
+        const ByteSpan text = Take(length);
+        if (!IsUtf8({reinterpret_cast<const char*>(text.data()), text.size()})) {
+          Refuse("a string is not UTF-8");
+        }
+        return text;
+      }
     }
     Refuse("a string's length has no end");
   }

@@ -24,7 +24,8 @@ class MetaMenuHelpers {
   /// Continues the slot's campaign, or its checkpoint when the game is over. True in every case.
   static bool LoadGame(std::shared_ptr<CampaignSaveMeta> campaignMeta);
   /// Back to the main menu, with a word on why the slot's campaign could not be loaded: the
-  /// slot's name when the player is signed in and online, else what keeps them from it.
+  /// slot's name when the player is signed in and online, else what keeps them from it. The slot
+  /// is marked `refused` for the rest of the run.
   static void CampaignLoadFailed(std::shared_ptr<CampaignSaveMeta> campaignMeta);
   /// Goes back to the slot's checkpoint. The islands of `newerCampaignSave` that turned out well
   /// keep their seeds. True in every case.

@@ -43,9 +43,10 @@ PlayerData ExportPlayerData(int playerId) {
   return data;
 }
 
-void ApplyPlayerData(int playerId, const PlayerData* data) {
+bool ApplyPlayerData(int playerId, const PlayerData* data) {
   MaybeInitialize();
-  if (!data) return;
+  if (!data) return true;
+  bool whole = true;
   Log::Info("Applying player custom control maps");
   for (const MapData& map : data->mapData) {
     const ControllerType type = map.ControllerType;
@@ -53,8 +54,10 @@ void ApplyPlayerData(int playerId, const PlayerData* data) {
     if (type != ControllerType::Keyboard && type != ControllerType::Mouse) continue;
     if (!InputPlayer::Get(playerId).maps.LoadXml(type, 0, map.Xml)) {
       Log::Warning("A stored control map is damaged and was left out");
+      whole = false;
     }
   }
+  return whole;
 }
 
 void MaybeInitialize() {

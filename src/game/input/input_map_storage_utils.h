@@ -31,8 +31,8 @@ struct PlayerData {
 PlayerData ExportPlayerData(int playerId);
 
 /// Puts back the keyboard and mouse maps of `data`, which may be null. A damaged map is logged,
-/// and the one in use stays.
-void ApplyPlayerData(int playerId, const PlayerData* data);
+/// and the one in use stays. False when a map was damaged.
+bool ApplyPlayerData(int playerId, const PlayerData* data);
 
 /// Gathers the ids of all actions, once.
 void MaybeInitialize();

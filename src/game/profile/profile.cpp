@@ -1,5 +1,6 @@
 #include "game/profile/profile.h"
 
+#include "engine/content/content.h"
 #include "engine/core/compose.h"
 #include "engine/core/world.h"
 #include "engine/serial/serializer.h"
@@ -18,6 +19,12 @@
 
 namespace skerwind {
 namespace {
+
+/// What the player is told of a file that could not be read.
+const RequireContent kRequired[] = {{RequireContent::Kind::Text, "SYSTEM/LOAD/WARNING_FAILED"},
+                                    {RequireContent::Kind::Text, "SYSTEM/LOAD/WARNING_HEADER"},
+                                    {RequireContent::Kind::Text, "SYSTEM/INPUT/BINDINGS_LOST"},
+                                    {RequireContent::Kind::Text, "UI/COMMON/ERROR"}};
 
 /// Lets the loading screen fade in before the frame that reading a campaign takes.
 constexpr float kLoadDelay = 0.3f;
@@ -44,9 +51,8 @@ SharedBytes StreamOf(Record& record) {
   return Share(Serialize(record));
 }
 
-void DoFailedToLoadModalOverlay(const std::string& file) {
-  const std::string message =
-      Compose(Localization::Translate("SYSTEM/LOAD/WARNING_FAILED") + " '{0}'.", file);
+/// Says `message` in the game's dialog; `what` names it in the log when no dialog can.
+void TellPlayer(const std::string& message, std::string_view what) {
   if (ModalOverlayPool::pool.IsInitialized()) {
     ModalOverlay::GetInstance()
         ->InitializeNonLocalized(Localization::Translate("UI/COMMON/ERROR"), message, false)
@@ -56,8 +62,13 @@ void DoFailedToLoadModalOverlay(const std::string& file) {
   // Before the menus are there, the platform's own window says it.
   BasePlatformManager* platform = BasePlatformManager::Instance();
   if (!platform || !platform->ShowSystemMessageOK(message, {})) {
-    Log::Error("No dialog could say that '{}' could not be read", file);
+    Log::Error("No dialog could say that {}", what);
   }
+}
+
+void DoFailedToLoadModalOverlay(const std::string& file) {
+  TellPlayer(Compose(Localization::Translate("SYSTEM/LOAD/WARNING_FAILED") + " '{0}'.", file),
+             fmt::format("'{}' could not be read", file));
 }
 
 /// The file's record, or none when it is missing or, with a word to the player, unreadable.
@@ -83,6 +94,7 @@ std::shared_ptr<ISaveGameObject> OnCampaignMetaDeserialise(const SharedBytes& by
   header = std::make_shared<CampaignSaveMeta>();
   header->savedTime = DateTime();
   header->hasCheckpoint = true;
+  header->damaged = true;
   return header;
 }
 
@@ -95,6 +107,15 @@ void OnCampaignLoaded(HeadersCallback& loaded) {
     slots.push_back(header);
   }
   loading = false;
+  // What the header held is lost, though the campaign is kept: the player hears of it once.
+  for (const std::shared_ptr<CampaignSaveMeta>& header : slots) {
+    if (!header || !header->damaged) continue;
+    const int slot = header->SaveSlot();
+    Guarded("a damaged header's word", [&] {
+      TellPlayer(Compose(Localization::Translate("SYSTEM/LOAD/WARNING_HEADER"), slot + 1),
+                 fmt::format("the header of slot {} could not be read", slot));
+    });
+  }
 }
 
 void OnUserSaveLoaded(FileCallback& loaded) {
@@ -119,7 +140,12 @@ LoadRequest ControlMapRequest(int playerId) {
   const std::string file = Profile::GetUserControlMappingFilename(playerId);
   return {file, [=](FileCallback& loaded) {
             const auto maps = ReadOrWarn<InputMapStorageUtils::PlayerData>(loaded, file);
-            if (maps) InputMapStorageUtils::ApplyPlayerData(playerId, maps.get());
+            if (maps && !InputMapStorageUtils::ApplyPlayerData(playerId, maps.get())) {
+              Guarded(file, [] {
+                TellPlayer(Localization::Translate("SYSTEM/INPUT/BINDINGS_LOST"),
+                           "the stored key bindings were damaged");
+              });
+            }
           }};
 }
 

@@ -199,9 +199,25 @@ TEST_F(ContentFiles, AHeldSceneIsListedAndDoesNotBlockTheNext) {
 }
 
 TEST_F(ContentFiles, EachFaultGivesOneErrorWithItsFileAndLine) {
+  // Each line holds ten of the line before: a few more lines would ask for terabytes.
+  const std::string aliasBomb =
+      "a: &a [x, x, x, x, x, x, x, x, x, x]\n"
+      "b: &b [*a, *a, *a, *a, *a, *a, *a, *a, *a, *a]\n"
+      "c: &c [*b, *b, *b, *b, *b, *b, *b, *b, *b, *b]\n"
+      "d: &d [*c, *c, *c, *c, *c, *c, *c, *c, *c, *c]\n"
+      "e: &e [*d, *d, *d, *d, *d, *d, *d, *d, *d, *d]\n"
+      "f: &f [*e, *e, *e, *e, *e, *e, *e, *e, *e, *e]\n";
+  const std::string deepNesting =
+      "name: A\nchildren: " + std::string(150, '[') + std::string(150, ']');
   const struct {
     const char *file, *yaml, *error;
   } cases[] = {
+      {"templates/a.yaml", aliasBomb.c_str(), "a.yaml:5: aliases here add more than"},
+      {"templates/a.yaml", deepNesting.c_str(), "a.yaml:2: this is nested more than 100 deep"},
+      {"input/controls.yaml", "", "controls.yaml:1: the file is empty"},
+      {"input/controls.yaml", "# nothing but a comment", "controls.yaml:1: the file is empty"},
+      // A trailing slash makes a folder in the file's place.
+      {"input/controls.yaml/", "", "controls.yaml:1: this is a folder, not a file"},
       {"templates/a.yaml", "name: A\nchildren: [}", "a.yaml:2: "},
       {"templates/a.yaml", ",", "a.yaml:1: "},
       {"templates/a.yaml", "name: A\nname: B", "a.yaml:2: 'name' is written twice"},
@@ -250,7 +266,7 @@ TEST_F(ContentFiles, EachFaultGivesOneErrorWithItsFileAndLine) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << c.yaml;
     EXPECT_EQ(lab::RunVerb(std::vector<std::string>{"content", folder.Path()}), 1);
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(c.error)));
+    EXPECT_THAT(FaultsOfFiles(TakeErrors()), ElementsAre(HasSubstr(c.error)));
   }
   EXPECT_THAT([] { Content::Mount({"/nowhere"}); }, testing::ThrowsMessage<std::runtime_error>(
                                                         "There is no content folder at /nowhere."));

@@ -1,6 +1,6 @@
 #include "engine/host/file_system.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -25,6 +25,27 @@ TEST(FileSystem, ReplacesAndRemovesFilesAndLeavesNothingElse) {
 
   FileSystem::Remove(file);
   EXPECT_TRUE(fs::is_empty(folder.Path() / "a"));
+}
+
+TEST(FileSystem, ANameThatIsTakenBlocksNoWriteAndOnlyLeftoverFilesGo) {
+  const test::TemporaryFolder folder;
+  const fs::path file = folder.Path() / "user";
+  // Folders and links of the names that writes use, and a leftover of a stopped write.
+  for (const char* name : {"user.tmp", "user.0123456789abcdef.tmp"})
+    fs::create_directory(folder.Path() / name);
+  fs::create_symlink("elsewhere", folder.Path() / "user.00000000000000ff.tmp");
+  std::ofstream(folder.Path() / "user.fedcba9876543210.tmp") << "left by a crash";
+  std::ofstream(folder.Path() / "user.meta.tmp") << "another file's";
+
+  for (uint8_t round = 1; round <= 3; ++round) {
+    FileSystem::Replace(file, Bytes{round});
+    EXPECT_EQ(FileSystem::Read(file), Bytes{round});
+  }
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
+    left.push_back(entry.path().filename());
+  EXPECT_THAT(left, testing::UnorderedElementsAre("user", "user.tmp", "user.0123456789abcdef.tmp",
+                                                  "user.00000000000000ff.tmp", "user.meta.tmp"));
 }
 
 TEST(FileSystem, RefusesWhatIsNoFileOfAReadableSize) {

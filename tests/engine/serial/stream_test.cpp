@@ -76,6 +76,12 @@ TEST(ObjectStream, KeepsLongStringsAndLongRunsOfNulls) {
   EXPECT_EQ(read.nodes.at(1).bytes, graph.nodes[1].bytes);
 }
 
+TEST(ObjectStream, KeepsEveryUtf8Text) {
+  const std::string text = "G\u00f6ran \u0153 \u6d77 \U0001F6A2 \uFFFD";
+  const RecordGraph read = ReadStream(Begin().Byte({6}).Int(1).Text(text).Byte({11}).bytes);
+  EXPECT_EQ(read.nodes.at(read.root).Text(), text);
+}
+
 TEST(ObjectStream, RefusesAStreamThatIsCutAnywhere) {
   const Bytes whole = ShipStream();
   for (size_t size = 0; size < whole.size(); ++size) {
@@ -105,6 +111,14 @@ TEST(ObjectStream, RefusesHostileStreamsAndSaysWhy) {
       {Begin().Byte({5}).Int(1).Text("A").Int(0).Int(7), "no library 7"},
       {Begin().Byte({21}).Int(1), "out of place"},
       {deep, "too deeply"},
+      {Begin().Byte({6}).Int(1).Text("Gull\xC3(").Byte({11}), "not UTF-8"},
+      {Begin().Byte({6}).Int(1).Text("\xC0\xAF").Byte({11}), "not UTF-8"},      // overlong
+      {Begin().Byte({6}).Int(1).Text("\xED\xA0\x80").Byte({11}), "not UTF-8"},  // surrogate
+      {Begin().Byte({6}).Int(1).Text("\xF4\x90\x80\x80").Byte({11}), "not UTF-8"},
+      {Begin().Byte({6}).Int(1).Text("\x80").Byte({11}), "not UTF-8"},
+      {Begin().Byte({5}).Int(1).Text("\xFF").Int(0).Int(2), "not UTF-8"},
+      {Stream{ShipStream()}.Byte({0, 0, 7}), "bytes follow the end"},
+      {Stream{ShipStream()}.Byte({11}), "bytes follow the end"},
   };
   for (const auto& [stream, reason] : cases) {
     EXPECT_THAT([&] { ReadStream(stream.bytes); },

@@ -1,5 +1,7 @@
 #include "game/gameflow/loading/loading_screen.h"
 
+#include <set>
+
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/events/pointer_event.h"
 #include "engine/canvas/text/text.h"
@@ -11,6 +13,8 @@
 #include "game/foundation/threads/work_progress.h"
 #include "game/gameflow/states/stack.h"
 #include "game/input/menus/ui_manager.h"
+#include "game/profile/profile.h"
+#include "game/profile/records/user_settings.h"
 #include "lab/game_session.h"
 #include "support/engine_test.h"
 
@@ -229,7 +233,39 @@ TEST_F(LoadingScreenTest, HintsTurnOverOnRealTimeWithoutRepeating) {
   EXPECT_FALSE(hints.front().empty());
   EXPECT_GE(hints.size(), 4u);
   EXPECT_LE(hints.size(), 6u);
-  for (const std::string& hint : hints) EXPECT_TRUE(hint.starts_with("HINTS/")) << hint;
+  for (const std::string& hint : hints) EXPECT_TRUE(hint.starts_with("HINTS")) << hint;
+  Time::SetScale(1);
+}
+
+// A desktop player is never told to tap, nor a phone's to right-click, and no hint promises the
+// screens between raids before the game has them.
+TEST_F(LoadingScreenTest, HintsNameTheControlsOfThePlayersDeviceAndOnlyWhatTheGameOffers) {
+  const struct {
+    UserSettings::CursorBehaviour cursor;
+    std::string_view own, other;
+  } cases[] = {{UserSettings::CursorBehaviour::Touch, "HINTS_TOUCH/", "HINTS_POINTER/"},
+               {UserSettings::CursorBehaviour::TwoButton, "HINTS_POINTER/", "HINTS_TOUCH/"}};
+  Time::SetScale(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.own);
+    Profile::userSettings = std::make_shared<UserSettings>();
+    Profile::userSettings->SetCursorBehaviour(c.cursor);
+    std::vector<std::string> trace;
+    std::set<std::string> seen;
+    const int frames = 30 * 120;
+    LoadingScreen::BeginLoadingPhase("Sailing out", {}, Just(Steps(frames, "", &trace)));
+    for (int frame = 0; frame < frames + 60; ++frame) {
+      RunFrames();
+      seen.insert(screen->HintTerm());
+    }
+    ASSERT_FALSE(screen->IsOpen()) << "the next case opens the screen afresh";
+    EXPECT_TRUE(std::ranges::any_of(seen, [&](const auto& t) { return t.starts_with(c.own); }));
+    for (const std::string& hint : seen) {
+      EXPECT_FALSE(hint.starts_with(c.other)) << hint;
+      EXPECT_FALSE(hint.starts_with("HINTS_BETWEEN_RAIDS/")) << hint;
+    }
+  }
+  Profile::userSettings = {};
   Time::SetScale(1);
 }
 

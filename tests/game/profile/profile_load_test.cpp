@@ -8,6 +8,7 @@
 #include "game/foundation/access/resource_list.h"
 #include "game/heroes/generation/hero_generator_ui.h"
 #include "game/heroes/hero_definition.h"
+#include "game/input/input_map_storage_utils.h"
 #include "game/menus/modal_overlay.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/profile/meta_save.h"
@@ -73,6 +74,8 @@ TEST_F(ProfileLoad, ADamagedHeaderSortsAsOldestAndDeletingItsSlotLeavesNoFileBeh
   PutOnDisk("campaign-3.meta", Golden("campaign-2.meta"));
   Reload();
   TakeErrors();
+  EXPECT_THAT(Question(), HasSubstr("slot 3"));
+  Answer(true);
   const auto damaged = Profile::meta->campaigns.at(2);
   ASSERT_TRUE(damaged && Profile::meta->campaigns.at(3));
   EXPECT_LT(damaged->savedTime, Profile::meta->campaigns[3]->savedTime);
@@ -84,6 +87,39 @@ TEST_F(ProfileLoad, ADamagedHeaderSortsAsOldestAndDeletingItsSlotLeavesNoFileBeh
     EXPECT_FALSE(OnDisk(file)) << file;
   }
   EXPECT_TRUE(OnDisk("campaign-3.meta"));
+}
+
+// The campaign in a slot with a damaged header and a control map with damaged bindings are kept
+// and used; what was lost is told once.
+TEST_F(ProfileLoad, WhatADamagedHeaderOrADamagedBindingCostsIsToldToThePlayer) {
+  Bytes header = Golden("campaign-2.meta");
+  header.resize(header.size() / 2);
+  auto bindings = Deserialize<InputMapStorageUtils::PlayerData>(Golden("control map - 0"));
+  ASSERT_FALSE(bindings->mapData.empty());
+  bindings->mapData.front().Xml = "<ControllerMap><buttonMaps><ActionEle";
+  const struct {
+    std::string file;
+    Bytes bytes;
+    std::string told;
+  } cases[] = {
+      {"campaign-2.meta", header,
+       "The details of the campaign in slot 3 could not be read. The campaign itself is kept."},
+      {"control map - 0", Serialize(*bindings),
+       "Your key bindings could not be read, so the default controls are back."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    PutOnDisk(c.file, c.bytes);
+    Reload();
+    TakeErrors();
+    TakeWarnings();
+    EXPECT_EQ(Question(), c.told);
+    Answer(true);
+    Settle();
+    EXPECT_THAT(Question(), IsEmpty());
+    EXPECT_TRUE(OnDisk(c.file) == c.bytes);
+    FileSystem::Remove(folder.Path() / "Saves" / c.file);
+  }
 }
 
 TEST_F(ProfileLoad, AHeroWhoDiesWithNoCampaignOpenCountsOnlyInTheUserRecord) {

@@ -10,6 +10,9 @@
 #include "engine/content/scenes.h"
 #include "engine/core/clone.h"
 #include "engine/core/time.h"
+#include "engine/math/quaternion.h"
+#include "engine/physics/collider.h"
+#include "game/foundation/geometry/intersections.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
@@ -332,6 +335,49 @@ TEST_F(RaidTest, AnIslandsRaidIsPlacedOnItsBeachesTheSameWayEveryTime) {
     return plan;
   };
   EXPECT_EQ(generate(), generate());
+}
+
+/// Where a placed landing's hull lies once beached, seen from above: the ship's hull box, its
+/// middle on the landing point, along the landing's way out to sea.
+Mat4 BeachedHull(const Landing& landing) {
+  const Ref<BoxCollider> hull =
+      landing.shipPrefab->GetComponentInChildren<BoxCollider>(Inactive::Include);
+  const Vec3 size = hull->Size();
+  return Trs(landing.pos(), LookRotation(landing.dir, kUp), Vec3(size.x, 1, size.z));
+}
+
+// Many waves of big crews on small islands crowd their beaches; still no ship may come to rest
+// in another, however late its wave comes.
+TEST_F(RaidTest, NoTwoBeachedHullsOverlap) {
+  Scenes::Load("Modules");
+  const struct {
+    int seed;
+    Vec3Int size;
+    int waves, bounty;
+  } cases[] = {{3, {7, 2, 7}, 8, 60}, {11, {9, 2, 9}, 12, 90}, {15, {8, 3, 8}, 10, 120}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    lab::IslandTrial trial({.seed = c.seed,
+                            .size = c.size,
+                            .minimumBeach = 6,
+                            .coinTarget = 9,
+                            .waves = c.waves,
+                            .bountyPerWave = c.bounty,
+                            .enemies = {"Sword", "Tank"}});
+    trial.Run();
+    std::vector<Ref<Landing>> placed;
+    for (const Ref<Wave>& wave : trial.island()->raid->waves)
+      for (const Ref<ShipGroup>& group : wave->shipGroups)
+        for (const Ref<Landing>& landing : group->landings) placed.push_back(landing);
+    ASSERT_GT(placed.size(), 4u);
+    for (size_t a = 0; a < placed.size(); ++a) {
+      for (size_t b = a + 1; b < placed.size(); ++b) {
+        EXPECT_FALSE(
+            Intersections::OrientedBoxBox(BeachedHull(*placed[a]), BeachedHull(*placed[b])))
+            << "ships " << a << " and " << b << " of " << placed.size();
+      }
+    }
+  }
 }
 
 TEST_F(RaidTest, PlayingSpawnsEveryShipHiddenWithItsCrewSpreadBowward) {

@@ -14,6 +14,7 @@
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/states/state.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
@@ -46,9 +47,17 @@ void LevelPauser::OnAwake(Ref<IslandGameplayManager> manager) {
   }
 }
 
-void LevelPauser::OnSetup(Ref<Island>) { SetPauseInternal(false); }
+void LevelPauser::OnSetup(Ref<Island>) {
+  // The set-up runs behind the level's loading card, where the player may already have asked for
+  // a pause: that pause holds once the level is on.
+  if (std::exchange(pausedUnderCard, false) && isPaused) return;
+  SetPauseInternal(false);
+}
 
-void LevelPauser::OnWipe(Ref<Island>) { SetPauseInternal(false); }
+void LevelPauser::OnWipe(Ref<Island>) {
+  pausedUnderCard = false;
+  SetPauseInternal(false);
+}
 
 void LevelPauser::OnEnable() {
   InputHelpers::OnActiveControllerLost.Add(this, &LevelPauser::OnActiveControllerLost);
@@ -103,7 +112,11 @@ void LevelPauser::Update() {
       SetPause(false, true);
     }
   } else {
-    if (player.ButtonDown(pauseButton)) SetPause(true, true);
+    if (player.ButtonDown(pauseButton)) {
+      SetPause(true, true);
+      const Ref<LoadingScreen> card = LoadingScreen::Instance();
+      pausedUnderCard = isPaused && card && card->IsOpen();
+    }
     if (overlay && autoPause) {
       wasGUIActiveOnPause = true;
       SetPause(true, true);

@@ -45,6 +45,7 @@ class LevelPauser : public Component,
   int pauseFrame = INT_MIN + 1;
   bool wasGUIActiveOnPause = false;
   bool wasShowingMessage = false;
+  bool pausedUnderCard = false;  ///< By the player, while a loading card was up.
 };
 
 /// The short wait between deployment and the first wave; lies under the level's prepare state.

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <random>
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
@@ -29,6 +30,8 @@
 #include "game/gameflow/states/state.h"
 #include "game/heroes/generation/hero_generator_ui.h"
 #include "game/heroes/hero_definition.h"
+#include "game/menus/modal_overlay.h"
+#include "game/platform/core/base_platform_manager.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -43,6 +46,8 @@ class TemporaryCampaign : public Component {
   REFLECT(TemporaryCampaign, Component);
 
   static constexpr int kStartingHeroes = 2;
+  /// New campaigns without a seed asked for take one from 1 to this.
+  static constexpr unsigned kLargestFreshSeed = 1u << 30;
 
   static void AddHero(CampaignSave& save, int id, bool recruited) {
     auto hero = std::make_shared<HeroDefinition>(id);
@@ -86,6 +91,14 @@ class TemporaryCampaign : public Component {
 
   static std::optional<int> SeedArgument() { return NumberArgument("--seed"); }
 
+  /// A new campaign's seed when none is asked for, drawn afresh as a new game draws it: the
+  /// game's own generator starts every run from the same state, and would give every player the
+  /// same islands.
+  static int FreshSeed() {
+    std::random_device device;
+    return static_cast<int>(device() % kLargestFreshSeed) + 1;
+  }
+
   void Update() override {
     const Ref<Stack> stack = Stack::Instance();
     if (!stack || !Profile::userSave || !Profile::meta || Profile::Loading()) return;
@@ -105,14 +118,23 @@ class TemporaryCampaign : public Component {
     return state && state->sceneObject->IsActiveInHierarchy();
   }
 
+  /// The game's dialog, or the platform's own window before the menus are there.
+  static bool AMessageIsOpen() {
+    const BasePlatformManager* platform = BasePlatformManager::Instance();
+    return (platform && platform->IsShowingMessage()) ||
+           (ModalOverlayPool::pool.IsInitialized() && !ModalOverlayPool::pool.InUse().empty());
+  }
+
   /// Continues the newest unfinished campaign, or that of the seed asked for; else starts one.
+  /// A slot whose campaign was refused is passed over, and nothing goes on while the player is
+  /// being told why.
   void StartCampaign() {
-    if (Time::UnscaledNow() < nextTry) return;
+    if (Time::UnscaledNow() < nextTry || AMessageIsOpen()) return;
     nextTry = Time::UnscaledNow() + 1;
     const std::optional<int> wanted = SeedArgument();
     Shared<CampaignSaveMeta> newest;
     for (const Shared<CampaignSaveMeta>& slot : Profile::meta->campaigns) {
-      if (!slot || slot->GameOver()) continue;
+      if (!slot || slot->GameOver() || slot->refused) continue;
       if (wanted && slot->seed != *wanted) continue;
       if (!newest || slot->campaignNumber > newest->campaignNumber) newest = slot;
     }
@@ -130,7 +152,7 @@ class TemporaryCampaign : public Component {
       Log::Error("Every save slot holds an unfinished campaign of another seed");
       return;
     }
-    const int seed = wanted ? *wanted : Random::Range(1, 1 << 30);
+    const int seed = wanted ? *wanted : FreshSeed();
     Log::Info("Starting a campaign of seed {}", seed);
     Profile::userSave->campaignPrefs.skipTutorial = true;
     const Shared<CampaignSave> save = Profile::CreateNewCampaign(seed);

@@ -13,6 +13,7 @@
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
+#include "game/profile/records/user_settings.h"
 #include "game/uikit/visibility/ui_visibility.h"
 
 namespace skerwind {
@@ -84,8 +85,7 @@ void LoadingScreen::OnGameAwake() {
   backgroundSolidVisibility = backgroundSolid->GetComponent<IUIVisibility>();
 
   instance = this;
-  hintTerms = Localization::TermsIn("HINTS");
-  hints = SmartShuffler<std::string>(hintTerms);
+  DealHints();
 
   hintText = hintLocText->GetComponent<Text>();
   descriptionText2 = Instantiate(descriptionText, descriptionText->transform->Parent());
@@ -114,6 +114,7 @@ void LoadingScreen::BeginLoadingPhaseInternal(std::string description, Action<> 
     descriptions.clear();
     ShowDescriptionAtOnce(description);
     hintCanvasGroup->alpha = 1;
+    DealHints();
     UpdateHint();
   } else if (!empty) {
     descriptions.push_back(std::move(description));
@@ -131,6 +132,22 @@ void LoadingScreen::ShowDescriptionAtOnce(const std::string& description) {
   descriptionText->sceneObject->SetActive(true);
   descriptionText2->sceneObject->SetActive(false);
   SetLocalHeight(*descriptionText, 0);
+}
+
+std::string_view LoadingScreen::ControlHintsCategory() {
+  const bool touch = Profile::userSettings && Profile::userSettings->GetCursorBehaviour() ==
+                                                  UserSettings::CursorBehaviour::Touch;
+  return touch ? kTouchHints : kPointerHints;
+}
+
+void LoadingScreen::DealHints() {
+  // The settings are read by now, and the player may have switched to touch since the last load.
+  const std::string_view controls = ControlHintsCategory();
+  if (!hintTerms.empty() && controls == dealtControls) return;
+  dealtControls = controls;
+  hintTerms = Localization::TermsIn(kHints);
+  for (std::string& term : Localization::TermsIn(controls)) hintTerms.push_back(std::move(term));
+  hints = SmartShuffler<std::string>(hintTerms);
 }
 
 void LoadingScreen::UpdateHint() {

@@ -42,6 +42,14 @@ class LoadingScreen : public UIMenu, public IGameSetup {
   /// Of game time in which the work made no step, before a phase is reported.
   static constexpr float kStuckSeconds = 35;
   static constexpr float kStuckCheckInterval = 0.5f;  ///< Seconds of real time.
+  /// The text categories of the hints: those of every device, and those that name the controls of
+  /// a touch screen or of a mouse and keyboard, of which the deck takes the player's.
+  static constexpr std::string_view kHints = "HINTS";
+  static constexpr std::string_view kTouchHints = "HINTS_TOUCH";
+  static constexpr std::string_view kPointerHints = "HINTS_POINTER";
+
+  /// The category of control hints that the settings' cursor behaviour asks for.
+  static std::string_view ControlHintsCategory();
 
   /// `description` is already translated, and may be empty. Absent routines are skipped. Each
   /// routine is stepped once a frame, whatever it yields.
@@ -76,6 +84,8 @@ class LoadingScreen : public UIMenu, public IGameSetup {
   void BeginLoadingPhaseInternal(std::string description, Action<> completionCallback,
                                  std::vector<Routine<>> routines, bool trackTime);
   void ShowDescriptionAtOnce(const std::string& description);
+  /// Builds the hint deck afresh when the controls that it names have changed.
+  void DealHints();
   void UpdateHint();
   void OnApplicationFocus(bool focused);
 
@@ -94,6 +104,7 @@ class LoadingScreen : public UIMenu, public IGameSetup {
   Ref<IUIVisibility> backgroundSolidVisibility;
   std::vector<std::string> hintTerms;
   SmartShuffler<std::string> hints;
+  std::string_view dealtControls;
   std::vector<std::string> descriptions;
   float defaultDescriptionAlpha = 1;
 };

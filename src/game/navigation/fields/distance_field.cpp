@@ -142,15 +142,21 @@ void DistanceField::SetDirections() {
       const Pipe* last = vert->pipes.back();
       const float a = flowContents[first->OutVert()->index].distance;
       const float b = flowContents[last->OutVert()->index].distance;
-      auto keepInward = [&g](const Pipe* along) {
+      auto keepInward = [&g, d](const Pipe* along, float nearer) {
         const Vec3 u = Normalized(Vec3(along->edge->dir.z, 0, -along->edge->dir.x));
         const float t = Dot(g, u) - kInwardMinimum;
         if (t < 0) g -= t * u;
+        // The uphill neighbours inside can outweigh the one downhill along the border and turn
+        // the way back from it. The way then goes down the border edge, as its slope says: two
+        // border corners that each led back to the other would hold a walker between them.
+        const Vec3 e = Normalized(Vec3(along->Dir().x, 0, along->Dir().z));
+        if (const float toward = Dot(g, e); toward <= 0)
+          g += (std::min(1.0f, (d - nearer) / along->edge->length) - toward) * e;
       };
       if (a < b && a < d) {
-        keepInward(first);
+        keepInward(first, a);
       } else if (b < a && b < d) {
-        keepInward(last);
+        keepInward(last, b);
       } else if (const float t = Dot(g, vert->BorderVector()); t < 0) {
         g -= t * vert->BorderVector();
       }

@@ -56,6 +56,11 @@ class CampaignSaveMeta : public ISaveGameObject {
   std::string displayName;
   int campaignNumber = 0;  ///< Counts all campaigns that the player has started.
 
+  // Known in this run only; never stored.
+  bool damaged = false;  ///< The stored header could not be read, and this one stands in for it.
+  /// Its campaign could not be loaded in this run; nothing may load it again by itself.
+  bool refused = false;
+
  private:
   void PostLoad();
 

@@ -67,12 +67,15 @@ void CornerImage::MeasureSpans(Span& across, Span& up) const {
   float px = innerSize, py = innerSize;
   if (alignment == Alignment::Horizontal) py = innerSize / a.width * a.height;
   if (alignment == Alignment::Vertical) px = innerSize / a.height * a.width;
+  // Borders that leave no picture give it no proportions: the pieces are then square.
+  if (!std::isfinite(px) || !std::isfinite(py)) px = py = innerSize;
   const float dx = std::min(px, 0.5f * r.width), dy = std::min(py, 0.5f * r.height);
 
   // A piece clamped by a small rectangle is cut on its inner side, not squashed.
   const Vec2 texels = Vec2(_sprite->GetTexture()->Size());
   const auto span = [&](float max, float size, float piece, float clamped, bool flip) {
-    const float share = (outerSize + clamped) / (outerSize + piece);
+    const float reach = (outerSize + clamped) / (outerSize + piece);
+    const float share = std::isfinite(reach) ? reach : 1;
     const float outer = flip ? max - size : max;
     const float inner = flip ? outer + share * size : max - share * size;
     return Span{outer, inner, clamped};

@@ -40,7 +40,8 @@ void DecorImage::UpdateMaterial() {
 void DecorImage::FillMesh(VertexList& vertices) {
   vertices.Clear();
   const Rect& r = GetRect();
-  const Vec2 texel = _tex ? _tex->TexelSize() : Vec2(kUntexturedTexel);
+  const Vec2 texel =
+      _tex && _tex->Width() > 0 && _tex->Height() > 0 ? _tex->TexelSize() : Vec2(kUntexturedTexel);
   const Vec2 span = r.Size() * texel * 0.5f * _tiling;
 
   const float asStored = static_cast<float>(orientation & 1);

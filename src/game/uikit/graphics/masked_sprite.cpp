@@ -282,6 +282,8 @@ void MaskedSprite::ModifyMesh(VertexList& vertices) {
                           imageColor.a};
   AddBorders(vertices, total, shaderColor);
 
+  // A picture shrunk to nothing shows nothing, rather than stretching its coordinates to infinity.
+  if (main && !(sS > 0)) return;
   if (!main) {
     for (CanvasVertex& corner : quad) {
       corner.color = imageColor / 2;

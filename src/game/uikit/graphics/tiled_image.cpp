@@ -3,6 +3,12 @@
 #include "engine/gfx/sprite.h"
 
 namespace skerwind {
+namespace {
+
+/// More tiles than any screen could show each; beyond it the strip draws nothing.
+constexpr float kMaxTiles = 4096;
+
+}  // namespace
 
 DECLARE(TiledImage) {
   declare.Field("sprite", &Self::_sprite);
@@ -35,7 +41,7 @@ void TiledImage::FillMesh(VertexList& vertices) {
   // for a sprite without width. The negated test also catches a width that is not a number.
   if (!(w > 0)) return;
   const float tiles = std::ceil(half / w);
-  if (!(tiles >= 0)) return;
+  if (!(tiles >= 0) || tiles > kMaxTiles) return;
   const int n = static_cast<int>(tiles);
 
   const Color32 white = kWhite;

@@ -6,7 +6,10 @@
 
 namespace skerwind {
 
-DECLARE(GeneratedMenu) { FIELDS(widgetParent, textButtonTemplate, textIconButtonTemplate); }
+DECLARE(GeneratedMenu) {
+  FIELDS(widgetParent, textButtonTemplate, textIconButtonTemplate, boolWidgetTemplate,
+         intWidgetTemplate, multiSelectWidgetTemplate);
+}
 
 void GeneratedMenu::MaybeInitialize() {
   if (initialized) return;
@@ -20,6 +23,16 @@ Ref<W> GeneratedMenu::AddRow(Ref<W> widgetTemplate, Ref<Transform> overrideParen
   if (!parent) throw std::logic_error(fmt::format("{} has no parent for its rows", Name()));
   if (!widgetTemplate) throw std::logic_error(fmt::format("{} lacks a row template", Name()));
   const Ref<W> row = InstantiateChild(parent, widgetTemplate);
+  slaveUpdates.Add(row.Get(), [row] { row->SlaveUpdate(); });
+  return row;
+}
+
+template <class W>
+Ref<W> GeneratedMenu::AddValueRow(Ref<W> widgetTemplate, std::string labelLocTerm,
+                                  typename W::Getter getAction, typename W::Setter setAction,
+                                  Ref<Transform> overrideParent) {
+  const Ref<W> row = AddRow(widgetTemplate, overrideParent);
+  row->Initialize(std::move(labelLocTerm), std::move(getAction), std::move(setAction));
   return row;
 }
 
@@ -31,7 +44,6 @@ Ref<ButtonWidget> GeneratedMenu::AddButton(std::string labelLocTerm,
       AddRow(overrideButtonTemplate ? overrideButtonTemplate : textButtonTemplate,
              overrideParentTransform);
   button->Initialize(std::move(labelLocTerm), std::move(action));
-  slaveUpdates.Add(button.Get(), [button] { button->SlaveUpdate(); });
   return button;
 }
 
@@ -43,8 +55,64 @@ Ref<ButtonWidget> GeneratedMenu::AddButton(std::string labelLocTerm,
       AddRow(overrideButtonTemplate ? overrideButtonTemplate : textIconButtonTemplate,
              overrideParentTransform);
   button->Initialize(std::move(labelLocTerm), std::move(action), icon);
-  slaveUpdates.Add(button.Get(), [button] { button->SlaveUpdate(); });
   return button;
+}
+
+Ref<BoolWidget> GeneratedMenu::AddBoolWidget(std::string labelLocTerm, BoolWidget::Getter getAction,
+                                             BoolWidget::Setter setAction,
+                                             Ref<Transform> overrideParentTransform) {
+  return AddValueRow(boolWidgetTemplate, std::move(labelLocTerm), std::move(getAction),
+                     std::move(setAction), overrideParentTransform);
+}
+
+Ref<IntWidget> GeneratedMenu::AddIntWidget(std::string labelLocTerm, IntWidget::Getter getAction,
+                                           IntWidget::Setter setAction,
+                                           Ref<Transform> overrideParentTransform) {
+  return AddValueRow(intWidgetTemplate, std::move(labelLocTerm), std::move(getAction),
+                     std::move(setAction), overrideParentTransform);
+}
+
+Ref<MultiSelectWidget> GeneratedMenu::AddMultiSelectWidget(std::string labelLocTerm,
+                                                           std::vector<std::string> values,
+                                                           bool wantsLocalizedValues,
+                                                           IntWidget::Getter getAction,
+                                                           IntWidget::Setter setAction,
+                                                           Ref<Transform> overrideParentTransform) {
+  const Ref<MultiSelectWidget> row = AddRow(multiSelectWidgetTemplate, overrideParentTransform);
+  row->SetValues(std::move(values), wantsLocalizedValues);
+  row->Initialize(std::move(labelLocTerm), std::move(getAction), std::move(setAction));
+  return row;
+}
+
+Ref<MultiSelectWidget> GeneratedMenu::AddOnOffWidget(std::string labelLocTerm,
+                                                     BoolWidget::Getter getAction,
+                                                     BoolWidget::Setter setAction,
+                                                     Ref<Transform> overrideParentTransform) {
+  return AddBoolChoice(std::move(labelLocTerm), false, std::move(getAction), std::move(setAction),
+                       overrideParentTransform);
+}
+
+Ref<MultiSelectWidget> GeneratedMenu::AddYesNoWidget(std::string labelLocTerm,
+                                                     BoolWidget::Getter getAction,
+                                                     BoolWidget::Setter setAction,
+                                                     Ref<Transform> overrideParentTransform) {
+  return AddBoolChoice(std::move(labelLocTerm), true, std::move(getAction), std::move(setAction),
+                       overrideParentTransform);
+}
+
+Ref<MultiSelectWidget> GeneratedMenu::AddBoolChoice(std::string labelLocTerm, bool yesNo,
+                                                    BoolWidget::Getter getAction,
+                                                    BoolWidget::Setter setAction,
+                                                    Ref<Transform> overrideParent) {
+  const Ref<MultiSelectWidget> row = AddRow(multiSelectWidgetTemplate, overrideParent);
+  yesNo ? row->SetYesNo() : row->SetOnOff();
+  const auto read = [getAction = std::move(getAction)] { return getAction && getAction() ? 1 : 0; };
+  const auto write = [setAction = std::move(setAction)](int value) {
+    return setAction && setAction(value != 0);
+  };
+  row->Initialize(std::move(labelLocTerm), IntWidget::Getter(row, read),
+                  IntWidget::Setter(row, write));
+  return row;
 }
 
 void GeneratedMenu::ForceUpdateAll(Ref<Transform> parent) {

@@ -4,7 +4,9 @@
 
 #include "game/gameflow/game_setup_hook.h"
 #include "game/input/menus/ui_menu.h"
+#include "game/uikit/widgets/bool_widget.h"
 #include "game/uikit/widgets/button_widget.h"
+#include "game/uikit/widgets/multi_select_widget.h"
 
 namespace engine {
 class Sprite;
@@ -35,6 +37,32 @@ class GeneratedMenu : public UIMenu, public IGameSetup {
                                       Ref<Sprite> icon, Ref<Transform> overrideParentTransform = {},
                                       Ref<IconButtonWidget> overrideButtonTemplate = {});
 
+  /// Copies of the value templates, set up with the row's label and the functions that read and
+  /// write its value. A number's range is set by the caller afterwards.
+  virtual Ref<BoolWidget> AddBoolWidget(std::string labelLocTerm, BoolWidget::Getter getAction,
+                                        BoolWidget::Setter setAction,
+                                        Ref<Transform> overrideParentTransform = {});
+  virtual Ref<IntWidget> AddIntWidget(std::string labelLocTerm, IntWidget::Getter getAction,
+                                      IntWidget::Setter setAction,
+                                      Ref<Transform> overrideParentTransform = {});
+  /// The choices are stored before the row is set up, so that its carousel finds them.
+  virtual Ref<MultiSelectWidget> AddMultiSelectWidget(std::string labelLocTerm,
+                                                      std::vector<std::string> values,
+                                                      bool wantsLocalizedValues,
+                                                      IntWidget::Getter getAction,
+                                                      IntWidget::Setter setAction,
+                                                      Ref<Transform> overrideParentTransform = {});
+  /// A choice between "off" and "on" over a bool value.
+  virtual Ref<MultiSelectWidget> AddOnOffWidget(std::string labelLocTerm,
+                                                BoolWidget::Getter getAction,
+                                                BoolWidget::Setter setAction,
+                                                Ref<Transform> overrideParentTransform = {});
+  /// A choice between "no" and "yes" over a bool value.
+  virtual Ref<MultiSelectWidget> AddYesNoWidget(std::string labelLocTerm,
+                                                BoolWidget::Getter getAction,
+                                                BoolWidget::Setter setAction,
+                                                Ref<Transform> overrideParentTransform = {});
+
   /// Every widget on an active object at or below `parent`.
   static void ForceUpdateAll(Ref<Transform> parent);
   virtual void ForceUpdateAll() { ForceUpdateAll(widgetParent); }
@@ -47,6 +75,9 @@ class GeneratedMenu : public UIMenu, public IGameSetup {
   Ref<Transform> widgetParent;
   Ref<ButtonWidget> textButtonTemplate;
   Ref<IconButtonWidget> textIconButtonTemplate;
+  Ref<BoolWidget> boolWidgetTemplate;
+  Ref<IntWidget> intWidgetTemplate;
+  Ref<MultiSelectWidget> multiSelectWidgetTemplate;
   Event<> slaveUpdates;
   bool initialized = false;
 
@@ -54,6 +85,13 @@ class GeneratedMenu : public UIMenu, public IGameSetup {
   /// Makes the row's copy and takes its update.
   template <class W>
   Ref<W> AddRow(Ref<W> widgetTemplate, Ref<Transform> overrideParent);
+  template <class W>
+  Ref<W> AddValueRow(Ref<W> widgetTemplate, std::string labelLocTerm, typename W::Getter getAction,
+                     typename W::Setter setAction, Ref<Transform> overrideParent);
+  /// A two-choice row over a bool value: its choice 1 is true.
+  Ref<MultiSelectWidget> AddBoolChoice(std::string labelLocTerm, bool yesNo,
+                                       BoolWidget::Getter getAction, BoolWidget::Setter setAction,
+                                       Ref<Transform> overrideParent);
 };
 
 }  // namespace skerwind

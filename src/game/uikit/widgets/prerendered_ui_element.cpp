@@ -153,8 +153,12 @@ void PrerenderedUIElement::Resize() {
   renderTex = RenderTexture::GetTemporary(width, height);
   SetupCamera();
   renderCamera->orthographicSize = screenRect.height / 2;
-  tempCanvas->GetRectTransform()->SetSizeDelta(
-      {static_cast<float>(width), static_cast<float>(height)});
+  // The element keeps its own size in canvas units, and the canvas is scaled to the pixels it
+  // covers on screen, so that it is laid out as it is shown and drawn as sharp.
+  const Ref<RectTransform> canvasRect = tempCanvas->GetRectTransform();
+  const Vec2 size = elementRect->GetRect().Size();
+  canvasRect->SetSizeDelta(size);
+  canvasRect->SetLocalScale({screenRect.width / size.x, screenRect.height / size.y, 1});
   Canvas::UpdateAll();
 }
 

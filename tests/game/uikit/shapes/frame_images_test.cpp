@@ -132,5 +132,30 @@ TEST_F(FrameImagesTest, ACornerImageMirrorsOnePictureIntoFourCornersAndCutsWhenS
   EXPECT_EQ(mesh.uvs[0][5], Vec2(0, 0));
 }
 
+TEST_F(FrameImagesTest, DegenerateRectanglesAndPicturesGiveFiniteMeshes) {
+  Show(
+      "[{name: Frame, rect: {anchor: BottomLeft, size: [0, 0]}, components: {CornerImage: "
+      "{innerSize: 0, outerSize: 0}}}, {name: Strip, rect: {anchor: BottomLeft, size: [1000, "
+      "1e-30]}, components: {TiledImage: }}, {name: Decor, rect: {anchor: BottomLeft, size: [-5, "
+      "-5]}, components: {DecorImage: }}]");
+  // All of the picture is border, and no piece has a size.
+  Find<CornerImage>("Frame")->sprite(
+      Sprite::Create(PixelTexture::Create(8, 8), {0, 0, 8, 8}, {0.5f, 0.5f}, 100, {4, 4, 4, 4}));
+  Find<TiledImage>("Strip")->sprite(HalfOfASquare());
+  Find<DecorImage>("Decor")->tex(PixelTexture::Create(8, 8));
+  RunFrames();
+  for (const char* name : {"Frame", "Strip", "Decor"}) {
+    SCOPED_TRACE(name);
+    const Geometry& mesh = Find<Graphic>(name)->GetGeometry();
+    for (int i = 0; i < mesh.VertexCount(); ++i) {
+      EXPECT_TRUE(std::isfinite(Length(mesh.positions[i])));
+      EXPECT_TRUE(std::isfinite(Length(mesh.uvs[0][i])));
+    }
+  }
+  EXPECT_EQ(Find<Graphic>("Frame")->GetGeometry().VertexCount(), 16);
+  // A tile a hair wide would need more tiles than there are: none are drawn.
+  EXPECT_EQ(Find<Graphic>("Strip")->GetGeometry().VertexCount(), 0);
+}
+
 }  // namespace
 }  // namespace skerwind

@@ -44,7 +44,7 @@ TEST_F(PolygonButtonTest, RestsFlatWithItsOutlineHiddenAndLiftsByItsStates) {
   const float rest = label->LocalPosition().y;
   Enter(Hover);
   EXPECT_NEAR(Lift(), 1.2f, 1e-3f);
-  EXPECT_NEAR(label->LocalPosition().y - rest, 0.6f, 1e-2f);
+  EXPECT_NEAR(label->LocalPosition().y - rest, 3, 1e-2f);
   Enter(PointerButtonDown);
   EXPECT_NEAR(Lift(), 1.1f, 1e-3f);
   EXPECT_NEAR(label->LocalPosition().y - rest, -2, 1e-2f);
@@ -179,7 +179,7 @@ TEST_F(PrerenderTest, APanelIsPicturedOnceAndItsGraphicFrozenWithChildrenAsTheyW
   EXPECT_EQ(panel->picture()->GetTexture(), panel->texture());
   EXPECT_FALSE(panel->GetComponent<Graphic>()->IsEnabled());
   EXPECT_FALSE(Find<Transform>("Off")->sceneObject->IsActiveSelf());
-  EXPECT_TRUE(Find<Transform>("Frame")->sceneObject->IsActiveSelf());
+  EXPECT_TRUE(Find<Transform>("Weave")->sceneObject->IsActiveSelf());
   EXPECT_EQ(OnScreen("Panel").Center(), Vec2(640 + 300, 360 + 300));
 
   // Switched off, it gives its texture back; switched on, it takes one again.

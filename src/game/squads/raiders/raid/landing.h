@@ -52,8 +52,9 @@ class Landing : public Component {
 
   /// A space-time unit: a tenth of a world unit for each second.
   static constexpr float kTimeHeight = 0.1f;
-  /// Beached hulls stand until this height, raid second 400.
-  static constexpr float kStandTop = 40;
+  /// Beached hulls stand until this height, raid second 100000: a ship that has beached lies
+  /// there for the rest of the raid, however long its waves come on.
+  static constexpr float kStandTop = 10000;
 
   float radius() const;
   float length() const;

@@ -1,0 +1,7 @@
+#include "game/uikit/widgets/bool_widget.h"
+
+namespace skerwind {
+
+DECLARE(BoolWidget) { OPERATIONS(ToggleHandler); }
+
+}  // namespace skerwind
