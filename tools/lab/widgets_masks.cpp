@@ -28,6 +28,15 @@ using namespace skerwind;
 
 constexpr int kHeroSeed = 7;
 constexpr int kHeroCount = 3;
+/// The pieces are drawn for the game's screens; the gallery shows them larger, to be looked at.
+constexpr float kShowScale = 1.75f;
+
+Ref<SceneObject> AddLarger(GalleryPage& page, std::string_view templateName, Vec2 at) {
+  const Ref<SceneObject> piece = page.Add(templateName, at);
+  const Ref<RectTransform> rect = piece->GetComponent<RectTransform>();
+  rect->SetSizeDelta(rect->SizeDelta() * kShowScale);
+  return piece;
+}
 
 /// Three heroes of one seed, composed once for the whole gallery.
 const std::vector<Ref<MonoHero>>& Heroes() {
@@ -36,7 +45,7 @@ const std::vector<Ref<MonoHero>>& Heroes() {
 }
 
 Ref<MaskedSprite> AddPortrait(GalleryPage& page, std::string name, Vec2 at, int hero) {
-  const Ref<SceneObject> portrait = page.Add("UIPortrait", at);
+  const Ref<SceneObject> portrait = AddLarger(page, "UIPortrait", at);
   portrait->SetName(std::move(name));
   const Ref<MaskedSprite> sprite = portrait->GetComponent<MaskedSprite>();
   sprite->Set(*Heroes().at(hero));
@@ -47,11 +56,11 @@ Ref<MaskedSprite> AddPortrait(GalleryPage& page, std::string name, Vec2 at, int 
 
 void BuildPortraits(GalleryPage& page) {
   for (int i = 0; i < kHeroCount; ++i)
-    AddPortrait(page, fmt::format("Hero{}", i), {-320.0f + 320 * i, 120}, i);
+    AddPortrait(page, fmt::format("Hero{}", i), {-320.0f + 320 * i, 170}, i);
   // The same three again, selected, unavailable, and both.
   for (int i = 0; i < kHeroCount; ++i) {
     const Ref<MaskedSprite> portrait =
-        AddPortrait(page, fmt::format("Marked{}", i), {-320.0f + 320 * i, -140}, i);
+        AddPortrait(page, fmt::format("Marked{}", i), {-320.0f + 320 * i, -170}, i);
     const Ref<MaskedSpriteAnimated> look = portrait->GetComponent<MaskedSpriteAnimated>();
     look->selected = i != 1;
     look->avaliable = i == 0;
@@ -97,7 +106,7 @@ void BuildMaskedSprites(GalleryPage& page) {
                {"Radial100", {gold, ink}, true, 1}};
   for (size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
-    const Vec2 at{-480.0f + 240 * static_cast<float>(i % 4), i < 4 ? 130.0f : -130.0f};
+    const Vec2 at{-420.0f + 280 * static_cast<float>(i % 4), i < 4 ? 170.0f : -170.0f};
     const Ref<MaskedSprite> sprite =
         AddPortrait(page, c.name, at, static_cast<int>(i % kHeroCount));
     // Seen as drawn, without the answer to the pointer.
@@ -136,8 +145,8 @@ void BuildUpgradeIcons(GalleryPage& page) {
   const std::vector<Ref<HeroUpgradeDefinition>> upgrades = ShownUpgrades(5);
   for (size_t i = 0; i < upgrades.size(); ++i) {
     for (int level = 0; level < 3; ++level) {
-      const Ref<SceneObject> icon =
-          page.Add("UIUpgradeIcon", {-440.0f + 200 * static_cast<float>(i), 200.0f - 170 * level});
+      const Ref<SceneObject> icon = AddLarger(
+          page, "UIUpgradeIcon", {-480.0f + 240 * static_cast<float>(i), 330.0f - 210 * level});
       icon->SetName(fmt::format("Upgrade{}Level{}", i, level));
       icon->GetComponent<MaskedSprite>()->Set(*upgrades[i], level);
     }
@@ -146,7 +155,7 @@ void BuildUpgradeIcons(GalleryPage& page) {
   int column = 0;
   for (const Ref<HeroUpgradeType>& kind : Assets::All<HeroUpgradeType>()) {
     const Ref<SceneObject> icon =
-        page.Add("UIUpgradeIcon", {-440.0f + 200 * static_cast<float>(column++), -290});
+        AddLarger(page, "UIUpgradeIcon", {-480.0f + 240 * static_cast<float>(column++), -330});
     icon->SetName(fmt::format("Unknown{}", kind->Name()));
     const Ref<MaskedSprite> sprite = icon->GetComponent<MaskedSprite>();
     sprite->mask(kind->mask);
@@ -174,9 +183,9 @@ void BuildHeadshots(GalleryPage& page) {
     const Ref<Sprite> pictures[] = {hero.agentSpriteMinion(), hero.agentSpriteHero()};
     for (int k = 0; k < 4; ++k) {
       const bool flip = k % 2 == 1;
-      const Ref<SceneObject> head =
-          page.Add("UIHeadshot",
-                   {-420.0f + 280 * i + 70 * static_cast<float>(k % 2), k < 2 ? 90.0f : -90.0f});
+      const Ref<SceneObject> head = AddLarger(page, "UIHeadshot", {0, 0});
+      head->GetComponent<RectTransform>()->SetAnchoredPosition(
+          {-510.0f + 400 * i + 220 * static_cast<float>(k % 2), k < 2 ? 120.0f : -120.0f});
       head->SetName(
           fmt::format("Head{}{}{}", i, k < 2 ? "Soldier" : "Commander", flip ? "Flipped" : ""));
       const Ref<HeadshotImage> image = head->GetComponent<HeadshotImage>();
@@ -191,18 +200,24 @@ void PlayHeadshots(GalleryPage& page) { page.Shot("heads"); }
 // Coin badges ------------------------------------------------------------------------------------
 
 void BuildCoinBadges(GalleryPage& page) {
+  // A coin scales itself as it pops in and out, so the shelf that they stand on is made larger.
+  const Ref<SceneObject> shelf = SceneObject::Create("Shelf", page.Root()->transform);
+  shelf->AddComponent<RectTransform>();
+  shelf->transform->SetLocalScale({2, 2, 1});
   const char* names[] = {"Neutral", "Affordable", "Unaffordable", "Discounted"};
   for (int i = 0; i < 4; ++i) {
-    const Ref<SceneObject> badge = page.Add("UICoinBadge", {-360.0f + 240 * i, 0});
+    const Ref<SceneObject> badge =
+        Instantiate(Assets::FindTemplate("UICoinBadge"), shelf->transform);
+    badge->GetComponent<RectTransform>()->SetAnchoredPosition({-240.0f + 160 * i, 0});
     badge->SetName(names[i]);
     badge->GetComponent<CoinGraphic>()->number(40 + 15 * i);
   }
 }
 
 void PlayCoinBadges(GalleryPage& page) {
-  page.Find("Affordable")->GetComponent<CoinGraphic>()->SetAffordable(true);
-  page.Find("Unaffordable")->GetComponent<CoinGraphic>()->SetAffordable(false);
-  const Ref<CoinGraphic> discounted = page.Find("Discounted")->GetComponent<CoinGraphic>();
+  page.Find("Shelf/Affordable")->GetComponent<CoinGraphic>()->SetAffordable(true);
+  page.Find("Shelf/Unaffordable")->GetComponent<CoinGraphic>()->SetAffordable(false);
+  const Ref<CoinGraphic> discounted = page.Find("Shelf/Discounted")->GetComponent<CoinGraphic>();
   discounted->SetAffordable(true);
   discounted->discount->SetActive(true);
   page.Wait(0.1f);
@@ -210,7 +225,7 @@ void PlayCoinBadges(GalleryPage& page) {
   page.Wait(1.3f);
   page.Shot("hop");
   // A count that drops to nothing shrinks away.
-  const Ref<CoinGraphic> neutral = page.Find("Neutral")->GetComponent<CoinGraphic>();
+  const Ref<CoinGraphic> neutral = page.Find("Shelf/Neutral")->GetComponent<CoinGraphic>();
   neutral->number(0);
   page.Wait(1);
   neutral->number(25);
