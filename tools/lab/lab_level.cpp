@@ -10,6 +10,7 @@
 #include "engine/gfx/screen.h"
 #include "engine/gfx/shader_globals.h"
 #include "engine/host/window/gl_surface.h"
+#include "game/foundation/pools/pool_manager.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
@@ -20,6 +21,7 @@
 #include "game/render/sheets/agent_texture_baker.h"
 #include "game/render/sheets/composed_sprite.h"
 #include "game/render/sheets/sheet.h"
+#include "game/render/sprites/sprite_stamper.h"
 #include "game/squads/core/faction.h"
 #include "game/units/agent_updater.h"
 
@@ -92,6 +94,15 @@ LabLevelRoot StartLevelRoot(const Ref<Island>& island) {
   PlaySide(island->english, *mesh);
   PlaySide(island->vikings, *mesh);
   return level;
+}
+
+Ref<PoolManager> WakeLevelPools(const Ref<SceneObject>& root) {
+  const Ref<PoolManager> pools =
+      Instantiate(Assets::Template<SceneObject>("UnitPools"), root->transform)
+          ->GetComponent<PoolManager>();
+  pools->WakeAtOnce();
+  SceneObject::Create("Stamps", root->transform)->AddComponent<SpriteStamperPool>()->Register();
+  return pools;
 }
 
 DECLARE(LabLevel) {}

@@ -14,6 +14,7 @@
 
 namespace skerwind {
 class AgentUpdater;
+class PoolManager;
 class HeroDefinition;
 class State;
 class Faction;
@@ -47,6 +48,10 @@ struct LabLevelRoot {
   engine::Ref<skerwind::AgentUpdater> updater;
 };
 LabLevelRoot StartLevelRoot(const engine::Ref<skerwind::Island>& island);
+
+/// The pools a level's manager wakes, below `root`: the balls that carry thrown units, arrows and
+/// torches, woken at once, and the spare meshes where stuck arrows and blood leave their stamps.
+engine::Ref<skerwind::PoolManager> WakeLevelPools(const engine::Ref<engine::SceneObject>& root);
 
 /// The little a level gives its squads: the deployment phases and the selection state.
 class LabLevel : public engine::Component, public skerwind::ISquadLevel {

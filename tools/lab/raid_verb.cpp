@@ -219,11 +219,8 @@ void Sail(const Options& options, int seed, int index) {
   island->vikings->SetIsland(island);
   PlaySide(island->english, *mesh);
   PlaySide(island->vikings, *mesh);
-  // The pools a level's manager would wake: the balls that carry thrown units, arrows, torches.
-  const Ref<PoolManager> pools =
-      Instantiate(Assets::Template<SceneObject>("UnitPools"), root->transform)
-          ->GetComponent<PoolManager>();
-  pools->WakeAtOnce();
+  // Arrows that stick in a ship or a shield leave a stamp there, from the level's spare meshes.
+  WakeLevelPools(root);
   const Ref<Ragdoll> ragdoll = PrefabManager::Instance()->ragdoll;
 
   Random::Seed(island->LevelSeed(Island::kPlaySeedFactor));

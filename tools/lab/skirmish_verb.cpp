@@ -341,13 +341,7 @@ Result Fight(const Options& options, int seed, int index) {
   const Ref<Faction> vikings = sides.at(1);
   PlaySide(english, *mesh);
   PlaySide(vikings, *mesh);
-  // The pools a level's manager would wake: the balls that carry thrown units, the arrows.
-  const Ref<PoolManager> pools =
-      Instantiate(Assets::Template<SceneObject>("UnitPools"), root->transform)
-          ->GetComponent<PoolManager>();
-  pools->WakeAtOnce();
-  // Where stuck arrows leave their stamps on the island.
-  SceneObject::Create("Stamps", root->transform)->AddComponent<SpriteStamperPool>()->Register();
+  const Ref<PoolManager> pools = WakeLevelPools(root);
   // The view's shaker, which every hard hit asks for, the wind's clocks and the island's dust.
   SceneObject::Create("Shaker", root->transform)->AddComponent<CameraShaker>();
   // Still weather, which the wind's clocks ask for every frame: without it each asking would search
