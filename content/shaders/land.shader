@@ -105,10 +105,12 @@ vec3 Stone(vec3 kit, vec3 n, vec3 face) {
   float seam;
   float course = Courses(world, seam);
   // Courses alternate in shade; faces that look up are weathered pale; chips differ face by face.
+  // The faces are binned half a step off the round numbers that flat tops and ramps sit on, or the
+  // derivatives' rounding would flip a face between two bins from pixel to pixel.
   light += (course - 0.5) * 0.3 + 0.12;
   float up = smoothstep(0.3, 0.9, face.y);
   light -= up * 0.22;
-  light += (Hash(floor(face * 6.0)) - 0.5) * mix(0.16, 0.4, up);
+  light += (Hash(floor(face * 6.0 + 0.5)) - 0.5) * mix(0.16, 0.4, up);
   // The foot of a sea cliff is dark and wet where the water washes it.
   float wet = smoothstep(0.12, -0.08, world.y);
   light -= wet * 0.35;

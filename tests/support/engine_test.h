@@ -38,6 +38,14 @@ class EngineTest : public testing::Test {
   void RemountAfterwards() { contentChanged = true; }
 
   std::vector<std::string> TakeErrors() { return Take(engine::LogLevel::Error); }
+  /// The faults that name a file: a folder of a few test files also lacks everything that the
+  /// game needs by name, which the checker reports besides.
+  static std::vector<std::string> FaultsOfFiles(std::vector<std::string> errors) {
+    std::erase_if(errors, [](const std::string& error) {
+      return error.find("the game cannot do without it") != std::string::npos;
+    });
+    return errors;
+  }
   std::vector<std::string> TakeWarnings() { return Take(engine::LogLevel::Warning); }
   std::vector<std::string> TakeInfos() { return Take(engine::LogLevel::Info); }
 

@@ -112,6 +112,16 @@ void BuildGeneratedMenu(GalleryPage& page) {
         "Show the tutorial")
       ->sceneObject->SetName("YesNo");
 
+  const Ref<IntWidget> brightness =
+      Instantiate(Assets::FindTemplate("PercentRow"), menu->widgetParent)
+          ->GetComponent<IntWidget>();
+  brightness->sceneObject->SetName("Percent");
+  brightness->Initialize("", Reads(menu, &TestSettings::brightness),
+                         Writes(menu, &TestSettings::brightness));
+  brightness->SetNonLocalizedLabel("Brightness");
+  brightness->SetStepSize(5).SetMinMax(0, 100);
+  menu->slaveUpdates.Add(brightness, [brightness] { brightness->SlaveUpdate(); });
+
   const Ref<PopupWidget> language =
       Instantiate(Assets::FindTemplate("PopupRow"), menu->widgetParent)
           ->GetComponent<PopupWidget>();

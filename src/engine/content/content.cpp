@@ -9,6 +9,7 @@
 #include "engine/content/internal/parsed_cache.h"
 #include "engine/content/value_reader.h"
 #include "engine/core/layers.h"
+#include "engine/host/file_system.h"
 
 namespace engine {
 
@@ -20,6 +21,8 @@ constexpr std::string_view kDocumentFolders[] = {"scenes", "templates", "data", 
 constexpr std::string_view kLayersFile = "layers.yaml";
 constexpr std::string_view kArtFolder = "art";  // Only the baker reads it.
 constexpr size_t kParsingThreads = 4;
+/// Read only by the build's bakers: module kit, sounds and pictures.
+constexpr std::string_view kBakedFolders[] = {"modules", "sound", "art"};
 
 struct ClaimedFolder {
   RegisterContentFolder::Index index;
@@ -138,6 +141,48 @@ bool IsBaked(const Catalog::Entry& entry) {
          entry.document.document->file.starts_with(Content::BakedFolder().string());
 }
 
+/// Scenes, templates and assets that code names; texts are the text folder's to check.
+void CheckRequired(const Catalog& catalog, std::vector<std::string>& errors) {
+  const std::string where = catalog.folders.empty() ? "" : catalog.folders.front().string();
+  for (const auto& [kind, name] : RequireContent::All()) {
+    const auto lacks = [&](const Catalog::Entries& entries, std::string_view what) {
+      if (entries.find(name) == entries.end())
+        Report(errors, fmt::format("{}: there is no {} '{}', and the game cannot do without it",
+                                   where, what, name));
+    };
+    switch (kind) {
+      case RequireContent::Kind::Scene:
+        lacks(catalog.scenes, "scene");
+        break;
+      case RequireContent::Kind::Template:
+        lacks(catalog.templates, "template");
+        break;
+      case RequireContent::Kind::Asset:
+        lacks(catalog.assets, "asset");
+        break;
+      case RequireContent::Kind::Text:
+        break;
+    }
+  }
+}
+
+/// The bakers read these folders' files on their own; a fault in one would show only when the
+/// build runs. YAML is parsed, and every other file must be one that can be read.
+void CheckBakedSources(const fs::path& root, std::vector<std::string>& errors) {
+  for (const std::string_view folder : kBakedFolders) {
+    for (const fs::path& file : FilesBelow(root / folder, {})) {
+      Reporting(errors, [&] {
+        if (file.extension() == ".yaml") {
+          Node::ParseFile(file);
+        } else if (const std::optional<Bytes> bytes = FileSystem::Read(file);
+                   !bytes || bytes->empty()) {
+          throw ContentError(fmt::format("{}:1: the file is empty", file.string()));
+        }
+      });
+    }
+  }
+}
+
 void CheckScene(Catalog& catalog, const std::string& name, std::vector<std::string>& errors) {
   const Ref<Scene> scene = Scene::Create(name);
   Reporting(errors, [&] { catalog.Populate(*scene); });
@@ -147,6 +192,19 @@ void CheckScene(Catalog& catalog, const std::string& name, std::vector<std::stri
 fs::path BuildFolder() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
 
 }  // namespace
+
+std::vector<std::pair<RequireContent::Kind, std::string>>& Required() {
+  static std::vector<std::pair<RequireContent::Kind, std::string>> required;
+  return required;
+}
+
+RequireContent::RequireContent(Kind kind, std::string_view name) {
+  Required().emplace_back(kind, name);
+}
+
+const std::vector<std::pair<RequireContent::Kind, std::string>>& RequireContent::All() {
+  return Required();
+}
 
 RegisterContentFolder::RegisterContentFolder(std::string_view folder, Index index, Check check) {
   ClaimedFolders().emplace(folder, ClaimedFolder{index, check});
@@ -228,7 +286,9 @@ Content::CheckResult Content::Check() {
       if (IsRead(file.lexically_relative(root))) continue;
       Report(errors, fmt::format("{}:1: nothing reads a file of this kind here", file.string()));
     }
+    CheckBakedSources(root, errors);
   }
+  CheckRequired(catalog, errors);
   for (auto& [name, entry] : catalog.assets) {
     if (!IsBaked(entry)) Reporting(errors, [&] { catalog.LoadAsset(name, entry); });
   }

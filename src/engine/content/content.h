@@ -59,6 +59,17 @@ struct RegisterContentFolder {
 };
 
 /// Lets objects in content write `key: {...}` for a component, as `rect` for a rect transform.
+/// Something that code asks content for by name and that the game cannot do without. The checker
+/// fails for each one that the mounted content lacks. Declare it beside the code that names it.
+struct RequireContent {
+  enum class Kind { Scene, Template, Asset, Text };
+
+  RequireContent(Kind kind, std::string_view name);
+
+  /// What every part of the game has declared so far.
+  static const std::vector<std::pair<Kind, std::string>>& All();
+};
+
 struct RegisterObjectKey {
   RegisterObjectKey(std::string_view key, std::string_view componentClass);
 };

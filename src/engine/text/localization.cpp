@@ -54,6 +54,13 @@ void CheckLanguages(std::vector<std::string>& errors) {
       languages.insert(folder.filename());
   }
   for (const std::string& language : languages) ReadLanguage(language, errors);
+  const TermTable fallback = ReadLanguage(kDefaultLanguage, errors);
+  for (const auto& [kind, term] : RequireContent::All()) {
+    if (kind == RequireContent::Kind::Text && !fallback.Find(term))
+      errors.push_back(
+          fmt::format("text/{}: there is no text '{}', and the game cannot do without it",
+                      kDefaultLanguage, term));
+  }
 }
 
 const RegisterContentFolder kFolder("text", [] { tables.clear(); }, CheckLanguages);

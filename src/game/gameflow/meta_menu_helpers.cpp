@@ -1,5 +1,6 @@
 #include "game/gameflow/meta_menu_helpers.h"
 
+#include "engine/content/content.h"
 #include "engine/core/compose.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -21,6 +22,16 @@
 
 namespace skerwind {
 namespace {
+
+/// Its loading screens and its words on a campaign that could not be loaded.
+const RequireContent kRequired[] = {{RequireContent::Kind::Text, "UI/SAVE_LOAD/SLOT_DISPLAY_NAME"},
+                                    {RequireContent::Kind::Text, "LOAD_SCREEN/NEW_CAMPAIGN"},
+                                    {RequireContent::Kind::Text, "LOAD_SCREEN/RESUME_CAMPAIGN"},
+                                    {RequireContent::Kind::Text, "CHECKPOINT/LOADING/LOAD_DESC"},
+                                    {RequireContent::Kind::Text, "CHECKPOINT/LOADING/RELOAD_DESC"},
+                                    {RequireContent::Kind::Text, "UI/MAIN_MENU/NO_CONNECTION"},
+                                    {RequireContent::Kind::Text, "SYSTEM/USER/LOAD_SIGNIN_NEEDED"},
+                                    {RequireContent::Kind::Text, "SYSTEM/LOAD/WARNING_FAILED"}};
 
 std::string SlotName(const CampaignSaveMeta& campaignMeta) {
   if (!campaignMeta.GetDisplayName().empty()) return campaignMeta.GetDisplayName();

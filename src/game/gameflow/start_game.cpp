@@ -1,11 +1,15 @@
 #include "game/gameflow/start_game.h"
 
+#include "engine/content/content.h"
 #include "engine/content/scenes.h"
 #include "game/gameflow/boot/application_environment_init.h"
 #include "game/islandgen/pipeline/island_build.h"
 #include "game/profile/profile.h"
 
 namespace skerwind {
+
+/// The game starts from it.
+const RequireContent kRequired[] = {{RequireContent::Kind::Scene, "Boot"}};
 
 void StartGame(std::span<const std::string> commandLine) {
   ApplicationEnvironmentInit::Init(commandLine);

@@ -1,5 +1,6 @@
 #include "game/input/input_helpers.h"
 
+#include "engine/content/content.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_player.h"
@@ -12,6 +13,9 @@
 
 namespace skerwind {
 namespace {
+
+/// Said when the pad in use goes.
+const RequireContent kRequired[] = {{RequireContent::Kind::Text, "SYSTEM/INPUT/CONTOLLER_LOST"}};
 
 bool hasPlayer = false;
 

@@ -1,5 +1,6 @@
 #include "game/profile/profile.h"
 
+#include "engine/content/content.h"
 #include "engine/core/compose.h"
 #include "engine/core/world.h"
 #include "engine/serial/serializer.h"
@@ -18,6 +19,12 @@
 
 namespace skerwind {
 namespace {
+
+/// What the player is told of a file that could not be read.
+const RequireContent kRequired[] = {{RequireContent::Kind::Text, "SYSTEM/LOAD/WARNING_FAILED"},
+                                    {RequireContent::Kind::Text, "SYSTEM/LOAD/WARNING_HEADER"},
+                                    {RequireContent::Kind::Text, "SYSTEM/INPUT/BINDINGS_LOST"},
+                                    {RequireContent::Kind::Text, "UI/COMMON/ERROR"}};
 
 /// Lets the loading screen fade in before the frame that reading a campaign takes.
 constexpr float kLoadDelay = 0.3f;

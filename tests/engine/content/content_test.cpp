@@ -266,7 +266,7 @@ TEST_F(ContentFiles, EachFaultGivesOneErrorWithItsFileAndLine) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << c.yaml;
     EXPECT_EQ(lab::RunVerb(std::vector<std::string>{"content", folder.Path()}), 1);
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(c.error)));
+    EXPECT_THAT(FaultsOfFiles(TakeErrors()), ElementsAre(HasSubstr(c.error)));
   }
   EXPECT_THAT([] { Content::Mount({"/nowhere"}); }, testing::ThrowsMessage<std::runtime_error>(
                                                         "There is no content folder at /nowhere."));

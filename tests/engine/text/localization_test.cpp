@@ -63,7 +63,8 @@ TEST_F(LocalizationTest, ALabelFollowsItsParametersAndTheLanguage) {
 
 TEST_F(LocalizationTest, TheContentCheckNamesATermWrittenTwice) {
   Write("French/b.yaml", "SEA: {GULL: Goéland}");
-  EXPECT_THAT(Content::Check().errors, ElementsAre(HasSubstr("b.yaml:1: the term 'SEA/GULL'")));
+  EXPECT_THAT(FaultsOfFiles(Content::Check().errors),
+              ElementsAre(HasSubstr("b.yaml:1: the term 'SEA/GULL'")));
   TakeErrors();
 }
 

@@ -1,5 +1,6 @@
 #include "game/gameflow/boot/load_scene.h"
 
+#include "engine/content/content.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "game/foundation/scene/extra_scene_manager.h"
@@ -7,6 +8,10 @@
 #include "game/heroes/generation/hero_generator_ui.h"
 
 namespace skerwind {
+
+/// The boot brings these in.
+const RequireContent kRequired[] = {{RequireContent::Kind::Scene, "DarovAzizudu"},
+                                    {RequireContent::Kind::Scene, "HeroGeneration"}};
 
 DECLARE(LoadScene) {}
 

@@ -1,11 +1,20 @@
 #include "game/gameflow/boot/scene_preloader.h"
 
+#include "engine/content/content.h"
 #include "engine/core/world.h"
 #include "game/foundation/debug/scoped_stopwatch.h"
 #include "game/foundation/scene/extra_scene_manager.h"
 
 namespace skerwind::ScenePreloader {
 namespace {
+
+/// What the preloader asks for.
+const RequireContent kRequired[] = {{RequireContent::Kind::Scene, "Credits"},
+                                    {RequireContent::Kind::Scene, "Modules"},
+                                    {RequireContent::Kind::Scene, "IslandGameplay"},
+                                    {RequireContent::Kind::Scene, "Upgrades"},
+                                    {RequireContent::Kind::Scene, "CampaignGameplay"},
+                                    {RequireContent::Kind::Scene, "CampaignGeneration"}};
 
 Slots slots;
 

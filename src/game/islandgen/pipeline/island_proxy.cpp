@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/content/assets.h"
+#include "engine/content/content.h"
 #include "engine/core/clone.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
@@ -14,6 +15,9 @@
 #include "game/islandgen/solver/multi_wave.h"
 
 namespace skerwind {
+
+/// Every level's island is a copy of it.
+const RequireContent kRequired[] = {{RequireContent::Kind::Template, "Island"}};
 
 IslandProxy::~IslandProxy() { EndWorker(); }
 

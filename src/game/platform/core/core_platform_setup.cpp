@@ -1,5 +1,6 @@
 #include "game/platform/core/core_platform_setup.h"
 
+#include "engine/content/content.h"
 #include "game/profile/records/user_settings.h"
 
 #include "engine/text/localization.h"
@@ -17,6 +18,14 @@
 #include "game/profile/records/user_settings.h"
 
 namespace skerwind::CorePlatformSetup {
+
+/// The storage's questions to the player.
+const RequireContent kRequired[] = {
+    {RequireContent::Kind::Text, "SYSTEM/DATA/SAVE_CONTINUEWITHOUT"},
+    {RequireContent::Kind::Text, "SYSTEM/DATA/SAVE_CANCEL"},
+    {RequireContent::Kind::Text, "SYSTEM/DATA/SAVE_RETRY"},
+    {RequireContent::Kind::Text, "SYSTEM/DATA/LOAD_RETRY"},
+    {RequireContent::Kind::Text, "SYSTEM/DATA/LOAD_CONTINUEWITHOUT"}};
 namespace {
 
 void TranslateInto(std::string& text, std::string_view term) {

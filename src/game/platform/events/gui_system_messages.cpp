@@ -4,6 +4,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
+#include "engine/content/content.h"
 #include "engine/core/clone.h"
 #include "engine/host/device.h"
 #include "engine/input/input.h"
@@ -11,6 +12,9 @@
 
 namespace skerwind {
 namespace {
+
+/// Without it no failed save or load could be told.
+const RequireContent kRequired[] = {{RequireContent::Kind::Template, "SystemMessageWindow"}};
 
 /// The parts of the window's template that change with the message.
 struct SystemMessageWindow : Component {

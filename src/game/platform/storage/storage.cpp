@@ -1,11 +1,15 @@
 #include "game/platform/storage/storage.h"
 
+#include "engine/content/content.h"
 #include "engine/host/file_system.h"
 #include "game/platform/data/platform_database.h"
 #include "game/platform/storage/platform_storage_database.h"
 
 namespace skerwind::Storage {
 namespace {
+
+/// Without it every save would go into the bare data folder.
+const RequireContent kRequired[] = {{RequireContent::Kind::Asset, "Platform/StorageData"}};
 
 std::string directory;
 Ref<PlatformStorageDatabase> database;

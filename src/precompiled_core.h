@@ -1,0 +1,36 @@
+// The library headers and the engine's core headers, which nearly every file of the engine, the
+// game, the lab and the tests includes, compiled once. They change seldom, and a change to one of
+// them rebuilds nearly everything anyway.
+#pragma once
+
+#include "precompiled.h"
+
+#include "engine/core/asset.h"
+#include "engine/core/bytes.h"
+#include "engine/core/class.h"
+#include "engine/core/component.h"
+#include "engine/core/delegate.h"
+#include "engine/core/enum_names.h"
+#include "engine/core/event.h"
+#include "engine/core/for_each.h"
+#include "engine/core/lifetime.h"
+#include "engine/core/log.h"
+#include "engine/core/math_records.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/core/reflect.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_member.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/type.h"
+#include "engine/core/type_of.h"
+#include "engine/math/bounds.h"
+#include "engine/math/color.h"
+#include "engine/math/curve.h"
+#include "engine/math/gradient.h"
+#include "engine/math/matrix.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/rect.h"
+#include "engine/math/scalar.h"
+#include "engine/math/vector.h"

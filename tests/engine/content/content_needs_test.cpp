@@ -1,0 +1,70 @@
+#include <fstream>
+
+#include "engine/content/content.h"
+#include "lab/verb.h"
+#include "support/engine_test.h"
+#include "support/temporary_folder.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Contains;
+using testing::HasSubstr;
+
+using ContentNeeds = test::EngineTest;
+
+// The checker knows what the game must find by name, and reads what only the bakers read: each
+// of these would have passed it, and the game would have gone without.
+TEST_F(ContentNeeds, TheCheckerFailsForWhatTheGameCannotDoWithoutNamingEach) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> spoil;
+    const char* error;
+  } cases[] = {
+      {"an empty folder",
+       [](const fs::path& root) {
+         fs::remove_all(root);
+         fs::create_directory(root);
+       },
+       "there is no scene 'DarovAzizudu'"},
+      {"the main scene",
+       [](const fs::path& root) { fs::remove(root / "scenes/DarovAzizudu.yaml"); },
+       "there is no scene 'DarovAzizudu'"},
+      {"the island",
+       [](const fs::path& root) { fs::remove(root / "templates/island/Island.yaml"); },
+       "there is no template 'Island'"},
+      {"the message window",
+       [](const fs::path& root) {
+         fs::remove(root / "templates/platform/system_message_window.yaml");
+       },
+       "there is no template 'SystemMessageWindow'"},
+      {"the saves' folder",
+       [](const fs::path& root) { fs::remove(root / "data/Platform/StorageData.yaml"); },
+       "there is no asset 'Platform/StorageData'"},
+      {"a text file", [](const fs::path& root) { fs::remove(root / "text/English/platform.yaml"); },
+       "there is no text 'SYSTEM/DATA/SAVE_RETRY'"},
+      {"the module kit",
+       [](const fs::path& root) { std::ofstream(root / "modules/kit.yaml") << "kit: ["; },
+       "kit.yaml:1: "},
+      {"a sound",
+       [](const fs::path& root) { std::ofstream(root / "sound/instruments.yaml") << "a: b: c"; },
+       "instruments.yaml:1: "},
+      {"a picture",
+       [](const fs::path& root) { std::ofstream(root / "art/ui/button.svg", std::ios::trunc); },
+       "button.svg:1: the file is empty"},
+  };
+  RemountAfterwards();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const test::TemporaryFolder folder;
+    const fs::path root = folder.Path() / "content";
+    fs::copy(Content::DefaultFolder(), root, fs::copy_options::recursive);
+    c.spoil(root);
+    EXPECT_EQ(lab::RunVerb(std::vector<std::string>{"content", root}), 1);
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr(c.error)));
+  }
+}
+
+}  // namespace
+}  // namespace engine
