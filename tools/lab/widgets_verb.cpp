@@ -17,6 +17,7 @@
 #include "engine/host/window/window.h"
 #include "engine/input/input.h"
 #include "engine/math/hash.h"
+#include "engine/math/random.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
 #include "lab/verb.h"
@@ -177,6 +178,8 @@ int Widgets(std::span<const std::string> arguments) {
   for (const GalleryPiece& piece : Pieces()) {
     GalleryPage page(std::string(piece.name), MakePageRoot(menuSystem, piece.name), session, player,
                      options.shots);
+    // Each piece draws from its own seed, so that its digest does not hang on the pieces before.
+    Random::Seed(HashCode(piece.name));
     piece.build(page);
     if (options.window) {
       page.Root()->sceneObject->SetActive(false);
