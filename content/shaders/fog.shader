@@ -28,5 +28,5 @@ void main() {
   vec3 sea = deep * (ambient * mix(0.6, 1.0, corner.y) * 0.78 + SunColor() * lit * 0.34);
   sea += MoonOnWater(world, 0.5);
   sea = mix(sea, _MirrorColor2.rgb, LowSkyOnWater());
-  outColor = vec4(Haze(sea, world), 1.0);
+  outColor = vec4(SeaHaze(sea, world), 1.0);
 }

@@ -191,6 +191,12 @@ vec3 Haze(vec3 color, vec3 world) {
   return mix(color, HazeColor(), haze * 0.92);
 }
 
+// The open water keeps its deep colour round the island: the haze takes the sea only further out
+// than it takes the land, so that the island stands in deep water and the horizon still goes.
+const float kSeaHazeReach = 0.7;
+
+vec3 SeaHaze(vec3 color, vec3 world) { return Haze(color, world * kSeaHazeReach); }
+
 // Snow settles on what faces up, and frost rims the rest.
 vec3 Snow(vec3 color, vec3 normal) {
   vec3 snow = dot(_SnowColor.rgb, _SnowColor.rgb) > 1e-4 ? _SnowColor.rgb : vec3(0.93, 0.95, 0.97);

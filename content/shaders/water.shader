@@ -82,5 +82,5 @@ void main() {
   vec3 color = sea * (ambient * mix(0.6, 1.0, corner.y) * 0.78 + SunColor() * lit * 0.34);
   color += MoonOnWater(world, 0.5 + 0.5 * coast);
   color = mix(color, _MirrorColor2.rgb, LowSkyOnWater() * (1.0 - line));
-  outColor = vec4(Haze(color, world), 1.0);
+  outColor = vec4(SeaHaze(color, world), 1.0);
 }

@@ -79,9 +79,12 @@ void AgentUpdater::BeginThread() {
 
 void AgentUpdater::EndThread() {
   if (worker.joinable()) {
+    // Let the step in hand finish first: only then is the worker waiting for the next one. A
+    // worker woken by the last frame could otherwise see the stop, hand back and end before the
+    // hand-back was cleared here, and the wait for it would never end.
+    mainThreadWait.Wait();
     threadContinue = false;
-    mainThreadWait.Reset();
-    WaitHandle::SignalAndWait(workerThreadWait, mainThreadWait);
+    workerThreadWait.Set();
     worker.join();
   }
   SetEnabled(false);
