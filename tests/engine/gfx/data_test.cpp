@@ -4,6 +4,7 @@
 #include "engine/gfx/camera.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
+#include "engine/gfx/render_texture.h"
 #include "engine/gfx/sprite.h"
 #include "support/engine_test.h"
 #include "support/near.h"
@@ -120,6 +121,19 @@ TEST_F(GraphicsData, CameraConversionsAgreeWithTheMatricesThatDraw) {
     const Ray ray = camera->ScreenPointToRay(onScreen);
     EXPECT_TRUE(Near(ray.GetPoint(Distance(ray.origin, point)), point));
   }
+}
+
+TEST_F(GraphicsData, TemporaryTexturesComeBackOnceAndAreLentAgainBySize) {
+  const Ref<RenderTexture> first = RenderTexture::GetTemporary(64, 32);
+  EXPECT_EQ(first->Size(), Vec2Int(64, 32));
+  EXPECT_NE(RenderTexture::GetTemporary(64, 32), first);
+  RenderTexture::ReleaseTemporary(first);
+  RenderTexture::ReleaseTemporary(first);
+  RenderTexture::ReleaseTemporary(RenderTexture::Create(64, 32));
+  EXPECT_EQ(RenderTexture::FreeTemporaryCount(), 1);
+  EXPECT_NE(RenderTexture::GetTemporary(32, 64), first);
+  EXPECT_EQ(RenderTexture::GetTemporary(64, 32), first);
+  EXPECT_EQ(RenderTexture::FreeTemporaryCount(), 0);
 }
 
 }  // namespace

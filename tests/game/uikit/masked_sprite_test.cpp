@@ -14,11 +14,24 @@
 #include "support/canvas_test.h"
 #include "support/near.h"
 
-// Counts what this program allocates, so that a test can show that a build allocates nothing.
+// Counts what this program allocates, so that a test can show that a build allocates nothing. The
+// sanitizers keep an allocator of their own, so under them nothing is counted.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKERWIND_UNDER_SANITIZER 1
+#endif
+#endif
+
 namespace {
 std::atomic<long> allocations = 0;
+#ifdef SKERWIND_UNDER_SANITIZER
+constexpr bool kCountsAllocations = false;
+#else
+constexpr bool kCountsAllocations = true;
+#endif
 }  // namespace
 
+#ifndef SKERWIND_UNDER_SANITIZER
 void* operator new(size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
@@ -26,6 +39,7 @@ void* operator new(size_t size) {
 }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, size_t) noexcept { std::free(memory); }
+#endif
 
 namespace skerwind {
 namespace {
@@ -206,6 +220,7 @@ TEST_F(MaskedSpriteTest, ASpriteBorderSpansTheQuadInTheFramesOwnCoordinates) {
 }
 
 TEST_F(MaskedSpriteTest, ABuildAllocatesNothing) {
+  if (!kCountsAllocations) GTEST_SKIP() << "the sanitizers' allocator is not counted";
   icon->borders = {Border{kWhite, 0.2f, 2}, Border{kRed, 0.5f, 1}};
   icon->shadowSettings.color = kBlack.WithAlpha(0.5f);
   icon->foreground(Sprite::Create(PixelTexture::Create(8, 8), {0, 0, 8, 8}));
