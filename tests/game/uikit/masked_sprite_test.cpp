@@ -15,23 +15,32 @@
 #include "support/near.h"
 
 // Counts what this program allocates, so that a test can show that a build allocates nothing. The
-// sanitizers keep an allocator of their own, so under them nothing is counted.
+// sanitizers keep an allocator of their own, which tells its hooks of every allocation; elsewhere
+// the program's own operator new counts.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define SKERWIND_UNDER_SANITIZER 1
 #endif
 #endif
 
+#ifdef SKERWIND_UNDER_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#endif
+
 namespace {
 std::atomic<long> allocations = 0;
-#ifdef SKERWIND_UNDER_SANITIZER
-constexpr bool kCountsAllocations = false;
-#else
-constexpr bool kCountsAllocations = true;
-#endif
 }  // namespace
 
-#ifndef SKERWIND_UNDER_SANITIZER
+#ifdef SKERWIND_UNDER_SANITIZER
+namespace {
+void CountAllocation(const volatile void*, size_t) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+}
+void IgnoreFree(const volatile void*) {}
+// The allocator takes a pair of hooks or none.
+const int countingHooks = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
+}  // namespace
+#else
 void* operator new(size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
@@ -220,7 +229,9 @@ TEST_F(MaskedSpriteTest, ASpriteBorderSpansTheQuadInTheFramesOwnCoordinates) {
 }
 
 TEST_F(MaskedSpriteTest, ABuildAllocatesNothing) {
-  if (!kCountsAllocations) GTEST_SKIP() << "the sanitizers' allocator is not counted";
+#ifdef SKERWIND_UNDER_SANITIZER
+  ASSERT_GT(countingHooks, 0) << "the sanitizer's allocator took no counting hook";
+#endif
   icon->borders = {Border{kWhite, 0.2f, 2}, Border{kRed, 0.5f, 1}};
   icon->shadowSettings.color = kBlack.WithAlpha(0.5f);
   icon->foreground(Sprite::Create(PixelTexture::Create(8, 8), {0, 0, 8, 8}));

@@ -37,8 +37,9 @@ void ProgressBar::Init() {
     progressImage->SetSprite(GetOrCreateProcSprite());
     progressImage->SetType(CanvasImage::Type::Filled);
   }
-  SetEnabled(exponent > 0);
+  // The target goes first, so that a bar that was not easing shows it before easing begins.
   ratio(_ratio);
+  SetEnabled(exponent > 0);
 }
 
 void ProgressBar::Update() {

@@ -136,6 +136,12 @@ TEST_F(ShapedPiecesTest, AProgressBarEasesOnRealTimeOrJumpsWithoutAnExponent) {
   EXPECT_FALSE(bar->IsEnabled());
   bar->ratio(0.75f);
   EXPECT_EQ(fill->FillAmount(), 0.75f);
+  // Turning easing on again shows the target at once before it eases any further.
+  fill->SetFillAmount(0.1f);
+  bar->exponent = 6;
+  bar->Init();
+  EXPECT_TRUE(bar->IsEnabled());
+  EXPECT_EQ(fill->FillAmount(), 0.75f);
 }
 
 TEST_F(ShapedPiecesTest, ASpinnerTicksOncePerBeatAndStepsAtMostATenthOfASecond) {
