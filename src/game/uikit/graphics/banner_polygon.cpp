@@ -42,7 +42,7 @@ Ref<Texture> BannerPolygon::MainTexture() const { return sprite ? sprite->GetTex
 
 void BannerPolygon::FillMesh(VertexList& vertices) {
   vertices.Clear();
-  if (!polygon || !sprite) return;
+  if (!polygon || !sprite || !sprite->GetTexture()) return;
   const Rect& r = GetRect();
 
   // The flag's proportions: its middle band spans the rectangle, its borders reach beyond it.

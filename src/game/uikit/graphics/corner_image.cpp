@@ -40,7 +40,7 @@ Ref<Texture> CornerImage::MainTexture() const { return _sprite ? _sprite->GetTex
 
 void CornerImage::MeasureSpans(Span& across, Span& up) const {
   const Rect& r = GetRect();
-  if (!_sprite) {
+  if (!_sprite || !_sprite->GetTexture()) {
     across = {1, 0, std::min(innerSize, 0.5f * r.width)};
     up = {1, 0, std::min(innerSize, 0.5f * r.height)};
     return;

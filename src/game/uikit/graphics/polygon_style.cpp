@@ -52,7 +52,7 @@ void PolygonStyle::Populate(VertexList& vertices, VertexList& source, const Spri
   const bool fill = segments.front().scale == 0;
   const std::span<const Segment> rings = std::span(segments).subspan(fill ? 1 : 0);
   const int ringCount = static_cast<int>(rings.size());
-  const Rect uvRect = sprite ? sprite->UvRect() : Rect(0, 0, 1, 1);
+  const Rect uvRect = sprite && sprite->GetTexture() ? sprite->UvRect() : Rect(0, 0, 1, 1);
   const float f = BorderFactor(source, uvRect);
 
   int centre = -1;

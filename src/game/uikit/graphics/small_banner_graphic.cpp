@@ -46,7 +46,7 @@ Ref<Material> SmallBannerGraphic::DefaultMaterial() const {
 
 void SmallBannerGraphic::FillMesh(VertexList& vertices) {
   vertices.Clear();
-  if (!sprite || !polygon) return;
+  if (!sprite || !sprite->GetTexture() || !polygon) return;
   const Rect s = sprite->TextureRect();
   const Rect u = sprite->UvRect();
   const Rect& r = GetRect();

@@ -28,7 +28,7 @@ void TiledImage::UpdateMaterial() {
 }
 
 void TiledImage::FillMesh(VertexList& vertices) {
-  if (!_sprite) return Graphic::FillMesh(vertices);
+  if (!_sprite || !_sprite->GetTexture()) return Graphic::FillMesh(vertices);
   vertices.Clear();
   const Rect& r = GetRect();
   const float c = r.Center().x, half = r.width * 0.5f;

@@ -4,7 +4,9 @@
 #include "game/heroes/hero_definition.h"
 #include "game/uikit/graphics/banner_polygon.h"
 #include "game/uikit/graphics/color_object.h"
+#include "game/uikit/graphics/corner_image.h"
 #include "game/uikit/graphics/small_banner_graphic.h"
+#include "game/uikit/graphics/tiled_image.h"
 #include "game/uikit/graphics/ui_polygon.h"
 #include "support/canvas_test.h"
 #include "support/near.h"
@@ -124,6 +126,34 @@ TEST_F(BannerTest, ASmallFlagRibbonsAlongItsPathAtTheFlagsProportions) {
   flag->SetVerticesDirty();
   RunFrames();
   EXPECT_EQ(mesh.VertexCount(), 0);
+}
+
+TEST_F(BannerTest, APictureWithoutATextureDrawsTheFallbackAndLogsNothing) {
+  // A sprite whose texture is gone: each piece falls back as it does without a sprite, and the
+  // fixture fails on any logged error.
+  Show(
+      "[{name: Banner, rect: {anchor: BottomLeft, size: [120, 24]}, components: {BannerPolygon: }},"
+      " {name: Flag, rect: {anchor: BottomLeft, size: [40, 60]}, components: {SmallBannerGraphic: "
+      "}},"
+      " {name: Corner, rect: {anchor: BottomLeft, size: [80, 80]}, components: {CornerImage: }},"
+      " {name: Strip, rect: {anchor: BottomLeft, size: [300, 100]}, components: {TiledImage: }}]");
+  const Ref<Sprite> bare = Sprite::Create(nullptr, {0, 0, 64, 32});
+  const Ref<UiPolygon> path = Path({At({0, 0}), At({40, 0}), At({40, 60})});
+  const auto banner = Find<BannerPolygon>("Banner");
+  banner->sprite = bare;
+  banner->polygon = path;
+  const auto flag = Find<SmallBannerGraphic>("Flag");
+  flag->sprite = bare;
+  flag->polygon = path;
+  Find<CornerImage>("Corner")->sprite(bare);
+  Find<TiledImage>("Strip")->sprite(bare);
+  for (Ref<Graphic> piece : std::initializer_list<Ref<Graphic>>{banner, flag})
+    piece->SetVerticesDirty();
+  RunFrames();
+  EXPECT_EQ(banner->GetGeometry().VertexCount(), 0);
+  EXPECT_EQ(flag->GetGeometry().VertexCount(), 0);
+  EXPECT_GT(Find<CornerImage>("Corner")->GetGeometry().VertexCount(), 0);
+  EXPECT_EQ(Find<TiledImage>("Strip")->GetGeometry().VertexCount(), 4);
 }
 
 TEST_F(BannerTest, SetupKeepsTheAlphaAndAStyleTintsEveryVertex) {
