@@ -35,6 +35,11 @@ class GalleryPage {
   /// The object at a path below the page, such as "Popup/Box"; throws when there is none.
   engine::Ref<engine::SceneObject> Find(std::string_view path) const;
 
+  /// Rests the pointer on `point` until the hover shows, and shoots "hover".
+  void Hover(engine::Vec2 point);
+  /// Holds a press on `point` for that long, shoots "pressed" and lets go.
+  void Press(engine::Vec2 point, float seconds);
+
   /// With `--shots`, saves the screen as it stands into DIR/<piece>-<name>.png at 1280x720 and
   /// DIR/<piece>-<name>-1440.png at 2560x1440. Does nothing without it.
   void Shot(std::string_view name);

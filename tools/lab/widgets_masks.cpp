@@ -71,13 +71,8 @@ void BuildPortraits(GalleryPage& page) {
 void PlayPortraits(GalleryPage& page) {
   page.Shot("rest");
   const Vec2 first = page.PointOf("Hero0");
-  page.player.Move(first);
-  page.Wait(0.5f);
-  page.Shot("hover");
-  page.player.Press(first);
-  page.Wait(0.3f);
-  page.Shot("pressed");
-  page.player.Release();
+  page.Hover(first);
+  page.Press(first, 0.3f);
   page.player.Move({10, 10});
   page.Find("Hero1")->GetComponent<UIClickable>()->SetSelected(true);
   page.Wait(0.5f);
@@ -167,9 +162,7 @@ void BuildUpgradeIcons(GalleryPage& page) {
 void PlayUpgradeIcons(GalleryPage& page) {
   page.Shot("levels");
   const Vec2 icon = page.PointOf("Upgrade0Level1");
-  page.player.Move(icon);
-  page.Wait(0.5f);
-  page.Shot("hover");
+  page.Hover(icon);
   page.player.Click(icon);
   page.player.Move({10, 10});
 }

@@ -92,13 +92,8 @@ void PlayButtons(GalleryPage& page) {
   Player& player = page.player;
   page.Shot("rest");
   const Vec2 raid = page.PointOf("Menu/Raid");
-  player.Move(raid);
-  page.Wait(0.5f);
-  page.Shot("hover");
-  player.Press(raid);
-  page.Wait(0.4f);
-  page.Shot("pressed");
-  player.Release();
+  page.Hover(raid);
+  page.Press(raid, 0.4f);
   page.Wait(0.4f);
   player.Click(page.PointOf("Next"));
   player.Move({8, 8});

@@ -27,13 +27,8 @@ void BuildMenuButton(GalleryPage& page) { page.Add("UIButton")->SetName("Button"
 void PlayMenuButton(GalleryPage& page) {
   const Vec2 centre = page.PointOf("Button");
   page.Shot("rest");
-  page.player.Move(centre);
-  page.Wait(0.5f);
-  page.Shot("hover");
-  page.player.Press(centre);
-  page.Wait(0.5f);
-  page.Shot("pressed");
-  page.player.Release();
+  page.Hover(centre);
+  page.Press(centre, 0.5f);
   page.player.Move({10, 10});
 }
 

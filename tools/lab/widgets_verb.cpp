@@ -232,6 +232,19 @@ Ref<SceneObject> GalleryPage::Add(std::string_view templateName, Vec2 offset) {
 
 void GalleryPage::Wait(float seconds) { session.Wait(seconds); }
 
+void GalleryPage::Hover(Vec2 point) {
+  player.Move(point);
+  Wait(0.5f);
+  Shot("hover");
+}
+
+void GalleryPage::Press(Vec2 point, float seconds) {
+  player.Press(point);
+  Wait(seconds);
+  Shot("pressed");
+  player.Release();
+}
+
 Ref<SceneObject> GalleryPage::Find(std::string_view path) const {
   const Ref<Transform> found = root->transform->Find(path);
   if (!found) Fail("the {} page has nothing at {}", piece, path);
