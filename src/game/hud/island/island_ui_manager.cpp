@@ -1,0 +1,36 @@
+#include "game/hud/island/island_ui_manager.h"
+
+#include "engine/canvas/canvas.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/hud/notifications/island_ui_notification.h"
+
+namespace skerwind {
+
+DECLARE(IslandUIManager) { FIELDS(gameplay, notifications); }
+DECLARE(IslandUIBase) {}
+
+void IslandUIManager::OnGameAwake() {
+  instance = this;
+  for (const Ref<IAwake>& piece : GetComponentsInChildren<IAwake>(Inactive::Include))
+    piece->OnAwake(this);
+}
+
+void IslandUIManager::Show(bool show) {
+  if (!instance) return;
+  // A hidden canvas is still laid out, so that showing it again puts everything back as it was.
+  for (const Ref<Canvas>& canvas : instance->GetComponentsInChildren<Canvas>(Inactive::Include)) {
+    canvas->visible = show;
+    canvas->takesHits = show;
+  }
+}
+
+void IslandUIBase::OnAwake(Ref<IslandUIManager> hub) {
+  uiManager = hub;
+  gameplayManager = hub->gameplayManager();
+}
+
+void IslandUIBase::OnSetup(Ref<Island> island) { currentIsland = island; }
+
+void IslandUIBase::OnWipe(Ref<Island>) { currentIsland = nullptr; }
+
+}  // namespace skerwind
