@@ -10,6 +10,7 @@
 #include "game/campaign/level_node.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/foundation/records/int_string_cache.h"
+#include "game/gameflow/level/level_pauser.h"
 #include "game/hud/endoflevel/unscaled_wait.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -23,26 +24,6 @@ DECLARE(GameOverStatWidget) {
 }
 DECLARE(GameOverStatsUI) {}
 DECLARE(VictoryStatsUIWrapper) { FIELDS(stats, cameraRef, background); }
-
-namespace {
-
-std::string DifficultyTerm(Difficulty difficulty) {
-  switch (difficulty) {
-    case Difficulty::Easy:
-      return "SETTINGS/DIFFICULTY/EASY";
-    case Difficulty::Normal:
-      return "SETTINGS/DIFFICULTY/NORMAL";
-    case Difficulty::Hard:
-      return "SETTINGS/DIFFICULTY/HARD";
-    case Difficulty::VeryHard:
-      return "SETTINGS/DIFFICULTY/VERY_HARD";
-    case Difficulty::None:
-      break;
-  }
-  return "UI/COMMON/ERROR";
-}
-
-}  // namespace
 
 void GameOverStatWidget::Setup(GameOverReason why, std::string labelTerm, int value) {
   Setup(why, std::move(labelTerm), IntStringCache::GetClean(value));
@@ -126,7 +107,7 @@ Routine<> GameOverStatsUI::ShowStats(Shared<CampaignStats> counts, GameOverReaso
   const CampaignStats blank;
   const CampaignStats& s = counts ? *counts : blank;
   Line()->SetupLocalized(why, "GAME_OVER/STATS/DIFFICULTY",
-                         DifficultyTerm(save ? save->prefs.difficulty : Difficulty::None));
+                         DifficultyLocTerm(save ? save->prefs.difficulty : Difficulty::None));
   if (why != GameOverReason::Won)
     Line()->Setup(why, "GAME_OVER/STATS/PERCENT_COMPLETE",
                   fmt::format("{}%", save ? save->PercentComplete() : 0));
