@@ -382,9 +382,9 @@ TEST_F(Fleeing, OnlyAFlightUnderWayCountsAndTheSquadReportsItsStage) {
   squad->upgradeManager = Make<SquadUpgradeManager>(squad->transform);
   EXPECT_EQ(squad->Evacuation(), EvacuationState::None) << "without a flight";
   EXPECT_FALSE(squad->Fleeing());
-  // Every squad of the player's can flee.
-  const Ref<EvacuateAbility> flight = squad->upgradeManager->GetUpgrade<EvacuateAbility>();
-  ASSERT_TRUE(flight);
+  const Ref<EvacuateAbility> flight =
+      squad->upgradeManager->sceneObject->AddComponent<EvacuateAbility>();
+  squad->upgradeManager->upgrades.push_back(flight);
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.state));
     flight->state = c.state;

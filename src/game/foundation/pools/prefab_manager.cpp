@@ -22,8 +22,8 @@ DECLARE(PrefabManager) {
   FIELDS(dustEffect, hitEffect, bloodSlash, bloodSplat, splash, swordClash, jumpTrail, corpseMeshes,
          corpseMaterial, ragdoll, activeAbilityAudioMixerSnapshot, normalAudioMixerSnapshot,
          defaultGraphicParentColor, landingBoxCollider, vikingSquad, englishSquad, militiaTemplate,
-         universalUpgrades, disembarkProjectileSolver, torch, bloodStain, bloodDecal,
-         navSpotCursor, targetNavspot);
+         universalUpgrades, disembarkProjectileSolver, torch, bloodStain, bloodDecal, navSpotCursor,
+         targetNavspot);
 }
 
 }  // namespace skerwind

@@ -19,6 +19,7 @@
 #include "game/heroes/abilities/house_targetable_ability.h"
 #include "game/heroes/hero_definition.h"
 #include "game/hud/notifications/floating_icon.h"
+#include "game/input/level/world_space_cursor_icon.h"
 #include "game/squads/player/english_pather.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/raiders/raid/landing.h"
@@ -313,6 +314,7 @@ void EvacuateAbility::JoystickProxy::SetActive(bool active) {
     return;
   }
   SetJoystickTargetValue({});
+  DropIcon();
 }
 
 Ref<SquadEvacuationLocation> EvacuateAbility::JoystickProxy::GetDefaultJoystickTarget() const {
@@ -331,10 +333,29 @@ Ref<SquadEvacuationLocation> EvacuateAbility::JoystickProxy::GetDefaultJoystickT
   return best;
 }
 
-void EvacuateAbility::JoystickProxy::SetJoystickTarget(Ref<SquadEvacuationLocation> ship) {
-  // The ships' cursor posts "SnapHouse", as the houses' posts "SnapBoat".
-  if (ship) SoundWrapper::PostEvent("UI/InGame/SnapHouse");
-  SetJoystickTargetValue(ship);
+void EvacuateAbility::JoystickProxy::SetJoystickTarget(Ref<SquadEvacuationLocation> location) {
+  if (location) {
+    PlaceIcon(location->GetWSCursorPos());
+    // The houses' cursor posts "SnapBoat" and the ships' "SnapHouse": the names were crossed
+    // early, and the sounds follow the names.
+    SoundWrapper::PostEvent("UI/InGame/SnapHouse");
+  } else {
+    DropIcon();
+  }
+  SetJoystickTargetValue(location);
+}
+
+void EvacuateAbility::JoystickProxy::PlaceIcon(Vec3 position) {
+  if (!icon && ability->wsCursorIcons) {
+    icon = ability->wsCursorIcons->GetInstance(ability->squad());
+    if (icon && icon->isNew()) icon->SetCurrentPos(position);
+  }
+  if (icon) icon->UpdateFloorPos(position);
+}
+
+void EvacuateAbility::JoystickProxy::DropIcon() {
+  if (icon) icon->Deactivate();
+  icon = {};
 }
 
 void EvacuateAbility::JoystickProxy::SetJoystickTargetValue(Ref<SquadEvacuationLocation> ship) {
@@ -374,6 +395,7 @@ void EvacuateAbility::JoystickProxy::OnSelectButtonDown() {
     SoundWrapper::PostEvent(SoundID::uiError);
     return;
   }
+  if (icon) icon->SetTargetPos(target->GetWSCursorPos() - Vec3(0, 0.25f, 0), false);
   ability->SelectLocation(target);
 }
 

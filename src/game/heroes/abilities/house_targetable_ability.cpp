@@ -10,6 +10,7 @@
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
+#include "game/input/level/world_space_cursor_icon.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/replenish/squad_replenish_location.h"
 #include "game/units/agent.h"
@@ -140,6 +141,7 @@ void HouseTargetingJoystick::SetActive(bool active) {
     return;
   }
   SetJoystickTargetValue({});
+  DropIcon();
 }
 
 Ref<SquadReplenishLocation> HouseTargetingJoystick::GetDefaultJoystickTarget() const {
@@ -161,10 +163,28 @@ Ref<SquadReplenishLocation> HouseTargetingJoystick::GetDefaultJoystickTarget() c
 }
 
 void HouseTargetingJoystick::SetJoystickTarget(Ref<SquadReplenishLocation> location) {
-  // "SnapBoat" on houses, as the longship cursor posts "SnapHouse": the names were crossed early
-  // and the sounds follow the names.
-  if (location) SoundWrapper::PostEvent("UI/InGame/SnapBoat");
+  if (location) {
+    PlaceIcon(location->GetWSCursorPos());
+    // The houses' cursor posts "SnapBoat" and the ships' "SnapHouse": the names were crossed
+    // early, and the sounds follow the names.
+    SoundWrapper::PostEvent("UI/InGame/SnapBoat");
+  } else {
+    DropIcon();
+  }
   SetJoystickTargetValue(location);
+}
+
+void HouseTargetingJoystick::PlaceIcon(Vec3 position) {
+  if (!icon && ability->wsCursorIcons) {
+    icon = ability->wsCursorIcons->GetInstance(ability->squad());
+    if (icon && icon->isNew()) icon->SetCurrentPos(position);
+  }
+  if (icon) icon->UpdateFloorPos(position);
+}
+
+void HouseTargetingJoystick::DropIcon() {
+  if (icon) icon->Deactivate();
+  icon = {};
 }
 
 void HouseTargetingJoystick::SetJoystickTargetValue(Ref<SquadReplenishLocation> location) {
@@ -215,6 +235,7 @@ void HouseTargetingJoystick::OnSelectButtonDown() {
     SoundWrapper::PostEvent(SoundID::uiError);
     return;
   }
+  if (icon) icon->SetTargetPos(target->GetWSCursorPos() - Vec3(0, 0.5f, 0), false);
   ability->SelectLocation(target);
 }
 

@@ -11,6 +11,7 @@
 namespace skerwind {
 
 class SquadReplenishLocation;
+class WorldSpaceCursorIcon;
 
 class HouseTargetableAbility;
 
@@ -38,10 +39,13 @@ class HouseTargetingJoystick : public CursorManager::IJoystickCursor {
   /// ten thousand times as far.
   Ref<SquadReplenishLocation> GetDefaultJoystickTarget() const;
   void SetJoystickTarget(Ref<SquadReplenishLocation> location);
+  void PlaceIcon(Vec3 position);
+  void DropIcon();
 
   HouseTargetableAbility* ability;
   TopDownWeighter joystickWeighter{kMaxAngle, std::numeric_limits<float>::max()};
   Ref<SquadReplenishLocation> _joystickTarget;
+  Ref<WorldSpaceCursorIcon> icon;  ///< Over the house it rests on.
   /// The stick has been pushed since it was last centred.
   bool joystickInvalid = false;
 };
