@@ -237,7 +237,12 @@ bool PressContinue(GameSession& session, Player& hands, const Ref<IslandGameplay
   const Vec2 centre = button->transform.As<RectTransform>()->BoundsIn(nullptr).Center();
   hands.Click({centre.x, static_cast<float>(Screen::Height()) - 1 - centre.y});
   const int leftBy = Time::Frame() + RoundToInt(kLeaveSeconds / GameSession::kFrameSeconds);
-  while (manager->island() && Time::Frame() <= leftBy) session.Step();
+  for (int frame = 0; manager->island() && Time::Frame() <= leftBy; ++frame) {
+    if (shots && frame % shotFrames == 0)
+      session.Shot().SavePng(*shots /
+                             fmt::format("{}-eol-gone-{:02}.png", prefix, frame / shotFrames));
+    session.Step();
+  }
   return !manager->island();
 }
 
