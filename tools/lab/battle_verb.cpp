@@ -72,6 +72,7 @@ constexpr float kEndScreenSeconds = 120;
 constexpr float kLeaveSeconds = 60;
 /// Real time between the pictures of the end screens.
 constexpr float kEndShotSeconds = 0.5f;
+constexpr float kCreditsShotSeconds = 12;
 
 struct Options {
   int seed = 1;
@@ -232,6 +233,15 @@ bool PressContinue(GameSession& session, Player& hands, const Ref<IslandGameplay
     session.Step();
   }
   if (shots && button) session.Shot().SavePng(*shots / fmt::format("{}-eol-continue.png", prefix));
+  // The pictures of a won campaign take in its credits before continue cuts them short.
+  if (shots && button && button->GetComponentInParent<WonGameScreen>(Inactive::Include)) {
+    for (int frame = 1; frame <= RoundToInt(kCreditsShotSeconds / GameSession::kFrameSeconds);
+         ++frame) {
+      session.Step();
+      if (frame % (shotFrames * 4) == 0)
+        session.Shot().SavePng(*shots / fmt::format("{}-eol-credits-{:03}.png", prefix, frame));
+    }
+  }
   if (!manager->island()) return true;
   Canvas::UpdateAll();
   const Vec2 centre = button->transform.As<RectTransform>()->BoundsIn(nullptr).Center();
