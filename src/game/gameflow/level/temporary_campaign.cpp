@@ -1,7 +1,6 @@
-// Stands in for the menus, the map and the level's screens until they come: it starts or continues
-// a campaign, deploys the heroes, pays the coins at a level's end, completes the level and plays
-// the next open one. Delete this file, its template
-// (content/templates/level/temporary_campaign.yaml) and its line in
+// Stands in for the menus and the map until they come: it starts or continues a campaign, deploys
+// the heroes and plays the next open level once the last one is left. Delete this file, its
+// template (content/templates/level/temporary_campaign.yaml) and its line in
 // content/scenes/DarovAzizudu.yaml when they are built.
 
 #include <algorithm>
@@ -20,8 +19,6 @@
 #include "game/campaign/level_state.h"
 #include "game/gameflow/boot/application_environment_init.h"
 #include "game/gameflow/island/island.h"
-#include "game/gameflow/level/coin_dispenser.h"
-#include "game/gameflow/level/end_of_level.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/level/level_leaver.h"
@@ -221,7 +218,6 @@ class TemporaryCampaign : public Component {
     // A level takes a few frames to begin its loading; it is asked for once.
     levelRequested = true;
     deployed = false;
-    ending = false;
     next->Play();
   }
 
@@ -267,10 +263,7 @@ class TemporaryCampaign : public Component {
     }
     // A replay or a way out ends this run of the level: the next loadout deploys again.
     if (manager->levelLeaver && manager->levelLeaver->IsLeaving()) {
-      // A payout still running belongs to the run that is going.
-      if (ending) StopAllRoutines();
       deployed = false;
-      ending = false;
       return;
     }
     // Once a loadout a deployment; the loadout goes off as the squads begin to come.
@@ -280,11 +273,6 @@ class TemporaryCampaign : public Component {
       deployed = true;
       Deploy(*manager);
     }
-    if (!ending && (IsOn(states.EndOfLevel) || IsOn(states.gameWon))) {
-      ending = true;
-      StartRoutine(EndRoutine(manager));
-    }
-    if (!IsOn(states.EndOfLevel) && !IsOn(states.gameWon)) ending = false;
   }
 
   void Deploy(IslandGameplayManager& manager) {
@@ -303,15 +291,6 @@ class TemporaryCampaign : public Component {
     manager.squadSpawner->SpawnEnglishSquads(heroes);
   }
 
-  static Routine<> EndRoutine(Ref<IslandGameplayManager> manager) {
-    const Ref<EndOfLevel> end = manager->endOfLevel;
-    if (end && end->reason == EndOfLevel::Reason::Won && manager->coinDispenser)
-      co_await manager->coinDispenser->DispenseCoinsRoutine(false);
-    const float until = Time::UnscaledNow() + 2.5f;
-    while (Time::UnscaledNow() < until) co_yield NextFrame{};
-    if (manager->levelLeaver) manager->levelLeaver->CompleteLevel();
-  }
-
   void StopUnlocking() {
     LevelNode::allowLockedLevels = false;
     unlocking = false;
@@ -326,7 +305,6 @@ class TemporaryCampaign : public Component {
   bool jumped = false;
   bool levelRequested = false;
   bool deployed = false;
-  bool ending = false;
 };
 
 DECLARE(TemporaryCampaign) { FIELDS(maxSquads); }
