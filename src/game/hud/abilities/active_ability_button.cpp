@@ -126,8 +126,8 @@ void ActiveAbilityButton::Update() {
 void ActiveAbilityButton::OnPointerStateChanged(UIPointerReceiver::State state) {
   // Once for each arrival: a pointer that slips out and back within a frame is still there.
   const int frame = Time::Frame();
-  if (state == UIPointerReceiver::State::Hover && lastPointerState == UIPointerReceiver::State::None &&
-      lastPointerFrame != frame) {
+  if (state == UIPointerReceiver::State::Hover &&
+      lastPointerState == UIPointerReceiver::State::None && lastPointerFrame != frame) {
     SoundWrapper::PostEvent(SoundID::uiHover);
   }
   lastPointerState = state;

@@ -1,9 +1,9 @@
 #include "game/hud/abilities/active_ability_button_container.h"
 
+#include "engine/core/class.h"
 #include "game/foundation/audio/sound_id.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/foundation/debug/scoped_profiler.h"
-#include "engine/core/class.h"
 #include "game/heroes/abilities/upgrade_component.h"
 #include "game/hud/abilities/active_ability_button.h"
 #include "game/squads/player/english_squad.h"

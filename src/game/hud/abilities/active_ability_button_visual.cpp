@@ -69,8 +69,8 @@ void ActiveAbilityButtonVisual::AnimateButton() {
     if (chargesRemainText)
       chargesRemainText->SetText(chargesRemain < 1 ? "-" : chargesFmt().Get(chargesRemain));
   }
-  const bool wasVisible = toolTipVisibility ? toolTipVisibility->IsVisible()
-                                            : toolTip && toolTip->IsActiveSelf();
+  const bool wasVisible =
+      toolTipVisibility ? toolTipVisibility->IsVisible() : toolTip && toolTip->IsActiveSelf();
   const bool show = ShouldShowToolTip();
   if (show != wasVisible) SetToolTipVisible(show, false);
   // Opened at its final size, not grown into it over the next frames.
@@ -83,11 +83,10 @@ void ActiveAbilityButtonVisual::UpdateMaskedSprite() {
   if (!maskedSpriteAnimated || !ability) return;
   const UIPointerReceiver::State state =
       pointer ? pointer->GetState() : UIPointerReceiver::State::None;
-  maskedSpriteAnimated->state = state == UIPointerReceiver::State::Hover
-                                    ? UIInteractable::State::Hover
-                                : state == UIPointerReceiver::State::ButtonDown
-                                    ? UIInteractable::State::PointerButtonDown
-                                    : UIInteractable::State::None;
+  maskedSpriteAnimated->state =
+      state == UIPointerReceiver::State::Hover        ? UIInteractable::State::Hover
+      : state == UIPointerReceiver::State::ButtonDown ? UIInteractable::State::PointerButtonDown
+                                                      : UIInteractable::State::None;
   maskedSpriteAnimated->avaliable = ability->IsAvailable();
   maskedSpriteAnimated->selected = activeAbilityButton && activeAbilityButton->HasFocus();
   if (const Ref<MaskedSprite> face = maskedSpriteAnimated->maskedSprite())

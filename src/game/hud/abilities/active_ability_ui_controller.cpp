@@ -72,8 +72,7 @@ void ActiveAbilityUIController::OnControllerTypeChanged(ControllerType type) {
 void ActiveAbilityUIController::UpdateDpadVisibility() {
   if (!dpadPrompt) return;
   const Shared<UserSettings>& settings = Profile::userSettings;
-  const bool classic =
-      !settings || settings->gamepadLayout == UserSettings::GamepadLayout::Classic;
+  const bool classic = !settings || settings->gamepadLayout == UserSettings::GamepadLayout::Classic;
   dpadPrompt->SetActive(InputHelpers::ControllerTypeIs(ControllerType::Joystick) && classic);
 }
 

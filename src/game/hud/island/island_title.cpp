@@ -55,9 +55,15 @@ void IslandTitle::OnSetup(Ref<Island> island) {
 void IslandTitle::OnEndOfLevel(Ref<Island>, EndOfLevel::Reason reason) {
   const char* term = nullptr;
   switch (reason) {
-    case EndOfLevel::Reason::Won: term = "UI/GAMEPLAY/VICTORY_TITLE"; break;
-    case EndOfLevel::Reason::Wiped: term = "UI/GAMEPLAY/DEFEAT_TITLE"; break;
-    case EndOfLevel::Reason::Fled: term = "UI/GAMEPLAY/FLED_TITLE"; break;
+    case EndOfLevel::Reason::Won:
+      term = "UI/GAMEPLAY/VICTORY_TITLE";
+      break;
+    case EndOfLevel::Reason::Wiped:
+      term = "UI/GAMEPLAY/DEFEAT_TITLE";
+      break;
+    case EndOfLevel::Reason::Fled:
+      term = "UI/GAMEPLAY/FLED_TITLE";
+      break;
     default:
       throw std::logic_error(Compose("unknown reason {0}", static_cast<int>(reason)));
   }

@@ -105,8 +105,9 @@ void SquadSelectedBanner::Unsubscribe() {
 void SquadSelectedBanner::OnDestroy() { Unsubscribe(); }
 
 void SquadSelectedBanner::UpdatePlatform() {
-  UpdateMobileSafeZone(Platform::Is(EPlatform::IOSPhone) ? MobileScreenDetector::SafeZone() : Vec4(0),
-                       MobileScreenDetector::Orientation());
+  UpdateMobileSafeZone(
+      Platform::Is(EPlatform::IOSPhone) ? MobileScreenDetector::SafeZone() : Vec4(0),
+      MobileScreenDetector::Orientation());
 }
 
 void SquadSelectedBanner::UpdateMobileSafeZone(Vec4 safeZone, DeviceOrientation) {

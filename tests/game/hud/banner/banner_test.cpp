@@ -203,7 +203,8 @@ TEST_F(BannerTest, ThePadStepsRoundTheShownButtonsAndTogglesThemByPlace) {
     float direction;
     int lands;
   };
-  for (const Step& s : {Step{1, 2}, Step{1, 3}, Step{1, 0}, Step{-1, 3}, Step{-1, 2}, Step{-1, 0}}) {
+  for (const Step& s :
+       {Step{1, 2}, Step{1, 3}, Step{1, 0}, Step{-1, 3}, Step{-1, 2}, Step{-1, 0}}) {
     row->Navigate(s.direction);
     EXPECT_EQ(row->GetActiveButtonIdx(), s.lands) << s.direction;
   }
