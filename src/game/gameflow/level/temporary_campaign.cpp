@@ -1,7 +1,6 @@
 // Stands in for the menus, the map and the level's screens until they come: it starts or continues
-// a campaign, deploys the heroes, pays the coins at a level's end, completes the level and plays
-// the next open one. Delete this file, its template
-// (content/templates/level/temporary_campaign.yaml) and its line in
+// a campaign, pays the coins at a level's end, completes the level and plays the next open one.
+// Delete this file, its template (content/templates/level/temporary_campaign.yaml) and its line in
 // content/scenes/DarovAzizudu.yaml when they are built.
 
 #include <algorithm>
@@ -37,7 +36,6 @@
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
 #include "game/profile/records/user_save.h"
-#include "game/squads/player/squad_spawner.h"
 
 namespace skerwind {
 
@@ -68,9 +66,6 @@ class TemporaryCampaign : public Component {
       AddHero(save, id, id < kStartingHeroes);
     }
   }
-
-  /// The most squads deployed at once.
-  int maxSquads = 4;
 
   /// The word after `option` on the command line, if any.
   static std::optional<std::string> Argument(std::string_view option) {
@@ -220,7 +215,6 @@ class TemporaryCampaign : public Component {
     Log::Info("Playing level {}", next->Index());
     // A level takes a few frames to begin its loading; it is asked for once.
     levelRequested = true;
-    deployed = false;
     ending = false;
     next->Play();
   }
@@ -265,42 +259,18 @@ class TemporaryCampaign : public Component {
       }
       if (node && node->Index() == *wanted) jumped = true;
     }
-    // A replay or a way out ends this run of the level: the next loadout deploys again.
+    // A replay or a way out ends this run of the level.
     if (manager->levelLeaver && manager->levelLeaver->IsLeaving()) {
       // A payout still running belongs to the run that is going.
       if (ending) StopAllRoutines();
-      deployed = false;
       ending = false;
       return;
-    }
-    // Once a loadout a deployment; the loadout goes off as the squads begin to come.
-    if (!IsOn(states.loadout)) {
-      deployed = false;
-    } else if (!deployed) {
-      deployed = true;
-      Deploy(*manager);
     }
     if (!ending && (IsOn(states.EndOfLevel) || IsOn(states.gameWon))) {
       ending = true;
       StartRoutine(EndRoutine(manager));
     }
     if (!IsOn(states.EndOfLevel) && !IsOn(states.gameWon)) ending = false;
-  }
-
-  void Deploy(IslandGameplayManager& manager) {
-    std::vector<std::shared_ptr<HeroDefinition>> heroes;
-    const Shared<CampaignSave> save = Profile::campaign;
-    if (save) {
-      for (const Shared<HeroDefinition>& hero : save->heroes) {
-        if (hero && hero->AvailableThisTurn() && static_cast<int>(heroes.size()) < maxSquads)
-          heroes.push_back(hero);
-      }
-    }
-    if (!manager.squadSpawner) {
-      Log::Error("The level has nothing to deploy its squads");
-      return;
-    }
-    manager.squadSpawner->SpawnEnglishSquads(heroes);
   }
 
   static Routine<> EndRoutine(Ref<IslandGameplayManager> manager) {
@@ -325,10 +295,9 @@ class TemporaryCampaign : public Component {
   bool unlocking = false;
   bool jumped = false;
   bool levelRequested = false;
-  bool deployed = false;
   bool ending = false;
 };
 
-DECLARE(TemporaryCampaign) { FIELDS(maxSquads); }
+DECLARE(TemporaryCampaign) {}
 
 }  // namespace skerwind
