@@ -3,6 +3,9 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/gfx/camera.h"
@@ -25,6 +28,10 @@
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
 #include "game/heroes/hero_definition.h"
+#include "game/hud/endoflevel/end_of_level_ui_root.h"
+#include "game/hud/endoflevel/won_game_screen.h"
+#include "game/hud/island/island_ui_manager.h"
+#include "game/input/menus/ui_interactable.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/platform/storage/storage.h"
 #include "game/profile/profile.h"
@@ -60,6 +67,9 @@ constexpr float kCreepingScale = 0.001f;
 constexpr float kCreepUntilSeconds = 63;
 /// Real time between a player's steps, in whole frames.
 constexpr float kStepSeconds = 0.1f;
+/// Real time that the end screens may take to offer continue, and the level to be left after it.
+constexpr float kEndScreenSeconds = 120;
+constexpr float kLeaveSeconds = 60;
 
 struct Options {
   int seed = 1;
@@ -177,6 +187,50 @@ void Draw(GameSession& session, const Options& options, int seed, std::string_vi
   if (options.shots)
     picture.SavePng(*options.shots /
                     fmt::format("battle-{}-{}-{}.png", seed, options.level, moment));
+}
+
+/// The continue button of the end screen that is up, once it can be pressed: on, fully shown and
+/// not yet pressed.
+Ref<UIClickable> OfferedContinue() {
+  const Ref<IslandUIManager> hub = IslandUIManager::Instance();
+  if (!hub) return {};
+  Ref<UIClickable> button;
+  Ref<SceneObject> row;
+  if (const Ref<EndOfLevelUIRoot> screen =
+          hub->GetComponentInChildren<EndOfLevelUIRoot>(Inactive::Include);
+      screen && screen->sceneObject->IsActiveInHierarchy()) {
+    button = screen->continueClickable;
+    row = screen->ButtonContainer;
+  } else if (const Ref<WonGameScreen> won =
+                 hub->GetComponentInChildren<WonGameScreen>(Inactive::Include);
+             won && won->sceneObject->IsActiveInHierarchy() && won->buttonContainer) {
+    row = won->buttonContainer;
+    if (const Ref<Transform> found = row->transform->Find("Continue"))
+      button = found->sceneObject->GetComponent<UIClickable>();
+  }
+  if (!button || !row || !button->sceneObject->IsActiveInHierarchy()) return {};
+  const Ref<CanvasGroup> group = row->GetComponent<CanvasGroup>();
+  if (group && (group->alpha < 0.99f || !group->interactable)) return {};
+  return button;
+}
+
+/// A player goes on from a level's end as a person does: waits for the end screen's continue and
+/// presses it, which completes the level. False when no continue was offered, or the level was
+/// not left after it.
+bool PressContinue(GameSession& session, Player& hands, const Ref<IslandGameplayManager>& manager) {
+  const int lastFrame = Time::Frame() + RoundToInt(kEndScreenSeconds / GameSession::kFrameSeconds);
+  Ref<UIClickable> button;
+  while (manager->island() && !(button = OfferedContinue())) {
+    if (Time::Frame() > lastFrame) return false;
+    session.Step();
+  }
+  if (!manager->island()) return true;
+  Canvas::UpdateAll();
+  const Vec2 centre = button->transform.As<RectTransform>()->BoundsIn(nullptr).Center();
+  hands.Click({centre.x, static_cast<float>(Screen::Height()) - 1 - centre.y});
+  const int leftBy = Time::Frame() + RoundToInt(kLeaveSeconds / GameSession::kFrameSeconds);
+  while (manager->island() && Time::Frame() <= leftBy) session.Step();
+  return !manager->island();
 }
 
 /// What keeps a battle from ending: the raid's waves and the raiders left, with where they stand.
@@ -363,6 +417,10 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
       session.Step();
     Draw(session, options, seed, "coins", outcome);
   }
+  const bool leaving = manager->levelLeaver && manager->levelLeaver->IsLeaving();
+  if (!outcome.quit && outcome.result != "None" && manager->island() && !leaving &&
+      !PressContinue(session, hands, manager))
+    Log::Error("The end of the level of seed {} offered no way on", seed);
   std::uint64_t digest = Hash(seed);
   digest = HashCombine(digest, Hash(options.level));
   digest = HashCombine(digest, Hash(std::string_view(outcome.result)));

@@ -43,6 +43,7 @@
 #include "lab/island_trial.h"
 #include "lab/json_line.h"
 #include "lab/lab_level.h"
+#include "lab/skirmish.h"
 #include "lab/verb.h"
 
 namespace lab {
@@ -51,12 +52,7 @@ namespace {
 using namespace engine;
 using namespace skerwind;
 
-/// The island: of a middling level's size, nine cells across and two high.
-constexpr Vec3Int kIslandSize{9, 2, 9};
-constexpr float kFrameSeconds = 1.0f / 30;
-constexpr int kSquadSize = 6;
-constexpr float kSlotSpacing = 0.32f;  ///< Between neighbours in a squad's block.
-constexpr float kJitter = 0.04f;
+constexpr float kFrameSeconds = SkirmishFight::kFrameSeconds;
 constexpr Vec2Int kShotSize{1280, 720};
 constexpr int kBlastFrames = 3;
 constexpr int kBombFlightFrames = 90;
@@ -69,11 +65,7 @@ constexpr int kAfterMeetingFrames = 12;
 constexpr int kVolleyArrows = 4;
 constexpr int kVolleyFrames = 8;  ///< In the air, so that the arrows are high between the sides.
 
-struct Side {
-  std::string kind;
-  int count = 0;
-  int level = 0;
-};
+using Side = SkirmishSide;
 
 struct Options {
   Side defenders;
@@ -135,76 +127,6 @@ Options ParseOptions(std::span<const std::string> arguments) {
   options.defenders = ParseSide(sides[0]);
   options.raiders = ParseSide(sides[1]);
   return options;
-}
-
-/// Where a side stands: a point on the mesh and the way it faces.
-struct Ground {
-  Vec3 at{0};
-  Vec3 facing{1, 0, 0};
-};
-
-/// The defenders hold the middle of the island, as a village is defended.
-Ground DefendersGround(const NavigationMesh& mesh) {
-  return {NavPos(mesh, Vec3(0), false, 1).Pos(), Vec3(1, 0, 0)};
-}
-
-/// The raiders come ashore on a beach drawn from the fight's random stream, facing inland.
-Ground RaidersGround(const NavigationMesh& mesh) {
-  std::vector<const Edge*> beaches;
-  for (const Edge* edge : mesh.edges) {
-    if (edge->border && edge->Beach()) beaches.push_back(edge);
-  }
-  if (beaches.empty()) {
-    for (const Edge* edge : mesh.edges) {
-      if (edge->border && edge->cliff) beaches.push_back(edge);
-    }
-  }
-  if (beaches.empty()) throw std::runtime_error("the island has no shore to land on");
-  const Edge* beach = beaches[Random::Range(0, static_cast<int>(beaches.size()))];
-  const Vec3 inland = beach->borderVector;
-  return {NavPos(mesh, beach->pos + inland * 0.6f, false, 1).Pos(), inland};
-}
-
-/// Squads of six in a loose block round `ground`, facing along it, rows of up to five squads.
-/// The template of a kind: the two sides' archers are different units of one name.
-std::string TemplateName(const std::string& kind, bool defenders) {
-  if (kind == "Archer") return defenders ? "EnglishArcher" : "VikingArcher";
-  return kind;
-}
-
-void Deploy(const Side& side, bool defenders, const Ref<Faction>& faction,
-            const Ref<NavigationMesh>& mesh, const Ground& ground, Ref<Transform> parent) {
-  const Ref<Agent> kind = Assets::Template<Agent>(TemplateName(side.kind, defenders));
-  const Ref<Squad> squadTemplate = Assets::Template<Squad>("UnitSquad");
-  const Vec3 facing = Normalized(Vec3(ground.facing.x, 0, ground.facing.z));
-  const Vec3 across(-facing.z, 0, facing.x);
-  const int squads = (side.count + kSquadSize - 1) / kSquadSize;
-  const float rows = static_cast<float>(std::min(5, squads));
-  for (int first = 0; first < side.count; first += kSquadSize) {
-    const int inSquad = std::min(kSquadSize, side.count - first);
-    const int index = first / kSquadSize;
-    const Vec3 place = ground.at +
-                       across * ((static_cast<float>(index % 5) - (rows - 1) * 0.5f) * 1.2f) -
-                       facing * (static_cast<float>(index / 5) * 1.2f);
-    const NavPos spot(*mesh, place, false, 1);
-    const Ref<Squad> squad = squadTemplate->SpawnGetFromPrefab(spot, faction, parent);
-    squad->level = side.level;
-    const SquadFormation formation(inSquad, Bounds(spot.Pos(), Vec3(1, 0, 1)), facing);
-    for (int i = 0; i < inSquad; ++i) {
-      const float dx = Random::Range(-kJitter, kJitter);
-      const float dz = Random::Range(-kJitter, kJitter);
-      const Vec3 slot = formation.Get(i) * kSlotSpacing + Vec3(dx, 0, dz);
-      const Ref<Agent> agent = squad->CreateAgent(kind, NavPos(*mesh, spot.Pos() + slot, false, 1));
-      agent->SetDirection(facing);
-    }
-    for (const Ref<Agent>& agent : std::vector(squad->agents)) agent->Spawn();
-  }
-}
-
-int Living(const Ref<Faction>& faction) {
-  int living = 0;
-  for (const Ref<Agent>& agent : faction->agents) living += agent && !agent->IsDead();
-  return living;
 }
 
 uint64_t Digest(const Ref<Faction>& side, uint64_t digest) {
@@ -324,38 +246,10 @@ struct Result {
 };
 
 Result Fight(const Options& options, int seed, int index) {
-  IslandTrial trial({.seed = seed,
-                     .size = kIslandSize,
-                     .minimumBeach = kIslandSize.x - 3.0f,
-                     .coinTarget = kIslandSize.x});
-  trial.Run();
-  const Ref<NavigationMesh> mesh = trial.island()->navMesh();
-  NavigationMesh::SetInstance(mesh);
-  Random::Seed(seed);
-  const Ref<SceneObject> root = SceneObject::Create("Skirmish");
-  const Ref<SceneObject> loop =
-      Instantiate(Assets::Template<SceneObject>("UnitLoop"), root->transform);
-  const Ref<AgentUpdater> updater = loop->GetComponent<AgentUpdater>();
-  const auto sides = loop->GetComponentsInChildren<Faction>();
-  const Ref<Faction> english = sides.at(0);
-  const Ref<Faction> vikings = sides.at(1);
-  PlaySide(english, *mesh);
-  PlaySide(vikings, *mesh);
-  const Ref<PoolManager> pools = WakeLevelPools(root);
-  // The view's shaker, which every hard hit asks for, the wind's clocks and the island's dust.
-  SceneObject::Create("Shaker", root->transform)->AddComponent<CameraShaker>();
-  // Still weather, which the wind's clocks ask for every frame: without it each asking would search
-  // the whole scene, at a cost that grows with the armies.
-  SceneObject::Create("Weather", root->transform)->AddComponent<WorldWeather>()->SetEnabled(false);
-  const Ref<WorldWind> wind =
-      SceneObject::Create("Wind", root->transform)->AddComponent<WorldWind>();
-  wind->OnGameAwake();
-  Instantiate(Assets::Template<SceneObject>("Dust"), root->transform)->SetActive(true);
-  DustParticles::Instance()->OnAwake({});
-
-  Deploy(options.defenders, true, english, mesh, DefendersGround(*mesh), mesh->transform);
-  Deploy(options.raiders, false, vikings, mesh, RaidersGround(*mesh), mesh->transform);
-  updater->BeginThread();
+  const SkirmishFight fight(options.defenders, options.raiders, seed);
+  const Ref<Faction>& english = fight.english;
+  const Ref<Faction>& vikings = fight.vikings;
+  const NavigationMesh& mesh = *fight.mesh;
 
   Result result;
   double wallSeconds = 0;
@@ -367,7 +261,7 @@ Result Fight(const Options& options, int seed, int index) {
   std::set<const Agent*> offMesh;
   while (result.seconds < options.seconds) {
     const auto start = std::chrono::steady_clock::now();
-    World::RunFrame(kFrameSeconds);
+    SkirmishFight::RunFrame();
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++frames;
     result.seconds += kFrameSeconds;
@@ -384,14 +278,15 @@ Result Fight(const Options& options, int seed, int index) {
       Shoot(*options.shots / (name + ".png"), FightCentre(english, vikings));
       // Then a defender lobs a bomb among the raiders, as a hero does, and the blast is drawn a
       // few frames after it went off.
-      if (const std::optional<Vec3> blast = LobBomb(english, vikings, *mesh, pools, root)) {
+      if (const std::optional<Vec3> blast =
+              LobBomb(english, vikings, mesh, fight.pools, fight.root)) {
         for (int i = 0; i < kBlastFrames; ++i) World::RunFrame(kFrameSeconds);
         Shoot(*options.shots / (name + "-blast.png"), *blast);
       }
     }
-    if (Living(english) == 0 || Living(vikings) == 0) break;
+    if (SkirmishFight::Living(english) == 0 || SkirmishFight::Living(vikings) == 0) break;
   }
-  const int defenders = Living(english), raiders = Living(vikings);
+  const int defenders = SkirmishFight::Living(english), raiders = SkirmishFight::Living(vikings);
   if (defenders > 0 && raiders == 0) result.winner = "defenders";
   if (raiders > 0 && defenders == 0) result.winner = "raiders";
   result.survivors = result.winner == "defenders" ? defenders
@@ -401,16 +296,6 @@ Result Fight(const Options& options, int seed, int index) {
   result.digest = Digest(vikings, Digest(english, static_cast<uint64_t>(seed)));
   result.digest = HashCombine(result.digest, static_cast<uint64_t>(frames));
 
-  updater->EndThread();
-  english->presenceObj->OnIslandWipe();
-  vikings->presenceObj->OnIslandWipe();
-  english->OnIslandWipe({}).Finish();
-  vikings->OnIslandWipe({}).Finish();
-  for (const Ref<SelfPoolingPrefab>& pool : pools->DefaultPools) {
-    if (pool) pool->Clear();
-  }
-  Destroy(root);
-  World::RunFrame(kFrameSeconds);
   return result;
 }
 

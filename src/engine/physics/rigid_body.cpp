@@ -7,6 +7,38 @@
 
 namespace engine {
 
+namespace {
+
+constexpr float kTouchReach = 1e-3f;
+
+template <class Filter>
+RaycastHit TouchedAhead(const Solid& solid, Vec3 direction, const Filter& stops) {
+  // A cast does not see what it starts in or touching, so a ball that already leans on a wall
+  // would slide into it. Such a wall that the move goes into is met at once, through the nearest
+  // point of its surface; the one that faces the move most squarely wins.
+  RaycastHit touched;
+  if (SqrLength(direction) <= 0) return touched;
+  const Vec3 way = Normalized(direction);
+  float squarest = 0;
+  PhysicsWorld& world = PhysicsWorld::Get();
+  world.RefreshForCasts();
+  const btDbvtVolume reach =
+      btDbvtVolume::FromCR(ToBullet(solid.center), solid.radius + kTouchReach);
+  VisitLeavesWithin(world.tree.m_root, reach, [&](const void* leaf) {
+    const auto& obstacle = *static_cast<const Obstacle*>(leaf);
+    if (!stops(obstacle)) return;
+    const std::optional<Impact> contact = Contact(obstacle.solid, solid.center, solid.radius);
+    if (!contact) return;
+    const float facing = -Dot(way, contact->normal);
+    if (facing <= squarest) return;
+    squarest = facing;
+    touched = RaycastHit{obstacle.collider, contact->point, contact->normal, 0};
+  });
+  return touched;
+}
+
+}  // namespace
+
 DECLARE(RigidBody) {
   FIELDS(kinematic, mass, drag, angularDrag, maxAngularSpeed, friction, bounciness, useGravity,
          freezeRotation, interpolate);
@@ -53,11 +85,14 @@ RaycastHit RigidBody::SweepTest(Vec3 direction, float distance) {
   const Solid solid = shape->WorldSolid();
   const Vec3 box = solid.kind == Solid::Kind::Box ? solid.halfSize : kZero;
   const LayerMask mask = Physics::CollidingLayers(shape->sceneObject->layer);
+  const auto stops = [&](const Obstacle& obstacle) {
+    return mask.Has(obstacle.Layer()) && !obstacle.collider.transform->IsChildOf(transform);
+  };
+  if (solid.kind != Solid::Kind::Box) {
+    if (RaycastHit touched = TouchedAhead(solid, direction, stops)) return touched;
+  }
   return CastNearest({Ray(solid.center, direction), distance, solid.radius, box, solid.rotation},
-                     [&](const Obstacle& obstacle) {
-                       return mask.Has(obstacle.Layer()) &&
-                              !obstacle.collider.transform->IsChildOf(transform);
-                     });
+                     stops);
 }
 
 void RigidBody::OnEnable() {

@@ -36,7 +36,8 @@ class RigidBody : public Component {
   bool IsSleeping() const;
 
   /// Casts the body's shape against the layers that it collides with. A capsule counts as the
-  /// sphere at its middle.
+  /// sphere at its middle. A round body that already touches or sinks into a box, sphere or
+  /// capsule and moves into it meets it at distance 0, with the normal pointing out of it.
   RaycastHit SweepTest(Vec3 direction, float distance);
 
   void OnEnable() override;

@@ -6,6 +6,9 @@
 namespace engine {
 namespace {
 
+/// Closer than this counts as touching, as it does for the sweeps.
+constexpr float kTouching = 1e-4f;
+
 std::optional<Impact> CastLocally(const Solid& solid, const Sweep& sweep) {
   switch (solid.kind) {
     case Solid::Kind::Nothing:
@@ -41,6 +44,29 @@ bool Touches(const Solid& solid, Vec3 center, float radius) {
   // Boxes, spheres and capsules are all a box, perhaps of no size, grown by a radius.
   return Distance(local, glm::clamp(local, -solid.halfSize, solid.halfSize)) <=
          radius + solid.radius;
+}
+
+std::optional<Impact> Contact(const Solid& solid, Vec3 center, float radius) {
+  if (solid.kind == Solid::Kind::Nothing || solid.kind == Solid::Kind::Mesh) return std::nullopt;
+  const Vec3 local = Inverse(solid.rotation) * (center - solid.center);
+  Vec3 onCore = glm::clamp(local, -solid.halfSize, solid.halfSize);
+  const float apart = Distance(local, onCore);
+  if (apart > radius + solid.radius + kTouching) return std::nullopt;
+  Vec3 out{0};
+  if (apart > kVectorTolerance) {
+    out = (local - onCore) / apart;
+  } else {
+    // The centre is inside the core: out through its nearest face.
+    int axis = 0;
+    for (int i = 1; i < 3; ++i) {
+      if (solid.halfSize[i] - std::abs(local[i]) < solid.halfSize[axis] - std::abs(local[axis]))
+        axis = i;
+    }
+    out[axis] = local[axis] < 0 ? -1.0f : 1.0f;
+    onCore[axis] = out[axis] * solid.halfSize[axis];
+  }
+  return Impact{0, solid.center + solid.rotation * (onCore + out * solid.radius),
+                solid.rotation * out};
 }
 
 Bounds BoundsOf(const Solid& solid) {

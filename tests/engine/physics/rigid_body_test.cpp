@@ -101,6 +101,41 @@ TEST_F(RigidBodies, MeetOnlyTheLayersThatTheirsCollidesWith) {
   EXPECT_NEAR(ball->Position().y, kRadius, 0.01);
 }
 
+TEST_F(RigidBodies, ABallLeaningOnABoxMeetsItAtOnceWhenMovingIntoIt) {
+  const Ref<BoxCollider> wall = SceneObject::Create("Wall")->AddComponent<BoxCollider>();
+  wall->sceneObject->layer = Layers::Index("Modules");
+  wall->transform->SetPosition({1, 0, 0});  // its face at x 0.5
+  const struct {
+    Vec3 at, direction;
+    bool meets;
+    Vec3 normal;
+    const char* why;
+  } cases[] = {
+      {{0.5f - kRadius, 0, 0}, kRight, true, kLeft, "touching, moving in"},
+      {{0.45f, 0, 0}, kRight, true, kLeft, "sunk a little, moving in"},
+      {{0.45f, 0, 0}, Normalized(Vec3(1, 0, 1)), true, kLeft, "sunk, moving in at a slant"},
+      {{0.45f, 0, 0}, kForward, false, kZero, "sunk, moving along it"},
+      {{0.45f, 0, 0}, kLeft, false, kZero, "sunk, moving away"},
+      {{0.9f, 0, 0}, kRight, true, kLeft, "centre inside, out through the nearest face"},
+  };
+  const Ref<RigidBody> ball = MakeBall(kZero);
+  ball->SetKinematic(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    ball->transform->SetPosition(c.at);
+    const RaycastHit hit = ball->SweepTest(c.direction, 1);
+    EXPECT_EQ(static_cast<bool>(hit) && hit.distance == 0, c.meets);
+    if (c.meets) {
+      EXPECT_EQ(hit.collider, wall);
+      EXPECT_NEAR(Distance(hit.normal, c.normal), 0, 1e-5f);
+      EXPECT_NEAR(hit.point.x, 0.5f, 1e-5f);
+    }
+  }
+  // Clear of it, the sweep meets it where the ball would touch it.
+  ball->transform->SetPosition({-1, 0, 0});
+  EXPECT_NEAR(ball->SweepTest(kRight, 5).distance, 1.5f - kRadius, 1e-5f);
+}
+
 TEST_F(RigidBodies, WhileKinematicGlideWhereTheyArePutAndKeepAVelocityForTheirRelease) {
   struct Mover : Component {
     void FixedUpdate() override { body->MovePosition(body->Position() + kRight); }

@@ -224,7 +224,7 @@ TEST_F(AbilityTest, TheNotificationFollowsTheTermAndAnEmptyBanValueGoesWithoutAP
   ability->_tooltipDescription = "UPGRADES/TEST/DESCRIPTION";
   ability->UpdateNotification(true);
   ASSERT_TRUE(ability->currentNotification);
-  EXPECT_EQ(ability->currentNotification->messageTerm, "UPGRADES/TEST/DESCRIPTION");
+  EXPECT_EQ(ability->currentNotification->messageTerm(), "UPGRADES/TEST/DESCRIPTION");
   EXPECT_EQ(ability->currentNotification->priority, IslandUINotification::Priority::ActiveAbility);
 
   // A new term closes the banner; the next frame posts it.
@@ -233,10 +233,11 @@ TEST_F(AbilityTest, TheNotificationFollowsTheTermAndAnEmptyBanValueGoesWithoutAP
   EXPECT_FALSE(ability->currentNotification);
   ability->UpdateNotification(true);
   ASSERT_TRUE(ability->currentNotification);
-  EXPECT_EQ(ability->currentNotification->messageTerm, "UPGRADES/COMMON/TOOLTIPS/COOLDOWN");
+  EXPECT_EQ(ability->currentNotification->messageTerm(), "UPGRADES/COMMON/TOOLTIPS/COOLDOWN");
   ability->UpdateNotification(false);
   EXPECT_FALSE(ability->currentNotification);
-  RunFrames(1);
+  // Closed notices fade out before they go back to their pool.
+  RunFor(1);
   EXPECT_TRUE(notifications->Open().empty());
 
   struct Case {

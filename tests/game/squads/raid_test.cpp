@@ -207,7 +207,7 @@ TEST_F(RaidTest, TheDriverCuesTheFirstWaveAFrameLateAndAnnouncesTheLast) {
       for (const Ref<IslandUINotification>& notice : notices->Open()) {
         if (std::ranges::find(seen, notice) != seen.end()) continue;
         seen.push_back(notice);
-        posted.emplace_back(notice->messageTerm, notice->priority, notice->duration);
+        posted.emplace_back(notice->messageTerm(), notice->priority, notice->duration);
       }
       RunFrames(1);
     }

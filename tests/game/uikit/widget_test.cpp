@@ -67,6 +67,29 @@ TEST_F(WidgetTest, AClickSoundsByItsActionsAnswerAndByTheControllerUsedLast) {
   EXPECT_EQ(widget->FailAudio().Name(), "UI/Menu/Back");
 }
 
+TEST_F(WidgetTest, TheActionIsAListThatInitialisingReplacesAndTheLastHandlerAnswers) {
+  std::vector<std::string> ran;
+  const ButtonWidget::ClickAction yes{widget, [&] { return ran.push_back("yes"), true; }};
+  const ButtonWidget::ClickAction no{widget, [&] { return ran.push_back("no"), false; }};
+  widget->Initialize("UI/COMMON/OK", {widget, [&] { return ran.push_back("first"), true; }});
+  widget->action.Add(no);
+  widget->action.Add(yes);
+  widget->OnButtonClickedHandler();
+  widget->action.Remove(yes);
+  widget->OnButtonClickedHandler();
+  EXPECT_THAT(ran, ElementsAre("first", "no", "yes", "first", "no"));
+  EXPECT_THAT(sounds.Take(), ElementsAre("UI/ButtonClick", "UI/InGame/Error"));
+
+  ran.clear();
+  widget->Initialize("UI/COMMON/OK", yes);
+  widget->OnButtonClickedHandler();
+  EXPECT_THAT(ran, ElementsAre("yes"));
+  widget->Initialize("UI/COMMON/OK", {});
+  EXPECT_FALSE(widget->action);
+  widget->OnButtonClickedHandler();
+  EXPECT_THAT(sounds.Take(), ElementsAre("UI/ButtonClick", "UI/InGame/Error"));
+}
+
 TEST_F(WidgetTest, AHiddenWidgetStillRunsItsUpdate) {
   int updates = 0;
   bool shown = false;

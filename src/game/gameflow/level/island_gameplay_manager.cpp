@@ -26,6 +26,7 @@
 #include "game/input/level/cursor_manager.h"
 #include "game/input/level/navigator.h"
 #include "game/input/level/pointer_rationalizer.h"
+#include "game/input/level/world_space_cursor_icon.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/navigation/spots/nav_spot_pool_manager.h"
@@ -132,6 +133,7 @@ void IslandGameplayManager::OnGameAwake() {
   levelLeaver = GetComponentInChildren<LevelLeaver>(Inactive::Include);
   navigatorNavSpotPool = GetComponentInChildren<NavigatorNavSpotPool>(Inactive::Include);
   notificationManager = GetComponentInChildren<IslandUINotificationManager>(Inactive::Include);
+  worldSpaceCursorIconPool = GetComponentInChildren<WorldSpaceCursorIconPool>(Inactive::Include);
   pointerRationalizer = GetComponentInChildren<PointerRationalizer>(Inactive::Include);
   cursorManager = GetComponentInChildren<CursorManager>(Inactive::Include);
   navSpotPoolManager = GetComponentInChildren<NavSpotPoolManager>(Inactive::Include);

@@ -64,7 +64,7 @@ class IslandGameplayManager : public Component, public IGameSetup, public ISquad
   Ref<LevelLeaver> levelLeaver;
   Ref<NavigatorNavSpotPool> navigatorNavSpotPool;
   Ref<IslandUINotificationManager> notificationManager;
-  Ref<WorldSpaceCursorIconPool> worldSpaceCursorIconPool;  ///< None until the level has one.
+  Ref<WorldSpaceCursorIconPool> worldSpaceCursorIconPool;  ///< The icons of the pad cursors.
   Ref<PointerRationalizer> pointerRationalizer;
   Ref<CursorManager> cursorManager;
   Ref<NavSpotPoolManager> navSpotPoolManager;

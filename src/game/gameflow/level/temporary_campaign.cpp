@@ -1,6 +1,5 @@
-// Stands in for the menus, the map and the level's screens until they come: it starts or continues
-// a campaign, pays the coins at a level's end, completes the level and plays the next open one.
-// Delete this file, its template (content/templates/level/temporary_campaign.yaml) and its line in
+// Stands in for the menus and the map until they come: it starts or continues a campaign and plays
+// the next open level once the last one is left. Delete this file, its template (content/templates/level/temporary_campaign.yaml) and its line in
 // content/scenes/DarovAzizudu.yaml when they are built.
 
 #include <algorithm>
@@ -19,8 +18,6 @@
 #include "game/campaign/level_state.h"
 #include "game/gameflow/boot/application_environment_init.h"
 #include "game/gameflow/island/island.h"
-#include "game/gameflow/level/coin_dispenser.h"
-#include "game/gameflow/level/end_of_level.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/level/level_leaver.h"
@@ -215,7 +212,6 @@ class TemporaryCampaign : public Component {
     Log::Info("Playing level {}", next->Index());
     // A level takes a few frames to begin its loading; it is asked for once.
     levelRequested = true;
-    ending = false;
     next->Play();
   }
 
@@ -259,27 +255,6 @@ class TemporaryCampaign : public Component {
       }
       if (node && node->Index() == *wanted) jumped = true;
     }
-    // A replay or a way out ends this run of the level.
-    if (manager->levelLeaver && manager->levelLeaver->IsLeaving()) {
-      // A payout still running belongs to the run that is going.
-      if (ending) StopAllRoutines();
-      ending = false;
-      return;
-    }
-    if (!ending && (IsOn(states.EndOfLevel) || IsOn(states.gameWon))) {
-      ending = true;
-      StartRoutine(EndRoutine(manager));
-    }
-    if (!IsOn(states.EndOfLevel) && !IsOn(states.gameWon)) ending = false;
-  }
-
-  static Routine<> EndRoutine(Ref<IslandGameplayManager> manager) {
-    const Ref<EndOfLevel> end = manager->endOfLevel;
-    if (end && end->reason == EndOfLevel::Reason::Won && manager->coinDispenser)
-      co_await manager->coinDispenser->DispenseCoinsRoutine(false);
-    const float until = Time::UnscaledNow() + 2.5f;
-    while (Time::UnscaledNow() < until) co_yield NextFrame{};
-    if (manager->levelLeaver) manager->levelLeaver->CompleteLevel();
   }
 
   void StopUnlocking() {
@@ -295,7 +270,6 @@ class TemporaryCampaign : public Component {
   bool unlocking = false;
   bool jumped = false;
   bool levelRequested = false;
-  bool ending = false;
 };
 
 DECLARE(TemporaryCampaign) {}

@@ -183,10 +183,10 @@ void ActiveAbility::UpdateNotification() {
   if (!currentNotification) {
     if (term.empty() || !notificationManager) return;
     currentNotification = notificationManager->PostMessage(
-        term, IslandUINotification::Priority::ActiveAbility, {}, {}, {}, 0);
+        term, IslandUINotification::Priority::ActiveAbility, {}, {}, false, 0);
     if (currentNotification && name && value && !name->empty() && !value->empty())
       currentNotification->SetLocParam(*name, *value);
-  } else if (currentNotification->messageTerm != term) {
+  } else if (currentNotification->messageTerm() != term) {
     currentNotification->Close();
     currentNotification = {};
   }

@@ -1,8 +1,17 @@
 #include "game/hud/confirm/confirm_button.h"
 
+#include "game/foundation/audio/sound_wrapper.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/input/level/pointer_rationalizer.h"
+#include "game/input/menus/ui_pointer_receiver.h"
+
 namespace skerwind {
 
-DECLARE(ConfirmButton) {}
+DECLARE(ConfirmButton) {
+  FIELDS(interactable, toolTip);
+  OPERATIONS(SetTooltipVisible);
+}
+DECLARE(ConfirmButtonEvent) { FIELDS(onConfirm, onGainedFocus, onLostFocus); }
 
 void ConfirmButton::SetCurrent(Ref<Component> holder) {
   if (holder == current) return;
@@ -12,6 +21,78 @@ void ConfirmButton::SetCurrent(Ref<Component> holder) {
     button->OnLostFocus();
   if (const Ref<ConfirmButton> button = holder ? holder.As<ConfirmButton>() : Ref<ConfirmButton>())
     button->OnGainedFocus();
+}
+
+void ConfirmButton::OnAwake(Ref<IslandGameplayManager> manager) {
+  const Ref<PointerRationalizer> clicks =
+      manager ? manager->pointerRationalizer : Ref<PointerRationalizer>();
+  if (!clicks) return;
+  if (const Ref<PointerRationalizer> old = worldClicks.As<PointerRationalizer>())
+    old->onClick.RemoveAllOf(this);
+  worldClicks = clicks;
+  clicks->onClick.Add(this, &ConfirmButton::PointerWorldClick);
+}
+
+void ConfirmButton::OnCreate() {
+  pointer = GetComponent<UIPointerReceiver>();
+  if (!pointer) {
+    Log::Warning("{} needs a pointer receiver", sceneObject->Name());
+    return;
+  }
+  pointer->onClick.Add(this, &ConfirmButton::OnClick);
+}
+
+void ConfirmButton::OnEnable() { SetTooltipVisible(false); }
+
+void ConfirmButton::OnDisable() {
+  if (HasFocus()) SetCurrent({});
+}
+
+void ConfirmButton::OnDestroy() {
+  if (pointer) pointer->onClick.RemoveAllOf(this);
+  if (const Ref<PointerRationalizer> clicks = worldClicks.As<PointerRationalizer>())
+    clicks->onClick.RemoveAllOf(this);
+}
+
+void ConfirmButton::OnClick(PointerButton, Vec2) {
+  if (HasFocus()) {
+    OnConfirmed();
+    SetCurrent({});
+  } else if (interactable) {
+    SetCurrent(this);
+  }
+}
+
+void ConfirmButton::PointerWorldClick(PointerButton, Vec2) {
+  if (HasFocus()) SetCurrent({});
+}
+
+void ConfirmButton::SetTooltipVisible(bool visible) {
+  if (toolTip) toolTip->SetActive(visible);
+}
+
+void ConfirmButton::OnGainedFocus() {
+  SoundWrapper::PostEvent("UI/ConfirmButtonAsk");
+  SetTooltipVisible(true);
+}
+
+void ConfirmButton::OnLostFocus() { SetTooltipVisible(false); }
+
+void ConfirmButton::OnConfirmed() { SoundWrapper::PostEvent("UI/ConfirmButtonConfirm"); }
+
+void ConfirmButtonEvent::OnGainedFocus() {
+  ConfirmButton::OnGainedFocus();
+  onGainedFocus();
+}
+
+void ConfirmButtonEvent::OnLostFocus() {
+  SetTooltipVisible(false);
+  onLostFocus();
+}
+
+void ConfirmButtonEvent::OnConfirmed() {
+  ConfirmButton::OnConfirmed();
+  onConfirm();
 }
 
 }  // namespace skerwind

@@ -32,6 +32,9 @@ namespace {
 
 /// How closely the list follows the slot up and down the screen, from 0 (centred) to 1.
 constexpr float kFollowSlot = 0.95f;
+/// The warning's flash: the fatigued hero's colour, darkened by this much.
+constexpr float kFlashDarkening = 0.4f;
+constexpr Color kBlack{0, 0, 0, 1};
 
 }  // namespace
 
@@ -115,7 +118,7 @@ void LoadoutReplacePopup::Setup(const Ref<LoadoutUIListBanner>& slot,
   if (!IsOpen() && anyFatigued && notificationManager) {
     currentNotification = notificationManager->PostMessage(
         fatiguedHeroWarningTerm, IslandUINotification::Priority::Tutorial, fatiguedHeroLeftIcon,
-        fatiguedHeroRightIcon, nullptr, 0);
+        fatiguedHeroRightIcon, true, 0);
     SoundWrapper::PostEvent(fatiuguedPopupAudio);
   }
   ForceChildLayoutUpdates(*transform);
@@ -185,6 +188,8 @@ void LoadoutReplacePopup::ChangeHero(Ref<LoadoutUIListBanner> entry) {
     CloseMenu();
     return;
   }
+  if (currentNotification)
+    currentNotification->Flash(Lerp(hero->GetColor(), kBlack, kFlashDarkening));
   SoundWrapper::PostEvent(SoundID::uiError);
 }
 

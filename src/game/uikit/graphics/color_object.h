@@ -4,17 +4,18 @@
 
 #include "engine/core/asset.h"
 #include "game/prelude.h"
+#include "game/uikit/graphics/color_icon_preview.h"
 
 namespace skerwind {
 
 /// One palette colour kept in a shared asset, so that every graphic styled by it changes at once.
-class ColorObject : public Asset {
+class ColorObject : public Asset, public ColorIconPreview::IIconColors {
  public:
   REFLECT(ColorObject, Asset);
 
   Color color() const { return _color; }
   /// What stands for it in a preview.
-  std::vector<Color> GetIconColors() const { return {_color}; }
+  std::vector<Color> CetIconColors() const override { return {_color}; }
 
  private:
   Color _color = kWhite;

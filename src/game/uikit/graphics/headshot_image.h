@@ -17,7 +17,11 @@ class HeadshotImage : public Graphic {
   REFLECT(HeadshotImage, Graphic);
 
   Ref<Sprite> sprite() const { return _sprite; }
-  void sprite(Ref<Sprite> value) { ChangeAll(_sprite, value); }
+  /// Every set rebuilds, so that setting the same head again also takes up a changed tint.
+  void sprite(Ref<Sprite> value) {
+    _sprite = value;
+    SetAllDirty();
+  }
 
   bool flipX = false;  ///< Draw the picture as stored.
 

@@ -7,6 +7,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/gfx/sprite.h"
+#include "game/foundation/debug/scoped_profiler.h"
 #include "game/heroes/look/mono_hero.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/heroes/upgrades/serializable_hero_upgrade.h"
@@ -184,6 +185,7 @@ const std::vector<Ref<MaskedSprite::IMaskedSpriteModifier>>& MaskedSprite::modif
 // Game data -----------------------------------------------------------------------------------
 
 void MaskedSprite::Set(IHeroGraphics& heroGraphics) {
+  const ScopedProfiler profiler("MaskedSprite.SetHerographics");
   spriteScale = maskScale * kHeroSpriteScale;
   mask(MaskedSpriteConstants::Instance()->heroMask);
   sprite(heroGraphics.iconBackground());

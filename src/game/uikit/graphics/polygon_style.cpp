@@ -6,7 +6,7 @@ namespace skerwind {
 
 DECLARE(PolygonStyle) { FIELDS(borderMode, color, segments, offset); }
 
-std::vector<Color> PolygonStyle::GetIconColors() const {
+std::vector<Color> PolygonStyle::CetIconColors() const {
   std::vector<Color> colors;
   for (const Segment& segment : segments) colors.push_back(segment.color * color);
   return colors;

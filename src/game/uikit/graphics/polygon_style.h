@@ -5,6 +5,7 @@
 #include "engine/canvas/graphics/vertex_list.h"
 #include "engine/core/asset.h"
 #include "game/prelude.h"
+#include "game/uikit/graphics/color_icon_preview.h"
 
 namespace engine {
 class Sprite;
@@ -16,7 +17,7 @@ namespace skerwind {
 /// its own colour and shader parameters, joined by quads, with an optional filled centre. The
 /// polygon shader reads uv1 as (`shaderOffset`, `lineWidthOffset`) and position z as the ring's
 /// height.
-class PolygonStyle : public Asset {
+class PolygonStyle : public Asset, public ColorIconPreview::IIconColors {
  public:
   REFLECT(PolygonStyle, Asset);
 
@@ -54,7 +55,7 @@ class PolygonStyle : public Asset {
                 Color baseColor, Vec2 scale) const;
 
   /// One colour per segment, as a preview shows it.
-  std::vector<Color> GetIconColors() const;
+  std::vector<Color> CetIconColors() const override;
 
   UvMode borderMode = UvMode::Fill;
   Color color = kWhite;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "game/uikit/widgets/widget.h"
 
 namespace engine {
@@ -9,7 +11,7 @@ class Sprite;
 
 namespace skerwind {
 
-/// A widget with one action for its click. The action answers whether it did something, and the
+/// A widget whose click runs its action. The action answers whether it did something, and the
 /// click sounds the success or the failure accordingly.
 class ButtonWidget : public Widget {
  public:
@@ -17,14 +19,31 @@ class ButtonWidget : public Widget {
 
   using ClickAction = Delegate<bool()>;
 
-  /// Also listens to the clickable on its object.
+  /// The handlers of a click. Each runs in turn; the last one that runs answers for them all.
+  class Action {
+   public:
+    void Add(ClickAction handler) { handlers.push_back(std::move(handler)); }
+    /// Removes the last equal handler, if there is one.
+    void Remove(const ClickAction& handler);
+    void Clear() { handlers.clear(); }
+    /// False with no handler that can run.
+    explicit operator bool() const;
+    bool operator()() const;
+
+   private:
+    std::vector<ClickAction> handlers;
+  };
+
+  /// Replaces every handler of `action` by the one given; also listens to the clickable on its
+  /// object.
   ButtonWidget& Initialize(std::string term, ClickAction action);
 
   /// What a click does.
-  void OnClick();
+  void OnButtonClickedHandler();
+
+  Action action;
 
  private:
-  ClickAction clickAction;
   bool listening = false;
 };
 

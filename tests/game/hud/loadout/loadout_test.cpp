@@ -254,8 +254,8 @@ TEST_F(LoadoutPopupTest, ListsTheFreeHeroesWithAClearEntryForAFilledSlot) {
   popup->ChangeHero(popup->Entries().at(0));
   EXPECT_FALSE(popup->IsOpen());
   EXPECT_TRUE(Slot(0)->IsEmpty());
-  EXPECT_THAT(sounds.Take(), ElementsAre("UI/InGame/UnitDeselect"));
-  RunFrames(2);
+  EXPECT_THAT(sounds.Take(), ElementsAre("UI/InGame/UnitDeselect", "UI/InGame/NotificationOff"));
+  RunFor(1);
   EXPECT_EQ(Notices(), 0);
 }
 

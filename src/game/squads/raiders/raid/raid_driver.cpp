@@ -58,7 +58,7 @@ void RaidDriver::Update() {
     SoundWrapper::PostEvent(lastWave);
     if (notifications) {
       notifications->PostMessage(kFinalWaveTerm, IslandUINotification::Priority::WaveIncoming, {},
-                                 {}, {}, lastWaveNotificationTime);
+                                 {}, false, lastWaveNotificationTime);
     }
   }
 }
