@@ -70,6 +70,8 @@ constexpr float kStepSeconds = 0.1f;
 /// Real time that the end screens may take to offer continue, and the level to be left after it.
 constexpr float kEndScreenSeconds = 120;
 constexpr float kLeaveSeconds = 60;
+/// Real time between the pictures of the end screens.
+constexpr float kEndShotSeconds = 0.5f;
 
 struct Options {
   int seed = 1;
@@ -217,13 +219,19 @@ Ref<UIClickable> OfferedContinue() {
 /// A player goes on from a level's end as a person does: waits for the end screen's continue and
 /// presses it, which completes the level. False when no continue was offered, or the level was
 /// not left after it.
-bool PressContinue(GameSession& session, Player& hands, const Ref<IslandGameplayManager>& manager) {
+/// With `shots`, a picture of the end screens is taken every `kEndShotSeconds` until continue.
+bool PressContinue(GameSession& session, Player& hands, const Ref<IslandGameplayManager>& manager,
+                   const std::optional<std::filesystem::path>& shots, std::string_view prefix) {
   const int lastFrame = Time::Frame() + RoundToInt(kEndScreenSeconds / GameSession::kFrameSeconds);
+  const int shotFrames = RoundToInt(kEndShotSeconds / GameSession::kFrameSeconds);
   Ref<UIClickable> button;
-  while (manager->island() && !(button = OfferedContinue())) {
+  for (int frame = 0; manager->island() && !(button = OfferedContinue()); ++frame) {
     if (Time::Frame() > lastFrame) return false;
+    if (shots && frame % shotFrames == 0)
+      session.Shot().SavePng(*shots / fmt::format("{}-eol-{:02}.png", prefix, frame / shotFrames));
     session.Step();
   }
+  if (shots && button) session.Shot().SavePng(*shots / fmt::format("{}-eol-continue.png", prefix));
   if (!manager->island()) return true;
   Canvas::UpdateAll();
   const Vec2 centre = button->transform.As<RectTransform>()->BoundsIn(nullptr).Center();
@@ -419,7 +427,8 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
   }
   const bool leaving = manager->levelLeaver && manager->levelLeaver->IsLeaving();
   if (!outcome.quit && outcome.result != "None" && manager->island() && !leaving &&
-      !PressContinue(session, hands, manager))
+      !PressContinue(session, hands, manager, options.shots,
+                     fmt::format("battle-{}-{}", seed, options.level)))
     Log::Error("The end of the level of seed {} offered no way on", seed);
   std::uint64_t digest = Hash(seed);
   digest = HashCombine(digest, Hash(options.level));

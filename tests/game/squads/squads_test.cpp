@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/animation/animator.h"
 #include "engine/content/assets.h"
 #include "engine/content/scenes.h"
 #include "engine/core/clone.h"
@@ -16,6 +17,7 @@
 #include "game/gameflow/states/state.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
+#include "game/heroes/abilities/call_troops_ability.h"
 #include "game/heroes/abilities/invulnerable_ability.h"
 #include "game/heroes/abilities/nav_spot_targetable_ability.h"
 #include "game/heroes/abilities/upgrade_component.h"
@@ -83,11 +85,18 @@ class TestFleeing : public UpgradeComponent {
 };
 DECLARE(TestFleeing) {}
 
-/// A nav-spot ability that does nothing when it is used.
+/// A nav-spot ability that notes where it was aimed, and ends when the test says so.
 class TestNavSpotAbility : public NavSpotTargetableAbility {
  public:
   REFLECT(TestNavSpotAbility, NavSpotTargetableAbility);
-  void OnConfirmed() override {}
+  void EndNow() { OnEnded(); }
+
+  std::vector<std::pair<Ref<NavSpot>, Ref<NavSpot>>> shots;
+
+ protected:
+  void DoTargetedAction(Ref<NavSpot> from, Ref<NavSpot> target) override {
+    shots.emplace_back(from, target);
+  }
 };
 DECLARE(TestNavSpotAbility) {}
 
@@ -498,8 +507,11 @@ TEST_F(SquadsTest, MarkerPoolsGrowUntilEverySpotCanShowOne) {
   Routine<> setup = pools->OnSetupRoutine(island);
   int steps = 0;
   while (setup.Step()) ++steps;
-  EXPECT_EQ(steps, spots);
+  // One marker a step for each of the level's marker templates: moves and ability targets.
+  EXPECT_EQ(steps, spots * static_cast<int>(pools->defaultMarkerTemplates.size()));
   EXPECT_EQ(pools->GetPool(Assets::Template<TargetNavSpot>("NavSpotMarker")).Capacity(), spots);
+  EXPECT_EQ(pools->GetPool(Assets::Template<TargetNavSpot>("AbilityTargetMarker")).Capacity(),
+            spots);
   EXPECT_TRUE(TakeWarnings().empty());
 
   // A template that has no pool yet gets one, with a warning the first time only.
@@ -533,6 +545,203 @@ TEST_F(SquadsTest, AdjacentSpotsAreTargetsAndALoneSpotSaysWhyNot) {
   }
   targets->OnWipe(island);
   EXPECT_FALSE(cache->entries.at(0).errorMessage);
+}
+
+// Aiming reads the cache of the hero's spot: a marker on each target, a tap on one fires, a tap
+// beside them drops the squad; the set follows the hero, and nothing shows while it cools down.
+TEST_F(SquadsTest, AimingShowsTheHeroSpotsTargetsAndATapOnOneFires) {
+  const Ref<EnglishSquad> squad = Deploy(1).at(0);
+  const Ref<NavSpotTargetManager> targets = root->GetComponentInChildren<NavSpotTargetManager>();
+  targets->OnAwake({});
+  targets->OnSetup(island);
+  const Ref<SceneObject> source = SceneObject::Create("Aimed", root->transform);
+  source->AddComponent<TestNavSpotAbility>()->_chargesPerIsland = 2;
+  source->AddComponent<AdjacencyTargeter>();
+  const Ref<TestNavSpotAbility> ability =
+      squad->upgradeManager->AddUpgrade(source->GetComponent<UpgradeComponent>(), 0)
+          .As<TestNavSpotAbility>();
+  ASSERT_TRUE(ability && ability->targeter);
+  targets->GetCache(ability);
+  RunFrames(600);
+  test::PostedSounds sounds;
+
+  ASSERT_TRUE(selector->SelectSquad(0));
+  ability->focus->SetActive(true);
+  const Ref<NavSpot> from = squad->GetHeroNavSpot();
+  ASSERT_TRUE(from);
+  ASSERT_EQ(ability->heroNavSpot(), from);
+  std::vector<NavSpot*> around;
+  for (NavSpot* n : from->neighbours)
+    if (n) around.push_back(n);
+  ASSERT_FALSE(around.empty());
+  ASSERT_EQ(ability->candidates.size(), around.size());
+  for (NavSpot* n : around) {
+    const Ref<TargetNavSpot> marker = ability->GetTarget(n);
+    ASSERT_TRUE(marker);
+    EXPECT_TRUE(marker->IsVisible());
+    EXPECT_EQ(marker->flashFraction, 1) << "targets out of nothing flash";
+  }
+  EXPECT_TRUE(ability->IsAvailable());
+  std::optional<std::string> name, value;
+  EXPECT_EQ(ability->GetNotificationTerm(name, value), "");
+
+  // A tap beside the markers fires nothing and drops the squad, and with it the aiming.
+  CursorManager::IPointerCursor* pointer = ability->pointerCursor();
+  ASSERT_TRUE(pointer);
+  sounds.Take();
+  pointer->OnButtonUp(PointerButton::Left, Vec2(-100, -100));
+  EXPECT_TRUE(ability->shots.empty());
+  EXPECT_EQ(ability->chargesRemaining(), 2);
+  EXPECT_FALSE(squad->IsSelected());
+  EXPECT_FALSE(ability->focus->IsActive());
+  EXPECT_TRUE(ability->candidates.empty());
+  EXPECT_THAT(sounds.Take(), testing::Contains("UI/InGame/UnitDeselect"));
+
+  // Focus again, hover a target and tap: it fires from the hero's spot at the hovered one.
+  ASSERT_TRUE(selector->SelectSquad(0));
+  ability->focus->SetActive(true);
+  const Ref<TargetNavSpot> aimed = ability->GetTarget(around.back());
+  ability->UpdateHoverTarget(aimed);
+  EXPECT_EQ(ability->hoverTarget, aimed);
+  pointer->OnButtonUp(PointerButton::Left, Vec2(-100, -100));
+  ASSERT_EQ(ability->shots.size(), 1u);
+  EXPECT_EQ(ability->shots[0].first, from);
+  EXPECT_EQ(ability->shots[0].second.Get(), around.back());
+  EXPECT_EQ(ability->chargesRemaining(), 1);
+  EXPECT_TRUE(ability->isActive());
+  EXPECT_FALSE(squad->IsSelected()) << "using it drops the squad";
+
+  // Running, then cooling: focused, it shows nothing and says why.
+  ability->EndNow();
+  ASSERT_TRUE(ability->isCoolingDown());
+  ASSERT_TRUE(selector->SelectSquad(0));
+  ability->focus->SetActive(true);
+  RunFrames(2);
+  EXPECT_TRUE(ability->candidates.empty());
+  EXPECT_FALSE(ability->IsAvailable());
+  EXPECT_EQ(ability->GetNotificationTerm(name, value), "UPGRADES/COMMON/TOOLTIPS/COOLDOWN");
+  targets->OnWipe(island);
+}
+
+// The markers follow the hero's spot: spots that stay targets keep their marker and do not flash
+// again, and an origin with no target shows none and gives the cache's reason.
+TEST_F(SquadsTest, MarkersFollowTheHeroAndAnEmptySpotSaysWhy) {
+  const Ref<EnglishSquad> squad = Deploy(1).at(0);
+  const Ref<NavSpotTargetManager> targets = root->GetComponentInChildren<NavSpotTargetManager>();
+  targets->OnAwake({});
+  targets->OnSetup(island);
+  const Ref<SceneObject> source = SceneObject::Create("Aimed", root->transform);
+  source->AddComponent<TestNavSpotAbility>();
+  source->AddComponent<AdjacencyTargeter>()->allowSelf = true;
+  const Ref<TestNavSpotAbility> ability =
+      squad->upgradeManager->AddUpgrade(source->GetComponent<UpgradeComponent>(), 0)
+          .As<TestNavSpotAbility>();
+  targets->GetCache(ability);
+  RunFrames(600);
+  ASSERT_TRUE(selector->SelectSquad(0));
+  ability->focus->SetActive(true);
+  const Ref<NavSpot> from = squad->GetHeroNavSpot();
+  NavSpot* next = nullptr;
+  for (NavSpot* n : from->neighbours)
+    if (n && !n->IsOccupied()) next = n;
+  ASSERT_TRUE(next);
+  const Ref<TargetNavSpot> kept = ability->GetTarget(next);
+  ASSERT_TRUE(kept);
+  kept->flashFraction = 0;
+  // The hero walks to the next spot, which stays a target of its own; the game runs slowed.
+  squad->navSpotOccupant->SetNavSpot(Ref<NavSpot>(next), true);
+  for (int frame = 0; frame < 6000 && squad->GetHeroNavSpot().Get() != next; ++frame) RunFrames();
+  ASSERT_EQ(squad->GetHeroNavSpot().Get(), next);
+  RunFrames(2);
+  ASSERT_TRUE(ability->focus->IsActive());
+  EXPECT_EQ(ability->heroNavSpot().Get(), next);
+  EXPECT_TRUE(ability->GetTarget(from.Get())) << "the old spot is now a neighbour";
+  EXPECT_EQ(ability->GetTarget(next), kept);
+  EXPECT_EQ(kept->flashFraction, 0) << "a target that stays does not flash again";
+
+  // An origin whose entry holds no target: nothing shows and the entry's reason is the term.
+  NavSpotTargetCache::Entry& entry = ability->cache->entries.at(next->index);
+  entry.targetMask = BitMask192();
+  entry.errorMessage = "UPGRADES/COMMON/TOOLTIPS/PLUNGE_TOO_HIGH";
+  ability->focus->SetActive(false);
+  ability->focus->SetActive(true);
+  EXPECT_TRUE(ability->candidates.empty());
+  EXPECT_FALSE(ability->IsAvailable());
+  std::optional<std::string> name, value;
+  EXPECT_EQ(ability->GetNotificationTerm(name, value), "UPGRADES/COMMON/TOOLTIPS/PLUNGE_TOO_HIGH");
+  entry.errorMessage = "";
+  EXPECT_EQ(ability->GetNotificationTerm(name, value), "UPGRADES/COMMON/TOOLTIPS/NO_TARGETS");
+  targets->OnWipe(island);
+}
+
+// A house ability lights the houses a squad short of men could go into; the pad's cursor starts on
+// the nearest, hops once for each push, and its select calls the men out, spending a charge.
+TEST_F(SquadsTest, AHouseAbilityAimsAtOpenHousesAndThePadsCursorHopsOncePerPush) {
+  const Ref<EnglishSquad> squad = Deploy(1).at(0);
+  const Ref<CallTroopsAbility> ability =
+      squad->upgradeManager->AddUpgrade(Assets::Template<UpgradeComponent>("Ability_CallTroops"), 1)
+          .As<CallTroopsAbility>();
+  ASSERT_TRUE(ability);
+  EXPECT_EQ(ability->chargesRemaining(), 2);
+  EXPECT_EQ(ability->maxAgentsCalled, 3);
+  ASSERT_GE(ability->locations.size(), 2u);
+  std::optional<std::string> name, value;
+  // A full squad has no use for it, and says so before anything else.
+  ASSERT_TRUE(selector->SelectSquad(0));
+  ability->focus->SetActive(true);
+  EXPECT_FALSE(ability->IsAvailable());
+  EXPECT_EQ(ability->GetNotificationTerm(name, value), "UPGRADES/COMMON/TOOLTIPS/REPLENISH_FULL");
+
+  squad->maxCount = 11;  // two men short
+  RunFrames(1);
+  EXPECT_TRUE(ability->IsAvailable());
+  EXPECT_TRUE(ability->isTargeting());
+  EXPECT_EQ(ability->GetNotificationTerm(name, value), "");
+  for (const Ref<SquadReplenishLocation>& house : ability->locations) {
+    ASSERT_TRUE(house->house && house->house->uiAnimator);
+    EXPECT_EQ(house->house->uiAnimator->GetBool("Highlight"), house->Available());
+  }
+
+  HouseTargetingJoystick& pad = *ability->joystickProxy;
+  test::PostedSounds sounds;
+  pad.SetActive(true);
+  const Ref<SquadReplenishLocation> first = pad.joystickTarget();
+  ASSERT_TRUE(first);
+  const Ref<Agent> hero = squad->HeroAgent();
+  for (const Ref<SquadReplenishLocation>& house : ability->locations)
+    EXPECT_LE(first->GetDistanceFrom(hero->navPos), house->GetDistanceFrom(hero->navPos));
+  EXPECT_EQ(ability->hoverTarget(), first);
+  // The stick, still held from before, moves nothing until it has been let go.
+  pad.SetMoveInput(Vec2(1, 0));
+  EXPECT_EQ(pad.joystickTarget(), first);
+  sounds.Take();
+  // Each push hops once, or plays the error where no house lies that way.
+  Ref<SquadReplenishLocation> hopped;
+  for (const Vec2& push : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) {
+    pad.SetMoveInput(Vec2(0.2f, 0));  // inside the dead zone counts as let go
+    pad.SetMoveInput(push);
+    const Ref<SquadReplenishLocation> now = pad.joystickTarget();
+    pad.SetMoveInput(push);
+    pad.SetMoveInput(push);
+    EXPECT_EQ(pad.joystickTarget(), now) << "held, it stays";
+    if (now != first) {
+      hopped = now;
+      break;
+    }
+  }
+  ASSERT_TRUE(hopped);
+  const std::vector<std::string> heard = sounds.Take();
+  EXPECT_THAT(heard, testing::Contains("UI/InGame/SnapBoat"));
+
+  // Select: the horn, men called out of the house, and a charge gone at once.
+  const int before = static_cast<int>(squad->livingAgents.size());
+  pad.OnSelectButtonDown();
+  EXPECT_EQ(ability->chargesRemaining(), 1);
+  EXPECT_FALSE(ability->isActive());
+  EXPECT_FALSE(ability->location);
+  EXPECT_THAT(sounds.Take(), testing::Contains("Sfx/Ability/Warhorn/Toot"));
+  RunFor(6);
+  EXPECT_EQ(static_cast<int>(squad->livingAgents.size()), before + 2);
 }
 
 TEST(SquadPace, SoldiersKeepUpWithTheirHero) {
