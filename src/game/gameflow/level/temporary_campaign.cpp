@@ -1,5 +1,6 @@
 // Stands in for the menus and the map until they come: it starts or continues a campaign and plays
-// the next open level once the last one is left. Delete this file, its template (content/templates/level/temporary_campaign.yaml) and its line in
+// the next open level once the last one is left. Delete this file, its template
+// (content/templates/level/temporary_campaign.yaml) and its line in
 // content/scenes/DarovAzizudu.yaml when they are built.
 
 #include <algorithm>
