@@ -131,6 +131,12 @@ int Run(std::span<const std::string> arguments) {
     const Ref<SquadSelector> selector = services->GetComponent<SquadSelector>();
     const Ref<CursorManager> cursors = input->GetComponent<CursorManager>();
     const Ref<Navigator> navigator = input->GetComponentInChildren<Navigator>();
+    // The interface's move confirmer, which the scene gives the navigator.
+    const Ref<TouchMoveConfirmer> confirmer =
+        Instantiate(Assets::Template<SceneObject>("TouchMoveCanvas"), root->transform)
+            ->GetComponentInChildren<TouchMoveConfirmer>(Inactive::Include);
+    navigator->moveConfirmButtonContainer = confirmer;
+    confirmer->OnAwake({});
     const Ref<LevelCamera> camera = rig->GetComponent<LevelCamera>();
     cursors->OnGameAwake();
 
@@ -214,8 +220,6 @@ int Run(std::span<const std::string> arguments) {
 
     // The same by touch: a tap chooses, a tap on a spot only proposes, and the move button orders.
     Profile::userSettings->SetCursorBehaviour(UserSettings::CursorBehaviour::Touch);
-    const Ref<TouchMoveConfirmer> confirmer =
-        input->GetComponentInChildren<TouchMoveConfirmer>(Inactive::Include);
     // Once the walking hero stands where a finger can find it.
     for (int i = 0; i < 60; ++i) {
       bool hover = false;

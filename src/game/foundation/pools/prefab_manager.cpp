@@ -5,6 +5,7 @@
 #include "engine/gfx/mesh.h"
 #include "engine/physics/collider.h"
 #include "game/heroes/abilities/upgrade_component.h"
+#include "game/hud/notifications/floating_icon.h"
 #include "game/input/level/target_mesh.h"
 #include "game/input/level/world_space_nav_spot_cursor.h"
 #include "game/render/effects/reusable_effect.h"
@@ -23,7 +24,7 @@ DECLARE(PrefabManager) {
          corpseMaterial, ragdoll, activeAbilityAudioMixerSnapshot, normalAudioMixerSnapshot,
          defaultGraphicParentColor, landingBoxCollider, vikingSquad, englishSquad, militiaTemplate,
          universalUpgrades, disembarkProjectileSolver, torch, bloodStain, bloodDecal, navSpotCursor,
-         targetNavspot);
+         abilityFloatingIcon, targetNavspot);
 }
 
 }  // namespace skerwind

@@ -257,8 +257,8 @@ void EvacuateAbility::OnEvacuationConfirm() {
   SoundWrapper::PostEvent(confirmIconAudioId, hero->sceneObject);
   const Ref<PrefabManager> prefabs = PrefabManager::Instance();
   if (prefabs && prefabs->abilityFloatingIcon) {
-    const Ref<SceneObject> copy = Instantiate(prefabs->abilityFloatingIcon->sceneObject);
-    if (const Ref<FloatingIcon> icon = copy->GetComponent<FloatingIcon>())
+    // A copy from the template's own pool, freed again by its clip.
+    if (const Ref<FloatingIcon> icon = prefabs->abilityFloatingIcon->GetInstance<FloatingIcon>())
       icon->Setup(iconSprite(), hero->transform);
   }
 }

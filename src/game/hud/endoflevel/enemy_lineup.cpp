@@ -57,8 +57,11 @@ Routine<> WaitForAnimation(Ref<Animator> animator) {
 std::vector<Ref<AgentInfo>> MakeRaiderIcons(Ref<AgentInfo> example) {
   std::vector<Ref<AgentInfo>> icons;
   if (!example) return icons;
-  for (const Ref<VikingReference>& kind :
-       LevelStateObjectReferences::GetReferencedObjects<VikingReference>()) {
+  // The registry holds the kinds' objects, in the order in which their names were first used.
+  std::vector<Ref<VikingReference>> kinds;
+  LevelStateObjectReferences::AppendMatches(LevelStateObjectReferences::GetRegisteredObjects(),
+                                            kinds);
+  for (const Ref<VikingReference>& kind : kinds) {
     const Ref<AgentInfo> icon = Instantiate(example, example->transform->Parent());
     icon->vikingReference = kind;
     if (icon->image) {

@@ -42,7 +42,6 @@ class EnemyLineupIntro : public Component, public LevelHooks::ISetupIsland {
   /// The row that set itself up last.
   static Ref<EnemyLineupIntro> Instance() { return instance; }
 
-  void OnCreate() override { MaybeInitialize(); }
   void MaybeInitialize();
   void OnSetup(Ref<Island> island) override;
   void RegisterKill(Ref<VikingReference> kind);

@@ -2,11 +2,12 @@
 
 #include "engine/canvas/canvas.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/hud/island/island_viewfinder.h"
 #include "game/hud/notifications/island_ui_notification.h"
 
 namespace skerwind {
 
-DECLARE(IslandUIManager) { FIELDS(gameplay, notifications); }
+DECLARE(IslandUIManager) { FIELDS(gameplay, notifications, viewfinder); }
 DECLARE(IslandUIBase) {}
 
 void IslandUIManager::OnGameAwake() {

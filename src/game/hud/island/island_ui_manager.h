@@ -11,6 +11,7 @@ namespace skerwind {
 class Island;
 class IslandGameplayManager;
 class IslandUINotificationManager;
+class IslandViewfinder;
 
 /// The root of the island's interface. It lives for the whole game below the level's manager, and
 /// hands itself once, at game set-up, to every piece below it, so that each can reach the level's
@@ -37,10 +38,12 @@ class IslandUIManager : public Component, public IGameSetup {
 
   Ref<IslandGameplayManager> gameplayManager() const { return gameplay; }
   Ref<IslandUINotificationManager> notificationManager() const { return notifications; }
+  Ref<IslandViewfinder> islandViewfinder() const { return viewfinder; }
 
   // Set in the scene.
   Ref<IslandGameplayManager> gameplay;
   Ref<IslandUINotificationManager> notifications;
+  Ref<IslandViewfinder> viewfinder;
 
  private:
   static inline Ref<IslandUIManager> instance;
