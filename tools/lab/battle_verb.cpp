@@ -266,33 +266,71 @@ void DescribeStandoff(const Ref<IslandGameplayManager>& manager) {
   }
 }
 
+/// Holds game time while the level loads: after its first minute it stands still while islands
+/// are still being made, since they are built on threads, and however many frames they took the
+/// level must start on the same game time (the next whole minute), or the fight would round its
+/// times otherwise and turn out otherwise. Once they are made it creeps on: the loading's own
+/// short waits count game time, and would never end.
+void HoldLoadingTime() {
+  const Ref<IslandGenerator> generator = IslandGenerator::instance;
+  const bool islandsComing =
+      generator && (generator->Queue().ContainsAny() || generator->CurrentIslandProxy());
+  const bool mayCreep = !islandsComing && Time::Now() < kCreepUntilSeconds;
+  Time::SetScale(Time::Now() < kStillAfterSeconds ? 1 : mayCreep ? kCreepingScale : 0);
+}
+
+bool Deployed(const IslandStateTree& states) {
+  return IsOn(states.Spawning) || IsOn(states.Prepare) || IsOn(states.tutorial) ||
+         IsOn(states.running);
+}
+
+/// The player at the loadout screen, until the squads come or the level is left. Game time holds
+/// as it does while loading. False when the level was left.
+bool ChooseLoadout(GameSession& session, BattleView& view, BattlePlayer& player) {
+  const Ref<IslandGameplayManager> manager = view.manager;
+  const int stepFrames = RoundToInt(kStepSeconds / GameSession::kFrameSeconds);
+  int nextStep = Time::Frame();
+  const int lastFrame = Time::Frame() + RoundToInt(600 / GameSession::kFrameSeconds);
+  while (manager->island() && !Deployed(*manager->states) && !view.quit) {
+    if (Time::Frame() > lastFrame) {
+      Log::Error("The loadout of the battle was never deployed");
+      return false;
+    }
+    HoldLoadingTime();
+    const bool leaving = manager->levelLeaver && manager->levelLeaver->IsLeaving();
+    if (!leaving && IsOn(manager->states->loadout) && Time::Frame() >= nextStep) {
+      nextStep = Time::Frame() + stepFrames;
+      player.Loadout(view);
+    } else {
+      session.Step();
+    }
+  }
+  return manager->island() && !view.quit;
+}
+
 Outcome Fight(GameSession& session, const Options& options, int seed) {
   Outcome outcome;
   Ref<IslandGameplayManager> manager;
-  // After its first minute, game time stands still while islands are still being made. Islands
-  // are built on threads, and however many frames they took, the level must start on the same
-  // game time (the next whole minute), or the fight would round its times otherwise and turn out
-  // otherwise. Once they are made it creeps on: the loading's own short waits count game time,
-  // and would never end.
   session.Until(
       "the level to be played",
       [&] {
-        const Ref<IslandGenerator> generator = IslandGenerator::instance;
-        const bool islandsComing =
-            generator && (generator->Queue().ContainsAny() || generator->CurrentIslandProxy());
-        const bool mayCreep = !islandsComing && Time::Now() < kCreepUntilSeconds;
-        Time::SetScale(Time::Now() < kStillAfterSeconds ? 1 : mayCreep ? kCreepingScale : 0);
+        HoldLoadingTime();
         manager = IslandGameplayManager::Instance();
         return manager && manager->island() && manager->island()->levelNode &&
                manager->island()->levelNode->Index() == options.level && manager->states &&
-               (IsOn(manager->states->Spawning) || IsOn(manager->states->Prepare) ||
-                IsOn(manager->states->tutorial) || IsOn(manager->states->running));
+               (IsOn(manager->states->loadout) || Deployed(*manager->states));
       },
       600);
-  Time::SetScale(1);
   Player hands(session);
   std::unique_ptr<BattlePlayer> player = MakePlayer(options, seed);
   BattleView view{session, hands, manager, manager->island(), Screen::Size()};
+  if (!ChooseLoadout(session, view, *player)) {
+    outcome.result = "Fled";  // Left from the loadout, or the game closed there.
+    outcome.quit = view.quit;
+    return outcome;
+  }
+  Time::SetScale(1);
+  view.island = manager->island();
   if (Profile::activeCampaignMeta) {
     outcome.saveFile =
         Storage::StorageNoneDirectory() + Profile::activeCampaignMeta->TargetFileName();

@@ -117,6 +117,10 @@ void EndOfLevelUIRoot::OnSetup(Ref<Island> island) {
 
 void EndOfLevelUIRoot::OnWipe(Ref<Island>) {
   StopAllRoutines();
+  // The cards and the line-ups run tasks of their own: a replay must not hear the old level's.
+  Switch(victoryHeroLineup, false);
+  Switch(victoryCard, false);
+  Switch(defeatCard, false);
   if (grayscale) {
     grayscale->SetActive(false);
     grayscale->ForceToTarget();
