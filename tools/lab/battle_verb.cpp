@@ -31,6 +31,8 @@
 #include "game/hud/endoflevel/end_of_level_ui_root.h"
 #include "game/hud/endoflevel/won_game_screen.h"
 #include "game/hud/island/island_ui_manager.h"
+#include "game/hud/loadout/loadout_ui.h"
+#include "game/hud/loadout/loadout_ui_list_banner.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/platform/storage/storage.h"
@@ -40,6 +42,7 @@
 #include "game/squads/core/faction.h"
 #include "game/squads/raiders/raid/raid.h"
 #include "game/squads/raiders/raid/raid_records.h"
+#include "game/uikit/visibility/ui_visibility.h"
 #include "game/units/agent.h"
 #include "game/world/camera/level_camera.h"
 #include "lab/battle_player.h"
@@ -284,12 +287,32 @@ bool Deployed(const IslandStateTree& states) {
          IsOn(states.running);
 }
 
+/// With pictures asked for, the loadout as it opens and with its popup open on the first slot,
+/// once the screen has slid in; the popup is closed again before the player chooses.
+bool PictureLoadout(GameSession& session, BattleView& view, const Options& options, int seed,
+                    Outcome& outcome) {
+  const Ref<LoadoutUI> loadout = view.Loadout();
+  const Ref<IUIVisibility> shown = loadout ? loadout->GetComponent<IUIVisibility>() : nullptr;
+  if (!shown || shown->Alpha() < 1 || loadout->HeroBanners().empty()) return false;
+  Draw(session, options, seed, "loadout", outcome);
+  Vec2 slot;
+  if (!view.ToScreen(loadout->HeroBanners().front()->GetComponent<RectTransform>(), slot))
+    return true;
+  view.hands.Click(slot);
+  for (int frame = 0; frame < 30; ++frame) session.Step();
+  Draw(session, options, seed, "popup", outcome);
+  view.hands.Click(slot);
+  return true;
+}
+
 /// The player at the loadout screen, until the squads come or the level is left. Game time holds
 /// as it does while loading. False when the level was left.
-bool ChooseLoadout(GameSession& session, BattleView& view, BattlePlayer& player) {
+bool ChooseLoadout(GameSession& session, BattleView& view, BattlePlayer& player,
+                   const Options& options, int seed, Outcome& outcome) {
   const Ref<IslandGameplayManager> manager = view.manager;
   const int stepFrames = RoundToInt(kStepSeconds / GameSession::kFrameSeconds);
   int nextStep = Time::Frame();
+  bool pictured = !options.shots;
   const int lastFrame = Time::Frame() + RoundToInt(600 / GameSession::kFrameSeconds);
   while (manager->island() && !Deployed(*manager->states) && !view.quit) {
     if (Time::Frame() > lastFrame) {
@@ -298,7 +321,9 @@ bool ChooseLoadout(GameSession& session, BattleView& view, BattlePlayer& player)
     }
     HoldLoadingTime();
     const bool leaving = manager->levelLeaver && manager->levelLeaver->IsLeaving();
-    if (!leaving && IsOn(manager->states->loadout) && Time::Frame() >= nextStep) {
+    const bool choosing = !leaving && IsOn(manager->states->loadout);
+    if (choosing && !pictured) pictured = PictureLoadout(session, view, options, seed, outcome);
+    if (choosing && pictured && Time::Frame() >= nextStep) {
       nextStep = Time::Frame() + stepFrames;
       player.Loadout(view);
     } else {
@@ -324,7 +349,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
   Player hands(session);
   std::unique_ptr<BattlePlayer> player = MakePlayer(options, seed);
   BattleView view{session, hands, manager, manager->island(), Screen::Size()};
-  if (!ChooseLoadout(session, view, *player)) {
+  if (!ChooseLoadout(session, view, *player, options, seed, outcome)) {
     outcome.result = "Fled";  // Left from the loadout, or the game closed there.
     outcome.quit = view.quit;
     return outcome;
