@@ -31,6 +31,8 @@
 #include "game/hud/endoflevel/end_of_level_ui_root.h"
 #include "game/hud/endoflevel/won_game_screen.h"
 #include "game/hud/island/island_ui_manager.h"
+#include "game/hud/loadout/loadout_ui.h"
+#include "game/hud/loadout/loadout_ui_list_banner.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/platform/storage/storage.h"
@@ -40,6 +42,7 @@
 #include "game/squads/core/faction.h"
 #include "game/squads/raiders/raid/raid.h"
 #include "game/squads/raiders/raid/raid_records.h"
+#include "game/uikit/visibility/ui_visibility.h"
 #include "game/units/agent.h"
 #include "game/world/camera/level_camera.h"
 #include "lab/battle_player.h"
@@ -281,33 +284,93 @@ void DescribeStandoff(const Ref<IslandGameplayManager>& manager) {
   }
 }
 
+/// Holds game time while the level loads: after its first minute it stands still while islands
+/// are still being made, since they are built on threads, and however many frames they took the
+/// level must start on the same game time (the next whole minute), or the fight would round its
+/// times otherwise and turn out otherwise. Once they are made it creeps on: the loading's own
+/// short waits count game time, and would never end.
+void HoldLoadingTime() {
+  const Ref<IslandGenerator> generator = IslandGenerator::instance;
+  const bool islandsComing =
+      generator && (generator->Queue().ContainsAny() || generator->CurrentIslandProxy());
+  const bool mayCreep = !islandsComing && Time::Now() < kCreepUntilSeconds;
+  Time::SetScale(Time::Now() < kStillAfterSeconds ? 1 : mayCreep ? kCreepingScale : 0);
+}
+
+bool Deployed(const IslandStateTree& states) {
+  return IsOn(states.Spawning) || IsOn(states.Prepare) || IsOn(states.tutorial) ||
+         IsOn(states.running);
+}
+
+/// With pictures asked for, the loadout as it opens and with its popup open on the first slot,
+/// once the screen has slid in; the popup is closed again before the player chooses.
+bool PictureLoadout(GameSession& session, BattleView& view, const Options& options, int seed,
+                    Outcome& outcome) {
+  const Ref<LoadoutUI> loadout = view.Loadout();
+  const Ref<IUIVisibility> shown = loadout ? loadout->GetComponent<IUIVisibility>() : nullptr;
+  if (!shown || shown->Alpha() < 1 || loadout->HeroBanners().empty()) return false;
+  Draw(session, options, seed, "loadout", outcome);
+  Vec2 slot;
+  if (!view.ToScreen(loadout->HeroBanners().front()->GetComponent<RectTransform>(), slot))
+    return true;
+  view.hands.Click(slot);
+  for (int frame = 0; frame < 30; ++frame) session.Step();
+  Draw(session, options, seed, "popup", outcome);
+  view.hands.Click(slot);
+  return true;
+}
+
+/// The player at the loadout screen, until the squads come or the level is left. Game time holds
+/// as it does while loading. False when the level was left.
+bool ChooseLoadout(GameSession& session, BattleView& view, BattlePlayer& player,
+                   const Options& options, int seed, Outcome& outcome) {
+  const Ref<IslandGameplayManager> manager = view.manager;
+  const int stepFrames = RoundToInt(kStepSeconds / GameSession::kFrameSeconds);
+  int nextStep = Time::Frame();
+  bool pictured = !options.shots;
+  const int lastFrame = Time::Frame() + RoundToInt(600 / GameSession::kFrameSeconds);
+  while (manager->island() && !Deployed(*manager->states) && !view.quit) {
+    if (Time::Frame() > lastFrame) {
+      Log::Error("The loadout of the battle was never deployed");
+      return false;
+    }
+    HoldLoadingTime();
+    const bool leaving = manager->levelLeaver && manager->levelLeaver->IsLeaving();
+    const bool choosing = !leaving && IsOn(manager->states->loadout);
+    if (choosing && !pictured) pictured = PictureLoadout(session, view, options, seed, outcome);
+    if (choosing && pictured && Time::Frame() >= nextStep) {
+      nextStep = Time::Frame() + stepFrames;
+      player.Loadout(view);
+    } else {
+      session.Step();
+    }
+  }
+  return manager->island() && !view.quit;
+}
+
 Outcome Fight(GameSession& session, const Options& options, int seed) {
   Outcome outcome;
   Ref<IslandGameplayManager> manager;
-  // After its first minute, game time stands still while islands are still being made. Islands
-  // are built on threads, and however many frames they took, the level must start on the same
-  // game time (the next whole minute), or the fight would round its times otherwise and turn out
-  // otherwise. Once they are made it creeps on: the loading's own short waits count game time,
-  // and would never end.
   session.Until(
       "the level to be played",
       [&] {
-        const Ref<IslandGenerator> generator = IslandGenerator::instance;
-        const bool islandsComing =
-            generator && (generator->Queue().ContainsAny() || generator->CurrentIslandProxy());
-        const bool mayCreep = !islandsComing && Time::Now() < kCreepUntilSeconds;
-        Time::SetScale(Time::Now() < kStillAfterSeconds ? 1 : mayCreep ? kCreepingScale : 0);
+        HoldLoadingTime();
         manager = IslandGameplayManager::Instance();
         return manager && manager->island() && manager->island()->levelNode &&
                manager->island()->levelNode->Index() == options.level && manager->states &&
-               (IsOn(manager->states->Spawning) || IsOn(manager->states->Prepare) ||
-                IsOn(manager->states->tutorial) || IsOn(manager->states->running));
+               (IsOn(manager->states->loadout) || Deployed(*manager->states));
       },
       600);
-  Time::SetScale(1);
   Player hands(session);
   std::unique_ptr<BattlePlayer> player = MakePlayer(options, seed);
   BattleView view{session, hands, manager, manager->island(), Screen::Size()};
+  if (!ChooseLoadout(session, view, *player, options, seed, outcome)) {
+    outcome.result = "Fled";  // Left from the loadout, or the game closed there.
+    outcome.quit = view.quit;
+    return outcome;
+  }
+  Time::SetScale(1);
+  view.island = manager->island();
   if (Profile::activeCampaignMeta) {
     outcome.saveFile =
         Storage::StorageNoneDirectory() + Profile::activeCampaignMeta->TargetFileName();

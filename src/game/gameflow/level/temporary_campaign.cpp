@@ -1,6 +1,6 @@
-// Stands in for the menus and the map until they come: it starts or continues a campaign, deploys
-// the heroes and plays the next open level once the last one is left. Delete this file, its
-// template (content/templates/level/temporary_campaign.yaml) and its line in
+// Stands in for the menus and the map until they come: it starts or continues a campaign and plays
+// the next open level once the last one is left. Delete this file, its template
+// (content/templates/level/temporary_campaign.yaml) and its line in
 // content/scenes/DarovAzizudu.yaml when they are built.
 
 #include <algorithm>
@@ -34,7 +34,6 @@
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
 #include "game/profile/records/user_save.h"
-#include "game/squads/player/squad_spawner.h"
 
 namespace skerwind {
 
@@ -65,9 +64,6 @@ class TemporaryCampaign : public Component {
       AddHero(save, id, id < kStartingHeroes);
     }
   }
-
-  /// The most squads deployed at once.
-  int maxSquads = 4;
 
   /// The word after `option` on the command line, if any.
   static std::optional<std::string> Argument(std::string_view option) {
@@ -217,7 +213,6 @@ class TemporaryCampaign : public Component {
     Log::Info("Playing level {}", next->Index());
     // A level takes a few frames to begin its loading; it is asked for once.
     levelRequested = true;
-    deployed = false;
     next->Play();
   }
 
@@ -261,34 +256,6 @@ class TemporaryCampaign : public Component {
       }
       if (node && node->Index() == *wanted) jumped = true;
     }
-    // A replay or a way out ends this run of the level: the next loadout deploys again.
-    if (manager->levelLeaver && manager->levelLeaver->IsLeaving()) {
-      deployed = false;
-      return;
-    }
-    // Once a loadout a deployment; the loadout goes off as the squads begin to come.
-    if (!IsOn(states.loadout)) {
-      deployed = false;
-    } else if (!deployed) {
-      deployed = true;
-      Deploy(*manager);
-    }
-  }
-
-  void Deploy(IslandGameplayManager& manager) {
-    std::vector<std::shared_ptr<HeroDefinition>> heroes;
-    const Shared<CampaignSave> save = Profile::campaign;
-    if (save) {
-      for (const Shared<HeroDefinition>& hero : save->heroes) {
-        if (hero && hero->AvailableThisTurn() && static_cast<int>(heroes.size()) < maxSquads)
-          heroes.push_back(hero);
-      }
-    }
-    if (!manager.squadSpawner) {
-      Log::Error("The level has nothing to deploy its squads");
-      return;
-    }
-    manager.squadSpawner->SpawnEnglishSquads(heroes);
   }
 
   void StopUnlocking() {
@@ -304,9 +271,8 @@ class TemporaryCampaign : public Component {
   bool unlocking = false;
   bool jumped = false;
   bool levelRequested = false;
-  bool deployed = false;
 };
 
-DECLARE(TemporaryCampaign) { FIELDS(maxSquads); }
+DECLARE(TemporaryCampaign) {}
 
 }  // namespace skerwind
