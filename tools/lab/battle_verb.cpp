@@ -31,6 +31,8 @@
 #include "game/hud/endoflevel/end_of_level_ui_root.h"
 #include "game/hud/endoflevel/won_game_screen.h"
 #include "game/hud/island/island_ui_manager.h"
+#include "game/hud/loadout/loadout_ui.h"
+#include "game/hud/loadout/loadout_ui_list_banner.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/platform/storage/storage.h"
@@ -40,6 +42,7 @@
 #include "game/squads/core/faction.h"
 #include "game/squads/raiders/raid/raid.h"
 #include "game/squads/raiders/raid/raid_records.h"
+#include "game/uikit/visibility/ui_visibility.h"
 #include "game/units/agent.h"
 #include "game/world/camera/level_camera.h"
 #include "lab/battle_player.h"
@@ -72,6 +75,7 @@ constexpr float kEndScreenSeconds = 120;
 constexpr float kLeaveSeconds = 60;
 /// Real time between the pictures of the end screens.
 constexpr float kEndShotSeconds = 0.5f;
+constexpr float kCreditsShotSeconds = 12;
 
 struct Options {
   int seed = 1;
@@ -232,12 +236,26 @@ bool PressContinue(GameSession& session, Player& hands, const Ref<IslandGameplay
     session.Step();
   }
   if (shots && button) session.Shot().SavePng(*shots / fmt::format("{}-eol-continue.png", prefix));
+  // The pictures of a won campaign take in its credits before continue cuts them short.
+  if (shots && button && button->GetComponentInParent<WonGameScreen>(Inactive::Include)) {
+    for (int frame = 1; frame <= RoundToInt(kCreditsShotSeconds / GameSession::kFrameSeconds);
+         ++frame) {
+      session.Step();
+      if (frame % (shotFrames * 4) == 0)
+        session.Shot().SavePng(*shots / fmt::format("{}-eol-credits-{:03}.png", prefix, frame));
+    }
+  }
   if (!manager->island()) return true;
   Canvas::UpdateAll();
   const Vec2 centre = button->transform.As<RectTransform>()->BoundsIn(nullptr).Center();
   hands.Click({centre.x, static_cast<float>(Screen::Height()) - 1 - centre.y});
   const int leftBy = Time::Frame() + RoundToInt(kLeaveSeconds / GameSession::kFrameSeconds);
-  while (manager->island() && Time::Frame() <= leftBy) session.Step();
+  for (int frame = 0; manager->island() && Time::Frame() <= leftBy; ++frame) {
+    if (shots && frame % shotFrames == 0)
+      session.Shot().SavePng(*shots /
+                             fmt::format("{}-eol-gone-{:02}.png", prefix, frame / shotFrames));
+    session.Step();
+  }
   return !manager->island();
 }
 
@@ -284,12 +302,32 @@ bool Deployed(const IslandStateTree& states) {
          IsOn(states.running);
 }
 
+/// With pictures asked for, the loadout as it opens and with its popup open on the first slot,
+/// once the screen has slid in; the popup is closed again before the player chooses.
+bool PictureLoadout(GameSession& session, BattleView& view, const Options& options, int seed,
+                    Outcome& outcome) {
+  const Ref<LoadoutUI> loadout = view.Loadout();
+  const Ref<IUIVisibility> shown = loadout ? loadout->GetComponent<IUIVisibility>() : nullptr;
+  if (!shown || shown->Alpha() < 1 || loadout->HeroBanners().empty()) return false;
+  Draw(session, options, seed, "loadout", outcome);
+  Vec2 slot;
+  if (!view.ToScreen(loadout->HeroBanners().front()->GetComponent<RectTransform>(), slot))
+    return true;
+  view.hands.Click(slot);
+  for (int frame = 0; frame < 30; ++frame) session.Step();
+  Draw(session, options, seed, "popup", outcome);
+  view.hands.Click(slot);
+  return true;
+}
+
 /// The player at the loadout screen, until the squads come or the level is left. Game time holds
 /// as it does while loading. False when the level was left.
-bool ChooseLoadout(GameSession& session, BattleView& view, BattlePlayer& player) {
+bool ChooseLoadout(GameSession& session, BattleView& view, BattlePlayer& player,
+                   const Options& options, int seed, Outcome& outcome) {
   const Ref<IslandGameplayManager> manager = view.manager;
   const int stepFrames = RoundToInt(kStepSeconds / GameSession::kFrameSeconds);
   int nextStep = Time::Frame();
+  bool pictured = !options.shots;
   const int lastFrame = Time::Frame() + RoundToInt(600 / GameSession::kFrameSeconds);
   while (manager->island() && !Deployed(*manager->states) && !view.quit) {
     if (Time::Frame() > lastFrame) {
@@ -298,7 +336,9 @@ bool ChooseLoadout(GameSession& session, BattleView& view, BattlePlayer& player)
     }
     HoldLoadingTime();
     const bool leaving = manager->levelLeaver && manager->levelLeaver->IsLeaving();
-    if (!leaving && IsOn(manager->states->loadout) && Time::Frame() >= nextStep) {
+    const bool choosing = !leaving && IsOn(manager->states->loadout);
+    if (choosing && !pictured) pictured = PictureLoadout(session, view, options, seed, outcome);
+    if (choosing && pictured && Time::Frame() >= nextStep) {
       nextStep = Time::Frame() + stepFrames;
       player.Loadout(view);
     } else {
@@ -324,7 +364,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
   Player hands(session);
   std::unique_ptr<BattlePlayer> player = MakePlayer(options, seed);
   BattleView view{session, hands, manager, manager->island(), Screen::Size()};
-  if (!ChooseLoadout(session, view, *player)) {
+  if (!ChooseLoadout(session, view, *player, options, seed, outcome)) {
     outcome.result = "Fled";  // Left from the loadout, or the game closed there.
     outcome.quit = view.quit;
     return outcome;

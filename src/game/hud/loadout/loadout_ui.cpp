@@ -17,6 +17,7 @@
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/hero_voice.h"
+#include "game/hud/island/island_viewfinder.h"
 #include "game/hud/loadout/loadout_replace_popup.h"
 #include "game/input/input_helpers.h"
 #include "game/input/menus/ui_interactable.h"
@@ -32,7 +33,7 @@
 namespace skerwind {
 
 DECLARE(LoadoutUI) {
-  FIELDS(loadoutState, pauseState, listTransform, replacePopup, localCommanderTitle,
+  FIELDS(loadoutState, pauseState, listTransform, replacePopup, cameraTarget, localCommanderTitle,
          buttonContainer, deployButtonClickable, clearAudio);
   OPERATIONS(HandleDeployButton, HandleExitToMapButton, HandleClearHeroButton);
 }
@@ -86,6 +87,10 @@ void LoadoutUI::OnSetup(Ref<Island> played) {
   Hero local = LevelHero();
   if (local && !local->Recruitable()) local = nullptr;
   SetupSlots(*save, local);
+}
+
+Ref<IslandViewfinder> LoadoutUI::Viewfinder() const {
+  return manager ? manager->islandViewfinder() : nullptr;
 }
 
 LoadoutUI::Hero LoadoutUI::LevelHero() const {
@@ -174,6 +179,8 @@ void LoadoutUI::CloseMenu() {
 
 void LoadoutUI::OnGainedFocus() {
   UIMenu::OnGainedFocus();
+  if (const Ref<IslandViewfinder> viewfinder = Viewfinder(); viewfinder && cameraTarget)
+    viewfinder->Push(cameraTarget);
   UpdateButtonVisibility();
   if (deployButtonClickable) deployButtonClickable->SetDisabled(!CanDeploy());
 }
@@ -278,6 +285,8 @@ void LoadoutUI::HandleDeployButton() {
     return;
   }
   const std::vector<Hero> deploying = std::exchange(heroListCache, {});
+  if (const Ref<IslandViewfinder> viewfinder = Viewfinder(); viewfinder && cameraTarget)
+    viewfinder->Remove(cameraTarget);
   std::string ids;
   for (const Hero& hero : deploying) ids += fmt::format(" {}", hero->id);
   Log::Info("Deploying the heroes{} from the loadout", ids);

@@ -20,6 +20,7 @@ namespace skerwind {
 class CampaignSave;
 class HeroDefinition;
 class IUIVisibility;
+class IslandViewfinder;
 class LoadoutReplacePopup;
 class State;
 class UIClickable;
@@ -79,6 +80,7 @@ class LoadoutUI : public UIMenu,
   Ref<State> pauseState;
   Ref<RectTransform> listTransform;
   Ref<LoadoutReplacePopup> replacePopup;
+  Ref<RectTransform> cameraTarget;  ///< Where the island is framed while the screen has focus.
   Ref<Localize> localCommanderTitle;
   Ref<Transform> buttonContainer;
   Ref<UIClickable> deployButtonClickable;
@@ -95,6 +97,7 @@ class LoadoutUI : public UIMenu,
   void RememberDeployment(const std::vector<Hero>& deployed);
   Hero HeroById(int id) const;
   bool IsLocalHero(const Hero& hero) const { return hero && hero == localHero; }
+  Ref<IslandViewfinder> Viewfinder() const;
   /// The level node's hero, recruited or not.
   Hero LevelHero() const;
 

@@ -125,6 +125,7 @@ void LoadoutUIListBanner::ShowHero(const HeroDefinition& hero) {
   }
   if (emptySlotText) emptySlotText->sceneObject->SetActive(false);
   if (icon) {
+    icon->sceneObject->SetActive(true);
     if (hero.monoHero) {
       icon->Set(*hero.monoHero);
     } else {
@@ -164,6 +165,8 @@ void LoadoutUIListBanner::ShowEmpty() {
   if (icon) {
     icon->foreground(nullptr);
     icon->sprite(nullptr);
+    // An empty mask would still draw its rim.
+    icon->sceneObject->SetActive(false);
   }
   if (emptySlotText) {
     emptySlotText->sceneObject->SetActive(true);
