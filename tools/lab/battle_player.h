@@ -7,9 +7,14 @@
 #include "engine/math/vector.h"
 #include "lab/player.h"
 
+namespace engine {
+class RectTransform;
+}
+
 namespace skerwind {
 class Island;
 class IslandGameplayManager;
+class LoadoutUI;
 }  // namespace skerwind
 
 namespace lab {
@@ -30,6 +35,13 @@ struct BattleView {
 
   /// Where a point of the world lies on screen; false when it is behind the camera.
   bool ToScreen(engine::Vec3 world, engine::Vec2& screen) const;
+  /// The middle of an element of the interface on screen; false when it is not shown.
+  bool ToScreen(const engine::Ref<engine::RectTransform>& element, engine::Vec2& screen) const;
+
+  /// The loadout screen of the level.
+  engine::Ref<skerwind::LoadoutUI> Loadout() const;
+  /// Clicks the loadout's deploy button; false when there is none to click.
+  bool ClickDeploy();
 };
 
 /// Plays a battle through the game's real input path, a step at a time: it may move the pointer,
@@ -41,11 +53,15 @@ class BattlePlayer {
   virtual void Begin(BattleView& view) {}
   /// About a tenth of a second of game time apart.
   virtual void Step(BattleView& view) = 0;
+  /// About a tenth of a second apart while the loadout screen is open: choose the heroes and
+  /// deploy, or leave. What the game offers first is deployed unless a player chooses otherwise.
+  virtual void Loadout(BattleView& view) { view.ClickDeploy(); }
 };
 
 /// Does nothing at all.
 std::unique_ptr<BattlePlayer> MakeIdlePlayer();
-/// Arbitrary clicks, drags, keys, pauses, replays and exits, from its own seed.
+/// Arbitrary clicks, drags, keys, pauses, replays and exits, from its own seed; at the loadout it
+/// opens the popup, picks, cycles and clears heroes, leaves or restarts before it deploys.
 std::unique_ptr<BattlePlayer> MakeRandomPlayer(uint32_t seed);
 /// The computer player, which selects and orders squads to meet ships at their beaches.
 std::unique_ptr<BattlePlayer> MakeBotPlayer(uint32_t seed);

@@ -1,3 +1,4 @@
+#include "engine/canvas/rect_transform.h"
 #include "engine/core/log.h"
 #include "engine/gfx/camera.h"
 #include "engine/input/key_code.h"
@@ -5,6 +6,11 @@
 #include "game/devtools/debug_settings.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/level_leaver.h"
+#include "game/hud/island/island_ui_manager.h"
+#include "game/hud/loadout/loadout_replace_popup.h"
+#include "game/hud/loadout/loadout_ui.h"
+#include "game/input/menus/ui_interactable.h"
+#include "game/uikit/visibility/ui_visibility.h"
 #include "game/world/camera/level_camera.h"
 #include "lab/battle_player.h"
 
@@ -23,6 +29,32 @@ bool BattleView::ToScreen(Vec3 world, Vec2& screen) const {
   return true;
 }
 
+bool BattleView::ToScreen(const Ref<RectTransform>& element, Vec2& screen) const {
+  if (!element || !element->sceneObject->IsActiveInHierarchy()) return false;
+  // The interface's canvases count in pixels from the bottom left.
+  const Vec2 middle = element->BoundsIn(nullptr).Center();
+  screen = {middle.x, static_cast<float>(screenSize.y) - middle.y};
+  return true;
+}
+
+Ref<LoadoutUI> BattleView::Loadout() const {
+  const Ref<IslandUIManager> hub = IslandUIManager::Instance();
+  return hub ? hub->GetComponentInChildren<LoadoutUI>(Inactive::Include) : Ref<LoadoutUI>();
+}
+
+bool BattleView::ClickDeploy() {
+  const Ref<LoadoutUI> loadout = Loadout();
+  // Not while the screen still slides in.
+  const Ref<IUIVisibility> shown = loadout ? loadout->GetComponent<IUIVisibility>() : nullptr;
+  if (!shown || shown->Alpha() < 1) return false;
+  Vec2 at;
+  if (!loadout->deployButtonClickable ||
+      !ToScreen(loadout->deployButtonClickable->GetComponent<RectTransform>(), at))
+    return false;
+  hands.Click(at);
+  return true;
+}
+
 namespace {
 
 class IdlePlayer : public BattlePlayer {
@@ -35,7 +67,56 @@ class IdlePlayer : public BattlePlayer {
 /// It draws from its own generator, so that the game's stream stays the seed's.
 class RandomPlayer : public BattlePlayer {
  public:
-  explicit RandomPlayer(uint32_t seed) : random(static_cast<int>(seed)) {}
+  explicit RandomPlayer(uint32_t seed)
+      : random(static_cast<int>(seed)), loadoutRandom(static_cast<int>(seed ^ kLoadoutSeed)) {}
+
+  /// Picks, cycles and clears heroes for a while, now and then leaving or restarting, and then
+  /// deploys. Its own generator keeps the battle's draws what they would be without it.
+  void Loadout(BattleView& view) override {
+    const Ref<LoadoutUI> loadout = view.Loadout();
+    if (!loadout) return;
+    ++loadoutSteps;
+    if (loadoutSteps > kLoadoutSteps && loadout->CanDeploy()) {
+      view.ClickDeploy();
+      return;
+    }
+    const std::vector<Ref<LoadoutUIListBanner>>& slots = loadout->HeroBanners();
+    const auto pick = [&](const auto& list) {
+      return list.at(loadoutRandom.Range(0, static_cast<int>(list.size())));
+    };
+    Vec2 at;
+    const float roll = loadoutRandom.Value();
+    if (roll < 0.3f && !slots.empty()) {
+      if (view.ToScreen(pick(slots)->GetComponent<RectTransform>(), at)) view.hands.Click(at);
+    } else if (roll < 0.55f && loadout->replacePopup && !loadout->replacePopup->Entries().empty()) {
+      const Ref<LoadoutUIListBanner> entry = pick(loadout->replacePopup->Entries());
+      if (view.ToScreen(entry->GetComponent<RectTransform>(), at)) view.hands.Click(at);
+    } else if (roll < 0.7f) {
+      view.hands.Pad(loadoutRandom.Value() < 0.5f ? PadElement::Left : PadElement::Right);
+    } else if (roll < 0.75f) {
+      view.hands.Pad(PadElement::West);
+    } else if (roll < 0.8f && !slots.empty()) {
+      // The close icon shows under the pointer only.
+      const Ref<LoadoutUIListBanner> slot = pick(slots);
+      if (view.ToScreen(slot->GetComponent<RectTransform>(), at)) view.hands.Move(at);
+      if (slot->closeIcon && view.ToScreen(slot->closeIcon->GetComponent<RectTransform>(), at))
+        view.hands.Click(at);
+    } else if (roll < 0.81f) {
+      Log::Info("The random player leaves the loadout");
+      if (loadout->buttonContainer) {
+        const Ref<Transform> exit = loadout->buttonContainer->Find("Exit");
+        if (exit && view.ToScreen(exit->GetComponent<RectTransform>(), at)) view.hands.Click(at);
+      }
+    } else if (roll < 0.815f) {
+      Log::Info("The random player restarts the level at its loadout");
+      DebugSettings::Run("Restart Level");
+    } else if (roll < 0.9f) {
+      const Vec2 size(view.screenSize);
+      view.hands.Click({loadoutRandom.Range(0.0f, size.x), loadoutRandom.Range(0.0f, size.y)});
+    } else if (loadout->CanDeploy()) {
+      view.ClickDeploy();
+    }
+  }
 
   void Step(BattleView& view) override {
     if (random.Value() > 0.3f) return;
@@ -75,7 +156,13 @@ class RandomPlayer : public BattlePlayer {
   }
 
  private:
+  static constexpr uint32_t kLoadoutSeed = 0x5A17u;
+  /// Steps of choosing before it deploys whatever it has.
+  static constexpr int kLoadoutSteps = 60;
+
   RandomGenerator random;
+  RandomGenerator loadoutRandom;
+  int loadoutSteps = 0;
 };
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/gfx/camera.h"
@@ -25,6 +28,12 @@
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
 #include "game/heroes/hero_definition.h"
+#include "game/hud/endoflevel/end_of_level_ui_root.h"
+#include "game/hud/endoflevel/won_game_screen.h"
+#include "game/hud/island/island_ui_manager.h"
+#include "game/hud/loadout/loadout_ui.h"
+#include "game/hud/loadout/loadout_ui_list_banner.h"
+#include "game/input/menus/ui_interactable.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/platform/storage/storage.h"
 #include "game/profile/profile.h"
@@ -33,6 +42,7 @@
 #include "game/squads/core/faction.h"
 #include "game/squads/raiders/raid/raid.h"
 #include "game/squads/raiders/raid/raid_records.h"
+#include "game/uikit/visibility/ui_visibility.h"
 #include "game/units/agent.h"
 #include "game/world/camera/level_camera.h"
 #include "lab/battle_player.h"
@@ -60,6 +70,12 @@ constexpr float kCreepingScale = 0.001f;
 constexpr float kCreepUntilSeconds = 63;
 /// Real time between a player's steps, in whole frames.
 constexpr float kStepSeconds = 0.1f;
+/// Real time that the end screens may take to offer continue, and the level to be left after it.
+constexpr float kEndScreenSeconds = 120;
+constexpr float kLeaveSeconds = 60;
+/// Real time between the pictures of the end screens.
+constexpr float kEndShotSeconds = 0.5f;
+constexpr float kCreditsShotSeconds = 12;
 
 struct Options {
   int seed = 1;
@@ -179,6 +195,70 @@ void Draw(GameSession& session, const Options& options, int seed, std::string_vi
                     fmt::format("battle-{}-{}-{}.png", seed, options.level, moment));
 }
 
+/// The continue button of the end screen that is up, once it can be pressed: on, fully shown and
+/// not yet pressed.
+Ref<UIClickable> OfferedContinue() {
+  const Ref<IslandUIManager> hub = IslandUIManager::Instance();
+  if (!hub) return {};
+  Ref<UIClickable> button;
+  Ref<SceneObject> row;
+  if (const Ref<EndOfLevelUIRoot> screen =
+          hub->GetComponentInChildren<EndOfLevelUIRoot>(Inactive::Include);
+      screen && screen->sceneObject->IsActiveInHierarchy()) {
+    button = screen->continueClickable;
+    row = screen->ButtonContainer;
+  } else if (const Ref<WonGameScreen> won =
+                 hub->GetComponentInChildren<WonGameScreen>(Inactive::Include);
+             won && won->sceneObject->IsActiveInHierarchy() && won->buttonContainer) {
+    row = won->buttonContainer;
+    if (const Ref<Transform> found = row->transform->Find("Continue"))
+      button = found->sceneObject->GetComponent<UIClickable>();
+  }
+  if (!button || !row || !button->sceneObject->IsActiveInHierarchy()) return {};
+  const Ref<CanvasGroup> group = row->GetComponent<CanvasGroup>();
+  if (group && (group->alpha < 0.99f || !group->interactable)) return {};
+  return button;
+}
+
+/// A player goes on from a level's end as a person does: waits for the end screen's continue and
+/// presses it, which completes the level. False when no continue was offered, or the level was
+/// not left after it.
+/// With `shots`, a picture of the end screens is taken every `kEndShotSeconds` until continue.
+bool PressContinue(GameSession& session, Player& hands, const Ref<IslandGameplayManager>& manager,
+                   const std::optional<std::filesystem::path>& shots, std::string_view prefix) {
+  const int lastFrame = Time::Frame() + RoundToInt(kEndScreenSeconds / GameSession::kFrameSeconds);
+  const int shotFrames = RoundToInt(kEndShotSeconds / GameSession::kFrameSeconds);
+  Ref<UIClickable> button;
+  for (int frame = 0; manager->island() && !(button = OfferedContinue()); ++frame) {
+    if (Time::Frame() > lastFrame) return false;
+    if (shots && frame % shotFrames == 0)
+      session.Shot().SavePng(*shots / fmt::format("{}-eol-{:02}.png", prefix, frame / shotFrames));
+    session.Step();
+  }
+  if (shots && button) session.Shot().SavePng(*shots / fmt::format("{}-eol-continue.png", prefix));
+  // The pictures of a won campaign take in its credits before continue cuts them short.
+  if (shots && button && button->GetComponentInParent<WonGameScreen>(Inactive::Include)) {
+    for (int frame = 1; frame <= RoundToInt(kCreditsShotSeconds / GameSession::kFrameSeconds);
+         ++frame) {
+      session.Step();
+      if (frame % (shotFrames * 4) == 0)
+        session.Shot().SavePng(*shots / fmt::format("{}-eol-credits-{:03}.png", prefix, frame));
+    }
+  }
+  if (!manager->island()) return true;
+  Canvas::UpdateAll();
+  const Vec2 centre = button->transform.As<RectTransform>()->BoundsIn(nullptr).Center();
+  hands.Click({centre.x, static_cast<float>(Screen::Height()) - 1 - centre.y});
+  const int leftBy = Time::Frame() + RoundToInt(kLeaveSeconds / GameSession::kFrameSeconds);
+  for (int frame = 0; manager->island() && Time::Frame() <= leftBy; ++frame) {
+    if (shots && frame % shotFrames == 0)
+      session.Shot().SavePng(*shots /
+                             fmt::format("{}-eol-gone-{:02}.png", prefix, frame / shotFrames));
+    session.Step();
+  }
+  return !manager->island();
+}
+
 /// What keeps a battle from ending: the raid's waves and the raiders left, with where they stand.
 void DescribeStandoff(const Ref<IslandGameplayManager>& manager) {
   const Ref<Island> island = manager->island();
@@ -204,33 +284,93 @@ void DescribeStandoff(const Ref<IslandGameplayManager>& manager) {
   }
 }
 
+/// Holds game time while the level loads: after its first minute it stands still while islands
+/// are still being made, since they are built on threads, and however many frames they took the
+/// level must start on the same game time (the next whole minute), or the fight would round its
+/// times otherwise and turn out otherwise. Once they are made it creeps on: the loading's own
+/// short waits count game time, and would never end.
+void HoldLoadingTime() {
+  const Ref<IslandGenerator> generator = IslandGenerator::instance;
+  const bool islandsComing =
+      generator && (generator->Queue().ContainsAny() || generator->CurrentIslandProxy());
+  const bool mayCreep = !islandsComing && Time::Now() < kCreepUntilSeconds;
+  Time::SetScale(Time::Now() < kStillAfterSeconds ? 1 : mayCreep ? kCreepingScale : 0);
+}
+
+bool Deployed(const IslandStateTree& states) {
+  return IsOn(states.Spawning) || IsOn(states.Prepare) || IsOn(states.tutorial) ||
+         IsOn(states.running);
+}
+
+/// With pictures asked for, the loadout as it opens and with its popup open on the first slot,
+/// once the screen has slid in; the popup is closed again before the player chooses.
+bool PictureLoadout(GameSession& session, BattleView& view, const Options& options, int seed,
+                    Outcome& outcome) {
+  const Ref<LoadoutUI> loadout = view.Loadout();
+  const Ref<IUIVisibility> shown = loadout ? loadout->GetComponent<IUIVisibility>() : nullptr;
+  if (!shown || shown->Alpha() < 1 || loadout->HeroBanners().empty()) return false;
+  Draw(session, options, seed, "loadout", outcome);
+  Vec2 slot;
+  if (!view.ToScreen(loadout->HeroBanners().front()->GetComponent<RectTransform>(), slot))
+    return true;
+  view.hands.Click(slot);
+  for (int frame = 0; frame < 30; ++frame) session.Step();
+  Draw(session, options, seed, "popup", outcome);
+  view.hands.Click(slot);
+  return true;
+}
+
+/// The player at the loadout screen, until the squads come or the level is left. Game time holds
+/// as it does while loading. False when the level was left.
+bool ChooseLoadout(GameSession& session, BattleView& view, BattlePlayer& player,
+                   const Options& options, int seed, Outcome& outcome) {
+  const Ref<IslandGameplayManager> manager = view.manager;
+  const int stepFrames = RoundToInt(kStepSeconds / GameSession::kFrameSeconds);
+  int nextStep = Time::Frame();
+  bool pictured = !options.shots;
+  const int lastFrame = Time::Frame() + RoundToInt(600 / GameSession::kFrameSeconds);
+  while (manager->island() && !Deployed(*manager->states) && !view.quit) {
+    if (Time::Frame() > lastFrame) {
+      Log::Error("The loadout of the battle was never deployed");
+      return false;
+    }
+    HoldLoadingTime();
+    const bool leaving = manager->levelLeaver && manager->levelLeaver->IsLeaving();
+    const bool choosing = !leaving && IsOn(manager->states->loadout);
+    if (choosing && !pictured) pictured = PictureLoadout(session, view, options, seed, outcome);
+    if (choosing && pictured && Time::Frame() >= nextStep) {
+      nextStep = Time::Frame() + stepFrames;
+      player.Loadout(view);
+    } else {
+      session.Step();
+    }
+  }
+  return manager->island() && !view.quit;
+}
+
 Outcome Fight(GameSession& session, const Options& options, int seed) {
   Outcome outcome;
   Ref<IslandGameplayManager> manager;
-  // After its first minute, game time stands still while islands are still being made. Islands
-  // are built on threads, and however many frames they took, the level must start on the same
-  // game time (the next whole minute), or the fight would round its times otherwise and turn out
-  // otherwise. Once they are made it creeps on: the loading's own short waits count game time,
-  // and would never end.
   session.Until(
       "the level to be played",
       [&] {
-        const Ref<IslandGenerator> generator = IslandGenerator::instance;
-        const bool islandsComing =
-            generator && (generator->Queue().ContainsAny() || generator->CurrentIslandProxy());
-        const bool mayCreep = !islandsComing && Time::Now() < kCreepUntilSeconds;
-        Time::SetScale(Time::Now() < kStillAfterSeconds ? 1 : mayCreep ? kCreepingScale : 0);
+        HoldLoadingTime();
         manager = IslandGameplayManager::Instance();
         return manager && manager->island() && manager->island()->levelNode &&
                manager->island()->levelNode->Index() == options.level && manager->states &&
-               (IsOn(manager->states->Spawning) || IsOn(manager->states->Prepare) ||
-                IsOn(manager->states->tutorial) || IsOn(manager->states->running));
+               (IsOn(manager->states->loadout) || Deployed(*manager->states));
       },
       600);
-  Time::SetScale(1);
   Player hands(session);
   std::unique_ptr<BattlePlayer> player = MakePlayer(options, seed);
   BattleView view{session, hands, manager, manager->island(), Screen::Size()};
+  if (!ChooseLoadout(session, view, *player, options, seed, outcome)) {
+    outcome.result = "Fled";  // Left from the loadout, or the game closed there.
+    outcome.quit = view.quit;
+    return outcome;
+  }
+  Time::SetScale(1);
+  view.island = manager->island();
   if (Profile::activeCampaignMeta) {
     outcome.saveFile =
         Storage::StorageNoneDirectory() + Profile::activeCampaignMeta->TargetFileName();
@@ -325,6 +465,11 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
       session.Step();
     Draw(session, options, seed, "coins", outcome);
   }
+  const bool leaving = manager->levelLeaver && manager->levelLeaver->IsLeaving();
+  if (!outcome.quit && outcome.result != "None" && manager->island() && !leaving &&
+      !PressContinue(session, hands, manager, options.shots,
+                     fmt::format("battle-{}-{}", seed, options.level)))
+    Log::Error("The end of the level of seed {} offered no way on", seed);
   std::uint64_t digest = Hash(seed);
   digest = HashCombine(digest, Hash(options.level));
   digest = HashCombine(digest, Hash(std::string_view(outcome.result)));

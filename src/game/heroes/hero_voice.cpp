@@ -1,11 +1,18 @@
 #include "game/heroes/hero_voice.h"
 
+#include <algorithm>
+
 namespace skerwind {
 
 DECLARE(HeroVoice) {
   FIELDS(portraitSelectAudio, deathAudio, spearsDownSound, spearsUpSound, archeryFocusStartAudioId,
          archeryFocusStopAudioId, plungeJumpSounds, plungeLandSound, warhammerJumpSounds,
          warhammerLandSounds);
+}
+
+std::string HeroVoice::AtLevel(const ByLevel& sounds, int level) {
+  if (sounds.empty()) return {};
+  return sounds.at(std::clamp(level, 0, static_cast<int>(sounds.size()) - 1)).Name();
 }
 
 HeroVoice::ByLevel HeroVoice::ThreeLevels(const std::string& prefix) {

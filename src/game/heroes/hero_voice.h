@@ -26,6 +26,9 @@ class HeroVoice : public Asset {
   ByLevel warhammerJumpSounds = ThreeLevels("Sfx/Ability/GroundPound/Jump");
   ByLevel warhammerLandSounds = ThreeLevels("Sfx/Ability/GroundPound/Land");
 
+  /// The name of the sound for `level`, the last serving any level beyond; empty for none.
+  static std::string AtLevel(const ByLevel& sounds, int level);
+
  private:
   static ByLevel ThreeLevels(const std::string& prefix);
 };

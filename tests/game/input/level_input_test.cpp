@@ -26,6 +26,7 @@
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
 #include "game/squads/core/squad.h"
+#include "game/squads/player/english_squad.h"
 #include "game/world/camera/camera_controller.h"
 #include "game/world/camera/level_camera.h"
 #include "support/canvas_test.h"
@@ -390,7 +391,9 @@ class LevelPointer : public test::CanvasTest {
     Profile::GameInit();
     Screen::ReportSize({1280, 720}, false);
     Make<InputHelpers>();
-    level = Spawn("{name: Level, children: [{name: Input, extends: LevelInput}]}");
+    level = Spawn(
+        "{name: Level, children: [{name: Input, extends: LevelInput},"
+        " {name: Touch, extends: TouchMoveCanvas}]}");
     spotter = Make<NavSpotter>(level->transform);
     for (int i = 0; i < 3; ++i) {
       const Ref<NavSpot> spot = Make<NavSpot>(level->transform);
@@ -399,7 +402,7 @@ class LevelPointer : public test::CanvasTest {
       spot->mesh = CreateAsset<Mesh>();
       spotter->navSpots.push_back(spot.Get());
       squads.spots.push_back(spot);
-      squads.squads.push_back(Make<Squad>(level->transform));
+      squads.squads.push_back(Make<EnglishSquad>(level->transform));
     }
     squads.squads.pop_back();
     squads.held = {squads.spots[0], squads.spots[2]};
@@ -413,6 +416,7 @@ class LevelPointer : public test::CanvasTest {
     navigator->OnAwake({});
     controller->OnAwake({});
     confirmer = level->GetComponentInChildren<TouchMoveConfirmer>(Inactive::Include);
+    navigator->moveConfirmButtonContainer = confirmer;
     confirmState = Make<skerwind::State>(level->transform);
     confirmState->SetActiveSilently(false);
     confirmState->OnGameAwake();
@@ -652,7 +656,7 @@ TEST_F(TouchConfirm, GlidesOntoTheSpotOnlyWhileTheCameraTurns) {
   const Camera& view = *camera->CameraRef();
   const Vec3 hit = squads.spots[1]->transform->Position() + Vec3(0.4f, 0, 0.3f);
   squads.SelectSquad(squads.squads[1], false);
-  confirmer->Activate(squads.squads[1], squads.spots[1], hit);
+  confirmer->Activate(squads.squads[1].As<EnglishSquad>(), squads.spots[1], hit);
   RunFrames(3);
   const Vec3 tapped = view.WorldToViewportPoint(hit);
   EXPECT_NEAR(confirmer->transform->Position().x, tapped.x * 1280, 0.01f) << "where it was tapped";

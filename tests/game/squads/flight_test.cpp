@@ -13,6 +13,7 @@
 #include "game/gameflow/states/state.h"
 #include "game/gameflow/village/house.h"
 #include "game/heroes/abilities/evacuate_ability.h"
+#include "game/heroes/abilities/replenish_ability.h"
 #include "game/heroes/hero_definition.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
@@ -207,9 +208,9 @@ TEST_F(FlightTest, ACrewHoldsStillAtSeaAndStepsOffOnceItsShipIsBeached) {
 TEST_F(FlightTest, ASquadBoardsABeachedShipAndSailsAwayAsItsFlightWouldHaveIt) {
   const Ref<EnglishSquad> squad = DeployOne();
   ASSERT_TRUE(squad);
-  const Ref<EvacuateAbility> flight =
-      squad->upgradeManager->sceneObject->AddComponent<EvacuateAbility>();
-  squad->upgradeManager->upgrades.push_back(flight);
+  // Every squad of the player's can flee.
+  const Ref<EvacuateAbility> flight = squad->upgradeManager->GetUpgrade<EvacuateAbility>();
+  ASSERT_TRUE(flight);
   EXPECT_EQ(squad->Evacuation(), EvacuationState::None);
   const Ref<Longship> ship = BeachEmptyShip();
   ASSERT_TRUE(ship && ship->landed);
@@ -226,17 +227,9 @@ TEST_F(FlightTest, ASquadBoardsABeachedShipAndSailsAwayAsItsFlightWouldHaveIt) {
               Distance(near.WPos(), evacuation->entryNavPos().WPos()), 1e-4f);
 
   // The choice of ship: the squad walks there, and its flight is only asked for.
-  squad->pather->SetPatherTarget(evacuation, true);
-  evacuation->AssignSquad(squad);
-  flight->state = EvacuateAbility::State::Requested;
-  evacuation->onEvacuationDepart.Add(flight,
-                                     [&] { flight->state = EvacuateAbility::State::Departed; });
-  evacuation->onEvacuationConfirm.Add(flight, [&] {
-    if (flight->state <= EvacuateAbility::State::Departed)
-      flight->state = EvacuateAbility::State::Confirmed;
-  });
-  evacuation->onEvacuationCompleted.Add(flight,
-                                        [&] { flight->state = EvacuateAbility::State::Completed; });
+  flight->SelectLocation(evacuation);
+  EXPECT_TRUE(flight->isActive());
+  EXPECT_EQ(evacuation->squad, squad);
   EXPECT_EQ(squad->Evacuation(), EvacuationState::Requested);
   EXPECT_FALSE(squad->Fleeing());
   EXPECT_TRUE(squad->Selectable()) << "a flight only asked for can still be given other orders";
@@ -245,18 +238,7 @@ TEST_F(FlightTest, ASquadBoardsABeachedShipAndSailsAwayAsItsFlightWouldHaveIt) {
   // Those who reach the landing point step onto the deck; the ship sails once the hero is aboard
   // and the others are too, or a few seconds after him.
   const Ref<Agent> hero = squad->HeroAgent();
-  float heroAboardAt = -1;
-  for (int frame = 0; frame < 60 * 30 && !evacuation->HasDeparted(); ++frame) {
-    RunFrames();
-    for (const Ref<Agent>& agent : std::vector(squad->livingAgents)) {
-      if (!agent || evacuation->Contains(agent) || agent->orderDist >= 0.1f) continue;
-      agent->SetNavPos(evacuation->localNavPos());
-      evacuation->AddAgent(agent);
-      if (agent == hero) heroAboardAt = Time::Now();
-    }
-    const bool allAboard = evacuation->agentCount() == static_cast<int>(squad->livingAgents.size());
-    if (heroAboardAt >= 0 && (allAboard || Time::Now() > heroAboardAt + 4)) evacuation->Launch();
-  }
+  for (int frame = 0; frame < 60 * 30 && !evacuation->HasDeparted(); ++frame) RunFrames();
   ASSERT_TRUE(evacuation->HasDeparted()) << evacuation->agentCount() << " aboard";
   EXPECT_TRUE(evacuation->Contains(hero));
   EXPECT_EQ(squad->Evacuation(), EvacuationState::Departed);
@@ -286,25 +268,26 @@ TEST_F(FlightTest, AWoundedSquadSentIntoAHouseComesOutWholeAsItsRestWouldHaveIt)
   const Ref<SquadReplenishLocation> house = *free;
 
   // The choice of house: the squad walks to the door, and each soldier who reaches his place
-  // there goes in, one at most every 0.2 s.
-  squad->pather->SetPatherTarget(house, true);
-  house->AssignSquad(squad, 0.2f, 0.2f);
+  // there goes in, one at most every 0.2 s. The rest ends as the house sends the squad out.
+  const Ref<ReplenishAbility> rest = squad->upgradeManager->GetUpgrade<ReplenishAbility>();
+  ASSERT_TRUE(rest);
+  rest->replenishTime = 0.2f;
   bool exiting = false;
   house->onSquadBeginExit.Add(house, [&] { exiting = true; });
-  float next = 0;
+  rest->SelectLocation(house);
+  EXPECT_TRUE(rest->isActive());
+  EXPECT_EQ(rest->location, house);
+  // Soldiers are sent in one at a time: each waits 0.2 s of game time after the last.
+  std::vector<float> sent;
+  float lastTimer = rest->timer;
   for (int frame = 0; frame < 60 * 30 && !exiting; ++frame) {
     RunFrames();
-    if (Time::Now() < next || house->NumContainedAgents() >= int(squad->livingAgents.size()))
-      continue;
-    for (const Ref<Agent>& agent : std::vector(squad->livingAgents)) {
-      const Ref<ReplenishComponent> entry = agent->GetOrAddComponent<ReplenishComponent>();
-      if (house->Contains(agent) || entry->IsEntering() || agent->orderDist >= agent->Radius())
-        continue;
-      entry->EnterReplenishLocation(house);
-      next = Time::Now() + 0.2f;
-      break;
-    }
+    if (rest->timer != lastTimer) sent.push_back(lastTimer = rest->timer);
   }
+  EXPECT_EQ(sent.size(), 6u);
+  for (size_t i = 1; i < sent.size(); ++i) EXPECT_GE(sent[i] - sent[i - 1], 0.2f - 1e-4f);
+  EXPECT_FALSE(rest->isActive());
+  EXPECT_FALSE(rest->location);
   ASSERT_TRUE(exiting);
   EXPECT_EQ(squad->livingAgents.size(), 9u);
   // Out they come, one by one, and the house is free again.

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/animation/animator.h"
 #include "engine/content/assets.h"
 #include "engine/content/scenes.h"
 #include "engine/core/clone.h"
@@ -16,11 +17,19 @@
 #include "game/gameflow/states/state.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
+#include "game/heroes/abilities/archery_focus_ability.h"
+#include "game/heroes/abilities/bomb_ability.h"
+#include "game/heroes/abilities/call_troops_ability.h"
+#include "game/heroes/abilities/ground_pound_ability.h"
 #include "game/heroes/abilities/invulnerable_ability.h"
+#include "game/heroes/abilities/mine_ability.h"
 #include "game/heroes/abilities/nav_spot_targetable_ability.h"
+#include "game/heroes/abilities/pike_charge_ability.h"
 #include "game/heroes/abilities/upgrade_component.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/upgrades/hero_traits.h"
+#include "game/heroes/upgrades/hero_upgrade_definition.h"
+#include "game/heroes/upgrades/mine_layer_component.h"
 #include "game/input/level/draggable.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
@@ -47,7 +56,9 @@
 #include "game/units/agent_updater.h"
 #include "game/units/brain.h"
 #include "game/units/explosion.h"
+#include "game/units/melee/ground_pound_component.h"
 #include "game/units/melee/spear_squad_coordinator.h"
+#include "game/units/melee/throw_component.h"
 #include "game/units/ragdoller.h"
 #include "game/units/swordsman.h"
 #include "lab/island_trial.h"
@@ -83,11 +94,18 @@ class TestFleeing : public UpgradeComponent {
 };
 DECLARE(TestFleeing) {}
 
-/// A nav-spot ability that does nothing when it is used.
+/// A nav-spot ability that notes where it was aimed, and ends when the test says so.
 class TestNavSpotAbility : public NavSpotTargetableAbility {
  public:
   REFLECT(TestNavSpotAbility, NavSpotTargetableAbility);
-  void OnConfirmed() override {}
+  void EndNow() { OnEnded(); }
+
+  std::vector<std::pair<Ref<NavSpot>, Ref<NavSpot>>> shots;
+
+ protected:
+  void DoTargetedAction(Ref<NavSpot> from, Ref<NavSpot> target) override {
+    shots.emplace_back(from, target);
+  }
 };
 DECLARE(TestNavSpotAbility) {}
 
@@ -126,6 +144,34 @@ class SquadsTest : public ::test::EngineTest {
     Destroy(root);
     RunFrames();
     trial.reset();
+  }
+
+  /// One hero with these upgrades, at these levels, deployed alone.
+  Ref<EnglishSquad> DeployHero(const std::vector<std::pair<std::string, int>>& upgrades) {
+    // The pools a level wakes, for arrows, bombs and mines.
+    SceneObject::Create("Pools", root->transform)->AddComponent<PoolManager>()->OnAwake({});
+    const auto hero = std::make_shared<HeroDefinition>(0);
+    for (const auto& [name, upgradeLevel] : upgrades) {
+      HeroDefinition::Slot& slot = name.starts_with("Hero_Class")   ? hero->classUpgrade
+                                   : name.starts_with("Hero_Skill") ? hero->skillUpgrade
+                                                                    : hero->itemUpgrade;
+      hero->AddUpgrade(slot, *Assets::Get<HeroUpgradeDefinition>(name), upgradeLevel);
+    }
+    spawner->SpawnEnglishSquads({hero});
+    for (int frame = 0; frame < 900 && level->completed == 0; ++frame) RunFrames();
+    RunFor(2);  // into formation on its spot
+    return selector->Squads().empty() ? Ref<EnglishSquad>() : selector->Squads().front();
+  }
+
+  /// A free spot `from` reaches in a straight walk, between `near` and `far` away.
+  Ref<NavSpot> SpotInLine(const Ref<NavSpot>& from, float near, float far) {
+    for (NavSpot* spot : island->navSpotter->navSpots) {
+      const float d = Distance(spot->navPos.WPos(), from->navPos.WPos());
+      if (spot != from.Get() && !spot->IsOccupied() && d > near && d < far &&
+          from->navPos.TriCast(spot->navPos))
+        return Ref<NavSpot>(spot);
+    }
+    return {};
   }
 
   std::vector<Ref<EnglishSquad>> Deploy(int count) {
@@ -498,8 +544,11 @@ TEST_F(SquadsTest, MarkerPoolsGrowUntilEverySpotCanShowOne) {
   Routine<> setup = pools->OnSetupRoutine(island);
   int steps = 0;
   while (setup.Step()) ++steps;
-  EXPECT_EQ(steps, spots);
+  // One marker a step for each of the level's marker templates: moves and ability targets.
+  EXPECT_EQ(steps, spots * static_cast<int>(pools->defaultMarkerTemplates.size()));
   EXPECT_EQ(pools->GetPool(Assets::Template<TargetNavSpot>("NavSpotMarker")).Capacity(), spots);
+  EXPECT_EQ(pools->GetPool(Assets::Template<TargetNavSpot>("AbilityTargetMarker")).Capacity(),
+            spots);
   EXPECT_TRUE(TakeWarnings().empty());
 
   // A template that has no pool yet gets one, with a warning the first time only.
@@ -533,6 +582,348 @@ TEST_F(SquadsTest, AdjacentSpotsAreTargetsAndALoneSpotSaysWhyNot) {
   }
   targets->OnWipe(island);
   EXPECT_FALSE(cache->entries.at(0).errorMessage);
+}
+
+// Aiming reads the cache of the hero's spot: a marker on each target, a tap on one fires, a tap
+// beside them drops the squad; the set follows the hero, and nothing shows while it cools down.
+TEST_F(SquadsTest, AimingShowsTheHeroSpotsTargetsAndATapOnOneFires) {
+  const Ref<EnglishSquad> squad = Deploy(1).at(0);
+  const Ref<NavSpotTargetManager> targets = root->GetComponentInChildren<NavSpotTargetManager>();
+  targets->OnAwake({});
+  targets->OnSetup(island);
+  const Ref<SceneObject> source = SceneObject::Create("Aimed", root->transform);
+  source->AddComponent<TestNavSpotAbility>()->_chargesPerIsland = 2;
+  source->AddComponent<AdjacencyTargeter>();
+  const Ref<TestNavSpotAbility> ability =
+      squad->upgradeManager->AddUpgrade(source->GetComponent<UpgradeComponent>(), 0)
+          .As<TestNavSpotAbility>();
+  ASSERT_TRUE(ability && ability->targeter);
+  targets->GetCache(ability);
+  RunFrames(600);
+  test::PostedSounds sounds;
+
+  ASSERT_TRUE(selector->SelectSquad(0));
+  ability->focus->SetActive(true);
+  const Ref<NavSpot> from = squad->GetHeroNavSpot();
+  ASSERT_TRUE(from);
+  ASSERT_EQ(ability->heroNavSpot(), from);
+  std::vector<NavSpot*> around;
+  for (NavSpot* n : from->neighbours)
+    if (n) around.push_back(n);
+  ASSERT_FALSE(around.empty());
+  ASSERT_EQ(ability->candidates.size(), around.size());
+  for (NavSpot* n : around) {
+    const Ref<TargetNavSpot> marker = ability->GetTarget(n);
+    ASSERT_TRUE(marker);
+    EXPECT_TRUE(marker->IsVisible());
+    EXPECT_EQ(marker->flashFraction, 1) << "targets out of nothing flash";
+  }
+  EXPECT_TRUE(ability->IsAvailable());
+  std::optional<std::string> name, value;
+  EXPECT_EQ(ability->GetNotificationTerm(name, value), "");
+
+  // A tap beside the markers fires nothing and drops the squad, and with it the aiming.
+  CursorManager::IPointerCursor* pointer = ability->pointerCursor();
+  ASSERT_TRUE(pointer);
+  sounds.Take();
+  pointer->OnButtonUp(PointerButton::Left, Vec2(-100, -100));
+  EXPECT_TRUE(ability->shots.empty());
+  EXPECT_EQ(ability->chargesRemaining(), 2);
+  EXPECT_FALSE(squad->IsSelected());
+  EXPECT_FALSE(ability->focus->IsActive());
+  EXPECT_TRUE(ability->candidates.empty());
+  EXPECT_THAT(sounds.Take(), testing::Contains("UI/InGame/UnitDeselect"));
+
+  // Focus again, hover a target and tap: it fires from the hero's spot at the hovered one.
+  ASSERT_TRUE(selector->SelectSquad(0));
+  ability->focus->SetActive(true);
+  const Ref<TargetNavSpot> aimed = ability->GetTarget(around.back());
+  ability->UpdateHoverTarget(aimed);
+  EXPECT_EQ(ability->hoverTarget, aimed);
+  pointer->OnButtonUp(PointerButton::Left, Vec2(-100, -100));
+  ASSERT_EQ(ability->shots.size(), 1u);
+  EXPECT_EQ(ability->shots[0].first, from);
+  EXPECT_EQ(ability->shots[0].second.Get(), around.back());
+  EXPECT_EQ(ability->chargesRemaining(), 1);
+  EXPECT_TRUE(ability->isActive());
+  EXPECT_FALSE(squad->IsSelected()) << "using it drops the squad";
+
+  // Running, then cooling: focused, it shows nothing and says why.
+  ability->EndNow();
+  ASSERT_TRUE(ability->isCoolingDown());
+  ASSERT_TRUE(selector->SelectSquad(0));
+  ability->focus->SetActive(true);
+  RunFrames(2);
+  EXPECT_TRUE(ability->candidates.empty());
+  EXPECT_FALSE(ability->IsAvailable());
+  EXPECT_EQ(ability->GetNotificationTerm(name, value), "UPGRADES/COMMON/TOOLTIPS/COOLDOWN");
+  targets->OnWipe(island);
+}
+
+// The markers follow the hero's spot: spots that stay targets keep their marker and do not flash
+// again, and an origin with no target shows none and gives the cache's reason.
+TEST_F(SquadsTest, MarkersFollowTheHeroAndAnEmptySpotSaysWhy) {
+  const Ref<EnglishSquad> squad = Deploy(1).at(0);
+  const Ref<NavSpotTargetManager> targets = root->GetComponentInChildren<NavSpotTargetManager>();
+  targets->OnAwake({});
+  targets->OnSetup(island);
+  const Ref<SceneObject> source = SceneObject::Create("Aimed", root->transform);
+  source->AddComponent<TestNavSpotAbility>();
+  source->AddComponent<AdjacencyTargeter>()->allowSelf = true;
+  const Ref<TestNavSpotAbility> ability =
+      squad->upgradeManager->AddUpgrade(source->GetComponent<UpgradeComponent>(), 0)
+          .As<TestNavSpotAbility>();
+  targets->GetCache(ability);
+  RunFrames(600);
+  ASSERT_TRUE(selector->SelectSquad(0));
+  ability->focus->SetActive(true);
+  const Ref<NavSpot> from = squad->GetHeroNavSpot();
+  NavSpot* next = nullptr;
+  for (NavSpot* n : from->neighbours)
+    if (n && !n->IsOccupied()) next = n;
+  ASSERT_TRUE(next);
+  const Ref<TargetNavSpot> kept = ability->GetTarget(next);
+  ASSERT_TRUE(kept);
+  kept->flashFraction = 0;
+  // The hero walks to the next spot, which stays a target of its own; the game runs slowed.
+  squad->navSpotOccupant->SetNavSpot(Ref<NavSpot>(next), true);
+  for (int frame = 0; frame < 6000 && squad->GetHeroNavSpot().Get() != next; ++frame) RunFrames();
+  ASSERT_EQ(squad->GetHeroNavSpot().Get(), next);
+  RunFrames(2);
+  ASSERT_TRUE(ability->focus->IsActive());
+  EXPECT_EQ(ability->heroNavSpot().Get(), next);
+  EXPECT_TRUE(ability->GetTarget(from.Get())) << "the old spot is now a neighbour";
+  EXPECT_EQ(ability->GetTarget(next), kept);
+  EXPECT_EQ(kept->flashFraction, 0) << "a target that stays does not flash again";
+
+  // An origin whose entry holds no target: nothing shows and the entry's reason is the term.
+  NavSpotTargetCache::Entry& entry = ability->cache->entries.at(next->index);
+  entry.targetMask = BitMask192();
+  entry.errorMessage = "UPGRADES/COMMON/TOOLTIPS/PLUNGE_TOO_HIGH";
+  ability->focus->SetActive(false);
+  ability->focus->SetActive(true);
+  EXPECT_TRUE(ability->candidates.empty());
+  EXPECT_FALSE(ability->IsAvailable());
+  std::optional<std::string> name, value;
+  EXPECT_EQ(ability->GetNotificationTerm(name, value), "UPGRADES/COMMON/TOOLTIPS/PLUNGE_TOO_HIGH");
+  entry.errorMessage = "";
+  EXPECT_EQ(ability->GetNotificationTerm(name, value), "UPGRADES/COMMON/TOOLTIPS/NO_TARGETS");
+  targets->OnWipe(island);
+}
+
+// A house ability lights the houses a squad short of men could go into; the pad's cursor starts on
+// the nearest, hops once for each push, and its select calls the men out, spending a charge.
+TEST_F(SquadsTest, AHouseAbilityAimsAtOpenHousesAndThePadsCursorHopsOncePerPush) {
+  const Ref<EnglishSquad> squad = Deploy(1).at(0);
+  const Ref<CallTroopsAbility> ability =
+      squad->upgradeManager->AddUpgrade(Assets::Template<UpgradeComponent>("Ability_CallTroops"), 1)
+          .As<CallTroopsAbility>();
+  ASSERT_TRUE(ability);
+  EXPECT_EQ(ability->chargesRemaining(), 2);
+  EXPECT_EQ(ability->maxAgentsCalled, 3);
+  ASSERT_GE(ability->locations.size(), 2u);
+  std::optional<std::string> name, value;
+  // A full squad has no use for it, and says so before anything else.
+  ASSERT_TRUE(selector->SelectSquad(0));
+  ability->focus->SetActive(true);
+  EXPECT_FALSE(ability->IsAvailable());
+  EXPECT_EQ(ability->GetNotificationTerm(name, value), "UPGRADES/COMMON/TOOLTIPS/REPLENISH_FULL");
+
+  squad->maxCount = 11;  // two men short
+  RunFrames(1);
+  EXPECT_TRUE(ability->IsAvailable());
+  EXPECT_TRUE(ability->isTargeting());
+  EXPECT_EQ(ability->GetNotificationTerm(name, value), "");
+  for (const Ref<SquadReplenishLocation>& house : ability->locations) {
+    ASSERT_TRUE(house->house && house->house->uiAnimator);
+    EXPECT_EQ(house->house->uiAnimator->GetBool("Highlight"), house->Available());
+  }
+
+  HouseTargetingJoystick& pad = *ability->joystickProxy;
+  test::PostedSounds sounds;
+  pad.SetActive(true);
+  const Ref<SquadReplenishLocation> first = pad.joystickTarget();
+  ASSERT_TRUE(first);
+  const Ref<Agent> hero = squad->HeroAgent();
+  for (const Ref<SquadReplenishLocation>& house : ability->locations)
+    EXPECT_LE(first->GetDistanceFrom(hero->navPos), house->GetDistanceFrom(hero->navPos));
+  EXPECT_EQ(ability->hoverTarget(), first);
+  // The stick, still held from before, moves nothing until it has been let go.
+  pad.SetMoveInput(Vec2(1, 0));
+  EXPECT_EQ(pad.joystickTarget(), first);
+  sounds.Take();
+  // Each push hops once, or plays the error where no house lies that way.
+  Ref<SquadReplenishLocation> hopped;
+  for (const Vec2& push : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) {
+    pad.SetMoveInput(Vec2(0.2f, 0));  // inside the dead zone counts as let go
+    pad.SetMoveInput(push);
+    const Ref<SquadReplenishLocation> now = pad.joystickTarget();
+    pad.SetMoveInput(push);
+    pad.SetMoveInput(push);
+    EXPECT_EQ(pad.joystickTarget(), now) << "held, it stays";
+    if (now != first) {
+      hopped = now;
+      break;
+    }
+  }
+  ASSERT_TRUE(hopped);
+  const std::vector<std::string> heard = sounds.Take();
+  EXPECT_THAT(heard, testing::Contains("UI/InGame/SnapBoat"));
+
+  // Select: the horn, men called out of the house, and a charge gone at once.
+  const int before = static_cast<int>(squad->livingAgents.size());
+  pad.OnSelectButtonDown();
+  EXPECT_EQ(ability->chargesRemaining(), 1);
+  EXPECT_FALSE(ability->isActive());
+  EXPECT_FALSE(ability->location);
+  EXPECT_THAT(sounds.Take(), testing::Contains("Sfx/Ability/Warhorn/Toot"));
+  RunFor(6);
+  EXPECT_EQ(static_cast<int>(squad->livingAgents.size()), before + 2);
+}
+
+// Each archer free to act looses his quiver at his own column: the first arrow just after half a
+// second, then one every 0.2 s; the volley ends when the last archer has shot.
+TEST_F(SquadsTest, AVolleyLoosesEveryArchersQuiverOnTime) {
+  const Ref<EnglishSquad> squad =
+      DeployHero({{"Hero_Class_Archers", 0}, {"Hero_Skill_ArcheryFocus", 0}});
+  ASSERT_TRUE(squad);
+  const Ref<ArcheryFocusAbility> volley = squad->upgradeManager->GetUpgrade<ArcheryFocusAbility>();
+  ASSERT_TRUE(volley);
+  ASSERT_EQ(volley->settings.ammo, 4);
+  const Ref<NavSpot> target = SpotInLine(squad->GetHeroNavSpot(), 2, 3.5f);
+  ASSERT_TRUE(target);
+  volley->OnJoystickSelect(target);
+  ASSERT_TRUE(volley->isActive());
+  const int archers = volley->count;
+  ASSERT_GE(archers, 2);
+  std::vector<Ref<ArcheryFocusComponent>> parts = volley->components;
+  std::vector<std::vector<float>> shots(parts.size());
+  std::vector<int> left(parts.size(), 4);
+  const float start = Time::Now();
+  for (int frame = 0; frame < 120 && volley->isActive(); ++frame) {
+    RunFrames();
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const int now = parts[i]->IsFocused() ? parts[i]->settings.ammo : 0;
+      for (; left[i] > now; --left[i]) shots[i].push_back(Time::Now() - start);
+    }
+  }
+  EXPECT_FALSE(volley->isActive());
+  EXPECT_TRUE(volley->isCoolingDown());
+  const float frame = ::test::EngineTest::kFrame;
+  for (size_t i = 0; i < shots.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "archer " << i);
+    ASSERT_EQ(shots[i].size(), 4u) << "an archer in reach spends his quiver";
+    EXPECT_GT(shots[i][0], 0.5f);
+    EXPECT_LE(shots[i][0], 0.5f + 2 * frame);
+    for (size_t k = 1; k < shots[i].size(); ++k)
+      EXPECT_NEAR(shots[i][k] - shots[i][k - 1], 0.2f, frame + 1e-4f);
+  }
+}
+
+// The pikes brace for half a second, sweep the line at the level's speed and stand 0.3 s at its
+// end; the squad holds the far spot, and blows on a charging pikeman are shrugged off.
+TEST_F(SquadsTest, APikeChargeBracesSweepsAndEndsOnTime) {
+  const Ref<EnglishSquad> squad =
+      DeployHero({{"Hero_Class_Pikemen", 0}, {"Hero_Skill_PikeCharge", 0}});
+  ASSERT_TRUE(squad);
+  const Ref<PikeChargeAbility> charge = squad->upgradeManager->GetUpgrade<PikeChargeAbility>();
+  ASSERT_TRUE(charge);
+  EXPECT_EQ(charge->components.size(), squad->agents.size());
+  charge->UpdateFormation();
+  ASSERT_TRUE(charge->inFormation);
+  std::optional<std::string> name, value;
+  const Ref<NavSpot> from = squad->GetHeroNavSpot();
+  const Ref<LineChargeTargeter> line = charge->GetComponent<LineChargeTargeter>();
+  ASSERT_TRUE(line);
+  EXPECT_FLOAT_EQ(line->range, 3.25f);
+  const Ref<NavSpot> target = SpotInLine(from, 1.5f, 3.2f);
+  ASSERT_TRUE(target);
+  int unused = -1;
+  ASSERT_TRUE(line->IsTargetable(*from, *target, unused));
+  EXPECT_FALSE(line->IsTargetable(*from, *from, unused));
+  charge->OnJoystickSelect(target);
+  ASSERT_TRUE(charge->isActive());
+  const float expected = 0.5f + charge->duration + 0.3f;
+  EXPECT_NEAR(charge->duration, Distance(charge->start.Pos(), charge->end.Pos()) / 4, 1e-5f);
+  EXPECT_TRUE(target->occupant == squad->navSpotOccupant) << "the squad holds the far spot";
+  const float start = Time::Now();
+  bool shrugged = false;
+  while (charge->isActive() && Time::Now() - start < 5) {
+    RunFrames();
+    if (!shrugged && charge->charging->IsActive()) {
+      const Ref<PikeChargeComponent> pike = charge->components.back();
+      ASSERT_TRUE(pike->IsCharging());
+      Attack blow(1, 0, 0, Vec3(1, 0, 0), Vec3(0), {}, {}, "");
+      pike->ModifyAttack(blow);
+      shrugged = blow.ignore;
+    }
+  }
+  EXPECT_TRUE(shrugged);
+  const float took = Time::Now() - start;
+  EXPECT_GT(took, expected);
+  EXPECT_LT(took, expected + 4 * ::test::EngineTest::kFrame);
+  for (const Ref<PikeChargeComponent>& pike : charge->components)
+    EXPECT_FALSE(pike->pikeCharge->IsActive());
+  // A hero alone cannot charge, and says so.
+  charge->components.resize(1);
+  EXPECT_EQ(charge->GetNotificationTerm(name, value),
+            "UPGRADES/COMMON/TOOLTIPS/PIKE_CHARGE_TOO_FEW");
+}
+
+// A mine goes where the hero carries it, within a step of the spot; a level's charges replace
+// the template's; the drop sounds the ability's own sound.
+TEST_F(SquadsTest, AHeroCarriesHisMineToTheSpotAndSetsItDown) {
+  const Ref<EnglishSquad> squad = DeployHero({{"Hero_Upgrade_Mine", 2}});
+  ASSERT_TRUE(squad);
+  const Ref<MineAbility> mines = squad->upgradeManager->GetUpgrade<MineAbility>();
+  ASSERT_TRUE(mines);
+  EXPECT_EQ(mines->chargesRemaining(), 3);
+  const Ref<NavSpot> target = SpotInLine(squad->GetHeroNavSpot(), 0.8f, 1.5f);
+  ASSERT_TRUE(target);
+  const Ref<MineLayerComponent> layer = squad->HeroAgent()->GetComponent<MineLayerComponent>();
+  mines->OnJoystickSelect(target);
+  EXPECT_TRUE(layer->mineLaying->IsActive());
+  EXPECT_TRUE(layer->proximityMine);
+  EXPECT_EQ(layer->audioOverride, "Sfx/Mine/Place");
+  for (int frame = 0; frame < 120 && mines->isActive(); ++frame) RunFrames();
+  EXPECT_FALSE(mines->isActive());
+  EXPECT_FALSE(layer->proximityMine) << "no mine stays in the hand";
+  EXPECT_EQ(mines->chargesRemaining(), 2);
+  EXPECT_TRUE(layer->audioOverride.empty()) << "the drop used it up";
+}
+
+// The bomb lands a little off the spot, never farther than 0.2; the warhammer lands 65 % of the
+// way to its spot.
+TEST_F(SquadsTest, ABombFallsNearItsSpotAndTheHammerMostOfTheWay) {
+  const Ref<EnglishSquad> squad = DeployHero({{"Hero_Upgrade_Bomb", 0}});
+  ASSERT_TRUE(squad);
+  const Ref<BombAbility> bomb = squad->upgradeManager->GetUpgrade<BombAbility>();
+  ASSERT_TRUE(bomb);
+  // The hammer is another item; this hero carries both for the test.
+  const Ref<GroundPoundAbility> hammer =
+      squad->upgradeManager
+          ->AddUpgrade(Assets::Template<UpgradeComponent>("Ability_GroundPound"), 0)
+          .As<GroundPoundAbility>();
+  ASSERT_TRUE(hammer);
+  const Ref<NavSpot> from = squad->GetHeroNavSpot();
+  const Ref<NavSpot> target = SpotInLine(from, 1.5f, 3);
+  ASSERT_TRUE(target);
+  const Ref<ThrowComponent> thrower = squad->HeroAgent()->GetComponent<ThrowComponent>();
+  ASSERT_TRUE(thrower && bomb->thrower == thrower);
+  bomb->OnJoystickSelect(target);
+  EXPECT_TRUE(bomb->isActive());
+  EXPECT_EQ(bomb->chargesRemaining(), 0);
+  for (int frame = 0; frame < 150 && bomb->isActive(); ++frame) RunFrames();
+  EXPECT_FALSE(bomb->isActive()) << "the throw completes";
+
+  ASSERT_TRUE(hammer->gpComp);
+  RunFor(1);
+  hammer->OnJoystickSelect(target);
+  const Vec3 expected = Lerp(from->transform->Position(), target->transform->Position(), 0.65f);
+  const Vec3 landed = hammer->gpComp->landPos.WPos();
+  EXPECT_LT(Distance(Vec2(landed.x, landed.z), Vec2(expected.x, expected.z)), 0.05f);
+  for (int frame = 0; frame < 150 && hammer->isActive(); ++frame) RunFrames();
+  EXPECT_FALSE(hammer->isActive()) << "the pound completes";
 }
 
 TEST(SquadPace, SoldiersKeepUpWithTheirHero) {

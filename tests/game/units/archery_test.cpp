@@ -139,6 +139,37 @@ TEST_F(ArcheryTest, CoverDecidesWhichWallsStopAShot) {
   }
 }
 
+// The sight test's legs meet at the top of the arc that a shot really flies. Worked by hand for a
+// 0.02 s step without drag: the upward speed 5 - 0.196 n is last above zero at n = 25, where the
+// height is 0.02 (125 - 0.196 * 325) = 1.226 and the reach 0.02 * 25 * 3 = 1.5.
+TEST(LineOfSightApex, TheLegsMeetAtTheTopOfTheFlownArc) {
+  const struct {
+    Vec2 velocity;  // along the shot, up
+    float drag;
+    float startOffset;
+    Vec3 apex;
+  } cases[] = {{{3, 5}, 0, 0, {1.5f, 1.226f, 0}},
+               // Offset 0.5 along (3, 5) / sqrt(34) starts the flight at (0.2572, 0.4287).
+               {{3, 5}, 0, 0.5f, {1.7572f, 1.6547f, 0}},
+               // A shot launched level or downward has its top where it starts.
+               {{4, 0}, 0, 0, {0, 0, 0}},
+               {{4, -1}, 0.5f, 0, {0, 0, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("({}, {}) drag {} offset {}", c.velocity.x, c.velocity.y, c.drag,
+                             c.startOffset));
+    Attributes attributes(c.velocity);
+    attributes.impactTime = 3;
+    const TrajectorySample sample({1, 0}, attributes);
+    ProjectileSettings settings;
+    settings.drag = c.drag;
+    settings.startOffset = c.startOffset;
+    const Vec3 apex = LineOfSight::FlownApex(sample, settings);
+    EXPECT_NEAR(apex.x, c.apex.x, 1e-3f);
+    EXPECT_NEAR(apex.y, c.apex.y, 1e-3f);
+    EXPECT_NEAR(apex.z, c.apex.z, 1e-3f);
+  }
+}
+
 // Archers on the march shoot once they are level with their banner, not ahead of it.
 TEST_F(ArcheryTest, ArchersOnTheMarchWaitTillTheyAreLevelWithTheBanner) {
   Ready();

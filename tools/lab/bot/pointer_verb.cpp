@@ -13,18 +13,27 @@
 #include "engine/gfx/camera.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/screen.h"
+#include "engine/host/device.h"
 #include "engine/host/window/gl_surface.h"
 #include "engine/input/input_event.h"
 #include "engine/math/random.h"
+#include "game/foundation/pools/prefab_manager.h"
 #include "game/foundation/time/time_manager.h"
 #include "game/gameflow/island/island.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level_hooks.h"
 #include "game/gameflow/states/state.h"
+#include "game/heroes/abilities/replenish_ability.h"
 #include "game/heroes/hero_definition.h"
 #include "game/hud/confirm/touch_move_confirmer.h"
+#include "game/hud/island/squad_replenish_ui.h"
+#include "game/input/input_helpers.h"
 #include "game/input/level/cursor_manager.h"
 #include "game/input/level/navigator.h"
 #include "game/input/level/target_mesh.h"
+#include "game/input/level/world_space_cursor_icon.h"
+#include "game/input/level/world_space_cursor_mover.h"
+#include "game/input/level/world_space_nav_spot_cursor.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/navigation/spots/nav_spot.h"
@@ -33,10 +42,15 @@
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
 #include "game/squads/core/faction.h"
+#include "game/squads/core/squad_mover.h"
+#include "game/squads/player/english_pather.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_level.h"
 #include "game/squads/player/squad_selector.h"
 #include "game/squads/player/squad_spawner.h"
+#include "game/squads/replenish/squad_replenish_location.h"
+#include "game/uikit/graphics/progress_bar.h"
+#include "game/uikit/platform/platform_canvas_scaler.h"
 #include "game/units/agent.h"
 #include "game/units/agent_updater.h"
 #include "game/world/camera/level_camera.h"
@@ -57,6 +71,7 @@ constexpr Vec2Int kShotSize{1280, 720};
 
 struct Options {
   int seed = 1;
+  std::string device = "desktop";
   std::optional<std::filesystem::path> shots;
 };
 
@@ -66,6 +81,10 @@ Options ParseOptions(std::span<const std::string> arguments) {
     const std::string& argument = reader.argument();
     if (argument == "--seed") {
       options.seed = WholeNamed(reader.value(), "the seed");
+    } else if (argument == "--device") {
+      options.device = reader.value();
+      if (options.device != "desktop" && options.device != "phone" && options.device != "tablet")
+        throw UsageError("--device takes desktop, phone or tablet");
     } else if (argument == "--shots") {
       options.shots = reader.value();
     } else {
@@ -98,8 +117,33 @@ void Tap(Vec2 at) {
 
 Vec2 OnScreen(const Camera& camera, Vec3 world) { return Vec2(camera.WorldToScreenPoint(world)); }
 
+bool InView(const Camera& camera, Vec3 world, float margin) {
+  const Vec2 p = OnScreen(camera, world);
+  return p.x > margin && p.y > margin && p.x < kShotSize.x - margin && p.y < kShotSize.y - margin;
+}
+
+void Shot(const std::optional<std::filesystem::path>& shots, int seed, const char* what) {
+  if (shots)
+    Graphics::CaptureScreen().SavePng(*shots / fmt::format("pointer-{}-{}.png", seed, what));
+}
+
+/// The stick held at `x`, `y` for a number of frames and then let go.
+void Stick(float x, float y, int frames) {
+  PostInput(PadEvent{0, PadElement::LeftX, x});
+  PostInput(PadEvent{0, PadElement::LeftY, y});
+  Frames(frames);
+}
+
+void PadPress(PadElement element) {
+  PostInput(PadEvent{0, element, 1});
+  Frames(2);
+  PostInput(PadEvent{0, element, 0});
+  Frames(2);
+}
+
 int Run(std::span<const std::string> arguments) {
   const Options options = ParseOptions(arguments);
+  Device::Current() = Device::Named(options.device, kShotSize);
   StartIslandVerb(options.shots, kShotSize);
   Screen::ReportSize(kShotSize, false);
   Profile::GameInit();
@@ -131,7 +175,21 @@ int Run(std::span<const std::string> arguments) {
     const Ref<SquadSelector> selector = services->GetComponent<SquadSelector>();
     const Ref<CursorManager> cursors = input->GetComponent<CursorManager>();
     const Ref<Navigator> navigator = input->GetComponentInChildren<Navigator>();
+    // The interface's move confirmer, which the scene gives the navigator.
+    const Ref<SceneObject> touchCanvas =
+        Instantiate(Assets::Template<SceneObject>("TouchMoveCanvas"), root->transform);
+    touchCanvas->GetComponent<PlatformCanvasScaler>()->OnGameAwake();
+    const Ref<TouchMoveConfirmer> confirmer =
+        touchCanvas->GetComponentInChildren<TouchMoveConfirmer>(Inactive::Include);
+    navigator->moveConfirmButtonContainer = confirmer;
+    confirmer->OnAwake({});
     const Ref<LevelCamera> camera = rig->GetComponent<LevelCamera>();
+    // The pad cursors' markers, which the level's manager hands out.
+    const Ref<IslandGameplayManager> manager = SceneObject::Create("Level Manager", root->transform)
+                                                   ->AddComponent<IslandGameplayManager>();
+    manager->worldSpaceCursorIconPool =
+        Instantiate(Assets::Template<SceneObject>("CursorIcons"), root->transform)
+            ->GetComponent<WorldSpaceCursorIconPool>();
     cursors->OnGameAwake();
 
     // The level's hooks, as its manager calls them.
@@ -183,39 +241,44 @@ int Run(std::span<const std::string> arguments) {
     }
     if (!to) throw std::runtime_error("no free spot in sight");
 
-    Click(OnScreen(view, chosen->HeroAgent()->transform->Position()), PointerButton::Left);
-    check("selected by a click on its hero", selector->SelectedSquad() == chosen);
-    check("time runs at a tenth", std::abs(TimeManager::Current() - 0.1f) < 1e-4f);
-    Frames(20);
     const Ref<NavigatorNavSpotPool> pool = navigator->NavSpots();
-    const Ref<TargetNavSpot> marker = pool->MarkerOf(to.Get());
-    check("the spots light up", pool->Visible() && marker && marker->IsVisible());
-    check("the view leans towards the selected hero",
-          Length(camera->CurrentSquadSelectOffset()) > 0.05f);
-    PostInput(
-        MouseMoveEvent{OnScreen(view, to->navPos.Pos()).x, OnScreen(view, to->navPos.Pos()).y});
-    Frames(20);
-    check("the spot under the pointer is highlighted",
-          navigator->HoverNavSpot() == to && marker->hoverFraction > 0.5f);
-    if (options.shots) {
-      Graphics::CaptureScreen().SavePng(*options.shots /
-                                        fmt::format("pointer-{}-spots.png", options.seed));
-    }
-    Click(OnScreen(view, to->navPos.Pos()), PointerButton::Right);
-    check("a right click on the spot orders it there", chosen->navSpotOccupant->GetNavSpot() == to);
-    check("the order ends the selection and the slow motion",
-          !selector->SelectedSquad() && std::abs(TimeManager::Current() - 1) < 1e-4f);
-    Frames(60);
-    check("the markers are hidden again", !pool->Visible() && !marker->IsVisible());
-    if (options.shots) {
-      Graphics::CaptureScreen().SavePng(*options.shots /
-                                        fmt::format("pointer-{}-walking.png", options.seed));
+    if (options.device == "desktop") {
+      Click(OnScreen(view, chosen->HeroAgent()->transform->Position()), PointerButton::Left);
+      check("selected by a click on its hero", selector->SelectedSquad() == chosen);
+      check("time runs at a tenth", std::abs(TimeManager::Current() - 0.1f) < 1e-4f);
+      Frames(20);
+      const Ref<TargetNavSpot> marker = pool->MarkerOf(to.Get());
+      check("the spots light up", pool->Visible() && marker && marker->IsVisible());
+      check("the view leans towards the selected hero",
+            Length(camera->CurrentSquadSelectOffset()) > 0.05f);
+      PostInput(
+          MouseMoveEvent{OnScreen(view, to->navPos.Pos()).x, OnScreen(view, to->navPos.Pos()).y});
+      Frames(20);
+      check("the spot under the pointer is highlighted",
+            navigator->HoverNavSpot() == to && marker->hoverFraction > 0.5f);
+      if (options.shots) {
+        Graphics::CaptureScreen().SavePng(*options.shots /
+                                          fmt::format("pointer-{}-spots.png", options.seed));
+      }
+      Click(OnScreen(view, to->navPos.Pos()), PointerButton::Right);
+      check("a right click on the spot orders it there",
+            chosen->navSpotOccupant->GetNavSpot() == to);
+      check("the order ends the selection and the slow motion",
+            !selector->SelectedSquad() && std::abs(TimeManager::Current() - 1) < 1e-4f);
+      Frames(60);
+      check("the markers are hidden again", !pool->Visible() && !marker->IsVisible());
+      if (options.shots) {
+        Graphics::CaptureScreen().SavePng(*options.shots /
+                                          fmt::format("pointer-{}-walking.png", options.seed));
+      }
+    } else {
+      // A phone or a tablet has no mouse: the squad is sent there by the mover itself.
+      SquadMover::MoveTo(chosen, to);
+      Frames(60);
     }
 
     // The same by touch: a tap chooses, a tap on a spot only proposes, and the move button orders.
     Profile::userSettings->SetCursorBehaviour(UserSettings::CursorBehaviour::Touch);
-    const Ref<TouchMoveConfirmer> confirmer =
-        input->GetComponentInChildren<TouchMoveConfirmer>(Inactive::Include);
     // Once the walking hero stands where a finger can find it.
     for (int i = 0; i < 60; ++i) {
       bool hover = false;
@@ -243,6 +306,80 @@ int Run(std::span<const std::string> arguments) {
     check("the move button sends it and closes", chosen->navSpotOccupant->GetNavSpot() == from &&
                                                      !selector->SelectedSquad() &&
                                                      !confirmer->IsOpen());
+
+    // The other squad's spot, proposed as the navigator would for a tap on it: select and swap
+    // come in that hero's colour, and swap trades the two spots.
+    const Ref<EnglishSquad> other = squads.at(1);
+    const Ref<NavSpot> otherSpot = other->navSpotOccupant->GetNavSpot();
+    selector->SelectSquad(chosen, false);
+    Frames(10);
+    confirmer->Activate(chosen, otherSpot, otherSpot->navPos.Pos());
+    Frames(20);
+    check("a held spot offers select and swap", confirmer->AltSquad() == other &&
+                                                    confirmer->selectButton->IsActiveSelf() &&
+                                                    confirmer->swapButton->IsActiveSelf());
+    Shot(options.shots, options.seed, "held");
+    Tap(Vec2(confirmer->swapButton->transform->Position()));
+    check("the swap button trades the spots",
+          chosen->navSpotOccupant->GetNavSpot() == otherSpot && !confirmer->IsOpen());
+    Profile::userSettings->SetCursorBehaviour(UserSettings::CursorBehaviour::TwoButton);
+    Frames(60);
+
+    // With a pad, the nav-spot cursor rolls its ball over the island to a spot, and select hands
+    // the spot over.
+    const Ref<WorldSpaceNavSpotCursor> padCursor =
+        Instantiate(PrefabManager::Instance()->navSpotCursor, root->transform);
+    Ref<NavSpot> picked;
+    padCursor->Init(chosen, island, [&picked](Ref<NavSpot> spot) { picked = spot; }, {});
+    std::vector<Ref<NavSpot>> everywhere;
+    for (NavSpot* spot : island->navSpotter->navSpots) everywhere.emplace_back(spot);
+    padCursor->SetCandidates(everywhere);
+    SceneObject::Create("Input Helpers", root->transform)->AddComponent<InputHelpers>();
+    PostInput(PadConnectedEvent{0, "Lab pad", PadModel::XboxOne});
+    Frames(2);
+    PadPress(PadElement::North);  // the pad becomes the player's controller
+    cursors->Add(static_cast<CursorManager::IJoystickCursor*>(padCursor.Get()));
+    Frames(10);
+    check("the pad cursor comes on with its marker",
+          padCursor->sceneObject->IsActiveSelf() && padCursor->Icon());
+    // Right, then down: each push runs along one of the island's axes.
+    Stick(0.9f, 0, 4);
+    Stick(0, -0.9f, 8);
+    check("the stick rolls the ball onto a spot", static_cast<bool>(padCursor->navSpot()));
+    Stick(0, 0, 30);
+    const Ref<NavSpot> aimed = padCursor->navSpot();
+    Vec3 off = aimed ? padCursor->mover->floorPosition() - aimed->transform->Position() : kOne;
+    off.y = 0;
+    check("let go, it snaps onto the spot", aimed && Length(off) < 0.01f);
+    Shot(options.shots, options.seed, "pad");
+    PadPress(PadElement::South);
+    check("select hands the spot over", picked && picked == aimed);
+    cursors->Remove(static_cast<CursorManager::IJoystickCursor*>(padCursor.Get()));
+    Frames(10);
+
+    // A squad sent into a house shows its healing bars over it.
+    Ref<SquadReplenishLocation> house;
+    for (const Ref<SquadReplenishLocation>& candidate :
+         island->GetComponentsInChildren<SquadReplenishLocation>()) {
+      if (candidate->Available() && InView(view, candidate->transform->Position(), 160)) {
+        house = candidate;
+        break;
+      }
+    }
+    if (house) {
+      const Ref<SquadReplenishUI> bars = house->GetComponentInChildren<SquadReplenishUI>();
+      // As the replenish ability sends it once its house is chosen.
+      if (const Ref<ReplenishAbility> rest =
+              chosen->GetComponentInChildren<ReplenishAbility>(Inactive::Include)) {
+        rest->SelectLocation(house);
+      }
+      for (int i = 0; i < 900 && house->NumContainedAgents() < 4; ++i) Frames(1);
+      Frames(15);
+      check("a house shows its healing bars", bars && bars->InUse() &&
+                                                  bars->visibility->sceneObject->IsActiveSelf() &&
+                                                  bars->startUnitsProgress->ratio() > 0);
+      Shot(options.shots, options.seed, "replenish");
+    }
     Profile::userSettings->SetCursorBehaviour(UserSettings::CursorBehaviour::TwoButton);
 
     JsonLine()
@@ -271,14 +408,18 @@ int Run(std::span<const std::string> arguments) {
 }
 
 const RegisterVerb kVerb(
-    {"pointer", "[--seed S] [--shots DIR]",
+    {"pointer", "[--seed S] [--device desktop|phone|tablet] [--shots DIR]",
      "Builds an island of nine by two from the seed with the level's camera and input, deploys "
      "two squads, and plays through the real mouse path: a left click on the first hero selects "
      "it, time slows, the nav-spot markers light up and the one under the pointer brightens, and "
      "a right click on a free spot sends the squad there. Then by touch: a tap selects it again, a "
-     "tap on its old spot shows the move buttons there, and the move button sends it. Prints "
-     "each check; fails when one does. --shots saves the lit spots, the squad on its way and the "
-     "move buttons.",
+     "tap on its old spot shows the move buttons there, and the move button sends it; on the other "
+     "squad's spot select and swap show too, and swap trades them. Then by pad: the nav-spot "
+     "cursor's ball rolls onto a spot, snaps onto it when the stick is let go, and select hands "
+     "it over. Last, the squad goes into a house, which shows its healing bars. Prints each "
+     "check; fails when one does. --device sizes the interface as on that device. --shots saves "
+     "the lit spots, the squad on its way, the move "
+     "buttons, the held spot's buttons, the pad cursor and the healing bars.",
      Run});
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "engine/gfx/mesh.h"
 #include "engine/physics/collider.h"
 #include "game/heroes/abilities/upgrade_component.h"
+#include "game/hud/notifications/floating_icon.h"
+#include "game/input/level/target_mesh.h"
 #include "game/input/level/world_space_nav_spot_cursor.h"
 #include "game/render/effects/reusable_effect.h"
 #include "game/render/sprites/sprite_stamper.h"
@@ -21,8 +23,8 @@ DECLARE(PrefabManager) {
   FIELDS(dustEffect, hitEffect, bloodSlash, bloodSplat, splash, swordClash, jumpTrail, corpseMeshes,
          corpseMaterial, ragdoll, activeAbilityAudioMixerSnapshot, normalAudioMixerSnapshot,
          defaultGraphicParentColor, landingBoxCollider, vikingSquad, englishSquad, militiaTemplate,
-         universalUpgrades, disembarkProjectileSolver, torch, bloodStain, bloodDecal,
-         navSpotCursor);
+         universalUpgrades, disembarkProjectileSolver, torch, bloodStain, bloodDecal, navSpotCursor,
+         abilityFloatingIcon, targetNavspot);
 }
 
 }  // namespace skerwind

@@ -1,6 +1,5 @@
-// Stands in for the menus, the map and the level's screens until they come: it starts or continues
-// a campaign, deploys the heroes, pays the coins at a level's end, completes the level and plays
-// the next open one. Delete this file, its template
+// Stands in for the menus and the map until they come: it starts or continues a campaign and plays
+// the next open level once the last one is left. Delete this file, its template
 // (content/templates/level/temporary_campaign.yaml) and its line in
 // content/scenes/DarovAzizudu.yaml when they are built.
 
@@ -20,8 +19,6 @@
 #include "game/campaign/level_state.h"
 #include "game/gameflow/boot/application_environment_init.h"
 #include "game/gameflow/island/island.h"
-#include "game/gameflow/level/coin_dispenser.h"
-#include "game/gameflow/level/end_of_level.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/level/level_leaver.h"
@@ -37,7 +34,6 @@
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
 #include "game/profile/records/user_save.h"
-#include "game/squads/player/squad_spawner.h"
 
 namespace skerwind {
 
@@ -68,9 +64,6 @@ class TemporaryCampaign : public Component {
       AddHero(save, id, id < kStartingHeroes);
     }
   }
-
-  /// The most squads deployed at once.
-  int maxSquads = 4;
 
   /// The word after `option` on the command line, if any.
   static std::optional<std::string> Argument(std::string_view option) {
@@ -220,8 +213,6 @@ class TemporaryCampaign : public Component {
     Log::Info("Playing level {}", next->Index());
     // A level takes a few frames to begin its loading; it is asked for once.
     levelRequested = true;
-    deployed = false;
-    ending = false;
     next->Play();
   }
 
@@ -265,51 +256,6 @@ class TemporaryCampaign : public Component {
       }
       if (node && node->Index() == *wanted) jumped = true;
     }
-    // A replay or a way out ends this run of the level: the next loadout deploys again.
-    if (manager->levelLeaver && manager->levelLeaver->IsLeaving()) {
-      // A payout still running belongs to the run that is going.
-      if (ending) StopAllRoutines();
-      deployed = false;
-      ending = false;
-      return;
-    }
-    // Once a loadout a deployment; the loadout goes off as the squads begin to come.
-    if (!IsOn(states.loadout)) {
-      deployed = false;
-    } else if (!deployed) {
-      deployed = true;
-      Deploy(*manager);
-    }
-    if (!ending && (IsOn(states.EndOfLevel) || IsOn(states.gameWon))) {
-      ending = true;
-      StartRoutine(EndRoutine(manager));
-    }
-    if (!IsOn(states.EndOfLevel) && !IsOn(states.gameWon)) ending = false;
-  }
-
-  void Deploy(IslandGameplayManager& manager) {
-    std::vector<std::shared_ptr<HeroDefinition>> heroes;
-    const Shared<CampaignSave> save = Profile::campaign;
-    if (save) {
-      for (const Shared<HeroDefinition>& hero : save->heroes) {
-        if (hero && hero->AvailableThisTurn() && static_cast<int>(heroes.size()) < maxSquads)
-          heroes.push_back(hero);
-      }
-    }
-    if (!manager.squadSpawner) {
-      Log::Error("The level has nothing to deploy its squads");
-      return;
-    }
-    manager.squadSpawner->SpawnEnglishSquads(heroes);
-  }
-
-  static Routine<> EndRoutine(Ref<IslandGameplayManager> manager) {
-    const Ref<EndOfLevel> end = manager->endOfLevel;
-    if (end && end->reason == EndOfLevel::Reason::Won && manager->coinDispenser)
-      co_await manager->coinDispenser->DispenseCoinsRoutine(false);
-    const float until = Time::UnscaledNow() + 2.5f;
-    while (Time::UnscaledNow() < until) co_yield NextFrame{};
-    if (manager->levelLeaver) manager->levelLeaver->CompleteLevel();
   }
 
   void StopUnlocking() {
@@ -325,10 +271,8 @@ class TemporaryCampaign : public Component {
   bool unlocking = false;
   bool jumped = false;
   bool levelRequested = false;
-  bool deployed = false;
-  bool ending = false;
 };
 
-DECLARE(TemporaryCampaign) { FIELDS(maxSquads); }
+DECLARE(TemporaryCampaign) {}
 
 }  // namespace skerwind

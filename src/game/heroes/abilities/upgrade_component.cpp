@@ -98,8 +98,7 @@ void ActiveAbility::UpdateCooldown() {
   const Ref<PrefabManager> prefabs = PrefabManager::Instance();
   const Ref<Agent> hero = owner ? owner->HeroAgent() : Ref<Agent>();
   if (prefabs && prefabs->abilityFloatingIcon && hero) {
-    const Ref<SceneObject> copy = Instantiate(prefabs->abilityFloatingIcon->sceneObject);
-    if (const Ref<FloatingIcon> icon = copy->GetComponent<FloatingIcon>())
+    if (const Ref<FloatingIcon> icon = prefabs->abilityFloatingIcon->GetInstance<FloatingIcon>())
       icon->Setup(_iconSprite, hero->transform);
   }
   if (!cooldownCompleteAudioID.empty() && owner && owner->standard)

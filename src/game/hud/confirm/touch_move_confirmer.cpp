@@ -11,6 +11,7 @@
 #include "game/input/level/level_squad_commands.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spot_pool_manager.h"
+#include "game/squads/player/english_squad.h"
 #include "game/world/camera/level_camera.h"
 
 namespace skerwind {
@@ -44,10 +45,11 @@ bool TouchMoveConfirmer::IsOpen() const {
   return activationState ? activationState->IsActive() : sceneObject->IsActiveSelf();
 }
 
-void TouchMoveConfirmer::OnAwake(Ref<IslandGameplayManager> manager) {
+void TouchMoveConfirmer::OnAwake(Ref<IslandUIManager> hub) {
+  const Ref<IslandGameplayManager> manager = hub ? hub->gameplayManager() : nullptr;
   const Ref<IslandStateTree> states = manager ? manager->states : Ref<IslandStateTree>();
   Awake(states ? states->touchMoveConfirm : Ref<State>(),
-        transform->Root()->GetComponentInChildren<NavSpotPoolManager>(Inactive::Include));
+        manager ? manager->navSpotPoolManager : Ref<NavSpotPoolManager>());
 }
 
 void TouchMoveConfirmer::Awake(Ref<State> state, Ref<NavSpotPoolManager> pools) {
@@ -71,7 +73,7 @@ void TouchMoveConfirmer::OnStateChanged(bool on) {
   sceneObject->SetActive(on);
 }
 
-void TouchMoveConfirmer::Activate(Ref<Squad> squad, Ref<NavSpot> target, Vec3 hitPosition) {
+void TouchMoveConfirmer::Activate(Ref<EnglishSquad> squad, Ref<NavSpot> target, Vec3 hitPosition) {
   selectedSquad = squad;
   navSpot = target;
   displayPosition = hitPosition;
@@ -106,6 +108,7 @@ void TouchMoveConfirmer::DisplayNavSpotMarker(Ref<NavSpot> spot) {
 
 void TouchMoveConfirmer::OnSquadSelectionChanged() {
   const Ref<Squad> now = commands ? commands->SelectedSquad() : Ref<Squad>();
+  // Another squad, or none, closes the group.
   if (now && now == selectedSquad) return;
   Close();
 }
@@ -120,7 +123,7 @@ void TouchMoveConfirmer::Close() {
   }
 }
 
-void TouchMoveConfirmer::SetAltSquad(Ref<Squad> squad) {
+void TouchMoveConfirmer::SetAltSquad(Ref<EnglishSquad> squad) {
   if (squad == altSquad) return;
   altSquad = squad;
   if (selectButton) selectButton->SetActive(static_cast<bool>(squad));
@@ -180,7 +183,8 @@ void TouchMoveConfirmer::UpdateDisplay() {
                                 v.y * static_cast<float>(Screen::Height()), v.z) +
                            screenSpaceOffset);
   }
-  SetAltSquad(commands && navSpot ? commands->SquadOnSpot(navSpot) : Ref<Squad>());
+  const Ref<Squad> onSpot = commands && navSpot ? commands->SquadOnSpot(navSpot) : Ref<Squad>();
+  SetAltSquad(onSpot ? onSpot.As<EnglishSquad>() : Ref<EnglishSquad>());
 }
 
 void TouchMoveConfirmer::OnDestroy() {

@@ -4,8 +4,8 @@
 #include "engine/core/component.h"
 #include "engine/math/color.h"
 #include "game/foundation/pools/local_pool.h"
-#include "game/gameflow/level_hooks.h"
 #include "game/hud/confirm/confirm_button.h"
+#include "game/hud/island/island_ui_manager.h"
 #include "game/input/level/target_mesh.h"
 
 namespace skerwind {
@@ -13,7 +13,7 @@ namespace skerwind {
 class LevelSquadCommands;
 class NavSpot;
 class NavSpotPoolManager;
-class Squad;
+class EnglishSquad;
 class State;
 
 /// With a finger, a tap on a spot only proposes the move: this small group of buttons, shown beside
@@ -21,24 +21,24 @@ class State;
 /// colour; when another of the player's squads holds the spot, select and swap appear in that
 /// hero's colour. The group holds the island's pending confirmation, so any confirm button that is
 /// pressed elsewhere closes it; it glides onto the spot while the camera turns.
-class TouchMoveConfirmer : public Component, public LevelHooks::IAwake {
+class TouchMoveConfirmer : public Component, public IslandUIManager::IAwake {
  public:
   REFLECT(TouchMoveConfirmer, Component);
 
   /// The squads that the orders reach; the level's adapter, or a test's.
   void SetCommands(LevelSquadCommands* value);
-  Ref<Squad> SelectedSquad() const { return selectedSquad; }
-  Ref<Squad> AltSquad() const { return altSquad; }
+  Ref<EnglishSquad> SelectedSquad() const { return selectedSquad; }
+  Ref<EnglishSquad> AltSquad() const { return altSquad; }
   Ref<NavSpot> GetNavSpot() const { return navSpot; }
   Ref<TargetNavSpot> Highlight() const { return highlight; }
   bool IsOpen() const;
 
-  void OnAwake(Ref<IslandGameplayManager> manager) override;
+  void OnAwake(Ref<IslandUIManager> hub) override;
   /// The awake hook's work: the state that shows the group, and where its markers come from
   /// (a pool of its own without a pool manager).
   void Awake(Ref<State> state, Ref<NavSpotPoolManager> pools);
 
-  void Activate(Ref<Squad> squad, Ref<NavSpot> target, Vec3 hitPosition);
+  void Activate(Ref<EnglishSquad> squad, Ref<NavSpot> target, Vec3 hitPosition);
   void DisplayNavSpotMarker(Ref<NavSpot> spot);
   void DoMove();
   void DoSelect();
@@ -62,7 +62,7 @@ class TouchMoveConfirmer : public Component, public LevelHooks::IAwake {
  private:
   void OnSquadSelectionChanged();
   void OnStateChanged(bool on);
-  void SetAltSquad(Ref<Squad> squad);
+  void SetAltSquad(Ref<EnglishSquad> squad);
   void UpdateDisplay();
   void Close();
   static float CameraYaw();
@@ -74,8 +74,8 @@ class TouchMoveConfirmer : public Component, public LevelHooks::IAwake {
   LocalPool<TargetNavSpot> ownPool;
   LocalPool<TargetNavSpot>* navSpotHighlights = nullptr;
   Ref<TargetNavSpot> highlight;
-  Ref<Squad> selectedSquad;
-  Ref<Squad> altSquad;
+  Ref<EnglishSquad> selectedSquad;
+  Ref<EnglishSquad> altSquad;
   Ref<NavSpot> navSpot;
 };
 

@@ -1,26 +1,47 @@
 #pragma once
 
-#include "engine/core/component.h"
-#include "game/prelude.h"
+#include "game/foundation/audio/sound_event_reference.h"
+#include "game/foundation/pools/self_pooling_prefab.h"
 
 namespace engine {
+class Canvas;
 class Sprite;
-}
+}  // namespace engine
 
 namespace skerwind {
 
-/// An icon that rises over something on the island for a moment, following it.
-class FloatingIcon : public Component {
- public:
-  REFLECT(FloatingIcon, Component);
+class MaskedSprite;
 
-  /// Shows `icon` at `target`, following it until the icon's time is up.
-  void Setup(Ref<Sprite> icon, Ref<Transform> target);
+/// An icon that pops out of a squad when one of its abilities takes effect. It follows what it was
+/// given smoothly, faces the camera, pops with a sound at its clip's flash and switches itself off
+/// at the clip's end, which frees it in its template's pool.
+class FloatingIcon : public SelfPoolingPrefab {
+ public:
+  REFLECT(FloatingIcon, SelfPoolingPrefab);
+
+  /// Without a transform to follow, it stays where it is put.
+  Ref<FloatingIcon> Setup(Ref<Sprite> sprite, Ref<Transform> follow);
+  void Close();
+  /// Called by the clip at its flash.
+  void AnimNotifyFlash();
+  /// Called by the clip at its end.
+  void AnimNotifyDone();
+
+  Ref<Transform> FollowTransform() const { return followTransform; }
+
+  void OnCreate() override;
+  /// Forgets what it followed and what it showed. It stays where it was shown.
+  void OnDisable() override;
+  void Update() override;
   void LateUpdate() override;
 
-  float lifetime = 1.5f;  ///< Seconds.
-  Ref<Sprite> sprite;
-  Ref<Transform> follow;
+  Ref<MaskedSprite> maskedSprite;
+  SoundEventReference flashAudioId{"Sfx/Ability/PopOut"};
+
+ private:
+  Ref<Canvas> canvas;
+  Ref<Transform> rotationTrans;
+  Ref<Transform> followTransform;
 };
 
 }  // namespace skerwind

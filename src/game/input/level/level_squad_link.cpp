@@ -39,11 +39,14 @@ void LevelSquadLink::OnAwake(Ref<IslandGameplayManager>) {
        GetComponentsInChildren<GameController>(Inactive::Include)) {
     controller->SetCommands(this);
   }
+  // The move confirmer and the click passers belong to the interface, beside the level's input.
+  const Ref<Transform> level = transform->Root();
   for (const Ref<TouchMoveConfirmer>& confirmer :
-       GetComponentsInChildren<TouchMoveConfirmer>(Inactive::Include)) {
+       level->GetComponentsInChildren<TouchMoveConfirmer>(Inactive::Include)) {
     confirmer->SetCommands(this);
   }
-  for (const Ref<ClickPasser>& passer : GetComponentsInChildren<ClickPasser>(Inactive::Include)) {
+  for (const Ref<ClickPasser>& passer :
+       level->GetComponentsInChildren<ClickPasser>(Inactive::Include)) {
     passer->SetCommands(this);
   }
 }
@@ -60,11 +63,13 @@ void LevelSquadLink::OnDestroy() {
        GetComponentsInChildren<GameController>(Inactive::Include)) {
     controller->SetCommands(nullptr);
   }
+  const Ref<Transform> level = transform->Root();
   for (const Ref<TouchMoveConfirmer>& confirmer :
-       GetComponentsInChildren<TouchMoveConfirmer>(Inactive::Include)) {
+       level->GetComponentsInChildren<TouchMoveConfirmer>(Inactive::Include)) {
     confirmer->SetCommands(nullptr);
   }
-  for (const Ref<ClickPasser>& passer : GetComponentsInChildren<ClickPasser>(Inactive::Include)) {
+  for (const Ref<ClickPasser>& passer :
+       level->GetComponentsInChildren<ClickPasser>(Inactive::Include)) {
     passer->SetCommands(nullptr);
   }
 }

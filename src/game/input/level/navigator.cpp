@@ -11,6 +11,7 @@
 #include "game/navigation/spots/nav_spotter.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
+#include "game/squads/player/english_squad.h"
 
 namespace skerwind {
 namespace {
@@ -246,7 +247,7 @@ void Navigator::SelectTouch(Vec2 screenPos) {
   Vec3 hitPoint = hoverNavSpot->transform->Position();
   commands->NavSpotCast(screenPos, &hitPoint);
   if (moveConfirmButtonContainer) {
-    moveConfirmButtonContainer->Activate(selected, hoverNavSpot, hitPoint);
+    moveConfirmButtonContainer->Activate(selected.As<EnglishSquad>(), hoverNavSpot, hitPoint);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/gameflow/island/island.h"
 #include "game/heroes/abilities/evacuate_ability.h"
+#include "game/heroes/abilities/philosophers_stone_ability.h"
 #include "game/heroes/abilities/upgrade_component.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/hero_voice.h"
@@ -77,6 +78,18 @@ bool EnglishSquad::Fleeing() const {
     if (upgrade && upgrade->IsFleeing()) return true;
   }
   return false;
+}
+
+int EnglishSquad::StoneCoins() const {
+  const Ref<PhilosophersStoneAbility> stone =
+      upgradeManager ? upgradeManager->GetUpgrade<PhilosophersStoneAbility>() : nullptr;
+  return stone ? stone->numCoins() : 0;
+}
+
+Ref<Transform> EnglishSquad::StoneCoinSpawn() const {
+  const Ref<PhilosophersStoneAbility> stone =
+      upgradeManager ? upgradeManager->GetUpgrade<PhilosophersStoneAbility>() : nullptr;
+  return stone ? stone->coinSpawnTransform : Ref<Transform>();
 }
 
 EvacuationState EnglishSquad::Evacuation() const {

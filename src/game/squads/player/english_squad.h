@@ -47,8 +47,8 @@ class EnglishSquad : public Squad, public IPlayerSquad {
   bool HasEvacuation() const override { return true; }
   /// The progress of its evacuation ability; none without one.
   EvacuationState Evacuation() const override;
-  int StoneCoins() const override { return 0; }
-  Ref<Transform> StoneCoinSpawn() const override { return {}; }
+  int StoneCoins() const override;
+  Ref<Transform> StoneCoinSpawn() const override;
   void Setup() override;
   std::string GetAgentName(const Ref<Agent>& templateAgent) override;
   void OnDestroy() override;

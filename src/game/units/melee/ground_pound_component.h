@@ -21,6 +21,8 @@ class GroundPoundComponent : public AgentComponent, public IAttackResponder {
   REFLECT(GroundPoundComponent, AgentComponent);
 
   struct Settings {
+    REFLECT_FIELDS(Settings, explosionDefinition, soundLaunchID, soundLandID);
+
     Ref<ExplosionDef> explosionDefinition;
     std::string soundLaunchID;
     std::string soundLandID;

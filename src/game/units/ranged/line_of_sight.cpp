@@ -1,7 +1,9 @@
 #include "game/units/ranged/line_of_sight.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "game/foundation/scene/layer_master.h"
 #include "game/squads/core/faction.h"
@@ -98,6 +100,20 @@ LineOfSight::Sight LineOfSight::InSight(const Ref<Agent>& enemy) {
   return s;
 }
 
+Vec3 LineOfSight::FlownApex(const TrajectorySample& sample, const ProjectileSettings& settings) {
+  // The grid's apex is blended from its four cells, while an arrow flies the blended launch,
+  // whose arc can be lower and longer: a wall under the blended apex can stand in the real
+  // path. The legs to the real apex lie under the arc, so a clear leg means a clear flight.
+  Projectile flight(sample.startVelocity(), settings);
+  Vec3 apex = flight.pos;
+  const int steps = static_cast<int>(std::ceil(sample.impactTime() / Time::kFixedStep)) + 1;
+  for (int step = 0; step < steps && flight.velocity.y > 0; ++step) {
+    flight.Step(Time::kFixedStep);
+    if (flight.pos.y > apex.y) apex = flight.pos;
+  }
+  return apex;
+}
+
 LineOfSight::Sight LineOfSight::GetSight(const Ref<Agent>& enemy) const {
   if (!enemy || !enemy->sceneObject->IsActiveInHierarchy() || !trajectory) return {};
   const Ref<Agent> self = const_cast<LineOfSight*>(this)->agent();
@@ -108,7 +124,7 @@ LineOfSight::Sight LineOfSight::GetSight(const Ref<Agent>& enemy) const {
   if (Dot(diff, diff) > sqRadius) return {};
   const TrajectorySample sample = trajectory->Sample(diff);
   if (!sample.valid()) return {};
-  const Vec3 p = a + sample.highPoint();
+  const Vec3 p = a + FlownApex(sample, trajectory->settings);
   const LayerMask low = LayerMaster::arrowLow;
   const LayerMask high = LayerMaster::arrowHigh;
   const bool aCovered = Physics::CheckSphere(a, 0, low);

@@ -11,6 +11,8 @@
 namespace skerwind {
 
 class TrajectoryUtility;
+struct ProjectileSettings;
+struct TrajectorySample;
 struct IThreat;
 
 /// A ranged unit's eye. While its owner's state is on it tests one more enemy every third update:
@@ -48,6 +50,8 @@ class LineOfSight : public AgentComponent {
   bool GetTreatValid(const Ref<Agent>& victim) const;
   float GetScore(const Sight& sight) const;
   static bool Raycast(Vec3 start, Vec3 end, LayerMask mask);
+  /// The top of the arc that an arrow launched by `sample` flies, from its launch point.
+  static Vec3 FlownApex(const TrajectorySample& sample, const ProjectileSettings& settings);
   const std::vector<Sight>& Enemies() const { return enemies; }
 
   float radius = 0;

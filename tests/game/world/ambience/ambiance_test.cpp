@@ -6,6 +6,7 @@
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/states/state.h"
+#include "game/input/menus/ui_manager.h"
 #include "game/islandgen/modules/module.h"
 #include "game/profile/profile.h"
 #include "game/squads/core/faction.h"
@@ -134,6 +135,8 @@ using LevelAmbiance = test::EngineTest;
 
 TEST_F(LevelAmbiance, FollowsTheLevelsStatesAndHearsTheKitsFalls) {
   Profile::GameInit();
+  // The level's end screen opens on the menu system that the main scene brings.
+  Make<UIManager>();
   Scenes::Load("IslandGameplay");
   RunFrames();
   const Ref<IslandGameplayManager> manager = FindFirst<IslandGameplayManager>(Inactive::Include);

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <limits>
+#include <vector>
+
+#include "engine/core/layers.h"
+
+#include "game/heroes/abilities/targetable_ability.h"
+#include "game/input/level/target_weighting.h"
+
+namespace skerwind {
+
+class SquadReplenishLocation;
+class WorldSpaceCursorIcon;
+
+class HouseTargetableAbility;
+
+/// The pad's cursor over the village: it rests on a house and hops to the next one the stick points
+/// at, one hop for each push.
+class HouseTargetingJoystick : public CursorManager::IJoystickCursor {
+ public:
+  static constexpr float kDeadZone = 0.5f;
+  static constexpr float kMaxAngle = 50;
+
+  explicit HouseTargetingJoystick(HouseTargetableAbility& owner);
+
+  /// Whether a stick's push moves a target cursor: once for each push, after the stick has come
+  /// back inside the dead zone. Pad cursors that hop between targets share it.
+  static bool TakesPush(Vec2 input, bool& joystickInvalid);
+
+  void SetMoveInput(Vec2 input) override;
+  void OnSelectButtonDown() override;
+  void OnSelectButtonUp() override {}
+  void SetActive(bool active) override;
+
+  Ref<SquadReplenishLocation> joystickTarget() const { return _joystickTarget; }
+  void SetJoystickTargetValue(Ref<SquadReplenishLocation> location);
+  /// The house it rests on, or else the nearest by path from the hero, an unavailable one counting
+  /// ten thousand times as far.
+  Ref<SquadReplenishLocation> GetDefaultJoystickTarget() const;
+  void SetJoystickTarget(Ref<SquadReplenishLocation> location);
+  void PlaceIcon(Vec3 position);
+  void DropIcon();
+
+  HouseTargetableAbility* ability;
+  TopDownWeighter joystickWeighter{kMaxAngle, std::numeric_limits<float>::max()};
+  Ref<SquadReplenishLocation> _joystickTarget;
+  Ref<WorldSpaceCursorIcon> icon;  ///< Over the house it rests on.
+  /// The stick has been pushed since it was last centred.
+  bool joystickInvalid = false;
+};
+
+/// An ability aimed at a house of the village that a squad can go into: replenishing, and calling
+/// the villagers out.
+class HouseTargetableAbility : public TargetableAbility {
+ public:
+  REFLECT(HouseTargetableAbility, TargetableAbility);
+
+  static constexpr const char* squadFullToolTipText = "UPGRADES/COMMON/TOOLTIPS/REPLENISH_FULL";
+  static constexpr const char* noHousesToolTipText = "UPGRADES/COMMON/TOOLTIPS/REPLENISH_NO_HOUSE";
+  static constexpr const char* alreadyHealingToolTipText =
+      "UPGRADES/COMMON/TOOLTIPS/REPLENISH_ACTIVE";
+
+  /// While the squad is inside the house it was sent to, and not on its way out.
+  bool blocksMove() const override;
+  CursorManager::IJoystickCursor* joystickCursor() override { return joystickProxy.get(); }
+  bool IsAvailable() const override;
+  std::string GetNotificationTerm(std::optional<std::string>& paramName,
+                                  std::optional<std::string>& paramValue) const override;
+  bool isTargeting() const override { return hasFocus() && !locations.empty(); }
+  bool HandleScreenSpaceClick(Vec2 screenPos) override;
+  /// Highlights the houses the squad could go into now.
+  void UpdateTargets() override;
+  void ClearTargets() override;
+  void UpdateHoverTarget(PointerRationalizer::State state, Vec2 screenPos) override;
+
+  bool IsSquadFullStrength() const;
+  bool IsAnyLocationAvailable() const;
+  /// The available house under the pointer, or none.
+  Ref<SquadReplenishLocation> GetLocationFromScreenPos(Vec2 screenPos) const;
+  Ref<SquadReplenishLocation> hoverTarget() const { return _hoverTarget; }
+  void SetHoverTarget(Ref<SquadReplenishLocation> value);
+  /// The ability's effect on the chosen house.
+  virtual void SelectLocation(Ref<SquadReplenishLocation> chosen) = 0;
+  void OnDestroy() override;
+
+  LayerMask layerMask;  ///< What a pointer ray may hit on its way to a house.
+  std::vector<Ref<SquadReplenishLocation>> locations;
+  Ref<SquadReplenishLocation> location;  ///< Where the squad was sent.
+  std::unique_ptr<HouseTargetingJoystick> joystickProxy;
+  Ref<SquadReplenishLocation> _hoverTarget;
+
+ protected:
+  void DoSquadSpawnAction_Implementation() override;
+};
+
+}  // namespace skerwind

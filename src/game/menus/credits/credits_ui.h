@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/canvas/layout/placement.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/math/color.h"
+#include "game/gameflow/game_setup_hook.h"
+#include "game/prelude.h"
+
+namespace engine {
+class RectTransform;
+}
+
+namespace skerwind {
+
+class IUIVisibility;
+
+/// The credits: a tall column of blocks that scrolls up the screen, each block shown as it comes
+/// into view, and a word when the whole column has passed the top.
+class CreditsUI : public Component, public IGameSetup {
+ public:
+  REFLECT(CreditsUI, Component);
+
+  static constexpr float scrollSpeed = 45;  ///< Canvas units a second of game time.
+  /// A block comes on once its upper edge rises above this.
+  static constexpr float kRevealEdge = -20;
+  static constexpr float kFillShare = 0.4f;
+
+  enum class TextAlign { Left, Center, Right };
+
+  static Ref<CreditsUI> Instance() { return instance; }
+
+  void OnGameAwake() override;
+  void Update() override;
+
+  /// Starts the roll over from the bottom, its texts aligned and coloured so.
+  static void Roll(TextAlign align, Color color);
+  /// Hides the roll; a hidden roll reveals nothing and raises nothing.
+  static void Cancel();
+
+  static inline Event<> onCreditsFillScreen;
+  static inline Event<> onCreditsComplete;
+
+  Ref<RectTransform> positionTransform;
+  Ref<RectTransform> headerTransform;
+
+ private:
+  void Start(TextAlign align, Color color);
+
+  static inline Ref<CreditsUI> instance;
+
+  Ref<IUIVisibility> visibility;
+  std::vector<Ref<RectTransform>> childBlocks;
+  int currentChildBlock = 1;
+  bool filledScreen = false;
+  float position = 0;
+  Alignment textAnchor = Alignment::Top;
+  Color color = kWhite;
+};
+
+}  // namespace skerwind

@@ -1,0 +1,216 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "engine/animation/animator.h"
+#include "engine/canvas/text/text.h"
+#include "engine/content/assets.h"
+#include "engine/core/asset.h"
+#include "engine/core/clone.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "game/campaign/campaign.h"
+#include "game/campaign/level_node.h"
+#include "game/campaign/level_state.h"
+#include "game/campaign/level_state_object_references.h"
+#include "game/foundation/time/time_manager.h"
+#include "game/gameflow/game_setup_hook.h"
+#include "game/gameflow/island/island.h"
+#include "game/gameflow/level/end_of_level.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/heroes/upgrades/hero_upgrade_definition.h"
+#include "game/hud/endoflevel/end_level_card.h"
+#include "game/hud/endoflevel/end_of_level_ui_root.h"
+#include "game/hud/endoflevel/enemy_lineup.h"
+#include "game/hud/island/island_ui_manager.h"
+#include "game/input/menus/ui_manager.h"
+#include "game/profile/profile.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/profile/records/user_save.h"
+#include "game/render/shader_constants_override.h"
+#include "game/squads/raiders/viking_agent.h"
+#include "game/squads/raiders/viking_reference.h"
+#include "support/engine_test.h"
+#include "support/posted_sounds.h"
+
+namespace skerwind {
+namespace {
+
+using Reason = EndOfLevel::Reason;
+
+/// A sound heard, and when: seconds of real time since the screen came on.
+struct Heard {
+  std::string name;
+  float at;
+};
+
+/// The game's own end-of-level screen under a hub, over a level whose two raider kinds the
+/// level's row counts, with the level's end set by each test.
+class EndOfLevelScreenTest : public test::EngineTest {
+ protected:
+  EndOfLevelScreenTest() {
+    Profile::userSave = std::make_shared<UserSave>();
+    Make<UIManager>();
+    hub = Make<IslandUIManager>();
+    manager = Make<IslandGameplayManager>();
+    end = manager->sceneObject->AddComponent<EndOfLevel>();
+    manager->endOfLevel = end;
+    hub->gameplay = manager;
+    const Ref<Campaign> campaign = Make<Campaign>();
+    campaign->SetCampaignSave(std::make_shared<CampaignSave>());
+    node = Make<LevelNode>(campaign->transform);
+    node->Setup(std::make_shared<LevelState>());
+    for (const VikingType type : {VikingType::Sword, VikingType::Archer}) {
+      const Ref<VikingReference> kind = Make<VikingReference>();
+      kind->sceneObject->SetName(fmt::format("Kind {}", static_cast<int>(type)));
+      kind->type = type;
+      LevelStateObjectReferences::AddToDict(kind->sceneObject);
+      node->enemies.push_back(kind);
+      kinds.push_back(kind);
+    }
+    island = Make<Island>();
+    island->levelNode = node;
+    screen = Instantiate(Assets::Template<EndOfLevelUIRoot>("EndOfLevelScreen"), hub->transform);
+    intro = Instantiate(Assets::Template<EnemyLineupIntro>("EndOfLevelEnemyIntro"), hub->transform);
+    for (const Ref<IGameSetup>& hook : hub->GetComponentsInChildren<IGameSetup>(Inactive::Include))
+      hook->OnGameAwake();
+    // Off until the level's end state switches it on, as the scene's binding has it.
+    screen->sceneObject->SetActive(false);
+    intro->OnSetup(island);
+    screen->OnSetup(island);
+  }
+
+  ~EndOfLevelScreenTest() override {
+    Profile::userSave = nullptr;
+    TimeManager::RemoveTimeScale(screen.Get());
+  }
+
+  /// Ends the level and runs the screen until its buttons are up, noting every sound.
+  std::vector<Heard> Play(Reason reason, float seconds) {
+    end->preProcess(island, reason);
+    sounds.Take();
+    const float start = Time::UnscaledNow();
+    screen->sceneObject->SetActive(true);
+    std::vector<Heard> heard;
+    for (int frame = 0; frame < RoundToInt(seconds / kFrame); ++frame) {
+      for (const std::string& name : sounds.Take())
+        heard.push_back({name, Time::UnscaledNow() - start});
+      RunFrames();
+    }
+    return heard;
+  }
+
+  test::PostedSounds sounds;
+  Ref<IslandUIManager> hub;
+  Ref<IslandGameplayManager> manager;
+  Ref<EndOfLevel> end;
+  Ref<LevelNode> node;
+  Ref<Island> island;
+  Ref<EndOfLevelUIRoot> screen;
+  Ref<EnemyLineupIntro> intro;
+  std::vector<Ref<VikingReference>> kinds;
+};
+
+// Worked out by hand from the coin screen and the victory sequence, at 30 frames a second: the
+// coin screen's half second; the card from 19/30 s, as no coin was paid, with its marks at 0.7,
+// 1.0 and 1.25 s of its clip; its hold for the raiders' drops (0.3 s, then 0.6 s after each of
+// the two kinds, and a frame); its mark at 1.9 s and its end at 2.3 s; the item's 2.4 s; the
+// church at once after it and its own 2.4 s; 0.3 s before the colour comes back.
+TEST_F(EndOfLevelScreenTest, AVictorySoundsItsStepsAtTheirTimes) {
+  end->levelItem = CreateAsset<HeroUpgradeDefinition>("Found Sword");
+  end->checkpointEvent = LevelState::CheckpointState::Saved;
+  VikingAgent::onAnyFinalDeath(kinds[0]);
+  VikingAgent::onAnyFinalDeath(kinds[0]);
+  VikingAgent::onAnyFinalDeath(kinds[1]);
+
+  const std::vector<Heard> heard = Play(Reason::Won, 11);
+
+  const struct {
+    const char* name;
+    float at;
+  } expected[] = {
+      {"UI/InGame/CoinScreen", 0.53f},        {"UI/InGame/VictorySplash", 0.58f},
+      {"UI/InGame/EnemyFaceCard", 0.87f},     {"UI/InGame/EnemyFaceDeath", 1.45f},
+      {"UI/InGame/EnemyFaceDeath", 2.05f},    {"UI/InGame/VictoryDespawn", 3.33f},
+      {"UI/InGame/FoundItem", 3.77f},         {"UI/InGame/GetCharacterExit", 6.17f},
+      {"UI/InGame/CheckpointReached", 6.17f}, {"UI/InGame/CoinDone", 8.87f},
+  };
+  ASSERT_EQ(heard.size(), std::size(expected));
+  for (size_t i = 0; i < heard.size(); ++i) {
+    SCOPED_TRACE(fmt::format("sound {}: {} at {:.3f}", i, heard[i].name, heard[i].at));
+    EXPECT_EQ(heard[i].name, expected[i].name);
+    EXPECT_NEAR(heard[i].at, expected[i].at, 2.5f * kFrame);
+  }
+  // The card's row shows each kind's kills.
+  const std::vector<Ref<AgentInfo>>& icons = screen->victoryCard->enemyLineup->Icons();
+  ASSERT_GE(icons.size(), 2u);
+  std::vector<std::string> counts;
+  for (const Ref<AgentInfo>& icon : icons)
+    if (icon->sceneObject->IsActiveSelf()) counts.push_back(icon->text->GetText());
+  EXPECT_THAT(counts, testing::ElementsAre("2", "1"));
+  EXPECT_FALSE(screen->victoryCard->sceneObject->IsActiveSelf());
+  EXPECT_FALSE(screen->itemObject->IsActiveSelf());
+  EXPECT_FLOAT_EQ(screen->GreyStrength(), 0) << "the colour is back";
+}
+
+TEST_F(EndOfLevelScreenTest, AFlightShowsTheFledHeaderInSlowMotionAndLosesTheItem) {
+  end->lostLevelItem = CreateAsset<HeroUpgradeDefinition>("Lost Sword");
+  end->preProcess(island, Reason::Fled);
+  screen->sceneObject->SetActive(true);
+  RunFor(1);
+  EXPECT_TRUE(screen->fledheader->IsActiveSelf());
+  EXPECT_FALSE(screen->defeatHeader->IsActiveSelf());
+  EXPECT_TRUE(TimeManager::HasTimeScaleRequest(screen.Get()));
+  EXPECT_TRUE(screen->defeatCard->Playing());
+  EXPECT_GT(screen->GreyStrength(), 0.5f);
+  std::vector<std::string> heard;
+  for (int frame = 0; frame < 300; ++frame) {
+    RunFrames();
+    for (std::string& name : sounds.Take()) heard.push_back(std::move(name));
+  }
+  EXPECT_THAT(heard, testing::Contains("UI/InGame/LooseItem"));
+  EXPECT_THAT(heard, testing::Not(testing::Contains("UI/InGame/FoundItem")));
+  EXPECT_FALSE(screen->itemObject->IsActiveSelf()) << "off once its loss has played";
+  screen->sceneObject->SetActive(false);
+  EXPECT_FALSE(TimeManager::HasTimeScaleRequest(screen.Get()));
+}
+
+TEST_F(EndOfLevelScreenTest, AWipeStopsTheSequenceAndTakesTheGreyAway) {
+  end->preProcess(island, Reason::Wiped);
+  screen->sceneObject->SetActive(true);
+  RunFor(1.5f);
+  ASSERT_TRUE(screen->IsGrey());
+  EXPECT_TRUE(screen->defeatHeader->IsActiveSelf());
+  screen->OnWipe(island);
+  EXPECT_FLOAT_EQ(screen->GreyStrength(), 0);
+  sounds.Take();
+  RunFor(5);
+  EXPECT_THAT(sounds.Take(), testing::IsEmpty()) << "nothing of the sequence runs on";
+  EXPECT_FLOAT_EQ(screen->GreyStrength(), 0);
+}
+
+TEST_F(EndOfLevelScreenTest, KillsRestartAtEachSetUpAndAKindAbsentIsHiddenOnBothRows) {
+  VikingAgent::onAnyFinalDeath(kinds[1]);
+  const auto infoOf = [&](const Ref<VikingReference>& kind) {
+    for (const EnemyLineupIntro::VikingInfo& info : intro->Infos())
+      if (info.vikingReference == kind) return info;
+    return EnemyLineupIntro::VikingInfo{};
+  };
+  EXPECT_EQ(infoOf(kinds[1]).kills, 1);
+  node->enemies = {kinds[0]};
+  intro->OnSetup(island);
+  EXPECT_EQ(infoOf(kinds[1]).kills, 0);
+  EXPECT_FALSE(infoOf(kinds[1]).onIsland);
+  EXPECT_FALSE(infoOf(kinds[1]).intro->sceneObject->IsActiveSelf());
+  EXPECT_TRUE(infoOf(kinds[0]).intro->sceneObject->IsActiveSelf());
+  EnemyLineup& row = *screen->victoryCard->GetComponentInChildren<EnemyLineup>(Inactive::Include);
+  row.Prepare();
+  std::vector<bool> shown;
+  for (const Ref<AgentInfo>& icon : row.Icons())
+    if (icon->vikingReference == kinds[0] || icon->vikingReference == kinds[1])
+      shown.push_back(icon->sceneObject->IsActiveSelf());
+  EXPECT_THAT(shown, testing::ElementsAre(true, false));
+}
+
+}  // namespace
+}  // namespace skerwind
