@@ -241,6 +241,8 @@ void BuildScrollGrid(GalleryPage& page) {
 void PlayScrollGrid(GalleryPage& page) {
   Player& player = page.player;
   const Ref<ScrollGrid> grid = page.Find("Shelf")->GetComponent<ScrollGrid>();
+  // The cards fade in as they take their slots.
+  page.Wait(1);
   page.Shot("rest");
   grid->TabRight();
   grid->TabRight();

@@ -165,8 +165,8 @@ void InputPlayer::ReadActions() {
 void InputPlayer::RaiseActionEvents() {
   for (int id = 0; id < std::ssize(actions); ++id) {
     Guarded("an input action's handler", [&] {
-      if (ButtonDown(id)) actions[id].onDown();
-      if (NegativeButtonDown(id)) actions[id].onNegativeDown();
+      if (ButtonDown(id)) actions[id].onDown(Axis(id));
+      if (NegativeButtonDown(id)) actions[id].onNegativeDown(Axis(id));
       if (Axis(id) != 0) actions[id].onActive(Axis(id));
     });
   }

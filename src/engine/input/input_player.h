@@ -30,9 +30,10 @@ class InputPlayer {
   bool NegativeButtonDown(int action) const;
   bool NegativeButtonUp(int action) const;
 
-  // Raised at the start of the frame, before any update.
-  Event<>& OnButtonDown(int action) { return EditState(action).onDown; }
-  Event<>& OnNegativeButtonDown(int action) { return EditState(action).onNegativeDown; }
+  // Raised at the start of the frame, before any update, with the action's value: above 0 for a
+  // press, below 0 for a negative press.
+  Event<float>& OnButtonDown(int action) { return EditState(action).onDown; }
+  Event<float>& OnNegativeButtonDown(int action) { return EditState(action).onNegativeDown; }
   /// In every frame in which the axis is not at rest, with its value.
   Event<float>& OnAxisActive(int action) { return EditState(action).onActive; }
 
@@ -63,8 +64,8 @@ class InputPlayer {
   struct ActionState {
     float value = 0;
     float previous = 0;
-    Event<> onDown;
-    Event<> onNegativeDown;
+    Event<float> onDown;
+    Event<float> onNegativeDown;
     Event<float> onActive;
   };
 

@@ -10,6 +10,7 @@
 #include "game/heroes/upgrades/hero_traits.h"
 #include "game/hud/abilities/active_ability_button.h"
 #include "game/hud/notifications/island_ui_notification.h"
+#include "game/input/menus/ui_pointer_receiver.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/squads/player/english_pather.h"
 #include "game/squads/player/english_squad.h"
@@ -258,13 +259,16 @@ TEST_F(AbilityTest, TheNotificationFollowsTheTermAndAnEmptyBanValueGoesWithoutAP
 }
 
 TEST_F(AbilityTest, TheButtonsConfirmCancelsARunningCancelableAbility) {
-  const Ref<ActiveAbilityButton> button = Make<ActiveAbilityButton>();
+  const Ref<SceneObject> object = SceneObject::Create("Button");
+  object->AddComponent<UIPointerReceiver>();
+  const Ref<ActiveAbilityButton> button = object->AddComponent<ActiveAbilityButton>();
+  const auto press = [&] { object->GetComponent<UIPointerReceiver>()->onClick({}, {}); };
   const Ref<TestAbility> cancelable = Add(20, 30, 0, true, "Cancelable");
-  button->Setup(cancelable, {}, {});
-  button->OnFocusGained();
+  button->SetupButton({}, cancelable);
+  press();
   EXPECT_TRUE(cancelable->focus->IsActive());
   EXPECT_TRUE(squad->upgradeManager->selectedAbility == cancelable);
-  button->Confirm();
+  press();
   ASSERT_TRUE(cancelable->isActive());
   EXPECT_FALSE(button->HasFocus());
   EXPECT_FALSE(cancelable->focus->IsActive());
@@ -272,19 +276,19 @@ TEST_F(AbilityTest, TheButtonsConfirmCancelsARunningCancelableAbility) {
 
   // Cooling down and running, it is unavailable, and the second press still cuts it short.
   ASSERT_FALSE(cancelable->IsAvailable());
-  button->OnFocusGained();
-  button->Confirm();
+  press();
+  press();
   EXPECT_FALSE(cancelable->isActive());
   EXPECT_TRUE(cancelable->isCoolingDown());
   EXPECT_FALSE(button->HasFocus());
 
   // One that cannot be cancelled is not set off again either.
   const Ref<TestAbility> fixed = Add(20, 0, 2, false, "Fixed");
-  button->Setup(fixed, {}, {});
-  button->Confirm();
-  button->Confirm();
+  button->SetupButton({}, fixed);
+  for (int i = 0; i < 4; ++i) press();
   EXPECT_TRUE(fixed->isActive());
   EXPECT_EQ(fixed->chargesRemaining(), 1);
+  ConfirmButton::SetCurrent({});
 }
 
 TEST_F(AbilityTest, TheLevelsEndStopsTheCooldownButNotTheEffect) {

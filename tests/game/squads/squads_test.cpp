@@ -57,6 +57,7 @@
 #include "game/units/brain.h"
 #include "game/units/explosion.h"
 #include "game/units/melee/ground_pound_component.h"
+#include "game/units/melee/spear.h"
 #include "game/units/melee/spear_squad_coordinator.h"
 #include "game/units/melee/throw_component.h"
 #include "game/units/ragdoller.h"
@@ -868,6 +869,73 @@ TEST_F(SquadsTest, APikeChargeBracesSweepsAndEndsOnTime) {
   charge->components.resize(1);
   EXPECT_EQ(charge->GetNotificationTerm(name, value),
             "UPGRADES/COMMON/TOOLTIPS/PIKE_CHARGE_TOO_FEW");
+}
+
+// Worked by hand: two raiders in the charge's way enter its sphere in one frame and are struck on
+// consecutive frames, the first with the whole blow, the second with 0.8 of it plus one frame's
+// regain (4 / 30), 0.9333; the blow is the pike's own and the level's, times 1 + 0.1 sqrt(9).
+TEST_F(SquadsTest, AChargeStrikesOneRaiderAFrameAndEachBlowIsWeaker) {
+  const Ref<EnglishSquad> squad =
+      DeployHero({{"Hero_Class_Pikemen", 0}, {"Hero_Skill_PikeCharge", 0}});
+  ASSERT_TRUE(squad);
+  const Ref<PikeChargeAbility> charge = squad->upgradeManager->GetUpgrade<PikeChargeAbility>();
+  ASSERT_TRUE(charge);
+  ASSERT_EQ(charge->components.size(), 9u);
+  charge->UpdateFormation();
+  ASSERT_TRUE(charge->inFormation);
+  const Ref<NavSpot> from = squad->GetHeroNavSpot();
+  const Ref<NavSpot> target = SpotInLine(from, 2.2f, 3.2f);
+  ASSERT_TRUE(target);
+
+  // Two raiders who stand still and only note the blows that reach them.
+  struct Recorder : IAttackResponder {
+    void ModifyAttack(Attack& attack) override {
+      blows.emplace_back(Time::Frame(), attack.damage());
+      attack.ignore = true;
+    }
+    std::vector<std::pair<int, float>> blows;
+  };
+  const Ref<SceneObject> kind = Instantiate(Assets::FindTemplate("Sword"));
+  kind->SetActive(false);
+  if (const Ref<Component> hunt = kind->GetComponent<KillAllEnemies>()) DestroyNow(hunt);
+  NavPos middle = from->navPos;
+  middle.MoveTo(Lerp(from->navPos.Pos(), target->navPos.Pos(), 0.5f));
+  const Ref<Squad> raiders =
+      Assets::Template<Squad>("UnitSquad")->SpawnGetFromPrefab(middle, island->vikings, {});
+  Recorder records[2];
+  // Side by side across the line, so that the sphere reaches both at once.
+  const Vec3 line = Normalized(target->navPos.Pos() - from->navPos.Pos());
+  const Vec3 across = Vec3(line.z, 0, -line.x) * 0.08f;
+  for (int i = 0; i < 2; ++i) {
+    Recorder& record = records[i];
+    NavPos place = middle;
+    place.MoveTo(middle.Pos() + (i == 0 ? across : -across));
+    const Ref<Agent> raider = raiders->CreateAgent(kind->GetComponent<Agent>(), place);
+    raider->sceneObject->SetActive(true);
+    raider->Spawn();
+    raider->brain->SetEnabled(false);
+    raider->attackResponders.insert(raider->attackResponders.begin(), &record);
+  }
+  charge->OnJoystickSelect(target);
+  ASSERT_TRUE(charge->isActive());
+  const float blow = charge->attackSettings.damage;
+  const Ref<Spear> pike = charge->components.at(1)->spear();
+  ASSERT_TRUE(pike);
+  EXPECT_NEAR(blow, (pike->AttackSetting().damage + charge->settings.attackSettings.damage) * 1.3f,
+              1e-4f);
+  for (int frame = 0; frame < 150 && charge->isActive(); ++frame) RunFrames();
+  EXPECT_FALSE(charge->isActive());
+  ASSERT_EQ(records[0].blows.size(), 1u);
+  ASSERT_EQ(records[1].blows.size(), 1u);
+  const auto first = std::min(records[0].blows[0], records[1].blows[0]);
+  const auto second = std::max(records[0].blows[0], records[1].blows[0]);
+  EXPECT_EQ(second.first, first.first + 1);
+  EXPECT_NEAR(first.second, blow, 1e-4f);
+  EXPECT_NEAR(second.second, blow * (0.8f + 4.0f / 30), 1e-3f);
+  for (const Ref<Agent>& raider : std::vector(raiders->agents)) {
+    if (raider) raider->attackResponders.clear();
+  }
+  Destroy(kind);
 }
 
 // A mine goes where the hero carries it, within a step of the spot; a level's charges replace

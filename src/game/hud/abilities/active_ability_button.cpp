@@ -1,9 +1,14 @@
 #include "game/hud/abilities/active_ability_button.h"
 
+#include "engine/core/time.h"
+#include "game/foundation/audio/sound_id.h"
 #include "game/foundation/audio/sound_wrapper.h"
+#include "game/foundation/debug/scoped_profiler.h"
 #include "game/foundation/states/agent_state.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/heroes/abilities/upgrade_component.h"
+#include "game/hud/abilities/active_ability_button_visual.h"
+#include "game/hud/island/island_ui_manager.h"
 #include "game/input/level/cursor_manager.h"
 #include "game/input/level/navigator.h"
 #include "game/squads/player/english_squad.h"
@@ -13,26 +18,52 @@ namespace skerwind {
 
 DECLARE(ActiveAbilityButton) {}
 
-void ActiveAbilityButton::Setup(Ref<ActiveAbility> value, Ref<IslandGameplayManager> manager,
-                                Ref<CursorManager> cursors) {
-  if (ability) ability->onActivated.RemoveAllOf(this);
-  ability = value;
-  gameplayManager = manager;
-  cursorManager = cursors;
-  if (!ability) return;
-  ability->SetGameplayManager(manager);
-  // Using the ability ends the aiming.
-  ability->onActivated.Add(this, [this] {
-    if (hasFocus) OnFocusLost();
-  });
+void ActiveAbilityButton::SetupButton(Ref<IslandUIManager> manager, Ref<ActiveAbility> ability) {
+  const Ref<IslandGameplayManager> gameplay =
+      manager ? manager->gameplayManager() : Ref<IslandGameplayManager>();
+  Unbind();
+  _activeAbility = ability;
+  if (ability) ability->SetGameplayManager(gameplay);
+  cursorManager = gameplay ? gameplay->cursorManager : Ref<CursorManager>();
+  navigatorNavSpots = gameplay ? gameplay->navigatorNavSpotPool : Ref<NavigatorNavSpotPool>();
+  sceneObject->SetActive(true);
+  if (visual) {
+    ScopedProfiler scope("ActiveAbilityButtonVisual.Setup");
+    visual->Setup();
+  }
+  if (ability) ability->onActivated.Add(this, &ActiveAbilityButton::ActiveAbility_onActivated);
 }
 
-bool ActiveAbilityButton::IsShown() const { return ability && ability->CanDisplay(); }
+bool ActiveAbilityButton::CanDisplay() const {
+  return _activeAbility && _activeAbility->CanDisplay();
+}
 
-void ActiveAbilityButton::OnFocusGained() {
-  if (!ability || hasFocus) return;
-  hasFocus = true;
+void ActiveAbilityButton::SetPool() {
+  visual = GetComponent<ActiveAbilityButtonVisual>();
+  if (visual) visual->Init(this);
+  hoverPointer = GetComponent<UIPointerReceiver>();
+  if (hoverPointer)
+    hoverPointer->onStateChanged.Add(this, &ActiveAbilityButton::OnPointerStateChanged);
+}
+
+void ActiveAbilityButton::OnRemoved() { sceneObject->SetActive(true); }
+
+void ActiveAbilityButton::OnReturned() {
+  sceneObject->SetActive(false);
+  Unbind();
+  cursorManager = {};
+  sceneObject->SetName("[unused]");
+}
+
+void ActiveAbilityButton::Unbind() {
+  if (_activeAbility) _activeAbility->onActivated.RemoveAllOf(this);
+  _activeAbility = {};
+}
+
+void ActiveAbilityButton::OnGainedFocus() {
   SoundWrapper::PostEvent("UI/Menu/SelectAbility");
+  const Ref<ActiveAbility> ability = _activeAbility;
+  if (!ability) return;
   if (ability->focus) ability->focus->SetActive(true);
   if (cursorManager) {
     if (CursorManager::IPointerCursor* pointer = ability->pointerCursor())
@@ -41,12 +72,11 @@ void ActiveAbilityButton::OnFocusGained() {
     if (joystick && ability->IsAvailable()) cursorManager->Add(joystick);
   }
   if (ability->squadUpgradeManager) ability->squadUpgradeManager->OnAbilitySelected(ability);
-  MarkNavigatorDirty();
+  MarkNavSpotsDirty();
 }
 
-void ActiveAbilityButton::OnFocusLost() {
-  if (!hasFocus) return;
-  hasFocus = false;
+void ActiveAbilityButton::OnLostFocus() {
+  const Ref<ActiveAbility> ability = _activeAbility;
   if (!ability) return;
   if (ability->focus) ability->focus->SetActive(false);
   if (cursorManager) {
@@ -57,42 +87,61 @@ void ActiveAbilityButton::OnFocusLost() {
   }
   ability->UpdateNotification(false);
   if (ability->squadUpgradeManager) ability->squadUpgradeManager->OnAbilityDeselected(ability);
-  MarkNavigatorDirty();
+  MarkNavSpotsDirty();
 }
 
-void ActiveAbilityButton::Confirm() {
-  if (!ability) return;
-  if (ability->isCancelable()) {
-    ability->Cancel();
-  } else if (ability->IsAvailable() && !ability->WillHandleConfirmation()) {
-    ability->OnConfirmed();
+void ActiveAbilityButton::OnConfirmed() {
+  if (const Ref<ActiveAbility> ability = _activeAbility) {
+    if (ability->isCancelable()) {
+      ability->Cancel();
+    } else if (ability->IsAvailable() && !ability->WillHandleConfirmation()) {
+      ability->OnConfirmed();
+    }
   }
-  OnFocusLost();
+  // An unavailable ability only lets go, with no error sound.
+  SetCurrent({});
+}
+
+void ActiveAbilityButton::ActiveAbility_onActivated() {
+  if (HasFocus()) SetCurrent({});
 }
 
 void ActiveAbilityButton::Update() {
+  const Ref<ActiveAbility> ability = _activeAbility;
   if (!ability) return;
   const Ref<EnglishSquad> squad = ability->squad();
   if (!squad || !squad->IsSelected() || !squad->Selectable()) return;
   ability->UpdateSquadSelected();
-  if (!hasFocus) return;
+  if (!HasFocus()) return;
   if (CursorManager::IJoystickCursor* joystick = ability->joystickCursor();
       joystick && cursorManager) {
     const bool pushed = cursorManager->Contains(joystick);
-    if (ability->IsAvailable() && !pushed) cursorManager->Add(joystick);
-    if (!ability->IsAvailable() && pushed) cursorManager->Remove(joystick);
+    const bool available = ability->IsAvailable();
+    if (available && !pushed) cursorManager->Add(joystick);
+    if (!available && pushed) cursorManager->Remove(joystick);
   }
   ability->UpdateNotification(true);
 }
 
-void ActiveAbilityButton::OnDestroy() {
-  OnFocusLost();
-  if (ability) ability->onActivated.RemoveAllOf(this);
+void ActiveAbilityButton::OnPointerStateChanged(UIPointerReceiver::State state) {
+  // Once for each arrival: a pointer that slips out and back within a frame is still there.
+  const int frame = Time::Frame();
+  if (state == UIPointerReceiver::State::Hover &&
+      lastPointerState == UIPointerReceiver::State::None && lastPointerFrame != frame) {
+    SoundWrapper::PostEvent(SoundID::uiHover);
+  }
+  lastPointerState = state;
+  lastPointerFrame = frame;
 }
 
-void ActiveAbilityButton::MarkNavigatorDirty() const {
-  if (gameplayManager && gameplayManager->navigatorNavSpotPool)
-    gameplayManager->navigatorNavSpotPool->SetDirty();
+void ActiveAbilityButton::OnDestroy() {
+  ConfirmButton::OnDestroy();
+  if (hoverPointer) hoverPointer->onStateChanged.RemoveAllOf(this);
+  Unbind();
+}
+
+void ActiveAbilityButton::MarkNavSpotsDirty() const {
+  if (navigatorNavSpots) navigatorNavSpots->SetDirty();
 }
 
 }  // namespace skerwind

@@ -1,38 +1,57 @@
 #pragma once
 
-#include "engine/core/component.h"
-#include "game/prelude.h"
+#include "game/foundation/pools/local_pool.h"
+#include "game/hud/confirm/confirm_button.h"
+#include "game/input/menus/ui_pointer_receiver.h"
 
 namespace skerwind {
 
 class ActiveAbility;
+class ActiveAbilityButtonVisual;
 class CursorManager;
-class IslandGameplayManager;
+class IslandUIManager;
+class NavigatorNavSpotPool;
 
-/// The button of one of the selected squad's abilities: focusing it aims the ability, confirming it
-/// sets it off or, while it runs and may be cut short, cancels it.
-class ActiveAbilityButton : public Component {
+/// The button of one of the selected squad's abilities, pooled by its row. Its first press aims
+/// the ability (its cursors go on the cursor stack, and a notice says what stands in the way); the
+/// second sets it off, or cuts a running one short. An ability that aims with its own cursor is
+/// set off by that cursor, and the button then lets go by itself.
+class ActiveAbilityButton : public ConfirmButton, public IPoolable {
  public:
-  REFLECT(ActiveAbilityButton, Component);
+  REFLECT(ActiveAbilityButton, ConfirmButton);
 
-  void Setup(Ref<ActiveAbility> value, Ref<IslandGameplayManager> manager,
-             Ref<CursorManager> cursors);
-  bool IsShown() const;
-  bool HasFocus() const { return hasFocus; }
-  void OnFocusGained();
-  void OnFocusLost();
-  void Confirm();
+  /// Binds the button to `ability`, which takes the level's manager through the hub.
+  void SetupButton(Ref<IslandUIManager> manager, Ref<ActiveAbility> ability);
+  /// Bound to a live ability that wants to be shown.
+  bool CanDisplay() const;
+  Ref<ActiveAbility> activeAbility() const { return _activeAbility; }
+  bool inUse() const { return static_cast<bool>(_activeAbility); }
+
+  void SetPool() override;
+  void OnRemoved() override;
+  void OnReturned() override;
   void Update() override;
   void OnDestroy() override;
 
-  Ref<ActiveAbility> ability;
-  Ref<IslandGameplayManager> gameplayManager;
   Ref<CursorManager> cursorManager;
+  Ref<NavigatorNavSpotPool> navigatorNavSpots;
+  Ref<ActiveAbilityButtonVisual> visual;
+
+ protected:
+  void OnGainedFocus() override;
+  void OnLostFocus() override;
+  void OnConfirmed() override;
 
  private:
-  void MarkNavigatorDirty() const;
+  void ActiveAbility_onActivated();
+  void OnPointerStateChanged(UIPointerReceiver::State state);
+  void Unbind();
+  void MarkNavSpotsDirty() const;
 
-  bool hasFocus = false;
+  Ref<ActiveAbility> _activeAbility;
+  Ref<UIPointerReceiver> hoverPointer;
+  UIPointerReceiver::State lastPointerState = UIPointerReceiver::State::None;
+  int lastPointerFrame = 0;
 };
 
 }  // namespace skerwind

@@ -1,5 +1,7 @@
 #include "game/hud/island/island_ui_manager.h"
 
+#include <algorithm>
+
 #include "engine/canvas/canvas.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/hud/island/island_viewfinder.h"
@@ -19,10 +21,20 @@ void IslandUIManager::OnGameAwake() {
 void IslandUIManager::Show(bool show) {
   if (!instance) return;
   // A hidden canvas is still laid out, so that showing it again puts everything back as it was.
+  // Only those that took hits when they were hidden take them again.
+  std::vector<Ref<Canvas>>& casters = instance->hiddenHitCasters;
   for (const Ref<Canvas>& canvas : instance->GetComponentsInChildren<Canvas>(Inactive::Include)) {
     canvas->visible = show;
-    canvas->takesHits = show;
+    if (!show && canvas->takesHits) {
+      if (std::ranges::find(casters, canvas) == casters.end()) casters.push_back(canvas);
+      canvas->takesHits = false;
+    }
   }
+  if (!show) return;
+  for (const Ref<Canvas>& canvas : casters) {
+    if (canvas) canvas->takesHits = true;
+  }
+  casters.clear();
 }
 
 void IslandUIBase::OnAwake(Ref<IslandUIManager> hub) {

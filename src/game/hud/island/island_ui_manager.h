@@ -1,10 +1,16 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/gameflow/game_setup_hook.h"
 #include "game/gameflow/level_hooks.h"
 #include "game/prelude.h"
+
+namespace engine {
+class Canvas;
+}
 
 namespace skerwind {
 
@@ -33,7 +39,7 @@ class IslandUIManager : public Component, public IGameSetup {
   void OnGameAwake() override;
 
   /// Shows or hides the whole interface without switching it off: hidden canvases draw nothing and
-  /// take no hits.
+  /// take no hits; shown again, each takes hits again if it did before.
   static void Show(bool show);
 
   Ref<IslandGameplayManager> gameplayManager() const { return gameplay; }
@@ -47,6 +53,9 @@ class IslandUIManager : public Component, public IGameSetup {
 
  private:
   static inline Ref<IslandUIManager> instance;
+
+  /// The canvases that took hits when the interface was hidden.
+  std::vector<Ref<Canvas>> hiddenHitCasters;
 };
 
 /// A piece of the interface that needs the island being played: it keeps the hub, the level's

@@ -70,7 +70,7 @@ void UIManager::ListenToActions(bool listen) {
       player.OnButtonDown(action).RemoveAllOf(this);
       continue;
     }
-    player.OnButtonDown(action).Add(this, [this, padAction] { OnUIAction(padAction); });
+    player.OnButtonDown(action).Add(this, [this, padAction](float) { OnUIAction(padAction); });
   }
   if (!listen) {
     player.OnAxisActive(uiHorizontal).RemoveAllOf(this);

@@ -1,0 +1,10 @@
+#include "game/hud/island/icon_and_text.h"
+
+#include "engine/canvas/graphics/canvas_image.h"
+#include "game/uikit/graphics/masked_sprite.h"
+
+namespace skerwind {
+
+DECLARE(IconAndText) { FIELDS(images, terms, maskedSprites); }
+
+}  // namespace skerwind
