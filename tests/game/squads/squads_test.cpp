@@ -40,6 +40,7 @@
 #include "game/navigation/spots/nav_spot_target_manager.h"
 #include "game/navigation/spots/nav_spotter.h"
 #include "game/render/effects/reusable_effect.h"
+#include "game/render/sprites/sprite_stamper.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/core/selectable.h"
 #include "game/squads/core/squad_mover.h"
@@ -61,6 +62,7 @@
 #include "game/units/melee/spear_squad_coordinator.h"
 #include "game/units/melee/throw_component.h"
 #include "game/units/ragdoller.h"
+#include "game/units/ranged/shootable.h"
 #include "game/units/swordsman.h"
 #include "lab/island_trial.h"
 #include "support/engine_test.h"
@@ -149,8 +151,9 @@ class SquadsTest : public ::test::EngineTest {
 
   /// One hero with these upgrades, at these levels, deployed alone.
   Ref<EnglishSquad> DeployHero(const std::vector<std::pair<std::string, int>>& upgrades) {
-    // The pools a level wakes, for arrows, bombs and mines.
+    // The pools a level wakes, for arrows, bombs and mines, and the marks they leave.
     SceneObject::Create("Pools", root->transform)->AddComponent<PoolManager>()->OnAwake({});
+    SceneObject::Create("Stamps", root->transform)->AddComponent<SpriteStamperPool>()->Register();
     const auto hero = std::make_shared<HeroDefinition>(0);
     for (const auto& [name, upgradeLevel] : upgrades) {
       HeroDefinition::Slot& slot = name.starts_with("Hero_Class")   ? hero->classUpgrade
@@ -819,6 +822,81 @@ TEST_F(SquadsTest, AVolleyLoosesEveryArchersQuiverOnTime) {
     for (size_t k = 1; k < shots[i].size(); ++k)
       EXPECT_NEAR(shots[i][k] - shots[i][k - 1], 0.2f, frame + 1e-4f);
   }
+}
+
+// Worked by hand: a volley arrow's landing stuns the four men nearest it, 30 % of the blow's damage
+// for the first and 0.3 as much again for each next (9 %, 2.7 %, 0.81 %), the knockback halving and
+// the stun falling to 0.7; a fifth man in reach is spared, and the squad's own men take no damage.
+TEST_F(SquadsTest, AVolleyArrowsSplashStunsTheFourNearestLessAndLess) {
+  const Ref<EnglishSquad> squad =
+      DeployHero({{"Hero_Class_Archers", 0}, {"Hero_Skill_ArcheryFocus", 0}});
+  ASSERT_TRUE(squad);
+  const Ref<ArcheryFocusAbility> volley = squad->upgradeManager->GetUpgrade<ArcheryFocusAbility>();
+  ASSERT_TRUE(volley);
+  const AttackSettings base = volley->settings.attackSettings;
+  ASSERT_GT(base.damage, 0);
+  struct Recorder : IAttackResponder {
+    void ModifyAttack(Attack& attack) override {
+      blows.push_back(attack.settings);
+      attack.ignore = true;
+    }
+    std::vector<AttackSettings> blows;
+  };
+  // Five raiders in a row from where the arrow lands, all within its half unit.
+  const NavSpot* spot = squad->GetHeroNavSpot()->neighbours[0];
+  for (NavSpot* n : squad->GetHeroNavSpot()->neighbours)
+    if (n && !n->IsOccupied()) spot = n;
+  ASSERT_TRUE(spot);
+  const Vec3 ground = spot->navPos.Pos();
+  const Ref<SceneObject> kind = Instantiate(Assets::FindTemplate("Sword"));
+  kind->SetActive(false);
+  if (const Ref<Component> hunt = kind->GetComponent<KillAllEnemies>()) DestroyNow(hunt);
+  const Ref<Squad> raiders =
+      Assets::Template<Squad>("UnitSquad")->SpawnGetFromPrefab(spot->navPos, island->vikings, {});
+  Recorder records[5];
+  const float along[5] = {0.05f, 0.15f, 0.25f, 0.32f, 0.38f};
+  for (int i = 0; i < 5; ++i) {
+    NavPos at = spot->navPos;
+    at.MoveTo(ground + Vec3(along[i], 0, 0));
+    const Ref<Agent> raider = raiders->CreateAgent(kind->GetComponent<Agent>(), at);
+    raider->sceneObject->SetActive(true);
+    raider->Spawn();
+    raider->brain->SetEnabled(false);
+    raider->attackResponders.insert(raider->attackResponders.begin(), &records[i]);
+  }
+  RunFrames(1);
+  const Ref<Arrow> arrow = SceneObject::Create("Arrow", root->transform)->AddComponent<Arrow>();
+  arrow->transform->SetPosition(ground);
+  volley->OnArrowHitGround(arrow);
+  const struct {
+    float damage, knockback, stun;
+  } expected[4] = {
+      {0.3f, 1, 1}, {0.09f, 0.5f, 0.7f}, {0.027f, 0.25f, 0.49f}, {0.0081f, 0.125f, 0.343f}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(testing::Message() << "raider " << i);
+    ASSERT_EQ(records[i].blows.size(), 1u);
+    EXPECT_NEAR(records[i].blows[0].damage, base.damage * expected[i].damage, 1e-5f);
+    EXPECT_NEAR(records[i].blows[0].knockback, base.knockback * expected[i].knockback, 1e-5f);
+    EXPECT_NEAR(records[i].blows[0].stun, base.stun * expected[i].stun, 1e-5f);
+  }
+  EXPECT_TRUE(records[4].blows.empty()) << "only four are struck";
+
+  // The squad's own man in the splash: no damage, a fifth of the stun, 0.3 of the knockback.
+  for (const Ref<Agent>& raider : std::vector(raiders->agents))
+    if (raider) raider->attackResponders.clear();
+  Ref<Agent> own;
+  for (const Ref<Agent>& agent : squad->livingAgents)
+    if (agent != squad->HeroAgent()) own = agent;
+  Recorder mine;
+  own->attackResponders.insert(own->attackResponders.begin(), &mine);
+  arrow->transform->SetPosition(own->wPos + Vec3(0.02f, 0, 0));
+  volley->OnArrowHitGround(arrow);
+  own->attackResponders.erase(own->attackResponders.begin());
+  ASSERT_FALSE(mine.blows.empty());
+  EXPECT_EQ(mine.blows[0].damage, 0);
+  EXPECT_NEAR(mine.blows[0].stun, base.stun * 0.2f, 1e-5f);
+  EXPECT_NEAR(mine.blows[0].knockback, base.knockback * 0.3f, 1e-5f);
+  Destroy(kind);
 }
 
 // The pikes brace for half a second, sweep the line at the level's speed and stand 0.3 s at its
