@@ -12,6 +12,7 @@
 #include "game/uikit/animators/polygon_animator.h"
 #include "game/uikit/graphics/banner_polygon.h"
 #include "game/uikit/graphics/decor_image.h"
+#include "game/uikit/graphics/distance_field_settings.h"
 #include "game/uikit/graphics/progress_bar.h"
 #include "game/uikit/graphics/small_banner_graphic.h"
 #include "game/uikit/widgets/loading_spinner.h"
@@ -68,6 +69,37 @@ void PlayFrames(GalleryPage& page) {
 }
 
 const RegisterGalleryPiece kFrames({"shapes-frames", BuildFrames, PlayFrames});
+
+void BuildStuds(GalleryPage& page) {
+  page.Add("StuddedPanel", {-230, 0})->SetName("Swelling");
+  // The same panel with its studs even, for comparison.
+  const Ref<SceneObject> even = page.Add("StuddedPanel", {230, 0});
+  even->SetName("Even");
+  const Ref<CornerDistanceFieldSettings> cut =
+      page.Find("Even/Studs")->GetComponent<CornerDistanceFieldSettings>();
+  cut->corners(0);
+  cut->center(0);
+}
+
+void PlayStuds(GalleryPage& page) {
+  page.Wait(0.3f);
+  page.Shot("rest");
+  // The middle row and column swell instead, then the studs double and halve again.
+  const Ref<CornerDistanceFieldSettings> cut =
+      page.Find("Swelling/Studs")->GetComponent<CornerDistanceFieldSettings>();
+  cut->corners(0);
+  cut->center(0);
+  cut->centerX(0.1f);
+  cut->centerY(0.1f);
+  const Ref<DecorImage> studs = page.Find("Even/Studs")->GetComponent<DecorImage>();
+  studs->DoubleTiling();
+  page.Wait(0.3f);
+  page.Shot("crossed");
+  studs->HalveTiling();
+  page.Wait(0.3f);
+}
+
+const RegisterGalleryPiece kStuds({"shapes-studs", BuildStuds, PlayStuds});
 
 void BuildButtons(GalleryPage& page) {
   const Ref<SceneObject> menu = page.Add("UIMenuPanel", {-200, 0});
