@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
@@ -15,6 +19,7 @@
 #include "game/hud/abilities/active_ability_ui_controller.h"
 #include "game/hud/island/island_ui_manager.h"
 #include "game/hud/island/squad_banner_manager.h"
+#include "game/hud/notifications/island_ui_notification.h"
 #include "game/input/menus/ui_pointer_receiver.h"
 #include "game/platform/lights/squad_light.h"
 #include "game/profile/profile.h"
@@ -26,6 +31,41 @@
 #include "game/uikit/graphics/masked_sprite.h"
 #include "support/engine_test.h"
 #include "support/posted_sounds.h"
+
+// Counts what this program allocates, so that a test can show that a steady frame of the banner
+// allocates nothing. The sanitizers keep an allocator of their own, which tells its hooks of every
+// allocation; elsewhere the program's own operator new counts.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKERWIND_BANNER_UNDER_SANITIZER 1
+#endif
+#endif
+
+#ifdef SKERWIND_BANNER_UNDER_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#endif
+
+namespace {
+std::atomic<long> allocations = 0;
+}  // namespace
+
+#ifdef SKERWIND_BANNER_UNDER_SANITIZER
+namespace {
+void CountAllocation(const volatile void*, size_t) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+}
+void IgnoreFree(const volatile void*) {}
+const int countingHooks = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
+}  // namespace
+#else
+void* operator new(size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, size_t) noexcept { std::free(memory); }
+#endif
 
 namespace skerwind {
 
@@ -228,6 +268,29 @@ TEST_F(BannerTest, ThePadStepsRoundTheShownButtonsAndTogglesThemByPlace) {
   EXPECT_EQ(loneRow->GetActiveButtonIdx(), 1);
 }
 
+TEST_F(BannerTest, ThePadsMoveButtonHidesWithoutAPadYetTakesTheDefaultFocus) {
+  std::vector<Ref<ActiveAbility>> abilities;
+  const Ref<EnglishSquad> squad = MakeSquad(&abilities, {2});
+  squad->upgradeManager->AddUpgrade(Assets::FindTemplate("Ability_JoystickMove"), 1);
+  squad->upgradeManager->AddUpgrade(Assets::FindTemplate("Ability_Evacuate"), 1);
+  manager->OnWipe({});
+  manager->OnSquadSpawned(squad);
+  const Ref<ActiveAbilityButtonContainer> row = RowOf(squad);
+  ASSERT_EQ(row->buttons().size(), 3u);
+  ASSERT_TRUE(row->moveButton);
+  EXPECT_EQ(row->moveButton, row->buttons()[1]);
+  manager->OnSquadSelectionChanged(squad);
+  RunFrames(1);
+  // The mouse is in use: the move button is hidden, and the second place is the third button.
+  EXPECT_FALSE(row->moveButton->sceneObject->IsActiveSelf());
+  row->Select(1);
+  EXPECT_EQ(row->GetActiveButtonIdx(), 2);
+  ConfirmButton::SetCurrent({});
+  // Only the pad asks for the default, and with a pad the move button shows.
+  row->FocusDefault();
+  EXPECT_EQ(row->GetActiveButton(), row->moveButton);
+}
+
 TEST_F(BannerTest, AClosingBannersPadControllerNoLongerActs) {
   const Ref<EnglishSquad> a = MakeSquad(nullptr, {0, 0}), b = MakeSquad(nullptr, {0, 0});
   manager->OnSquadSelectionChanged(a);
@@ -283,6 +346,33 @@ TEST_F(BannerTest, AConfirmOnAnUnavailableAbilityOnlyLetsGo) {
   EXPECT_FALSE(ConfirmButton::CurrentConfirmMono());
   EXPECT_THAT(sounds.Take(), testing::Not(testing::Contains("UI/InGame/Error")));
   EXPECT_EQ(abilities[0]->chargesRemaining(), 0);
+}
+
+TEST_F(BannerTest, ASteadyFrameOfABannerWithItsButtonsAndTwoNoticesAllocatesNothing) {
+  std::vector<Ref<ActiveAbility>> abilities;
+  const Ref<EnglishSquad> squad = MakeSquad(&abilities, {2, 0, 1, 0});
+  abilities[2]->_chargesRemaining = 0;
+  const Ref<IslandUINotificationManager> notices =
+      Instantiate(Assets::FindTemplate("NotificationStack"))
+          ->GetComponent<IslandUINotificationManager>();
+  notices->OnAwake({});
+  // What the rest of the world allocates in a frame, with the interface at rest and hidden.
+  const auto allocationsOver = [&](int frames) {
+    const long before = allocations.load();
+    RunFrames(frames);
+    return allocations.load() - before;
+  };
+  RunFrames(2);
+  const long hidden = allocationsOver(30);
+
+  manager->OnSquadSelectionChanged(squad);
+  ConfirmButton::SetCurrent(RowOf(squad)->buttons()[1]);
+  notices->PostMessage("UI/GAMEPLAY/WAVES/FINAL", IslandUINotification::Priority::WaveIncoming, 0);
+  notices->PostMessage("UPGRADES/COMMON/TOOLTIPS/COOLDOWN",
+                       IslandUINotification::Priority::ActiveAbility, 0);
+  // Everything fades in, the tooltip opens and the layouts settle.
+  RunFor(2);
+  EXPECT_EQ(allocationsOver(30), hidden);
 }
 
 }  // namespace
