@@ -20,6 +20,7 @@
 #include "game/hud/island/island_ui_manager.h"
 #include "game/hud/island/squad_banner_manager.h"
 #include "game/hud/notifications/island_ui_notification.h"
+#include "game/input/level/level_squad_link.h"
 #include "game/input/menus/ui_pointer_receiver.h"
 #include "game/platform/lights/squad_light.h"
 #include "game/profile/profile.h"
@@ -346,6 +347,18 @@ TEST_F(BannerTest, AConfirmOnAnUnavailableAbilityOnlyLetsGo) {
   EXPECT_FALSE(ConfirmButton::CurrentConfirmMono());
   EXPECT_THAT(sounds.Take(), testing::Not(testing::Contains("UI/InGame/Error")));
   EXPECT_EQ(abilities[0]->chargesRemaining(), 0);
+}
+
+TEST_F(BannerTest, TheLevelsDeselectSeesAnAbilityButtonsHoldAndDropsIt) {
+  const Ref<EnglishSquad> squad = MakeSquad(nullptr, {0});
+  const Ref<LevelSquadLink> link = Make<LevelSquadLink>();
+  ConfirmButton::SetCurrent(RowOf(squad)->buttons()[0]);
+  EXPECT_TRUE(link->AbilityConfirmPending());
+  link->ClearAbilityConfirm();
+  EXPECT_FALSE(ConfirmButton::CurrentConfirmMono());
+  // The move confirmer's hold, or anyone else's, is not an ability's.
+  ConfirmButton::SetCurrent(Make<UIPointerReceiver>());
+  EXPECT_FALSE(link->AbilityConfirmPending());
 }
 
 TEST_F(BannerTest, ASteadyFrameOfABannerWithItsButtonsAndTwoNoticesAllocatesNothing) {
