@@ -9,12 +9,14 @@
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/states/state.h"
+#include "game/heroes/abilities/house_targetable_ability.h"
 #include "game/heroes/abilities/nav_spot_targetable_ability.h"
 #include "game/heroes/abilities/upgrade_component.h"
 #include "game/input/level/navigator.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_selector.h"
 #include "game/squads/player/squad_upgrade_manager.h"
+#include "game/units/agent.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
 #include "lab/verb.h"
@@ -100,6 +102,23 @@ void Aim(GameSession& session, const Options& options, const Ref<IslandGameplayM
   if (options.shots)
     session.Shot().SavePng(
         *options.shots / fmt::format("abilities-{}-{}-{}.png", options.seed, options.level, name));
+  // A house ability, through the pad's cursor: it rests on the nearest open house; select.
+  if (auto* onHouses = dynamic_cast<HouseTargetableAbility*>(ability.Get());
+      onHouses && ability->IsAvailable()) {
+    onHouses->joystickCursor()->SetActive(true);
+    session.Step();
+    if (options.shots)
+      session.Shot().SavePng(*options.shots / fmt::format("abilities-{}-{}-{}-cursor.png",
+                                                          options.seed, options.level, name));
+    onHouses->joystickCursor()->OnSelectButtonDown();
+    onHouses->joystickCursor()->SetActive(false);
+    JsonLine()
+        .Add("ability", name)
+        .Add("active", ability->isActive() ? 1 : 0)
+        .Add("charges", ability->chargesRemaining())
+        .Print();
+    session.Wait(kEffectSeconds);
+  }
   // Fired at its first target through the pointer's path: hover it, and let the press go.
   auto* onSpots = dynamic_cast<NavSpotTargetableAbility*>(ability.Get());
   if (onSpots && !onSpots->candidates.empty() && ability->IsAvailable()) {
@@ -135,6 +154,17 @@ int Abilities(std::span<const std::string> arguments) {
   });
   session.Wait(1);
   const Ref<EnglishSquad> squad = manager->squadSelector->Squads().front();
+  // Two men down, so that the house abilities have something to do.
+  for (int i = 0; i < 2; ++i) {
+    const std::vector<Ref<Agent>> living = squad->livingAgents;
+    for (auto agent = living.rbegin(); agent != living.rend(); ++agent) {
+      if (*agent && *agent != squad->HeroAgent()) {
+        (*agent)->KillImmediate();
+        break;
+      }
+    }
+  }
+  session.Wait(1);
   for (const char* name : kAbilities) Aim(session, options, manager, squad, name);
   return session.Finish();
 }

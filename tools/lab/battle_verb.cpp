@@ -75,6 +75,7 @@ constexpr float kEndScreenSeconds = 120;
 constexpr float kLeaveSeconds = 60;
 /// Real time between the pictures of the end screens.
 constexpr float kEndShotSeconds = 0.5f;
+constexpr float kCreditsShotSeconds = 12;
 
 struct Options {
   int seed = 1;
@@ -230,17 +231,35 @@ bool PressContinue(GameSession& session, Player& hands, const Ref<IslandGameplay
   Ref<UIClickable> button;
   for (int frame = 0; manager->island() && !(button = OfferedContinue()); ++frame) {
     if (Time::Frame() > lastFrame) return false;
-    if (shots && frame % shotFrames == 0)
+    if (shots && frame % shotFrames == 0) {
       session.Shot().SavePng(*shots / fmt::format("{}-eol-{:02}.png", prefix, frame / shotFrames));
+      const DrawCounts counts = Graphics::Counts();
+      Log::Info("The end screen's frame {}: {} draw calls, {} items, {} vertices",
+                frame / shotFrames, counts.drawCalls, counts.items, counts.vertices);
+    }
     session.Step();
   }
   if (shots && button) session.Shot().SavePng(*shots / fmt::format("{}-eol-continue.png", prefix));
+  // The pictures of a won campaign take in its credits before continue cuts them short.
+  if (shots && button && button->GetComponentInParent<WonGameScreen>(Inactive::Include)) {
+    for (int frame = 1; frame <= RoundToInt(kCreditsShotSeconds / GameSession::kFrameSeconds);
+         ++frame) {
+      session.Step();
+      if (frame % (shotFrames * 4) == 0)
+        session.Shot().SavePng(*shots / fmt::format("{}-eol-credits-{:03}.png", prefix, frame));
+    }
+  }
   if (!manager->island()) return true;
   Canvas::UpdateAll();
   const Vec2 centre = button->transform.As<RectTransform>()->BoundsIn(nullptr).Center();
   hands.Click({centre.x, static_cast<float>(Screen::Height()) - 1 - centre.y});
   const int leftBy = Time::Frame() + RoundToInt(kLeaveSeconds / GameSession::kFrameSeconds);
-  while (manager->island() && Time::Frame() <= leftBy) session.Step();
+  for (int frame = 0; manager->island() && Time::Frame() <= leftBy; ++frame) {
+    if (shots && frame % shotFrames == 0)
+      session.Shot().SavePng(*shots /
+                             fmt::format("{}-eol-gone-{:02}.png", prefix, frame / shotFrames));
+    session.Step();
+  }
   return !manager->island();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/screen.h"
+#include "engine/host/window/virtual_pad.h"
 #include "engine/host/window/window.h"
 #include "engine/input/input.h"
 #include "engine/math/hash.h"
@@ -49,6 +50,8 @@ struct WidgetsOptions {
   std::filesystem::path shots;
   std::filesystem::path atlas;
   bool window = false;
+  std::string page;                   ///< The page a window opens on.
+  std::vector<PadElement> padScript;  ///< Pressed in turn by a virtual pad in the window.
 };
 
 WidgetsOptions ParseWidgets(std::span<const std::string> arguments) {
@@ -64,11 +67,25 @@ WidgetsOptions ParseWidgets(std::span<const std::string> arguments) {
       if (options.atlas.extension() != ".png") throw UsageError("the atlas is a .png file");
     } else if (reader.argument() == "--window") {
       options.window = true;
+    } else if (reader.argument() == "--page") {
+      options.page = reader.value();
+    } else if (reader.argument() == "--pad") {
+      std::string_view list = reader.value();
+      while (!list.empty()) {
+        const size_t comma = std::min(list.find(','), list.size());
+        const std::string_view name = list.substr(0, comma);
+        list.remove_prefix(std::min(comma + 1, list.size()));
+        const std::optional<PadElement> element = PadElementFromName(name);
+        if (!element) throw UsageError(fmt::format("no pad button is called '{}'", name));
+        options.padScript.push_back(*element);
+      }
     } else {
       reader.Unknown();
     }
   }
   if (!options.atlas.empty() && !atlasMaker) throw UsageError("the gallery has no atlas to make");
+  if ((!options.padScript.empty() || !options.page.empty()) && !options.window)
+    throw UsageError("--pad and --page need --window");
   return options;
 }
 
@@ -133,10 +150,44 @@ Ref<RectTransform> MakePageRoot(const Ref<SceneObject>& menuSystem, std::string_
   return root;
 }
 
+/// Frames that a virtual pad holds each button of its script, and lets it go before the next.
+constexpr int kPadHoldFrames = 6;
+constexpr int kPadGapFrames = 18;
+
+/// Plugs a virtual pad into the window and presses its script in turn, through the window's own
+/// input path, while the page shows. Prints what the game heard, and saves DIR/window-pad.png.
+int PlayPadScript(GameSession& session, Window& window, const WidgetsOptions& options) {
+  VirtualPad pad;
+  int heard = 0;
+  std::string name;
+  const auto frame = [&] {
+    window.RunFrame();
+    for (const Controller& controller : Input::Pads()) {
+      name = controller.name;
+      for (int element = 0; element < kPadElementCount; ++element) {
+        if (element >= static_cast<int>(PadElement::South) && controller.WentDown(element)) ++heard;
+      }
+    }
+  };
+  // The device first comes in as plugged in, a frame or two later.
+  for (int i = 0; i < kPadGapFrames; ++i) frame();
+  for (const PadElement button : options.padScript) {
+    pad.SetButton(button, true);
+    for (int i = 0; i < kPadHoldFrames; ++i) frame();
+    pad.SetButton(button, false);
+    for (int i = 0; i < kPadGapFrames; ++i) frame();
+  }
+  if (!options.shots.empty()) Graphics::CaptureScreen().SavePng(options.shots / "window-pad.png");
+  const int pressed = static_cast<int>(options.padScript.size());
+  JsonLine().Add("pad", name).Add("pressed", pressed).Add("heard", heard).Print();
+  const int finished = session.Finish();
+  return heard == pressed ? finished : 1;
+}
+
 /// In a window the pages stand side by side as a deck: F2 and F1 turn them, and the
 /// person at the window plays them. With shots, F12 saves the window as it stands.
 int RunInWindow(GameSession& session, Window& window, std::vector<Ref<RectTransform>> pages,
-                const std::filesystem::path& shots) {
+                const WidgetsOptions& options) {
   size_t shown = 0;
   int saved = 0;
   const auto show = [&](size_t page) {
@@ -144,13 +195,19 @@ int RunInWindow(GameSession& session, Window& window, std::vector<Ref<RectTransf
     shown = page;
   };
   show(0);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (pages[i]->sceneObject->Name() == fmt::format("Gallery {}", options.page)) show(i);
+  }
+  if (!options.page.empty() && pages[shown]->sceneObject->Name() != "Gallery " + options.page)
+    throw UsageError(fmt::format("the gallery has no page '{}'", options.page));
+  if (!options.padScript.empty()) return PlayPadScript(session, window, options);
   while (!World::IsQuitRequested()) {
     window.RunFrame();
     // Not the page keys: menus tab with them.
     if (Input::KeyDown(KeyCode::F2)) show((shown + 1) % pages.size());
     if (Input::KeyDown(KeyCode::F1)) show((shown + pages.size() - 1) % pages.size());
-    if (Input::KeyDown(KeyCode::F12) && !shots.empty()) {
-      Graphics::CaptureScreen().SavePng(shots / fmt::format("window-{}.png", ++saved));
+    if (Input::KeyDown(KeyCode::F12) && !options.shots.empty()) {
+      Graphics::CaptureScreen().SavePng(options.shots / fmt::format("window-{}.png", ++saved));
     }
   }
   return session.Finish();
@@ -196,18 +253,23 @@ int Widgets(std::span<const std::string> arguments) {
     atlasMaker(page, options.atlas);
     DestroyNow(page.Root()->sceneObject);
   }
-  if (options.window) return RunInWindow(session, *window, std::move(pages), options.shots);
+  if (options.window) return RunInWindow(session, *window, std::move(pages), options);
   return session.Finish();
 }
 
 const RegisterVerb kVerb(
-    {"widgets", "[--device desktop|phone|tablet] [--shots DIR] [--atlas FILE.png] [--window]",
+    {"widgets",
+     "[--device desktop|phone|tablet] [--shots DIR] [--atlas FILE.png] [--window [--page NAME] "
+     "[--pad BUTTONS]]",
      "Shows each piece of the interface kit on a page of its own, with real content, and plays it "
      "through the player's input: hover, press, click, keys and pad. Prints one line for each "
      "piece with its vertices, triangles, draw calls, the meshes it rebuilds over 60 idle frames "
      "and a digest. With --shots it saves what it shows at 1280x720 and 2560x1440 into DIR; with "
      "--atlas it lays the kit's icons out and saves the atlas made of them; with --window it "
-     "opens a real window whose pages F2 and F1 turn, and F12 saves into DIR.",
+     "opens a real window whose pages F2 and F1 turn, and F12 saves into DIR; --page opens it on "
+     "the page NAME, and --pad plugs in a virtual pad that presses BUTTONS (South,Down,... "
+     "separated by commas) in turn, prints how many presses the game heard, saves "
+     "DIR/window-pad.png and closes.",
      Widgets});
 
 }  // namespace

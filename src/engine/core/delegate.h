@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -45,10 +47,20 @@ class DelegateOwner {
 template <class Signature>
 class Delegate;
 
+namespace detail {
+/// A number that no delegate made before had: tells apart lambdas, which have no address to
+/// compare.
+uintptr_t NextDelegateNumber();
+}  // namespace detail
+
 /// A stored callback: `{this, &Lamp::Light}`, `{this, [this] { ... }}`, a function or a lambda.
 /// The callable may take all of the arguments or none. It survives being replaced while it runs,
 /// and is skipped once its owner is gone. Two delegates are equal when one is a copy of the other,
 /// or when they have the same owner and the same method or function.
+///
+/// A small callable that copies as plain bytes and does not change as it runs (a method with its
+/// object, a lambda that captures a pointer or two) is kept inside the delegate, and a call copies
+/// those bytes first; any other is kept in a shared allocation, which a call holds while it runs.
 template <class Result, class... Args>
 class Delegate<Result(Args...)> {
  public:
@@ -84,7 +96,7 @@ class Delegate<Result(Args...)> {
   }
 
   /// False when empty or when the owner is gone.
-  explicit operator bool() const { return target && !target->owner.IsGone(); }
+  explicit operator bool() const { return (call || target) && !owner.IsGone(); }
 
   /// A delegate that tests false does nothing, or throws if it owes a result.
   Result operator()(Args... args) const {
@@ -95,44 +107,58 @@ class Delegate<Result(Args...)> {
         throw std::bad_function_call();
       }
     }
+    if (const Call inlineCall = call) {
+      Storage running = storage;
+      return inlineCall(running.data(), std::forward<Args>(args)...);
+    }
     const std::shared_ptr<Target> running = target;
     return running->Call(std::forward<Args>(args)...);
   }
 
-  bool IsOwnedBy(const DelegateOwner& owner) const { return target && target->owner == owner; }
+  bool IsOwnedBy(const DelegateOwner& other) const { return (call || target) && owner == other; }
 
   bool operator==(const Delegate& other) const {
-    if (target == other.target) return true;
-    return target && other.target && target->identity != Identity{} &&
-           target->identity == other.target->identity && target->owner == other.target->owner;
+    if (!call && !target) return !other.call && !other.target;
+    return identity != Identity{} && identity == other.identity && owner == other.owner;
   }
 
  private:
-  /// The bytes of a method or function pointer; zero for a lambda.
+  /// The bytes of a method or function pointer; for a lambda, a number of its own, which its
+  /// copies share.
   using Identity = std::array<uintptr_t, 2>;
+  static constexpr size_t kInlineSize = 3 * sizeof(void*);
+  using Storage = std::array<std::byte, kInlineSize>;
+  using Call = Result (*)(std::byte* storage, Args... args);
 
   struct Target {
     virtual ~Target() = default;
     virtual Result Call(Args... args) = 0;
-
-    DelegateOwner owner;
-    Identity identity{};
   };
+
+  template <class Function>
+  static Result Invoke(Function& function, Args... args) {
+    if constexpr (std::is_invocable_v<Function&, Args...>) {
+      return static_cast<Result>(function(std::forward<Args>(args)...));
+    } else {
+      return static_cast<Result>(function());
+    }
+  }
 
   template <class Function>
   struct FunctionTarget final : Target {
     explicit FunctionTarget(Function&& function) : function(std::move(function)) {}
 
-    Result Call(Args... args) override {
-      if constexpr (std::is_invocable_v<Function&, Args...>) {
-        return static_cast<Result>(function(std::forward<Args>(args)...));
-      } else {
-        return static_cast<Result>(function());
-      }
-    }
+    Result Call(Args... args) override { return Invoke(function, std::forward<Args>(args)...); }
 
     Function function;
   };
+
+  /// A callable that changes itself as it runs (a mutable lambda) keeps its one copy on the heap.
+  template <class Function>
+  static constexpr bool kInline =
+      std::is_trivially_copyable_v<Function> && sizeof(Function) <= kInlineSize &&
+      alignof(Function) <= alignof(void*) &&
+      (std::is_invocable_v<const Function&, Args...> || std::is_invocable_v<const Function&>);
 
   template <class Function>
   static Identity IdentityOf(const Function& function) {
@@ -145,13 +171,26 @@ class Delegate<Result(Args...)> {
   }
 
   template <class Function>
-  void Bind(DelegateOwner owner, Identity identity, Function function) {
-    target = std::make_shared<FunctionTarget<Function>>(std::move(function));
-    target->owner = std::move(owner);
-    target->identity = identity;
+  void Bind(DelegateOwner newOwner, Identity newIdentity, Function function) {
+    owner = std::move(newOwner);
+    identity = newIdentity;
+    if (identity == Identity{}) identity[1] = detail::NextDelegateNumber();
+    if constexpr (kInline<Function>) {
+      new (storage.data()) Function(std::move(function));
+      call = [](std::byte* bytes, Args... args) -> Result {
+        return Invoke(*std::launder(reinterpret_cast<Function*>(bytes)),
+                      std::forward<Args>(args)...);
+      };
+    } else {
+      target = std::make_shared<FunctionTarget<Function>>(std::move(function));
+    }
   }
 
-  std::shared_ptr<Target> target;
+  DelegateOwner owner;
+  Identity identity{};
+  Call call = nullptr;  ///< Of a callable kept in `storage`.
+  alignas(void*) Storage storage{};
+  std::shared_ptr<Target> target;  ///< Any other callable.
 };
 
 template <class... Args>

@@ -1,8 +1,15 @@
 #include "engine/core/event.h"
 
+#include <atomic>
+
 #include "engine/core/class.h"
 
 namespace engine {
+
+uintptr_t detail::NextDelegateNumber() {
+  static std::atomic<uintptr_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void AuthoredEvent::SetBindings(std::vector<Binding> value) {
   bindings = value.empty() ? nullptr : std::make_shared<std::vector<Binding>>(std::move(value));

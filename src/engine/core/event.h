@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/delegate.h"
@@ -39,11 +40,29 @@ class Event : public AuthoredEvent {
  public:
   using Handler = Action<Args...>;
 
+  Event() = default;
+  Event(const Event&) = default;
+  Event& operator=(const Event&) = default;
+  Event(Event&& other) noexcept
+      : AuthoredEvent(std::move(other)),
+        handlers(std::move(other.handlers)),
+        count(std::exchange(other.count, 0)),
+        capacity(std::exchange(other.capacity, 0)) {}
+  Event& operator=(Event&& other) noexcept {
+    AuthoredEvent::operator=(std::move(other));
+    handlers = std::move(other.handlers);
+    count = std::exchange(other.count, 0);
+    capacity = std::exchange(other.capacity, 0);
+    return *this;
+  }
+
   /// Returns the handler, which is how a lambda can be removed later.
   Handler Add(Handler handler) {
-    std::vector<Handler>& list = Edit();
-    if (list.size() == list.capacity()) std::erase_if(list, [](const Handler& h) { return !h; });
-    list.push_back(handler);
+    if (count == capacity) {
+      if (handlers) RemoveWhere([](const Handler& h) { return !h; });
+      if (count == capacity) Reallocate(std::max<size_t>(1, capacity * 2));
+    }
+    Edit()[count++] = handler;
     return handler;
   }
   template <class Owner, class Function>
@@ -53,9 +72,14 @@ class Event : public AuthoredEvent {
 
   /// Removes the last equal handler, if there is one.
   void Remove(const Handler& handler) {
-    if (!Contains(handler)) return;
-    std::vector<Handler>& list = Edit();
-    list.erase(std::find(list.rbegin(), list.rend(), handler).base() - 1);
+    for (size_t i = count; i-- > 0;) {
+      if (handlers[i] == handler) {
+        Handler* list = Edit();
+        std::move(list + i + 1, list + count, list + i);
+        list[--count] = nullptr;
+        return;
+      }
+    }
   }
   template <class Owner, class Method>
   void Remove(const Owner& owner, Method method) {
@@ -63,17 +87,20 @@ class Event : public AuthoredEvent {
   }
 
   void RemoveAllOf(const DelegateOwner& owner) {
-    if (handlers) std::erase_if(Edit(), [&](const Handler& h) { return h.IsOwnedBy(owner); });
+    RemoveWhere([&](const Handler& h) { return h.IsOwnedBy(owner); });
   }
 
   bool Contains(const Handler& handler) const {
-    return handlers && std::find(handlers->begin(), handlers->end(), handler) != handlers->end();
+    return std::find(handlers.get(), handlers.get() + count, handler) != handlers.get() + count;
   }
 
   /// Drops the handlers that code added. Those of content stay.
-  void Clear() { handlers.reset(); }
+  void Clear() {
+    handlers.reset();
+    count = capacity = 0;
+  }
 
-  bool IsEmpty() const { return !bindings && (!handlers || handlers->empty()); }
+  bool IsEmpty() const { return !bindings && count == 0; }
 
   void operator()(Args... args) const {
     Raise([](auto call) { call(); }, args...);
@@ -87,26 +114,43 @@ class Event : public AuthoredEvent {
  private:
   template <class Run>
   void Raise(Run run, Args&... args) const {
-    if (!handlers && !bindings) return;
-    const std::shared_ptr<const std::vector<Handler>> snapshot = handlers;
+    if (!count && !bindings) return;
+    // Whatever the handlers add or remove goes to a copy while this one is held.
+    const std::shared_ptr<const Handler[]> snapshot = handlers;
+    const size_t raised = count;
     if (const auto calls = bindings) {
       const void* values[] = {std::addressof(args)..., nullptr};
       run([&] { CallBindings(*calls, values[0]); });
     }
-    if (!snapshot) return;
-    for (const Handler& handler : *snapshot) run([&] { handler(args...); });
+    for (size_t i = 0; i < raised; ++i) run([&] { snapshot[i](args...); });
   }
 
-  std::vector<Handler>& Edit() {
-    if (!handlers) {
-      handlers = std::make_shared<std::vector<Handler>>();
-    } else if (handlers.use_count() > 1) {
-      handlers = std::make_shared<std::vector<Handler>>(*handlers);
-    }
-    return *handlers;
+  /// The list to change in place: a copy of it if a raise holds it.
+  Handler* Edit() {
+    if (handlers.use_count() > 1) Reallocate(capacity);
+    return handlers.get();
   }
 
-  std::shared_ptr<std::vector<Handler>> handlers;
+  void Reallocate(size_t newCapacity) {
+    auto list = std::make_shared<Handler[]>(newCapacity);
+    std::copy(handlers.get(), handlers.get() + count, list.get());
+    handlers = std::move(list);
+    capacity = newCapacity;
+  }
+
+  template <class Predicate>
+  void RemoveWhere(Predicate predicate) {
+    if (!std::any_of(handlers.get(), handlers.get() + count, predicate)) return;
+    Handler* list = Edit();
+    Handler* end = std::remove_if(list, list + count, predicate);
+    std::fill(end, list + count, Handler());
+    count = static_cast<size_t>(end - list);
+  }
+
+  /// The handlers in the order that they were added, in one allocation with its count of holders.
+  std::shared_ptr<Handler[]> handlers;
+  size_t count = 0;
+  size_t capacity = 0;
 };
 
 }  // namespace engine

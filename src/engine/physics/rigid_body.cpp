@@ -154,6 +154,9 @@ void RigidBody::ReportContacts() {
 }
 
 Ref<Collider> RigidBody::Shape() const {
+  // Sweeps ask for it every frame: the usual case, an enabled first collider, takes no list.
+  if (const Ref<Collider> first = GetComponentInChildren<Collider>(); first && first->IsEnabled())
+    return first;
   for (const Ref<Collider>& collider : GetComponentsInChildren<Collider>()) {
     if (collider->IsEnabled()) return collider;
   }

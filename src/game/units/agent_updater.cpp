@@ -28,13 +28,14 @@ bool Usable(const NavPos& p) { return !p.IsNull() && !p.IsNaN() && !p.IsInfinity
 AgentUpdater::PhysicsAgent::PhysicsAgent(const Agent& owner)
     : agent(const_cast<Agent*>(&owner)),
       navPos(owner.navPos),
+      mesh(navPos.GetNavigationMesh()),
       lPos(owner.navPos.Pos()),
       walkDir(owner.walkDir),
       mass(owner.Mass()),
       radius(owner.Radius()),
       movability(owner.movability),
       enemyMovability(owner.enemyMovability) {
-  wPos = navPos.GetNavigationMesh()->LocalToWorld(lPos);
+  wPos = mesh->LocalToWorld(lPos);
 }
 
 AgentUpdater::Set::Set(size_t maxSquads, size_t maxAgents) {
@@ -58,7 +59,7 @@ void AgentUpdater::OnDestroy() { EndThread(); }
 
 void AgentUpdater::Update() {
   if (isPaused && isPaused()) return;
-  mainThreadWait.Wait();
+  mainThreadWait.Wait(WaitHandle::kHandBackLook);
   Apply(set);
   const float frame = Time::Delta();
   Agent::UpdateAllAgents(std::min(frame, kMaxStep), std::pow(frame * 60, 0.25f) / 60);
@@ -158,7 +159,7 @@ void AgentUpdater::Physics(Set& set) {
 
 bool AgentUpdater::PushApart(PhysicsAgent& agent0, PhysicsAgent& agent1, bool enemies,
                              bool walkPast) {
-  if (agent0.navPos.GetNavigationMesh() != agent1.navPos.GetNavigationMesh()) return false;
+  if (agent0.mesh != agent1.mesh) return false;
   const Vec3 d = agent1.lPos - agent0.lPos;
   const float sum = agent0.radius + agent1.radius;
   const float d2 = Dot(d, d);

@@ -14,6 +14,7 @@ namespace skerwind {
 
 class Agent;
 class Faction;
+class NavigationMesh;
 
 /// Drives every spawned agent once a frame and pushes crowded agents apart on a worker thread that
 /// overlaps the rest of the frame: the pushes computed from frame N's positions are applied at the
@@ -31,7 +32,8 @@ class AgentUpdater : public Component,
 
     Ref<Agent> agent;
     NavPos navPos;
-    Vec3 force{0};  ///< Mesh-local.
+    const NavigationMesh* mesh = nullptr;  ///< That of `navPos`, read once.
+    Vec3 force{0};                         ///< Mesh-local.
     Vec3 wPos{0};
     Vec3 lPos{0};
     Vec3 walkDir{0};

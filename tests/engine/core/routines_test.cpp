@@ -180,6 +180,46 @@ TEST_F(Events, ACallbackSurvivesBeingReplacedWhileItRuns) {
   };
   EXPECT_EQ(callback(), std::string(100, 'x'));
   EXPECT_FALSE(callback);
+
+  // A small one, kept in the delegate's own bytes, reads its captures after the bytes are gone.
+  Delegate<int()> small;
+  small = [&small, value = 7] {
+    small = [] { return 0; };
+    return value;
+  };
+  EXPECT_EQ(small(), 7);
+  EXPECT_EQ(small(), 0);
+
+  // One that counts its own calls keeps its count from call to call, and so do its copies.
+  Delegate<int()> counter = [calls = 0]() mutable { return ++calls; };
+  const Delegate<int()> copy = counter;
+  EXPECT_EQ(counter(), 1);
+  EXPECT_EQ(copy(), 2);
+}
+
+TEST_F(Events, CopiesOfALambdaAreEqualAndOtherLambdasAreNot) {
+  const auto keeper = Make<Keeper>();
+  int calls = 0;
+  const Action<> first(keeper, [&] { ++calls; });
+  const Action<> second(keeper, [&] { ++calls; });
+  const Action<> copy = first;
+  EXPECT_EQ(copy, first);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(Action<>(keeper, &Keeper::Note), Action<>(keeper.Get(), &Keeper::Note));
+  EXPECT_EQ(Action<>(), Action<>(nullptr));
+  EXPECT_NE(first, Action<>());
+
+  Event<> event;
+  event.Add(first);
+  event.Add(second);
+  event.Add(first);
+  event.Remove(copy);
+  event();
+  EXPECT_EQ(calls, 2);
+  event.RemoveAllOf(keeper);
+  event();
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(event.IsEmpty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/gfx/screen.h"
+#include "engine/host/window/virtual_pad.h"
 #include "engine/input/input.h"
 #include "engine/window/x_window.h"
 #include "support/child_process.h"
@@ -113,6 +114,28 @@ TEST_F(RealWindow, MouseKeysAndResizingReachTheEngine) {
 
   ::test::AskWindowToClose(display, id);
   EXPECT_TRUE(frameWith(World::IsQuitRequested));
+  World::Shutdown();
+}
+
+TEST_F(RealWindow, AVirtualPadComesInAsAPadAndItsPressesAndSticksReachTheEngine) {
+  Window window("Skerwind");
+  const auto frameWith = [&](const std::function<bool()>& outcome) {
+    return Eventually([&] { return window.RunFrame(), outcome(); });
+  };
+  const auto pad = [] { return Input::Pads().empty() ? nullptr : &Input::Pads().front(); };
+  {
+    VirtualPad virtualPad;
+    ASSERT_TRUE(frameWith([&] { return pad() != nullptr; }));
+    virtualPad.SetButton(PadElement::Down, true);
+    EXPECT_TRUE(frameWith([&] { return pad()->WentDown(int(PadElement::Down)); }));
+    virtualPad.SetButton(PadElement::Down, false);
+    EXPECT_TRUE(frameWith([&] { return pad()->WentUp(int(PadElement::Down)); }));
+    // Up on the stick is up for the game too.
+    virtualPad.SetAxis(PadElement::LeftY, 1);
+    EXPECT_TRUE(frameWith([&] { return pad()->Value(int(PadElement::LeftY)) > 0.99f; }));
+  }
+  // Unplugged, it is gone after a frame in which it is seen going.
+  EXPECT_TRUE(frameWith([&] { return pad() == nullptr; }));
   World::Shutdown();
 }
 

@@ -87,6 +87,36 @@ TEST_F(AgentStateTest, SurvivesHandlersThatDestroyTheirStateOrTheTree) {
   EXPECT_FALSE(last->Parent());
 }
 
+TEST_F(AgentStateTest, AnUpdateHandlerAddedOrRemovedInAnUpdateCountsFromTheNextOne) {
+  const auto state = AgentState::Create("state", root, {.active = true});
+  Action<> second;
+  const Action<> first = state->OnUpdate.Add([&] {
+    trace.push_back("first");
+    if (!second) second = state->OnUpdate.Add([&] { trace.push_back("second"); });
+  });
+  root.Update();
+  EXPECT_THAT(Trace(), ElementsAre("first"));
+  root.Update();
+  EXPECT_THAT(Trace(), ElementsAre("first", "second"));
+
+  state->OnUpdate.Remove(first);
+  root.Update();
+  EXPECT_THAT(Trace(), ElementsAre("second"));
+  state->OnUpdate.Remove(second);
+  root.Update();
+  EXPECT_THAT(Trace(), ElementsAre());
+
+  // Alone again, a handler that removes itself still runs to its end, once.
+  Action<> alone;
+  alone = state->OnUpdate.Add([&] {
+    state->OnUpdate.Remove(alone);
+    trace.push_back("alone");
+  });
+  root.Update();
+  root.Update();
+  EXPECT_THAT(Trace(), ElementsAre("alone"));
+}
+
 TEST_F(AgentStateTest, AStateWhoseHandlerThrewOnItsWayOffIsNotUpdatedAgain) {
   const auto state = Traced("state", root, {.active = true});
   root.Update();

@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "game/gameflow/island/island.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/input/level/world_space_cursor_icon.h"
 #include "game/input/level/world_space_cursor_mover.h"
 #include "game/input/level/world_space_nav_spot_cursor.h"
@@ -312,6 +313,21 @@ TEST_F(PadCursorIcons, ASquadSwitchingCursorsInOneFrameKeepsItsIcon) {
   EXPECT_TRUE(first->sceneObject->IsActiveSelf());
   RunFrames(1, kStep);
   EXPECT_FALSE(first->sceneObject->IsActiveSelf()) << "back in the pool when its fade ends";
+}
+
+TEST_F(PadCursorIcons, ACursorThatGoesWhileShownLetsItsIconFadeBack) {
+  const Ref<IslandGameplayManager> manager = Make<IslandGameplayManager>();
+  manager->worldSpaceCursorIconPool = pool;
+  const Ref<SceneObject> ball = Spawn("{extends: NavSpotCursor, active: true}");
+  const Ref<WorldSpaceNavSpotCursor> cursor = ball->GetComponent<WorldSpaceNavSpotCursor>();
+  cursor->Init(a, {}, {}, {});
+  cursor->SetActive(true);
+  const Ref<WorldSpaceCursorIcon> icon = cursor->Icon();
+  ASSERT_TRUE(icon);
+  Destroy(ball);
+  RunFrames(30, kStep);
+  EXPECT_FALSE(icon->sceneObject->IsActiveSelf()) << "no marker is left behind";
+  DestroyNow(manager->sceneObject);
 }
 
 TEST_F(PadCursorIcons, GlideToTheirSpotAndLeaveTheShadowAtSeaLevelOverNothing) {

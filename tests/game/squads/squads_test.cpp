@@ -40,6 +40,7 @@
 #include "game/navigation/spots/nav_spot_target_manager.h"
 #include "game/navigation/spots/nav_spotter.h"
 #include "game/render/effects/reusable_effect.h"
+#include "game/render/sprites/sprite_stamper.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/core/selectable.h"
 #include "game/squads/core/squad_mover.h"
@@ -57,9 +58,11 @@
 #include "game/units/brain.h"
 #include "game/units/explosion.h"
 #include "game/units/melee/ground_pound_component.h"
+#include "game/units/melee/spear.h"
 #include "game/units/melee/spear_squad_coordinator.h"
 #include "game/units/melee/throw_component.h"
 #include "game/units/ragdoller.h"
+#include "game/units/ranged/shootable.h"
 #include "game/units/swordsman.h"
 #include "lab/island_trial.h"
 #include "support/engine_test.h"
@@ -148,8 +151,9 @@ class SquadsTest : public ::test::EngineTest {
 
   /// One hero with these upgrades, at these levels, deployed alone.
   Ref<EnglishSquad> DeployHero(const std::vector<std::pair<std::string, int>>& upgrades) {
-    // The pools a level wakes, for arrows, bombs and mines.
+    // The pools a level wakes, for arrows, bombs and mines, and the marks they leave.
     SceneObject::Create("Pools", root->transform)->AddComponent<PoolManager>()->OnAwake({});
+    SceneObject::Create("Stamps", root->transform)->AddComponent<SpriteStamperPool>()->Register();
     const auto hero = std::make_shared<HeroDefinition>(0);
     for (const auto& [name, upgradeLevel] : upgrades) {
       HeroDefinition::Slot& slot = name.starts_with("Hero_Class")   ? hero->classUpgrade
@@ -820,6 +824,81 @@ TEST_F(SquadsTest, AVolleyLoosesEveryArchersQuiverOnTime) {
   }
 }
 
+// Worked by hand: a volley arrow's landing stuns the four men nearest it, 30 % of the blow's damage
+// for the first and 0.3 as much again for each next (9 %, 2.7 %, 0.81 %), the knockback halving and
+// the stun falling to 0.7; a fifth man in reach is spared, and the squad's own men take no damage.
+TEST_F(SquadsTest, AVolleyArrowsSplashStunsTheFourNearestLessAndLess) {
+  const Ref<EnglishSquad> squad =
+      DeployHero({{"Hero_Class_Archers", 0}, {"Hero_Skill_ArcheryFocus", 0}});
+  ASSERT_TRUE(squad);
+  const Ref<ArcheryFocusAbility> volley = squad->upgradeManager->GetUpgrade<ArcheryFocusAbility>();
+  ASSERT_TRUE(volley);
+  const AttackSettings base = volley->settings.attackSettings;
+  ASSERT_GT(base.damage, 0);
+  struct Recorder : IAttackResponder {
+    void ModifyAttack(Attack& attack) override {
+      blows.push_back(attack.settings);
+      attack.ignore = true;
+    }
+    std::vector<AttackSettings> blows;
+  };
+  // Five raiders in a row from where the arrow lands, all within its half unit.
+  const NavSpot* spot = squad->GetHeroNavSpot()->neighbours[0];
+  for (NavSpot* n : squad->GetHeroNavSpot()->neighbours)
+    if (n && !n->IsOccupied()) spot = n;
+  ASSERT_TRUE(spot);
+  const Vec3 ground = spot->navPos.Pos();
+  const Ref<SceneObject> kind = Instantiate(Assets::FindTemplate("Sword"));
+  kind->SetActive(false);
+  if (const Ref<Component> hunt = kind->GetComponent<KillAllEnemies>()) DestroyNow(hunt);
+  const Ref<Squad> raiders =
+      Assets::Template<Squad>("UnitSquad")->SpawnGetFromPrefab(spot->navPos, island->vikings, {});
+  Recorder records[5];
+  const float along[5] = {0.05f, 0.15f, 0.25f, 0.32f, 0.38f};
+  for (int i = 0; i < 5; ++i) {
+    NavPos at = spot->navPos;
+    at.MoveTo(ground + Vec3(along[i], 0, 0));
+    const Ref<Agent> raider = raiders->CreateAgent(kind->GetComponent<Agent>(), at);
+    raider->sceneObject->SetActive(true);
+    raider->Spawn();
+    raider->brain->SetEnabled(false);
+    raider->attackResponders.insert(raider->attackResponders.begin(), &records[i]);
+  }
+  RunFrames(1);
+  const Ref<Arrow> arrow = SceneObject::Create("Arrow", root->transform)->AddComponent<Arrow>();
+  arrow->transform->SetPosition(ground);
+  volley->OnArrowHitGround(arrow);
+  const struct {
+    float damage, knockback, stun;
+  } expected[4] = {
+      {0.3f, 1, 1}, {0.09f, 0.5f, 0.7f}, {0.027f, 0.25f, 0.49f}, {0.0081f, 0.125f, 0.343f}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(testing::Message() << "raider " << i);
+    ASSERT_EQ(records[i].blows.size(), 1u);
+    EXPECT_NEAR(records[i].blows[0].damage, base.damage * expected[i].damage, 1e-5f);
+    EXPECT_NEAR(records[i].blows[0].knockback, base.knockback * expected[i].knockback, 1e-5f);
+    EXPECT_NEAR(records[i].blows[0].stun, base.stun * expected[i].stun, 1e-5f);
+  }
+  EXPECT_TRUE(records[4].blows.empty()) << "only four are struck";
+
+  // The squad's own man in the splash: no damage, a fifth of the stun, 0.3 of the knockback.
+  for (const Ref<Agent>& raider : std::vector(raiders->agents))
+    if (raider) raider->attackResponders.clear();
+  Ref<Agent> own;
+  for (const Ref<Agent>& agent : squad->livingAgents)
+    if (agent != squad->HeroAgent()) own = agent;
+  Recorder mine;
+  own->attackResponders.insert(own->attackResponders.begin(), &mine);
+  arrow->transform->SetPosition(own->wPos + Vec3(0.02f, 0, 0));
+  volley->OnArrowHitGround(arrow);
+  own->attackResponders.erase(own->attackResponders.begin());
+  ASSERT_FALSE(mine.blows.empty());
+  EXPECT_EQ(mine.blows[0].damage, 0);
+  EXPECT_NEAR(mine.blows[0].stun, base.stun * 0.2f, 1e-5f);
+  EXPECT_NEAR(mine.blows[0].knockback, base.knockback * 0.3f, 1e-5f);
+  Destroy(kind);
+}
+
 // The pikes brace for half a second, sweep the line at the level's speed and stand 0.3 s at its
 // end; the squad holds the far spot, and blows on a charging pikeman are shrugged off.
 TEST_F(SquadsTest, APikeChargeBracesSweepsAndEndsOnTime) {
@@ -868,6 +947,73 @@ TEST_F(SquadsTest, APikeChargeBracesSweepsAndEndsOnTime) {
   charge->components.resize(1);
   EXPECT_EQ(charge->GetNotificationTerm(name, value),
             "UPGRADES/COMMON/TOOLTIPS/PIKE_CHARGE_TOO_FEW");
+}
+
+// Worked by hand: two raiders in the charge's way enter its sphere in one frame and are struck on
+// consecutive frames, the first with the whole blow, the second with 0.8 of it plus one frame's
+// regain (4 / 30), 0.9333; the blow is the pike's own and the level's, times 1 + 0.1 sqrt(9).
+TEST_F(SquadsTest, AChargeStrikesOneRaiderAFrameAndEachBlowIsWeaker) {
+  const Ref<EnglishSquad> squad =
+      DeployHero({{"Hero_Class_Pikemen", 0}, {"Hero_Skill_PikeCharge", 0}});
+  ASSERT_TRUE(squad);
+  const Ref<PikeChargeAbility> charge = squad->upgradeManager->GetUpgrade<PikeChargeAbility>();
+  ASSERT_TRUE(charge);
+  ASSERT_EQ(charge->components.size(), 9u);
+  charge->UpdateFormation();
+  ASSERT_TRUE(charge->inFormation);
+  const Ref<NavSpot> from = squad->GetHeroNavSpot();
+  const Ref<NavSpot> target = SpotInLine(from, 2.2f, 3.2f);
+  ASSERT_TRUE(target);
+
+  // Two raiders who stand still and only note the blows that reach them.
+  struct Recorder : IAttackResponder {
+    void ModifyAttack(Attack& attack) override {
+      blows.emplace_back(Time::Frame(), attack.damage());
+      attack.ignore = true;
+    }
+    std::vector<std::pair<int, float>> blows;
+  };
+  const Ref<SceneObject> kind = Instantiate(Assets::FindTemplate("Sword"));
+  kind->SetActive(false);
+  if (const Ref<Component> hunt = kind->GetComponent<KillAllEnemies>()) DestroyNow(hunt);
+  NavPos middle = from->navPos;
+  middle.MoveTo(Lerp(from->navPos.Pos(), target->navPos.Pos(), 0.5f));
+  const Ref<Squad> raiders =
+      Assets::Template<Squad>("UnitSquad")->SpawnGetFromPrefab(middle, island->vikings, {});
+  Recorder records[2];
+  // Side by side across the line, so that the sphere reaches both at once.
+  const Vec3 line = Normalized(target->navPos.Pos() - from->navPos.Pos());
+  const Vec3 across = Vec3(line.z, 0, -line.x) * 0.08f;
+  for (int i = 0; i < 2; ++i) {
+    Recorder& record = records[i];
+    NavPos place = middle;
+    place.MoveTo(middle.Pos() + (i == 0 ? across : -across));
+    const Ref<Agent> raider = raiders->CreateAgent(kind->GetComponent<Agent>(), place);
+    raider->sceneObject->SetActive(true);
+    raider->Spawn();
+    raider->brain->SetEnabled(false);
+    raider->attackResponders.insert(raider->attackResponders.begin(), &record);
+  }
+  charge->OnJoystickSelect(target);
+  ASSERT_TRUE(charge->isActive());
+  const float blow = charge->attackSettings.damage;
+  const Ref<Spear> pike = charge->components.at(1)->spear();
+  ASSERT_TRUE(pike);
+  EXPECT_NEAR(blow, (pike->AttackSetting().damage + charge->settings.attackSettings.damage) * 1.3f,
+              1e-4f);
+  for (int frame = 0; frame < 150 && charge->isActive(); ++frame) RunFrames();
+  EXPECT_FALSE(charge->isActive());
+  ASSERT_EQ(records[0].blows.size(), 1u);
+  ASSERT_EQ(records[1].blows.size(), 1u);
+  const auto first = std::min(records[0].blows[0], records[1].blows[0]);
+  const auto second = std::max(records[0].blows[0], records[1].blows[0]);
+  EXPECT_EQ(second.first, first.first + 1);
+  EXPECT_NEAR(first.second, blow, 1e-4f);
+  EXPECT_NEAR(second.second, blow * (0.8f + 4.0f / 30), 1e-3f);
+  for (const Ref<Agent>& raider : std::vector(raiders->agents)) {
+    if (raider) raider->attackResponders.clear();
+  }
+  Destroy(kind);
 }
 
 // A mine goes where the hero carries it, within a step of the spot; a level's charges replace

@@ -11,7 +11,20 @@ namespace skerwind {
 
 Action<> AgentState::UpdateEvent::Add(Action<> handler) {
   if (!std::exchange(state.hasUpdate, true)) state.MarkRootDirty();
-  return handlers.Add(std::move(handler));
+  // A handler whose owner is gone is never called again, so a new one may take its place.
+  if (!several && !only) return only = std::move(handler);
+  if (!several && only) more.Add(std::exchange(only, nullptr));
+  several = true;
+  return more.Add(std::move(handler));
+}
+
+void AgentState::UpdateEvent::Remove(const Action<>& handler) {
+  if (several) {
+    more.Remove(handler);
+    several = !more.IsEmpty();
+  } else if (only == handler) {
+    only = nullptr;
+  }
 }
 
 Shared<AgentState> AgentState::Create(std::string name, const Shared<AgentState>& parent,
@@ -22,7 +35,7 @@ Shared<AgentState> AgentState::Create(std::string name, const Shared<AgentState>
 }
 
 AgentState::AgentState(Key, std::string stateName, bool exclusive)
-    : name(std::move(stateName)), nameCache("AgentState_" + name), exclusive(exclusive) {
+    : exclusive(exclusive), name(std::move(stateName)), nameCache("AgentState_" + name) {
   SetTimestamps();
 }
 
@@ -148,7 +161,8 @@ void AgentState::OnDestroy() {
   while (!children.empty()) children.back()->OnDestroy();
   if (parent) std::erase(std::exchange(parent, nullptr)->children, held);
   stateRoot = nullptr;
-  for (Event<>* event : {&OnEmpty, &OnActivate, &OnDeactivate, &OnUpdate.handlers}) event->Clear();
+  for (Event<>* event : {&OnEmpty, &OnActivate, &OnDeactivate}) event->Clear();
+  OnUpdate.Clear();
   OnChange.Clear();
   OnDebugString.clear();
 }
@@ -165,10 +179,13 @@ const Shared<AgentState>& AgentStateRoot::RootState() {
 void AgentStateRoot::Update() {
   size_t next = 0;
   if (dirty) Rebuild(nullptr, next);
+  // The list holds its states, and changes only in `Rebuild` and `OnDestroy`: a state that a
+  // handler drops from the tree stays alive here until the list is next made.
   while (next < activeStates.size()) {
-    const Shared<AgentState> state = activeStates[next++];
+    AgentState* state = activeStates[next++].get();
+    if (next < activeStates.size()) __builtin_prefetch(activeStates[next].get());
     state->DirectUpdate();
-    if (dirty) Rebuild(state.get(), next);
+    if (dirty) Rebuild(state, next);
   }
 }
 

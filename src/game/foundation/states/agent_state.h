@@ -32,7 +32,8 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
   struct Key {};
 
  public:
-  /// Handlers for each frame in which the state is active.
+  /// Handlers for each frame in which the state is active. Most states have one, which is kept
+  /// in the state itself, beside its flag; the frame's update then reads nothing else of it.
   class UpdateEvent {
    public:
     Action<> Add(Action<> handler);
@@ -40,10 +41,10 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
     Action<> Add(const Owner& owner, Function function) {
       return Add(Action<>(owner, std::move(function)));
     }
-    void Remove(const Action<>& handler) { handlers.Remove(handler); }
+    void Remove(const Action<>& handler);
     template <class Owner, class Method>
     void Remove(const Owner& owner, Method method) {
-      handlers.Remove(owner, method);
+      Remove(Action<>(owner, method));
     }
 
    private:
@@ -51,8 +52,24 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
 
     explicit UpdateEvent(AgentState& state) : state(state) {}
 
+    /// As an event is raised: a handler that the call adds is called from the next raise on.
+    void Raise() const {
+      if (several) {
+        more();
+      } else {
+        only();
+      }
+    }
+    void Clear() {
+      only = nullptr;
+      more.Clear();
+      several = false;
+    }
+
     AgentState& state;
-    Event<> handlers;
+    bool several = false;  ///< Whether the handlers are in `more`.
+    Action<> only;         ///< The handler while there is just one.
+    Event<> more;          ///< Every handler, in order, once there have been two at once.
   };
 
   /// `parent` may be an `AgentStateRoot`. A state that starts active is switched on in here.
@@ -101,7 +118,7 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
   void UpdateEmpties();
 
   /// Raises `OnUpdate`, active or not.
-  void DirectUpdate() { OnUpdate.handlers(); }
+  void DirectUpdate() { OnUpdate.Raise(); }
   /// Updates the active states from here down, for owners that do not update through the root.
   void Update();
 
@@ -111,18 +128,30 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
   /// "AgentState_" and the name that it was created with.
   const std::string& ToString() const { return nameCache; }
 
+  // What a frame's update reads comes first, so that it shares the state's first cache lines.
+ private:
+  bool active = false;
+  bool exclusive;
+
+ public:
+  bool hasUpdate = false;  ///< Set by the first update handler, and kept when that is removed.
+  UpdateEvent OnUpdate{*this};
+
+ private:
+  AgentState* parent = nullptr;
+  AgentStateRoot* stateRoot = nullptr;
+
+ public:
   std::string name;
   float timeStamp = 0;  ///< Of the last change, or of creation.
   float unscaledTimeStamp = 0;
-  bool hasUpdate = false;  ///< Set by the first update handler, and kept when that is removed.
 
   /// It is active without an active exclusive child: just after it was itself switched on or a
   /// child was itself switched off, and in `UpdateEmpties`.
   Event<> OnEmpty;
   Event<> OnActivate;
   Event<> OnDeactivate;
-  Event<bool> OnChange;  ///< After either of the two above.
-  UpdateEvent OnUpdate{*this};
+  Event<bool> OnChange;                                ///< After either of the two above.
   std::vector<Delegate<std::string()>> OnDebugString;  ///< For debug displays.
 
  protected:
@@ -137,10 +166,6 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
   void MarkRootDirty();
 
   std::string nameCache;
-  bool active = false;
-  bool exclusive;
-  AgentState* parent = nullptr;
-  AgentStateRoot* stateRoot = nullptr;
   std::vector<Shared<AgentState>> children;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "game/foundation/audio/sound_wrapper.h"
+#include "game/foundation/scene/layer_master.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/hero_voice.h"
 #include "game/navigation/spots/nav_spot.h"
@@ -55,6 +56,10 @@ void ArcheryFocusComponent::FocusUpdate() {
     return;
   }
   if (Time::Now() <= timer) return;
+  // An archer who has had no mark of his own yet would loose arrows that meet nothing; a volley
+  // falls on open ground, as a shot in the open does.
+  if (archery->target.mask0 == LayerMask() && archery->target.mask1 == LayerMask())
+    archery->target.mask0 = archery->target.mask1 = LayerMask(LayerMaster::arrowLow);
   const Ref<Shootable> shot =
       archery->Shoot(archery->aimDir, settings.trajectoryCalculator->settings);
   if (const Ref<Arrow> arrow = shot.As<Arrow>(); arrow && focusAbility)

@@ -27,6 +27,7 @@
 #include "game/hud/endoflevel/end_level_card.h"
 #include "game/hud/endoflevel/end_level_hero_lineup.h"
 #include "game/hud/endoflevel/unscaled_wait.h"
+#include "game/hud/island/island_viewfinder.h"
 #include "game/input/input_helpers.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/profile/records/campaign_save.h"
@@ -47,7 +48,7 @@ DECLARE(EndOfLevelUIRoot) {
          metaItemObject, recruitObject, checkpointObject, checkpointReached, checkpointLost,
          traitObject, metaTraitObject, itemLoc, traitLoc, victoryCard, defeatCard, defeatHeader,
          fledheader, victoryHeroLineup, recruitName, heroAtlasFixImage);
-  OPERATIONS(HandleRestartButton, HandleContinueButton);
+  OPERATIONS(HandleRestartButton, HandleContinueButton, FocusCamera);
 }
 
 namespace {
@@ -89,6 +90,7 @@ Ref<CameraZoomer> ZoomerOf(const Ref<LevelCamera>& camera) {
 void EndOfLevelUIRoot::OnAwake(Ref<IslandUIManager> hub) {
   gameplayManager = hub->gameplayManager();
   levelCamera = gameplayManager ? gameplayManager->levelCamera : Ref<LevelCamera>();
+  islandViewfinder = hub->islandViewfinder();
   if (gameplayManager && gameplayManager->endOfLevel)
     gameplayManager->endOfLevel->preProcess.Add(this, &EndOfLevelUIRoot::PreProcessEndOfLevel);
   shaderModifier = GetComponent<ShaderConstantsOverride>();
@@ -157,6 +159,10 @@ bool EndOfLevelUIRoot::AllowRestart() const {
   const Ref<LevelNode> node = island ? island->levelNode : Ref<LevelNode>();
   const Ref<Campaign> campaign = node ? node->GetCampaign() : Ref<Campaign>();
   return campaign && campaign->CampaignSave() && campaign->CampaignSave()->prefs.allowReplays;
+}
+
+void EndOfLevelUIRoot::FocusCamera() {
+  if (islandViewfinder && IslandCameraArea) islandViewfinder->Push(IslandCameraArea);
 }
 
 void EndOfLevelUIRoot::HandleRestartButton() {

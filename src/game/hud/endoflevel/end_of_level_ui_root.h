@@ -23,6 +23,7 @@ class EndLevelCard;
 class EndLevelHeroLineup;
 class HeroUpgradeDefinition;
 class IUIVisibility;
+class IslandViewfinder;
 class LevelCamera;
 class LevelNode;
 class ShaderConstantsOverride;
@@ -57,6 +58,8 @@ class EndOfLevelUIRoot : public UIMenu,
 
   void PreProcessEndOfLevel(Ref<Island> island, EndOfLevel::Reason reason);
   bool AllowRestart() const;
+  /// Frames the island in `IslandCameraArea`; for the screen's own bindings.
+  void FocusCamera();
   void HandleRestartButton();
   void HandleContinueButton();
 
@@ -112,6 +115,7 @@ class EndOfLevelUIRoot : public UIMenu,
 
   Ref<IslandGameplayManager> gameplayManager;
   Ref<LevelCamera> levelCamera;
+  Ref<IslandViewfinder> islandViewfinder;
   Ref<IUIVisibility> buttonVisibility;
   Ref<ShaderConstantsOverride> shaderModifier;
   AgentStateRoot root;

@@ -18,6 +18,7 @@
 #include "game/heroes/look/mono_hero.h"
 #include "game/hud/endoflevel/end_level_card.h"
 #include "game/hud/endoflevel/unscaled_wait.h"
+#include "game/hud/island/island_viewfinder.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/menus/credits/credits_ui.h"
@@ -36,7 +37,7 @@ namespace skerwind {
 DECLARE(WonGameScreen) {
   FIELDS(winState, islandView, buttonContainer, replayButton, continueButtonLocalize,
          continueButtonLoc, dim, congratulationsCard, veryHardUnlock, fadeTime, postFadeDelay,
-         musicLoop, veryHardUnlockSound);
+         musicLoop, veryHardUnlockSound, preCreditsIslandAnim, postCreditsIslandAnim);
   OPERATIONS(HandleReplayButton, HandleContinueButton);
 }
 
@@ -136,9 +137,13 @@ void WonGameScreen::RollCredits() {
   CreditsUI::Roll(CreditsUI::TextAlign::Left, kBlack);
   CreditsUI::onCreditsComplete.Add(this, &WonGameScreen::OnCreditsComplete);
   playingCredits = true;
+  if (manager && manager->islandViewfinder() && islandView)
+    manager->islandViewfinder()->Push(islandView, preCreditsIslandAnim);
 }
 
 void WonGameScreen::OnCreditsComplete() {
+  if (manager && manager->islandViewfinder() && islandView)
+    manager->islandViewfinder()->Remove(islandView, postCreditsIslandAnim);
   CreditsUI::onCreditsComplete.Remove(this, &WonGameScreen::OnCreditsComplete);
   if (continueButtonLocalize) continueButtonLocalize->SetTerm(continueButtonLoc);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/routine.h"
+#include "game/foundation/animators/anim_rules.h"
 #include "game/foundation/audio/sound_event_reference.h"
 #include "game/foundation/states/agent_state.h"
 #include "game/gameflow/level_hooks.h"
@@ -21,6 +22,7 @@ namespace skerwind {
 class AnimatedState;
 class EndLevelCard;
 class IUIVisibility;
+class IslandViewfinder;
 class LevelCamera;
 class State;
 class UIClickable;
@@ -73,6 +75,9 @@ class WonGameScreen : public UIMenu,
   float postFadeDelay = 1.5f;
   SoundEventReference musicLoop{"Mus/GameWin"};
   SoundEventReference veryHardUnlockSound{"UI/InGame/UnlockVeryHard"};
+  /// How the island glides into `islandView` as the credits start, and back after them.
+  LerpTowards preCreditsIslandAnim{1, 0.02f};
+  LerpTowards postCreditsIslandAnim{2, 0.03f};
 
  private:
   void SetDimAlpha(float alpha);

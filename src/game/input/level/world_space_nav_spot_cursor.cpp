@@ -265,6 +265,8 @@ void WorldSpaceNavSpotCursor::OnSelectButtonDown() {
 
 void WorldSpaceNavSpotCursor::OnDestroy() {
   if (mover) mover->onPostMove.RemoveAllOf(this);
+  // A cursor that goes with its squad while shown lets its marker fade back into the pool.
+  if (icon) icon->Deactivate();
   icon = {};
   _navSpot = {};
   candidates.clear();

@@ -1,35 +1,48 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
 namespace skerwind {
 
-/// A flag that stays set until it is unset, which threads can wait for.
+/// A flag that stays set until it is unset, which threads can wait for. Setting it, and waiting
+/// for it once it is set, cost no system call: only a waiter that finds it unset sleeps, and only
+/// then does the setter wake it.
 class WaitHandle {
  public:
   explicit WaitHandle(bool initiallySet) : isSet(initiallySet) {}
 
   void Set() {
+    isSet.store(true);
+    if (sleepers.load() == 0) return;
+    // A sleeper looks at the flag under the lock before it sleeps, so it cannot miss this.
     {
       const std::lock_guard lock(mutex);
-      isSet = true;
     }
     changed.notify_all();
   }
-  void Reset() {
-    const std::lock_guard lock(mutex);
-    isSet = false;
-  }
-  void Wait() {
+  void Reset() { isSet.store(false); }
+  /// Looks for the flag for up to `look` before it sleeps.
+  void Wait(std::chrono::microseconds look = {}) {
+    if (isSet.load(std::memory_order_acquire)) return;
+    if (look.count() > 0) {
+      const auto until = std::chrono::steady_clock::now() + look;
+      do {
+        for (int i = 0; i < 64; ++i) {
+          if (isSet.load(std::memory_order_acquire)) return;
+          Relax();
+        }
+      } while (std::chrono::steady_clock::now() < until);
+    }
     std::unique_lock lock(mutex);
-    changed.wait(lock, [this] { return isSet; });
+    sleepers.fetch_add(1);
+    changed.wait(lock, [this] { return isSet.load(); });
+    sleepers.fetch_sub(1);
   }
   /// Without waiting.
-  bool IsSet() const {
-    const std::lock_guard lock(mutex);
-    return isSet;
-  }
+  bool IsSet() const { return isSet.load(); }
   /// Sets `toSet` and waits for `toWait`; the other side always unsets before it sets, so no
   /// signal is missed between the two.
   static void SignalAndWait(WaitHandle& toSet, WaitHandle& toWait) {
@@ -37,10 +50,22 @@ class WaitHandle {
     toWait.Wait();
   }
 
+  /// How long the main thread looks for a worker's hand-back before it sleeps, when the worker's
+  /// step runs over. The workers themselves sleep at once: their wait lasts the rest of a frame,
+  /// and looking for that long takes a processor from the threads that have work.
+  static constexpr std::chrono::microseconds kHandBackLook{100};
+
  private:
-  mutable std::mutex mutex;
+  static void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+
+  std::atomic<bool> isSet;
+  std::atomic<int> sleepers = 0;
+  std::mutex mutex;
   std::condition_variable changed;
-  bool isSet;
 };
 
 }  // namespace skerwind

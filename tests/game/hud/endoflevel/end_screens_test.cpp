@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "engine/animation/animation_controller.h"
+#include "engine/animation/animator.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
@@ -17,9 +19,11 @@
 #include "game/heroes/abilities/evacuate_ability.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
+#include "game/hud/endoflevel/end_level_card.h"
 #include "game/hud/endoflevel/end_level_hero_lineup.h"
 #include "game/hud/endoflevel/end_level_item_popup.h"
 #include "game/hud/endoflevel/end_level_stats_ui.h"
+#include "game/hud/endoflevel/enemy_lineup.h"
 #include "game/hud/endoflevel/game_over_stats_ui.h"
 #include "game/hud/endoflevel/won_game_screen.h"
 #include "game/hud/island/island_ui_manager.h"
@@ -181,6 +185,82 @@ class EndScreensTest : public test::EngineTest {
  protected:
   test::PostedSounds sounds;
 };
+
+/// The marks of a clip, in its order.
+std::vector<std::string> MarksOf(const AnimationState& state) {
+  std::vector<std::string> marks;
+  for (const AnimationEvent& event : state.events) marks.push_back(event.operation);
+  return marks;
+}
+
+const AnimationState& StateOf(std::string_view controller, std::string_view state) {
+  for (const AnimationState& each :
+       Assets::Get<AnimationController>(controller)->layers.at(0).states)
+    if (each.name == AnimationName(state)) return each;
+  throw std::runtime_error(fmt::format("{} has no {}", controller, state));
+}
+
+TEST_F(EndScreensTest, TheCardsClipsReachTheirMarksOnceAndInOrder) {
+  const std::vector<std::string> withHeroes = {"PlayCointSound",       "VictorySplash",
+                                               "EnemyLineupStart",     "StartKillStats",
+                                               "StartHeroLineupStats", "DisappearStart"};
+  std::vector<std::string> withoutHeroes = withHeroes;
+  std::erase(withoutHeroes, "StartHeroLineupStats");
+  const struct {
+    const char* controller;
+    std::vector<std::string> marks;
+  } cards[] = {{"VictoryCard", withoutHeroes},
+               {"DefeatCard", withHeroes},
+               {"CongratulationsCard", withHeroes}};
+  for (const auto& card : cards) {
+    SCOPED_TRACE(card.controller);
+    const AnimationState& show = StateOf(card.controller, "Show");
+    EXPECT_FALSE(show.loop);
+    EXPECT_EQ(MarksOf(show), card.marks);
+  }
+  // A win without coins starts its card at 19/30 s: its coin part is over by then.
+  const AnimationState& victory = StateOf("VictoryCard", "Show");
+  EXPECT_LE(victory.events.at(0).time, 19.0f / 30.0f);
+  EXPECT_GT(victory.events.at(1).time, 19.0f / 30.0f);
+  EXPECT_THAT(MarksOf(StateOf("HeroLineup", "Show")), ElementsAre("DoLineup"));
+  EXPECT_LE(StateOf("EnemyIcon", "Drop").length, 0.6f);
+  EXPECT_NEAR(StateOf("RewardObject", "Disappear").length, 0.3f, 0.05f);
+  for (const char* once : {"Reveal", "Drop"}) EXPECT_FALSE(StateOf("EnemyIcon", once).loop);
+  for (const char* once : {"Disappear", "Lost"}) EXPECT_FALSE(StateOf("RewardObject", once).loop);
+  EXPECT_FALSE(StateOf("HeroIcon", "Dead").loop);
+  EXPECT_FALSE(StateOf("VeryHardBanner", "Show").loop);
+}
+
+TEST_F(EndScreensTest, ACardPlaysFromTheFrameItIsPreparedAndHoldsWhileItsRowsPlay) {
+  Make<UIManager>();
+  const Ref<SceneObject> screen = Instantiate(Assets::FindTemplate("EndOfLevelScreen"));
+  const Ref<EndLevelCard> card =
+      screen->transform->Find("Victory Card")->sceneObject->GetComponent<EndLevelCard>();
+  card->sceneObject->SetActive(false);
+  card->Prepare({});
+  EXPECT_TRUE(card->Playing()) << "read in the frame that it comes on";
+  EXPECT_TRUE(card->animator->unscaledTime);
+  EXPECT_TRUE(card->enemyLineup);
+  EXPECT_FALSE(card->heroLineup) << "the victory's fallen have a row of their own";
+  const Ref<EnemyLineup> row = card->enemyLineup;
+  card->Prepare({});
+  EXPECT_EQ(card->enemyLineup, row) << "found once";
+  // Its clip stands still from the first step of what it waits for to the end of it.
+  int steps = 0;
+  const auto inner = [](int& count) -> Routine<> {
+    ++count;
+    co_yield NextFrame{};
+    ++count;
+  };
+  card->StartRoutine(card->PauseRoutine(inner(steps)));
+  EXPECT_EQ(steps, 1);
+  EXPECT_FLOAT_EQ(card->animator->speed, 0);
+  RunFrames(2);
+  EXPECT_EQ(steps, 2);
+  EXPECT_FLOAT_EQ(card->animator->speed, 1);
+  RunFor(3);
+  EXPECT_FALSE(card->Playing());
+}
 
 TEST_F(EndScreensTest, TheItemPopupReportsItsGreyUntilItsAnimationIsDone) {
   const Ref<EndLevelItemPopup> popup =
