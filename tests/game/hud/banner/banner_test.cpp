@@ -1,9 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
@@ -30,43 +26,9 @@
 #include "game/squads/player/squad_upgrade_manager.h"
 #include "game/uikit/animators/masked_sprite_animated.h"
 #include "game/uikit/graphics/masked_sprite.h"
+#include "support/allocation_count.h"
 #include "support/engine_test.h"
 #include "support/posted_sounds.h"
-
-// Counts what this program allocates, so that a test can show that a steady frame of the banner
-// allocates nothing. The sanitizers keep an allocator of their own, which tells its hooks of every
-// allocation; elsewhere the program's own operator new counts.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SKERWIND_BANNER_UNDER_SANITIZER 1
-#endif
-#endif
-
-#ifdef SKERWIND_BANNER_UNDER_SANITIZER
-#include <sanitizer/allocator_interface.h>
-#endif
-
-namespace {
-std::atomic<long> allocations = 0;
-}  // namespace
-
-#ifdef SKERWIND_BANNER_UNDER_SANITIZER
-namespace {
-void CountAllocation(const volatile void*, size_t) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void IgnoreFree(const volatile void*) {}
-const int countingHooks = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
-}  // namespace
-#else
-void* operator new(size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, size_t) noexcept { std::free(memory); }
-#endif
 
 namespace skerwind {
 
@@ -362,6 +324,7 @@ TEST_F(BannerTest, TheLevelsDeselectSeesAnAbilityButtonsHoldAndDropsIt) {
 }
 
 TEST_F(BannerTest, ASteadyFrameOfABannerWithItsButtonsAndTwoNoticesAllocatesNothing) {
+  ASSERT_TRUE(test::CountsAllocations()) << "the sanitizer's allocator took no counting hook";
   std::vector<Ref<ActiveAbility>> abilities;
   const Ref<EnglishSquad> squad = MakeSquad(&abilities, {2, 0, 1, 0});
   abilities[2]->_chargesRemaining = 0;
@@ -371,9 +334,9 @@ TEST_F(BannerTest, ASteadyFrameOfABannerWithItsButtonsAndTwoNoticesAllocatesNoth
   notices->OnAwake({});
   // What the rest of the world allocates in a frame, with the interface at rest and hidden.
   const auto allocationsOver = [&](int frames) {
-    const long before = allocations.load();
+    const long before = test::AllocationCount();
     RunFrames(frames);
-    return allocations.load() - before;
+    return test::AllocationCount() - before;
   };
   RunFrames(2);
   const long hidden = allocationsOver(30);
