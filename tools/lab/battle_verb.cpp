@@ -231,8 +231,12 @@ bool PressContinue(GameSession& session, Player& hands, const Ref<IslandGameplay
   Ref<UIClickable> button;
   for (int frame = 0; manager->island() && !(button = OfferedContinue()); ++frame) {
     if (Time::Frame() > lastFrame) return false;
-    if (shots && frame % shotFrames == 0)
+    if (shots && frame % shotFrames == 0) {
       session.Shot().SavePng(*shots / fmt::format("{}-eol-{:02}.png", prefix, frame / shotFrames));
+      const DrawCounts counts = Graphics::Counts();
+      Log::Info("The end screen's frame {}: {} draw calls, {} items, {} vertices",
+                frame / shotFrames, counts.drawCalls, counts.items, counts.vertices);
+    }
     session.Step();
   }
   if (shots && button) session.Shot().SavePng(*shots / fmt::format("{}-eol-continue.png", prefix));

@@ -60,7 +60,8 @@ void GameSession::Boot() { Boot({}); }
 
 void GameSession::Boot(const std::vector<std::string>& arguments) {
   const HangWatch::Task task(hangWatch);
-  std::vector<std::string> commandLine = {"skerwind-lab"};
+  // New campaigns begin without the first level's lessons, which wait for a person.
+  std::vector<std::string> commandLine = {"skerwind-lab", "--skip-tutorial"};
   commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
   skerwind::StartGame(commandLine);
 }

@@ -1,31 +1,386 @@
 #include "game/gameflow/level/start_level_tutorial.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/time.h"
+#include "engine/gfx/sprite.h"
+#include "engine/math/scalar.h"
+#include "game/campaign/campaign.h"
+#include "game/campaign/level_node.h"
+#include "game/foundation/audio/sound_wrapper.h"
+#include "game/gameflow/island/island.h"
+#include "game/gameflow/level/coin_dispenser.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/level/level_pauser.h"
 #include "game/gameflow/states/state.h"
+#include "game/heroes/abilities/joystick_move_ability.h"
+#include "game/hud/notifications/island_ui_notification.h"
+#include "game/input/input_helpers.h"
+#include "game/input/menus/gamepad_icon_collection.h"
+#include "game/input/menus/ui_manager.h"
+#include "game/navigation/spots/nav_spot.h"
+#include "game/navigation/spots/nav_spot_controller.h"
+#include "game/platform/device/platform.h"
+#include "game/profile/profile.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/profile/records/user_settings.h"
+#include "game/squads/player/english_squad.h"
+#include "game/squads/player/squad_selector.h"
+#include "game/squads/player/squad_upgrade_manager.h"
+#include "game/world/camera/level_camera.h"
 
 namespace skerwind {
 
-DECLARE(StartLevelTutorial) { FIELDS(titleState, titleSeconds); }
+DECLARE(TutorialIcons) { FIELDS(WinMouse, macMouse, touchTap, touchDrag); }
 
-void StartLevelTutorial::OnAwake(Ref<IslandGameplayManager> levelManager) {
-  manager = levelManager;
+DECLARE(StartLevelTutorialDef) {
+  FIELDS(controller, cameraMove, cameraZoom, cameraRotationTarget, cameraZoomTarget, mustSelectBoth,
+         selectSquad, moveCursor, moveSquad, positionArchers, positionInfantry);
 }
 
-void StartLevelTutorial::OnEnable() { StartRoutine(TutorialRoutine()); }
+DECLARE(StartLevelTutorial) {
+  FIELDS(titleState, selectableState, icons, mouseConfig, touchConfig, joystickConfig,
+         altJoystickConfig, titleSeconds, successAudioId);
+}
+
+namespace {
+
+using ID = TutorialIcons::ID;
+
+/// How long the tutorial waits between its steps, in unpaused real seconds.
+constexpr float kFirstStepDelay = 0.05f;
+constexpr float kAfterPass = 0.5f;
+constexpr float kBeforeSelectNotice = 0.25f;
+constexpr float kSettle = 0.4f;
+constexpr float kAfterAim = 0.3f;
+constexpr float kAfterSelectStep = 1;
+constexpr float kHousesShown = 2.5f;
+/// How long the houses show their coins.
+constexpr float kCoinTease = 2;
+
+}  // namespace
+
+Ref<Sprite> TutorialIcons::GetSprite(ID id) const {
+  const MouseIcons& mouse = Platform::Is(EPlatform::Mac) ? macMouse : WinMouse;
+  const Ref<UIManager> manager = UIManager::Instance();
+  const Ref<GamepadIconCollection> pad = manager ? manager->GetIconCollection() : nullptr;
+  switch (id) {
+    case ID::Mouse1:
+      return mouse.Mouse1;
+    case ID::Mouse2:
+      return mouse.Mouse2;
+    case ID::MouseWheel:
+      return mouse.MouseWheel;
+    case ID::TouchTap:
+      return touchTap;
+    case ID::TouchDrag:
+      return touchDrag;
+    case ID::JoystickSubmit:
+      return manager ? manager->GetActionIcon(EUIPadAction::Submit) : nullptr;
+    default:
+      break;
+  }
+  if (!pad) return nullptr;
+  switch (id) {
+    case ID::JoystickTriggerLeft:
+      return pad->triggerLeft;
+    case ID::JoystickTriggerRight:
+      return pad->triggerRight;
+    case ID::JoystickBumperLeft:
+      return pad->bumperLeft;
+    case ID::JoystickBumperRight:
+      return pad->bumperRight;
+    case ID::JoystickStickLeft:
+      return pad->stickLeft;
+    case ID::JoystickStickRight:
+      return pad->stickRight;
+    case ID::JoystickDPadUp:
+      return pad->dPadUp;
+    case ID::JoystickDPadDown:
+      return pad->dPadDown;
+    case ID::JoystickDPadLeft:
+      return pad->dPadLeft;
+    case ID::JoystickDPadRight:
+      return pad->dPadRight;
+    default:
+      return nullptr;
+  }
+}
+
+void StartLevelTutorial::OnAwake(Ref<IslandUIManager> hub) {
+  uiManager = hub;
+  gameplayManager = hub ? hub->gameplayManager() : nullptr;
+  notifications = hub ? hub->notificationManager() : nullptr;
+  if (!selectableState && gameplayManager && gameplayManager->states)
+    selectableState = gameplayManager->states->Selectable;
+}
+
+Routine<> StartLevelTutorial::OnSetupRoutine(Ref<Island> island) {
+  config = {};
+  config.island = island;
+  config.inputConfig = SelectInputConfig();
+  const Ref<Campaign> campaign =
+      island && island->levelNode ? island->levelNode->GetCampaign() : Ref<Campaign>();
+  const Shared<CampaignSave> save = campaign ? campaign->CampaignSave() : Profile::campaign;
+  config.skipTutorial = save && save->prefs.skipTutorial;
+  cameraTutorial = CameraStep();
+  selectTutorial = SelectStep();
+  defendHousesTutorial = DefendHousesStep();
+  // The tease takes its first step when the run begins, once the coin dispenser has the island.
+  if (gameplayManager && gameplayManager->coinDispenser)
+    teaseCoinsRoutine = gameplayManager->coinDispenser->TeaseCoinsRoutine(kCoinTease);
+  co_yield NextFrame{};
+}
+
+void StartLevelTutorial::OnWipe(Ref<Island>) {
+  cameraTutorial = {};
+  selectTutorial = {};
+  teaseCoinsRoutine = {};
+  defendHousesTutorial = {};
+  config = {};
+}
+
+Ref<StartLevelTutorialDef> StartLevelTutorial::SelectInputConfig() const {
+  if (Platform::Is(EPlatform::Console) || InputHelpers::ControllerTypeIs(ControllerType::Joystick))
+    return SelectJoystickConfig();
+  const bool touch = Profile::userSettings && Profile::userSettings->GetCursorBehaviour() ==
+                                                  UserSettings::CursorBehaviour::Touch;
+  return touch ? touchConfig : mouseConfig;
+}
+
+Ref<StartLevelTutorialDef> StartLevelTutorial::SelectJoystickConfig() const {
+  const bool quick = Profile::userSettings && Profile::userSettings->gamepadLayout ==
+                                                  UserSettings::GamepadLayout::QuickSelect;
+  return quick ? altJoystickConfig : joystickConfig;
+}
+
+void StartLevelTutorial::OnEnable() {
+  const Ref<SquadSelector> selector = gameplayManager ? gameplayManager->squadSelector : nullptr;
+  const std::vector<Ref<EnglishSquad>> squads =
+      selector ? selector->Squads() : std::vector<Ref<EnglishSquad>>();
+  config.archerSquad = squads.size() > 0 ? squads[0] : nullptr;
+  config.infantrySquad = squads.size() > 1 ? squads[1] : nullptr;
+  config.archerNavSpot = SpotOf(config.archerSquad);
+  config.infantryNavSpot = SpotOf(config.infantrySquad);
+  if (teaseCoinsRoutine) teaseCoinsRoutine.Step();
+  StartRoutine(TutorialRoutine());
+}
+
+float StartLevelTutorial::dt() const {
+  const bool paused =
+      gameplayManager && gameplayManager->levelPauser && gameplayManager->levelPauser->IsPaused();
+  return paused ? 0 : Time::UnscaledDelta();
+}
+
+Routine<> StartLevelTutorial::Wait(float seconds) {
+  float waited = 0;
+  while (waited < seconds) {
+    co_yield NextFrame{};
+    waited += dt();
+  }
+}
+
+Ref<IslandUINotification> StartLevelTutorial::PostMessage(
+    const StartLevelTutorialDef::Notification& notification) {
+  if (!notifications) return nullptr;
+  const Ref<Sprite> left = icons ? icons->GetSprite(notification.icon) : nullptr;
+  const Ref<Sprite> right = icons ? icons->GetSprite(notification.secondaryIcon) : nullptr;
+  return notifications->PostMessage(
+      notification.messageTerm, IslandUINotification::Priority::Tutorial, left, right, false, 0);
+}
+
+void StartLevelTutorial::SuccessAudio() { SoundWrapper::PostEvent(successAudioId); }
+
+void StartLevelTutorial::Close(Ref<IslandUINotification>& notice) {
+  if (notice) notice->Close();
+  notice = nullptr;
+}
 
 Routine<> StartLevelTutorial::TutorialRoutine() {
   if (titleState) titleState->SetActive(true);
-  // Counts real time, but none while the level is paused.
-  float waited = 0;
-  while (waited < titleSeconds) {
-    co_yield NextFrame{};
-    const bool paused = manager && manager->levelPauser && manager->levelPauser->IsPaused();
-    if (!paused) waited += Time::UnscaledDelta();
-  }
+  co_await Wait(titleSeconds);
   if (titleState) titleState->SetActive(false);
-  if (manager) manager->CallFirstWave();
+  if (!config.skipTutorial) {
+    co_await Wait(kFirstStepDelay);
+    co_await std::move(cameraTutorial);
+    co_await std::move(selectTutorial);
+    co_yield NextFrame{};
+    co_await std::move(switchTouchTutorial);
+    co_await std::move(defendHousesTutorial);
+  }
+  if (gameplayManager) gameplayManager->CallFirstWave();
+}
+
+Routine<> StartLevelTutorial::CameraStep() {
+  const StartLevelTutorialDef::Notification turn =
+      config.inputConfig ? config.inputConfig->cameraMove : StartLevelTutorialDef::Notification{};
+  const StartLevelTutorialDef::Notification zoom =
+      config.inputConfig ? config.inputConfig->cameraZoom : StartLevelTutorialDef::Notification{};
+  const Ref<LevelCamera> camera = gameplayManager ? gameplayManager->levelCamera : nullptr;
+  if (!camera) co_return;
+  // Turning counts both ways: the total is of every change, whatever its sign.
+  Ref<IslandUINotification> notice = PostMessage(turn);
+  float turned = 0;
+  float lastYaw = camera->Yaw();
+  while (turned < kTurnToPass) {
+    co_yield NextFrame{};
+    const float yaw = camera->Yaw();
+    turned += std::abs(DeltaAngle(lastYaw, yaw));
+    lastYaw = yaw;
+  }
+  Close(notice);
+  SuccessAudio();
+  co_await Wait(kAfterPass);
+
+  notice = PostMessage(zoom);
+  float zoomed = 0;
+  float lastWidth = LevelCameraExtensions::GetOrthoWidth(*camera);
+  while (zoomed < kZoomToPass) {
+    co_yield NextFrame{};
+    const float width = LevelCameraExtensions::GetOrthoWidth(*camera);
+    if (lastWidth > 0) zoomed += std::abs(1 - width / lastWidth);
+    lastWidth = width;
+  }
+  Close(notice);
+  SuccessAudio();
+  co_await Wait(kAfterPass);
+}
+
+Ref<EnglishSquad> StartLevelTutorial::Selected() const {
+  return gameplayManager && gameplayManager->squadSelector
+             ? gameplayManager->squadSelector->SelectedSquad()
+             : nullptr;
+}
+
+Ref<NavSpot> StartLevelTutorial::SpotOf(const Ref<EnglishSquad>& squad) {
+  return squad && squad->navSpotOccupant ? squad->navSpotOccupant->GetNavSpot() : nullptr;
+}
+
+bool StartLevelTutorial::SquadsStayed() const {
+  return SpotOf(config.archerSquad) == config.archerNavSpot &&
+         SpotOf(config.infantrySquad) == config.infantryNavSpot;
+}
+
+bool StartLevelTutorial::AimedFarEnough(const Ref<EnglishSquad>& squad) const {
+  const Ref<JoystickMoveAbility> move =
+      squad->upgradeManager ? squad->upgradeManager->GetUpgrade<JoystickMoveAbility>() : nullptr;
+  const Ref<NavSpot> aimed = move ? move->GetNavSpotTarget() : nullptr;
+  const Ref<NavSpot> own = SpotOf(squad);
+  if (!aimed || !own) return false;
+  const Vec3 apart = aimed->transform->Position() - own->transform->Position();
+  return std::max(std::abs(apart.x), std::abs(apart.z)) > kAimDistance;
+}
+
+Routine<> StartLevelTutorial::SelectStep() {
+  enum class Point { Check, AwaitSelection, Settle, Aim, AwaitMove, Pass };
+  Point at = Point::Check;
+  bool checkedOnce = false;
+  bool mustSelectBoth = false;
+  Ref<IslandUINotification> notice;
+  Ref<EnglishSquad> mover;
+  Ref<NavSpot> moverSpot;
+  const Ref<StartLevelTutorialDef> scheme = config.inputConfig;
+  const StartLevelTutorialDef::Notification none;
+  while (at != Point::Pass) {
+    switch (at) {
+      case Point::Check:
+        if (!std::exchange(checkedOnce, true)) {
+          // Stays on after the step, so that the squads can still be picked.
+          if (selectableState) selectableState->SetActive(true);
+          mustSelectBoth = scheme && scheme->mustSelectBoth;
+        }
+        if (!SquadsStayed()) {
+          at = Point::Pass;
+          break;
+        }
+        co_await Wait(kBeforeSelectNotice);
+        notice = PostMessage(scheme ? scheme->selectSquad : none);
+        at = Point::AwaitSelection;
+        break;
+      case Point::AwaitSelection: {
+        while (!Selected()) co_yield NextFrame{};
+        bool sawArchers = false;
+        bool sawInfantry = false;
+        while (mustSelectBoth) {
+          const Ref<EnglishSquad> selected = Selected();
+          if (!selected) break;
+          sawArchers = sawArchers || selected == config.archerSquad;
+          sawInfantry = sawInfantry || selected == config.infantrySquad;
+          if (sawArchers && sawInfantry) {
+            mustSelectBoth = false;
+            break;
+          }
+          co_yield NextFrame{};
+        }
+        Close(notice);
+        if (mustSelectBoth) {
+          at = Point::Check;
+          break;
+        }
+        SuccessAudio();
+        at = Point::Settle;
+        break;
+      }
+      case Point::Settle:
+        co_await Wait(kSettle);
+        if (!Selected()) {
+          at = Point::Check;
+        } else if (!scheme || scheme->moveCursor.messageTerm.empty()) {
+          at = Point::AwaitMove;
+        } else {
+          notice = PostMessage(scheme->moveCursor);
+          at = Point::Aim;
+        }
+        break;
+      case Point::Aim: {
+        while (Selected() && !AimedFarEnough(Selected())) co_yield NextFrame{};
+        Close(notice);
+        if (!Selected()) {
+          at = Point::Check;
+          break;
+        }
+        SuccessAudio();
+        co_await Wait(kAfterAim);
+        at = Point::AwaitMove;
+        break;
+      }
+      case Point::AwaitMove:
+        notice = PostMessage(scheme ? scheme->moveSquad : none);
+        mover = Selected();
+        moverSpot = SpotOf(mover);
+        at = Point::Check;
+        while (mover) {
+          co_yield NextFrame{};
+          if (SpotOf(mover) != moverSpot) {
+            at = Point::Pass;
+            break;
+          }
+          const Ref<EnglishSquad> selected = Selected();
+          if (!selected) break;
+          if (selected != mover) {
+            mover = selected;
+            moverSpot = SpotOf(mover);
+          }
+        }
+        Close(notice);
+        break;
+      case Point::Pass:
+        break;
+    }
+  }
+  SuccessAudio();
+  co_await Wait(kAfterSelectStep);
+}
+
+Routine<> StartLevelTutorial::DefendHousesStep() {
+  Ref<IslandUINotification> notice = PostMessage({"TUTORIAL/GENERIC/DEFEND_HOUSES"});
+  co_await std::move(teaseCoinsRoutine);
+  co_yield NextFrame{};
+  co_await Wait(kHousesShown);
+  Close(notice);
+  co_await Wait(kAfterPass);
 }
 
 }  // namespace skerwind

@@ -73,6 +73,10 @@ class TemporaryCampaign : public Component {
     return std::nullopt;
   }
 
+  static bool HasArgument(std::string_view option) {
+    return std::ranges::count(ApplicationEnvironmentInit::CommandLine(), option) > 0;
+  }
+
   static std::optional<int> NumberArgument(std::string_view option) {
     const std::optional<std::string> text = Argument(option);
     int value = 0;
@@ -147,9 +151,11 @@ class TemporaryCampaign : public Component {
     }
     const int seed = wanted ? *wanted : FreshSeed();
     Log::Info("Starting a campaign of seed {}", seed);
-    Profile::userSave->campaignPrefs.skipTutorial = true;
+    // The first level teaches the controls unless asked not to, as the lab asks.
+    const bool skipTutorial = HasArgument("--skip-tutorial");
+    Profile::userSave->campaignPrefs.skipTutorial = skipTutorial;
     const Shared<CampaignSave> save = Profile::CreateNewCampaign(seed);
-    save->prefs.skipTutorial = true;
+    save->prefs.skipTutorial = skipTutorial;
     // The two heroes that every campaign starts with, rolled as the new-game cards roll them; the
     // campaign's creation makes the rest of the roster.
     if (const Ref<HeroGeneratorUI> generator = HeroGeneratorUI::instance) {
