@@ -59,7 +59,7 @@ void AgentUpdater::OnDestroy() { EndThread(); }
 
 void AgentUpdater::Update() {
   if (isPaused && isPaused()) return;
-  mainThreadWait.Wait();
+  mainThreadWait.Wait(WaitHandle::kHandBackLook);
   Apply(set);
   const float frame = Time::Delta();
   Agent::UpdateAllAgents(std::min(frame, kMaxStep), std::pow(frame * 60, 0.25f) / 60);

@@ -1,7 +1,3 @@
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "game/gameflow/island/island.h"
@@ -11,39 +7,8 @@
 #include "game/input/level/world_space_nav_spot_cursor.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/squads/player/english_squad.h"
+#include "support/allocation_count.h"
 #include "support/engine_test.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SKERWIND_UNDER_SANITIZER 1
-#endif
-#endif
-
-#ifdef SKERWIND_UNDER_SANITIZER
-#include <sanitizer/allocator_interface.h>
-#endif
-
-namespace {
-std::atomic<long> allocations = 0;
-}  // namespace
-
-#ifdef SKERWIND_UNDER_SANITIZER
-namespace {
-void CountAllocation(const volatile void*, size_t) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void IgnoreFree(const volatile void*) {}
-const int countingHooks = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
-}  // namespace
-#else
-void* operator new(size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, size_t) noexcept { std::free(memory); }
-#endif
 
 namespace skerwind {
 namespace {
@@ -53,9 +18,7 @@ namespace {
 class PadCursorFrame : public test::EngineTest {};
 
 TEST_F(PadCursorFrame, AllocatesNothingWhileTheBallRolls) {
-#ifdef SKERWIND_UNDER_SANITIZER
-  ASSERT_GT(countingHooks, 0) << "the sanitizer's allocator took no counting hook";
-#endif
+  ASSERT_TRUE(test::CountsAllocations()) << "the sanitizer's allocator took no counting hook";
   const Ref<Island> island = Make<Island>();
   island->size = {10, 4, 10};
   const Ref<BoxCollider> floor = SceneObject::Create("Floor")->AddComponent<BoxCollider>();
@@ -85,14 +48,18 @@ TEST_F(PadCursorFrame, AllocatesNothingWhileTheBallRolls) {
   cursor->SetWorldInput({0.5f, 0, 0});
   RunFrames(3);
 
-  const long before = allocations.load();
+  const long counted = test::AllocationCount();
+  int* volatile probe = new int(1);  // it escapes, so it cannot be left out
+  delete probe;
+  ASSERT_GT(test::AllocationCount(), counted) << "allocations are counted";
+  const long before = test::AllocationCount();
   for (int frame = 0; frame < 20; ++frame) {
     cursor->SetWorldInput({0.5f, 0, 0});
     mover->Update();
     cursor->Update();
     icon->LateUpdate();
   }
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(test::AllocationCount() - before, 0);
   EXPECT_GT(mover->floorPosition().x, 1) << "the ball did roll";
   DestroyNow(manager->sceneObject);
 }

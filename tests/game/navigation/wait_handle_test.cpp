@@ -8,8 +8,9 @@
 namespace skerwind {
 namespace {
 
-// Turns handed over and back as the unit and field workers do, now at once and now after the
-// waiter has gone to sleep: a lost wake-up hangs, and a turn taken out of order shows in the count.
+// Turns handed over and back as the unit and field workers do, now at once, now after a look and
+// now after the waiter has gone to sleep: a lost wake-up hangs, and a turn taken out of order shows
+// in the count.
 TEST(WaitHandle, HandsTurnsOverAndBackWhetherTheWaiterLooksOrSleeps) {
   constexpr int kTurns = 3000;
   WaitHandle toWorker(false), toMain(false);
@@ -28,7 +29,12 @@ TEST(WaitHandle, HandsTurnsOverAndBackWhetherTheWaiterLooksOrSleeps) {
     EXPECT_EQ(turns, 2 * i);
     ++turns;
     if (i % 500 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    WaitHandle::SignalAndWait(toWorker, toMain);
+    if (i % 2) {
+      WaitHandle::SignalAndWait(toWorker, toMain);
+    } else {
+      toWorker.Set();
+      toMain.Wait(WaitHandle::kHandBackLook);
+    }
     toMain.Reset();
   }
   worker.join();

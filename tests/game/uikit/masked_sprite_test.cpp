@@ -1,7 +1,4 @@
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "game/uikit/graphics/masked_sprite.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphics/canvas_image.h"
 #include "engine/gfx/sprite.h"
@@ -9,47 +6,14 @@
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/input/input_helpers.h"
 #include "game/uikit/animators/masked_sprite_animated.h"
-#include "game/uikit/graphics/masked_sprite.h"
 #include "game/uikit/graphics/masked_sprite_constants.h"
+#include "support/allocation_count.h"
 #include "support/canvas_test.h"
 #include "support/near.h"
 
 // Counts what this program allocates, so that a test can show that a build allocates nothing. The
 // sanitizers keep an allocator of their own, which tells its hooks of every allocation; elsewhere
 // the program's own operator new counts.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SKERWIND_UNDER_SANITIZER 1
-#endif
-#endif
-
-#ifdef SKERWIND_UNDER_SANITIZER
-#include <sanitizer/allocator_interface.h>
-#endif
-
-namespace {
-std::atomic<long> allocations = 0;
-}  // namespace
-
-#ifdef SKERWIND_UNDER_SANITIZER
-namespace {
-void CountAllocation(const volatile void*, size_t) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void IgnoreFree(const volatile void*) {}
-// The allocator takes a pair of hooks or none.
-const int countingHooks = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
-}  // namespace
-#else
-void* operator new(size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, size_t) noexcept { std::free(memory); }
-#endif
-
 namespace skerwind {
 namespace {
 
@@ -229,17 +193,15 @@ TEST_F(MaskedSpriteTest, ASpriteBorderSpansTheQuadInTheFramesOwnCoordinates) {
 }
 
 TEST_F(MaskedSpriteTest, ABuildAllocatesNothing) {
-#ifdef SKERWIND_UNDER_SANITIZER
-  ASSERT_GT(countingHooks, 0) << "the sanitizer's allocator took no counting hook";
-#endif
+  ASSERT_TRUE(test::CountsAllocations()) << "the sanitizer's allocator took no counting hook";
   icon->borders = {Border{kWhite, 0.2f, 2}, Border{kRed, 0.5f, 1}};
   icon->shadowSettings.color = kBlack.WithAlpha(0.5f);
   icon->foreground(Sprite::Create(PixelTexture::Create(8, 8), {0, 0, 8, 8}));
   VertexList mesh;
   icon->ModifyMesh(mesh);
-  const long before = allocations.load();
+  const long before = test::AllocationCount();
   for (int i = 0; i < 10; ++i) icon->ModifyMesh(mesh);
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(test::AllocationCount() - before, 0);
   EXPECT_EQ(mesh.VertexCount(), 5 * 4);
 }
 

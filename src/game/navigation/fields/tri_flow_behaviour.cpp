@@ -139,7 +139,7 @@ void TriFlowBehaviour::EndOfFrame() {
   wantUpdate = numPendingAdditions >= 1 && enemyHasAgents && enemyHasAgents();
   if (islandPlaying && !islandPlaying()) return;
   if (!ThreadActive()) return;
-  mainThreadWait.Wait();
+  mainThreadWait.Wait(WaitHandle::kHandBackLook);
   if (wantUpdate) {
     if (!previous) StartComputing();
     if (!navMesh) updater->ForgetMesh();

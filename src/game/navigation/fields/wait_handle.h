@@ -8,8 +8,8 @@
 namespace skerwind {
 
 /// A flag that stays set until it is unset, which threads can wait for. Setting it, and waiting
-/// for it once it is set, cost no system call; only a waiter that found it unset for a moment
-/// sleeps, and only then does the setter wake it.
+/// for it once it is set, cost no system call: only a waiter that finds it unset sleeps, and only
+/// then does the setter wake it.
 class WaitHandle {
  public:
   explicit WaitHandle(bool initiallySet) : isSet(initiallySet) {}
@@ -17,21 +17,25 @@ class WaitHandle {
   void Set() {
     isSet.store(true);
     if (sleepers.load() == 0) return;
-    // A sleeper checks the flag under the lock before it sleeps, so it cannot miss this.
+    // A sleeper looks at the flag under the lock before it sleeps, so it cannot miss this.
     {
       const std::lock_guard lock(mutex);
     }
     changed.notify_all();
   }
   void Reset() { isSet.store(false); }
-  void Wait() {
-    const auto until = std::chrono::steady_clock::now() + kLook;
-    do {
-      for (int i = 0; i < 64; ++i) {
-        if (isSet.load(std::memory_order_acquire)) return;
-        Relax();
-      }
-    } while (std::chrono::steady_clock::now() < until);
+  /// Looks for the flag for up to `look` before it sleeps.
+  void Wait(std::chrono::microseconds look = {}) {
+    if (isSet.load(std::memory_order_acquire)) return;
+    if (look.count() > 0) {
+      const auto until = std::chrono::steady_clock::now() + look;
+      do {
+        for (int i = 0; i < 64; ++i) {
+          if (isSet.load(std::memory_order_acquire)) return;
+          Relax();
+        }
+      } while (std::chrono::steady_clock::now() < until);
+    }
     std::unique_lock lock(mutex);
     sleepers.fetch_add(1);
     changed.wait(lock, [this] { return isSet.load(); });
@@ -46,11 +50,12 @@ class WaitHandle {
     toWait.Wait();
   }
 
- private:
-  /// How long a waiter looks before it sleeps: about a frame of a battle that is not drawn, so
-  /// that the workers that a frame hands over to and back meet without sleeping.
-  static constexpr std::chrono::microseconds kLook{100};
+  /// How long the main thread looks for a worker's hand-back before it sleeps, when the worker's
+  /// step runs over. The workers themselves sleep at once: their wait lasts the rest of a frame,
+  /// and looking for that long takes a processor from the threads that have work.
+  static constexpr std::chrono::microseconds kHandBackLook{100};
 
+ private:
   static void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
