@@ -422,15 +422,9 @@ TEST_F(HeroLook, WithoutCroppingTheOverlayAndTheBannerKeepTheirRectangles) {
   const Vec4 border = look->bannerSpriteGen->border;
   EXPECT_NE(border, Vec4(0));
   EXPECT_GE(std::min({border.x, border.y, border.z, border.w}), 0.0f);
-  // Cropped, the banner's rectangle is the flag and eight pixels round it, and its borders are
-  // what a pennant keeps whole: the pole above the cloth and the cloth's edge at either side, so
-  // that the column it stretches is plain cloth. The bottom keeps the tail.
+  // Cropped, the banner's rectangle is the cloth and eight pixels round it.
   look->Setup(hero, hero->Upgrades(), generator->swapSource, 2, true);
-  const Vec4 cropped = look->bannerSpriteGen->border;
-  EXPECT_NEAR(cropped.y, 8, 1e-3f);
-  EXPECT_GT(cropped.w, 8 + 10);
-  EXPECT_GT(cropped.x, 8 + 10);
-  EXPECT_NEAR(cropped.x, cropped.z, 1e-3f);
+  EXPECT_TRUE(test::Near(look->bannerSpriteGen->border, Vec4(8), 1e-3f));
 }
 
 TEST_F(HeroLook, TheRingsRanksReachEveryRowButTheOverlaysHead) {

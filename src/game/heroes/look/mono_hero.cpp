@@ -1,6 +1,5 @@
 #include "game/heroes/look/mono_hero.h"
 
-#include <optional>
 #include <stdexcept>
 
 #include "engine/core/clone.h"
@@ -126,9 +125,6 @@ void MonoHero::Setup(Shared<HeroDefinition> hero, const std::vector<HeroDefiniti
 }
 
 namespace {
-
-/// How far in from its outline the banner's cloth is plain, in world units of the banner.
-constexpr float kClothEdge = 0.03f;
 
 Ref<HeroUpgradeDefinition> TraitOf(const std::vector<HeroDefinition::Slot>& upgrades) {
   Ref<HeroUpgradeDefinition> trait;
@@ -360,39 +356,28 @@ void MonoHero::ComposeBanner(Ref<HeroUpgradeDefinition> trait, PropertyBank& ban
   emblem->transform->SetLocalPosition(emblem->transform->LocalPosition() -
                                       banner->InverseTransformPoint(slot->transform->Position()));
 
-  const float ppu = bannerSpriteGen->pixelsPerUnit;
-  // The corners of a group's picture in the flag's pixels.
-  const auto pixelRect = [&](const PsdGroup& group) {
-    const Bounds inner = group.innerBounds();
-    const Vec2 a =
-        Vec2(banner->InverseTransformPoint(group.transform->TransformPoint(inner.Min())));
-    const Vec2 b =
-        Vec2(banner->InverseTransformPoint(group.transform->TransformPoint(inner.Max())));
-    return Rect::FromMinMax(glm::min(a, b) * ppu, glm::max(a, b) * ppu);
-  };
-  const Vec2 emblemAt = Vec2(banner->InverseTransformPoint(emblem->transform->Position())) * ppu;
-  Rect inner = Rect::FromMinMax(emblemAt, emblemAt);
-  std::optional<Rect> cloth;
+  Vec3 low = emblem->transform->Position(), high = low;
   for (const Ref<PsdGroup>& group : groups) {
     if (!group->sceneObject->IsActiveInHierarchy() || HasWord(*group, "Decal")) continue;
-    const Rect r = pixelRect(*group);
-    inner = Rect::FromMinMax(glm::min(inner.Min(), r.Min()), glm::max(inner.Max(), r.Max()));
-    if (!cloth && HasWord(*group, "Cloth")) cloth = r;
+    const Bounds inner = group->innerBounds();
+    for (const Vec3& corner : {inner.Min(), inner.Max()}) {
+      const Vec3 w = group->transform->TransformPoint(corner);
+      low = glm::min(low, w);
+      high = glm::max(high, w);
+    }
   }
   ReturnToListPool(groups);
+  const Vec2 a = Vec2(banner->InverseTransformPoint(low)) * bannerSpriteGen->pixelsPerUnit;
+  const Vec2 b = Vec2(banner->InverseTransformPoint(high)) * bannerSpriteGen->pixelsPerUnit;
+  const Rect inner = Rect::FromMinMax(glm::min(a, b), glm::max(a, b));
   Rect outer = Rect::FromMinMax(inner.Min() - Vec2(8), inner.Max() + Vec2(8));
   if (crop) {
     bannerSpriteGen->SetRect(outer);
   } else {
     outer = bannerSpriteGen->rect();
   }
-  // The borders that a pennant keeps whole: the pole above the cloth, and the cloth's own edge at
-  // its sides, so that the column a pennant stretches is plain cloth. The bottom keeps the tail.
-  const Rect body = cloth ? Rect::FromMinMax(cloth->Min() + Vec2(kClothEdge * ppu, 0),
-                                             cloth->Max() - Vec2(kClothEdge * ppu))
-                          : inner;
-  bannerSpriteGen->border = Vec4(body.XMin() - outer.XMin(), inner.YMin() - outer.YMin(),
-                                 outer.XMax() - body.XMax(), outer.YMax() - body.YMax());
+  bannerSpriteGen->border = Vec4(inner.XMin() - outer.XMin(), inner.YMin() - outer.YMin(),
+                                 outer.XMax() - inner.XMax(), outer.YMax() - inner.YMax());
 }
 
 Routine<> MonoHero::UpdateAliveSprite(bool alive, bool memorialIfDead) {
