@@ -134,6 +134,17 @@ TEST_F(BannerTest, ABannerForEachSpawnedSquadOpensWithItsSelectionAndLightsItsCo
   EXPECT_EQ(bannerB->sceneObject->Name(), "[Unused]");
 }
 
+// A player can pick a squad in the frames it is still coming ashore, before its banner is made.
+TEST_F(BannerTest, ASquadPickedBeforeItsBannerIsMadeOpensNoneAndLaterOnesStillOpen) {
+  const Ref<EnglishSquad> landing = Make<EnglishSquad>();
+  EXPECT_NO_THROW(manager->OnSquadSelectionChanged(landing));
+  EXPECT_FALSE(manager->OpenBanner());
+  EXPECT_FALSE(manager->squadLight->isDisplayed);
+  const Ref<EnglishSquad> ashore = MakeSquad();
+  manager->OnSquadSelectionChanged(ashore);
+  EXPECT_EQ(manager->OpenBanner(), manager->BannerOf(ashore));
+}
+
 TEST_F(BannerTest, TheNextLevelsFirstSelectionClosesTheBannerOpenAtTheWipe) {
   const Ref<EnglishSquad> a = MakeSquad();
   manager->OnSquadSelectionChanged(a);
