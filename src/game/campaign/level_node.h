@@ -87,6 +87,9 @@ class LevelNode : public CampaignComponent {
   bool IsPlayable() const;
   bool ShouldBeVisible() const;
 
+  /// The root of the node's states, under which its visuals make theirs.
+  const Shared<AgentState>& RootState() { return stateRoot.RootState(); }
+
   Event<> onStepsFromUnlockChange;
   Shared<AnimatedState> behindFrontier;
   Shared<AnimatedState> unlocked;

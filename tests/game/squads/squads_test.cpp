@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
+#include "game/campaign/level_node.h"
 #include "game/foundation/access/resource_list.h"
 #include "game/foundation/pools/pool_manager.h"
 #include "game/foundation/pools/prefab_manager.h"
@@ -20,11 +21,14 @@
 #include "game/heroes/abilities/archery_focus_ability.h"
 #include "game/heroes/abilities/bomb_ability.h"
 #include "game/heroes/abilities/call_troops_ability.h"
+#include "game/heroes/abilities/evacuate_ability.h"
 #include "game/heroes/abilities/ground_pound_ability.h"
 #include "game/heroes/abilities/invulnerable_ability.h"
+#include "game/heroes/abilities/joystick_move_ability.h"
 #include "game/heroes/abilities/mine_ability.h"
 #include "game/heroes/abilities/nav_spot_targetable_ability.h"
 #include "game/heroes/abilities/pike_charge_ability.h"
+#include "game/heroes/abilities/replenish_ability.h"
 #include "game/heroes/abilities/upgrade_component.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/upgrades/hero_traits.h"
@@ -1070,6 +1074,43 @@ TEST_F(SquadsTest, ABombFallsNearItsSpotAndTheHammerMostOfTheWay) {
   EXPECT_LT(Distance(Vec2(landed.x, landed.z), Vec2(expected.x, expected.z)), 0.05f);
   for (int frame = 0; frame < 150 && hammer->isActive(); ++frame) RunFrames();
   EXPECT_FALSE(hammer->isActive()) << "the pound completes";
+}
+
+// Every squad has the pad's move, the rest in a house and the flight. The move is offered only to
+// a pad, stays usable while banned, and sends the squad at once; the flight is banned on the
+// island that teaches the game, and says so with the hero's name.
+TEST_F(SquadsTest, EverySquadCanMoveByPadRestAndFlee) {
+  const Ref<EnglishSquad> squad = Deploy(1).at(0);
+  const Ref<JoystickMoveAbility> move = squad->upgradeManager->GetUpgrade<JoystickMoveAbility>();
+  ASSERT_TRUE(move && squad->upgradeManager->GetUpgrade<ReplenishAbility>());
+  const Ref<EvacuateAbility> flight = squad->upgradeManager->GetUpgrade<EvacuateAbility>();
+  ASSERT_TRUE(flight);
+  for (const Ref<ActiveAbility>& universal : {move.As<ActiveAbility>(), flight.As<ActiveAbility>()})
+    EXPECT_EQ(universal->cooldownPeriod(), 0) << universal->nameCache;
+  EXPECT_TRUE(move->joystickCursor());
+  EXPECT_FALSE(move->CanDisplay()) << "no pad is in use";
+  move->BanAbility("HERO_TRAITS/NO_FLEE/ABILITY_TOOLTIP");
+  EXPECT_TRUE(move->IsAvailable());
+
+  const Ref<NavSpot> from = squad->navSpotOccupant->GetNavSpot();
+  Ref<NavSpot> to;
+  for (NavSpot* n : from->neighbours)
+    if (n && !n->IsOccupied()) to = Ref<NavSpot>(n);
+  ASSERT_TRUE(to);
+  ASSERT_TRUE(selector->SelectSquad(0));
+  move->OnJoystickSelect(to);
+  EXPECT_EQ(squad->navSpotOccupant->GetNavSpot(), to);
+  EXPECT_FALSE(move->isActive()) << "a one-shot order";
+  EXPECT_FALSE(squad->IsSelected());
+
+  // The trial's level is a start never played, which wants its tutorial: nobody flees it.
+  ASSERT_TRUE(island->levelNode && island->levelNode->WantsTutorial());
+  flight->UpdateTargets();
+  EXPECT_FALSE(flight->IsAnyShipAvailable());
+  EXPECT_FALSE(flight->IsAvailable());
+  std::optional<std::string> name, value;
+  EXPECT_EQ(flight->GetNotificationTerm(name, value), "UPGRADES/COMMON/TOOLTIPS/NO_FLEE_HOME");
+  EXPECT_EQ(name, "NAME");
 }
 
 TEST(SquadPace, SoldiersKeepUpWithTheirHero) {

@@ -314,7 +314,7 @@ void EvacuateAbility::JoystickProxy::SetActive(bool active) {
     return;
   }
   SetJoystickTargetValue({});
-  DropIcon();
+  icon.Drop();
 }
 
 Ref<SquadEvacuationLocation> EvacuateAbility::JoystickProxy::GetDefaultJoystickTarget() const {
@@ -335,27 +335,14 @@ Ref<SquadEvacuationLocation> EvacuateAbility::JoystickProxy::GetDefaultJoystickT
 
 void EvacuateAbility::JoystickProxy::SetJoystickTarget(Ref<SquadEvacuationLocation> location) {
   if (location) {
-    PlaceIcon(location->GetWSCursorPos());
+    icon.Place(*ability, location->GetWSCursorPos());
     // The houses' cursor posts "SnapBoat" and the ships' "SnapHouse": the names were crossed
     // early, and the sounds follow the names.
     SoundWrapper::PostEvent("UI/InGame/SnapHouse");
   } else {
-    DropIcon();
+    icon.Drop();
   }
   SetJoystickTargetValue(location);
-}
-
-void EvacuateAbility::JoystickProxy::PlaceIcon(Vec3 position) {
-  if (!icon && ability->wsCursorIcons) {
-    icon = ability->wsCursorIcons->GetInstance(ability->squad());
-    if (icon && icon->isNew()) icon->SetCurrentPos(position);
-  }
-  if (icon) icon->UpdateFloorPos(position);
-}
-
-void EvacuateAbility::JoystickProxy::DropIcon() {
-  if (icon) icon->Deactivate();
-  icon = {};
 }
 
 void EvacuateAbility::JoystickProxy::SetJoystickTargetValue(Ref<SquadEvacuationLocation> ship) {
@@ -395,7 +382,7 @@ void EvacuateAbility::JoystickProxy::OnSelectButtonDown() {
     SoundWrapper::PostEvent(SoundID::uiError);
     return;
   }
-  if (icon) icon->SetTargetPos(target->GetWSCursorPos() - Vec3(0, 0.25f, 0), false);
+  icon.Sink(target->GetWSCursorPos() - Vec3(0, 0.25f, 0));
   ability->SelectLocation(target);
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/layers.h"
-#include "game/heroes/abilities/targetable_ability.h"
+#include "game/heroes/abilities/house_targetable_ability.h"
 #include "game/input/level/target_weighting.h"
 
 namespace skerwind {
@@ -13,7 +13,6 @@ class Agent;
 class EnglishPatherSquad;
 class Landing;
 class SquadEvacuationLocation;
-class WorldSpaceCursorIcon;
 
 /// The squad's flight: it walks to a longship that the raiders have landed and left empty, its men
 /// board one by one, and once the hero is aboard the ship sails off with them. The rest of the game
@@ -45,13 +44,11 @@ class EvacuateAbility : public TargetableAbility {
     void SetJoystickTargetValue(Ref<SquadEvacuationLocation> ship);
     Ref<SquadEvacuationLocation> GetDefaultJoystickTarget() const;
     void SetJoystickTarget(Ref<SquadEvacuationLocation> ship);
-    void PlaceIcon(Vec3 position);
-    void DropIcon();
 
     EvacuateAbility* ability;
     TopDownWeighter joystickWeighter{50, std::numeric_limits<float>::max()};
     Ref<SquadEvacuationLocation> _joystickTarget;
-    Ref<WorldSpaceCursorIcon> icon;  ///< Over the ship it rests on.
+    HopCursorIcon icon;  ///< Over the ship it rests on.
     bool joystickInvalid = false;
   };
 

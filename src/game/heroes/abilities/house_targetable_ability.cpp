@@ -130,7 +130,24 @@ void HouseTargetableAbility::OnDestroy() {
   joystickProxy.reset();
 }
 
-// The pad's cursor
+// The pad's cursors
+
+void HopCursorIcon::Place(ActiveAbility& ability, Vec3 position) {
+  if (!icon && ability.wsCursorIcons) {
+    icon = ability.wsCursorIcons->GetInstance(ability.squad());
+    if (icon && icon->isNew()) icon->SetCurrentPos(position);
+  }
+  if (icon) icon->UpdateFloorPos(position);
+}
+
+void HopCursorIcon::Drop() {
+  if (icon) icon->Deactivate();
+  icon = {};
+}
+
+void HopCursorIcon::Sink(Vec3 position) {
+  if (icon) icon->SetTargetPos(position, false);
+}
 
 HouseTargetingJoystick::HouseTargetingJoystick(HouseTargetableAbility& owner) : ability(&owner) {}
 
@@ -141,7 +158,7 @@ void HouseTargetingJoystick::SetActive(bool active) {
     return;
   }
   SetJoystickTargetValue({});
-  DropIcon();
+  icon.Drop();
 }
 
 Ref<SquadReplenishLocation> HouseTargetingJoystick::GetDefaultJoystickTarget() const {
@@ -164,27 +181,14 @@ Ref<SquadReplenishLocation> HouseTargetingJoystick::GetDefaultJoystickTarget() c
 
 void HouseTargetingJoystick::SetJoystickTarget(Ref<SquadReplenishLocation> location) {
   if (location) {
-    PlaceIcon(location->GetWSCursorPos());
+    icon.Place(*ability, location->GetWSCursorPos());
     // The houses' cursor posts "SnapBoat" and the ships' "SnapHouse": the names were crossed
     // early, and the sounds follow the names.
     SoundWrapper::PostEvent("UI/InGame/SnapBoat");
   } else {
-    DropIcon();
+    icon.Drop();
   }
   SetJoystickTargetValue(location);
-}
-
-void HouseTargetingJoystick::PlaceIcon(Vec3 position) {
-  if (!icon && ability->wsCursorIcons) {
-    icon = ability->wsCursorIcons->GetInstance(ability->squad());
-    if (icon && icon->isNew()) icon->SetCurrentPos(position);
-  }
-  if (icon) icon->UpdateFloorPos(position);
-}
-
-void HouseTargetingJoystick::DropIcon() {
-  if (icon) icon->Deactivate();
-  icon = {};
 }
 
 void HouseTargetingJoystick::SetJoystickTargetValue(Ref<SquadReplenishLocation> location) {
@@ -235,7 +239,7 @@ void HouseTargetingJoystick::OnSelectButtonDown() {
     SoundWrapper::PostEvent(SoundID::uiError);
     return;
   }
-  if (icon) icon->SetTargetPos(target->GetWSCursorPos() - Vec3(0, 0.5f, 0), false);
+  icon.Sink(target->GetWSCursorPos() - Vec3(0, 0.5f, 0));
   ability->SelectLocation(target);
 }
 

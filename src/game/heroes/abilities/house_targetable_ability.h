@@ -15,6 +15,17 @@ class WorldSpaceCursorIcon;
 
 class HouseTargetableAbility;
 
+/// The floating icon of a pad cursor that hops between targets: taken from the level's icon pool
+/// for the squad at the first target, glided from one target to the next, and let go.
+struct HopCursorIcon {
+  void Place(ActiveAbility& ability, Vec3 position);
+  void Drop();
+  /// Sinks it onto the chosen target.
+  void Sink(Vec3 position);
+
+  Ref<WorldSpaceCursorIcon> icon;
+};
+
 /// The pad's cursor over the village: it rests on a house and hops to the next one the stick points
 /// at, one hop for each push.
 class HouseTargetingJoystick : public CursorManager::IJoystickCursor {
@@ -39,13 +50,11 @@ class HouseTargetingJoystick : public CursorManager::IJoystickCursor {
   /// ten thousand times as far.
   Ref<SquadReplenishLocation> GetDefaultJoystickTarget() const;
   void SetJoystickTarget(Ref<SquadReplenishLocation> location);
-  void PlaceIcon(Vec3 position);
-  void DropIcon();
 
   HouseTargetableAbility* ability;
   TopDownWeighter joystickWeighter{kMaxAngle, std::numeric_limits<float>::max()};
   Ref<SquadReplenishLocation> _joystickTarget;
-  Ref<WorldSpaceCursorIcon> icon;  ///< Over the house it rests on.
+  HopCursorIcon icon;  ///< Over the house it rests on.
   /// The stick has been pushed since it was last centred.
   bool joystickInvalid = false;
 };

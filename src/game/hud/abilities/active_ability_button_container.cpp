@@ -1,10 +1,9 @@
 #include "game/hud/abilities/active_ability_button_container.h"
 
-#include "engine/core/class.h"
 #include "game/foundation/audio/sound_id.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/foundation/debug/scoped_profiler.h"
-#include "game/heroes/abilities/upgrade_component.h"
+#include "game/heroes/abilities/joystick_move_ability.h"
 #include "game/hud/abilities/active_ability_button.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_upgrade_manager.h"
@@ -12,16 +11,6 @@
 namespace skerwind {
 
 DECLARE(ActiveAbilityButtonContainer) {}
-
-namespace {
-
-/// The pad's own move order, which the row keeps a button for.
-bool IsPadMove(const ActiveAbility& ability) {
-  static const Class* const padMove = Class::Find("JoystickMoveAbility", ClassOf<ActiveAbility>());
-  return padMove && ability.GetClass().IsA(*padMove);
-}
-
-}  // namespace
 
 void ActiveAbilityButtonContainer::Init() {
   buttonPool.Init(GetComponentsInChildren<ActiveAbilityButton>(Inactive::Include));
@@ -35,7 +24,7 @@ void ActiveAbilityButtonContainer::Setup(Ref<IslandUIManager> islandUiManager,
     const Ref<ActiveAbility> ability = upgrade.As<ActiveAbility>();
     if (!ability) continue;
     const Ref<ActiveAbilityButton> button = CreateButtonFor(islandUiManager, ability);
-    if (IsPadMove(*ability)) moveButton = button;
+    if (ability.As<JoystickMoveAbility>()) moveButton = button;
   }
 }
 

@@ -148,6 +148,13 @@ void SquadBannerManager::OnSquadSpawned(Ref<EnglishSquad> squad) {
   const Ref<SquadSelectedBanner> made = bannerPool.GetInstance();
   made->Setup(islandUIManager, squad);
   banners.emplace(squad, made);
+  // A squad can be picked while it is still coming ashore, before its banner is made: the banner
+  // opens as it comes.
+  const Ref<IslandGameplayManager> gameplay =
+      islandUIManager ? islandUIManager->gameplayManager() : Ref<IslandGameplayManager>();
+  if (!banner && gameplay && gameplay->squadSelector &&
+      gameplay->squadSelector->SelectedSquad() == squad)
+    OnSquadSelectionChanged(squad);
 }
 
 void SquadBannerManager::OnSquadSelectionChanged(Ref<EnglishSquad> squad) {
@@ -155,7 +162,7 @@ void SquadBannerManager::OnSquadSelectionChanged(Ref<EnglishSquad> squad) {
     banner->Close();
     if (squadLight) squadLight->SetActive(false);
   }
-  banner = squad ? banners.at(squad) : Ref<SquadSelectedBanner>();
+  banner = BannerOf(squad);
   if (!banner) return;
   banner->Open();
   if (squadLight) {

@@ -2,6 +2,7 @@
 
 #include "game/gameflow/island/island.h"
 #include "game/heroes/hero_definition.h"
+#include "game/hud/abilities/active_ability_button.h"
 #include "game/hud/confirm/touch_move_confirmer.h"
 #include "game/input/level/click_passer.h"
 #include "game/input/level/game_controller.h"
@@ -160,5 +161,12 @@ Ref<NavSpot> LevelSquadLink::NavSpotCast(Vec2 screenPos, Vec3* hitPoint) {
   if (spot && hitPoint) *hitPoint = hit.point;
   return Ref<NavSpot>(spot);
 }
+
+bool LevelSquadLink::AbilityConfirmPending() const {
+  const Ref<Component> holder = ConfirmButton::CurrentConfirmMono();
+  return holder && holder.As<ActiveAbilityButton>();
+}
+
+void LevelSquadLink::ClearAbilityConfirm() { ConfirmButton::SetCurrent({}); }
 
 }  // namespace skerwind

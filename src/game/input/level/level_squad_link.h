@@ -36,8 +36,9 @@ class LevelSquadLink : public Component,
   Ref<Squad> SquadOnSpot(Ref<NavSpot> spot) const override;
   Color SquadColor(Ref<Squad> squad) const override;
   Ref<NavSpot> NavSpotCast(Vec2 screenPos, Vec3* hitPoint) override;
-  bool AbilityConfirmPending() const override { return false; }
-  void ClearAbilityConfirm() override {}
+  /// An ability button holds the island's pending confirmation.
+  bool AbilityConfirmPending() const override;
+  void ClearAbilityConfirm() override;
 
   void OnAwake(Ref<IslandGameplayManager> manager) override;
   void OnSetup(Ref<Island> island) override;

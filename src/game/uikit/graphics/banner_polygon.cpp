@@ -34,7 +34,10 @@ Color BannerPolygon::BannerColor(Color heroColor, bool faded) {
 
 void BannerPolygon::Setup(const HeroDefinition& heroDef, bool faded) {
   sprite = FlagOf(heroDef);
-  SetColor(BannerColor(heroDef.GetColor(), faded));
+  // The flag is drawn in the hero's colour already: tinting it by that colour again would only
+  // darken it. A faded banner keeps the muted colour's share of the value.
+  SetColor(faded ? Color::FromHsv(0, 0, BannerColor(heroDef.GetColor(), true).ToHsv().z / 0.9f)
+                 : kWhite);
   SetAllDirty();
 }
 

@@ -15,6 +15,8 @@
 #include "game/hud/abilities/active_ability_ui_controller.h"
 #include "game/hud/island/island_ui_manager.h"
 #include "game/hud/island/squad_banner_manager.h"
+#include "game/hud/notifications/island_ui_notification.h"
+#include "game/input/level/level_squad_link.h"
 #include "game/input/menus/ui_pointer_receiver.h"
 #include "game/platform/lights/squad_light.h"
 #include "game/profile/profile.h"
@@ -24,6 +26,7 @@
 #include "game/squads/player/squad_upgrade_manager.h"
 #include "game/uikit/animators/masked_sprite_animated.h"
 #include "game/uikit/graphics/masked_sprite.h"
+#include "support/allocation_count.h"
 #include "support/engine_test.h"
 #include "support/posted_sounds.h"
 
@@ -131,6 +134,17 @@ TEST_F(BannerTest, ABannerForEachSpawnedSquadOpensWithItsSelectionAndLightsItsCo
   EXPECT_EQ(bannerB->sceneObject->Name(), "[Unused]");
 }
 
+// A player can pick a squad in the frames it is still coming ashore, before its banner is made.
+TEST_F(BannerTest, ASquadPickedBeforeItsBannerIsMadeOpensNoneAndLaterOnesStillOpen) {
+  const Ref<EnglishSquad> landing = Make<EnglishSquad>();
+  EXPECT_NO_THROW(manager->OnSquadSelectionChanged(landing));
+  EXPECT_FALSE(manager->OpenBanner());
+  EXPECT_FALSE(manager->squadLight->isDisplayed);
+  const Ref<EnglishSquad> ashore = MakeSquad();
+  manager->OnSquadSelectionChanged(ashore);
+  EXPECT_EQ(manager->OpenBanner(), manager->BannerOf(ashore));
+}
+
 TEST_F(BannerTest, TheNextLevelsFirstSelectionClosesTheBannerOpenAtTheWipe) {
   const Ref<EnglishSquad> a = MakeSquad();
   manager->OnSquadSelectionChanged(a);
@@ -228,6 +242,29 @@ TEST_F(BannerTest, ThePadStepsRoundTheShownButtonsAndTogglesThemByPlace) {
   EXPECT_EQ(loneRow->GetActiveButtonIdx(), 1);
 }
 
+TEST_F(BannerTest, ThePadsMoveButtonHidesWithoutAPadYetTakesTheDefaultFocus) {
+  std::vector<Ref<ActiveAbility>> abilities;
+  const Ref<EnglishSquad> squad = MakeSquad(&abilities, {2});
+  squad->upgradeManager->AddUpgrade(Assets::FindTemplate("Ability_JoystickMove"), 1);
+  squad->upgradeManager->AddUpgrade(Assets::FindTemplate("Ability_Evacuate"), 1);
+  manager->OnWipe({});
+  manager->OnSquadSpawned(squad);
+  const Ref<ActiveAbilityButtonContainer> row = RowOf(squad);
+  ASSERT_EQ(row->buttons().size(), 3u);
+  ASSERT_TRUE(row->moveButton);
+  EXPECT_EQ(row->moveButton, row->buttons()[1]);
+  manager->OnSquadSelectionChanged(squad);
+  RunFrames(1);
+  // The mouse is in use: the move button is hidden, and the second place is the third button.
+  EXPECT_FALSE(row->moveButton->sceneObject->IsActiveSelf());
+  row->Select(1);
+  EXPECT_EQ(row->GetActiveButtonIdx(), 2);
+  ConfirmButton::SetCurrent({});
+  // Only the pad asks for the default, and with a pad the move button shows.
+  row->FocusDefault();
+  EXPECT_EQ(row->GetActiveButton(), row->moveButton);
+}
+
 TEST_F(BannerTest, AClosingBannersPadControllerNoLongerActs) {
   const Ref<EnglishSquad> a = MakeSquad(nullptr, {0, 0}), b = MakeSquad(nullptr, {0, 0});
   manager->OnSquadSelectionChanged(a);
@@ -283,6 +320,46 @@ TEST_F(BannerTest, AConfirmOnAnUnavailableAbilityOnlyLetsGo) {
   EXPECT_FALSE(ConfirmButton::CurrentConfirmMono());
   EXPECT_THAT(sounds.Take(), testing::Not(testing::Contains("UI/InGame/Error")));
   EXPECT_EQ(abilities[0]->chargesRemaining(), 0);
+}
+
+TEST_F(BannerTest, TheLevelsDeselectSeesAnAbilityButtonsHoldAndDropsIt) {
+  const Ref<EnglishSquad> squad = MakeSquad(nullptr, {0});
+  const Ref<LevelSquadLink> link = Make<LevelSquadLink>();
+  ConfirmButton::SetCurrent(RowOf(squad)->buttons()[0]);
+  EXPECT_TRUE(link->AbilityConfirmPending());
+  link->ClearAbilityConfirm();
+  EXPECT_FALSE(ConfirmButton::CurrentConfirmMono());
+  // The move confirmer's hold, or anyone else's, is not an ability's.
+  ConfirmButton::SetCurrent(Make<UIPointerReceiver>());
+  EXPECT_FALSE(link->AbilityConfirmPending());
+}
+
+TEST_F(BannerTest, ASteadyFrameOfABannerWithItsButtonsAndTwoNoticesAllocatesNothing) {
+  ASSERT_TRUE(test::CountsAllocations()) << "the sanitizer's allocator took no counting hook";
+  std::vector<Ref<ActiveAbility>> abilities;
+  const Ref<EnglishSquad> squad = MakeSquad(&abilities, {2, 0, 1, 0});
+  abilities[2]->_chargesRemaining = 0;
+  const Ref<IslandUINotificationManager> notices =
+      Instantiate(Assets::FindTemplate("NotificationStack"))
+          ->GetComponent<IslandUINotificationManager>();
+  notices->OnAwake({});
+  // What the rest of the world allocates in a frame, with the interface at rest and hidden.
+  const auto allocationsOver = [&](int frames) {
+    const long before = test::AllocationCount();
+    RunFrames(frames);
+    return test::AllocationCount() - before;
+  };
+  RunFrames(2);
+  const long hidden = allocationsOver(30);
+
+  manager->OnSquadSelectionChanged(squad);
+  ConfirmButton::SetCurrent(RowOf(squad)->buttons()[1]);
+  notices->PostMessage("UI/GAMEPLAY/WAVES/FINAL", IslandUINotification::Priority::WaveIncoming, 0);
+  notices->PostMessage("UPGRADES/COMMON/TOOLTIPS/COOLDOWN",
+                       IslandUINotification::Priority::ActiveAbility, 0);
+  // Everything fades in, the tooltip opens and the layouts settle.
+  RunFor(2);
+  EXPECT_EQ(allocationsOver(30), hidden);
 }
 
 }  // namespace
