@@ -195,31 +195,6 @@ void Draw(GameSession& session, const Options& options, int seed, std::string_vi
                     fmt::format("battle-{}-{}-{}.png", seed, options.level, moment));
 }
 
-/// The continue button of the end screen that is up, once it can be pressed: on, fully shown and
-/// not yet pressed.
-Ref<UIClickable> OfferedContinue() {
-  const Ref<IslandUIManager> hub = IslandUIManager::Instance();
-  if (!hub) return {};
-  Ref<UIClickable> button;
-  Ref<SceneObject> row;
-  if (const Ref<EndOfLevelUIRoot> screen =
-          hub->GetComponentInChildren<EndOfLevelUIRoot>(Inactive::Include);
-      screen && screen->sceneObject->IsActiveInHierarchy()) {
-    button = screen->continueClickable;
-    row = screen->ButtonContainer;
-  } else if (const Ref<WonGameScreen> won =
-                 hub->GetComponentInChildren<WonGameScreen>(Inactive::Include);
-             won && won->sceneObject->IsActiveInHierarchy() && won->buttonContainer) {
-    row = won->buttonContainer;
-    if (const Ref<Transform> found = row->transform->Find("Continue"))
-      button = found->sceneObject->GetComponent<UIClickable>();
-  }
-  if (!button || !row || !button->sceneObject->IsActiveInHierarchy()) return {};
-  const Ref<CanvasGroup> group = row->GetComponent<CanvasGroup>();
-  if (group && (group->alpha < 0.99f || !group->interactable)) return {};
-  return button;
-}
-
 /// A player goes on from a level's end as a person does: waits for the end screen's continue and
 /// presses it, which completes the level. False when no continue was offered, or the level was
 /// not left after it.
@@ -229,7 +204,7 @@ bool PressContinue(GameSession& session, Player& hands, const Ref<IslandGameplay
   const int lastFrame = Time::Frame() + RoundToInt(kEndScreenSeconds / GameSession::kFrameSeconds);
   const int shotFrames = RoundToInt(kEndShotSeconds / GameSession::kFrameSeconds);
   Ref<UIClickable> button;
-  for (int frame = 0; manager->island() && !(button = OfferedContinue()); ++frame) {
+  for (int frame = 0; manager->island() && !(button = OfferedEndButton()); ++frame) {
     if (Time::Frame() > lastFrame) return false;
     if (shots && frame % shotFrames == 0) {
       session.Shot().SavePng(*shots / fmt::format("{}-eol-{:02}.png", prefix, frame / shotFrames));

@@ -15,6 +15,7 @@
 #include "game/foundation/pools/prefab_manager.h"
 #include "game/foundation/time/time_manager.h"
 #include "game/gameflow/island/island.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/states/state.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
@@ -717,6 +718,39 @@ TEST_F(SquadsTest, MarkersFollowTheHeroAndAnEmptySpotSaysWhy) {
   entry.errorMessage = "";
   EXPECT_EQ(ability->GetNotificationTerm(name, value), "UPGRADES/COMMON/TOOLTIPS/NO_TARGETS");
   targets->OnWipe(island);
+}
+
+// A spot ability borrows its cache from the level as it spawns, so it aims with no button ever
+// shown for it (the lab, a level without its interface); a button that shows it later borrows
+// no second one.
+TEST_F(SquadsTest, ASpotAbilityBorrowsItsCacheFromTheLevelAsItSpawns) {
+  const Ref<EnglishSquad> squad = Deploy(1).at(0);
+  const Ref<NavSpotTargetManager> targets = root->GetComponentInChildren<NavSpotTargetManager>();
+  targets->OnAwake({});
+  targets->OnSetup(island);
+  const Ref<IslandGameplayManager> level = Make<IslandGameplayManager>(root->transform);
+  level->nsTargetManager = targets;
+  ASSERT_EQ(IslandGameplayManager::Instance(), level);
+  const Ref<SceneObject> source = SceneObject::Create("Aimed", root->transform);
+  source->AddComponent<TestNavSpotAbility>();
+  source->AddComponent<AdjacencyTargeter>();
+  const Ref<TestNavSpotAbility> ability =
+      squad->upgradeManager->AddUpgrade(source->GetComponent<UpgradeComponent>(), 0)
+          .As<TestNavSpotAbility>();
+  ASSERT_TRUE(ability->cache);
+  EXPECT_EQ(ability->islandGameplayManager, level);
+  RunFrames(600);
+  ASSERT_TRUE(selector->SelectSquad(0));
+  ability->focus->SetActive(true);
+  EXPECT_FALSE(ability->candidates.empty());
+  EXPECT_TRUE(ability->IsAvailable());
+
+  NavSpotTargetCache* lent = ability->cache;
+  ability->SetGameplayManager(level);
+  EXPECT_EQ(ability->cache, lent);
+  EXPECT_EQ(targets->inUse.size(), 1u);
+  targets->OnWipe(island);
+  Destroy(level->sceneObject);
 }
 
 // A house ability lights the houses a squad short of men could go into; the pad's cursor starts on

@@ -343,14 +343,13 @@ TEST_F(BannerTest, ASteadyFrameOfABannerWithItsButtonsAndTwoNoticesAllocatesNoth
       Instantiate(Assets::FindTemplate("NotificationStack"))
           ->GetComponent<IslandUINotificationManager>();
   notices->OnAwake({});
-  // What the rest of the world allocates in a frame, with the interface at rest and hidden.
   const auto allocationsOver = [&](int frames) {
     const long before = test::AllocationCount();
     RunFrames(frames);
     return test::AllocationCount() - before;
   };
   RunFrames(2);
-  const long hidden = allocationsOver(30);
+  EXPECT_EQ(allocationsOver(30), 0) << "with the interface at rest and hidden";
 
   manager->OnSquadSelectionChanged(squad);
   ConfirmButton::SetCurrent(RowOf(squad)->buttons()[1]);
@@ -359,7 +358,18 @@ TEST_F(BannerTest, ASteadyFrameOfABannerWithItsButtonsAndTwoNoticesAllocatesNoth
                        IslandUINotification::Priority::ActiveAbility, 0);
   // Everything fades in, the tooltip opens and the layouts settle.
   RunFor(2);
-  EXPECT_EQ(allocationsOver(30), hidden);
+  EXPECT_EQ(allocationsOver(30), 0) << "with the banner open";
+
+  // A cooldown redraws its button's face every frame.
+  abilities[3]->_cooldownPeriod = 100;
+  abilities[3]->OnConfirmed();
+  ASSERT_TRUE(abilities[3]->isCoolingDown());
+  RunFrames(2);
+  const Ref<MaskedSprite> face =
+      RowOf(squad)->buttons()[3]->visual->maskedSpriteAnimated->maskedSprite();
+  const float fill = face->radial();
+  EXPECT_EQ(allocationsOver(30), 0) << "with a button cooling down";
+  EXPECT_GT(face->radial(), fill);
 }
 
 }  // namespace
