@@ -392,17 +392,20 @@ class LevelUi {
       Done();
       PadCycleAndClear(slots);
       // A hero set free by the clearing, from the popup, takes the first slot.
+      if (!PopupOpenFor(slots.front())) {
+        Press(At(slots.front()));
+        Frames(kSettleFrames);
+      }
       LoadoutUIListBanner::Hero other;
       for (const Ref<LoadoutUIListBanner>& entry : popup->Entries())
         if (entry->heroDef() && entry->heroDef() != slots.front()->heroDef() &&
             entry->heroDef() != tiredHero && !other)
           other = entry->heroDef();
-      if (!PopupOpenFor(slots.front())) {
-        Press(At(slots.front()));
-        Frames(kSettleFrames);
-      }
       const bool picked = other && PickInPopup(slots.front(), other);
-      Check("popup picks a hero", picked && slots.front()->heroDef() == other);
+      Check("popup picks a hero", picked && slots.front()->heroDef() == other)
+          .Add("entries", static_cast<int>(popup->Entries().size()))
+          .Add("free", static_cast<bool>(other))
+          .Add("open", PopupOpenFor(slots.front()));
       Done();
       if (PopupOpenFor(slots.front())) {
         Press(At(slots.front()));
@@ -568,6 +571,14 @@ class LevelUi {
       const Vec2 at = AtWorld(places[i]);
       if (!Clear(at)) continue;
       Press(at);
+      Frames(10);
+    }
+    if (selector->SelectedSquad() == squad) return true;
+    // Hidden behind a cliff or out of view: its number key, which a person could use too.
+    const int index = selector->GetSquadIdx(squad.Get());
+    if (index >= 0 && index < 4) {
+      ++pickedByKey;
+      hands.Key(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + index));
       Frames(10);
     }
     return selector->SelectedSquad() == squad;
@@ -983,6 +994,73 @@ class LevelUi {
     return all;
   }
 
+  /// A frame with a squad's banner and two notices up: its draw calls, and those of the interface
+  /// alone, as the whole frame's less the frame with the interface hidden.
+  void MeasureFrame() {
+    const std::vector<Ref<EnglishSquad>> squads = manager->squadSelector->Squads();
+    if (squads.empty() || !SelectByPointer(squads.front())) return;
+    const Ref<IslandUINotificationManager> notices = manager->notificationManager;
+    const Ref<IslandUINotification> first = notices->PostMessage(
+        ActiveAbility::cooldownToolTipText, IslandUINotification::Priority::ActiveAbility, 0);
+    const Ref<IslandUINotification> second = notices->PostMessage(
+        ActiveAbility::abilityInUseToolTipText, IslandUINotification::Priority::Tutorial, 0);
+    Frames(kSettleFrames);
+    int buttons = 0, open = 0;
+    if (const Ref<SquadSelectedBanner> banner = OpenBanner(); banner && banner->abilityButtons)
+      for (const Ref<ActiveAbilityButton>& button : banner->abilityButtons->buttons())
+        buttons += button->sceneObject->IsActiveInHierarchy() ? 1 : 0;
+    for (const Ref<IslandUINotification>& notice : notices->Open())
+      open += notice && notice->IsOpen() ? 1 : 0;
+    Shot("frame");
+    session.Shot();
+    const DrawCounts all = Graphics::Counts();
+    IslandUIManager::Show(false);
+    session.Shot();
+    const DrawCounts bare = Graphics::Counts();
+    IslandUIManager::Show(true);
+    Check("a frame with a banner and two notices keeps within 150 draw calls",
+          all.drawCalls <= 150 && buttons >= 4 && open == 2)
+        .Add("drawCalls", all.drawCalls)
+        .Add("interfaceDrawCalls", all.drawCalls - bare.drawCalls)
+        .Add("buttons", buttons)
+        .Add("notices", open);
+    Done();
+    if (first) first->Close();
+    if (second) second->Close();
+    manager->squadSelector->SelectSquad({}, false);
+    Frames(kSettleFrames);
+  }
+
+  /// At the end of a level nothing of the play stays up: no pick, banner, held ability or its
+  /// notice.
+  void CheckLetGo(std::string_view which) {
+    std::string notice;
+    for (const Ref<IslandUINotification>& open : manager->notificationManager->Open())
+      if (open && open->IsOpen() && open->priority == IslandUINotification::Priority::ActiveAbility)
+        notice = open->messageTerm();
+    const Ref<SquadSelectedBanner> banner = OpenBanner();
+    Check(fmt::format("the {} level lets go of the squads", which),
+          !manager->squadSelector->SelectedSquad() && !ConfirmButton::CurrentConfirmMono() &&
+              notice.empty() && !(banner && banner->sceneObject->IsActiveInHierarchy()))
+        .Add("selected", static_cast<bool>(manager->squadSelector->SelectedSquad()))
+        .Add("held", static_cast<bool>(ConfirmButton::CurrentConfirmMono()))
+        .Add("notice", notice);
+    Done();
+  }
+
+  /// Aims an ability of the first squad, so that the level ends with it held.
+  void HoldAnAbility() {
+    const std::vector<Ref<EnglishSquad>> squads = manager->squadSelector->Squads();
+    if (squads.empty() || !SelectByPointer(squads.front())) return;
+    for (const Ref<ActiveAbility>& ability : AbilitiesOf(squads.front()))
+      if (const Ref<ActiveAbilityButton> button = ButtonOf(ability);
+          button && button->sceneObject->IsActiveInHierarchy()) {
+        Press(At(button));
+        break;
+      }
+    Frames(4);
+  }
+
   /// The won level: every reward shows, and continue takes the player on with them.
   void WinLevel() {
     const Shared<CampaignSave> save = Save();
@@ -991,13 +1069,18 @@ class LevelUi {
     const bool hasItem = static_cast<bool>(record.Item());
     const bool hasHero = record.heroId >= 0;
     const bool hasChurch = record.checkpointState != LevelState::CheckpointState::None;
+    HoldAnAbility();
     DebugSettings::Run("Win Level");
+    Frames(kSettleFrames);
+    CheckLetGo("won");
     Seen seen = WatchEnd("won", false);
     bool all = seen.parts.contains("victory") && seen.parts.contains("raiders") &&
                seen.parts.contains("heroes");
     if (hasItem) all = all && seen.parts.contains("item");
     if (hasHero) all = all && seen.parts.contains("recruit");
-    if (hasChurch) all = all && seen.parts.contains("checkpoint");
+    // A church that burnt during the fight is shown lost instead.
+    if (hasChurch)
+      all = all && (seen.parts.contains("checkpoint") || seen.parts.contains("checkpoint lost"));
     Check("won level shows its rewards", all && seen.button)
         .Add("seen", Parts(seen))
         .Add("item", hasItem)
@@ -1023,7 +1106,10 @@ class LevelUi {
 
   /// The lost level: the defeat card, then replay brings the loadout back.
   bool LoseAndReplay() {
+    HoldAnAbility();
     DebugSettings::Run("Lose Level");
+    Frames(kSettleFrames);
+    CheckLetGo("lost");
     Seen seen = WatchEnd("lost", true);
     Check("lost level shows the defeat", seen.parts.contains("defeat") && seen.button)
         .Add("seen", Parts(seen));
@@ -1040,14 +1126,26 @@ class LevelUi {
     return back;
   }
 
-  /// Every squad sails away through its flight ability, by pointer or finger.
+  /// Every squad sails away through its flight ability, by pointer or finger, the view drawn back
+  /// first by the wheel so that the ships are in it.
   void Flee() {
-    for (const Ref<EnglishSquad>& squad : manager->squadSelector->Squads()) {
-      if (!squad || !squad->HeroAgent()) continue;
-      Ref<ActiveAbility> flight;
-      for (const Ref<ActiveAbility>& ability : AbilitiesOf(squad))
-        if (dynamic_cast<EvacuateAbility*>(ability.Get())) flight = ability;
-      if (flight) FireByPointer(squad, flight);
+    if (!touch) {
+      hands.Move({Screen::Width() * 0.6f, Screen::Height() * 0.5f});
+      hands.Wheel(-6);
+      Frames(kSettleFrames);
+    }
+    // A ship takes so many; those left wait for the next, a few rounds.
+    for (int round = 0; round < 4 && manager->endOfLevel->reason == EndOfLevel::Reason::None;
+         ++round) {
+      for (const Ref<EnglishSquad>& squad : manager->squadSelector->Squads()) {
+        if (!squad || !squad->HeroAgent() || !squad->Selectable()) continue;
+        Ref<ActiveAbility> flight;
+        for (const Ref<ActiveAbility>& ability : AbilitiesOf(squad))
+          if (dynamic_cast<EvacuateAbility*>(ability.Get()) && !ability->IsFleeing())
+            flight = ability;
+        if (flight) FireByPointer(squad, flight);
+      }
+      session.Wait(3);
     }
     Seen seen = WatchEnd("fled", false);
     Check("fled level says so", seen.parts.contains("fled") && seen.button)
@@ -1082,6 +1180,7 @@ class LevelUi {
   std::optional<BattleView> view;
   Shared<HeroDefinition> tiredHero;
   JsonLine line;
+  int pickedByKey = 0;  ///< Squads that no click reached.
 };
 
 /// The squads stand, deployed from the loadout if the level opens on it. Each loses two men, so
@@ -1106,7 +1205,7 @@ int LevelUiVerb(std::span<const std::string> arguments) {
   const Options options = ParseOptions(words, device);
   if (options.shots) std::filesystem::create_directories(*options.shots);
   const Plan plan = MakePlan(options.seed);
-  int failures = 0;
+  int failures = 0, pickedByKey = 0;
   std::set<std::string> used;
   const auto boot = [&](int level, std::span<const Kit> kits, bool tired,
                         const std::function<void(LevelUi&)>& play) {
@@ -1117,6 +1216,7 @@ int LevelUiVerb(std::span<const std::string> arguments) {
     run.Arrive(level, kits, tired);
     play(run);
     failures += run.failures;
+    pickedByKey += run.pickedByKey;
     used.insert(run.abilitiesUsed.begin(), run.abilitiesUsed.end());
     failures += session.Finish() != 0 ? 1 : 0;
   };
@@ -1124,6 +1224,7 @@ int LevelUiVerb(std::span<const std::string> arguments) {
   if (plan.rewarding >= 0)
     boot(plan.rewarding, kFirstKits, true, [](LevelUi& run) {
       if (!Deploy(run, true)) return;
+      run.MeasureFrame();
       if (run.touch) run.ConfirmTouchMove();
       run.PlayAbilities(true, false);
       run.WinLevel();
@@ -1151,6 +1252,7 @@ int LevelUiVerb(std::span<const std::string> arguments) {
   if (!missing.empty()) ++failures;
   JsonLine()
       .Add("levels", fmt::format("{},{},{}", plan.rewarding, plan.lost, plan.last))
+      .Add("pickedByKey", pickedByKey)
       .Add("failures", failures)
       .Print();
   return failures == 0 ? 0 : 1;

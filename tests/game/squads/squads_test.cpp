@@ -248,6 +248,38 @@ TEST_F(SquadsTest, AWipeDuringDeploymentEndsItForGood) {
   EXPECT_EQ(announced, 4);
 }
 
+// The end of a level's selectable phase lets go of the pick, so that no banner, held ability or
+// slowed clock stays under the end screens; the next phase starts with nothing picked.
+TEST_F(SquadsTest, TheEndOfTheSelectablePhaseDropsThePick) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(2);
+  ASSERT_EQ(squads.size(), 2u);
+  const Ref<State> phase =
+      engine::SceneObject::Create("Selectable", root->transform)->AddComponent<State>();
+  selector->WatchSelectablePhase(phase);
+  std::vector<Ref<EnglishSquad>> heard;
+  selector->onSquadSelectionChanged.Add(
+      selector, [&heard](Ref<EnglishSquad> squad) { heard.push_back(squad); });
+  phase->SetActive(true);
+  ASSERT_TRUE(selector->SelectSquad(1));
+  phase->SetActive(false);
+  EXPECT_FALSE(selector->SelectedSquad());
+  EXPECT_FALSE(level->selected->IsActive());
+  EXPECT_FALSE(TimeManager::HasTimeScaleRequest(selector));
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_FALSE(heard.back());
+  // Nor can one be picked under the end screens, by number or pointer.
+  EXPECT_FALSE(selector->SelectSquad(0));
+  selector->SelectSquad(squads[0], false);
+  EXPECT_FALSE(selector->SelectedSquad());
+  // The next phase, or the next set-up of the island, may pick again.
+  phase->SetActive(true);
+  EXPECT_TRUE(selector->SelectSquad(0));
+  phase->SetActive(false);
+  EXPECT_EQ(heard.size(), 4u);
+  selector->OnSetup(island);
+  EXPECT_TRUE(selector->SelectSquad(1));
+}
+
 // While a squad is picked, the game runs slowed down and a cue repeats every three seconds of real
 // time; dropping the pick ends both.
 TEST_F(SquadsTest, APickedSquadSlowsTheGameAndRepeatsItsCueUntilItIsDropped) {
