@@ -5,13 +5,14 @@
 //   SKERWIND_FAULT_CALL   open, read, write, fsync, rename, close (of a file open for writing)
 //                         or unlink
 //   SKERWIND_FAULT_AT     the call to fail, counting from 1; 0 only counts
-//   SKERWIND_FAULT_ERROR  EIO (unless asked) or ENOSPC
+//   SKERWIND_FAULT_ERROR  EIO (unless asked) or ENOSPC; KILL kills the program at that call instead
 //
 // It says on the standard error which call it failed, and at the end how many of each kind it
 // saw below the folder, so that a count run tells the torture how many cases there are.
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,12 +44,14 @@ struct Settings {
     if (const char* at = std::getenv("SKERWIND_FAULT_AT")) nth = std::strtol(at, nullptr, 10);
     const char* error = std::getenv("SKERWIND_FAULT_ERROR");
     code = error && std::strcmp(error, "ENOSPC") == 0 ? ENOSPC : EIO;
+    kill = error && std::strcmp(error, "KILL") == 0;
   }
 
   std::string_view folder;
   int target = -1;
   long nth = 0;
   int code = EIO;
+  bool kill = false;
 };
 
 const Settings& Get() {
@@ -94,6 +97,12 @@ bool Fails(Call kind, const char* path) {
   if (kind != settings.target || count != settings.nth) return false;
   failed = true;
   char line[4300];
+  if (settings.kill) {
+    const int size = std::snprintf(line, sizeof line, "faults: killed at %s number %ld, of %s\n",
+                                   kNames[kind], count, path);
+    Say(line, static_cast<size_t>(std::min<int>(size, sizeof line - 1)));
+    ::kill(getpid(), SIGKILL);
+  }
   const int size =
       std::snprintf(line, sizeof line, "faults: failed %s number %ld, of %s, with %s\n",
                     kNames[kind], count, path, settings.code == ENOSPC ? "ENOSPC" : "EIO");
