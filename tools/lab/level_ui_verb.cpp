@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/animation/animator.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/rect_transform.h"
@@ -51,7 +52,9 @@
 #include "game/input/menus/ui_interactable.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spotter.h"
+#include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/profile/records/user_save.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_selector.h"
 #include "game/squads/player/squad_upgrade_manager.h"
@@ -986,6 +989,8 @@ class LevelUi {
         if (won->congratulationsCard && Shown(won->congratulationsCard->sceneObject))
           seen.parts.insert("congratulations");
         if (won->PlayingCredits()) seen.parts.insert("credits");
+        if (won->veryHardUnlock && Shown(won->veryHardUnlock->sceneObject))
+          seen.parts.insert("very hard");
       }
       if (frame % shotEvery == 0 && frame / shotEvery < 40)
         Shot(fmt::format("{}-{:02}", prefix, frame / shotEvery));
@@ -1183,10 +1188,16 @@ class LevelUi {
 
   /// The last island: the won-game screen, its credits, and continue.
   void WinLastIsland() {
+    // As a campaign on hard that is the player's first: very hard opens at its end.
+    if (Profile::campaign && Profile::userSave) {
+      Profile::campaign->prefs.difficulty = Difficulty::Hard;
+      Profile::userSave->maxDifficulty = Difficulty::Hard;
+    }
     DebugSettings::Run("Win Level");
     Seen seen = WatchEnd("last", false);
-    Check("last island shows the won game",
-          seen.parts.contains("won game") && seen.parts.contains("congratulations") && seen.button)
+    Check("last island shows the won game", seen.parts.contains("won game") &&
+                                                seen.parts.contains("congratulations") &&
+                                                seen.parts.contains("very hard") && seen.button)
         .Add("seen", Parts(seen));
     Done();
     if (!seen.button) return;
