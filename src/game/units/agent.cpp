@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "game/foundation/math/extra_math.h"
+#include "game/gameflow/level/level_seams.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/render/effects/reusable_effect.h"
@@ -381,7 +382,8 @@ void Agent::Walk(Vec3& pos, float dt) {
 
 void Agent::GroundStep(float dt, float forceDt, float velocityScale) {
   MaybeFixNavPos();
-  Vec3 pos = navPos.Pos();
+  const Vec3 from = navPos.Pos();
+  Vec3 pos = from;
   Walk(pos, dt);
   if (!std::isnan(Dot(force, force))) pos += force * forceDt;
   navPos.SetPos(pos);
@@ -400,10 +402,51 @@ void Agent::GroundStep(float dt, float forceDt, float velocityScale) {
     if (hit) SlideOrBounce(*hit, lv, mesh);
     velocity *= velocityScale;
   }
+  KeepOutOfFootprints(from);
   if (groundedState->IsActive()) wPos = navPos.WPos();
   force = Vec3(0);
   speed = maxSpeed;
   ApplyLook();
+}
+
+void Agent::KeepOutOfFootprints(Vec3 from) {
+  const NavigationMesh* mesh = navPos.GetNavigationMesh();
+  if (!mesh || !mesh->OnIsland() || mesh->footprints.Empty()) return;
+  const Vec3 to = navPos.Pos();
+  // Men who board a ship walk up to its side; everyone else goes round its hull.
+  const auto* player =
+      mesh->footprints.Hulls().empty() ? nullptr : dynamic_cast<const IPlayerSquad*>(squad.Get());
+  const bool boarding = player && player->Evacuation() != EvacuationState::None;
+  const float margin = Radius() * kFootprintMargin;
+  if (throughWalls) {
+    throughWalls = mesh->footprints.Inside(to, margin, !boarding);
+    return;
+  }
+  const Vec3 kept = mesh->footprints.KeepOut(from, to, margin, !boarding);
+  if (kept.x == to.x && kept.z == to.z) {
+    heldByWalls = 0;
+    return;
+  }
+  // A man whose way leads into a corner between a wall and the mesh's border, where no way round
+  // is left, would stand there for good: after a while he squeezes through.
+  const float wanted = Length(Vec2(to.x - from.x, to.z - from.z));
+  const float made = Length(Vec2(kept.x - from.x, kept.z - from.z));
+  heldByWalls = made < kHeldShare * wanted ? heldByWalls + 1 : 0;
+  if (heldByWalls > kHeldFrames) {
+    heldByWalls = 0;
+    throughWalls = true;
+    return;
+  }
+  if (navPos.MoveTo(kept) || !mesh->footprints.Inside(navPos.Pos(), 0, !boarding)) return;
+  // The way out met the mesh's border, where a wall or a hull stands against a cliff or the sea:
+  // out by another side.
+  for (const Vec3& way : mesh->footprints.WaysOut(navPos.Pos(), margin, !boarding)) {
+    NavPos out = navPos;
+    out.MoveTo(way);
+    if (mesh->footprints.Inside(out.Pos(), 0, !boarding)) continue;
+    navPos = out;
+    return;
+  }
 }
 
 void Agent::SlideOrBounce(const Edge& edge, Vec3 lv, const NavigationMesh& mesh) {
