@@ -75,7 +75,6 @@ void Aim(GameSession& session, const Options& options, const Ref<IslandGameplayM
       squad->upgradeManager->AddUpgrade(Assets::Template<UpgradeComponent>(name), kUpgradeLevel)
           .As<ActiveAbility>();
   if (!ability) return;
-  ability->SetGameplayManager(manager);
   session.Wait(kWorkOutSeconds);
   // As the ability's button does when it takes the focus.
   manager->squadSelector->SelectSquad(squad, false);

@@ -9,6 +9,10 @@
 
 namespace engine {
 class RectTransform;
+}  // namespace engine
+
+namespace skerwind {
+class UIClickable;
 }
 
 namespace skerwind {
@@ -43,6 +47,10 @@ struct BattleView {
   /// Clicks the loadout's deploy button; false when there is none to click.
   bool ClickDeploy();
 };
+
+/// The continue button of the end screen that is up (or, with `replay`, its replay button), once
+/// it can be pressed: on, fully shown and not yet pressed.
+engine::Ref<skerwind::UIClickable> OfferedEndButton(bool replay = false);
 
 /// Plays a battle through the game's real input path, a step at a time: it may move the pointer,
 /// click, drag, press keys or pause. It must not reach into the game's rules.

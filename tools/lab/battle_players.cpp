@@ -1,3 +1,4 @@
+#include "engine/canvas/canvas_group.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/log.h"
 #include "engine/gfx/camera.h"
@@ -6,6 +7,8 @@
 #include "game/devtools/debug_settings.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/level_leaver.h"
+#include "game/hud/endoflevel/end_of_level_ui_root.h"
+#include "game/hud/endoflevel/won_game_screen.h"
 #include "game/hud/island/island_ui_manager.h"
 #include "game/hud/loadout/loadout_replace_popup.h"
 #include "game/hud/loadout/loadout_ui.h"
@@ -53,6 +56,29 @@ bool BattleView::ClickDeploy() {
     return false;
   hands.Click(at);
   return true;
+}
+
+Ref<UIClickable> OfferedEndButton(bool replay) {
+  const Ref<IslandUIManager> hub = IslandUIManager::Instance();
+  if (!hub) return {};
+  Ref<UIClickable> button;
+  Ref<SceneObject> row;
+  if (const Ref<EndOfLevelUIRoot> screen =
+          hub->GetComponentInChildren<EndOfLevelUIRoot>(Inactive::Include);
+      screen && screen->sceneObject->IsActiveInHierarchy()) {
+    button = replay ? screen->replayClickable : screen->continueClickable;
+    row = screen->ButtonContainer;
+  } else if (const Ref<WonGameScreen> won =
+                 hub->GetComponentInChildren<WonGameScreen>(Inactive::Include);
+             won && won->sceneObject->IsActiveInHierarchy() && won->buttonContainer) {
+    row = won->buttonContainer;
+    if (const Ref<Transform> found = row->transform->Find("Continue"))
+      button = found->sceneObject->GetComponent<UIClickable>();
+  }
+  if (!button || !row || !button->sceneObject->IsActiveInHierarchy()) return {};
+  const Ref<CanvasGroup> group = row->GetComponent<CanvasGroup>();
+  if (group && (group->alpha < 0.99f || !group->interactable)) return {};
+  return button;
 }
 
 namespace {

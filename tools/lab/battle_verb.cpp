@@ -36,8 +36,11 @@
 #include "game/input/menus/ui_interactable.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/navigation/mesh/navigation_mesh.h"
+#include "game/platform/core/offline_platform_manager.h"
+#include "game/platform/events/platform_system_messenger.h"
 #include "game/platform/storage/storage.h"
 #include "game/profile/profile.h"
+#include "game/profile/queue/save_game_utilities.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
 #include "game/squads/core/faction.h"
@@ -71,6 +74,10 @@ int InWalls() {
 
 /// Game time that a battle may take before it counts as hung.
 constexpr float kLongestBattleSeconds = 1800;
+/// After the level, how long the game may take to save, and how many frames without a save in
+/// hand say that it is done.
+constexpr float kSavingSeconds = 30;
+constexpr int kSavedFrames = 30;
 /// Real time after a won level's end at which its coins are drawn.
 constexpr float kCoinsSeconds = 1.5f;
 /// Game time after which the loading of a battle's level no longer moves it on.
@@ -207,29 +214,43 @@ void Draw(GameSession& session, const Options& options, int seed, std::string_vi
                     fmt::format("battle-{}-{}-{}.png", seed, options.level, moment));
 }
 
-/// The continue button of the end screen that is up, once it can be pressed: on, fully shown and
-/// not yet pressed.
-Ref<UIClickable> OfferedContinue() {
-  const Ref<IslandUIManager> hub = IslandUIManager::Instance();
-  if (!hub) return {};
-  Ref<UIClickable> button;
-  Ref<SceneObject> row;
-  if (const Ref<EndOfLevelUIRoot> screen =
-          hub->GetComponentInChildren<EndOfLevelUIRoot>(Inactive::Include);
-      screen && screen->sceneObject->IsActiveInHierarchy()) {
-    button = screen->continueClickable;
-    row = screen->ButtonContainer;
-  } else if (const Ref<WonGameScreen> won =
-                 hub->GetComponentInChildren<WonGameScreen>(Inactive::Include);
-             won && won->sceneObject->IsActiveInHierarchy() && won->buttonContainer) {
-    row = won->buttonContainer;
-    if (const Ref<Transform> found = row->transform->Find("Continue"))
-      button = found->sceneObject->GetComponent<UIClickable>();
+/// Answers the platform's messages as a player who reads them would, a second after each shows:
+/// yes to the first three, so that a save or a load is tried again, then no once, and yes from
+/// then on, which leaves the storage in the way that overwrites nothing (docs/lab.md).
+class MessageAnswerer {
+ public:
+  /// A message is on screen.
+  bool Asking() const { return shownFor > 0; }
+
+  void Step() {
+    auto* platform = dynamic_cast<OfflinePlatformManager*>(BasePlatformManager::Instance());
+    const Ref<PlatformSystemMessenger> dialog = platform ? platform->Dialog() : nullptr;
+    if (!dialog || !dialog->ShowingMessage()) {
+      shownFor = 0;
+      return;
+    }
+    if (++shownFor < kReadFrames) return;
+    shownFor = 0;
+    const int option =
+        answers == kRetries ? PlatformSystemMessenger::kOptionB : PlatformSystemMessenger::kOptionA;
+    ++answers;
+    Log::Info("The player answers {}", option == PlatformSystemMessenger::kOptionA ? "yes" : "no");
+    dialog->ActivateOption(option);
   }
-  if (!button || !row || !button->sceneObject->IsActiveInHierarchy()) return {};
-  const Ref<CanvasGroup> group = row->GetComponent<CanvasGroup>();
-  if (group && (group->alpha < 0.99f || !group->interactable)) return {};
-  return button;
+
+ private:
+  static constexpr int kReadFrames = 30;
+  static constexpr int kRetries = 3;
+  int shownFor = 0;
+  int answers = 0;
+};
+
+MessageAnswerer answerer;
+
+/// A frame of the battle, with the platform's messages answered.
+void Step(GameSession& session) {
+  session.Step();
+  answerer.Step();
 }
 
 /// A player goes on from a level's end as a person does: waits for the end screen's continue and
@@ -241,7 +262,7 @@ bool PressContinue(GameSession& session, Player& hands, const Ref<IslandGameplay
   const int lastFrame = Time::Frame() + RoundToInt(kEndScreenSeconds / GameSession::kFrameSeconds);
   const int shotFrames = RoundToInt(kEndShotSeconds / GameSession::kFrameSeconds);
   Ref<UIClickable> button;
-  for (int frame = 0; manager->island() && !(button = OfferedContinue()); ++frame) {
+  for (int frame = 0; manager->island() && !(button = OfferedEndButton()); ++frame) {
     if (Time::Frame() > lastFrame) return false;
     if (shots && frame % shotFrames == 0) {
       session.Shot().SavePng(*shots / fmt::format("{}-eol-{:02}.png", prefix, frame / shotFrames));
@@ -249,14 +270,14 @@ bool PressContinue(GameSession& session, Player& hands, const Ref<IslandGameplay
       Log::Info("The end screen's frame {}: {} draw calls, {} items, {} vertices",
                 frame / shotFrames, counts.drawCalls, counts.items, counts.vertices);
     }
-    session.Step();
+    Step(session);
   }
   if (shots && button) session.Shot().SavePng(*shots / fmt::format("{}-eol-continue.png", prefix));
   // The pictures of a won campaign take in its credits before continue cuts them short.
   if (shots && button && button->GetComponentInParent<WonGameScreen>(Inactive::Include)) {
     for (int frame = 1; frame <= RoundToInt(kCreditsShotSeconds / GameSession::kFrameSeconds);
          ++frame) {
-      session.Step();
+      Step(session);
       if (frame % (shotFrames * 4) == 0)
         session.Shot().SavePng(*shots / fmt::format("{}-eol-credits-{:03}.png", prefix, frame));
     }
@@ -270,7 +291,7 @@ bool PressContinue(GameSession& session, Player& hands, const Ref<IslandGameplay
     if (shots && frame % shotFrames == 0)
       session.Shot().SavePng(*shots /
                              fmt::format("{}-eol-gone-{:02}.png", prefix, frame / shotFrames));
-    session.Step();
+    Step(session);
   }
   return !manager->island();
 }
@@ -330,7 +351,7 @@ bool PictureLoadout(GameSession& session, BattleView& view, const Options& optio
   if (!view.ToScreen(loadout->HeroBanners().front()->GetComponent<RectTransform>(), slot))
     return true;
   view.hands.Click(slot);
-  for (int frame = 0; frame < 30; ++frame) session.Step();
+  for (int frame = 0; frame < 30; ++frame) Step(session);
   Draw(session, options, seed, "popup", outcome);
   view.hands.Click(slot);
   return true;
@@ -358,7 +379,7 @@ bool ChooseLoadout(GameSession& session, BattleView& view, BattlePlayer& player,
       nextStep = Time::Frame() + stepFrames;
       player.Loadout(view);
     } else {
-      session.Step();
+      Step(session);
     }
   }
   return manager->island() && !view.quit;
@@ -366,11 +387,13 @@ bool ChooseLoadout(GameSession& session, BattleView& view, BattlePlayer& player,
 
 Outcome Fight(GameSession& session, const Options& options, int seed) {
   Outcome outcome;
+  answerer = {};
   Ref<IslandGameplayManager> manager;
   session.Until(
       "the level to be played",
       [&] {
         HoldLoadingTime();
+        answerer.Step();
         manager = IslandGameplayManager::Instance();
         return manager && manager->island() && manager->island()->levelNode &&
                manager->island()->levelNode->Index() == options.level && manager->states &&
@@ -413,7 +436,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
   const int lastFrame =
       Time::Frame() + static_cast<int>(kLongestBattleSeconds * 3 / GameSession::kFrameSeconds);
   while (true) {
-    session.Step();
+    Step(session);
     if (Time::Frame() > lastFrame) {
       std::string on;
       for (const Ref<State>& state : manager->states->GetComponentsInChildren<State>())
@@ -479,7 +502,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
   if (outcome.result == "Won") {
     for (int frame = RoundToInt(kCoinsSeconds / GameSession::kFrameSeconds);
          frame > 0 && manager->island(); --frame)
-      session.Step();
+      Step(session);
     Draw(session, options, seed, "coins", outcome);
   }
   const bool leaving = manager->levelLeaver && manager->levelLeaver->IsLeaving();
@@ -487,6 +510,13 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
       !PressContinue(session, hands, manager, options.shots,
                      fmt::format("battle-{}-{}", seed, options.level)))
     Log::Error("The end of the level of seed {} offered no way on", seed);
+  // The player stays a moment while the game saves what the level left, and hears of a save
+  // that fails, as one who waits before quitting does.
+  const int savedBy = Time::Frame() + RoundToInt(kSavingSeconds / GameSession::kFrameSeconds);
+  for (int idle = 0; idle < kSavedFrames && Time::Frame() < savedBy;) {
+    Step(session);
+    idle = SaveGameUtilities::Saving() || answerer.Asking() ? 0 : idle + 1;
+  }
   std::uint64_t digest = Hash(seed);
   digest = HashCombine(digest, Hash(options.level));
   digest = HashCombine(digest, Hash(std::string_view(outcome.result)));

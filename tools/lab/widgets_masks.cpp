@@ -203,7 +203,8 @@ void BuildCoinBadges(GalleryPage& page) {
         Instantiate(Assets::FindTemplate("UICoinBadge"), shelf->transform);
     badge->GetComponent<RectTransform>()->SetAnchoredPosition({-240.0f + 160 * i, 0});
     badge->SetName(names[i]);
-    badge->GetComponent<CoinGraphic>()->number(40 + 15 * i);
+    // The last, a price of three digits, shrinks to stay within the rim.
+    badge->GetComponent<CoinGraphic>()->number(i < 3 ? 40 + 15 * i : 125);
   }
 }
 

@@ -21,7 +21,11 @@ namespace {
 using namespace engine;
 using namespace skerwind;
 
-void BuildMenuButton(GalleryPage& page) { page.Add("UIButton")->SetName("Button"); }
+void BuildMenuButton(GalleryPage& page) {
+  const Ref<SceneObject> button = page.Add("UIButton");
+  button->SetName("Button");
+  button->transform->Find("Face/Label")->GetComponent<Text>()->SetText("Set sail");
+}
 
 /// The plank lifts under the pointer, sinks while pressed and dips at the click.
 void PlayMenuButton(GalleryPage& page) {
@@ -135,6 +139,8 @@ void BuildGeneratedMenu(GalleryPage& page) {
       ->Initialize("", Reads(menu, &TestSettings::confirmMoves),
                    Writes(menu, &TestSettings::confirmMoves))
       .SetNonLocalizedLabel("Confirm moves");
+  // The popup stands over everything on the page, so that a press beside its box closes it.
+  popupObject->transform->SetSiblingIndex(popupObject->transform->Parent()->ChildCount() - 1);
   // As the menu's opening does, when it was built while switched off.
   menu->ForceUpdateAll();
   menu->OpenMenu();

@@ -19,6 +19,9 @@
 #include "engine/input/input.h"
 #include "engine/math/hash.h"
 #include "engine/math/random.h"
+#include "game/input/menus/ui_manager.h"
+#include "game/input/menus/ui_menu.h"
+#include "game/uikit/widgets/prerendered_ui_element.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
 #include "lab/verb.h"
@@ -184,22 +187,53 @@ int PlayPadScript(GameSession& session, Window& window, const WidgetsOptions& op
   return heard == pressed ? finished : 1;
 }
 
+/// A page of the window's deck, and the menus that it opened as it was built: they have the
+/// keys and the pad while the page shows.
+struct WindowPage {
+  Ref<RectTransform> root;
+  std::vector<Ref<skerwind::UIMenu>> menus;
+};
+
+/// The menus that a page's build left open, taken off the stack until the page shows.
+std::vector<Ref<skerwind::UIMenu>> TakeOpenedMenus(size_t stackBefore) {
+  std::vector<Ref<skerwind::UIMenu>> opened;
+  const Ref<skerwind::UIManager> manager = skerwind::UIManager::Instance();
+  if (!manager) return opened;
+  const std::vector<Ref<skerwind::UIMenu>>& stack = manager->MenuStack();
+  opened.assign(stack.begin() + static_cast<std::ptrdiff_t>(std::min(stackBefore, stack.size())),
+                stack.end());
+  for (auto menu = opened.rbegin(); menu != opened.rend(); ++menu) (*menu)->CloseMenu();
+  return opened;
+}
+
+size_t MenuStackSize() {
+  const Ref<skerwind::UIManager> manager = skerwind::UIManager::Instance();
+  return manager ? manager->MenuStack().size() : 0;
+}
+
 /// In a window the pages stand side by side as a deck: F2 and F1 turn them, and the
 /// person at the window plays them. With shots, F12 saves the window as it stands.
-int RunInWindow(GameSession& session, Window& window, std::vector<Ref<RectTransform>> pages,
+int RunInWindow(GameSession& session, Window& window, std::vector<WindowPage> pages,
                 const WidgetsOptions& options) {
-  size_t shown = 0;
+  size_t shown = pages.size();
   int saved = 0;
   const auto show = [&](size_t page) {
-    for (size_t i = 0; i < pages.size(); ++i) pages[i]->sceneObject->SetActive(i == page);
+    if (shown < pages.size()) {
+      for (auto menu = pages[shown].menus.rbegin(); menu != pages[shown].menus.rend(); ++menu)
+        if (*menu && (*menu)->IsOpen()) (*menu)->CloseMenu();
+    }
+    for (size_t i = 0; i < pages.size(); ++i) pages[i].root->sceneObject->SetActive(i == page);
+    for (const Ref<skerwind::UIMenu>& menu : pages[page].menus)
+      if (menu && !menu->IsOpen()) menu->OpenMenu();
     shown = page;
   };
-  show(0);
+  size_t first = 0;
   for (size_t i = 0; i < pages.size(); ++i) {
-    if (pages[i]->sceneObject->Name() == fmt::format("Gallery {}", options.page)) show(i);
+    if (pages[i].root->sceneObject->Name() == fmt::format("Gallery {}", options.page)) first = i;
   }
-  if (!options.page.empty() && pages[shown]->sceneObject->Name() != "Gallery " + options.page)
+  if (!options.page.empty() && pages[first].root->sceneObject->Name() != "Gallery " + options.page)
     throw UsageError(fmt::format("the gallery has no page '{}'", options.page));
+  show(first);
   if (!options.padScript.empty()) return PlayPadScript(session, window, options);
   while (!World::IsQuitRequested()) {
     window.RunFrame();
@@ -231,16 +265,17 @@ int Widgets(std::span<const std::string> arguments) {
   backdrop->backgroundColor = kBackdrop;
   session.Step();
 
-  std::vector<Ref<RectTransform>> pages;
+  std::vector<WindowPage> pages;
   for (const GalleryPiece& piece : Pieces()) {
     GalleryPage page(std::string(piece.name), MakePageRoot(menuSystem, piece.name), session, player,
                      options.shots);
     // Each piece draws from its own seed, so that its digest does not hang on the pieces before.
     Random::Seed(HashCode(piece.name));
+    const size_t menusBefore = MenuStackSize();
     piece.build(page);
     if (options.window) {
+      pages.push_back({page.Root(), TakeOpenedMenus(menusBefore)});
       page.Root()->sceneObject->SetActive(false);
-      pages.push_back(page.Root());
       continue;
     }
     session.Step();
@@ -323,15 +358,34 @@ Vec2 GalleryPage::PointOf(const Ref<SceneObject>& element) const {
 
 Vec2 GalleryPage::PointOf(std::string_view path) const { return PointOf(Find(path)); }
 
+namespace {
+
+/// A prerendered element keeps the picture of the size that it was first drawn at; shown at
+/// another size, it is drawn again, as enabling it there would.
+void RedrawPrerendered(const Ref<RectTransform>& root, GameSession& session) {
+  const std::vector<Ref<skerwind::PrerenderedUIElement>> elements =
+      root->GetComponentsInChildren<skerwind::PrerenderedUIElement>();
+  if (elements.empty()) return;
+  for (const Ref<skerwind::PrerenderedUIElement>& element : elements) {
+    element->SetEnabled(false);
+    element->SetEnabled(true);
+  }
+  session.Step();
+}
+
+}  // namespace
+
 void GalleryPage::Shot(std::string_view name) {
   if (shots.empty()) return;
   Graphics::CaptureScreen().SavePng(shots / fmt::format("{}-{}.png", piece, name));
   const Vec2Int size = Screen::Size();
   Screen::ReportSize(kLargeShotSize, false);
   Canvas::UpdateAll();
+  RedrawPrerendered(root, session);
   Graphics::CaptureScreen().SavePng(shots / fmt::format("{}-{}-1440.png", piece, name));
   Screen::ReportSize(size, false);
   Canvas::UpdateAll();
+  RedrawPrerendered(root, session);
 }
 
 RegisterGalleryPiece::RegisterGalleryPiece(const GalleryPiece& piece) {

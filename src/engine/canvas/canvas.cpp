@@ -15,6 +15,8 @@ namespace {
 constexpr int kMaxRounds = 3;
 
 std::vector<Ref<Canvas>> canvases;
+/// The last fit's copy of `canvases`, kept for its memory.
+std::vector<Ref<Canvas>> spareCanvases;
 int rebuildCount = 0;
 
 const RegisterSystem kFitCanvases(Phase::Begin, Canvas::FitAllToScreen);
@@ -46,10 +48,21 @@ void Canvas::UpdateAll() {
 int Canvas::RebuildCount() { return rebuildCount; }
 
 void Canvas::FitAllToScreen() {
-  for (const Ref<Canvas>& canvas : std::vector(canvases)) canvas->FitToScreen();
+  // Over a copy, as a fit may switch canvases on or off.
+  std::vector<Ref<Canvas>> fitting = std::exchange(spareCanvases, {});
+  fitting.assign(canvases.begin(), canvases.end());
+  for (const Ref<Canvas>& canvas : fitting)
+    if (canvas) canvas->FitToScreen();
+  fitting.clear();
+  spareCanvases = std::move(fitting);
 }
 
-Ref<Canvas> Canvas::Root() const { return GetComponentsInParent<Canvas>(Inactive::Include).back(); }
+Ref<Canvas> Canvas::Root() const {
+  Ref<Canvas> root(const_cast<Canvas*>(this));
+  for (Ref<Transform> at = transform->Parent(); at; at = at->Parent())
+    if (const Ref<Canvas> above = at->GetComponent<Canvas>()) root = above;
+  return root;
+}
 
 int Canvas::EffectiveSortingOrder() const {
   const auto chain = GetComponentsInParent<Canvas>(Inactive::Include);

@@ -27,8 +27,9 @@ Rect PixelBounds(const RectTransform& element, const Camera* camera) {
 }
 
 /// For each of the layer's clips, the pixels that it and those round it leave.
-std::vector<std::optional<Rect>> ClipAreas(const CanvasLayer& layer, const Camera* camera) {
-  std::vector<std::optional<Rect>> areas;
+void ClipAreas(const CanvasLayer& layer, const Camera* camera,
+               std::vector<std::optional<Rect>>& areas) {
+  areas.clear();
   for (const CanvasLayer::Clip& clip : layer.clips) {
     std::optional<Rect> area = clip.outer == kNoClip ? std::nullopt : areas[clip.outer];
     if (clip.cutsPicture) {
@@ -37,7 +38,6 @@ std::vector<std::optional<Rect>> ClipAreas(const CanvasLayer& layer, const Camer
     }
     areas.push_back(area);
   }
-  return areas;
 }
 
 /// The stencil counts the masks that each pixel lies within.
@@ -51,7 +51,8 @@ std::optional<StencilState> StencilFor(const CanvasLayer::Entry& entry) {
 }
 
 void AddLayer(const CanvasLayer& layer, const Camera* camera, DrawList& list) {
-  const std::vector<std::optional<Rect>> clipAreas = ClipAreas(layer, camera);
+  static std::vector<std::optional<Rect>> clipAreas;
+  ClipAreas(layer, camera, clipAreas);
   for (const CanvasLayer::Entry& entry : layer.entries) {
     const Graphic& graphic = *entry.graphic;
     const bool isMask = entry.role != Role::Draw;
@@ -70,16 +71,21 @@ void AddLayer(const CanvasLayer& layer, const Camera* camera, DrawList& list) {
   }
 }
 
+// The walks keep their layers from frame to frame, so that steady canvases allocate nothing.
 const RegisterOverlay kOverlays([](DrawList& list) {
+  static std::vector<CanvasLayer> layers;
   const auto isOverlay = [](const Canvas& root) { return root.mode == CanvasMode::Overlay; };
-  for (const CanvasLayer& layer : WalkCanvases(isOverlay)) AddLayer(layer, nullptr, list);
+  WalkCanvases(isOverlay, layers);
+  for (const CanvasLayer& layer : layers) AddLayer(layer, nullptr, list);
 });
 
 const RegisterDrawSource kWorldCanvases([](const Camera& camera, DrawList& list) {
+  static std::vector<CanvasLayer> layers;
   const auto isSeen = [&](const Canvas& root) {
     return root.mode == CanvasMode::World && camera.cullingMask.Has(root.sceneObject->layer);
   };
-  for (const CanvasLayer& layer : WalkCanvases(isSeen)) {
+  WalkCanvases(isSeen, layers);
+  for (const CanvasLayer& layer : layers) {
     list.BeginGroup(kTransparentQueue, layer.canvas->sortingOrder,
                     layer.root->transform->Position());
     AddLayer(layer, &camera, list);

@@ -11,10 +11,10 @@ class Walker {
  public:
   explicit Walker(std::vector<CanvasLayer>& layers) : layers(layers) {}
 
-  void WalkRoot(Canvas& root) {
-    layers.push_back({&root, &root});
-    Visit(*root.sceneObject, layers.size() - 1, {});
-  }
+  void WalkRoot(Canvas& root) { Visit(*root.sceneObject, NewLayer(root, root), {}); }
+
+  /// Drops the layers of an earlier walk that this one did not reach.
+  void Finish() { layers.resize(used); }
 
  private:
   void Visit(const SceneObject& object, size_t layer, const CanvasInheritance& inherited) {
@@ -41,8 +41,18 @@ class Walker {
     if (!canvas.overrideSorting || &canvas == layers[outer].root) return outer;
     inherited.clip = kNoClip;
     inherited.maskDepth = 0;
-    layers.push_back({&canvas, layers[outer].root});
-    return layers.size() - 1;
+    return NewLayer(canvas, *layers[outer].root);
+  }
+
+  /// The next layer, reusing one of an earlier walk with its memory.
+  size_t NewLayer(Canvas& canvas, Canvas& root) {
+    if (used == layers.size()) layers.emplace_back();
+    CanvasLayer& layer = layers[used];
+    layer.canvas = &canvas;
+    layer.root = &root;
+    layer.entries.clear();
+    layer.clips.clear();
+    return used++;
   }
 
   /// Enters the element's own graphic, and gives what its children inherit.
@@ -65,7 +75,13 @@ class Walker {
   }
 
   std::vector<CanvasLayer>& layers;
+  size_t used = 0;
 };
+
+/// Back to front: those in the world first, and each kind by sorting order.
+std::pair<bool, int> DrawingOrder(const CanvasLayer& layer) {
+  return {layer.root->mode == CanvasMode::Overlay, layer.canvas->sortingOrder};
+}
 
 bool Covers(const RectTransform& element, const Canvas& root, Vec2 screenPosition) {
   const std::optional<Vec2> point = root.ScreenToLocal(element, screenPosition);
@@ -93,14 +109,22 @@ const Graphic* CanvasLayer::GraphicAt(Vec2 screenPosition) const {
 
 std::vector<CanvasLayer> WalkCanvases(const std::function<bool(const Canvas& root)>& isWanted) {
   std::vector<CanvasLayer> layers;
+  WalkCanvases(isWanted, layers);
+  return layers;
+}
+
+void WalkCanvases(const std::function<bool(const Canvas& root)>& isWanted,
+                  std::vector<CanvasLayer>& layers) {
   Walker walker(layers);
   for (const Ref<Canvas>& canvas : Canvas::All()) {
     if (canvas->IsRoot() && isWanted(*canvas)) walker.WalkRoot(*canvas);
   }
-  std::ranges::stable_sort(layers, {}, [](const CanvasLayer& layer) {
-    return std::pair(layer.root->mode == CanvasMode::Overlay, layer.canvas->sortingOrder);
-  });
-  return layers;
+  walker.Finish();
+  // A stable insertion sort: the layers are few, and it needs no memory of its own.
+  for (size_t i = 1; i < layers.size(); ++i) {
+    for (size_t j = i; j > 0 && DrawingOrder(layers[j]) < DrawingOrder(layers[j - 1]); --j)
+      std::swap(layers[j], layers[j - 1]);
+  }
 }
 
 }  // namespace engine

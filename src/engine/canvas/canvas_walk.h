@@ -60,5 +60,9 @@ struct CanvasLayer {
 /// The layers of the wanted root canvases from back to front: those in the world, then the
 /// overlays, and each of the two by sorting order.
 std::vector<CanvasLayer> WalkCanvases(const std::function<bool(const Canvas& root)>& isWanted);
+/// The same into a list of the caller's, whose layers keep their memory from one walk to the next:
+/// a walk over canvases as they were allocates nothing.
+void WalkCanvases(const std::function<bool(const Canvas& root)>& isWanted,
+                  std::vector<CanvasLayer>& layers);
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+
 namespace engine {
 
 /// The process's own memory, as the system sees it.
@@ -9,6 +13,27 @@ namespace Memory {
 /// built, and has let go of again, lies scattered through the allocator's pools, and the system
 /// counts it as in use until then. It takes a few milliseconds, so call it after a load.
 void ReturnFree();
+
+/// Room of `bytes` for a table of megabytes that is read at random, which the system backs with
+/// its large pages where it has them: each page then covers as much as five hundred small ones,
+/// so that first touching the table faults far less often, and walking it misses the processor's
+/// page cache far less. The room is not cleared. Free it with `FreeLarge` and the same size: the
+/// last room freed is kept for the next of that size, until `ReturnFree`.
+void* AllocateLarge(size_t bytes);
+void FreeLarge(void* room, size_t bytes);
+
+struct LargeDeleter {
+  size_t bytes = 0;
+  void operator()(void* room) const { FreeLarge(room, bytes); }
+};
+
+/// An array of `count` plain values in such room, left uncleared.
+template <class T>
+std::unique_ptr<T[], LargeDeleter> MakeLarge(size_t count) {
+  static_assert(std::is_trivially_default_constructible_v<T> &&
+                std::is_trivially_destructible_v<T>);
+  return {static_cast<T*>(AllocateLarge(count * sizeof(T))), LargeDeleter{count * sizeof(T)}};
+}
 
 }  // namespace Memory
 

@@ -30,8 +30,19 @@ void DrawList::BeginGroup(int queue, int sortingOrder, Vec3 position) {
 
 std::vector<const DrawItem*> DrawList::InOrderAdded() const {
   std::vector<const DrawItem*> order;
-  for (const DrawItem& item : items) order.push_back(&item);
+  InOrderAdded(order);
   return order;
+}
+
+void DrawList::InOrderAdded(std::vector<const DrawItem*>& into) const {
+  into.clear();
+  for (const DrawItem& item : items) into.push_back(&item);
+}
+
+void DrawList::Clear() {
+  items.clear();
+  ranks.clear();
+  group.reset();
 }
 
 std::vector<const DrawItem*> DrawList::Sorted(const Mat4& view) const {

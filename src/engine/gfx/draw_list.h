@@ -50,6 +50,10 @@ class DrawList {
   void EndGroup() { group.reset(); }
 
   std::vector<const DrawItem*> InOrderAdded() const;
+  /// The same into a list of the caller's, which is emptied first and keeps its memory.
+  void InOrderAdded(std::vector<const DrawItem*>& into) const;
+  /// Empties the list and keeps its memory.
+  void Clear();
   std::vector<const DrawItem*> Sorted(const Mat4& view) const;
 
  private:

@@ -34,12 +34,16 @@ PixelRect Bind(const Viewpoint& viewpoint) {
 }
 
 void DrawOverlays() {
-  DrawList list;
-  for (const auto& [order, collect] : RegisterOverlay::All()) collect(list);
+  // Kept from frame to frame, so that a steady overlay allocates nothing.
+  static DrawList list;
+  static std::vector<const DrawItem*> order;
+  list.Clear();
+  for (const auto& [rank, collect] : RegisterOverlay::All()) collect(list);
   Viewpoint screen{.projection = Ortho(0, Screen::Width(), 0, Screen::Height(), -1, 1)};
   screen.projection[2][2] = 0;
   Clear(screen, std::nullopt);
-  Draw(screen, list.InOrderAdded());
+  list.InOrderAdded(order);
+  Draw(screen, order);
 }
 
 }  // namespace

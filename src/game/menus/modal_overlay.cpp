@@ -2,6 +2,7 @@
 
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
+#include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "game/foundation/audio/sound_wrapper.h"
@@ -32,6 +33,7 @@ ModalOverlay& ModalOverlay::Initialize(std::string titleTerm, std::string messag
 
 ModalOverlay& ModalOverlay::InitializeNonLocalized(std::string titleText, std::string messageText,
                                                    bool cancelable) {
+  Log::Info("The player reads: {}", messageText);
   // The localisers would put their own terms back over plain texts.
   if (titleLocalize) titleLocalize->SetEnabled(false);
   if (messageLocalize) messageLocalize->SetEnabled(false);

@@ -427,6 +427,27 @@ TEST_F(HeroLook, WithoutCroppingTheOverlayAndTheBannerKeepTheirRectangles) {
   EXPECT_TRUE(test::Near(look->bannerSpriteGen->border, Vec4(8), 1e-3f));
 }
 
+TEST_F(HeroLook, APennantStretchesPlainClothAndTheFlagKeepsItsBorders) {
+  const auto hero = NewHero(1);
+  const Ref<MonoHero> look = Compose(hero, 2);
+  const Ref<Sprite> flag = look->flag(), pennant = look->pennant();
+  ASSERT_TRUE(flag && pennant);
+  EXPECT_TRUE(test::Near(flag->Border(), Vec4(8), 1e-3f));
+  EXPECT_EQ(pennant->GetTexture(), flag->GetTexture());
+  EXPECT_EQ(pennant->TextureRect(), flag->TextureRect());
+  EXPECT_EQ(look->pennant(), pennant);
+  // The pole reaches past the cloth at either end, so the first columns inside the flag's padding
+  // are the pole's knob alone: a pennant that stretched one of them would be a thin line. Its own
+  // borders keep the pole's ends, the cloth's outline and the pole above it; the tail stays below.
+  const Vec4 border = pennant->Border();
+  const float ppu = look->bannerSpriteGen->pixelsPerUnit;
+  EXPECT_NEAR(border.y, 8, 1e-3f);
+  EXPECT_GT(border.x, 8 + 0.06f * ppu);
+  EXPECT_GT(border.z, 8 + 0.06f * ppu);
+  EXPECT_GT(border.w, 8 + 0.1f * ppu);
+  EXPECT_GT(flag->TextureRect().height - border.y - border.w, flag->TextureRect().height / 2);
+}
+
 TEST_F(HeroLook, TheRingsRanksReachEveryRowButTheOverlaysHead) {
   const auto hero = NewHero(0);
   const Ref<MonoHero> look = Compose(hero, 2);

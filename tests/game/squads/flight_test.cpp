@@ -297,6 +297,41 @@ TEST_F(FlightTest, AWoundedSquadSentIntoAHouseComesOutWholeAsItsRestWouldHaveIt)
   EXPECT_TRUE(squad->Selectable());
 }
 
+// The level ends while the squad is still on its way to the door: it goes back to the free spot
+// nearest its hero, never to one that another squad holds.
+TEST_F(FlightTest, ASquadCaughtOutsideAtTheLevelsEndTakesTheNearestFreeSpot) {
+  const Ref<EnglishSquad> squad = DeployOne();
+  ASSERT_TRUE(squad);
+  const auto houses = island->GetComponentsInChildren<SquadReplenishLocation>(Inactive::Include);
+  const auto free = std::ranges::find_if(houses, [](const auto& h) { return h->Available(); });
+  ASSERT_NE(free, houses.end());
+  const Ref<ReplenishAbility> rest = squad->upgradeManager->GetUpgrade<ReplenishAbility>();
+  ASSERT_TRUE(rest);
+  rest->SelectLocation(*free);
+  RunFrames(3);
+  const Ref<NavSpotController> spots = squad->navSpotOccupant;
+  ASSERT_FALSE(spots->navSpot) << "a squad bound for a house holds no spot";
+  const Ref<Agent> hero = squad->HeroAgent();
+  // Another squad holds the spot the hero stands by.
+  const Ref<NavSpot> held = squad->GetHeroNavSpot();
+  ASSERT_TRUE(held);
+  const Ref<SceneObject> other = SceneObject::Create("OtherSquad", root->transform);
+  held->occupant = other->AddComponent<NavSpotController>();
+
+  rest->LevelEnded(0);
+  const Ref<NavSpot> back = spots->navSpot;
+  ASSERT_TRUE(back);
+  EXPECT_NE(back, held);
+  EXPECT_EQ(held->occupant.Get(), other->GetComponent<NavSpotController>().Get());
+  EXPECT_EQ(back->occupant.Get(), spots.Get());
+  for (NavSpot* spot : island->navSpotter->navSpots) {
+    if (spot == back.Get() || spot->IsOccupied()) continue;
+    EXPECT_LE(SqrDistance(back->vert->pos, hero->navPos.Pos()),
+              SqrDistance(spot->vert->pos, hero->navPos.Pos()));
+  }
+  held->occupant = {};
+}
+
 TEST_F(FlightTest, APathPreviewDotsTheWayEveryFifthOfAUnitAndNothingForATargetAtHand) {
   const std::vector<NavSpot*>& spots = island->navSpotter->navSpots;
   ASSERT_GE(spots.size(), 2u);

@@ -15,6 +15,7 @@
 #include "game/foundation/pools/prefab_manager.h"
 #include "game/foundation/time/time_manager.h"
 #include "game/gameflow/island/island.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/states/state.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
@@ -245,6 +246,38 @@ TEST_F(SquadsTest, AWipeDuringDeploymentEndsItForGood) {
   for (int frame = 0; frame < 900 && level->completed == 0; ++frame) RunFrames();
   EXPECT_EQ(level->completed, 1);
   EXPECT_EQ(announced, 4);
+}
+
+// The end of a level's selectable phase lets go of the pick, so that no banner, held ability or
+// slowed clock stays under the end screens; the next phase starts with nothing picked.
+TEST_F(SquadsTest, TheEndOfTheSelectablePhaseDropsThePick) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(2);
+  ASSERT_EQ(squads.size(), 2u);
+  const Ref<State> phase =
+      engine::SceneObject::Create("Selectable", root->transform)->AddComponent<State>();
+  selector->WatchSelectablePhase(phase);
+  std::vector<Ref<EnglishSquad>> heard;
+  selector->onSquadSelectionChanged.Add(
+      selector, [&heard](Ref<EnglishSquad> squad) { heard.push_back(squad); });
+  phase->SetActive(true);
+  ASSERT_TRUE(selector->SelectSquad(1));
+  phase->SetActive(false);
+  EXPECT_FALSE(selector->SelectedSquad());
+  EXPECT_FALSE(level->selected->IsActive());
+  EXPECT_FALSE(TimeManager::HasTimeScaleRequest(selector));
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_FALSE(heard.back());
+  // Nor can one be picked under the end screens, by number or pointer.
+  EXPECT_FALSE(selector->SelectSquad(0));
+  selector->SelectSquad(squads[0], false);
+  EXPECT_FALSE(selector->SelectedSquad());
+  // The next phase, or the next set-up of the island, may pick again.
+  phase->SetActive(true);
+  EXPECT_TRUE(selector->SelectSquad(0));
+  phase->SetActive(false);
+  EXPECT_EQ(heard.size(), 4u);
+  selector->OnSetup(island);
+  EXPECT_TRUE(selector->SelectSquad(1));
 }
 
 // While a squad is picked, the game runs slowed down and a cue repeats every three seconds of real
@@ -717,6 +750,39 @@ TEST_F(SquadsTest, MarkersFollowTheHeroAndAnEmptySpotSaysWhy) {
   entry.errorMessage = "";
   EXPECT_EQ(ability->GetNotificationTerm(name, value), "UPGRADES/COMMON/TOOLTIPS/NO_TARGETS");
   targets->OnWipe(island);
+}
+
+// A spot ability borrows its cache from the level as it spawns, so it aims with no button ever
+// shown for it (the lab, a level without its interface); a button that shows it later borrows
+// no second one.
+TEST_F(SquadsTest, ASpotAbilityBorrowsItsCacheFromTheLevelAsItSpawns) {
+  const Ref<EnglishSquad> squad = Deploy(1).at(0);
+  const Ref<NavSpotTargetManager> targets = root->GetComponentInChildren<NavSpotTargetManager>();
+  targets->OnAwake({});
+  targets->OnSetup(island);
+  const Ref<IslandGameplayManager> level = Make<IslandGameplayManager>(root->transform);
+  level->nsTargetManager = targets;
+  ASSERT_EQ(IslandGameplayManager::Instance(), level);
+  const Ref<SceneObject> source = SceneObject::Create("Aimed", root->transform);
+  source->AddComponent<TestNavSpotAbility>();
+  source->AddComponent<AdjacencyTargeter>();
+  const Ref<TestNavSpotAbility> ability =
+      squad->upgradeManager->AddUpgrade(source->GetComponent<UpgradeComponent>(), 0)
+          .As<TestNavSpotAbility>();
+  ASSERT_TRUE(ability->cache);
+  EXPECT_EQ(ability->islandGameplayManager, level);
+  RunFrames(600);
+  ASSERT_TRUE(selector->SelectSquad(0));
+  ability->focus->SetActive(true);
+  EXPECT_FALSE(ability->candidates.empty());
+  EXPECT_TRUE(ability->IsAvailable());
+
+  NavSpotTargetCache* lent = ability->cache;
+  ability->SetGameplayManager(level);
+  EXPECT_EQ(ability->cache, lent);
+  EXPECT_EQ(targets->inUse.size(), 1u);
+  targets->OnWipe(island);
+  Destroy(level->sceneObject);
 }
 
 // A house ability lights the houses a squad short of men could go into; the pad's cursor starts on

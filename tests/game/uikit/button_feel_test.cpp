@@ -161,7 +161,10 @@ TEST_F(ButtonFeelTest, FocusOpensTheRingAndAClickThenDipsThePlank) {
 
 TEST_F(ButtonFeelTest, AnUnknownStateIsLoggedAndChangesNothing) {
   animator->Clickable_onStateChanged(static_cast<UIInteractable::State>(9));
-  EXPECT_EQ(TakeErrors().size(), 1u);
+  // The line names the state and the control it reached, so that it can be found.
+  EXPECT_THAT(TakeErrors(),
+              testing::ElementsAre(testing::AllOf(testing::HasSubstr("Unhandled state: 9"),
+                                                  testing::HasSubstr("Plank"))));
   EXPECT_TRUE(animator->none()->IsActive());
 }
 

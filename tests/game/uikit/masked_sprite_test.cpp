@@ -99,6 +99,35 @@ TEST_F(MaskedSpriteTest, ThePictureOverrunsItsRectangleAtThreeQuartersScale) {
   EXPECT_EQ(mesh.indices, (std::vector<int>{0, 1, 2, 2, 3, 0}));
 }
 
+TEST_F(MaskedSpriteTest, ANegativeScaleTurnsThePictureAndNoScaleLeavesItOut) {
+  // The picture's coordinates run through the scale's sign: below 0 it is turned half a turn,
+  // each corner showing what the opposite one shows at the same size; the foreground turns with it.
+  icon->foreground(Sprite::Create(PixelTexture::Create(32, 32), {0, 0, 20, 10}, {0.5f, 0}));
+  icon->spriteScale = 0.75f;
+  icon->SetDirty();
+  const Geometry upright = Built();
+  icon->spriteScale = -0.75f;
+  icon->SetDirty();
+  const Geometry& turned = Built();
+  ASSERT_EQ(turned.VertexCount(), 8);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(turned.positions[k], upright.positions[k]);
+    EXPECT_NEAR(Distance(turned.uvs[0][k], upright.uvs[0][(k + 2) % 4]), 0, 1e-5f);
+    EXPECT_NEAR(Distance(turned.positions[4 + k] - Vec3(50, 50, 0),
+                         -(upright.positions[4 + k] - Vec3(50, 50, 0))),
+                0, 1e-4f);
+  }
+  // At 0 the picture would span infinitely many of its own sizes: it is left out, and the ring
+  // round it still drawn.
+  icon->borders = {Border{kWhite, 0.2f, 1}};
+  icon->spriteScale = 0;
+  icon->SetDirty();
+  ExpectNear(QuadUVs(), {{-1.2f, 1}});
+  for (const Vec2& uv : icon->image()->GetGeometry().uvs[0])
+    EXPECT_TRUE(std::isfinite(uv.x) && std::isfinite(uv.y));
+}
+
 TEST_F(MaskedSpriteTest, RingsAreDrawnOutsideInAndReachBeyondTheOnesWithin) {
   const Border white{kWhite, 0.2f, 2}, red{kRed, 0.5f, 1};
   const Border thin{kRed, 0, 1}, clear{kClear, 0.3f, 1};

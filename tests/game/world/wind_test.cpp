@@ -83,13 +83,13 @@ TEST_F(Winds, RelaxationSettlesTheSameWayEveryTime) {
 TEST_F(Winds, BorderLinksWrapWithoutCoverAndKeepTheirFlow) {
   const auto wind = Settled(IslandSite({7, 2, 7}));
   int edges = 0;
-  for (const auto& link : wind->Links()) {
-    if (!link->edge) continue;
+  for (const Wind::Link& link : wind->Links()) {
+    if (!link.edge) continue;
     ++edges;
-    EXPECT_EQ(link->coverage, 0);
-    const float height = link->node0->pos.y / 2;
-    EXPECT_FLOAT_EQ(link->flow, engine::Lerp(0.5f, 1.5f, height) *
-                                    Dot(link->dir, Normalized(wind->WindDir())) * 0.5f);
+    EXPECT_EQ(link.coverage, 0);
+    const float height = link.node0->pos.y / 2;
+    EXPECT_FLOAT_EQ(link.flow, engine::Lerp(0.5f, 1.5f, height) *
+                                   Dot(link.dir, Normalized(wind->WindDir())) * 0.5f);
   }
   // Per layer: the +z and +x links of the far rows, and the diagonals that cross either.
   EXPECT_EQ(edges, 2 * (7 + 7 + 2 * (7 + 7 - 1)));

@@ -101,12 +101,16 @@ const RegisterSystem kForgetPointers(Phase::Reset, [] {
 }  // namespace
 
 Ref<SceneObject> HitTest(Vec2 screenPosition) {
-  const std::vector<CanvasLayer> layers =
-      WalkCanvases([](const Canvas& root) { return root.takesHits; });
-  for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
-    if (const Graphic* graphic = layer->GraphicAt(screenPosition)) return graphic->sceneObject;
+  // The last test's layers, kept for their memory.
+  static std::vector<CanvasLayer> spare;
+  std::vector<CanvasLayer> layers = std::exchange(spare, {});
+  WalkCanvases([](const Canvas& root) { return root.takesHits; }, layers);
+  Ref<SceneObject> hit;
+  for (auto layer = layers.rbegin(); layer != layers.rend() && !hit; ++layer) {
+    if (const Graphic* graphic = layer->GraphicAt(screenPosition)) hit = graphic->sceneObject;
   }
-  return nullptr;
+  spare = std::move(layers);
+  return hit;
 }
 
 }  // namespace engine::EventSystem

@@ -11,6 +11,8 @@ namespace engine {
 namespace {
 
 std::vector<Ref<Graphic>> dirtyGraphics;
+/// The queue of the last rebuild, emptied, kept for its memory: a steady frame allocates nothing.
+std::vector<Ref<Graphic>> spareQueue;
 
 const RegisterSystem kForgetGraphics(Phase::Reset, [] { dirtyGraphics.clear(); });
 
@@ -25,7 +27,9 @@ DECLARE(EmptyGraphic) {}
 
 int Graphic::RebuildDirty() {
   int filled = 0;
-  for (const Ref<Graphic>& graphic : std::exchange(dirtyGraphics, {})) {
+  // Rebuilds may queue graphics for the next round.
+  std::vector<Ref<Graphic>> queue = std::exchange(dirtyGraphics, std::exchange(spareQueue, {}));
+  for (const Ref<Graphic>& graphic : queue) {
     if (!graphic) continue;
     graphic->isQueued = false;
     if (!graphic->IsActiveAndEnabled()) continue;
@@ -36,6 +40,8 @@ int Graphic::RebuildDirty() {
       ++filled;
     });
   }
+  queue.clear();
+  if (queue.capacity() > spareQueue.capacity()) spareQueue = std::move(queue);
   return filled;
 }
 
@@ -84,14 +90,19 @@ void Graphic::Enqueue() {
 
 void Graphic::RebuildMesh() {
   static VertexList spare;
+  static std::vector<Ref<IMeshEffect>> spareEffects;
   // Taken for the while, as a fill may have other graphics rebuilt.
   VertexList mesh = std::exchange(spare, {});
+  std::vector<Ref<IMeshEffect>> effects = std::exchange(spareEffects, {});
   mesh.Clear();
   geometry.Clear();
   if (GetRect().width >= 0 && GetRect().height >= 0) FillMesh(mesh);
-  for (const Ref<IMeshEffect>& effect : GetComponents<IMeshEffect>()) effect->ModifyMesh(mesh);
+  GetComponents(effects);
+  for (const Ref<IMeshEffect>& effect : effects) effect->ModifyMesh(mesh);
   mesh.CopyTo(geometry);
   spare = std::move(mesh);
+  effects.clear();
+  spareEffects = std::move(effects);
 }
 
 }  // namespace engine

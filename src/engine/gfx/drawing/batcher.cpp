@@ -70,10 +70,14 @@ bool WritesNothing(const RenderState& state) {
   return state.colorMask == 0 && !state.depthWrite && stencilKept;
 }
 
+/// The last batcher's view values: every batcher sets the same names, so once these exist, a
+/// frame adds none.
+PropertySet spareViewValues;
+
 }  // namespace
 
 Batcher::Batcher(const Viewpoint& viewpoint, PixelRect viewport, const Shader* replacement)
-    : viewport(viewport), replacement(replacement) {
+    : viewport(viewport), replacement(replacement), viewValues(std::exchange(spareViewValues, {})) {
   const Vec2 size(viewport.width, viewport.height);
   viewValues.SetMatrix("_View", viewpoint.view);
   viewValues.SetMatrix("_Projection", viewpoint.projection);
@@ -82,6 +86,8 @@ Batcher::Batcher(const Viewpoint& viewpoint, PixelRect viewport, const Shader* r
   viewValues.SetVector("_ScreenSize", Vec4(size, 1.0f / size));
   viewValues.SetFloat("_Time", Time::Now());
 }
+
+Batcher::~Batcher() { spareViewValues = std::move(viewValues); }
 
 void Batcher::Draw(std::span<const DrawItem* const> items) {
   while (!items.empty()) {

@@ -9,6 +9,9 @@ namespace engine {
 class Batcher {
  public:
   Batcher(const Viewpoint& viewpoint, PixelRect viewport, const Shader* replacement);
+  ~Batcher();
+  Batcher(const Batcher&) = delete;
+  Batcher& operator=(const Batcher&) = delete;
 
   /// An item that cannot be drawn is logged, and the rest go on.
   void Draw(std::span<const DrawItem* const> items);

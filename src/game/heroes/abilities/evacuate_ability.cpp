@@ -307,74 +307,8 @@ void EvacuateAbility::OnDestroy() {
 
 // The pad's cursor
 
-void EvacuateAbility::JoystickProxy::SetActive(bool active) {
-  if (active) {
-    SetJoystickTarget(GetDefaultJoystickTarget());
-    joystickInvalid = true;
-    return;
-  }
-  SetJoystickTargetValue({});
-  icon.Drop();
-}
-
-Ref<SquadEvacuationLocation> EvacuateAbility::JoystickProxy::GetDefaultJoystickTarget() const {
-  if (_joystickTarget) return _joystickTarget;
-  const Ref<EnglishSquad> owner = ability->squad();
-  const Ref<Agent> hero = owner ? owner->HeroAgent() : Ref<Agent>();
-  Ref<SquadEvacuationLocation> best;
-  float bestDistance = std::numeric_limits<float>::max();
-  for (const Ref<SquadEvacuationLocation>& ship : ability->locations) {
-    const float distance = hero ? ship->GetDistanceFrom(hero->navPos) : 0;
-    if (!best || distance < bestDistance) {
-      best = ship;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
-
-void EvacuateAbility::JoystickProxy::SetJoystickTarget(Ref<SquadEvacuationLocation> location) {
-  if (location) {
-    icon.Place(*ability, location->GetWSCursorPos());
-    // The houses' cursor posts "SnapBoat" and the ships' "SnapHouse": the names were crossed
-    // early, and the sounds follow the names.
-    SoundWrapper::PostEvent("UI/InGame/SnapHouse");
-  } else {
-    icon.Drop();
-  }
-  SetJoystickTargetValue(location);
-}
-
-void EvacuateAbility::JoystickProxy::SetJoystickTargetValue(Ref<SquadEvacuationLocation> ship) {
-  _joystickTarget = ship;
-  ability->SetHoverTarget(ship);
-}
-
-void EvacuateAbility::JoystickProxy::SetMoveInput(Vec2 input) {
-  if (!HouseTargetingJoystick::TakesPush(input, joystickInvalid)) return;
-  if (!_joystickTarget) {
-    SetJoystickTarget(GetDefaultJoystickTarget());
-    return;
-  }
-  const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
-  const Ref<Camera> camera =
-      level && level->levelCamera ? level->levelCamera->CameraRef() : Ref<Camera>();
-  Vec3 direction = camera ? GetTopDownInputVector(*camera, input) : Vec3(input.x, 0, input.y);
-  direction.y = 0;
-  direction = Normalized(direction);
-  std::vector<Ref<SquadEvacuationLocation>> others;
-  for (const Ref<SquadEvacuationLocation>& ship : ability->locations)
-    if (ship != _joystickTarget) others.push_back(ship);
-  float weight = 0;
-  const Ref<SquadEvacuationLocation> next =
-      joystickWeighter.GetHighestWeighted<SquadEvacuationLocation>(
-          _joystickTarget->transform->Position(), others, direction, weight);
-  if (next) {
-    SetJoystickTarget(next);
-  } else {
-    SoundWrapper::PostEvent(SoundID::uiError);
-  }
-}
+EvacuateAbility::JoystickProxy::JoystickProxy(EvacuateAbility& owner)
+    : HopTargetCursor(owner, "UI/InGame/SnapHouse") {}
 
 void EvacuateAbility::JoystickProxy::OnSelectButtonDown() {
   const Ref<SquadEvacuationLocation> target = _joystickTarget;

@@ -32,24 +32,10 @@ class EvacuateAbility : public TargetableAbility {
   enum class State { None, Requested, Departed, Confirmed, Completed };
 
   /// The pad's cursor over the ships, hopping from one to the next as the house cursor does.
-  class JoystickProxy : public CursorManager::IJoystickCursor {
+  class JoystickProxy : public HopTargetCursor<EvacuateAbility, SquadEvacuationLocation> {
    public:
-    explicit JoystickProxy(EvacuateAbility& owner) : ability(&owner) {}
-    void SetMoveInput(Vec2 input) override;
+    explicit JoystickProxy(EvacuateAbility& owner);
     void OnSelectButtonDown() override;
-    void OnSelectButtonUp() override {}
-    void SetActive(bool active) override;
-
-    Ref<SquadEvacuationLocation> joystickTarget() const { return _joystickTarget; }
-    void SetJoystickTargetValue(Ref<SquadEvacuationLocation> ship);
-    Ref<SquadEvacuationLocation> GetDefaultJoystickTarget() const;
-    void SetJoystickTarget(Ref<SquadEvacuationLocation> ship);
-
-    EvacuateAbility* ability;
-    TopDownWeighter joystickWeighter{50, std::numeric_limits<float>::max()};
-    Ref<SquadEvacuationLocation> _joystickTarget;
-    HopCursorIcon icon;  ///< Over the ship it rests on.
-    bool joystickInvalid = false;
   };
 
   /// Only once the squad has set out: a flight merely asked for can still be given up.

@@ -10,11 +10,13 @@
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
+#include "game/heroes/abilities/evacuate_ability.h"
 #include "game/input/level/world_space_cursor_icon.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/replenish/squad_replenish_location.h"
 #include "game/units/agent.h"
 #include "game/world/camera/level_camera.h"
+#include "game/world/ships/squad_evacuation_location.h"
 
 namespace skerwind {
 
@@ -149,9 +151,23 @@ void HopCursorIcon::Sink(Vec3 position) {
   if (icon) icon->SetTargetPos(position, false);
 }
 
-HouseTargetingJoystick::HouseTargetingJoystick(HouseTargetableAbility& owner) : ability(&owner) {}
+namespace {
 
-void HouseTargetingJoystick::SetActive(bool active) {
+// One push moves a cursor once: the stick must come back inside the dead zone before the next.
+bool TakesPush(Vec2 input, float deadZone, bool& joystickInvalid) {
+  if (Length(input) < deadZone) {
+    joystickInvalid = false;
+    return false;
+  }
+  if (joystickInvalid) return false;
+  joystickInvalid = true;
+  return true;
+}
+
+}  // namespace
+
+template <class Ability, class Target>
+void HopTargetCursor<Ability, Target>::SetActive(bool active) {
   if (active) {
     SetJoystickTarget(GetDefaultJoystickTarget());
     joystickInvalid = true;
@@ -161,54 +177,45 @@ void HouseTargetingJoystick::SetActive(bool active) {
   icon.Drop();
 }
 
-Ref<SquadReplenishLocation> HouseTargetingJoystick::GetDefaultJoystickTarget() const {
+template <class Ability, class Target>
+Ref<Target> HopTargetCursor<Ability, Target>::GetDefaultJoystickTarget() const {
   if (_joystickTarget) return _joystickTarget;
   const Ref<EnglishSquad> owner = ability->squad();
   const Ref<Agent> hero = owner ? owner->HeroAgent() : Ref<Agent>();
-  Ref<SquadReplenishLocation> best;
+  Ref<Target> best;
   float bestDistance = std::numeric_limits<float>::max();
-  for (const Ref<SquadReplenishLocation>& house : ability->locations) {
-    if (!house) continue;
-    float distance = hero ? house->GetDistanceFrom(hero->navPos) : 0;
-    if (!house->Available()) distance *= kUnavailableDistanceScale;
+  for (const Ref<Target>& target : ability->locations) {
+    if (!target) continue;
+    const float distance =
+        (hero ? target->GetDistanceFrom(hero->navPos) : 0) * DistanceScale(*target);
     if (!best || distance < bestDistance) {
-      best = house;
+      best = target;
       bestDistance = distance;
     }
   }
   return best;
 }
 
-void HouseTargetingJoystick::SetJoystickTarget(Ref<SquadReplenishLocation> location) {
-  if (location) {
-    icon.Place(*ability, location->GetWSCursorPos());
-    // The houses' cursor posts "SnapBoat" and the ships' "SnapHouse": the names were crossed
-    // early, and the sounds follow the names.
-    SoundWrapper::PostEvent("UI/InGame/SnapBoat");
+template <class Ability, class Target>
+void HopTargetCursor<Ability, Target>::SetJoystickTarget(Ref<Target> target) {
+  if (target) {
+    icon.Place(*ability, target->GetWSCursorPos());
+    SoundWrapper::PostEvent(snapSound);
   } else {
     icon.Drop();
   }
-  SetJoystickTargetValue(location);
+  SetJoystickTargetValue(target);
 }
 
-void HouseTargetingJoystick::SetJoystickTargetValue(Ref<SquadReplenishLocation> location) {
-  _joystickTarget = location;
-  ability->SetHoverTarget(location && location->Available() ? location
-                                                            : Ref<SquadReplenishLocation>());
+template <class Ability, class Target>
+void HopTargetCursor<Ability, Target>::SetJoystickTargetValue(Ref<Target> target) {
+  _joystickTarget = target;
+  ability->SetHoverTarget(target && Lights(*target) ? target : Ref<Target>());
 }
 
-bool HouseTargetingJoystick::TakesPush(Vec2 input, bool& joystickInvalid) {
-  if (Length(input) < kDeadZone) {
-    joystickInvalid = false;
-    return false;
-  }
-  if (joystickInvalid) return false;
-  joystickInvalid = true;
-  return true;
-}
-
-void HouseTargetingJoystick::SetMoveInput(Vec2 input) {
-  if (!TakesPush(input, joystickInvalid)) return;
+template <class Ability, class Target>
+void HopTargetCursor<Ability, Target>::SetMoveInput(Vec2 input) {
+  if (!TakesPush(input, kDeadZone, joystickInvalid)) return;
   if (!_joystickTarget) {
     SetJoystickTarget(GetDefaultJoystickTarget());
   } else {
@@ -216,21 +223,36 @@ void HouseTargetingJoystick::SetMoveInput(Vec2 input) {
     Vec3 direction = camera ? GetTopDownInputVector(*camera, input) : Vec3(input.x, 0, input.y);
     direction.y = 0;
     direction = Normalized(direction);
-    std::vector<Ref<SquadReplenishLocation>> others;
-    for (const Ref<SquadReplenishLocation>& house : ability->locations)
-      if (house && house != _joystickTarget) others.push_back(house);
+    std::vector<Ref<Target>> others;
+    for (const Ref<Target>& target : ability->locations)
+      if (target && target != _joystickTarget) others.push_back(target);
     float weight = 0;
-    const Ref<SquadReplenishLocation> next =
-        joystickWeighter.GetHighestWeighted<SquadReplenishLocation>(
-            _joystickTarget->transform->Position(), others, direction, weight);
+    const Ref<Target> next = joystickWeighter.template GetHighestWeighted<Target>(
+        _joystickTarget->transform->Position(), others, direction, weight);
     if (next) {
       SetJoystickTarget(next);
     } else {
       SoundWrapper::PostEvent(SoundID::uiError);
     }
   }
-  // Again, so that a house that burned or emptied since is lit or dimmed this frame.
+  // Again, so that a target that burned, filled or sailed since is lit or dimmed this frame.
   SetJoystickTargetValue(_joystickTarget);
+}
+
+template class HopTargetCursor<HouseTargetableAbility, SquadReplenishLocation>;
+template class HopTargetCursor<EvacuateAbility, SquadEvacuationLocation>;
+
+// The houses' cursor posts "SnapBoat" and the ships' "SnapHouse": the names were crossed early,
+// and the sounds follow the names.
+HouseTargetingJoystick::HouseTargetingJoystick(HouseTargetableAbility& owner)
+    : HopTargetCursor(owner, "UI/InGame/SnapBoat") {}
+
+float HouseTargetingJoystick::DistanceScale(const SquadReplenishLocation& house) const {
+  return house.Available() ? 1 : kUnavailableDistanceScale;
+}
+
+bool HouseTargetingJoystick::Lights(const SquadReplenishLocation& house) const {
+  return house.Available();
 }
 
 void HouseTargetingJoystick::OnSelectButtonDown() {

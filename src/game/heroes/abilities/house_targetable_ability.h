@@ -26,37 +26,58 @@ struct HopCursorIcon {
   Ref<WorldSpaceCursorIcon> icon;
 };
 
-/// The pad's cursor over the village: it rests on a house and hops to the next one the stick points
-/// at, one hop for each push.
-class HouseTargetingJoystick : public CursorManager::IJoystickCursor {
+/// The pad's cursor over an ability's targets, the houses of the village or the ships on the shore:
+/// it rests on one and hops to the next one the stick points at, one hop for each push, its icon
+/// gliding after it. `Ability` lists the targets in `locations` and lights the one the cursor
+/// rests on through `SetHoverTarget`.
+template <class Ability, class Target>
+class HopTargetCursor : public CursorManager::IJoystickCursor {
  public:
   static constexpr float kDeadZone = 0.5f;
   static constexpr float kMaxAngle = 50;
 
-  explicit HouseTargetingJoystick(HouseTargetableAbility& owner);
-
-  /// Whether a stick's push moves a target cursor: once for each push, after the stick has come
-  /// back inside the dead zone. Pad cursors that hop between targets share it.
-  static bool TakesPush(Vec2 input, bool& joystickInvalid);
+  /// `snapSound` is posted each time the cursor comes to rest on a target.
+  HopTargetCursor(Ability& owner, const char* snapSound) : ability(&owner), snapSound(snapSound) {}
 
   void SetMoveInput(Vec2 input) override;
-  void OnSelectButtonDown() override;
   void OnSelectButtonUp() override {}
   void SetActive(bool active) override;
 
-  Ref<SquadReplenishLocation> joystickTarget() const { return _joystickTarget; }
-  void SetJoystickTargetValue(Ref<SquadReplenishLocation> location);
-  /// The house it rests on, or else the nearest by path from the hero, an unavailable one counting
-  /// ten thousand times as far.
-  Ref<SquadReplenishLocation> GetDefaultJoystickTarget() const;
-  void SetJoystickTarget(Ref<SquadReplenishLocation> location);
+  Ref<Target> joystickTarget() const { return _joystickTarget; }
+  void SetJoystickTargetValue(Ref<Target> target);
+  /// The target it rests on, or else the nearest by path from the hero.
+  Ref<Target> GetDefaultJoystickTarget() const;
+  void SetJoystickTarget(Ref<Target> target);
 
-  HouseTargetableAbility* ability;
+  Ability* ability;
   TopDownWeighter joystickWeighter{kMaxAngle, std::numeric_limits<float>::max()};
-  Ref<SquadReplenishLocation> _joystickTarget;
-  HopCursorIcon icon;  ///< Over the house it rests on.
+  Ref<Target> _joystickTarget;
+  HopCursorIcon icon;  ///< Over the target it rests on.
   /// The stick has been pushed since it was last centred.
   bool joystickInvalid = false;
+
+ protected:
+  /// How many times its path a target counts as far when the cursor picks where to start.
+  virtual float DistanceScale(const Target&) const { return 1; }
+  /// Whether the target the cursor rests on is lit as the one a select takes.
+  virtual bool Lights(const Target&) const { return true; }
+
+ private:
+  const char* snapSound;
+};
+
+/// The pad's cursor over the village: it starts on the nearest open house.
+class HouseTargetingJoystick
+    : public HopTargetCursor<HouseTargetableAbility, SquadReplenishLocation> {
+ public:
+  explicit HouseTargetingJoystick(HouseTargetableAbility& owner);
+
+  void OnSelectButtonDown() override;
+
+ protected:
+  /// An unavailable house counts ten thousand times as far.
+  float DistanceScale(const SquadReplenishLocation& house) const override;
+  bool Lights(const SquadReplenishLocation& house) const override;
 };
 
 /// An ability aimed at a house of the village that a squad can go into: replenishing, and calling

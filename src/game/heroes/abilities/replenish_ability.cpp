@@ -8,6 +8,7 @@
 #include "game/gameflow/island/island.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spot_controller.h"
+#include "game/navigation/spots/nav_spotter.h"
 #include "game/squads/player/english_pather.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/replenish/replenish_component.h"
@@ -82,9 +83,13 @@ void ReplenishAbility::LevelEnded(int reason) {
   const Ref<EnglishSquad> owner = squad();
   const Ref<Agent> hero = owner ? owner->HeroAgent() : Ref<Agent>();
   const Ref<ReplenishComponent> rest = hero ? hero->GetComponent<ReplenishComponent>() : nullptr;
-  // A squad still at the door is called back to the spot by its hero.
-  if (owner && owner->navSpotOccupant && !(rest && rest->IsIndoors()))
-    owner->navSpotOccupant->SetNavSpot(owner->GetHeroNavSpot(), true);
+  // A squad still at the door is called back to the free spot nearest its hero: the one he
+  // stands by may be held by another squad.
+  if (!owner || !owner->navSpotOccupant || (rest && rest->IsIndoors())) return;
+  const Ref<Island> where = island();
+  if (!hero || hero->navPos.IsNull() || !where || !where->navSpotter) return;
+  owner->navSpotOccupant->SetNavSpot(
+      Ref<NavSpot>(where->navSpotter->GetNavSpot(hero->navPos.Pos(), false)), true);
 }
 
 void ReplenishAbility::Unsubscribe() {

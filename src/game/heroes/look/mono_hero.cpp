@@ -1,5 +1,6 @@
 #include "game/heroes/look/mono_hero.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/clone.h"
@@ -125,6 +126,9 @@ void MonoHero::Setup(Shared<HeroDefinition> hero, const std::vector<HeroDefiniti
 }
 
 namespace {
+
+/// How far in from its outline the cloth of a pennant is plain, in world units of the banner.
+constexpr float kClothEdge = 0.03f;
 
 Ref<HeroUpgradeDefinition> TraitOf(const std::vector<HeroDefinition::Slot>& upgrades) {
   Ref<HeroUpgradeDefinition> trait;
@@ -357,19 +361,28 @@ void MonoHero::ComposeBanner(Ref<HeroUpgradeDefinition> trait, PropertyBank& ban
                                       banner->InverseTransformPoint(slot->transform->Position()));
 
   Vec3 low = emblem->transform->Position(), high = low;
+  std::optional<Bounds> cloth;
   for (const Ref<PsdGroup>& group : groups) {
     if (!group->sceneObject->IsActiveInHierarchy() || HasWord(*group, "Decal")) continue;
     const Bounds inner = group->innerBounds();
+    Bounds placed(group->transform->TransformPoint(inner.Min()), Vec3(0));
     for (const Vec3& corner : {inner.Min(), inner.Max()}) {
       const Vec3 w = group->transform->TransformPoint(corner);
       low = glm::min(low, w);
       high = glm::max(high, w);
+      placed.Encapsulate(w);
     }
+    if (!cloth && HasWord(*group, "Cloth")) cloth = placed;
   }
   ReturnToListPool(groups);
-  const Vec2 a = Vec2(banner->InverseTransformPoint(low)) * bannerSpriteGen->pixelsPerUnit;
-  const Vec2 b = Vec2(banner->InverseTransformPoint(high)) * bannerSpriteGen->pixelsPerUnit;
-  const Rect inner = Rect::FromMinMax(glm::min(a, b), glm::max(a, b));
+  const float ppu = bannerSpriteGen->pixelsPerUnit;
+  // A rectangle of the world in the flag's pixels.
+  const auto pixels = [&](Vec3 from, Vec3 to) {
+    const Vec2 a = Vec2(banner->InverseTransformPoint(from)) * ppu;
+    const Vec2 b = Vec2(banner->InverseTransformPoint(to)) * ppu;
+    return Rect::FromMinMax(glm::min(a, b), glm::max(a, b));
+  };
+  const Rect inner = pixels(low, high);
   Rect outer = Rect::FromMinMax(inner.Min() - Vec2(8), inner.Max() + Vec2(8));
   if (crop) {
     bannerSpriteGen->SetRect(outer);
@@ -378,6 +391,13 @@ void MonoHero::ComposeBanner(Ref<HeroUpgradeDefinition> trait, PropertyBank& ban
   }
   bannerSpriteGen->border = Vec4(inner.XMin() - outer.XMin(), inner.YMin() - outer.YMin(),
                                  outer.XMax() - inner.XMax(), outer.YMax() - inner.YMax());
+  // The pennant keeps whole the pole and the cloth's outline: the column it stretches into a long
+  // body lies just inside the cloth's left edge, under the pole, and the tail stays in its band.
+  const Rect body = cloth ? pixels(cloth->Min(), cloth->Max()) : inner;
+  const Rect plain =
+      Rect::FromMinMax(body.Min() + Vec2(kClothEdge * ppu, 0), body.Max() - Vec2(kClothEdge * ppu));
+  pennantBorder = Vec4(plain.XMin() - outer.XMin(), inner.YMin() - outer.YMin(),
+                       outer.XMax() - plain.XMax(), outer.YMax() - plain.YMax());
 }
 
 Routine<> MonoHero::UpdateAliveSprite(bool alive, bool memorialIfDead) {
@@ -592,6 +612,18 @@ Ref<Sprite> MonoHero::flag() {
   MaybeInitialize();
   return SpriteOf(bannerSpriteGen);
 }
+Ref<Sprite> MonoHero::pennant() {
+  const Ref<Sprite> own = flag();
+  if (!own || pennantBorder == Vec4(0)) return own;
+  if (!pennantSprite || pennantOf != own || pennantSprite->TextureRect() != own->TextureRect() ||
+      pennantSprite->Border() != pennantBorder) {
+    pennantSprite = Sprite::Create(own->GetTexture(), own->TextureRect(), own->Pivot(),
+                                   own->PixelsPerUnit(), pennantBorder);
+    pennantOf = own;
+  }
+  return pennantSprite;
+}
+
 Ref<Sprite> MonoHero::agentSpriteMinion() {
   MaybeUpdateHero();
   return SpriteOf(agentSpriteMinionGen);

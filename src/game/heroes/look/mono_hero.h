@@ -132,6 +132,9 @@ class MonoHero : public Component, public IHeroGraphics {
   void Destroy();
 
   Ref<Sprite> flag() override;
+  /// The flag's picture with the borders of a pennant: the pole and the cloth's outline, so that
+  /// the column just inside the cloth's left edge is what a long pennant stretches.
+  Ref<Sprite> pennant();
   Ref<Sprite> agentSpriteMinion() override;
   Ref<Sprite> agentSpriteHero() override;
   Ref<Sprite> iconHead() override;
@@ -185,6 +188,9 @@ class MonoHero : public Component, public IHeroGraphics {
   std::optional<Color> swatchColor;
   Ref<RenderTexture> agentTexture;
   Rect headRect;
+  Vec4 pennantBorder{0};  ///< Left, bottom, right, top, in the flag's pixels.
+  Ref<Sprite> pennantSprite;
+  Ref<Sprite> pennantOf;  ///< The flag that `pennantSprite` was made over.
   bool initialized = false;
   LivingState livingState = LivingState::NotSet;
   std::vector<Ref<SpriteRenderReference>> ranks;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/gfx/camera.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/platform/device/mobile_screen_detector.h"
 #include "game/uikit/layout/rect_transform_extensions.h"
@@ -15,6 +16,8 @@ namespace {
 
 /// After a resize the view jumps nearly all the way to its target.
 constexpr float kResizeJump = 0.995f;
+/// How far beyond the camera's near plane the developer's outline of the view is drawn.
+constexpr float kOutlineDepth = 0.1f;
 
 }  // namespace
 
@@ -122,6 +125,19 @@ bool IslandViewfinder::ShouldTrigger(float current, float target) {
 
 bool IslandViewfinder::IsDone(float current, float target) {
   return animFuncs->IsDone(current, target);
+}
+
+void IslandViewfinder::OnDrawGizmos() {
+  const Ref<Camera> camera =
+      levelCamera && levelCamera->CameraRef() ? levelCamera->CameraRef() : Gizmos::ViewCamera();
+  if (!camera || !viewTransform) return;
+  const Rect view = ScreenRectOf(viewTransform);
+  const float depth = camera->nearClip + kOutlineDepth;
+  const Vec3 corners[] = {camera->ViewportToWorldPoint(Vec3(view.XMin(), view.YMin(), depth)),
+                          camera->ViewportToWorldPoint(Vec3(view.XMax(), view.YMin(), depth)),
+                          camera->ViewportToWorldPoint(Vec3(view.XMax(), view.YMax(), depth)),
+                          camera->ViewportToWorldPoint(Vec3(view.XMin(), view.YMax(), depth))};
+  for (int i = 0; i < 4; ++i) Gizmos::DrawLine(corners[i], corners[(i + 1) % 4]);
 }
 
 }  // namespace skerwind

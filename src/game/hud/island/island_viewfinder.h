@@ -4,6 +4,7 @@
 
 #include "engine/canvas/canvas_element.h"
 #include "engine/core/delegate.h"
+#include "engine/gfx/gizmos.h"
 #include "engine/host/device.h"
 #include "engine/math/rect.h"
 #include "game/foundation/animators/target_animator.h"
@@ -23,7 +24,8 @@ class IslandViewfinder : public CanvasElement,
                          public ITargetAnimFuncs<float>,
                          public LevelHooks::IAwake,
                          public LevelHooks::ISetupIsland,
-                         public LevelHooks::IWipeIsland {
+                         public LevelHooks::IWipeIsland,
+                         public IDrawGizmos {
  public:
   REFLECT(IslandViewfinder, CanvasElement);
 
@@ -57,6 +59,10 @@ class IslandViewfinder : public CanvasElement,
   float UpdateCurrent(float current, float target, float dt) override;
   bool ShouldTrigger(float current, float target) override;
   bool IsDone(float current, float target) override;
+
+  /// Outlines the view rectangle just beyond the level camera's near plane (the sketching camera's
+  /// when the level has none).
+  void OnDrawGizmos() override;
 
   Ref<RectTransform> defaultTransform;
   Ref<RectTransform> viewTransform;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/memory.h"
 #include "game/islandgen/solver/corner_slot.h"
 #include "game/islandgen/solver/saved_wave.h"
 #include "game/islandgen/solver/slot.h"
@@ -62,7 +63,8 @@ class MultiWave {
     return cell.x >= 0 && cell.y >= 0 && cell.z >= 0 && cell.x < size.x && cell.y < size.y &&
            cell.z < size.z;
   }
-  Slot& GetSlot(Vec3Int cell) { return slots[cell.x + size.x * (cell.y + size.y * cell.z)]; }
+  int CellIndex(Vec3Int cell) const { return cell.x + size.x * (cell.y + size.y * cell.z); }
+  Slot& GetSlot(Vec3Int cell) { return slots[CellIndex(cell)]; }
   CornerSlot& GetCorner(Vec3Int point) {
     return cornerSlots[point.x + (size.x + 1) * (point.y + (size.y + 1) * point.z)];
   }
@@ -111,16 +113,29 @@ class MultiWave {
   bool RemoveIdle(Iterator entry, Iterator end, Matches matches) {
     for (; entry != end; ++entry) {
       Domino& domino = **entry;
-      if (domino.IsIdle() && matches(domino) && !RemoveDomino(domino)) return false;
+      if (IsIdle(domino) && matches(domino) && !RemoveDomino(domino)) return false;
     }
     return true;
+  }
+
+  /// The same as the candidate's own state, read from `states`.
+  bool IsIdle(const Domino& domino) const {
+    return states[&domino - candidates.data()] == Domino::State::idle;
+  }
+  Domino::State StateOf(const Domino& domino) const { return states[&domino - candidates.data()]; }
+  void SetState(Domino& domino, Domino::State state) {
+    domino.state = state;
+    states[&domino - candidates.data()] = state;
   }
 
   // In multi_wave_setup.cpp.
   void CreateGrid();
   void CreateWrappers();
   void ElectHouseSet(std::span<const Ref<ModuleSet>> sets);
-  void AddPlacement(const Wrapper& wrapper, Vec3Int offset);
+  /// Whether a candidate of that placement may stand at `offset`.
+  bool AllowsPlacement(const Wrapper& wrapper, Vec3Int offset);
+  /// Makes the candidates allowed, in their order, and lets the hooks weigh them.
+  void MakeCandidates(std::span<const std::pair<const Wrapper*, Vec3Int>> allowed);
   /// Enters every candidate in the lists of its cells and corners, in the order they were made.
   void RegisterCandidates();
   bool FitsGrid(const Claim& claim, Vec3Int cell);
@@ -154,9 +169,14 @@ class MultiWave {
   std::vector<Slot> slots;
   std::vector<CornerSlot> cornerSlots;
   std::deque<Wrapper> wrappers;
-  std::deque<Domino> candidates;
+  std::vector<Domino> candidates;  ///< Sized once, so the pointers to them hold.
+  std::vector<Domino*> made;       ///< The candidates in the order they were made.
+  /// The state of each candidate, by its place in `candidates`, kept beside its own: the walks
+  /// of the lists read these, side by side, and touch the candidates only to change them.
+  std::vector<Domino::State> states;
   std::vector<Domino*> placedInSetup;  ///< Settled before `allDominos` was drawn up.
-  std::vector<Domino*> listRoom;       ///< The entries of every cell's and corner's lists.
+  /// The entries of every cell's and corner's lists, which the cascades read at random.
+  std::unique_ptr<Domino*[], Memory::LargeDeleter> listRoom;
   std::vector<std::shared_ptr<void>> ruleStates;
 
   int removedDominos = 0;

@@ -12,7 +12,7 @@ bool MultiWave::Break(std::string reason) {
 
 bool MultiWave::RemoveAll(const DominoList& dominos) {
   for (auto entry = dominos.begin(); dominos.Count() > 0 && entry != dominos.end(); ++entry) {
-    if ((*entry)->IsIdle() && !RemoveDomino(**entry)) return false;
+    if (IsIdle(**entry) && !RemoveDomino(**entry)) return false;
   }
   return true;
 }
@@ -25,8 +25,8 @@ bool MultiWave::RemoveAllGiving(const CornerSlot& corner, bool inside) {
 }
 
 bool MultiWave::RemoveDomino(Domino& domino) {
-  if (!domino.IsIdle()) return true;
-  domino.state = Domino::State::removing;
+  if (!IsIdle(domino)) return true;
+  SetState(domino, Domino::State::removing);
   ++removedDominos;
 
   for (const Claim& claim : domino.GetPlacement().Claims()) {
@@ -76,10 +76,10 @@ bool MultiWave::WithdrawCorners(const Claim& claim, Vec3Int cell) {
 }
 
 bool MultiWave::Place(Domino& domino) {
-  if (!domino.IsIdle()) return true;
+  if (!IsIdle(domino)) return true;
   const Placement& placement = domino.GetPlacement();
   const Module& module = *placement.FirstModule();
-  domino.state = Domino::State::done;
+  SetState(domino, Domino::State::done);
   ++placedDominos;
   beach += module.beachLength;
   coinCount += module.goldCount;
@@ -146,8 +146,9 @@ bool MultiWave::Cover(Slot& slot, Domino& domino) {
   ++resolvedSlotsPerHeight[slot.pos.y];
   for (Domino* other : slot.dominos) {
     if (other == &domino) continue;
-    if (other->state == Domino::State::done) return Break("otherDomino.state == Domino.State.done");
-    if (other->IsIdle() && !RemoveDomino(*other)) return false;
+    const Domino::State state = StateOf(*other);
+    if (state == Domino::State::done) return Break("otherDomino.state == Domino.State.done");
+    if (state == Domino::State::idle && !RemoveDomino(*other)) return false;
   }
   return true;
 }
@@ -217,7 +218,10 @@ void MultiWave::Reset() {
   phase = Phase::Reset;
   ++broke;
   std::ranges::for_each(slots, &Slot::Reset);
-  std::ranges::for_each(allDominos, &Domino::Reset);
+  for (Domino* domino : allDominos) {
+    domino->Reset();
+    states[domino - candidates.data()] = domino->state;
+  }
   std::ranges::for_each(cornerSlots, &CornerSlot::Reset);
   beach = 0;
   coinCount = 0;

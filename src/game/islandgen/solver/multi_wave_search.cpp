@@ -72,7 +72,7 @@ Routine<bool> MultiWave::Resolve() {
 
   for (Domino* guess : guessQueue) {
     if (RemainingDominos() <= 0) break;
-    if (!guess->IsIdle()) continue;
+    if (!IsIdle(*guess)) continue;
     co_yield guess->GetPlacement().HasForcedNavigability() ? RemoveDomino(*guess) : Place(*guess);
   }
   co_yield CheckLayout();
@@ -132,7 +132,7 @@ bool MultiWave::Grow() {
   for (const Slot* slot : openSlots) {
     const bool housesAllowed = AllowsHouses(slot->pos.y);
     for (Domino* domino : slot->dominos) {
-      if (!domino->IsIdle() || (!housesAllowed && domino->GetPlacement().IsHouse())) continue;
+      if (!IsIdle(*domino) || (!housesAllowed && domino->GetPlacement().IsHouse())) continue;
       const float score = GrowthScore(*domino);
       if (score > highestScore) {
         highestScore = score;
@@ -179,7 +179,7 @@ bool MultiWave::CheckWalkableArea() {
 
 bool MultiWave::CheckLayout() {
   for (const Domino* domino : guessQueue) {
-    if (domino->state == Domino::State::done && !DominoFits(*domino)) {
+    if (StateOf(*domino) == Domino::State::done && !DominoFits(*domino)) {
       return Break("domino.state == Domino.State.done && !DominoFits(domino)");
     }
   }

@@ -44,22 +44,26 @@ Routine<GenInfo> MultiWave::Setup() {
   CreateGrid();
   co_yield {};
   CreateWrappers();
+  std::vector<std::pair<const Wrapper*, Vec3Int>> allowed;
   for (const Wrapper& wrapper : wrappers) {
-    for (const Slot& slot : slots) AddPlacement(wrapper, slot.pos);
+    for (const Slot& slot : slots) {
+      if (AllowsPlacement(wrapper, slot.pos)) allowed.emplace_back(&wrapper, slot.pos);
+    }
     co_yield {};
   }
+  MakeCandidates(allowed);
   RegisterCandidates();
   co_yield {};
 
   phase = Phase::InitialContradictions;
-  for (Domino& domino : candidates) {
-    if (!domino.IsIdle() || DominoFits(domino)) continue;
-    RemoveDomino(domino);
+  for (Domino* domino : made) {
+    if (!domino->IsIdle() || DominoFits(*domino)) continue;
+    RemoveDomino(*domino);
     co_yield {};
   }
-  for (Domino& domino : candidates) {
-    if (domino.IsIdle()) allDominos.push_back(&domino);
-    if (domino.state == Domino::State::done) placedInSetup.push_back(&domino);
+  for (Domino* domino : made) {
+    if (domino->IsIdle()) allDominos.push_back(domino);
+    if (domino->state == Domino::State::done) placedInSetup.push_back(domino);
   }
   removedDominos = 0;
   placedDominos = 0;
@@ -125,20 +129,44 @@ void MultiWave::ElectHouseSet(std::span<const Ref<ModuleSet>> sets) {
   }
 }
 
-void MultiWave::AddPlacement(const Wrapper& wrapper, Vec3Int offset) {
+bool MultiWave::AllowsPlacement(const Wrapper& wrapper, Vec3Int offset) {
   const Placement& placement = wrapper.placement;
-  if (!Contains(Vec3Int(placement.bounds.Min()) + offset)) return;
-  if (!Contains(Vec3Int(placement.bounds.Max()) + offset)) return;
+  if (!Contains(Vec3Int(placement.bounds.Min()) + offset)) return false;
+  if (!Contains(Vec3Int(placement.bounds.Max()) + offset)) return false;
   for (IAllowPlacement* hook : wrapper.allowPlacement) {
-    if (!hook->AllowPlacement(Vec3(offset), placement, *this)) return;
+    if (!hook->AllowPlacement(Vec3(offset), placement, *this)) return false;
   }
   for (const Claim& claim : placement.Claims()) {
-    if (!FitsGrid(claim, offset + claim.pos)) return;
+    if (!FitsGrid(claim, offset + claim.pos)) return false;
   }
+  return true;
+}
 
-  // The hooks only weigh the candidate, so it can join the lists of its cells afterwards.
-  Domino& domino = candidates.emplace_back(wrapper, offset);
-  for (IOnDominoCreated* hook : wrapper.onDominoAdded) hook->OnDominoAdded(domino, *this);
+void MultiWave::MakeCandidates(std::span<const std::pair<const Wrapper*, Vec3Int>> allowed) {
+  // The candidates are kept cell by cell of their offsets, and in the order made within a cell,
+  // so that the entries of a cell's lists mostly lead to candidates side by side: the cascades
+  // look at the state of every entry they pass. Everything else goes by the order made.
+  std::vector<int> next(slots.size() + 1, 0);
+  for (const auto& [wrapper, offset] : allowed) ++next[CellIndex(offset) + 1];
+  std::partial_sum(next.begin(), next.end(), next.begin());
+  std::vector<int> place(allowed.size());
+  std::vector<int> madeAt(allowed.size());
+  for (size_t i = 0; i < allowed.size(); ++i) {
+    place[i] = next[CellIndex(allowed[i].second)]++;
+    madeAt[place[i]] = static_cast<int>(i);
+  }
+  candidates.reserve(allowed.size());
+  for (const int i : madeAt) candidates.emplace_back(*allowed[i].first, allowed[i].second);
+  made.reserve(allowed.size());
+  for (const int at : place) made.push_back(&candidates[at]);
+  states.assign(candidates.size(), Domino::State::idle);
+
+  // The hooks only weigh each candidate, so it can join the lists of its cells afterwards.
+  for (Domino* domino : made) {
+    for (IOnDominoCreated* hook : domino->placementWrapper.onDominoAdded) {
+      hook->OnDominoAdded(*domino, *this);
+    }
+  }
 }
 
 void MultiWave::RegisterCandidates() {
@@ -150,18 +178,18 @@ void MultiWave::RegisterCandidates() {
     const Claim* claim;
   };
   std::vector<int> firstOfCell(slots.size() + 1, 0);
-  const auto cellIndex = [&](Vec3Int cell) { return cell.x + size.x * (cell.y + size.y * cell.z); };
-  for (const Domino& domino : candidates) {
-    for (const Claim& claim : domino.GetPlacement().Claims()) {
-      ++firstOfCell[cellIndex(domino.Offset() + claim.pos) + 1];
+  const auto cellIndex = [&](Vec3Int cell) { return CellIndex(cell); };
+  for (const Domino* domino : made) {
+    for (const Claim& claim : domino->GetPlacement().Claims()) {
+      ++firstOfCell[cellIndex(domino->Offset() + claim.pos) + 1];
     }
   }
   std::partial_sum(firstOfCell.begin(), firstOfCell.end(), firstOfCell.begin());
   std::vector<Entry> byCell(firstOfCell.back());
   std::vector<int> next(firstOfCell.begin(), firstOfCell.end() - 1);
-  for (Domino& domino : candidates) {
-    for (const Claim& claim : domino.GetPlacement().Claims()) {
-      byCell[next[cellIndex(domino.Offset() + claim.pos)]++] = {&domino, &claim};
+  for (Domino* domino : made) {
+    for (const Claim& claim : domino->GetPlacement().Claims()) {
+      byCell[next[cellIndex(domino->Offset() + claim.pos)]++] = {domino, &claim};
     }
   }
 
@@ -176,8 +204,9 @@ void MultiWave::RegisterCandidates() {
     }
   }
   // A claim joins its cell's list, one list for each side and one for each corner.
-  listRoom.assign(byCell.size() * (1 + Constants::sideCount + Constants::cornerCount), nullptr);
-  Domino** cursor = listRoom.data();
+  listRoom = Memory::MakeLarge<Domino*>(byCell.size() *
+                                        (1 + Constants::sideCount + Constants::cornerCount));
+  Domino** cursor = listRoom.get();
   for (Slot& slot : slots) slot.TakeRoom(cursor);
   for (CornerSlot& corner : cornerSlots) corner.TakeRoom(cursor);
 
@@ -212,8 +241,8 @@ bool MultiWave::FitsGrid(const Claim& claim, Vec3Int cell) {
 
 void MultiWave::Clear() {
   const auto release = [](auto&... lists) { (std::exchange(lists, {}), ...); };
-  release(openSlots, guessQueue, allDominos, placedInSetup, slots, cornerSlots, listRoom,
-          candidates, wrappers, ruleStates);
+  release(openSlots, guessQueue, allDominos, placedInSetup, slots, cornerSlots, listRoom, made,
+          candidates, states, wrappers, ruleStates);
   onReset.Clear();
 }
 

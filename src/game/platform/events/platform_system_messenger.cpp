@@ -1,5 +1,6 @@
 #include "game/platform/events/platform_system_messenger.h"
 
+#include "engine/core/log.h"
 #include "game/platform/core/base_platform_manager.h"
 
 namespace skerwind {
@@ -24,6 +25,8 @@ void PlatformSystemMessenger::ShowMessage() {
   if (waitingMessages.empty()) return;
   activeMessage = std::move(waitingMessages.front());
   waitingMessages.pop_front();
+  // The log keeps what the player was told, for whoever reads it after a fault.
+  Log::Info("The player reads: {}", activeMessage->messageBody);
   OnMessageChange(true);
 }
 

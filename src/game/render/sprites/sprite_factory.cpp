@@ -62,6 +62,7 @@ Routine<> SpriteFactory::RenderEnumerator() {
   width = NextPowerOfTwo(std::max(1, TruncateToInt(bigRect.XMax())));
 
   if (!rendTex || rendTex->Height() != height || rendTex->Width() != width) {
+    // 24 bits of depth; our targets carry it with the stencil that masked elements draw into.
     rendTex = RenderTexture::Create(width, height, DepthBuffer::WithStencil);
     cameraRef->targetTexture = rendTex;
   }
@@ -98,7 +99,9 @@ Rect FactorySprite::spriteRect() {
   };
   const Vec2 min = toCanvas(local.Min());
   const Vec2 max = toCanvas(local.Max());
-  const Vec2 half = canvas->GetRect().Size() / 2.0f;
+  // Half the canvas's size in pixels: the factory's camera shows one canvas unit as one pixel, so
+  // the corners, measured from the canvas's middle, come out in the atlas's pixels.
+  const Vec2 half = canvas->GetRect().Size() * canvas->ScaleFactor() / 2.0f;
   return {min + half, max - min};
 }
 

@@ -11,6 +11,8 @@
 #include "game/foundation/scene/layer_master.h"
 #include "game/foundation/time/time_manager.h"
 #include "game/gameflow/island/island.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/states/state.h"
 #include "game/input/input_helpers.h"
 #include "game/navigation/spots/nav_spot.h"
@@ -66,7 +68,7 @@ int SquadSelector::SelectedSquadIdx() const { return GetSquadIdx(SelectedSquad()
 void SquadSelector::SelectSquad(Ref<EnglishSquad> newSelection, bool showGodray) {
   const Ref<EnglishSquad> current = SelectedSquad();
   if (newSelection == current) return;
-  if (newSelection && !newSelection->Selectable()) return;
+  if (newSelection && (!newSelection->Selectable() || selectablePhaseEnded)) return;
   if (current) current->ShowSelection(false, false);
   if (newSelection) {
     selectedSquad = newSelection;
@@ -175,8 +177,9 @@ Ref<EnglishSquad> SquadSelector::GetSquadFromRaycast(const RaycastHit& hit,
   return best;
 }
 
-void SquadSelector::OnAwake(Ref<IslandGameplayManager>) {
+void SquadSelector::OnAwake(Ref<IslandGameplayManager> manager) {
   instance = this;
+  if (manager && manager->states) WatchSelectablePhase(manager->states->Selectable);
   for (const Ref<Component>& part : GetComponentsInParent<Component>(Inactive::Include)) {
     if (auto* level = dynamic_cast<ISquadLevel*>(part.Get())) {
       selectionState = level->SquadSelectedState();
@@ -187,7 +190,23 @@ void SquadSelector::OnAwake(Ref<IslandGameplayManager>) {
     selectionState->OnChange.Add(this, [this](bool on) { OnSelectStateChange(on); });
 }
 
-void SquadSelector::OnSetup(Ref<Island> value) { island = value; }
+void SquadSelector::WatchSelectablePhase(Ref<State> phase) {
+  if (selectablePhase) selectablePhase->OnDeactivate.RemoveAllOf(this);
+  if (selectablePhase) selectablePhase->OnActivate.RemoveAllOf(this);
+  selectablePhase = phase;
+  selectablePhaseEnded = false;
+  if (!phase) return;
+  phase->OnDeactivate.Add(this, [this] {
+    SelectSquad({}, false);
+    selectablePhaseEnded = true;
+  });
+  phase->OnActivate.Add(this, [this] { selectablePhaseEnded = false; });
+}
+
+void SquadSelector::OnSetup(Ref<Island> value) {
+  island = value;
+  selectablePhaseEnded = false;
+}
 
 void SquadSelector::OnWipe(Ref<Island>) {
   island = {};
@@ -216,6 +235,7 @@ void SquadSelector::LateUpdate() {
 
 void SquadSelector::OnDestroy() {
   if (instance == this) instance = {};
+  if (selectablePhase) selectablePhase->OnDeactivate.RemoveAllOf(this);
   TimeManager::RemoveTimeScale(this);
 }
 

@@ -50,6 +50,10 @@ class SquadSelector : public Component,
   void OnSetup(Ref<Island> island) override;
   void OnWipe(Ref<Island> island) override;
   void OnSelectStateChange(bool squadSelected);
+  /// The pick is dropped whenever `phase`, the level's selectable phase, ends, and no squad can be
+  /// picked until it starts again or the island is set up afresh: at the end of a level nothing
+  /// is selected under its end screens.
+  void WatchSelectablePhase(Ref<State> phase);
   void LateUpdate() override;
   void OnDestroy() override;
 
@@ -60,6 +64,8 @@ class SquadSelector : public Component,
   float lastSelectSoundTime = kNever;
   Ref<EnglishSquad> selectedSquad;  ///< Remembered after a deselection, until the wipe.
   Ref<State> selectionState;
+  Ref<State> selectablePhase;
+  bool selectablePhaseEnded = false;
   Ref<Island> island;
   Event<Ref<EnglishSquad>> onSquadSelectionChanged;
 

@@ -35,6 +35,9 @@ class MaskedSpriteAnimated : public Component, public MaskedSprite::IMaskedSprit
   void LateUpdate() override;
 
   MaskedSpriteClickableSettings settings;
+  /// Brightness, saturation and outline start at 0 and the two scales at 1: enabling snaps them to
+  /// their targets, and a mesh built before that shows the icon at its size rather than dividing
+  /// by a scale of 0.
   MaskedSprite::ShaderSettings shaderCurrent = MaskedSprite::ShaderSettings::Zero();
   MaskedSprite::ShaderSettings shaderTarget;
   MaskedSprite::BorderSettings innerBorderCurrent = MaskedSprite::BorderSettings::Zero();

@@ -17,6 +17,11 @@ constexpr float kSkippedColumns = 2;
 /// Share of the flag's width that the plain pennant's tip leaves to the body.
 constexpr float kTipStart = 0.02f;
 
+/// The hero's flag, with the borders that a pennant stretches it by.
+Ref<Sprite> PennantOf(const HeroDefinition& hero) {
+  return hero.monoHero ? hero.monoHero->pennant() : Ref<Sprite>();
+}
+
 Ref<Sprite> FlagOf(const HeroDefinition& hero) {
   return hero.monoHero ? hero.monoHero->flag() : Ref<Sprite>();
 }
@@ -33,7 +38,7 @@ Color BannerPolygon::BannerColor(Color heroColor, bool faded) {
 }
 
 void BannerPolygon::Setup(const HeroDefinition& heroDef, bool faded) {
-  sprite = FlagOf(heroDef);
+  sprite = PennantOf(heroDef);
   // The flag is drawn in the hero's colour already: tinting it by that colour again would only
   // darken it. A faded banner keeps the muted colour's share of the value.
   SetColor(faded ? Color::FromHsv(0, 0, BannerColor(heroDef.GetColor(), true).ToHsv().z / 0.9f)

@@ -1,5 +1,7 @@
 #include "game/uikit/graphics/masked_sprite.h"
 
+#include <cmath>
+
 #include <functional>
 
 #include "engine/canvas/graphics/canvas_image.h"
@@ -285,7 +287,8 @@ void MaskedSprite::ModifyMesh(VertexList& vertices) {
   AddBorders(vertices, total, shaderColor);
 
   // A picture shrunk to nothing shows nothing, rather than stretching its coordinates to infinity.
-  if (main && !(sS > 0)) return;
+  // A negative scale only turns it half a turn.
+  if (main && !(std::isfinite(sS) && sS != 0)) return;
   if (!main) {
     for (CanvasVertex& corner : quad) {
       corner.color = imageColor / 2;

@@ -107,19 +107,23 @@ Routine<GenInfo> Wind::Setup() {
   wind2World = TranslationMatrix(boxMin) * ScaleMatrix(boxSize);
   world2Wind = Inverse(wind2World);
 
-  nodes.clear();
+  nodes.assign(site.corners.size(), nullptr);
   nodeList.clear();
   links.clear();
-  nodes.resize(site.corners.size());
+  nodeRoom.clear();
+  nodeRoom.reserve(std::ranges::count_if(
+      site.corners, [](const Site::Corner& corner) { return corner.coverage < 1; }));
   for (size_t i = 0; i < site.corners.size(); ++i) {
     const Site::Corner& corner = site.corners[i];
     if (corner.coverage >= 1) continue;
-    nodes[i] = std::make_unique<Node>();
-    nodes[i]->pos = Vec3(corner.pos);
-    nodes[i]->coverage = corner.coverage;
-    nodes[i]->amount = 1 - corner.coverage;
-    nodeList.push_back(nodes[i].get());
+    Node& node = nodeRoom.emplace_back();
+    node.pos = Vec3(corner.pos);
+    node.coverage = corner.coverage;
+    node.amount = 1 - corner.coverage;
+    nodes[i] = &node;
+    nodeList.push_back(&node);
   }
+  links.reserve(nodeList.size() * kLinkOffsets.size());
   for (Node* node : nodeList) {
     LinkNode(*node);
     co_yield {};
@@ -133,20 +137,19 @@ void Wind::LinkNode(Node& node) {
     const float wx = std::fmod(p.x + static_cast<float>(size.x), static_cast<float>(size.x));
     const float wz = std::fmod(p.z + static_cast<float>(size.z), static_cast<float>(size.z));
     const Vec3Int wrapped(static_cast<int>(wx), static_cast<int>(p.y), static_cast<int>(wz));
-    Node* neighbour = nodes.at(CellIndex(wrapped)).get();
+    Node* neighbour = nodes.at(CellIndex(wrapped));
     if (!neighbour) continue;
     if (node.coverage > 0 && neighbour->coverage > 0 &&
         HouseBetween(node.pos + windOffset, d, Length(d) * 0.5f)) {
       continue;
     }
-    auto link = std::make_unique<Link>(&node, neighbour, d);
-    link->edge = Vec3(wrapped) != p;
-    if (!link->edge && site.coverageLinear) {
-      link->coverage = site.coverageLinear(node.pos + d * 0.5f + windOffset);
+    Link& link = links.emplace_back(&node, neighbour, d);
+    link.edge = Vec3(wrapped) != p;
+    if (!link.edge && site.coverageLinear) {
+      link.coverage = site.coverageLinear(node.pos + d * 0.5f + windOffset);
     }
-    node.pipes.push_back({true, link.get()});
-    neighbour->pipes.push_back({false, link.get()});
-    links.push_back(std::move(link));
+    node.pipes.push_back({true, &link});
+    neighbour->pipes.push_back({false, &link});
   }
 }
 
@@ -154,11 +157,42 @@ Routine<GenInfo> Wind::UpdateWind() {
   const size_t linkCount = links.size();
   const size_t nodeCount = nodeList.size();
   const Vec3 n = Normalized(windDir);
-  for (size_t i = 0; i < linkCount; ++i) {
-    Link& link = *links[i];
+  for (Link& link : links) {
     const float height = link.node0->pos.y / static_cast<float>(size.y);
     link.flow = engine::Lerp(0.5f, 1.5f, height) * Dot(link.dir, n) * 0.5f;
   }
+
+  // The passes run over flat arrays, the nodes by their place in `nodeList`, and the results go
+  // back to the nodes and links once the air has settled. Each sum is taken in the same order as
+  // it would be over the objects themselves, so the flow comes out the same to the bit.
+  struct Flowing {
+    uint32_t node0;
+    uint32_t node1;
+    float openness;  ///< One less the link's coverage.
+    float length;
+  };
+  std::vector<Flowing> flowing(linkCount);
+  std::vector<float> flow(linkCount);
+  std::vector<uint8_t> edge(linkCount);
+  std::vector<float> coverage(nodeCount);
+  std::vector<float> amount(nodeCount);
+  std::vector<float> delta(nodeCount);
+  // `nodeList` is `nodeRoom` in its order.
+  const auto place = [this](const Node* node) {
+    return static_cast<uint32_t>(node - nodeRoom.data());
+  };
+  for (size_t i = 0; i < nodeCount; ++i) {
+    coverage[i] = nodeRoom[i].coverage;
+    amount[i] = nodeRoom[i].amount;
+    delta[i] = nodeRoom[i].delta;
+  }
+  for (size_t i = 0; i < linkCount; ++i) {
+    const Link& link = links[i];
+    flowing[i] = {place(link.node0), place(link.node1), 1 - link.coverage, link.length};
+    flow[i] = link.flow;
+    edge[i] = link.edge;
+  }
+
   float maxDelta = 1;
   int iteration = -1;
   while (maxDelta > kSettled) {
@@ -170,31 +204,31 @@ Routine<GenInfo> Wind::UpdateWind() {
     ++iteration;
     const float dt = ExtraMath::RemapValue(static_cast<float>(iteration), 0, 500, 0.5f, 0.2f);
     for (size_t i = 0; i < linkCount; ++i) {
-      Link& link = *links[i];
-      if (link.edge) continue;
-      const float pressure0 = link.node0->coverage + link.node0->amount;
-      const float pressure1 = link.node1->coverage + link.node1->amount;
-      link.flow =
-          link.flow * 0.99f + (pressure0 - pressure1) * (1 - link.coverage) / link.length * dt;
+      if (edge[i]) continue;
+      const Flowing& link = flowing[i];
+      const float pressure0 = coverage[link.node0] + amount[link.node0];
+      const float pressure1 = coverage[link.node1] + amount[link.node1];
+      flow[i] = flow[i] * 0.99f + (pressure0 - pressure1) * link.openness / link.length * dt;
     }
     co_yield {};
     for (size_t i = 0; i < linkCount; ++i) {
-      Link& link = *links[i];
-      link.node0->delta -= link.flow;
-      link.node1->delta += link.flow;
+      delta[flowing[i].node0] -= flow[i];
+      delta[flowing[i].node1] += flow[i];
     }
     co_yield {};
     for (size_t i = 0; i < nodeCount; ++i) {
-      Node& node = *nodeList[i];
-      maxDelta = std::max(maxDelta, node.delta);
-      node.amount += node.delta * dt;
-      node.delta = 0;
+      maxDelta = std::max(maxDelta, delta[i]);
+      amount[i] += delta[i] * dt;
+      delta[i] = 0;
     }
     co_yield {};
   }
   iterationCount = iteration + 1;
+  for (size_t i = 0; i < linkCount; ++i) links[i].flow = flow[i];
   for (size_t i = 0; i < nodeCount; ++i) {
-    Node& node = *nodeList[i];
+    Node& node = nodeRoom[i];
+    node.amount = amount[i];
+    node.delta = delta[i];
     node.flow = Vec3(0);
     for (const Pipe& pipe : node.pipes) {
       if (pipe.Flow() > 0) node.flow += pipe.Dir() * pipe.Flow() * (1 - pipe.link->coverage);
@@ -212,7 +246,7 @@ void Wind::ApplyWindTexture() {
       Vec3(0));
   for (size_t i = 0; i < nodes.size(); ++i) {
     Color color(0.5f, 0.5f, 0.5f, 0);
-    if (const Node* node = nodes[i].get()) {
+    if (const Node* node = nodes[i]) {
       vectors.at(CellIndex(Vec3Int(node->pos))) = node->flow;
       color = EncodeWind(node->flow);
     }

@@ -145,7 +145,7 @@ class Wind : public IslandComponent,
   Vec3 WindDir() const { return windDir; }
   int IterationCount() const { return iterationCount; }
   const std::vector<Node*>& NodeList() const { return nodeList; }
-  const std::vector<std::unique_ptr<Link>>& Links() const { return links; }
+  const std::vector<Link>& Links() const { return links; }
   Vec3 VectorAt(Vec3Int cell) const { return vectors.at(CellIndex(cell)); }
   const Fake3dTex* WindTex() const { return windTex.get(); }
 
@@ -168,9 +168,12 @@ class Wind : public IslandComponent,
   bool settled = false;
   std::vector<Ref<WindSmoke>> waitingSmoke;
   Vec3Int size{0};
-  std::vector<std::unique_ptr<Node>> nodes;  ///< One slot for each corner; none where solid.
+  std::vector<Node*> nodes;  ///< One slot for each corner; none where solid.
+  /// The nodes and links live side by side, each vector sized once, so that the pointers between
+  /// them hold.
+  std::vector<Node> nodeRoom;
   std::vector<Node*> nodeList;
-  std::vector<std::unique_ptr<Link>> links;
+  std::vector<Link> links;
   std::vector<Vec3> vectors;
   std::unique_ptr<Fake3dTex> windTex;
   Mat4 wind2World{1};

@@ -6,6 +6,8 @@
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "engine/core/time.h"
+#include "engine/gfx/graphics.h"
+#include "engine/host/window/gl_surface.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/heroes/abilities/upgrade_component.h"
 #include "game/heroes/hero_definition.h"
@@ -343,14 +345,18 @@ TEST_F(BannerTest, ASteadyFrameOfABannerWithItsButtonsAndTwoNoticesAllocatesNoth
       Instantiate(Assets::FindTemplate("NotificationStack"))
           ->GetComponent<IslandUINotificationManager>();
   notices->OnAwake({});
-  // What the rest of the world allocates in a frame, with the interface at rest and hidden.
+  // Drawn too, where the graphics device can be had; its first frames make shaders and meshes.
+  OpenOffScreenDevice();
   const auto allocationsOver = [&](int frames) {
     const long before = test::AllocationCount();
-    RunFrames(frames);
+    for (int frame = 0; frame < frames; ++frame) {
+      RunFrames(1);
+      Graphics::DrawFrame();
+    }
     return test::AllocationCount() - before;
   };
-  RunFrames(2);
-  const long hidden = allocationsOver(30);
+  allocationsOver(10);
+  EXPECT_EQ(allocationsOver(30), 0) << "with the interface at rest and hidden";
 
   manager->OnSquadSelectionChanged(squad);
   ConfirmButton::SetCurrent(RowOf(squad)->buttons()[1]);
@@ -359,7 +365,20 @@ TEST_F(BannerTest, ASteadyFrameOfABannerWithItsButtonsAndTwoNoticesAllocatesNoth
                        IslandUINotification::Priority::ActiveAbility, 0);
   // Everything fades in, the tooltip opens and the layouts settle.
   RunFor(2);
-  EXPECT_EQ(allocationsOver(30), hidden);
+  allocationsOver(10);
+  EXPECT_EQ(allocationsOver(30), 0) << "with the banner open";
+  EXPECT_GT(Graphics::Counts().drawCalls, 0) << "and drawn";
+
+  // A cooldown redraws its button's face every frame.
+  abilities[3]->_cooldownPeriod = 100;
+  abilities[3]->OnConfirmed();
+  ASSERT_TRUE(abilities[3]->isCoolingDown());
+  allocationsOver(10);
+  const Ref<MaskedSprite> face =
+      RowOf(squad)->buttons()[3]->visual->maskedSpriteAnimated->maskedSprite();
+  const float fill = face->radial();
+  EXPECT_EQ(allocationsOver(30), 0) << "with a button cooling down";
+  EXPECT_GT(face->radial(), fill);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/core/scene_object.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/gizmos.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/sprite.h"
 #include "game/hud/island/island_viewfinder.h"
@@ -87,6 +89,24 @@ TEST_F(CursorViewfinder, OnlyAChangeOfTheTopRectangleMovesTheView) {
   finder->OnWipe({});
   EXPECT_EQ(finder->currentTarget(), finder->defaultTransform);
   EXPECT_EQ(View(), Vec4(0, 0, 1, 1)) << "a wipe puts the default back at once";
+}
+
+// A developer's sketch of the view: its outline, 0.1 beyond the near plane of the camera.
+TEST_F(CursorViewfinder, ADevelopersSketchOutlinesTheViewJustBeyondTheNearPlane) {
+  const Ref<Camera> camera = SceneObject::Create("Sketching")->AddComponent<Camera>();
+  camera->SetPixelArea(Rect(0, 0, 1280, 720));
+  finder->Push(left);
+  Settle();
+  const std::vector<Vec3> ends = Gizmos::Collect(camera, finder->sceneObject).Lines().positions;
+  ASSERT_EQ(ends.size(), 8u) << "four sides";
+  const Vec2 corners[] = {{0, 0}, {0.5f, 0}, {0.5f, 1}, {0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const Vec3 at = camera->WorldToViewportPoint(ends[2 * i]);
+    EXPECT_NEAR(Distance(Vec2(at), corners[i]), 0, 1e-3f);
+    EXPECT_NEAR(at.z, camera->nearClip + 0.1f, 1e-4f);
+    EXPECT_NEAR(Distance(ends[2 * i + 1], ends[(2 * i + 2) % 8]), 0, 1e-4f) << "a closed loop";
+  }
 }
 
 // The replenish bars over a house whose squad has eight soldiers.

@@ -5,8 +5,10 @@
 #include "engine/animation/animator.h"
 #include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
+#include "engine/content/scenes.h"
 #include "engine/core/asset.h"
 #include "engine/core/clone.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "game/campaign/campaign.h"
@@ -18,11 +20,15 @@
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/level/end_of_level.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/states/state.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/hud/endoflevel/end_level_card.h"
 #include "game/hud/endoflevel/end_of_level_ui_root.h"
 #include "game/hud/endoflevel/enemy_lineup.h"
+#include "game/hud/island/agent_info.h"
 #include "game/hud/island/island_ui_manager.h"
+#include "game/hud/island/island_viewfinder.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -30,6 +36,8 @@
 #include "game/render/shader_constants_override.h"
 #include "game/squads/raiders/viking_agent.h"
 #include "game/squads/raiders/viking_reference.h"
+#include "game/uikit/graphics/headshot_image.h"
+#include "game/units/agent.h"
 #include "support/engine_test.h"
 #include "support/posted_sounds.h"
 
@@ -210,6 +218,42 @@ TEST_F(EndOfLevelScreenTest, KillsRestartAtEachSetUpAndAKindAbsentIsHiddenOnBoth
     if (icon->vikingReference == kinds[0] || icon->vikingReference == kinds[1])
       shown.push_back(icon->sceneObject->IsActiveSelf());
   EXPECT_THAT(shown, testing::ElementsAre(true, false));
+}
+
+// The card's turns play on the holder of a head, so a big raider's head keeps its size through
+// them: half again as tall a raider, a quarter again as big a head.
+TEST_F(EndOfLevelScreenTest, ABigRaidersHeadKeepsItsSizeThroughTheTurns) {
+  const Ref<Agent> big = Make<Agent>();
+  big->SetScale(1.5f);
+  kinds[1]->viking = big;
+  VikingAgent::onAnyFinalDeath(kinds[1]);
+  Play(Reason::Won, 11);
+  EnemyLineup& row = *screen->victoryCard->GetComponentInChildren<EnemyLineup>(Inactive::Include);
+  Ref<AgentInfo> icon;
+  for (const Ref<AgentInfo>& each : row.Icons())
+    if (each->vikingReference == kinds[1]) icon = each;
+  ASSERT_TRUE(icon && icon->image);
+  EXPECT_EQ(icon->image->transform->LocalScale(), Vec3(1.25f));
+  EXPECT_EQ(icon->image->transform->Parent()->LocalScale(), Vec3(1)) << "turned to the player";
+}
+
+using EndOfLevelInTheLevel = test::EngineTest;
+
+// The level's end state, as the scene binds it, frames the island in the screen's own area.
+TEST_F(EndOfLevelInTheLevel, TheEndStateFramesTheIslandWhereTheScreenLeavesRoom) {
+  Profile::GameInit();
+  Make<UIManager>();
+  Scenes::Load("IslandGameplay");
+  RunFrames();
+  const Ref<IslandGameplayManager> manager = FindFirst<IslandGameplayManager>(Inactive::Include);
+  const Ref<IslandUIManager> hub = FindFirst<IslandUIManager>(Inactive::Include);
+  const Ref<EndOfLevelUIRoot> screen = FindFirst<EndOfLevelUIRoot>(Inactive::Include);
+  ASSERT_TRUE(manager && manager->states && hub && hub->islandViewfinder() && screen);
+  ASSERT_NE(hub->islandViewfinder()->currentTarget(), screen->IslandCameraArea);
+  manager->states->EndOfLevel->SetActive(true);
+  EXPECT_EQ(hub->islandViewfinder()->currentTarget(), screen->IslandCameraArea);
+  EXPECT_FALSE(manager->states->Selectable->IsActive());
+  manager->states->EndOfLevel->SetActive(false);
 }
 
 }  // namespace

@@ -259,6 +259,21 @@ TEST_F(LoadoutPopupTest, ListsTheFreeHeroesWithAClearEntryForAFilledSlot) {
   EXPECT_EQ(Notices(), 0);
 }
 
+// Under the list, the pad's submit button and what it does.
+TEST_F(LoadoutPopupTest, ThePromptShowsThePadsSubmitButtonBesideItsAction) {
+  const Ref<LoadoutListPrompt> prompt =
+      screen->GetComponentInChildren<LoadoutListPrompt>(Inactive::Include);
+  ASSERT_TRUE(prompt && prompt->buttonImage && prompt->actionText);
+  const Ref<UIManager> menus = UIManager::Instance();
+  ASSERT_TRUE(menus && menus->GetActionIcon(EUIPadAction::Submit));
+  EXPECT_EQ(prompt->buttonImage->GetSprite(), menus->GetActionIcon(EUIPadAction::Submit));
+  EXPECT_EQ(prompt->actionText->Term(), "LOADOUT/PROMPT_ASSIGN");
+  prompt->Setup(save->heroes[0]);
+  EXPECT_EQ(prompt->actionText->Term(), "LOADOUT/PROMPT_REPLACE");
+  prompt->Setup(nullptr);
+  EXPECT_EQ(prompt->actionText->Term(), "LOADOUT/PROMPT_ASSIGN");
+}
+
 TEST_F(LoadoutPopupTest, ClickingTheSameSlotAgainClosesIt) {
   loadout->HandleListHeroClicked(Slot(0));
   sounds.Take();

@@ -64,6 +64,79 @@ TEST_F(UiPolygonTest, ARadialWalkStartsBelowTheCentreAndAddsEveryCrossing) {
   ExpectOutline(outline, expected);
 }
 
+/// A quarter of a frame with cut corners: down the left side, across the cut and along the bottom.
+/// Turned four times it rings the square with sixteen corners, four on each side and four cuts.
+Ref<UiPolygon> CutCorners() {
+  const Ref<UiPolygon> polygon = CreateAsset<UiPolygon>();
+  polygon->points = {UiPolygon::Point({0, 0}, {0, 0.4f}), UiPolygon::Point({0, 0}, {0, 0.2f}),
+                     UiPolygon::Point({0, 0}, {0.2f, 0}), UiPolygon::Point({0, 0}, {0.4f, 0})};
+  return polygon;
+}
+
+TEST_F(UiPolygonTest, FourPointsTurnedFourTimesWalkSixteenCornersAndCloseOnTheFirst) {
+  // By hand: turned half a turn the quarter runs up the right side to the top right cut; the next
+  // frames give the top, the left and the bottom. The first vertex is the second point taken, at
+  // (100, 80). On a straight side the offset is the side's normal; at a cut it is mitred, one unit
+  // out from both edges: (1, tan 22.5 deg) and its turns. A cut is 20 root 2 long, a side step 20.
+  const float m = std::sqrt(2.0f) - 1, d = 0.5f * std::sqrt(2.0f), cut = 20 * std::sqrt(2.0f);
+  const Expected expected[] = {
+      {{100, 80}, {1, m}, {1, 0}, 0},
+      {{80, 100}, {m, 1}, {d, d}, cut},
+      {{60, 100}, {0, 1}, {0, 1}, cut + 20},
+      {{40, 100}, {0, 1}, {0, 1}, cut + 40},
+      {{20, 100}, {-m, 1}, {0, 1}, cut + 60},
+      {{0, 80}, {-1, m}, {-d, d}, 2 * cut + 60},
+      {{0, 60}, {-1, 0}, {-1, 0}, 2 * cut + 80},
+      {{0, 40}, {-1, 0}, {-1, 0}, 2 * cut + 100},
+      {{0, 20}, {-1, -m}, {-1, 0}, 2 * cut + 120},
+      {{20, 0}, {-m, -1}, {-d, -d}, 3 * cut + 120},
+      {{40, 0}, {0, -1}, {0, -1}, 3 * cut + 140},
+      {{60, 0}, {0, -1}, {0, -1}, 3 * cut + 160},
+      {{80, 0}, {m, -1}, {0, -1}, 3 * cut + 180},
+      {{100, 20}, {1, -m}, {d, -d}, 4 * cut + 180},
+      {{100, 40}, {1, 0}, {1, 0}, 4 * cut + 200},
+      {{100, 60}, {1, 0}, {1, 0}, 4 * cut + 220},
+      {{100, 80}, {1, m}, {1, 0}, 4 * cut + 240},
+  };
+  VertexList outline;
+  CutCorners()->Populate(outline, kSquare, false);
+  ExpectOutline(outline, expected);
+}
+
+TEST_F(UiPolygonTest, ARadialWalkOfFourPointsAddsACrossingOnEverySide) {
+  // By hand: the lower left quadrant is first entered at (0, 40), which arms the count; the step
+  // from (40, 0) to (60, 0) crosses below the centre at (50, 0), where the walk begins. Each later
+  // side is crossed at its middle, (100, 50), (50, 100) and (0, 50), and the walk closes on the
+  // crossing below: 16 corners and 5 crossings.
+  const float m = std::sqrt(2.0f) - 1, d = 0.5f * std::sqrt(2.0f), cut = 20 * std::sqrt(2.0f);
+  const Expected expected[] = {
+      {{50, 0}, {0, -1}, {0, -1}, 0},
+      {{60, 0}, {0, -1}, {0, -1}, 10},
+      {{80, 0}, {m, -1}, {0, -1}, 30},
+      {{100, 20}, {1, -m}, {d, -d}, cut + 30},
+      {{100, 40}, {1, 0}, {1, 0}, cut + 50},
+      {{100, 50}, {1, 0}, {1, 0}, cut + 60},
+      {{100, 60}, {1, 0}, {1, 0}, cut + 70},
+      {{100, 80}, {1, m}, {1, 0}, cut + 90},
+      {{80, 100}, {m, 1}, {d, d}, 2 * cut + 90},
+      {{60, 100}, {0, 1}, {0, 1}, 2 * cut + 110},
+      {{50, 100}, {0, 1}, {0, 1}, 2 * cut + 120},
+      {{40, 100}, {0, 1}, {0, 1}, 2 * cut + 130},
+      {{20, 100}, {-m, 1}, {0, 1}, 2 * cut + 150},
+      {{0, 80}, {-1, m}, {-d, d}, 3 * cut + 150},
+      {{0, 60}, {-1, 0}, {-1, 0}, 3 * cut + 170},
+      {{0, 50}, {-1, 0}, {-1, 0}, 3 * cut + 180},
+      {{0, 40}, {-1, 0}, {-1, 0}, 3 * cut + 190},
+      {{0, 20}, {-1, -m}, {-1, 0}, 3 * cut + 210},
+      {{20, 0}, {-m, -1}, {-d, -d}, 4 * cut + 210},
+      {{40, 0}, {0, -1}, {0, -1}, 4 * cut + 230},
+      {{50, 0}, {0, -1}, {0, -1}, 4 * cut + 240},
+  };
+  VertexList outline;
+  CutCorners()->Populate(outline, kSquare, true);
+  ExpectOutline(outline, expected);
+}
+
 TEST_F(UiPolygonTest, DegenerateOutlinesStayEmptyAndBounded) {
   const Ref<UiPolygon> polygon = OneCorner();
   const struct {
