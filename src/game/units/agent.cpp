@@ -10,7 +10,6 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "game/foundation/math/extra_math.h"
-#include "game/gameflow/level/level_seams.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/render/effects/reusable_effect.h"
@@ -413,37 +412,36 @@ void Agent::KeepOutOfFootprints(Vec3 from) {
   const NavigationMesh* mesh = navPos.GetNavigationMesh();
   if (!mesh || !mesh->OnIsland() || mesh->footprints.Empty()) return;
   const Vec3 to = navPos.Pos();
-  // Men who board a ship walk up to its side; everyone else goes round its hull.
-  const auto* player =
-      mesh->footprints.Hulls().empty() ? nullptr : dynamic_cast<const IPlayerSquad*>(squad.Get());
-  const bool boarding = player && player->Evacuation() != EvacuationState::None;
   const float margin = Radius() * kFootprintMargin;
   if (throughWalls) {
-    throughWalls = mesh->footprints.Inside(to, margin, !boarding);
+    throughWalls = mesh->footprints.Inside(to, margin);
     return;
   }
-  const Vec3 kept = mesh->footprints.KeepOut(from, to, margin, !boarding);
+  const Vec3 kept = mesh->footprints.KeepOut(from, to, margin);
   if (kept.x == to.x && kept.z == to.z) {
     heldByWalls = 0;
     return;
   }
+  StepOutOfFootprints(kept, margin);
   // A man whose way leads into a corner between a wall and the mesh's border, where no way round
   // is left, would stand there for good: after a while he squeezes through.
-  const float wanted = Length(Vec2(to.x - from.x, to.z - from.z));
-  const float made = Length(Vec2(kept.x - from.x, kept.z - from.z));
-  heldByWalls = made < kHeldShare * wanted ? heldByWalls + 1 : 0;
-  if (heldByWalls > kHeldFrames) {
-    heldByWalls = 0;
-    throughWalls = true;
-    return;
-  }
-  if (navPos.MoveTo(kept) || !mesh->footprints.Inside(navPos.Pos(), 0, !boarding)) return;
-  // The way out met the mesh's border, where a wall or a hull stands against a cliff or the sea:
-  // out by another side.
-  for (const Vec3& way : mesh->footprints.WaysOut(navPos.Pos(), margin, !boarding)) {
+  const Vec3 made = navPos.Pos() - from, wanted = to - from;
+  const bool held = Length(Vec2(made.x, made.z)) < kHeldShare * Length(Vec2(wanted.x, wanted.z));
+  heldByWalls = held ? heldByWalls + 1 : 0;
+  if (heldByWalls <= kHeldFrames) return;
+  heldByWalls = 0;
+  throughWalls = true;
+  navPos.MoveTo(to);
+}
+
+void Agent::StepOutOfFootprints(Vec3 kept, float margin) {
+  const Footprints& footprints = navPos.GetNavigationMesh()->footprints;
+  if (navPos.MoveTo(kept) || !footprints.Inside(navPos.Pos(), 0)) return;
+  // The way out met the mesh's border, where a wall stands against a cliff: out by another side.
+  for (const Vec3& way : footprints.WaysOut(navPos.Pos(), margin)) {
     NavPos out = navPos;
     out.MoveTo(way);
-    if (mesh->footprints.Inside(out.Pos(), 0, !boarding)) continue;
+    if (footprints.Inside(out.Pos(), 0)) continue;
     navPos = out;
     return;
   }

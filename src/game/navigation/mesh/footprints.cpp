@@ -39,47 +39,9 @@ bool OutOfBox(const Footprints::Box& box, float margin, Vec2 from, Vec2& to) {
   return true;
 }
 
-/// The point of the keel nearest `p`.
-Vec2 OnKeel(const Footprints::Hull& hull, Vec2 p) {
-  const Vec2 keel = hull.bow - hull.stern;
-  const float length2 = Dot(keel, keel);
-  const float t = length2 > 0 ? std::clamp(Dot(p - hull.stern, keel) / length2, 0.0f, 1.0f) : 0;
-  return hull.stern + keel * t;
-}
-
-/// `to` out of the hull grown by `margin`, sideways from the keel. A step that starts inside it is
-/// let be: men shoved there by a landing or stepping off the bow walk out as they will, and no man
-/// is held fast between a hull and a cliff.
-bool OutOfHull(const Footprints::Hull& hull, float margin, Vec2 from, Vec2& to) {
-  const Vec2 keel = hull.bow - hull.stern;
-  const float length2 = Dot(keel, keel);
-  const Vec2 nearest = OnKeel(hull, to);
-  const float reach = hull.beam + margin;
-  if (Length(from - OnKeel(hull, from)) < reach) return false;
-  Vec2 out = to - nearest;
-  const float d = Length(out);
-  if (d >= reach) return false;
-  if (d > 1e-6f) {
-    out = out / d;
-  } else {
-    // On the keel itself: back to the side it came from.
-    const Vec2 across = length2 > 0 ? Vec2(-keel.y, keel.x) / std::sqrt(length2) : Vec2(1, 0);
-    out = Dot(from - nearest, across) < 0 ? -across : across;
-  }
-  const float in = reach - d;
-  const Vec2 step = to - from;
-  to = nearest + out * reach;
-  const Vec2 side(-out.y, out.x);
-  if (length2 > 0 && std::abs(Dot(step, side)) < kHeadOn * in) {
-    // Head on: round the bow, since the stern lies out at sea.
-    to += (Dot(side, keel) < 0 ? -side : side) * in;
-  }
-  return true;
-}
-
 }  // namespace
 
-std::vector<Vec3> Footprints::WaysOut(Vec3 p, float margin, bool withHulls) const {
+std::vector<Vec3> Footprints::WaysOut(Vec3 p, float margin) const {
   const Vec2 at = Flat(p);
   std::vector<Vec2> ways;
   for (const Box& box : boxes) {
@@ -87,17 +49,6 @@ std::vector<Vec3> Footprints::WaysOut(Vec3 p, float margin, bool withHulls) cons
     if (at.x <= lo.x || at.x >= hi.x || at.y <= lo.y || at.y >= hi.y) continue;
     ways = {{lo.x, at.y}, {hi.x, at.y}, {at.x, lo.y}, {at.x, hi.y}};
     break;
-  }
-  for (const Hull& hull : hulls) {
-    if (!ways.empty() || !withHulls) break;
-    if (Length(at - OnKeel(hull, at)) >= hull.beam + margin) continue;
-    const Vec2 keel = hull.bow - hull.stern;
-    const float length = Length(keel);
-    const Vec2 forward = length > 0 ? keel / length : Vec2(0, 1);
-    const float t = length > 0 ? std::clamp(Dot(at - hull.stern, forward), 0.0f, length) : 0;
-    const Vec2 nearest = hull.stern + forward * t, across(-forward.y, forward.x);
-    const float reach = hull.beam + margin;
-    ways = {nearest + across * reach, nearest - across * reach, hull.bow + forward * reach};
   }
   std::ranges::sort(ways, {}, [at](Vec2 way) { return Dot(way - at, way - at); });
   std::vector<Vec3> out;
@@ -109,40 +60,26 @@ void Footprints::AddBox(const void* owner, const Bounds& bounds) {
   boxes.push_back({owner, Flat(bounds.Min()), Flat(bounds.Max())});
 }
 
-void Footprints::AddHull(const void* owner, Vec3 stern, Vec3 bow, float beam) {
-  hulls.push_back({owner, Flat(stern), Flat(bow), beam});
-}
-
 void Footprints::Remove(const void* owner) {
   std::erase_if(boxes, [owner](const Box& box) { return box.owner == owner; });
-  std::erase_if(hulls, [owner](const Hull& hull) { return hull.owner == owner; });
 }
 
-void Footprints::Clear() {
-  boxes.clear();
-  hulls.clear();
-}
+void Footprints::Clear() { boxes.clear(); }
 
-bool Footprints::Inside(Vec3 p, float margin, bool withHulls) const {
+bool Footprints::Inside(Vec3 p, float margin) const {
   Vec2 moved = Flat(p);
   const Vec2 at = moved;
   return std::ranges::any_of(boxes,
-                             [&](const Box& box) { return OutOfBox(box, margin, at, moved); }) ||
-         (withHulls && std::ranges::any_of(hulls, [&](const Hull& hull) {
-           return Length(at - OnKeel(hull, at)) < hull.beam + margin;
-         }));
+                             [&](const Box& box) { return OutOfBox(box, margin, at, moved); });
 }
 
-Vec3 Footprints::KeepOut(Vec3 from, Vec3 to, float margin, bool withHulls) const {
+Vec3 Footprints::KeepOut(Vec3 from, Vec3 to, float margin) const {
   if (Empty()) return to;
   const Vec2 start = Flat(from);
   Vec2 end = Flat(to);
   for (int round = 0; round < kRounds; ++round) {
     bool moved = false;
     for (const Box& box : boxes) moved = OutOfBox(box, margin, start, end) || moved;
-    if (withHulls) {
-      for (const Hull& hull : hulls) moved = OutOfHull(hull, margin, start, end) || moved;
-    }
     if (!moved) break;
   }
   return {end.x, to.y, end.y};
