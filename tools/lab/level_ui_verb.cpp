@@ -93,12 +93,12 @@ constexpr Kit kSecondKits[] = {
     {"Hero_Class_Pikemen", "Hero_Skill_PikeCharge", "Hero_Upgrade_PhilosophersStone"},
     {"Hero_Class_Archers", "Hero_Skill_ArcheryFocus", "Hero_Upgrade_Invulnerable"},
     {"Hero_Class_Pikemen", "Hero_Skill_PikeCharge", "Hero_Upgrade_Bomb"}};
-/// The abilities a squad can have, by the name of its object, as the campaign's heroes get them.
+/// The abilities that a squad's banner gives a button, by the name of their objects. The
+/// philosopher's stone that the second kits carry works alone, at a won level's end.
 constexpr const char* kAbilities[] = {
-    "Ability_JoystickMove", "Ability_Replenish",  "Ability_Evacuate",
-    "Ability_Invulnerable", "Ability_CallTroops", "Ability_Bomb",
-    "Ability_GroundPound",  "Ability_Mine",       "Ability_ArcheryFocus",
-    "Ability_Plunge",       "Ability_PikeCharge", "Ability_PhilosophersStone"};
+    "Ability_JoystickMove", "Ability_Replenish", "Ability_Evacuate",    "Ability_Invulnerable",
+    "Ability_CallTroops",   "Ability_Bomb",      "Ability_GroundPound", "Ability_Mine",
+    "Ability_ArcheryFocus", "Ability_Plunge",    "Ability_PikeCharge"};
 
 constexpr int kSettleFrames = 30;
 /// Game seconds for a squad's targets to be worked out once its ability is aimed.
@@ -472,8 +472,10 @@ class LevelUi {
       if (!cleared[i] && toClear[i]) emptied = static_cast<int>(i);
     Check("pad clears a slot", emptied >= 0).Add("slot", emptied);
     Done();
-    // The mouse takes over again: its close icon empties a slot too.
+    // The mouse takes over again: its close icon, which shows under a pointer only, empties a
+    // slot too.
     for (const Ref<LoadoutUIListBanner>& slot : slots) {
+      if (touch) break;
       if (slot->IsEmpty() || !slot->closeIcon) continue;
       hands.Move(At(slot));
       Frames(kSettleFrames);
