@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/animation/animator.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/rect_transform.h"
@@ -51,7 +52,9 @@
 #include "game/input/menus/ui_interactable.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spotter.h"
+#include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/profile/records/user_save.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_selector.h"
 #include "game/squads/player/squad_upgrade_manager.h"
@@ -90,12 +93,12 @@ constexpr Kit kSecondKits[] = {
     {"Hero_Class_Pikemen", "Hero_Skill_PikeCharge", "Hero_Upgrade_PhilosophersStone"},
     {"Hero_Class_Archers", "Hero_Skill_ArcheryFocus", "Hero_Upgrade_Invulnerable"},
     {"Hero_Class_Pikemen", "Hero_Skill_PikeCharge", "Hero_Upgrade_Bomb"}};
-/// The abilities a squad can have, by the name of its object, as the campaign's heroes get them.
+/// The abilities that a squad's banner gives a button, by the name of their objects. The
+/// philosopher's stone that the second kits carry works alone, at a won level's end.
 constexpr const char* kAbilities[] = {
-    "Ability_JoystickMove", "Ability_Replenish",  "Ability_Evacuate",
-    "Ability_Invulnerable", "Ability_CallTroops", "Ability_Bomb",
-    "Ability_GroundPound",  "Ability_Mine",       "Ability_ArcheryFocus",
-    "Ability_Plunge",       "Ability_PikeCharge", "Ability_PhilosophersStone"};
+    "Ability_JoystickMove", "Ability_Replenish", "Ability_Evacuate",    "Ability_Invulnerable",
+    "Ability_CallTroops",   "Ability_Bomb",      "Ability_GroundPound", "Ability_Mine",
+    "Ability_ArcheryFocus", "Ability_Plunge",    "Ability_PikeCharge"};
 
 constexpr int kSettleFrames = 30;
 /// Game seconds for a squad's targets to be worked out once its ability is aimed.
@@ -469,8 +472,10 @@ class LevelUi {
       if (!cleared[i] && toClear[i]) emptied = static_cast<int>(i);
     Check("pad clears a slot", emptied >= 0).Add("slot", emptied);
     Done();
-    // The mouse takes over again: its close icon empties a slot too.
+    // The mouse takes over again: its close icon, which shows under a pointer only, empties a
+    // slot too.
     for (const Ref<LoadoutUIListBanner>& slot : slots) {
+      if (touch) break;
       if (slot->IsEmpty() || !slot->closeIcon) continue;
       hands.Move(At(slot));
       Frames(kSettleFrames);
@@ -745,8 +750,9 @@ class LevelUi {
     const auto counter = ability->onActivated.Add([&activations] { ++activations; });
     session.Wait(kAimSeconds);
     Shot(fmt::format("pad-aim-{}", name));
-    // Short flicks of the stick, round the compass, until the cursor rests on a target; a house
-    // cursor rests on the nearest house already. South takes it.
+    // The stick held towards a marked target on screen, as a person steers the cursor's ball,
+    // until the cursor rests on one; a house cursor rests on the nearest house already. South
+    // takes it.
     if (auto* spots = dynamic_cast<NavSpotTargetableAbility*>(ability.Get());
         spots && spots->cursor) {
       const auto onTarget = [&] {
@@ -755,10 +761,7 @@ class LevelUi {
           if (at && target && target->GetNavSpot() == at) return true;
         return false;
       };
-      for (int turn = 0; turn < 16 && !onTarget(); ++turn) {
-        const float angle = turn * 3.14159265f / 4;
-        PostStick(std::cos(angle), std::sin(angle), 0.1f);
-      }
+      SteerTo(*spots, onTarget);
     } else if (auto* move = dynamic_cast<JoystickMoveAbility*>(ability.Get())) {
       for (int turn = 0; turn < 8 && !move->GetNavSpotTarget(); ++turn) {
         const float angle = turn * 3.14159265f / 4;
@@ -777,6 +780,31 @@ class LevelUi {
     Done();
     if (activations > 0) abilitiesUsed.insert(name);
     LetEnd(ability);
+  }
+
+  /// Holds the stick from the pad cursor's ball towards the nearest marked target on screen, a few
+  /// frames at a time, and lets go once `onTarget` holds or the time is up.
+  void SteerTo(NavSpotTargetableAbility& spots, const std::function<bool()>& onTarget) {
+    // A first push puts the cursor on a spot beside the hero.
+    PostStick(0, 1, 0.1f);
+    for (int step = 0; step < 40 && !onTarget(); ++step) {
+      const Vec2 from = AtWorld(spots.cursor->transform->Position());
+      std::optional<Vec2> best;
+      for (const Ref<TargetNavSpot>& target : spots.candidates) {
+        if (!target || !target->GetNavSpot()) continue;
+        const Vec2 at = AtWorld(target->GetNavSpot()->navPos.Pos());
+        if (!best || Distance(at, from) < Distance(*best, from)) best = at;
+      }
+      if (!best || Distance(*best, from) < 1) break;
+      // Screen rows count down, the stick's up is positive.
+      const Vec2 way = Normalized(Vec2((*best).x - from.x, from.y - (*best).y)) * 0.7f;
+      PostInput(PadEvent{0, PadElement::LeftX, way.x});
+      PostInput(PadEvent{0, PadElement::LeftY, way.y});
+      Frames(3);
+    }
+    PostInput(PadEvent{0, PadElement::LeftX, 0});
+    PostInput(PadEvent{0, PadElement::LeftY, 0});
+    session.Wait(0.4f);
   }
 
   /// The left stick held at (`x`, `y`) for `seconds`, then let go and given time to settle.
@@ -963,6 +991,8 @@ class LevelUi {
         if (won->congratulationsCard && Shown(won->congratulationsCard->sceneObject))
           seen.parts.insert("congratulations");
         if (won->PlayingCredits()) seen.parts.insert("credits");
+        if (won->veryHardUnlock && Shown(won->veryHardUnlock->sceneObject))
+          seen.parts.insert("very hard");
       }
       if (frame % shotEvery == 0 && frame / shotEvery < 40)
         Shot(fmt::format("{}-{:02}", prefix, frame / shotEvery));
@@ -1160,10 +1190,16 @@ class LevelUi {
 
   /// The last island: the won-game screen, its credits, and continue.
   void WinLastIsland() {
+    // As a campaign on hard that is the player's first: very hard opens at its end.
+    if (Profile::campaign && Profile::userSave) {
+      Profile::campaign->prefs.difficulty = Difficulty::Hard;
+      Profile::userSave->maxDifficulty = Difficulty::Hard;
+    }
     DebugSettings::Run("Win Level");
     Seen seen = WatchEnd("last", false);
-    Check("last island shows the won game",
-          seen.parts.contains("won game") && seen.parts.contains("congratulations") && seen.button)
+    Check("last island shows the won game", seen.parts.contains("won game") &&
+                                                seen.parts.contains("congratulations") &&
+                                                seen.parts.contains("very hard") && seen.button)
         .Add("seen", Parts(seen));
     Done();
     if (!seen.button) return;

@@ -22,6 +22,9 @@ class OpenAlMixer {
 
   ALCdevice* Device() const { return device; }
   void Play(std::span<const VoiceMix> voices);
+  /// Keeps enough of each stream queued for the next `seconds`, and drops the streams that are not
+  /// among `streams`.
+  void Feed(std::span<const StreamMix> streams, float seconds);
 
  private:
   struct Buffer {
@@ -40,6 +43,18 @@ class OpenAlMixer {
     bool isPaused = true;
   };
 
+  struct Stream {
+    ALuint name = 0;
+    std::vector<ALuint> owned;
+    std::vector<ALuint> spare;  ///< Those that have been played.
+    int queued = 0;             ///< Samples queued and not yet played.
+    int64_t read = 0;           ///< Samples taken from the clip so far.
+    bool isWanted = true;
+  };
+
+  void Top(Stream& stream, const StreamMix& mix, int wanted);
+  void Release(Stream& stream);
+
   Buffer& BufferOf(const std::filesystem::path& file);
   Source Start(const VoiceMix& voice);
   void Adjust(Source& source, const VoiceMix& voice);
@@ -51,6 +66,7 @@ class OpenAlMixer {
   ALuint lowpass = 0;
   std::map<std::filesystem::path, Buffer> buffers;
   std::map<std::uint64_t, Source> sources;
+  std::map<std::uint64_t, Stream> streams;
 };
 
 }  // namespace engine

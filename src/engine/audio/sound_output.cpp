@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "engine/audio/audio_source.h"
 #include "engine/audio/open_al_mixer.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -62,6 +63,7 @@ SoundRecording::~SoundRecording() {
 void SendToSpeakers(std::span<const VoiceMix> voices, float seconds) {
   if (!mixer) return;
   mixer->Play(voices);
+  mixer->Feed(AudioSource::PlayingStreams(), seconds);
   if (recording) Record(seconds);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 
 namespace engine {
@@ -17,6 +18,17 @@ struct VoiceMix {
   float speed = 1;
   float pan = 0;     ///< -1 is left and 1 right. Stereo files are not panned.
   float treble = 1;  ///< The gain of the high frequencies.
+};
+
+class StreamingClip;
+
+/// How one streaming source should sound during this frame.
+struct StreamMix {
+  std::uint64_t serial = 0;  ///< As a voice's: a new serial starts the clip again.
+  std::shared_ptr<StreamingClip> clip;
+  float gain = 1;
+  float pan = 0;
+  bool loop = false;
 };
 
 /// Makes these, and only these, the voices that the device or the recording gets, for a frame of

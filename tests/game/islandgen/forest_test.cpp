@@ -215,6 +215,36 @@ TEST_F(Forests, OverlappingShootsArePushedApartByTheirOverlap) {
   }
 }
 
+// The relaxation pushes only the pairs that a loop over all of them would, in the same order, so
+// every move comes out the same to the bit, where the shoots crowd and where they are sparse.
+TEST_F(Forests, PushingAllApartMatchesEveryPairInTurn) {
+  const auto def = Definition("Def", {0.5f});
+  const auto mesh = BuildMesh({{Vec3(0), 16}});
+  ForestDef::Forest forest(*def, {}, {});
+  RandomGenerator random(5);
+  std::vector<Shoot> shoots;
+  for (int i = 0; i < 300; ++i) {
+    const float crowd = i < 100 ? 1.5f : 7;  // A third of them in one corner.
+    const Vec3 at(0.5f + random.Range(0.0f, crowd), 0, 0.5f + random.Range(0.0f, crowd));
+    shoots.emplace_back(NavPos(*mesh, at, false, 1), forest);
+    shoots.back().radius = random.Range(0.05f, 0.4f);
+  }
+  std::vector<Shoot> expected = shoots;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    for (size_t j = i + 1; j < expected.size(); ++j) Shoot::PushApart(expected[i], expected[j]);
+  }
+  std::vector<Shoot*> all;
+  for (Shoot& shoot : shoots) all.push_back(&shoot);
+  Shoot::PushAllApart(all);
+  int moved = 0;
+  for (size_t i = 0; i < shoots.size(); ++i) {
+    ASSERT_EQ(shoots[i].move, expected[i].move) << "shoot " << i;
+    moved += shoots[i].move != Vec3(0);
+  }
+  EXPECT_GT(moved, 100);
+  EXPECT_LT(moved, 300);
+}
+
 /// Builds one mesh from a soup whose border is all wall, or all cliff.
 Ref<NavigationMesh> Soup(std::vector<Vec3> positions, std::vector<int> indices, bool walls) {
   const auto mesh = SceneObject::Create("Mesh")->AddComponent<NavigationMesh>();

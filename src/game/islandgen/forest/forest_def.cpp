@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <numbers>
+#include <numeric>
 
 #include "engine/core/clone.h"
 #include "engine/core/scene_object.h"
@@ -175,6 +176,46 @@ void Shoot::PushApart(Shoot& s0, Shoot& s1) {
   s1.move -= e;
 }
 
+void Shoot::PushAllApart(std::span<Shoot* const> shoots) {
+  const size_t count = shoots.size();
+  std::vector<Vec3> positions(count);
+  float largest = 0;
+  bool finite = true;
+  for (size_t i = 0; i < count; ++i) {
+    positions[i] = shoots[i]->navPos.Pos();
+    largest = std::max(largest, shoots[i]->radius);
+    finite = finite && std::isfinite(positions[i].x) && std::isfinite(shoots[i]->radius);
+  }
+  if (!finite) {
+    for (size_t i = 0; i < count; ++i) {
+      for (size_t j = i + 1; j < count; ++j) PushApart(*shoots[i], *shoots[j]);
+    }
+    return;
+  }
+  // The shoots in the order of x. Only those within reach across in x can touch, and a push
+  // moves nothing until the pass commits the moves, so the pairs are the same all pass long.
+  std::vector<uint32_t> byX(count);
+  std::iota(byX.begin(), byX.end(), 0);
+  std::ranges::stable_sort(byX, {}, [&](uint32_t i) { return positions[i].x; });
+  std::vector<float> xs(count);
+  for (size_t k = 0; k < count; ++k) xs[k] = positions[byX[k]].x;
+  std::vector<uint32_t> near;
+  for (size_t i = 0; i < count; ++i) {
+    // Wider than the reach, so that no rounding can leave out a pair that touches.
+    const float across = (shoots[i]->radius + largest) * 1.01f + 1e-3f;
+    const float x = positions[i].x;
+    const auto from = std::lower_bound(xs.begin(), xs.end(), x - across);
+    const auto to = std::upper_bound(from, xs.end(), x + across);
+    near.clear();
+    for (auto k = from; k != to; ++k) {
+      const uint32_t j = byX[k - xs.begin()];
+      if (j > i) near.push_back(j);
+    }
+    std::ranges::sort(near);
+    for (const uint32_t j : near) PushApart(*shoots[i], *shoots[j]);
+  }
+}
+
 ForestDef::Forest::Forest(ForestDef& definition, const std::vector<const Vert*>& referenceVertices,
                           const ForestGround& ground)
     : forestDef(&definition),
@@ -301,9 +342,7 @@ Routine<GenInfo> ForestDef::PlantForest(std::vector<const Vert*> vertices, Ref<T
     for (Shoot& shoot : forest->shoots) shoots.push_back(&shoot);
   }
   for (int pass = 0; pass < iterations; ++pass) {
-    for (size_t i = 0; i < shoots.size(); ++i) {
-      for (size_t j = i + 1; j < shoots.size(); ++j) Shoot::PushApart(*shoots[i], *shoots[j]);
-    }
+    Shoot::PushAllApart(shoots);
     co_yield {};
     for (const auto& forest : forests) forest->ShootDynamics();
     co_yield {};

@@ -143,6 +143,9 @@ struct Shoot {
   /// Walks the gathered move across the mesh, stopping at its border.
   void ComittMove();
   static void PushApart(Shoot& s0, Shoot& s1);
+  /// `PushApart` on every pair, in the order of a loop over all of them: the first before the
+  /// second, each with every later one. Pairs too far apart across to touch are passed over.
+  static void PushAllApart(std::span<Shoot* const> shoots);
 
   NavPos navPos;
   float baseRadius = 1;

@@ -29,6 +29,7 @@ class CornerSlot {
 
   /// The candidates that make it solid, or empty, as that corner of one of their cells.
   const DominoList& Giving(int corner, bool inside) const { return dominos[inside][corner]; }
+  DominoList& Giving(int corner, bool inside) { return dominos[inside][corner]; }
   void AddDomino(Domino& domino, int corner, bool inside) {
     dominos[inside][corner].Add(domino);
     ++now.stateCount[inside];

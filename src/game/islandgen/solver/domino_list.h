@@ -37,6 +37,13 @@ class DominoList {
 
   /// Those not counted off.
   int Count() const { return count; }
+  /// The entries before this one are placed or ruled out, and stay so until a reset, so a walk
+  /// for the idle ones may start here.
+  int Open() const { return open; }
+  /// Once every entry before `entry` is placed or ruled out.
+  void OpenFrom(int entry) { open = std::max(open, entry); }
+  Domino* At(int entry) const { return entries[entry]; }
+  int Size() const { return size; }
   /// The first that is idle or placed; null if there is none.
   Domino* First() const {
     for (Domino* domino : *this) {
@@ -52,8 +59,12 @@ class DominoList {
                        [](const Domino* d) { return d->state == Domino::State::removing; }) -
         entries);
     savedCount = count;
+    open = 0;
   }
-  void Reset() { count = savedCount; }
+  void Reset() {
+    count = savedCount;
+    open = 0;
+  }
 
   Iterator begin() const { return entries; }
   Iterator end() const { return entries + size; }
@@ -66,6 +77,7 @@ class DominoList {
   int room = 0;
   int count = 0;
   int savedCount = 0;
+  int open = 0;
 };
 
 }  // namespace skerwind

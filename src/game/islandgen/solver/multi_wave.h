@@ -142,8 +142,8 @@ class MultiWave {
 
   // In multi_wave_propagation.cpp.
   bool Break(std::string reason);
-  bool RemoveAll(const DominoList& dominos);
-  bool RemoveAllGiving(const CornerSlot& corner, bool inside);
+  bool RemoveAll(DominoList& dominos);
+  bool RemoveAllGiving(CornerSlot& corner, bool inside);
   bool WithdrawKeys(const Domino& domino, const Claim& claim, Slot& slot);
   bool WithdrawCorners(const Claim& claim, Vec3Int cell);
   bool TouchesWalkableArea(const Domino& domino);

@@ -10,14 +10,18 @@ bool MultiWave::Break(std::string reason) {
   return false;
 }
 
-bool MultiWave::RemoveAll(const DominoList& dominos) {
-  for (auto entry = dominos.begin(); dominos.Count() > 0 && entry != dominos.end(); ++entry) {
-    if (IsIdle(**entry) && !RemoveDomino(**entry)) return false;
+bool MultiWave::RemoveAll(DominoList& dominos) {
+  // A list is walked again and again as its cells and corners empty, each time past what the
+  // walks before it left behind.
+  for (int entry = dominos.Open(); dominos.Count() > 0 && entry < dominos.Size(); ++entry) {
+    Domino& domino = *dominos.At(entry);
+    if (IsIdle(domino) && !RemoveDomino(domino)) return false;
+    dominos.OpenFrom(entry + 1);
   }
   return true;
 }
 
-bool MultiWave::RemoveAllGiving(const CornerSlot& corner, bool inside) {
+bool MultiWave::RemoveAllGiving(CornerSlot& corner, bool inside) {
   for (int i = 0; i < Constants::cornerCount; ++i) {
     if (!RemoveAll(corner.Giving(i, inside))) return false;
   }
@@ -195,7 +199,7 @@ bool MultiWave::ForceVisibility(const CornerSlot& ground) {
     for (const Vec3Int& step : std::span(marcher.rays[angle].pos).subspan(1)) {
       const Vec3Int point = ground.pos - step;
       if (!Contains(point)) break;
-      const CornerSlot& inTheWay = GetCorner(point);
+      CornerSlot& inTheWay = GetCorner(point);
       if (inTheWay.GetState() == CornerSlot::State::Unclear && !RemoveAllGiving(inTheWay, true)) {
         return false;
       }

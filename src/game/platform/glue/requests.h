@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/delegate.h"
+#include "game/platform/core/base_user_info.h"
 #include "game/prelude.h"
 
 /// What the platform layer asks of the game.
@@ -53,6 +54,14 @@ inline Hook<std::optional<std::string>, const std::string& /*key*/,
 inline std::optional<std::string> GetTextLocalise(const std::string& key,
                                                   const std::vector<std::string>& parameters) {
   return TextLocalise.Ask(key, key, parameters);
+}
+
+/// Whether a voice connection to the user may be made.
+inline Hook<bool, const BaseUserInfo& /*userInfo*/> VoiceConnectionAttempt;
+
+/// Allowed while nobody answers.
+inline bool GetVoiceConnectionAttemptResult(const BaseUserInfo& userInfo) {
+  return VoiceConnectionAttempt.Ask(true, userInfo);
 }
 
 }  // namespace skerwind::Requests

@@ -139,9 +139,12 @@ void AoBaker::PropagateColor(Marcher::Node& node, float share) {
 }
 
 Vec4 AoBaker::GetAo(const Marcher::Node& node, Vec3 offset) const {
+  return GetAo(node, offset, voxels->Size());
+}
+
+Vec4 AoBaker::GetAo(const Marcher::Node& node, Vec3 offset, Vec3Int size) const {
   Vec3 c = node.pos + offset;
   c.y = std::abs(c.y);
-  const Vec3Int size = voxels->Size();
   // The corner grid runs from -0.5 to size + 0.5.
   if (c.x < -0.5f || c.y < -0.5f || c.z < -0.5f || c.x > size.x + 0.5f || c.y > size.y + 0.5f ||
       c.z > size.z + 0.5f) {
@@ -151,7 +154,7 @@ Vec4 AoBaker::GetAo(const Marcher::Node& node, Vec3 offset) const {
   if (coverage >= 1) return Vec4(0);
   if (node.nodes.empty()) return node.color;
   Vec4 sum(0);
-  for (const Marcher::Node* child : node.nodes) sum += GetAo(*child, offset);
+  for (const Marcher::Node* child : node.nodes) sum += GetAo(*child, offset, size);
   return sum * (1 - coverage * coverage);
 }
 

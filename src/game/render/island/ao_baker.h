@@ -88,6 +88,8 @@ class AoBaker : public IslandComponent,
  private:
   /// Finds the voxels and the pool; false when the island offers neither.
   bool FindSources(const Ref<Island>& island);
+  /// `GetAo` below `node`, with the voxels' size asked once for the whole tree.
+  Vec4 GetAo(const Marcher::Node& node, Vec3 offset, Vec3Int size) const;
 };
 
 /// Writes into a mesh's vertex colours how open each vertex is, by casting rays from its

@@ -25,6 +25,8 @@ void UpdatingBatchedSprite::LateUpdate() {
 namespace {
 
 constexpr std::array<int, 6> kTriangles{0, 1, 2, 2, 1, 3};
+/// Looked up once: a selection's fade commits every sprite of a squad each frame.
+const PropertyId kMainTexId("_MainTex");
 
 /// Quads of destroyed sprites, for the next that starts.
 std::vector<Ref<Mesh>>& MeshPool() {
@@ -83,7 +85,7 @@ void BatchedSprite::StartUp() {
   child->AddComponent<MeshFilter>()->mesh = mesh;
   pass = child->AddComponent<MeshRenderer>();
   pass->materials = source->materials;
-  pass->properties.SetTexture("_MainTex", fitted ? fitted->GetTexture() : nullptr);
+  pass->properties.SetTexture(kMainTexId, fitted ? fitted->GetTexture() : nullptr);
   const Ref<Material> material = source->materials.empty() ? nullptr : source->materials[0];
   if (material && material->HasProperty(PropertyId("_Mirror"))) {
     // The sea's reflection: the same quad and values, drawn again with the mirrored material.
@@ -99,7 +101,7 @@ void BatchedSprite::StartUp() {
 
 void BatchedSprite::SetMeshToSprite(const Ref<Sprite>& sprite) {
   fitted = sprite;
-  SetPassTexture("_MainTex", sprite ? sprite->GetTexture() : nullptr);
+  SetPassTexture(kMainTexId, sprite ? sprite->GetTexture() : nullptr);
   if (!sprite) {
     const std::array<Vec2, 4> none{};
     mesh->SetUvs(1, none);
@@ -165,9 +167,9 @@ void BatchedSprite::OnDestroy() {
 
 void BatchedSprite::CommitBlock() {
   if (!pass) return;
-  const Ref<Texture> texture = pass->properties.GetTexture("_MainTex");
+  const Ref<Texture> texture = pass->properties.GetTexture(kMainTexId);
   pass->properties = block;
-  pass->properties.SetTexture("_MainTex", texture);
+  pass->properties.SetTexture(kMainTexId, texture);
   if (mirrorPass) mirrorPass->properties = pass->properties;
 }
 

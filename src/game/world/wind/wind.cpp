@@ -177,6 +177,7 @@ Routine<GenInfo> Wind::UpdateWind() {
   std::vector<float> coverage(nodeCount);
   std::vector<float> amount(nodeCount);
   std::vector<float> delta(nodeCount);
+  std::vector<float> pressure(nodeCount);  ///< Air and cover.
   // `nodeList` is `nodeRoom` in its order.
   const auto place = [this](const Node* node) {
     return static_cast<uint32_t>(node - nodeRoom.data());
@@ -185,6 +186,7 @@ Routine<GenInfo> Wind::UpdateWind() {
     coverage[i] = nodeRoom[i].coverage;
     amount[i] = nodeRoom[i].amount;
     delta[i] = nodeRoom[i].delta;
+    pressure[i] = coverage[i] + amount[i];
   }
   for (size_t i = 0; i < linkCount; ++i) {
     const Link& link = links[i];
@@ -203,23 +205,24 @@ Routine<GenInfo> Wind::UpdateWind() {
     maxDelta = 0;
     ++iteration;
     const float dt = ExtraMath::RemapValue(static_cast<float>(iteration), 0, 500, 0.5f, 0.2f);
+    // The flow of a link reads only the pressures, which change at the end of a pass, so the
+    // links hand their flow to their nodes as they go, each node's sum in the order of the links.
     for (size_t i = 0; i < linkCount; ++i) {
-      if (edge[i]) continue;
       const Flowing& link = flowing[i];
-      const float pressure0 = coverage[link.node0] + amount[link.node0];
-      const float pressure1 = coverage[link.node1] + amount[link.node1];
-      flow[i] = flow[i] * 0.99f + (pressure0 - pressure1) * link.openness / link.length * dt;
+      if (!edge[i]) {
+        flow[i] = flow[i] * 0.99f +
+                  (pressure[link.node0] - pressure[link.node1]) * link.openness / link.length * dt;
+      }
+      delta[link.node0] -= flow[i];
+      delta[link.node1] += flow[i];
     }
     co_yield {};
-    for (size_t i = 0; i < linkCount; ++i) {
-      delta[flowing[i].node0] -= flow[i];
-      delta[flowing[i].node1] += flow[i];
-    }
-    co_yield {};
+    co_yield {};  // As many steps a pass as the routine has always taken.
     for (size_t i = 0; i < nodeCount; ++i) {
       maxDelta = std::max(maxDelta, delta[i]);
       amount[i] += delta[i] * dt;
       delta[i] = 0;
+      pressure[i] = coverage[i] + amount[i];
     }
     co_yield {};
   }
