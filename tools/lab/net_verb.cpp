@@ -12,12 +12,14 @@
 #include "engine/host/net/steam_service.h"
 #include "engine/host/net/udp_socket.h"
 #include "game/platform/core/base_platform_manager.h"
+#include "game/platform/device/platform.h"
 #include "game/platform/events/platform_events.h"
 #include "game/platform/net/base_a2s.h"
 #include "game/platform/net/data_reader.h"
 #include "game/platform/net/debug_lobby.h"
 #include "game/platform/net/lobby.h"
 #include "game/platform/net/steam_server.h"
+#include "lab/game_session.h"
 #include "lab/json_line.h"
 #include "lab/verb.h"
 
@@ -222,6 +224,11 @@ class ServerScript {
     }
   }
 
+  int Players() const {
+    std::scoped_lock lock(skerwind::SteamConnections<int>::Lock());
+    return static_cast<int>(server.Connections().ConnectedUsers.size());
+  }
+
   void PrintTable() const {
     std::scoped_lock lock(skerwind::SteamConnections<int>::Lock());
     std::string rows;
@@ -240,11 +247,18 @@ class ServerScript {
 
   /// The drops that the script must have made by now.
   std::vector<std::string> Missing() const {
-    std::vector<std::pair<int, std::string>> wanted = {
-        {3, "Invalid ticket"}, {4, "Multiple connections on user."}, {6, "Access Denied."}};
-    if (now > 20.1f) wanted.emplace_back(2, "Authentication timeout");
+    // Each with the time by which it is due.
+    const struct {
+      int connection;
+      const char* reason;
+      float by;
+    } wanted[] = {{3, "Invalid ticket", 1.0f},
+                  {4, "Multiple connections on user.", 1.0f},
+                  {6, "Access Denied.", 1.5f},
+                  {2, "Authentication timeout", 20.1f}};
     std::vector<std::string> missing;
-    for (const auto& [connection, reason] : wanted) {
+    for (const auto& [connection, reason, by] : wanted) {
+      if (now < by) continue;
       const auto found = drops.find(connection);
       if (found == drops.end() || found->second != reason) {
         missing.push_back(
@@ -353,7 +367,9 @@ class QuietLog {
   Log::Sink outer;
 };
 
-int RunNet(std::span<const std::string> arguments) {
+int RunNet(std::span<const std::string> given) {
+  std::vector<std::string> arguments(given.begin(), given.end());
+  const HostOptions host = TakeHostOptions(arguments);
   int port = kDefaultPort;
   float seconds = 30;
   std::optional<EndPoint> ask;
@@ -365,6 +381,7 @@ int RunNet(std::span<const std::string> arguments) {
         throw UsageError("the query port must lie between 1 and 32767");
     } else if (options.argument() == "--seconds") {
       seconds = static_cast<float>(WholeNamed(options.value(), "the seconds"));
+      if (seconds < 1) throw UsageError("the run lasts one second at least");
     } else if (options.argument() == "--ask") {
       ask = ParseHostPort(options.value());
     } else {
@@ -376,6 +393,9 @@ int RunNet(std::span<const std::string> arguments) {
   QuietLog log;
   Clock::UseVirtual();
   World::Reset();
+  host.Apply();
+  // Phones have no responder: it stays deaf, and says so once.
+  const bool supported = !skerwind::Platform::Is(skerwind::EPlatform::Android);
   const Ref<SceneObject> home = SceneObject::Create("PlatformManager");
   home->AddComponent<skerwind::LabNetPlatform>();
   std::vector<std::string> faults;
@@ -383,11 +403,15 @@ int RunNet(std::span<const std::string> arguments) {
     skerwind::BaseA2S responder(
         7777, static_cast<int16_t>(port), "1.0.3", "Skerwind Isle", "Skerwind", "Raids", "skerwind",
         4242, skerwind::A2SServerInfo::ServerType::Dedicated, false, 8, kLoopback);
-    if (!responder.Initialized()) {
+    if (supported && !responder.Initialized()) {
       faults.push_back(fmt::format("the responder could not listen on port {}", port));
     }
     responder.StartA2S();
-    JsonLine().Add("listening", responder.LocalEnd().ToString()).Print();
+    if (supported) {
+      JsonLine().Add("listening", responder.LocalEnd().ToString()).Print();
+    } else {
+      JsonLine().Add("listening", false).Add("supported", false).Print();
+    }
     ServerScript server;
     LobbyScript lobby(home->AddComponent<skerwind::DebugLobby>());
     const int frames = static_cast<int>(std::lround(seconds / kFrame));
@@ -399,9 +423,11 @@ int RunNet(std::span<const std::string> arguments) {
       lobby.Step(t, frame);
       server.Step(t);
       if (frame % 30 == 0) {
-        responder.ServerInfo().SetPlayers(frame / 30);
+        responder.ServerInfo().SetPlayers(server.Players());
         server.PrintTable();
-        if (!Ask(responder.LocalEnd(), t)) faults.push_back("the responder did not answer itself");
+        if (supported && !Ask(responder.LocalEnd(), t)) {
+          faults.push_back("the responder did not answer itself");
+        }
       }
       next += std::chrono::microseconds(33'333);
       std::this_thread::sleep_until(next);
@@ -411,7 +437,9 @@ int RunNet(std::span<const std::string> arguments) {
     responder.Destroy();
   }
   World::Reset();
-  if (log.unexpected > 0)
+  HostOptions().Apply();
+  // On a phone the one error is the responder's own refusal.
+  if (log.unexpected > (supported ? 0 : 1))
     faults.push_back(fmt::format("{} unexpected errors", log.unexpected.load()));
   JsonLine()
       .Add("queries", log.queries.load())
@@ -429,12 +457,13 @@ int RunNet(std::span<const std::string> arguments) {
 }
 
 const RegisterVerb kVerb(
-    {"net", "[--port P] [--seconds T] [--ask HOST:PORT]",
+    {"net", "[--port P] [--seconds T] [--ask HOST:PORT] [--device D]",
      "Runs the dormant networking on this machine: the server query responder on 127.0.0.1:P "
      "(27015 unless given), which answers its own queries each second and any others that come; "
      "a scripted game server over the loopback stand-in, whose table is printed each second with "
      "every drop and its reason; and a debug lobby's cycle of events. It runs T seconds (30) in "
-     "real time. With --ask it only queries the responder at HOST:PORT and decodes its answers.",
+     "real time. On a phone (--device phone) the responder never listens. With --ask it only "
+     "queries the responder at HOST:PORT and decodes its answers.",
      RunNet});
 
 }  // namespace
