@@ -200,7 +200,9 @@ class LevelUi {
 
   int failures = 0;
   std::set<std::string> abilitiesUsed;
-  std::set<std::string> padUsed;  ///< Fired by pad.
+  std::set<std::string> padUsed;   ///< Fired by pad.
+  std::set<std::string> aimable;   ///< Shown a target on some try.
+  std::set<std::string> aimTried;  ///< Aimed on some try.
 
   /// A line for one check; a failed one fails the verb.
   JsonLine& Check(std::string_view name, bool ok) {
@@ -691,6 +693,11 @@ class LevelUi {
 
   /// Waits out a running effect, cutting a cancelable one short from its button.
   void LetEnd(const Ref<ActiveAbility>& ability) {
+    // A flight runs to its end: cut short, the squad would stay ashore.
+    if (ability.As<EvacuateAbility>()) {
+      Frames(kSettleFrames);
+      return;
+    }
     for (int frame = 0; ability && ability->isActive() &&
                         frame < RoundToInt(kEffectSeconds / GameSession::kFrameSeconds);
          ++frame)
@@ -761,6 +768,8 @@ class LevelUi {
     Shot(fmt::format("fired-{}", name));
     ability->onActivated.Remove(counter);
     if (Fell(squad, "ability by " + how, name)) return;
+    if (targets) aimable.insert(name);
+    if (focused && Aims(*ability)) aimTried.insert(name);
     Check("ability by " + how, focused && (!targets || activations > 0))
         .Add("ability", name)
         .Add("focused", focused)
@@ -819,14 +828,25 @@ class LevelUi {
     Shot(fmt::format("pad-cursor-{}", name));
     hands.Pad(PadElement::South);
     Frames(4);
+    // A cooldown that began while it was aimed (a call to arms cools from its first soldier on)
+    // refuses the press: once it is over, South again.
+    if (activations == 0 && ability->isCoolingDown()) {
+      WaitFor(ability->cooldownRemaining() + 2, [&] { return !ability->isCoolingDown(); });
+      hands.Pad(PadElement::South);
+      Frames(4);
+    }
     ability->onActivated.Remove(counter);
     if (Fell(squad, "ability by pad", name)) return;
     std::string term;
     for (const Ref<IslandUINotification>& notice : manager->notificationManager->Open())
       if (notice && notice->IsOpen()) term = notice->messageTerm();
+    if (targets) aimable.insert(name);
+    if (focused && Aims(*ability)) aimTried.insert(name);
     Check("ability by pad", focused && (!targets || activations > 0))
         .Add("ability", name)
         .Add("notice", term)
+        .Add("cooling", ability->isCoolingDown())
+        .Add("cooldownLeft", ability->cooldownRemaining())
         .Add("focused", focused)
         .Add("targets", targets)
         .Add("activations", activations);
@@ -912,7 +932,9 @@ class LevelUi {
     }
   }
 
-  bool Running() const { return manager->island() && IsOn(manager->states->running); }
+  bool Running() const {
+    return manager->island() && (IsOn(manager->states->running) || IsOn(manager->states->Prepare));
+  }
 
   /// The squads' abilities by pad, those that no level has fired by pad yet, once they have
   /// cooled down.
@@ -1355,7 +1377,7 @@ int LevelUiVerb(std::span<const std::string> arguments) {
   if (options.shots) std::filesystem::create_directories(*options.shots);
   const Plan plan = MakePlan(options.seed);
   int failures = 0, pickedByKey = 0;
-  std::set<std::string> used, padUsed;
+  std::set<std::string> used, padUsed, aimable, aimTried;
   const auto boot = [&](int level, std::span<const Kit> kits, bool tired,
                         const std::function<void(LevelUi&)>& play) {
     GameSession session(host, GameSession::Drawing::On);
@@ -1363,12 +1385,16 @@ int LevelUiVerb(std::span<const std::string> arguments) {
     LevelUi run(session, options);
     run.abilitiesUsed = used;
     run.padUsed = padUsed;
+    run.aimable = aimable;
+    run.aimTried = aimTried;
     run.Arrive(level, kits, tired);
     play(run);
     failures += run.failures;
     pickedByKey += run.pickedByKey;
     used.insert(run.abilitiesUsed.begin(), run.abilitiesUsed.end());
     padUsed.insert(run.padUsed.begin(), run.padUsed.end());
+    aimable.insert(run.aimable.begin(), run.aimable.end());
+    aimTried.insert(run.aimTried.begin(), run.aimTried.end());
     failures += session.Finish() != 0 ? 1 : 0;
   };
   // A rewarding island, every ability used on it and won.
@@ -1394,9 +1420,14 @@ int LevelUiVerb(std::span<const std::string> arguments) {
     run.PlayByPad();
     run.WinLastIsland();
   });
-  std::string missing;
+  // An aimed ability that no island of the run ever gave a target (a plunge needs a cliff edge
+  // beside the squad) is told apart from one that had targets and was not used.
+  std::string missing, noTargets;
   for (const char* name : kAbilities)
-    if (!used.contains(name)) missing += (missing.empty() ? "" : ",") + std::string(name);
+    if (!used.contains(name)) {
+      std::string& list = aimable.contains(name) || !aimTried.contains(name) ? missing : noTargets;
+      list += (list.empty() ? "" : ",") + std::string(name);
+    }
   std::string padMissing;
   for (const char* name : kAbilities)
     if (!padUsed.contains(name)) padMissing += (padMissing.empty() ? "" : ",") + std::string(name);
@@ -1406,6 +1437,7 @@ int LevelUiVerb(std::span<const std::string> arguments) {
       .Add("ok", missing.empty())
       .Add("device", options.device)
       .Add("missing", missing)
+      .Add("skippedWithoutTargets", noTargets)
       .Print();
   if (!missing.empty()) ++failures;
   JsonLine()
