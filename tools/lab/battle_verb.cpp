@@ -35,6 +35,7 @@
 #include "game/hud/loadout/loadout_ui_list_banner.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/islandgen/pipeline/island_generator.h"
+#include "game/navigation/mesh/navigation_mesh.h"
 #include "game/platform/core/offline_platform_manager.h"
 #include "game/platform/events/platform_system_messenger.h"
 #include "game/platform/storage/storage.h"
@@ -60,6 +61,16 @@ namespace {
 
 using namespace engine;
 using namespace skerwind;
+
+/// The men on foot on the island whose middles stand in a house's walls.
+int InWalls() {
+  int inside = 0;
+  for (const Ref<Agent>& man : Agent::allActive) {
+    if (!man || !man->IsAliveAndGrounded() || !man->navPos.OnMain()) continue;
+    inside += man->navPos.GetNavigationMesh()->footprints.Inside(man->navPos.Pos(), 0);
+  }
+  return inside;
+}
 
 /// Game time that a battle may take before it counts as hung.
 constexpr float kLongestBattleSeconds = 1800;
@@ -159,6 +170,7 @@ struct Outcome {
   int housesSaved = 0;
   int housesLost = 0;
   int peakUnits = 0;
+  int inWalls = 0;  ///< Men seen with their middles in a house's walls.
   int drawCalls = 0;
   std::uint64_t digest = 0;
   /// The campaign's file as it stood when the level began to play, and where it lies.
@@ -467,6 +479,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
       view.running = running;
       view.paused = manager->levelPauser && manager->levelPauser->IsPaused();
       player->Step(view);
+      outcome.inWalls += InWalls();
     }
     if (runningSince >= 0 && Time::Now() - runningSince > kLongestBattleSeconds) {
       Log::Error("The battle of seed {} did not end in {} seconds", seed, kLongestBattleSeconds);
@@ -578,6 +591,7 @@ int Battle(std::span<const std::string> arguments) {
         .Add("housesSaved", outcome.housesSaved)
         .Add("housesLost", outcome.housesLost)
         .Add("peakUnits", outcome.peakUnits)
+        .Add("inWalls", outcome.inWalls)
         .Add("drawCalls", outcome.drawCalls)
         .Add("rssMb", rssMb)
         .Add("digest", fmt::format("{:016x}", outcome.digest))

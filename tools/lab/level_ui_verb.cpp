@@ -31,6 +31,7 @@
 #include "game/heroes/abilities/house_targetable_ability.h"
 #include "game/heroes/abilities/joystick_move_ability.h"
 #include "game/heroes/abilities/nav_spot_targetable_ability.h"
+#include "game/heroes/abilities/replenish_ability.h"
 #include "game/heroes/hero_definition.h"
 #include "game/hud/abilities/active_ability_button.h"
 #include "game/hud/abilities/active_ability_button_container.h"
@@ -93,12 +94,12 @@ constexpr Kit kSecondKits[] = {
     {"Hero_Class_Pikemen", "Hero_Skill_PikeCharge", "Hero_Upgrade_PhilosophersStone"},
     {"Hero_Class_Archers", "Hero_Skill_ArcheryFocus", "Hero_Upgrade_Invulnerable"},
     {"Hero_Class_Pikemen", "Hero_Skill_PikeCharge", "Hero_Upgrade_Bomb"}};
-/// The abilities a squad can have, by the name of its object, as the campaign's heroes get them.
+/// The abilities that a squad's banner gives a button, by the name of their objects. The
+/// philosopher's stone that the second kits carry works alone, at a won level's end.
 constexpr const char* kAbilities[] = {
-    "Ability_JoystickMove", "Ability_Replenish",  "Ability_Evacuate",
-    "Ability_Invulnerable", "Ability_CallTroops", "Ability_Bomb",
-    "Ability_GroundPound",  "Ability_Mine",       "Ability_ArcheryFocus",
-    "Ability_Plunge",       "Ability_PikeCharge", "Ability_PhilosophersStone"};
+    "Ability_JoystickMove", "Ability_Replenish", "Ability_Evacuate",    "Ability_Invulnerable",
+    "Ability_CallTroops",   "Ability_Bomb",      "Ability_GroundPound", "Ability_Mine",
+    "Ability_ArcheryFocus", "Ability_Plunge",    "Ability_PikeCharge"};
 
 constexpr int kSettleFrames = 30;
 /// Game seconds for a squad's targets to be worked out once its ability is aimed.
@@ -131,7 +132,8 @@ Options ParseOptions(std::span<const std::string> arguments, std::string device)
 }
 
 /// The islands of the run: one a few steps from the start that rewards as much as any (an item,
-/// a hero, a church), another to lose and flee, and the campaign's last.
+/// a hero, a church), another to lose and flee, with no hero of its own (he may not flee it), and
+/// the campaign's last.
 struct Plan {
   int rewarding = -1;
   int lost = -1;
@@ -171,7 +173,7 @@ Plan MakePlan(int seed) {
   }
   int lostSteps = 0;
   for (const Shared<LevelState>& level : report.save->levelStates)
-    if (level && inReach(*level, 4) && level->index != plan.rewarding &&
+    if (level && inReach(*level, 4) && level->index != plan.rewarding && level->heroId < 0 &&
         (plan.lost < 0 || level->stepsFromStart < lostSteps)) {
       plan.lost = level->index;
       lostSteps = level->stepsFromStart;
@@ -472,8 +474,10 @@ class LevelUi {
       if (!cleared[i] && toClear[i]) emptied = static_cast<int>(i);
     Check("pad clears a slot", emptied >= 0).Add("slot", emptied);
     Done();
-    // The mouse takes over again: its close icon empties a slot too.
+    // The mouse takes over again: its close icon, which shows under a pointer only, empties a
+    // slot too.
     for (const Ref<LoadoutUIListBanner>& slot : slots) {
+      if (touch) break;
       if (slot->IsEmpty() || !slot->closeIcon) continue;
       hands.Move(At(slot));
       Frames(kSettleFrames);
@@ -613,12 +617,17 @@ class LevelUi {
     return {};
   }
 
+  /// A squad's abilities, the one that takes it into a house last: until it comes out again it
+  /// is out of formation and out of reach of its targets.
   std::vector<Ref<ActiveAbility>> AbilitiesOf(const Ref<EnglishSquad>& squad) const {
     std::vector<Ref<ActiveAbility>> abilities;
     if (!squad->upgradeManager) return abilities;
     for (const Ref<UpgradeComponent>& upgrade : *squad->upgradeManager)
       if (const Ref<ActiveAbility> ability = upgrade.As<ActiveAbility>())
         abilities.push_back(ability);
+    std::ranges::stable_partition(abilities, [](const Ref<ActiveAbility>& ability) {
+      return !ability.As<ReplenishAbility>();
+    });
     return abilities;
   }
 
@@ -635,19 +644,40 @@ class LevelUi {
     }
     if (auto* houses = dynamic_cast<HouseTargetableAbility*>(&ability)) {
       for (const Ref<SquadReplenishLocation>& house : houses->locations) {
-        if (!house) continue;
-        const Vec2 at = AtWorld(house->transform->Position());
-        if (Clear(at) && skip-- <= 0) return at;
+        if (!house || !house->Available()) continue;
+        const std::optional<Vec2> at = Showing(house->GetWSCursorPos(), [&](Vec2 point) {
+          return houses->GetLocationFromScreenPos(point) == house;
+        });
+        if (at && skip-- <= 0) return at;
       }
       return std::nullopt;
     }
     if (auto* ships = dynamic_cast<EvacuateAbility*>(&ability)) {
       for (const Ref<SquadEvacuationLocation>& ship : ships->locations) {
         if (!ship) continue;
-        const Vec2 at = AtWorld(ship->transform->Position());
-        if (Clear(at) && skip-- <= 0) return at;
+        const std::optional<Vec2> at = Showing(ship->transform->Position(), [&](Vec2 point) {
+          return ships->GetLocationFromScreenPos(point) == ship;
+        });
+        if (at && skip-- <= 0) return at;
       }
     }
+    return std::nullopt;
+  }
+
+  /// A point clear of the interface near where `world` shows, at which `hits` holds: a house or a
+  /// ship is pressed where its body is seen, not where its middle lies behind a roof or a cliff.
+  std::optional<Vec2> Showing(Vec3 world, const std::function<bool(Vec2)>& hits) {
+    const Vec2 centre = AtWorld(world);
+    constexpr int kReach = 5;
+    constexpr float kStep = 8;
+    for (int ring = 0; ring <= kReach; ++ring)
+      for (int dy = -ring; dy <= ring; ++dy)
+        for (int dx = -ring; dx <= ring; ++dx) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+          const Vec2 at = centre + Vec2(dx * kStep, dy * kStep);
+          // The game's screen rows count up from the bottom.
+          if (Clear(at) && hits(Vec2(at.x, Screen::Height() - 1 - at.y))) return at;
+        }
     return std::nullopt;
   }
 
@@ -704,7 +734,9 @@ class LevelUi {
         Press(*target);
         Frames(4);
         if (activations == 0 && ConfirmButton::CurrentConfirmMono() != button) {
-          Press(At(button));  // aim again
+          // A press that takes nothing lets the squad go: pick it and aim again.
+          if (!SelectByPointer(squad)) break;
+          Press(At(button));
           session.Wait(kAimSeconds);
         }
       }
@@ -747,6 +779,8 @@ class LevelUi {
     int activations = 0;
     const auto counter = ability->onActivated.Add([&activations] { ++activations; });
     session.Wait(kAimSeconds);
+    // As by pointer: an aimed ability with nothing to aim at now has only its reason to show.
+    const bool targets = !Aims(*ability) || TargetOf(*ability).has_value();
     Shot(fmt::format("pad-aim-{}", name));
     // The stick held towards a marked target on screen, as a person steers the cursor's ball,
     // until the cursor rests on one; a house cursor rests on the nearest house already. South
@@ -771,9 +805,10 @@ class LevelUi {
     hands.Pad(PadElement::South);
     Frames(4);
     ability->onActivated.Remove(counter);
-    Check("ability by pad", focused && activations > 0)
+    Check("ability by pad", focused && (!targets || activations > 0))
         .Add("ability", name)
         .Add("focused", focused)
+        .Add("targets", targets)
         .Add("activations", activations);
     Done();
     if (activations > 0) abilitiesUsed.insert(name);
@@ -1097,13 +1132,17 @@ class LevelUi {
     const bool hasItem = static_cast<bool>(record.Item());
     const bool hasHero = record.heroId >= 0;
     const bool hasChurch = record.checkpointState != LevelState::CheckpointState::None;
+    // The fallen heroes are lined up only when there are some.
+    bool anyDead = false;
+    for (const Ref<EnglishSquad>& squad : deployed)
+      anyDead = anyDead || !squad || !squad->HeroAlive();
     HoldAnAbility();
     DebugSettings::Run("Win Level");
     Frames(kSettleFrames);
     CheckLetGo("won");
     Seen seen = WatchEnd("won", false);
     bool all = seen.parts.contains("victory") && seen.parts.contains("raiders") &&
-               seen.parts.contains("heroes");
+               seen.parts.contains("heroes") == anyDead;
     if (hasItem) all = all && seen.parts.contains("item");
     if (hasHero) all = all && seen.parts.contains("recruit");
     // A church that burnt during the fight is shown lost instead.
@@ -1113,6 +1152,7 @@ class LevelUi {
         .Add("seen", Parts(seen))
         .Add("item", hasItem)
         .Add("hero", hasHero)
+        .Add("heroDied", anyDead)
         .Add("checkpoint", hasChurch);
     Done();
     if (!seen.button) return;
@@ -1162,22 +1202,43 @@ class LevelUi {
       hands.Wheel(-6);
       Frames(kSettleFrames);
     }
-    // A ship takes so many; those left wait for the next, a few rounds.
-    for (int round = 0; round < 4 && manager->endOfLevel->reason == EndOfLevel::Reason::None;
+    // Ships land empty one after another, and a ship takes one squad: those left wait for the
+    // next, round after round, until every squad is on its way or the time is up.
+    std::string why;
+    for (int round = 0; round < 30 && manager->endOfLevel->reason == EndOfLevel::Reason::None;
          ++round) {
       for (const Ref<EnglishSquad>& squad : manager->squadSelector->Squads()) {
         if (!squad || !squad->HeroAgent() || !squad->Selectable()) continue;
-        Ref<ActiveAbility> flight;
+        Ref<EvacuateAbility> flight;
         for (const Ref<ActiveAbility>& ability : AbilitiesOf(squad))
-          if (dynamic_cast<EvacuateAbility*>(ability.Get()) && !ability->IsFleeing())
-            flight = ability;
-        if (flight) FireByPointer(squad, flight);
+          if (const Ref<EvacuateAbility> evacuate = ability.As<EvacuateAbility>();
+              evacuate && evacuate->state == EvacuateAbility::State::None)
+            flight = evacuate;
+        if (!flight) continue;
+        if (!SelectByPointer(squad)) continue;
+        WaitFor(1, [&] { return flight->IsAvailable(); });
+        // Pressed only once a ship can take it; until then the game says why not.
+        if (flight->IsAvailable() && flight->IsAnyShipAvailable()) {
+          FireByPointer(squad, flight);
+        } else {
+          why = flight->currentErrorMessage;
+          manager->squadSelector->SelectSquad({}, false);
+          // A free ship too small for the whole squad takes what the fight leaves of it: one
+          // soldier more falls each round until it fits.
+          if (why == EvacuateAbility::nolargeShipsToolTipText)
+            for (const Ref<Agent>& agent : std::vector<Ref<Agent>>(squad->livingAgents))
+              if (agent && agent != squad->HeroAgent()) {
+                agent->KillImmediate();
+                break;
+              }
+        }
       }
       session.Wait(3);
     }
     Seen seen = WatchEnd("fled", false);
     Check("fled level says so", seen.parts.contains("fled") && seen.button)
         .Add("result", manager->endOfLevel ? static_cast<int>(manager->endOfLevel->reason) : -1)
+        .Add("lastRefusal", why)
         .Add("seen", Parts(seen));
     Done();
     if (!seen.button) return;
@@ -1215,6 +1276,7 @@ class LevelUi {
   Shared<HeroDefinition> tiredHero;
   JsonLine line;
   int pickedByKey = 0;  ///< Squads that no click reached.
+  std::vector<Ref<EnglishSquad>> deployed;
 };
 
 /// The squads stand, deployed from the loadout if the level opens on it. Each loses two men, so
@@ -1225,6 +1287,7 @@ bool Deploy(LevelUi& run, bool full) {
                          : run.WaitFor(120, [&] { return IsOn(run.manager->states->running); }) &&
                                !run.manager->squadSelector->Squads().empty();
   if (!stand) return false;
+  run.deployed = run.manager->squadSelector->Squads();
   run.session.Wait(2);
   run.WoundSquads();
   return true;

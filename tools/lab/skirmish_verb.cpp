@@ -199,6 +199,19 @@ void CheckFooting(const Ref<Faction>& side, std::set<const Agent*>& reported) {
   }
 }
 
+/// Each man whose middle stands inside a house's walls, named once. Nobody walks through them; the
+/// men resting in a house are off the mesh while they are indoors.
+void CheckWalls(const Ref<Faction>& side, std::set<const Agent*>& reported) {
+  for (const Ref<Agent>& agent : side->agents) {
+    if (!agent || !agent->IsAliveAndGrounded() || !agent->navPos.OnMain()) continue;
+    const NavigationMesh* mesh = agent->navPos.GetNavigationMesh();
+    if (!mesh->footprints.Inside(agent->navPos.Pos(), 0) || !reported.insert(agent.Get()).second)
+      continue;
+    Log::Error("{} walked into a wall at ({:.2f}, {:.2f}, {:.2f})", agent->Name(), agent->wPos.x,
+               agent->wPos.y, agent->wPos.z);
+  }
+}
+
 /// A defender throws the hero's bomb among the raiders, when the bomb's targeter says the
 /// lob is in reach and clear, and the bomb flies until it goes off. Where it went off, if it did.
 std::optional<Vec3> LobBomb(const Ref<Faction>& throwers, const Ref<Faction>& targets,
@@ -258,7 +271,7 @@ Result Fight(const Options& options, int seed, int index) {
   int metAt = -1;
   int volleyFrames = 0;
   bool shot = false;
-  std::set<const Agent*> offMesh;
+  std::set<const Agent*> offMesh, inWalls;
   while (result.seconds < options.seconds) {
     const auto start = std::chrono::steady_clock::now();
     SkirmishFight::RunFrame();
@@ -267,6 +280,8 @@ Result Fight(const Options& options, int seed, int index) {
     result.seconds += kFrameSeconds;
     CheckFooting(english, offMesh);
     CheckFooting(vikings, offMesh);
+    CheckWalls(english, inWalls);
+    CheckWalls(vikings, inWalls);
     if (options.shots && !shot && metAt < 0 && Met(english)) metAt = frames;
     if (options.shots && !shot) volleyFrames = InFlight() >= kVolleyArrows ? volleyFrames + 1 : 0;
     if (options.shots && !shot &&

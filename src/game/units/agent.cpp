@@ -381,7 +381,8 @@ void Agent::Walk(Vec3& pos, float dt) {
 
 void Agent::GroundStep(float dt, float forceDt, float velocityScale) {
   MaybeFixNavPos();
-  Vec3 pos = navPos.Pos();
+  const Vec3 from = navPos.Pos();
+  Vec3 pos = from;
   Walk(pos, dt);
   if (!std::isnan(Dot(force, force))) pos += force * forceDt;
   navPos.SetPos(pos);
@@ -400,10 +401,50 @@ void Agent::GroundStep(float dt, float forceDt, float velocityScale) {
     if (hit) SlideOrBounce(*hit, lv, mesh);
     velocity *= velocityScale;
   }
+  KeepOutOfFootprints(from);
   if (groundedState->IsActive()) wPos = navPos.WPos();
   force = Vec3(0);
   speed = maxSpeed;
   ApplyLook();
+}
+
+void Agent::KeepOutOfFootprints(Vec3 from) {
+  const NavigationMesh* mesh = navPos.GetNavigationMesh();
+  if (!mesh || !mesh->OnIsland() || mesh->footprints.Empty()) return;
+  const Vec3 to = navPos.Pos();
+  const float margin = Radius() * kFootprintMargin;
+  if (throughWalls) {
+    throughWalls = mesh->footprints.Inside(to, margin);
+    return;
+  }
+  const Vec3 kept = mesh->footprints.KeepOut(from, to, margin);
+  if (kept.x == to.x && kept.z == to.z) {
+    heldByWalls = 0;
+    return;
+  }
+  StepOutOfFootprints(kept, margin);
+  // A man whose way leads into a corner between a wall and the mesh's border, where no way round
+  // is left, would stand there for good: after a while he squeezes through.
+  const Vec3 made = navPos.Pos() - from, wanted = to - from;
+  const bool held = Length(Vec2(made.x, made.z)) < kHeldShare * Length(Vec2(wanted.x, wanted.z));
+  heldByWalls = held ? heldByWalls + 1 : 0;
+  if (heldByWalls <= kHeldFrames) return;
+  heldByWalls = 0;
+  throughWalls = true;
+  navPos.MoveTo(to);
+}
+
+void Agent::StepOutOfFootprints(Vec3 kept, float margin) {
+  const Footprints& footprints = navPos.GetNavigationMesh()->footprints;
+  if (navPos.MoveTo(kept) || !footprints.Inside(navPos.Pos(), 0)) return;
+  // The way out met the mesh's border, where a wall stands against a cliff: out by another side.
+  for (const Vec3& way : footprints.WaysOut(navPos.Pos(), margin)) {
+    NavPos out = navPos;
+    out.MoveTo(way);
+    if (footprints.Inside(out.Pos(), 0)) continue;
+    navPos = out;
+    return;
+  }
 }
 
 void Agent::SlideOrBounce(const Edge& edge, Vec3 lv, const NavigationMesh& mesh) {

@@ -63,7 +63,13 @@ class Agent : public Component {
     virtual void PostAttack(const Attack& attack, float addedVelocity, bool& keepGoing) = 0;
   };
 
-  static constexpr float kRadius = 0.12f;       ///< At scale 1.
+  static constexpr float kRadius = 0.12f;  ///< At scale 1.
+  /// How far from a house's walls a man's middle keeps, in radii.
+  static constexpr float kFootprintMargin = 0.5f;
+  /// A man held by walls to less than this share of his step, for more than so many steps in a
+  /// row, goes through them until he is out.
+  static constexpr float kHeldShare = 0.25f;
+  static constexpr int kHeldFrames = 90;
   static constexpr float kChestHeight = 0.23f;  ///< At scale 1.
   static constexpr float kDeadLinger = 8;       ///< Seconds before a dead body is removed.
   static constexpr float kLaunchLift = 0.9f;    ///< The least lift that throws a unit.
@@ -143,6 +149,8 @@ class Agent : public Component {
   float Scale() const;
   void SetScale(float value);
   float Radius() const { return Scale() * kRadius; }
+  /// Steps back out of the houses' walls that the step from `from` went into.
+  void KeepOutOfFootprints(Vec3 from);
   float Area() const { return Radius() * Radius() * 3.2f; }
   float Mass() const;
   float ChestHeight() const;
@@ -242,9 +250,13 @@ class Agent : public Component {
   void Walk(Vec3& pos, float dt);
   void SlideOrBounce(const Edge& edge, Vec3 localVelocity, const NavigationMesh& mesh);
   void DeadUpdate();
+  /// To `kept`, or out by another side where the mesh's border closes that way.
+  void StepOutOfFootprints(Vec3 kept, float margin);
 
   Ref<SphereCollider> _col;
   int friendRatioFrame = -1;
+  int heldByWalls = 0;        ///< Steps in a row that walls have held him back.
+  bool throughWalls = false;  ///< Squeezing through walls that held him too long.
   float friendRatio = 0.5f;
   bool finalDeathDone = false;
 };

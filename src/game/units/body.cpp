@@ -80,7 +80,10 @@ void Body::Setup() {
     if (!owner->navPos.Valid()) return;
     const Ref<Transform> meshFrame = owner->navPos.GetNavigationMesh()->transform;
     if (transform->Parent() != meshFrame) transform->SetParent(meshFrame);
+    // A hop drawn round a corner can cut across a house's wall: the slide starts outside it.
+    const Vec3 was = owner->navPos.Pos();
     owner->navPos.SetPos(transform->LocalPosition());
+    owner->KeepOutOfFootprints(was);
   });
   sliding->OnUpdate.Add(this, [this] { SlideUpdate(); });
   hopping->OnActivate.Add(this, [this] { anchor = transform->LocalPosition(); });
@@ -130,7 +133,10 @@ void Body::SetWalkDelta(Vec3 value) {
 void Body::StopStep() {
   if (!stepping->IsActive()) return;
   step = 1;
-  agent()->navPos.SetPos(transform->LocalPosition());
+  const Ref<Agent> owner = agent();
+  const Vec3 was = owner->navPos.Pos();
+  owner->navPos.SetPos(transform->LocalPosition());
+  owner->KeepOutOfFootprints(was);
 }
 
 void Body::FollowVelocity(Vec3& point) {

@@ -295,7 +295,8 @@ TEST_F(QueryResponder, SettersRacingRepliesNeverTearAText) {
     const std::optional<Bytes> got = asker.Ask(Request(0x54));
     ASSERT_TRUE(got);
     const std::string name(reinterpret_cast<const char*>(got->data() + 6));
-    EXPECT_TRUE(name == std::string(300, 'a') || name == std::string(5, 'b')) << name;
+    // Before the setter's first change the reply still has the name it was made with.
+    EXPECT_THAT(name, AnyOf(std::string(300, 'a'), std::string(5, 'b'), "Skerwind Isle"));
   }
   done = true;
   setter.join();

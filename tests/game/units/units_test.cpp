@@ -230,6 +230,26 @@ TEST_F(UnitsTest, ASmallMeleeEndsWithOneSideStanding) {
   EXPECT_TRUE(english->agents.size() == 0 || vikings->agents.size() == 0);
 }
 
+TEST_F(UnitsTest, MenFightRoundAHouseAndNeverStandInsideItsWalls) {
+  // A long house across the middle of the field, with a way round at either end.
+  mesh->footprints.AddBox(nullptr, Bounds(Vec3(4, 0, 2), Vec3(0.6f, 1, 2.4f)));
+  MakeSquad(english, "Militia", 3, {2, 0, 2});
+  MakeSquad(vikings, "Sword", 3, {6, 0, 2});
+  int inside = 0;
+  float seconds = 0;
+  for (; seconds < 60 && Living(english) > 0 && Living(vikings) > 0; seconds += kFrame) {
+    RunFrames();
+    for (const Ref<Faction>& side : {english, vikings}) {
+      for (const Ref<Agent>& man : side->agents) {
+        if (man && man->IsAliveAndGrounded())
+          inside += mesh->footprints.Inside(man->navPos.Pos(), 0);
+      }
+    }
+  }
+  EXPECT_LT(seconds, 60);
+  EXPECT_EQ(inside, 0);
+}
+
 TEST_F(UnitsTest, ASquadPlacesItsMenInItsBoxAndNewSquadsAtTheMeshsEnd) {
   const Ref<Squad> squad = MakeSquad(vikings, "Sword", 1, {2, 0, 2});
   const Ref<Agent> man = squad->agents.front();

@@ -27,7 +27,6 @@ SteamService& SteamService::Current() {
 void SteamService::Reset() {
   SteamService& service = Current();
   std::scoped_lock lock(service.mutex);
-  auto handlers = std::move(service.handlers);
   service.serverInitAnswer = true;
   service.publicIP = 0x7F000001;
   service.serverId = MakeId(AccountType::GameServer, 1);
@@ -44,8 +43,7 @@ void SteamService::Reset() {
   service.sent.clear();
   service.nextUnauthenticated = 1;
   service.loggedOn = false;
-  // Registrations that outlive a reset stay registered.
-  service.handlers = std::move(handlers);
+  // Registrations are kept: their owners end them.
 }
 
 SteamService::SteamId SteamService::MakeId(AccountType type, uint32_t account) {
@@ -104,12 +102,16 @@ void SteamService::Run(Pump pump) {
 
 void SteamService::Record(std::string call) {
   std::scoped_lock lock(mutex);
+  if (calls.size() == kKeptCalls) calls.pop_front();
   calls.push_back(std::move(call));
 }
 
 std::vector<std::string> SteamService::TakeCalls() {
   std::scoped_lock lock(mutex);
-  return std::exchange(calls, {});
+  std::vector<std::string> taken(std::make_move_iterator(calls.begin()),
+                                 std::make_move_iterator(calls.end()));
+  calls.clear();
+  return taken;
 }
 
 bool SteamService::GameServerInit(uint32_t ip, uint16_t steamPort, uint16_t gamePort,
@@ -245,6 +247,7 @@ bool SteamService::ReadP2PPacket(std::span<uint8_t> into, uint32_t& size, SteamI
     size = 0;
     return false;
   }
+  Record(fmt::format("ReadP2PPacket {} {}", into.size(), channel));
   size = static_cast<uint32_t>(std::min(into.size(), packet->bytes.size()));
   std::copy_n(packet->bytes.begin(), size, into.begin());
   remote = packet->from;

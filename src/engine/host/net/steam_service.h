@@ -167,15 +167,18 @@ class SteamService {
   std::vector<Packet> TakeSentTo(SteamId peer);
   bool SessionAccepted(SteamId peer) const;
 
-  /// Each call as "Name arguments", in order, since the last call.
+  /// Each call as "Name arguments", in order, since the last call. The polls for a waiting packet
+  /// are not kept, and of the rest only the latest `kKeptCalls`.
   std::vector<std::string> TakeCalls();
+
+  static constexpr size_t kKeptCalls = 10'000;
 
  private:
   void Record(std::string call);
   void Run(Pump pump);
 
   mutable std::recursive_mutex mutex;
-  std::vector<std::string> calls;
+  std::deque<std::string> calls;
   std::map<int, std::pair<Pump, std::function<void(const Notification&)>>> handlers;
   std::deque<std::pair<Pump, Notification>> queue;
   std::map<SteamId, std::vector<Packet>> waiting;  ///< Until the session is accepted.

@@ -112,6 +112,7 @@ void House::Setup(Ref<NavigationMesh> mesh, Ref<Village> owner) {
     const Vec3 a = t->TransformPoint(boxCollider->Center() - size * 0.5f);
     const Vec3 b = t->TransformPoint(boxCollider->Center() + size * 0.5f);
     bounds = Bounds((a + b) * 0.5f, glm::abs(b - a));
+    StandWalls(!IsPillaged());
   }
   if (village) village->AddCoverage(bounds, kCoverageWeight);
 
@@ -202,6 +203,16 @@ void House::BurnDown() {
 
 void House::OnPillagedChange(bool active) {
   if (animator) animator->SetBool("Pillaged", active);
+  StandWalls(!active);
+}
+
+void House::StandWalls(bool standing) {
+  // Standing walls are walked round, and entered only by the door; a ruin is rubble underfoot.
+  if (!navMesh || !boxCollider) return;
+  navMesh->footprints.Remove(this);
+  if (!standing) return;
+  const Vec3 lo = navMesh->WorldToLocal(bounds.Min()), hi = navMesh->WorldToLocal(bounds.Max());
+  navMesh->footprints.AddBox(this, Bounds((lo + hi) * 0.5f, glm::abs(hi - lo)));
 }
 
 void House::OnSmoothFireChange(bool) { UpdateFireAudio(); }
@@ -325,6 +336,7 @@ void House::OnDrawGizmosSelected() {
 }
 
 void House::OnDestroy() {
+  if (navMesh) navMesh->footprints.Remove(this);
   distanceField.reset();
   navMesh = {};
   arsonists.clear();

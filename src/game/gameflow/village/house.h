@@ -125,6 +125,8 @@ class House : public Component, public IDrawGizmos {
   void BurnDown();
   void StopSmoothFire() { smoothFireAnim->SetTarget(0); }
   void OnPillagedChange(bool active);
+  /// Puts its walls among the mesh's footprints while it stands, and takes them away in ruins.
+  void StandWalls(bool standing);
   void OnSmoothFireChange(bool active);
   void UpdateFireAudio() { fireAudioState->SetActive(!suppressAudio && anySmoothFire->IsActive()); }
   void StartFireAudio();

@@ -22,9 +22,6 @@ constexpr float kInwardLean = 0.1f;
 
 }  // namespace
 
-Vert* Pipe::InVert() const { return forward ? edge->verts[0] : edge->verts[1]; }
-Vert* Pipe::OutVert() const { return forward ? edge->verts[1] : edge->verts[0]; }
-Vec3 Pipe::Dir() const { return forward ? edge->dir : -edge->dir; }
 Tri* Pipe::Tri0() const { return forward ? edge->tris[0] : edge->tris[1]; }
 Tri* Pipe::Tri1() const { return forward ? edge->tris[1] : edge->tris[0]; }
 

@@ -165,4 +165,9 @@ struct Tri {
   void Release();
 };
 
+// In the header, since the mesh's walks call them for every pipe they pass.
+inline Vert* Pipe::InVert() const { return forward ? edge->verts[0] : edge->verts[1]; }
+inline Vert* Pipe::OutVert() const { return forward ? edge->verts[1] : edge->verts[0]; }
+inline Vec3 Pipe::Dir() const { return forward ? edge->dir : -edge->dir; }
+
 }  // namespace skerwind

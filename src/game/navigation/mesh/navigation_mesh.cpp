@@ -83,6 +83,7 @@ void NavigationMesh::Storage::Release() {
 Routine<GenInfo> NavigationMesh::Setup(std::vector<Vec3> positions, std::vector<int> indices,
                                        GroundProbe groundProbe) {
   Build build;
+  footprints.Clear();
   const bool island = static_cast<bool>(groundProbe);
 
   std::vector<Vert*> lookup(positions.size());
@@ -304,6 +305,7 @@ Ref<engine::Mesh> NavigationMesh::GetNewMesh(Ref<engine::Mesh> mesh) const {
 
 void NavigationMesh::Wipe() {
   onWipe(this);
+  footprints.Clear();
   active = false;
   pipes.clear();
   tris.clear();

@@ -8,6 +8,7 @@
 #include "engine/core/routine.h"
 #include "engine/math/bounds.h"
 #include "game/islandgen/gen_info.h"
+#include "game/navigation/mesh/footprints.h"
 #include "game/navigation/mesh/nav_elements.h"
 
 namespace engine {
@@ -54,8 +55,9 @@ class NavigationMesh : public Component {
   float grass = 0.5f;  ///< What positions on this mesh read as their grass, 0..1.
   bool active = false;
   Bounds bounds;
-  Vec3 velocity{0};      ///< Of whatever carries the mesh, in world units a second.
-  float reachRatio = 1;  ///< Kept triangles over all, on an island.
+  Vec3 velocity{0};       ///< Of whatever carries the mesh, in world units a second.
+  float reachRatio = 1;   ///< Kept triangles over all, on an island.
+  Footprints footprints;  ///< Houses and beached hulls that stand on it.
   std::vector<Pipe*> pipes;
   std::vector<Tri*> tris;
   std::vector<Vert*> verts;

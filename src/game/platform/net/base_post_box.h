@@ -47,13 +47,19 @@ class BasePostBox : public Component {
   }
 
   void StartMessageThread() {
-    std::scoped_lock lock(lockThread);
-    if (!messageThread) {
-      messageThread = std::make_unique<ThreadHandler>("BasePostBox");
-      messageThread->AddPart(Action<>(this, &BasePostBox::SortMessages));
-      messageThread->SetRunThreadOnce(false);
-      messageThread->SetPauseThread(false);
+    // The thread is made outside the lock: its worker takes the lock while it holds its parts,
+    // so taking them in the other order here could deadlock with another post box's worker.
+    std::unique_ptr<ThreadHandler> made;
+    if (std::scoped_lock lock(lockThread); !messageThread) {
+      made = std::make_unique<ThreadHandler>("BasePostBox");
     }
+    if (made) {
+      made->AddPart(Action<>(this, &BasePostBox::SortMessages));
+      made->SetRunThreadOnce(false);
+      made->SetPauseThread(false);
+    }
+    std::scoped_lock lock(lockThread);
+    if (!messageThread) messageThread = std::move(made);
     messageThread->Start();
   }
 

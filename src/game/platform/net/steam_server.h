@@ -450,6 +450,12 @@ class SteamPostBox : public BasePostBox<SteamId> {
         });
   }
 
+  /// The server is going: nothing of it may be reached any more.
+  void Forget() {
+    master = nullptr;
+    sessions = {};
+  }
+
   void OnDestroy() override { WaitForMessageThreadEnd(); }
 
   void OnP2PSessionRequest(SteamId remote) {
@@ -538,7 +544,11 @@ class SteamServer {
   SteamServer& operator=(const SteamServer&) = delete;
   ~SteamServer() {
     ServerShutdown();
-    if (postBox) Destroy(postBox);
+    if (postBox) {
+      postBox->WaitForMessageThreadEnd();
+      postBox->Forget();
+      Destroy(postBox);
+    }
   }
 
   DisconnectUserCall& DisconnectUser() { return disconnectUser; }

@@ -1,0 +1,64 @@
+#include "game/navigation/mesh/footprints.h"
+
+#include <gmock/gmock.h>
+
+namespace skerwind::test {
+namespace {
+
+/// A house's walls from (1, 1) to (3, 2), and a smaller house's from (4, 0) to (5, 1).
+Footprints Village() {
+  Footprints footprints;
+  footprints.AddBox(nullptr, Bounds(Vec3(2, 0, 1.5f), Vec3(2, 1, 1)));
+  footprints.AddBox(nullptr, Bounds(Vec3(4.5f, 0, 0.5f), Vec3(1, 1, 1)));
+  return footprints;
+}
+
+struct Step {
+  const char* what;
+  Vec2 from, to;
+  float margin;
+  Vec2 kept;
+};
+
+TEST(FootprintsTest, AStepKeepsOutOfWallsAndGoesRoundWhatItMeetsHeadOn) {
+  const Step steps[] = {
+      {"beside the walls", {0, 0}, {0.9f, 1.5f}, 0, {0.9f, 1.5f}},
+      {"slanting into the west wall: it slides", {0, 1.2f}, {1.2f, 1.4f}, 0, {1, 1.4f}},
+      {"head on at the west wall: to the nearer corner", {0.5f, 1.3f}, {1.1f, 1.3f}, 0, {1, 1.2f}},
+      {"head on from the north", {2.5f, 2.5f}, {2.5f, 1.9f}, 0, {2.6f, 2}},
+      {"the walls grown by the margin", {0, 1.5f}, {0.95f, 1.5f}, 0.1f, {0.9f, 1.55f}},
+      {"from inside, out by the nearest side", {4.6f, 0.9f}, {4.6f, 0.92f}, 0, {4.68f, 1}},
+  };
+  const Footprints footprints = Village();
+  for (const Step& step : steps) {
+    const Vec3 kept = footprints.KeepOut(Vec3(step.from.x, 0.5f, step.from.y),
+                                         Vec3(step.to.x, 0.25f, step.to.y), step.margin);
+    EXPECT_NEAR(kept.x, step.kept.x, 1e-5f) << step.what;
+    EXPECT_NEAR(kept.z, step.kept.y, 1e-5f) << step.what;
+    EXPECT_EQ(kept.y, 0.25f) << step.what;
+  }
+}
+
+TEST(FootprintsTest, EachOwnerTakesAwayOnlyItsOwnAndWaysOutAreNearestFirst) {
+  Footprints footprints;
+  const int hall = 0, hut = 0;
+  footprints.AddBox(&hall, Bounds(Vec3(2, 0, 1.5f), Vec3(2, 1, 1)));
+  footprints.AddBox(&hut, Bounds(Vec3(4.5f, 0, 0.5f), Vec3(1, 1, 1)));
+  EXPECT_TRUE(footprints.Inside(Vec3(2, 0, 1.5f), 0));
+  EXPECT_TRUE(footprints.Inside(Vec3(4.9f, 0, 0.1f), 0));
+  EXPECT_FALSE(footprints.Inside(Vec3(3.5f, 0, 1.5f), 0));
+  EXPECT_TRUE(footprints.Inside(Vec3(3.5f, 0, 1.5f), 0.6f));
+  const std::vector<Vec3> ways = footprints.WaysOut(Vec3(2.8f, 0.3f, 1.4f), 0);
+  ASSERT_EQ(ways.size(), 4u);
+  EXPECT_EQ(ways[0], Vec3(3, 0.3f, 1.4f)) << "the east wall is nearest";
+  EXPECT_EQ(ways[1], Vec3(2.8f, 0.3f, 1)) << "then the south";
+  EXPECT_TRUE(footprints.WaysOut(Vec3(0, 0, 0), 0).empty());
+  footprints.Remove(&hut);
+  EXPECT_FALSE(footprints.Inside(Vec3(4.9f, 0, 0.1f), 0));
+  EXPECT_TRUE(footprints.Inside(Vec3(2, 0, 1.5f), 0));
+  footprints.Remove(&hall);
+  EXPECT_TRUE(footprints.Empty());
+}
+
+}  // namespace
+}  // namespace skerwind::test
