@@ -2,6 +2,7 @@
 #include "game/campaign/campaign_prefs.h"
 #include "game/campaign/level_state.h"
 #include "game/devtools/console/console_bind.h"
+#include "game/devtools/git_commands.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/profile/profile.h"
@@ -73,6 +74,12 @@ void AddProfileCommands() {
   Value<bool>("Profile.CampaignCompletion.allowVeryHard", &AllowVeryHard, &SetAllowVeryHard);
 }
 
+void AddToolCommands() {
+  Function("Git.GetHeadRevisionShortHash", &GitCommands::GetHeadRevisionShortHash);
+  Function("Git.GetHeadRevisionDate", &GitCommands::GetHeadRevisionDate);
+  Function("Git.GetCurrentBranchName", &GitCommands::GetCurrentBranchName);
+}
+
 }  // namespace
 
 void DevConsole::RegisterGameCommands() {
@@ -81,6 +88,7 @@ void DevConsole::RegisterGameCommands() {
   registered = true;
   AddArgumentTypes();
   AddProfileCommands();
+  AddToolCommands();
 }
 
 }  // namespace skerwind
