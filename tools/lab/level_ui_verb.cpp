@@ -22,6 +22,7 @@
 #include "game/campaign/level_state.h"
 #include "game/devtools/debug_settings.h"
 #include "game/gameflow/island/island.h"
+#include "game/gameflow/level/coin_dispenser.h"
 #include "game/gameflow/level/end_of_level.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
@@ -59,9 +60,11 @@
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_selector.h"
 #include "game/squads/player/squad_upgrade_manager.h"
+#include "game/squads/raiders/raid/landing.h"
 #include "game/squads/replenish/squad_replenish_location.h"
 #include "game/uikit/visibility/ui_visibility.h"
 #include "game/units/agent.h"
+#include "game/world/ships/longship.h"
 #include "game/world/ships/squad_evacuation_location.h"
 #include "lab/battle_player.h"
 #include "lab/campaigns.h"
@@ -197,6 +200,7 @@ class LevelUi {
 
   int failures = 0;
   std::set<std::string> abilitiesUsed;
+  std::set<std::string> padUsed;  ///< Fired by pad.
 
   /// A line for one check; a failed one fails the verb.
   JsonLine& Check(std::string_view name, bool ok) {
@@ -695,6 +699,15 @@ class LevelUi {
     Frames(kSettleFrames);
   }
 
+  /// A hero the raiders killed while his ability was being tried takes the ability with him: the
+  /// line says so instead of failing.
+  bool Fell(const Ref<EnglishSquad>& squad, std::string_view check, const std::string& name) {
+    if (squad && squad->HeroAlive()) return false;
+    Check(check, true).Add("ability", name).Add("skipped", "the hero fell");
+    Done();
+    return true;
+  }
+
   /// Aims and fires one ability by the pointer or a finger: a press on its button, then on its
   /// target or on the button again.
   void FireByPointer(const Ref<EnglishSquad>& squad, const Ref<ActiveAbility>& ability) {
@@ -747,6 +760,7 @@ class LevelUi {
     Frames(4);
     Shot(fmt::format("fired-{}", name));
     ability->onActivated.Remove(counter);
+    if (Fell(squad, "ability by " + how, name)) return;
     Check("ability by " + how, focused && (!targets || activations > 0))
         .Add("ability", name)
         .Add("focused", focused)
@@ -768,6 +782,7 @@ class LevelUi {
       Done();
       return;
     }
+    WaitFor(ability->cooldownRemaining() + 2, [&] { return !ability->isCoolingDown(); });
     WaitFor(60, [&] { return ability->IsAvailable(); });
     const Ref<ActiveAbilityButton> button = ButtonOf(ability);
     bool focused = false;
@@ -805,13 +820,21 @@ class LevelUi {
     hands.Pad(PadElement::South);
     Frames(4);
     ability->onActivated.Remove(counter);
+    if (Fell(squad, "ability by pad", name)) return;
+    std::string term;
+    for (const Ref<IslandUINotification>& notice : manager->notificationManager->Open())
+      if (notice && notice->IsOpen()) term = notice->messageTerm();
     Check("ability by pad", focused && (!targets || activations > 0))
         .Add("ability", name)
+        .Add("notice", term)
         .Add("focused", focused)
         .Add("targets", targets)
         .Add("activations", activations);
     Done();
-    if (activations > 0) abilitiesUsed.insert(name);
+    if (activations > 0) {
+      abilitiesUsed.insert(name);
+      padUsed.insert(name);
+    }
     LetEnd(ability);
   }
 
@@ -862,7 +885,7 @@ class LevelUi {
 
   /// Every squad's abilities but the flight, first by pointer or finger, then, once they have
   /// cooled down, by pad.
-  void PlayAbilities(bool withPad, bool onlyNew) {
+  void PlayAbilities(bool onlyNew) {
     const std::vector<Ref<EnglishSquad>> squads = manager->squadSelector->Squads();
     for (const Ref<EnglishSquad>& squad : squads) {
       if (!squad || !squad->HeroAgent()) continue;
@@ -877,7 +900,7 @@ class LevelUi {
           .Add("buttons", shown);
       Done();
       for (const Ref<ActiveAbility>& ability : AbilitiesOf(squad)) {
-        if (!squad->HeroAgent()) break;
+        if (!squad->HeroAgent() || !Running()) break;
         if (dynamic_cast<EvacuateAbility*>(ability.Get()) ||
             dynamic_cast<JoystickMoveAbility*>(ability.Get()))
           continue;
@@ -887,7 +910,14 @@ class LevelUi {
         if (ability->isCoolingDown() || ability->isOutOfCharges()) Refused(squad, ability);
       }
     }
-    if (!withPad) return;
+  }
+
+  bool Running() const { return manager->island() && IsOn(manager->states->running); }
+
+  /// The squads' abilities by pad, those that no level has fired by pad yet, once they have
+  /// cooled down.
+  void PlayByPad() {
+    const std::vector<Ref<EnglishSquad>> squads = manager->squadSelector->Squads();
     // Cooled down again, and a charge back for those that have run out.
     float longest = 0;
     for (const Ref<EnglishSquad>& squad : squads)
@@ -903,8 +933,10 @@ class LevelUi {
     for (const Ref<EnglishSquad>& squad : squads) {
       if (!squad || !squad->HeroAgent()) continue;
       for (const Ref<ActiveAbility>& ability : AbilitiesOf(squad)) {
-        if (!squad->HeroAgent()) break;
-        if (dynamic_cast<EvacuateAbility*>(ability.Get())) continue;
+        if (!squad->HeroAgent() || !Running()) break;
+        if (dynamic_cast<EvacuateAbility*>(ability.Get()) ||
+            padUsed.contains(AbilityName(*ability)))
+          continue;
         FireByPad(squad, ability);
       }
     }
@@ -1130,7 +1162,11 @@ class LevelUi {
     const int coinsBefore = save ? save->coinBank : 0;
     const LevelState& record = *manager->island()->levelNode->LevelStateRecord();
     const bool hasItem = static_cast<bool>(record.Item());
-    const bool hasHero = record.heroId >= 0;
+    // The island's own hero joins only when he is alive at the end.
+    bool hasHero = false;
+    for (const Ref<EnglishSquad>& squad : manager->squadSelector->Squads())
+      if (squad && squad->hero && squad->hero->id == record.heroId && squad->HeroAlive())
+        hasHero = true;
     const bool hasChurch = record.checkpointState != LevelState::CheckpointState::None;
     // The fallen heroes are lined up only when there are some.
     bool anyDead = false;
@@ -1157,6 +1193,8 @@ class LevelUi {
     Done();
     if (!seen.button) return;
     Shot("won-continue");
+    // What the level paid out: nothing for a village that burnt.
+    const int paid = manager->coinDispenser ? manager->coinDispenser->TotalCoins() : 0;
     Press(At(seen.button->GetComponent<RectTransform>()));
     const bool left = Left(60);
     const Shared<CampaignSave> after = Save();
@@ -1165,8 +1203,9 @@ class LevelUi {
       for (const Shared<HeroDefinition>& hero : after->heroes)
         if (hero && hero->id == record.heroId && hero->recruited) recruited = true;
     Check("continue completes the level",
-          left && after && after->coinBank > coinsBefore && recruited)
+          left && after && after->coinBank == coinsBefore + paid && recruited)
         .Add("coinsBefore", coinsBefore)
+        .Add("paid", paid)
         .Add("coinsAfter", after ? after->coinBank : 0)
         .Add("recruited", recruited);
     Done();
@@ -1223,14 +1262,9 @@ class LevelUi {
         } else {
           why = flight->currentErrorMessage;
           manager->squadSelector->SelectSquad({}, false);
-          // A free ship too small for the whole squad takes what the fight leaves of it: one
-          // soldier more falls each round until it fits.
-          if (why == EvacuateAbility::nolargeShipsToolTipText)
-            for (const Ref<Agent>& agent : std::vector<Ref<Agent>>(squad->livingAgents))
-              if (agent && agent != squad->HeroAgent()) {
-                agent->KillImmediate();
-                break;
-              }
+          // Free ships too small for the whole squad take what a fight leaves of it: its
+          // soldiers fall until it fits the largest.
+          if (why == EvacuateAbility::nolargeShipsToolTipText) ShrinkToFit(squad, *flight);
         }
       }
       session.Wait(3);
@@ -1245,6 +1279,24 @@ class LevelUi {
     Press(At(seen.button->GetComponent<RectTransform>()));
     Check("continue leaves the fled level", Left(60));
     Done();
+  }
+
+  /// Soldiers of `squad` fall, hero last, until the largest landed free ship can take it.
+  static void ShrinkToFit(const Ref<EnglishSquad>& squad, EvacuateAbility& flight) {
+    float deck = 0;
+    for (const Ref<Landing>& landing : flight.landings)
+      if (landing && landing->spawnedShip && landing->spawnedShip->evacuationLocation &&
+          landing->spawnedShip->evacuationLocation->IsAvailable(0))
+        deck = std::max(deck, landing->spawnedShip->evacuationLocation->area());
+    if (squad->agents.empty()) return;
+    // The fallen leave the squad's list at the frame's end: count by the share of each man.
+    const float each = flight.GetSquadArea() / static_cast<float>(squad->agents.size());
+    size_t standing = squad->livingAgents.size();
+    for (const Ref<Agent>& agent : std::vector<Ref<Agent>>(squad->livingAgents))
+      if (agent && agent != squad->HeroAgent() && static_cast<float>(standing) * each >= deck) {
+        agent->KillImmediate();
+        --standing;
+      }
   }
 
   /// The last island: the won-game screen, its credits, and continue.
@@ -1303,18 +1355,20 @@ int LevelUiVerb(std::span<const std::string> arguments) {
   if (options.shots) std::filesystem::create_directories(*options.shots);
   const Plan plan = MakePlan(options.seed);
   int failures = 0, pickedByKey = 0;
-  std::set<std::string> used;
+  std::set<std::string> used, padUsed;
   const auto boot = [&](int level, std::span<const Kit> kits, bool tired,
                         const std::function<void(LevelUi&)>& play) {
     GameSession session(host, GameSession::Drawing::On);
     session.Boot({"--seed", std::to_string(options.seed), "--level", std::to_string(level)});
     LevelUi run(session, options);
     run.abilitiesUsed = used;
+    run.padUsed = padUsed;
     run.Arrive(level, kits, tired);
     play(run);
     failures += run.failures;
     pickedByKey += run.pickedByKey;
     used.insert(run.abilitiesUsed.begin(), run.abilitiesUsed.end());
+    padUsed.insert(run.padUsed.begin(), run.padUsed.end());
     failures += session.Finish() != 0 ? 1 : 0;
   };
   // A rewarding island, every ability used on it and won.
@@ -1323,25 +1377,32 @@ int LevelUiVerb(std::span<const std::string> arguments) {
       if (!Deploy(run, true)) return;
       run.MeasureFrame();
       if (run.touch) run.ConfirmTouchMove();
-      run.PlayAbilities(true, false);
+      run.PlayAbilities(false);
       run.WinLevel();
     });
   // Another with the other items: lost, replayed and fled.
   if (plan.lost >= 0)
     boot(plan.lost, kSecondKits, false, [](LevelUi& run) {
       if (!Deploy(run, false)) return;
-      run.PlayAbilities(false, true);
+      run.PlayAbilities(true);
+      run.PlayByPad();
       if (run.LoseAndReplay() && Deploy(run, false)) run.Flee();
     });
   // The last island.
   boot(plan.last, kFirstKits, false, [](LevelUi& run) {
-    if (Deploy(run, false)) run.WinLastIsland();
+    if (!Deploy(run, false)) return;
+    run.PlayByPad();
+    run.WinLastIsland();
   });
   std::string missing;
   for (const char* name : kAbilities)
     if (!used.contains(name)) missing += (missing.empty() ? "" : ",") + std::string(name);
+  std::string padMissing;
+  for (const char* name : kAbilities)
+    if (!padUsed.contains(name)) padMissing += (padMissing.empty() ? "" : ",") + std::string(name);
   JsonLine()
       .Add("check", "every ability used")
+      .Add("padMissing", padMissing)
       .Add("ok", missing.empty())
       .Add("device", options.device)
       .Add("missing", missing)
