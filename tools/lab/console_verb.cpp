@@ -7,6 +7,7 @@
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/states/state.h"
 #include "game/profile/profile.h"
+#include "game/profile/records/campaign_save.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
 #include "lab/verb.h"
@@ -59,8 +60,10 @@ void Press(GameSession& session, KeyCode key, std::string_view text = {}) {
 
 void WaitForGame(GameSession& session, const Options& options) {
   if (!options.level) {
-    session.Until("the campaign to load",
-                  [] { return Profile::campaign != nullptr && !Profile::Loading(); });
+    // Its levels come once the campaign has been generated.
+    session.Until("the campaign to load", [] {
+      return Profile::campaign && !Profile::campaign->levelStates.empty() && !Profile::Loading();
+    });
     return;
   }
   session.Until("the level to run", [] {
