@@ -37,7 +37,8 @@ void main() {
   local = inUv1;
   world += (_CameraToWorld[0].xyz * c.x + _CameraToWorld[1].xyz * c.y) * size * 0.7071;
   fade = smoothstep(0.0, 0.06, t) * (1.0 - t * t) * fire;
-  flame = (1.0 - smoothstep(0.0, 0.3, node.a)) * clamp(_Fire * 1.5 - 0.3, 0.0, 1.0);
+  // The lowest puffs take the flames' light from below, and no more: the fire is the tongues'.
+  flame = 0.2 * (1.0 - smoothstep(0.0, 0.18, node.a)) * clamp(_Fire * 1.5 - 0.3, 0.0, 1.0);
   gl_Position = fire > 0.0 ? WorldToClip(world) : vec4(2.0, 2.0, 2.0, 1.0);
 }
 

@@ -33,7 +33,9 @@ float Streak(float u, float v) {
 void main() {
   float edge = smoothstep(0.0, 0.18, uv.x) * smoothstep(1.0, 0.82, uv.x);
   float streak = Streak(uv.x, uv.y);
-  float churn = smoothstep(0.86, 1.0, uv.y) + 0.6 * (1.0 - smoothstep(0.0, 0.05, abs(uv.y - _Lip)));
+  // White water where it tips over and where it lands, and a little where the spring wells up.
+  float churn = smoothstep(0.86, 1.0, uv.y) + 0.6 * (1.0 - smoothstep(0.0, 0.05, abs(uv.y - _Lip))) +
+                0.3 * (1.0 - smoothstep(0.0, 0.04, uv.y));
   float falling = step(_Lip, uv.y);
   float foam = clamp(churn + streak * mix(0.25, 0.7, falling), 0.0, 1.0);
   vec3 water = mix(_WaterColor.rgb * color.rgb, _FoamColor.rgb, foam);

@@ -22,6 +22,7 @@
 #include "game/campaign/level_state.h"
 #include "game/devtools/debug_settings.h"
 #include "game/gameflow/island/island.h"
+#include "game/gameflow/level/coin_dispenser.h"
 #include "game/gameflow/level/end_of_level.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
@@ -31,6 +32,7 @@
 #include "game/heroes/abilities/house_targetable_ability.h"
 #include "game/heroes/abilities/joystick_move_ability.h"
 #include "game/heroes/abilities/nav_spot_targetable_ability.h"
+#include "game/heroes/abilities/replenish_ability.h"
 #include "game/heroes/hero_definition.h"
 #include "game/hud/abilities/active_ability_button.h"
 #include "game/hud/abilities/active_ability_button_container.h"
@@ -58,9 +60,11 @@
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_selector.h"
 #include "game/squads/player/squad_upgrade_manager.h"
+#include "game/squads/raiders/raid/landing.h"
 #include "game/squads/replenish/squad_replenish_location.h"
 #include "game/uikit/visibility/ui_visibility.h"
 #include "game/units/agent.h"
+#include "game/world/ships/longship.h"
 #include "game/world/ships/squad_evacuation_location.h"
 #include "lab/battle_player.h"
 #include "lab/campaigns.h"
@@ -131,7 +135,8 @@ Options ParseOptions(std::span<const std::string> arguments, std::string device)
 }
 
 /// The islands of the run: one a few steps from the start that rewards as much as any (an item,
-/// a hero, a church), another to lose and flee, and the campaign's last.
+/// a hero, a church), another to lose and flee, with no hero of its own (he may not flee it), and
+/// the campaign's last.
 struct Plan {
   int rewarding = -1;
   int lost = -1;
@@ -171,7 +176,7 @@ Plan MakePlan(int seed) {
   }
   int lostSteps = 0;
   for (const Shared<LevelState>& level : report.save->levelStates)
-    if (level && inReach(*level, 4) && level->index != plan.rewarding &&
+    if (level && inReach(*level, 4) && level->index != plan.rewarding && level->heroId < 0 &&
         (plan.lost < 0 || level->stepsFromStart < lostSteps)) {
       plan.lost = level->index;
       lostSteps = level->stepsFromStart;
@@ -195,6 +200,7 @@ class LevelUi {
 
   int failures = 0;
   std::set<std::string> abilitiesUsed;
+  std::set<std::string> padUsed;  ///< Fired by pad.
 
   /// A line for one check; a failed one fails the verb.
   JsonLine& Check(std::string_view name, bool ok) {
@@ -615,12 +621,17 @@ class LevelUi {
     return {};
   }
 
+  /// A squad's abilities, the one that takes it into a house last: until it comes out again it
+  /// is out of formation and out of reach of its targets.
   std::vector<Ref<ActiveAbility>> AbilitiesOf(const Ref<EnglishSquad>& squad) const {
     std::vector<Ref<ActiveAbility>> abilities;
     if (!squad->upgradeManager) return abilities;
     for (const Ref<UpgradeComponent>& upgrade : *squad->upgradeManager)
       if (const Ref<ActiveAbility> ability = upgrade.As<ActiveAbility>())
         abilities.push_back(ability);
+    std::ranges::stable_partition(abilities, [](const Ref<ActiveAbility>& ability) {
+      return !ability.As<ReplenishAbility>();
+    });
     return abilities;
   }
 
@@ -637,19 +648,40 @@ class LevelUi {
     }
     if (auto* houses = dynamic_cast<HouseTargetableAbility*>(&ability)) {
       for (const Ref<SquadReplenishLocation>& house : houses->locations) {
-        if (!house) continue;
-        const Vec2 at = AtWorld(house->transform->Position());
-        if (Clear(at) && skip-- <= 0) return at;
+        if (!house || !house->Available()) continue;
+        const std::optional<Vec2> at = Showing(house->GetWSCursorPos(), [&](Vec2 point) {
+          return houses->GetLocationFromScreenPos(point) == house;
+        });
+        if (at && skip-- <= 0) return at;
       }
       return std::nullopt;
     }
     if (auto* ships = dynamic_cast<EvacuateAbility*>(&ability)) {
       for (const Ref<SquadEvacuationLocation>& ship : ships->locations) {
         if (!ship) continue;
-        const Vec2 at = AtWorld(ship->transform->Position());
-        if (Clear(at) && skip-- <= 0) return at;
+        const std::optional<Vec2> at = Showing(ship->transform->Position(), [&](Vec2 point) {
+          return ships->GetLocationFromScreenPos(point) == ship;
+        });
+        if (at && skip-- <= 0) return at;
       }
     }
+    return std::nullopt;
+  }
+
+  /// A point clear of the interface near where `world` shows, at which `hits` holds: a house or a
+  /// ship is pressed where its body is seen, not where its middle lies behind a roof or a cliff.
+  std::optional<Vec2> Showing(Vec3 world, const std::function<bool(Vec2)>& hits) {
+    const Vec2 centre = AtWorld(world);
+    constexpr int kReach = 5;
+    constexpr float kStep = 8;
+    for (int ring = 0; ring <= kReach; ++ring)
+      for (int dy = -ring; dy <= ring; ++dy)
+        for (int dx = -ring; dx <= ring; ++dx) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+          const Vec2 at = centre + Vec2(dx * kStep, dy * kStep);
+          // The game's screen rows count up from the bottom.
+          if (Clear(at) && hits(Vec2(at.x, Screen::Height() - 1 - at.y))) return at;
+        }
     return std::nullopt;
   }
 
@@ -665,6 +697,15 @@ class LevelUi {
       session.Step();
     if (ability && ability->isActive()) ability->Cancel();
     Frames(kSettleFrames);
+  }
+
+  /// A hero the raiders killed while his ability was being tried takes the ability with him: the
+  /// line says so instead of failing.
+  bool Fell(const Ref<EnglishSquad>& squad, std::string_view check, const std::string& name) {
+    if (squad && squad->HeroAlive()) return false;
+    Check(check, true).Add("ability", name).Add("skipped", "the hero fell");
+    Done();
+    return true;
   }
 
   /// Aims and fires one ability by the pointer or a finger: a press on its button, then on its
@@ -706,7 +747,9 @@ class LevelUi {
         Press(*target);
         Frames(4);
         if (activations == 0 && ConfirmButton::CurrentConfirmMono() != button) {
-          Press(At(button));  // aim again
+          // A press that takes nothing lets the squad go: pick it and aim again.
+          if (!SelectByPointer(squad)) break;
+          Press(At(button));
           session.Wait(kAimSeconds);
         }
       }
@@ -717,6 +760,7 @@ class LevelUi {
     Frames(4);
     Shot(fmt::format("fired-{}", name));
     ability->onActivated.Remove(counter);
+    if (Fell(squad, "ability by " + how, name)) return;
     Check("ability by " + how, focused && (!targets || activations > 0))
         .Add("ability", name)
         .Add("focused", focused)
@@ -738,6 +782,7 @@ class LevelUi {
       Done();
       return;
     }
+    WaitFor(ability->cooldownRemaining() + 2, [&] { return !ability->isCoolingDown(); });
     WaitFor(60, [&] { return ability->IsAvailable(); });
     const Ref<ActiveAbilityButton> button = ButtonOf(ability);
     bool focused = false;
@@ -749,6 +794,8 @@ class LevelUi {
     int activations = 0;
     const auto counter = ability->onActivated.Add([&activations] { ++activations; });
     session.Wait(kAimSeconds);
+    // As by pointer: an aimed ability with nothing to aim at now has only its reason to show.
+    const bool targets = !Aims(*ability) || TargetOf(*ability).has_value();
     Shot(fmt::format("pad-aim-{}", name));
     // The stick held towards a marked target on screen, as a person steers the cursor's ball,
     // until the cursor rests on one; a house cursor rests on the nearest house already. South
@@ -773,12 +820,21 @@ class LevelUi {
     hands.Pad(PadElement::South);
     Frames(4);
     ability->onActivated.Remove(counter);
-    Check("ability by pad", focused && activations > 0)
+    if (Fell(squad, "ability by pad", name)) return;
+    std::string term;
+    for (const Ref<IslandUINotification>& notice : manager->notificationManager->Open())
+      if (notice && notice->IsOpen()) term = notice->messageTerm();
+    Check("ability by pad", focused && (!targets || activations > 0))
         .Add("ability", name)
+        .Add("notice", term)
         .Add("focused", focused)
+        .Add("targets", targets)
         .Add("activations", activations);
     Done();
-    if (activations > 0) abilitiesUsed.insert(name);
+    if (activations > 0) {
+      abilitiesUsed.insert(name);
+      padUsed.insert(name);
+    }
     LetEnd(ability);
   }
 
@@ -829,7 +885,7 @@ class LevelUi {
 
   /// Every squad's abilities but the flight, first by pointer or finger, then, once they have
   /// cooled down, by pad.
-  void PlayAbilities(bool withPad, bool onlyNew) {
+  void PlayAbilities(bool onlyNew) {
     const std::vector<Ref<EnglishSquad>> squads = manager->squadSelector->Squads();
     for (const Ref<EnglishSquad>& squad : squads) {
       if (!squad || !squad->HeroAgent()) continue;
@@ -844,7 +900,7 @@ class LevelUi {
           .Add("buttons", shown);
       Done();
       for (const Ref<ActiveAbility>& ability : AbilitiesOf(squad)) {
-        if (!squad->HeroAgent()) break;
+        if (!squad->HeroAgent() || !Running()) break;
         if (dynamic_cast<EvacuateAbility*>(ability.Get()) ||
             dynamic_cast<JoystickMoveAbility*>(ability.Get()))
           continue;
@@ -854,7 +910,14 @@ class LevelUi {
         if (ability->isCoolingDown() || ability->isOutOfCharges()) Refused(squad, ability);
       }
     }
-    if (!withPad) return;
+  }
+
+  bool Running() const { return manager->island() && IsOn(manager->states->running); }
+
+  /// The squads' abilities by pad, those that no level has fired by pad yet, once they have
+  /// cooled down.
+  void PlayByPad() {
+    const std::vector<Ref<EnglishSquad>> squads = manager->squadSelector->Squads();
     // Cooled down again, and a charge back for those that have run out.
     float longest = 0;
     for (const Ref<EnglishSquad>& squad : squads)
@@ -870,8 +933,10 @@ class LevelUi {
     for (const Ref<EnglishSquad>& squad : squads) {
       if (!squad || !squad->HeroAgent()) continue;
       for (const Ref<ActiveAbility>& ability : AbilitiesOf(squad)) {
-        if (!squad->HeroAgent()) break;
-        if (dynamic_cast<EvacuateAbility*>(ability.Get())) continue;
+        if (!squad->HeroAgent() || !Running()) break;
+        if (dynamic_cast<EvacuateAbility*>(ability.Get()) ||
+            padUsed.contains(AbilityName(*ability)))
+          continue;
         FireByPad(squad, ability);
       }
     }
@@ -1097,15 +1162,23 @@ class LevelUi {
     const int coinsBefore = save ? save->coinBank : 0;
     const LevelState& record = *manager->island()->levelNode->LevelStateRecord();
     const bool hasItem = static_cast<bool>(record.Item());
-    const bool hasHero = record.heroId >= 0;
+    // The island's own hero joins only when he is alive at the end.
+    bool hasHero = false;
+    for (const Ref<EnglishSquad>& squad : manager->squadSelector->Squads())
+      if (squad && squad->hero && squad->hero->id == record.heroId && squad->HeroAlive())
+        hasHero = true;
     const bool hasChurch = record.checkpointState != LevelState::CheckpointState::None;
+    // The fallen heroes are lined up only when there are some.
+    bool anyDead = false;
+    for (const Ref<EnglishSquad>& squad : deployed)
+      anyDead = anyDead || !squad || !squad->HeroAlive();
     HoldAnAbility();
     DebugSettings::Run("Win Level");
     Frames(kSettleFrames);
     CheckLetGo("won");
     Seen seen = WatchEnd("won", false);
     bool all = seen.parts.contains("victory") && seen.parts.contains("raiders") &&
-               seen.parts.contains("heroes");
+               seen.parts.contains("heroes") == anyDead;
     if (hasItem) all = all && seen.parts.contains("item");
     if (hasHero) all = all && seen.parts.contains("recruit");
     // A church that burnt during the fight is shown lost instead.
@@ -1115,10 +1188,13 @@ class LevelUi {
         .Add("seen", Parts(seen))
         .Add("item", hasItem)
         .Add("hero", hasHero)
+        .Add("heroDied", anyDead)
         .Add("checkpoint", hasChurch);
     Done();
     if (!seen.button) return;
     Shot("won-continue");
+    // What the level paid out: nothing for a village that burnt.
+    const int paid = manager->coinDispenser ? manager->coinDispenser->TotalCoins() : 0;
     Press(At(seen.button->GetComponent<RectTransform>()));
     const bool left = Left(60);
     const Shared<CampaignSave> after = Save();
@@ -1127,8 +1203,9 @@ class LevelUi {
       for (const Shared<HeroDefinition>& hero : after->heroes)
         if (hero && hero->id == record.heroId && hero->recruited) recruited = true;
     Check("continue completes the level",
-          left && after && after->coinBank > coinsBefore && recruited)
+          left && after && after->coinBank == coinsBefore + paid && recruited)
         .Add("coinsBefore", coinsBefore)
+        .Add("paid", paid)
         .Add("coinsAfter", after ? after->coinBank : 0)
         .Add("recruited", recruited);
     Done();
@@ -1164,28 +1241,62 @@ class LevelUi {
       hands.Wheel(-6);
       Frames(kSettleFrames);
     }
-    // A ship takes so many; those left wait for the next, a few rounds.
-    for (int round = 0; round < 4 && manager->endOfLevel->reason == EndOfLevel::Reason::None;
+    // Ships land empty one after another, and a ship takes one squad: those left wait for the
+    // next, round after round, until every squad is on its way or the time is up.
+    std::string why;
+    for (int round = 0; round < 30 && manager->endOfLevel->reason == EndOfLevel::Reason::None;
          ++round) {
       for (const Ref<EnglishSquad>& squad : manager->squadSelector->Squads()) {
         if (!squad || !squad->HeroAgent() || !squad->Selectable()) continue;
-        Ref<ActiveAbility> flight;
+        Ref<EvacuateAbility> flight;
         for (const Ref<ActiveAbility>& ability : AbilitiesOf(squad))
-          if (dynamic_cast<EvacuateAbility*>(ability.Get()) && !ability->IsFleeing())
-            flight = ability;
-        if (flight) FireByPointer(squad, flight);
+          if (const Ref<EvacuateAbility> evacuate = ability.As<EvacuateAbility>();
+              evacuate && evacuate->state == EvacuateAbility::State::None)
+            flight = evacuate;
+        if (!flight) continue;
+        if (!SelectByPointer(squad)) continue;
+        WaitFor(1, [&] { return flight->IsAvailable(); });
+        // Pressed only once a ship can take it; until then the game says why not.
+        if (flight->IsAvailable() && flight->IsAnyShipAvailable()) {
+          FireByPointer(squad, flight);
+        } else {
+          why = flight->currentErrorMessage;
+          manager->squadSelector->SelectSquad({}, false);
+          // Free ships too small for the whole squad take what a fight leaves of it: its
+          // soldiers fall until it fits the largest.
+          if (why == EvacuateAbility::nolargeShipsToolTipText) ShrinkToFit(squad, *flight);
+        }
       }
       session.Wait(3);
     }
     Seen seen = WatchEnd("fled", false);
     Check("fled level says so", seen.parts.contains("fled") && seen.button)
         .Add("result", manager->endOfLevel ? static_cast<int>(manager->endOfLevel->reason) : -1)
+        .Add("lastRefusal", why)
         .Add("seen", Parts(seen));
     Done();
     if (!seen.button) return;
     Press(At(seen.button->GetComponent<RectTransform>()));
     Check("continue leaves the fled level", Left(60));
     Done();
+  }
+
+  /// Soldiers of `squad` fall, hero last, until the largest landed free ship can take it.
+  static void ShrinkToFit(const Ref<EnglishSquad>& squad, EvacuateAbility& flight) {
+    float deck = 0;
+    for (const Ref<Landing>& landing : flight.landings)
+      if (landing && landing->spawnedShip && landing->spawnedShip->evacuationLocation &&
+          landing->spawnedShip->evacuationLocation->IsAvailable(0))
+        deck = std::max(deck, landing->spawnedShip->evacuationLocation->area());
+    if (squad->agents.empty()) return;
+    // The fallen leave the squad's list at the frame's end: count by the share of each man.
+    const float each = flight.GetSquadArea() / static_cast<float>(squad->agents.size());
+    size_t standing = squad->livingAgents.size();
+    for (const Ref<Agent>& agent : std::vector<Ref<Agent>>(squad->livingAgents))
+      if (agent && agent != squad->HeroAgent() && static_cast<float>(standing) * each >= deck) {
+        agent->KillImmediate();
+        --standing;
+      }
   }
 
   /// The last island: the won-game screen, its credits, and continue.
@@ -1217,6 +1328,7 @@ class LevelUi {
   Shared<HeroDefinition> tiredHero;
   JsonLine line;
   int pickedByKey = 0;  ///< Squads that no click reached.
+  std::vector<Ref<EnglishSquad>> deployed;
 };
 
 /// The squads stand, deployed from the loadout if the level opens on it. Each loses two men, so
@@ -1227,6 +1339,7 @@ bool Deploy(LevelUi& run, bool full) {
                          : run.WaitFor(120, [&] { return IsOn(run.manager->states->running); }) &&
                                !run.manager->squadSelector->Squads().empty();
   if (!stand) return false;
+  run.deployed = run.manager->squadSelector->Squads();
   run.session.Wait(2);
   run.WoundSquads();
   return true;
@@ -1242,18 +1355,20 @@ int LevelUiVerb(std::span<const std::string> arguments) {
   if (options.shots) std::filesystem::create_directories(*options.shots);
   const Plan plan = MakePlan(options.seed);
   int failures = 0, pickedByKey = 0;
-  std::set<std::string> used;
+  std::set<std::string> used, padUsed;
   const auto boot = [&](int level, std::span<const Kit> kits, bool tired,
                         const std::function<void(LevelUi&)>& play) {
     GameSession session(host, GameSession::Drawing::On);
     session.Boot({"--seed", std::to_string(options.seed), "--level", std::to_string(level)});
     LevelUi run(session, options);
     run.abilitiesUsed = used;
+    run.padUsed = padUsed;
     run.Arrive(level, kits, tired);
     play(run);
     failures += run.failures;
     pickedByKey += run.pickedByKey;
     used.insert(run.abilitiesUsed.begin(), run.abilitiesUsed.end());
+    padUsed.insert(run.padUsed.begin(), run.padUsed.end());
     failures += session.Finish() != 0 ? 1 : 0;
   };
   // A rewarding island, every ability used on it and won.
@@ -1262,25 +1377,32 @@ int LevelUiVerb(std::span<const std::string> arguments) {
       if (!Deploy(run, true)) return;
       run.MeasureFrame();
       if (run.touch) run.ConfirmTouchMove();
-      run.PlayAbilities(true, false);
+      run.PlayAbilities(false);
       run.WinLevel();
     });
   // Another with the other items: lost, replayed and fled.
   if (plan.lost >= 0)
     boot(plan.lost, kSecondKits, false, [](LevelUi& run) {
       if (!Deploy(run, false)) return;
-      run.PlayAbilities(false, true);
+      run.PlayAbilities(true);
+      run.PlayByPad();
       if (run.LoseAndReplay() && Deploy(run, false)) run.Flee();
     });
   // The last island.
   boot(plan.last, kFirstKits, false, [](LevelUi& run) {
-    if (Deploy(run, false)) run.WinLastIsland();
+    if (!Deploy(run, false)) return;
+    run.PlayByPad();
+    run.WinLastIsland();
   });
   std::string missing;
   for (const char* name : kAbilities)
     if (!used.contains(name)) missing += (missing.empty() ? "" : ",") + std::string(name);
+  std::string padMissing;
+  for (const char* name : kAbilities)
+    if (!padUsed.contains(name)) padMissing += (padMissing.empty() ? "" : ",") + std::string(name);
   JsonLine()
       .Add("check", "every ability used")
+      .Add("padMissing", padMissing)
       .Add("ok", missing.empty())
       .Add("device", options.device)
       .Add("missing", missing)

@@ -249,17 +249,16 @@ int LookGallery(const std::filesystem::path& folder, int seed) {
       level.ShootSkies();
       level.ShootSelectedSquad();
     }
-    // The computer player meets the ships, which brings on the fight; left alone, the raiders
-    // reach the houses. A level without them leaves its frames to the next.
-    if (!fought) {
-      const std::unique_ptr<BattlePlayer> bot = MakeBotPlayer(static_cast<uint32_t>(seed));
-      fought = level.PlayUntil(*bot, "landing", ShipLanding) &&
-               level.PlayUntil(*bot, "fight", SidesMeet);
-    }
-    if (!burnt) {
+    // The computer player waits for the ships; left alone, the raiders reach the houses; then the
+    // computer player meets them, which brings on the fight. A level without them leaves its
+    // frames to the next.
+    const std::unique_ptr<BattlePlayer> bot = MakeBotPlayer(static_cast<uint32_t>(seed));
+    const bool landed = fought || level.PlayUntil(*bot, "landing", ShipLanding);
+    if (landed && !burnt) {
       const std::unique_ptr<BattlePlayer> idle = MakeIdlePlayer();
       burnt = level.PlayUntil(*idle, "burning", HouseBlazes);
     }
+    if (landed && !fought) fought = level.PlayUntil(*bot, "fight", SidesMeet);
     failures += level.Finish() != 0;
   }
   return failures == 0 ? 0 : 1;

@@ -9,6 +9,7 @@
 #include "game/gameflow/level/level_pauser.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
+#include "game/islandgen/modules/constants.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
 #include "game/render/island/fog.h"
@@ -115,6 +116,31 @@ TEST_F(CameraRig, HoldsTheHeightWhileLockedAndEasesTowardsTheTarget) {
   RunFrames();
   EXPECT_NEAR(camera->Position().y, limiter->ClampHeight(50, camera->OrthoHeight()), 1e-4f);
   EXPECT_LT(camera->Position().y, 50) << "the island cannot leave the screen";
+}
+
+TEST_F(CameraRig, AHeldPanNeverCarriesTheIslandOutOfTheFreeBand) {
+  StartLevel();
+  float vMin = 0, vMax = 0;
+  limiter->GetIslandHeight(true, vMin, vMax);
+  const Rect band = camera->DefaultScreenRect();
+  for (const float width : {12.0f, 7.5f}) {
+    for (const float held : {-40.0f, 40.0f}) {
+      SetOrthoWidth(*camera, width);
+      camera->SetPosition({0, held, 0});
+      RunFrames();
+      const float a = camera->OrthoHeight() * Constants::upScale;
+      const float p = camera->Position().y;
+      // Where a height is seen, from the bottom of the screen to its top.
+      const auto seen = [&](float v) { return 0.5f + (v - p) / a; };
+      if (vMax - vMin <= a * (band.YMax() - band.YMin())) {
+        EXPECT_GE(seen(vMin), band.YMin() - 1e-4f) << width << " " << held;
+        EXPECT_LE(seen(vMax), band.YMax() + 1e-4f) << width << " " << held;
+      } else {
+        EXPECT_LE(seen(vMin), band.YMin() + 1e-4f) << width << " " << held;
+        EXPECT_GE(seen(vMax), band.YMax() - 1e-4f) << width << " " << held;
+      }
+    }
+  }
 }
 
 TEST_F(CameraRig, ClampsAfterEveryOtherLateUpdate) {
@@ -461,6 +487,8 @@ TEST_F(CameraInTheLevel, TheBehavioursWaitWhileTheLevelIsPaused) {
   for (const Ref<LevelCameraComponent>& behaviour : behaviours) {
     EXPECT_EQ(behaviour->CanUpdate(), behaviour->ignorePause);
   }
+  EXPECT_TRUE(manager->levelCamera->GetComponent<CameraZoomer>()->CanUpdate())
+      << "the wheel zooms while paused, as the pan and the turn do, and not on the unpause";
   RunFrames();
   manager->levelPauser->SetPause(false, false);
   for (const Ref<LevelCameraComponent>& behaviour : behaviours) EXPECT_TRUE(behaviour->CanUpdate());

@@ -30,6 +30,8 @@ constexpr std::uint32_t kStoneTop = 0x6B5443;
 constexpr std::uint32_t kDoor = 0x2B211B;
 constexpr std::uint32_t kSoot = 0x2B2D33;
 constexpr std::uint32_t kEmber = 0x6A3122;
+constexpr std::uint32_t kGlow = 0xC8552A;  ///< Embers still alight in the ashes.
+constexpr std::uint32_t kAsh = 0x57524C;
 
 /// What a kind of house is made of.
 struct Kind {
@@ -178,29 +180,44 @@ void Church(Model& m) {
   Chimney(m, {0.15f, 0.24f, 0.04f}, {0.2f, 0.46f, 0.09f});
 }
 
-/// What a fire leaves: stumps of wall, charred beams, embers and the stone chimney.
+/// What a fire leaves: a floor of ash, jagged charred stumps of wall and posts, a heap of fallen
+/// beams and thatch with a few embers still glowing in it, and the stone chimney.
 void Ruin(Model& m, const Kind& kind) {
   const V3 lo = kind.wallMin, hi = kind.wallMax;
-  m.Box({lo.x - 0.02f, 0, lo.z - 0.02f}, {hi.x + 0.02f, 0.012f, hi.z + 0.02f}, kSoot, kEmber);
+  m.Box({lo.x - 0.02f, 0, lo.z - 0.02f}, {hi.x + 0.02f, 0.01f, hi.z + 0.02f}, kSoot, kAsh);
   const float width = hi.x - lo.x, depth = hi.z - lo.z;
   constexpr float kWall = 0.025f;
-  const int pieces = std::max(2, static_cast<int>(width / 0.1f));
+  const int pieces = std::max(3, static_cast<int>(width / 0.07f));
   for (int i = 0; i < pieces; ++i) {
     const float x0 = lo.x + width * static_cast<float>(i) / pieces;
-    const float x1 = lo.x + width * static_cast<float>(i + 1) / pieces - 0.01f;
-    const float h = 0.03f + 0.04f * static_cast<float>((i * 7) % 3);
-    const float h2 = 0.03f + 0.04f * static_cast<float>((i * 5 + 1) % 3);
+    const float x1 = lo.x + width * static_cast<float>(i + 1) / pieces - 0.008f;
+    // Burnt to stumps of uneven height, highest at the corners, where the posts held.
+    const bool corner = i == 0 || i == pieces - 1;
+    const float h = (corner ? 0.16f : 0.04f) + 0.035f * static_cast<float>((i * 7) % 4);
+    const float h2 = (corner ? 0.13f : 0.03f) + 0.04f * static_cast<float>((i * 5 + 1) % 3);
     m.Box({x0, 0, lo.z}, {x1, lo.y + h, lo.z + kWall}, kTimberDark, kSoot);
     m.Box({x0, 0, hi.z - kWall}, {x1, lo.y + h2, hi.z}, kTimberDark, kSoot);
   }
-  m.Box({lo.x, 0, lo.z + kWall}, {lo.x + kWall, lo.y + 0.09f, hi.z - kWall}, kTimberDark, kSoot);
-  m.Box({hi.x - kWall, 0, lo.z + kWall}, {hi.x, lo.y + 0.05f, hi.z - kWall}, kTimberDark, kSoot);
-  // Fallen roof beams.
-  m.TurnedBox({lo.x + width * 0.35f, 0.03f, lo.z + depth * 0.45f}, {width * 0.4f, 0.012f, 0.014f},
+  m.Box({lo.x, 0, lo.z + kWall}, {lo.x + kWall, lo.y + 0.12f, hi.z - kWall}, kTimberDark, kSoot);
+  m.Box({hi.x - kWall, 0, lo.z + kWall}, {hi.x, lo.y + 0.07f, hi.z - kWall}, kTimberDark, kSoot);
+  // The fallen roof: beams leaning on the stumps and a low heap of charred thatch between them.
+  m.TurnedBox({lo.x + width * 0.5f, 0.03f, lo.z + depth * 0.5f},
+              {width * 0.34f, 0.03f, depth * 0.26f}, 8, kSoot);
+  m.TurnedBox({lo.x + width * 0.45f, 0.07f, lo.z + depth * 0.52f},
+              {width * 0.22f, 0.025f, depth * 0.16f}, -14, kTimberDark);
+  m.TurnedBox({lo.x + width * 0.35f, 0.09f, lo.z + depth * 0.45f}, {width * 0.42f, 0.012f, 0.016f},
               18, kTimberDark);
-  m.TurnedBox({lo.x + width * 0.6f, 0.035f, lo.z + depth * 0.6f}, {width * 0.3f, 0.012f, 0.014f},
+  m.TurnedBox({lo.x + width * 0.6f, 0.1f, lo.z + depth * 0.6f}, {width * 0.34f, 0.012f, 0.016f},
               -27, kSoot);
-  m.TurnedBox({lo.x + width * 0.5f, 0.02f, lo.z + depth * 0.3f}, {0.05f, 0.01f, 0.04f}, 40, kEmber);
+  m.TurnedBox({lo.x + width * 0.28f, 0.06f, lo.z + depth * 0.68f}, {width * 0.2f, 0.011f, 0.014f},
+              63, kTimberDark);
+  // Embers glowing in the heap.
+  m.TurnedBox({lo.x + width * 0.5f, 0.085f, lo.z + depth * 0.36f}, {0.03f, 0.012f, 0.022f}, 40,
+              kGlow);
+  m.TurnedBox({lo.x + width * 0.62f, 0.07f, lo.z + depth * 0.62f}, {0.022f, 0.01f, 0.018f}, -20,
+              kGlow);
+  m.TurnedBox({lo.x + width * 0.38f, 0.075f, lo.z + depth * 0.58f}, {0.018f, 0.01f, 0.016f}, 75,
+              kEmber);
   if (kind.chimneyMax.y > 0) {
     Chimney(m, {kind.chimneyMin.x, 0, kind.chimneyMin.z}, kind.chimneyMax);
   }

@@ -1011,18 +1011,44 @@ Part MakeArch(const Shape& shape) {
 Part MakeFalls(const Shape& shape) {
   Part falls;
   if (!shape.waterfall) return falls;
-  // The stream runs over the turf from a spring to the lip on the cell's middle line, where it
-  // tips over and falls, curving out, to the sea.
+  // The stream wells up in a small round spring, winds over the turf, widening as it goes, to the
+  // lip on the cell's middle line, where it tips over and falls, curving out, to the sea.
   const float top = static_cast<float>(shape.columns.size()) - 1.0f;
   const float drop = top - kSeaLevel;
+  constexpr float kSpring = -0.4f;
   std::vector<std::array<Vec3, 2>> rows;
   std::vector<float> vs;
-  for (const float z : {-0.34f, -0.2f, -0.08f, 0.0f}) {
-    const float half = 0.09f + 0.02f * (z + 0.34f) / 0.34f;
-    rows.push_back({Vec3{-half, top + 0.012f, z}, Vec3{half, top + 0.012f, z}});
-    vs.push_back(kWaterfallLip * (z + 0.34f) / 0.34f);
+  for (const float z : {kSpring, -0.32f, -0.24f, -0.16f, -0.08f, 0.0f}) {
+    const float t = (z - kSpring) / -kSpring;
+    const float half = 0.035f + 0.075f * std::sqrt(t);
+    const float wind = 0.03f * std::sin(t * 5.5f) * (1 - t);
+    rows.push_back({Vec3{wind - half, top + 0.012f, z}, Vec3{wind + half, top + 0.012f, z}});
+    vs.push_back(kWaterfallLip * t);
   }
   AddRibbon(falls, rows, vs, {0, 1, 0});
+  {
+    // The spring: a pool that fades into the turf at its rim.
+    constexpr int kRim = 12;
+    constexpr float kRadius = 0.07f;
+    const int centre = static_cast<int>(falls.positions.size());
+    falls.positions.push_back({0, top + 0.013f, kSpring});
+    falls.normals.push_back({0, 1, 0});
+    falls.uvs.push_back({0.5f, 0});
+    falls.colors.push_back(0xFFFFFF);
+    for (int i = 0; i < kRim; ++i) {
+      const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kRim;
+      falls.positions.push_back(
+          {kRadius * std::cos(angle), top + 0.013f, kSpring + kRadius * std::sin(angle)});
+      falls.normals.push_back({0, 1, 0});
+      falls.uvs.push_back({0, 0});
+      falls.colors.push_back(0xFFFFFF);
+    }
+    for (int i = 0; i < kRim; ++i) {
+      for (const int index : {centre, centre + 1 + (i + 1) % kRim, centre + 1 + i}) {
+        falls.indices.push_back(index);
+      }
+    }
+  }
   rows.clear();
   vs.clear();
   constexpr int kRows = 8;

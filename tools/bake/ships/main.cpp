@@ -178,7 +178,7 @@ void Shields(Model& m, const Size& size) {
   }
 }
 
-/// The mast, its yard and a square sail of rust and bone stripes, full of wind from astern.
+/// The mast, its yard and a square rust sail with two bone stripes, full of wind from astern.
 void Sail(Model& m, const Size& size) {
   const float z = 0.06f * size.length;
   const float deckY = HullPoint(size, 0, 0.45f, 1).y;
@@ -203,7 +203,8 @@ void Sail(Model& m, const Size& size) {
       const auto at = [&](float x, float v) {
         return V3{x, yard - (yard - foot) * v, billow(x, v)};
       };
-      const std::uint32_t color = i % 2 ? kBone : kRust;
+      // Rust cloth with two bone stripes, which reads as one sail rather than a chequer.
+      const std::uint32_t color = i == 1 || i == kStripes - 2 ? kBone : kRust;
       const std::vector<V3> quad = {at(x0, v0), at(x1, v0), at(x1, v1), at(x0, v1)};
       FaceOut(m, quad, {0, 0, 1}, color);
       FaceOut(m, quad, {0, 0, -1}, color);

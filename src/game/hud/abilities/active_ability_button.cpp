@@ -68,8 +68,8 @@ void ActiveAbilityButton::OnGainedFocus() {
   if (cursorManager) {
     if (CursorManager::IPointerCursor* pointer = ability->pointerCursor())
       cursorManager->Add(pointer);
-    CursorManager::IJoystickCursor* joystick = ability->joystickCursor();
-    if (joystick && ability->IsAvailable()) cursorManager->Add(joystick);
+    CursorManager::IJoystickCursor* joystick = PadCursor();
+    if (joystick && PadCanUse(joystick)) cursorManager->Add(joystick);
   }
   if (ability->squadUpgradeManager) ability->squadUpgradeManager->OnAbilitySelected(ability);
   MarkNavSpotsDirty();
@@ -82,7 +82,7 @@ void ActiveAbilityButton::OnLostFocus() {
   if (cursorManager) {
     if (CursorManager::IPointerCursor* pointer = ability->pointerCursor())
       cursorManager->Remove(pointer);
-    CursorManager::IJoystickCursor* joystick = ability->joystickCursor();
+    CursorManager::IJoystickCursor* joystick = PadCursor();
     if (joystick && cursorManager->Contains(joystick)) cursorManager->Remove(joystick);
   }
   ability->UpdateNotification(false);
@@ -102,6 +102,24 @@ void ActiveAbilityButton::OnConfirmed() {
   SetCurrent({});
 }
 
+CursorManager::IJoystickCursor* ActiveAbilityButton::PadCursor() {
+  const Ref<ActiveAbility> ability = _activeAbility;
+  if (!ability) return nullptr;
+  CursorManager::IJoystickCursor* own = ability->joystickCursor();
+  return own ? own : &padConfirm;
+}
+
+bool ActiveAbilityButton::PadCanUse(CursorManager::IJoystickCursor* joystick) const {
+  const Ref<ActiveAbility> ability = _activeAbility;
+  // The select button also cuts a running ability short, as the second press does.
+  return ability &&
+         (ability->IsAvailable() || (joystick == &padConfirm && ability->isCancelable()));
+}
+
+void ActiveAbilityButton::PadConfirm::OnSelectButtonDown() {
+  if (button.HasFocus()) button.OnConfirmed();
+}
+
 void ActiveAbilityButton::ActiveAbility_onActivated() {
   if (HasFocus()) SetCurrent({});
 }
@@ -113,10 +131,9 @@ void ActiveAbilityButton::Update() {
   if (!squad || !squad->IsSelected() || !squad->Selectable()) return;
   ability->UpdateSquadSelected();
   if (!HasFocus()) return;
-  if (CursorManager::IJoystickCursor* joystick = ability->joystickCursor();
-      joystick && cursorManager) {
+  if (CursorManager::IJoystickCursor* joystick = PadCursor(); joystick && cursorManager) {
     const bool pushed = cursorManager->Contains(joystick);
-    const bool available = ability->IsAvailable();
+    const bool available = PadCanUse(joystick);
     if (available && !pushed) cursorManager->Add(joystick);
     if (!available && pushed) cursorManager->Remove(joystick);
   }

@@ -2,6 +2,7 @@
 
 #include "game/foundation/pools/local_pool.h"
 #include "game/hud/confirm/confirm_button.h"
+#include "game/input/level/cursor_manager.h"
 #include "game/input/menus/ui_pointer_receiver.h"
 
 namespace skerwind {
@@ -15,7 +16,8 @@ class NavigatorNavSpotPool;
 /// The button of one of the selected squad's abilities, pooled by its row. Its first press aims
 /// the ability (its cursors go on the cursor stack, and a notice says what stands in the way); the
 /// second sets it off, or cuts a running one short. An ability that aims with its own cursor is
-/// set off by that cursor, and the button then lets go by itself.
+/// set off by that cursor, and the button then lets go by itself. An ability with no cursor of
+/// its own is set off on the pad by its select button, as by the second press.
 class ActiveAbilityButton : public ConfirmButton, public IPoolable {
  public:
   REFLECT(ActiveAbilityButton, ConfirmButton);
@@ -37,6 +39,24 @@ class ActiveAbilityButton : public ConfirmButton, public IPoolable {
   Ref<NavigatorNavSpotPool> navigatorNavSpots;
   Ref<ActiveAbilityButtonVisual> visual;
 
+  /// The pad's select button on a focused ability that has no cursor of its own: the second
+  /// press, which the pad otherwise has no way to give.
+  class PadConfirm : public CursorManager::IJoystickCursor {
+   public:
+    explicit PadConfirm(ActiveAbilityButton& button) : button(button) {}
+    void SetActive(bool) override {}
+    void SetMoveInput(Vec2) override {}
+    void OnSelectButtonDown() override;
+    void OnSelectButtonUp() override {}
+
+   private:
+    ActiveAbilityButton& button;
+  };
+  /// What the pad's select button is handed while the button holds the focus.
+  CursorManager::IJoystickCursor* PadCursor();
+  /// Whether `joystick` belongs on the cursor stack now.
+  bool PadCanUse(CursorManager::IJoystickCursor* joystick) const;
+
  protected:
   void OnGainedFocus() override;
   void OnLostFocus() override;
@@ -52,6 +72,7 @@ class ActiveAbilityButton : public ConfirmButton, public IPoolable {
   Ref<UIPointerReceiver> hoverPointer;
   UIPointerReceiver::State lastPointerState = UIPointerReceiver::State::None;
   int lastPointerFrame = 0;
+  PadConfirm padConfirm{*this};
 };
 
 }  // namespace skerwind

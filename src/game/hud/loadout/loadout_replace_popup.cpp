@@ -56,6 +56,7 @@ void LoadoutReplacePopup::OnAwake(Ref<IslandUIManager> hub) {
   }
   if (!notificationManager && hub) notificationManager = hub->notificationManager();
   changeHero = {this, &Self::ChangeHero};
+  prompt = GetComponentInChildren<LoadoutListPrompt>(Inactive::Include);
 }
 
 Routine<> LoadoutReplacePopup::OnSetupRoutine(Ref<Island> island) {
@@ -114,6 +115,11 @@ void LoadoutReplacePopup::Setup(const Ref<LoadoutUIListBanner>& slot,
   for (const Hero& hero : freeHeroes) {
     AddEntry(slot, hero);
     anyFatigued = anyFatigued || (hero && !hero->AvailableThisTurn());
+  }
+  // Under the last entry, whatever the list's length, and saying what a press does to the slot.
+  if (prompt) {
+    prompt->transform->SetSiblingIndex(prompt->transform->Parent()->ChildCount());
+    prompt->Setup(slot->heroDef());
   }
   if (!IsOpen() && anyFatigued && notificationManager) {
     currentNotification = notificationManager->PostMessage(

@@ -94,6 +94,8 @@ class LoadoutReplacePopup : public UIMenu,
   Ref<IslandUINotification> currentNotification;
   LoadoutUIListBanner::BannerAction changeHero;
   Ref<ScrollView> scrollArea;
+  /// The pad's prompt, last in the list.
+  Ref<LoadoutListPrompt> prompt;
 };
 
 }  // namespace skerwind

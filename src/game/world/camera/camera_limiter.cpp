@@ -99,11 +99,16 @@ void CameraLimiter::ResetLevelView() {
 }
 
 float CameraLimiter::ClampHeight(float y, float orthoHeight) const {
+  // The island, its coins included, stays within the band of the screen that the interface
+  // leaves free: wholly while it fits there, and filling the band once the view is nearer. The
+  // fog ring's far edge would let a held pan carry the island out of the view.
   const float a = orthoHeight * Constants::upScale;
   const Rect band = LevelCameraRef().DefaultScreenRect();
-  const float low = verticalMin + a * (0.5f - band.YMin());
-  const float range = std::max((verticalMax - verticalMin) - a * (band.YMax() - band.YMin()), 0.0f);
-  return Clamp(y, low, low + range);
+  const float top = std::max(islandVerticalMax, coinVerticalMax);
+  const float topAtBandTop = top - a * (band.YMax() - 0.5f);
+  const float bottomAtBandBottom = islandVerticalMin + a * (0.5f - band.YMin());
+  return Clamp(y, std::min(topAtBandTop, bottomAtBandBottom),
+               std::max(topAtBandTop, bottomAtBandBottom));
 }
 
 void CameraLimiter::LateUpdate() {

@@ -18,6 +18,7 @@
 #include "game/hud/island/island_ui_manager.h"
 #include "game/hud/island/squad_banner_manager.h"
 #include "game/hud/notifications/island_ui_notification.h"
+#include "game/input/level/cursor_manager.h"
 #include "game/input/level/level_squad_link.h"
 #include "game/input/menus/ui_pointer_receiver.h"
 #include "game/platform/lights/squad_light.h"
@@ -322,6 +323,28 @@ TEST_F(BannerTest, AConfirmOnAnUnavailableAbilityOnlyLetsGo) {
   EXPECT_FALSE(ConfirmButton::CurrentConfirmMono());
   EXPECT_THAT(sounds.Take(), testing::Not(testing::Contains("UI/InGame/Error")));
   EXPECT_EQ(abilities[0]->chargesRemaining(), 0);
+}
+
+TEST_F(BannerTest, ThePadsSelectButtonSetsOffAnAbilityThatHasNoCursorOfItsOwn) {
+  std::vector<Ref<ActiveAbility>> abilities;
+  const Ref<EnglishSquad> squad = MakeSquad(&abilities, {2});
+  manager->OnSquadSelectionChanged(squad);
+  RunFrames(1);
+  const Ref<ActiveAbilityButton> button = RowOf(squad)->buttons()[0];
+  const Ref<CursorManager> cursors = Make<CursorManager>();
+  button->cursorManager = cursors;
+  // Focused by the pad, the select button is its second press; then it lets go.
+  RowOf(squad)->Select(0);
+  CursorManager::IJoystickCursor* pad = cursors->JoystickCursor();
+  ASSERT_TRUE(pad);
+  pad->OnSelectButtonDown();
+  EXPECT_EQ(abilities[0]->chargesRemaining(), 1);
+  EXPECT_FALSE(ConfirmButton::CurrentConfirmMono());
+  EXPECT_FALSE(cursors->JoystickCursor());
+  // Cooling down, there is nothing to set off: the stack stays empty.
+  RowOf(squad)->Select(0);
+  EXPECT_TRUE(button->HasFocus());
+  EXPECT_FALSE(cursors->JoystickCursor());
 }
 
 TEST_F(BannerTest, TheLevelsDeselectSeesAnAbilityButtonsHoldAndDropsIt) {

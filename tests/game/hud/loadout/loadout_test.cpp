@@ -1,6 +1,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/graphics/canvas_image.h"
 #include "engine/canvas/graphics/graphic.h"
 #include "engine/canvas/rect_transform.h"
@@ -272,6 +273,29 @@ TEST_F(LoadoutPopupTest, ThePromptShowsThePadsSubmitButtonBesideItsAction) {
   EXPECT_EQ(prompt->actionText->Term(), "LOADOUT/PROMPT_REPLACE");
   prompt->Setup(nullptr);
   EXPECT_EQ(prompt->actionText->Term(), "LOADOUT/PROMPT_ASSIGN");
+}
+
+// However short the list, the prompt follows its last entry and says what a press does.
+TEST_F(LoadoutPopupTest, ThePromptSitsUnderTheLastEntry) {
+  const Ref<LoadoutListPrompt> prompt =
+      screen->GetComponentInChildren<LoadoutListPrompt>(Inactive::Include);
+  ASSERT_TRUE(prompt);
+  for (const auto& [slot, term] :
+       {std::pair{3, "LOADOUT/PROMPT_ASSIGN"}, std::pair{0, "LOADOUT/PROMPT_REPLACE"}}) {
+    loadout->HandleListHeroClicked(Slot(slot));
+    ASSERT_TRUE(popup->IsOpen());
+    Canvas::UpdateAll();
+    const Ref<RectTransform> last = popup->Entries().back()->GetComponent<RectTransform>();
+    const Ref<RectTransform> own = prompt->GetComponent<RectTransform>();
+    EXPECT_EQ(own->Parent(), last->Parent());
+    EXPECT_EQ(own->SiblingIndex(), own->Parent()->ChildCount() - 1);
+    // Just below it: the column's spacing apart, not at the foot of a four-entry frame.
+    const Transform* column = own->Parent().Get();
+    const float gap = last->BoundsIn(column).YMin() - own->BoundsIn(column).YMax();
+    EXPECT_GT(gap, -1) << slot;
+    EXPECT_LT(gap, 40) << slot;
+    EXPECT_EQ(prompt->actionText->Term(), term);
+  }
 }
 
 TEST_F(LoadoutPopupTest, ClickingTheSameSlotAgainClosesIt) {
