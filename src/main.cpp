@@ -19,7 +19,8 @@ constexpr const char* kCampaignUsage =
     "  --seed N                        start the campaign of seed N, or continue it\n"
     "  --level L                       go straight to level L of a new campaign\n"
     "  --difficulty easy|normal|hard|veryhard\n"
-    "                                  the difficulty of a new campaign\n";
+    "                                  the difficulty of a new campaign\n"
+    "  --dev                           a developer run: the backquote key opens the console\n";
 
 void PrintUsage(std::FILE* stream) {
   fmt::print(stream, "usage: skerwind [OPTIONS]\n\n{}{}", HostOptions::kUsage, kCampaignUsage);
@@ -51,6 +52,7 @@ HostOptions ParseOptions(std::vector<std::string> arguments) {
   TakeCampaignOption(arguments, "--seed", IsWholeNumber);
   TakeCampaignOption(arguments, "--level", IsWholeNumber);
   TakeCampaignOption(arguments, "--difficulty", IsDifficulty);
+  std::erase(arguments, "--dev");
   if (!arguments.empty()) {
     throw std::invalid_argument(fmt::format("unknown option '{}'", arguments.front()));
   }

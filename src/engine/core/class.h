@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -31,12 +32,26 @@ struct Field {
     isSavedAsArray = true;
     return *this;
   }
+  /// Tags the field for a tool that walks fields: a value of a type that the tool knows.
+  template <class Marker>
+  Field& Marked(Marker marker) {
+    markers.emplace_back(std::move(marker));
+    return *this;
+  }
+  /// The field's tag of that type, or null.
+  template <class Marker>
+  const Marker* FindMarker() const {
+    for (const std::any& marker : markers)
+      if (const Marker* found = std::any_cast<Marker>(&marker)) return found;
+    return nullptr;
+  }
 
   std::string_view name;
   const Type& (*type)() = nullptr;
   std::ptrdiff_t offset = 0;
   bool isSaved = true;
   bool isSavedAsArray = false;
+  std::vector<std::any> markers;
 };
 
 /// A declared method, which event bindings and animation events can call by name.
@@ -69,6 +84,14 @@ struct Class {
   const Field* FindField(std::string_view fieldName) const;
   const Operation* FindOperation(std::string_view operationName) const;
   bool IsA(const Class& other) const;
+  /// The class's tag of that type, its own or a base's, or null.
+  template <class Marker>
+  const Marker* FindMarker() const {
+    for (const Class* at = this; at; at = at->base)
+      for (const std::any& marker : at->markers)
+        if (const Marker* found = std::any_cast<Marker>(&marker)) return found;
+    return nullptr;
+  }
   /// Where the part of class `ancestor` lies in an instance of this class.
   std::ptrdiff_t OffsetOf(const Class& ancestor) const;
 
@@ -82,7 +105,8 @@ struct Class {
   std::vector<Field> fields;
   std::vector<Operation> operations;
   std::vector<Shorthand> shorthands;
-  Reader reader;  ///< When set, reads content in place of the fields.
+  std::vector<std::any> markers;  ///< Tags for tools that walk classes; not inherited by copy.
+  Reader reader;                  ///< When set, reads content in place of the fields.
   std::vector<Hook> beforeSave;
   std::vector<Hook> afterSave;
   std::vector<Hook> afterRestore;

@@ -117,6 +117,12 @@ class Declaration {
     declared.reader = AsReader(read);
   }
 
+  /// Tags the class for a tool that walks classes; subclasses find it too.
+  template <class Marker>
+  void Mark(Marker marker) {
+    declared.markers.emplace_back(std::move(marker));
+  }
+
   /// Its class name in save files.
   void StoredAs(std::string storedName) { declared.storedName = std::move(storedName); }
   void BeforeSave(void (T::*method)()) { declared.beforeSave.push_back(AsHook(method)); }

@@ -11,9 +11,7 @@ namespace skerwind {
 
 class LevelState;
 
-/// Lets a debug console name a level of the current campaign by its displayed name. The game
-/// ships without a console, whose prefix and equality tests then never match: suggestions stay
-/// empty and no text names a level.
+/// Lets the developer console name a level of the current campaign by its displayed name.
 class LevelStateParameterProcessor {
  public:
   /// What a name loses before it can be typed.

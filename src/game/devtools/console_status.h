@@ -4,16 +4,15 @@
 
 namespace skerwind {
 
-/// Whether the developer's command console is open. The game ships without one, so it never is;
-/// what must not react to input while it is open asks here all the same.
+/// Whether the developer's command console is open, which only a developer run can make it: what
+/// must not react to the keys typed into it asks here.
 namespace ConsoleStatus {
 
-constexpr bool IsConsoleOpen() { return false; }
+bool IsConsoleOpen();
 
-/// The console's own tests of typed text against an argument's name. Without a console nothing
-/// is typed, and neither ever matches.
-constexpr bool StartsWith(std::string_view name, std::string_view typed) { return false; }
-constexpr bool Equals(std::string_view name, std::string_view typed) { return false; }
+/// The console's tests of typed text against a name. Case does not count.
+bool StartsWith(std::string_view name, std::string_view typed);
+bool Equals(std::string_view name, std::string_view typed);
 
 }  // namespace ConsoleStatus
 

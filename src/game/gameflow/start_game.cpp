@@ -2,6 +2,7 @@
 
 #include "engine/content/content.h"
 #include "engine/content/scenes.h"
+#include "game/devtools/developer_run.h"
 #include "game/gameflow/boot/application_environment_init.h"
 #include "game/islandgen/pipeline/island_build.h"
 #include "game/profile/profile.h"
@@ -16,6 +17,7 @@ void StartGame(std::span<const std::string> commandLine) {
   Profile::GameInit();
   IslandBuild::Install();
   Scenes::Load("Boot");
+  if (DeveloperRun::IsOn()) DeveloperRun::Start();
 }
 
 }  // namespace skerwind

@@ -94,9 +94,11 @@ TEST_F(LevelStateTest, AConsoleNamesALevelWithoutMarksOrSpaces) {
   EXPECT_THAT(Processor::GetSuggestions("St", 10), IsEmpty());
   Profile::campaign = std::make_shared<CampaignSave>();
   Profile::campaign->levelStates.push_back(level);
-  // Without a console nothing that is typed matches.
-  EXPECT_THAT(Processor::GetSuggestions("St", 10), IsEmpty());
-  EXPECT_FALSE(Processor::ConvertString("StOlafsHolmNorthEast2"));
+  // The console ignores case, in its prefix test and in its equality test alike.
+  EXPECT_THAT(Processor::GetSuggestions("stolaf", 10), ElementsAre("StOlafsHolmNorthEast2"));
+  EXPECT_THAT(Processor::GetSuggestions("Holm", 10), IsEmpty());
+  EXPECT_EQ(Processor::ConvertString("stolafsholmnortheast2"), level);
+  EXPECT_FALSE(Processor::ConvertString("StOlafsHolm"));
 }
 
 }  // namespace

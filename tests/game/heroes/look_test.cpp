@@ -433,9 +433,31 @@ TEST_F(HeroLook, APennantStretchesPlainClothAndTheFlagKeepsItsBorders) {
   const Ref<Sprite> flag = look->flag(), pennant = look->pennant();
   ASSERT_TRUE(flag && pennant);
   EXPECT_TRUE(test::Near(flag->Border(), Vec4(8), 1e-3f));
-  EXPECT_EQ(pennant->GetTexture(), flag->GetTexture());
-  EXPECT_EQ(pennant->TextureRect(), flag->TextureRect());
+  EXPECT_EQ(pennant->TextureRect().Size(), flag->TextureRect().Size());
   EXPECT_EQ(look->pennant(), pennant);
+  // The pennant is the flag with a white cloth, for the interface to tint: where the flag shows
+  // the hero's red cloth, the pennant's is pale and grey.
+  const auto sheet = flag->GetTexture().As<engine::PixelTexture>();
+  ASSERT_TRUE(sheet && pennant->GetTexture() == sheet);
+  const auto texel = [&](const Ref<Sprite>& sprite) {
+    const Rect r = sprite->TextureRect();
+    return Vec2Int(static_cast<int>(r.x + pennant->Border().x + 2),
+                   static_cast<int>(r.y + r.height / 2));
+  };
+  const auto at = [&](const Ref<Sprite>& sprite) {
+    const Vec2Int p = texel(sprite);
+    return sheet->GetPixel(p.x, p.y);
+  };
+  const Color32 red = at(flag), pale = at(pennant);
+  EXPECT_GT(red.r, red.g + 60);
+  EXPECT_GT(pale.r, 150);
+  EXPECT_LE(std::max({pale.r, pale.g, pale.b}) - std::min({pale.r, pale.g, pale.b}), 6);
+  // It is drawn again with the flag, and the look keeps the hero's colour.
+  sheet->SetPixel(texel(pennant).x, texel(pennant).y, Color32(255, 0, 255, 255));
+  look->DrawAll();
+  EXPECT_EQ(at(pennant), pale);
+  EXPECT_EQ(at(flag), red);
+  EXPECT_EQ(look->GetColor("Banner").color, hero->GetColor());
   // The pole reaches past the cloth at either end, so the first columns inside the flag's padding
   // are the pole's knob alone: a pennant that stretched one of them would be a thin line. Its own
   // borders keep the pole's ends, the cloth's outline and the pole above it; the tail stays below.

@@ -1,5 +1,7 @@
 #include "game/gameflow/level/level_pauser.h"
 
+#include "game/devtools/console_status.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -103,16 +105,18 @@ void LevelPauser::Update() {
   const bool showing = platform && platform->IsShowingMessage();
   const bool overlay = platform && platform->GUIActive();
   const InputPlayer& player = InputPlayer::Get(0);
+  // Keys typed into the developer's console are not the player's.
+  const bool typing = ConsoleStatus::IsConsoleOpen();
   if (isPaused) {
     if (wasShowingMessage && !showing) {
       SetPause(false, true);
-    } else if (!showing && player.ButtonDown(unpauseButton)) {
+    } else if (!showing && !typing && player.ButtonDown(unpauseButton)) {
       SetPause(false, true);
     } else if (wasGUIActiveOnPause && !overlay) {
       SetPause(false, true);
     }
   } else {
-    if (player.ButtonDown(pauseButton)) {
+    if (!typing && player.ButtonDown(pauseButton)) {
       SetPause(true, true);
       const Ref<LoadingScreen> card = LoadingScreen::Instance();
       pausedUnderCard = isPaused && card && card->IsOpen();

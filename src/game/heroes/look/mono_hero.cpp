@@ -432,11 +432,13 @@ Routine<> MonoHero::SwitchLivingState(bool alive, bool memorialIfDead) {
   RedrawBackground();
   co_yield NextFrame();
   if (bannerSpriteGen) bannerSpriteGen->MaybeRedraw();
+  MaybeRedrawPennant();
 }
 
 Routine<> MonoHero::BakeSprites(std::vector<Ref<MonoHero>> monoHeros) {
   for (const Ref<MonoHero>& hero : monoHeros) {
     if (hero && hero->bannerSpriteGen) hero->bannerSpriteGen->Draw();
+    if (hero) hero->MaybeRedrawPennant();
     co_yield NextFrame();
   }
   for (const Ref<MonoHero>& hero : monoHeros) {
@@ -526,6 +528,7 @@ void MonoHero::DrawAgents() {
 void MonoHero::DrawAll() {
   MaybeInitialize();
   if (bannerSpriteGen) bannerSpriteGen->Draw();
+  MaybeRedrawPennant();
   DrawAgents();
   RedrawBackground();
   if (iconHeadGen) iconHeadGen->Draw();
@@ -614,14 +617,38 @@ Ref<Sprite> MonoHero::flag() {
 }
 Ref<Sprite> MonoHero::pennant() {
   const Ref<Sprite> own = flag();
-  if (!own || pennantBorder == Vec4(0)) return own;
-  if (!pennantSprite || pennantOf != own || pennantSprite->TextureRect() != own->TextureRect() ||
-      pennantSprite->Border() != pennantBorder) {
-    pennantSprite = Sprite::Create(own->GetTexture(), own->TextureRect(), own->Pivot(),
-                                   own->PixelsPerUnit(), pennantBorder);
-    pennantOf = own;
+  if (!own) return own;
+  if (!pennantSpriteGen) {
+    // Made here rather than in the template: the library's parts draw by their place among the
+    // objects made before them, so a template that grew would change every look.
+    pennantSpriteGen = SceneObject::Create("PaleBanner", transform)->AddComponent<ComposedSprite>();
+    const Ref<SpriteRenderReference> copy = SceneObject::Create("Copy", pennantSpriteGen->transform)
+                                                ->AddComponent<SpriteRenderReference>();
+    copy->reference = bannerSpriteGen->transform;
+    copy->count = 1;
+    copy->width = 0;
+    copy->offset = 0;
   }
-  return pennantSprite;
+  if (!pennantSpriteGen->CurrentSprite()) DrawPennant();
+  return pennantSpriteGen->CurrentSprite();
+}
+
+void MonoHero::DrawPennant() {
+  if (!pennantSpriteGen || !bannerSpriteGen) return;
+  pennantSpriteGen->size = bannerSpriteGen->size;
+  pennantSpriteGen->pivot = bannerSpriteGen->pivot;
+  pennantSpriteGen->pixelsPerUnit = bannerSpriteGen->pixelsPerUnit;
+  pennantSpriteGen->border = pennantBorder == Vec4(0) ? bannerSpriteGen->border : pennantBorder;
+  // The cloth's art is pale: drawn white it takes whatever colour the pennant is tinted with.
+  SubscribableColor& banner = GetColor("Banner");
+  const Color own = banner.color;
+  banner.PushColor(kWhite);
+  pennantSpriteGen->Draw();
+  banner.PushColor(own);
+}
+
+void MonoHero::MaybeRedrawPennant() {
+  if (pennantSpriteGen && pennantSpriteGen->CurrentSprite()) DrawPennant();
 }
 
 Ref<Sprite> MonoHero::agentSpriteMinion() {

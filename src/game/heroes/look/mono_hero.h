@@ -132,8 +132,10 @@ class MonoHero : public Component, public IHeroGraphics {
   void Destroy();
 
   Ref<Sprite> flag() override;
-  /// The flag's picture with the borders of a pennant: the pole and the cloth's outline, so that
-  /// the column just inside the cloth's left edge is what a long pennant stretches.
+  /// The flag drawn again with its cloth left pale, for a pennant that the interface tints in the
+  /// hero's colour, with the borders of a pennant: the pole and the cloth's outline, so that the
+  /// column just inside the cloth's left edge is what a long pennant stretches. Drawn when first
+  /// asked for, and again with the flag from then on.
   Ref<Sprite> pennant();
   Ref<Sprite> agentSpriteMinion() override;
   Ref<Sprite> agentSpriteHero() override;
@@ -178,6 +180,10 @@ class MonoHero : public Component, public IHeroGraphics {
   void CropPortrait(bool giant);
   void ComposeBanner(Ref<HeroUpgradeDefinition> trait, PropertyBank& bank, bool crop);
   void RedrawBackground();
+  /// Draws the pale flag at the flag's size, with the pennant's borders.
+  void DrawPennant();
+  /// Draws the pale flag again once it has been asked for: after every drawing of the flag.
+  void MaybeRedrawPennant();
 
   Shared<HeroDefinition> heroDef;
   int seed = 0;
@@ -189,8 +195,9 @@ class MonoHero : public Component, public IHeroGraphics {
   Ref<RenderTexture> agentTexture;
   Rect headRect;
   Vec4 pennantBorder{0};  ///< Left, bottom, right, top, in the flag's pixels.
-  Ref<Sprite> pennantSprite;
-  Ref<Sprite> pennantOf;  ///< The flag that `pennantSprite` was made over.
+  /// Draws the banner's parts again. Made when a pennant is first asked for, so that a look that
+  /// never shows one takes no room for it in the sheet.
+  Ref<ComposedSprite> pennantSpriteGen;
   bool initialized = false;
   LivingState livingState = LivingState::NotSet;
   std::vector<Ref<SpriteRenderReference>> ranks;

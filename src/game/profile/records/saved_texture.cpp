@@ -2,6 +2,7 @@
 
 #include "engine/gfx/image.h"
 #include "engine/gfx/texture.h"
+#include "game/devtools/object_dumper.h"
 
 namespace skerwind {
 namespace {
@@ -21,7 +22,8 @@ int64_t BigEndianAt(const Bytes& bytes, size_t at) {
 DECLARE(SavedTexture) {
   declare.StoredAs("Vavuvo.DarovAzizudu.ProfileInternals.SavedTexture");
   FIELDS(width, height);
-  declare.Field("bytes", &Self::bytes).SavedAsArray();
+  // A picture's bytes, a line each, would bury a dump of the campaign.
+  declare.Field("bytes", &Self::bytes).SavedAsArray().Marked(ObjectDumper::HideValuesAttribute{});
   declare.BeforeSave(&Self::PreSave);
   declare.AfterRestore(&Self::PostLoad);
 }

@@ -17,7 +17,7 @@ constexpr float kSkippedColumns = 2;
 /// Share of the flag's width that the plain pennant's tip leaves to the body.
 constexpr float kTipStart = 0.02f;
 
-/// The hero's flag, with the borders that a pennant stretches it by.
+/// The hero's flag drawn pale, with the borders that a pennant stretches it by.
 Ref<Sprite> PennantOf(const HeroDefinition& hero) {
   return hero.monoHero ? hero.monoHero->pennant() : Ref<Sprite>();
 }
@@ -38,11 +38,9 @@ Color BannerPolygon::BannerColor(Color heroColor, bool faded) {
 }
 
 void BannerPolygon::Setup(const HeroDefinition& heroDef, bool faded) {
+  // The pennant's cloth is pale, so the muted colour is what it shows.
   sprite = PennantOf(heroDef);
-  // The flag is drawn in the hero's colour already: tinting it by that colour again would only
-  // darken it. A faded banner keeps the muted colour's share of the value.
-  SetColor(faded ? Color::FromHsv(0, 0, BannerColor(heroDef.GetColor(), true).ToHsv().z / 0.9f)
-                 : kWhite);
+  SetColor(BannerColor(heroDef.GetColor(), faded));
   SetAllDirty();
 }
 

@@ -1,5 +1,7 @@
 #include "game/world/camera/camera_controller.h"
 
+#include "game/devtools/console_status.h"
+
 #include "engine/core/time.h"
 #include "engine/gfx/screen.h"
 #include "engine/input/input.h"
@@ -228,7 +230,8 @@ void CameraController::SetActive(bool active) {
 
 void CameraController::Update() {
   if (!levelCamera) Bind(LevelCamera::Instance());
-  if (!levelCamera) return;
+  // Keys typed into the developer's console do not steer the camera.
+  if (!levelCamera || ConsoleStatus::IsConsoleOpen()) return;
   if (!IsDragging()) {
     TurnStep();
     PanStep();

@@ -89,6 +89,38 @@ TEST(BannerColorTest, AHeroColourIsMutedAndFadedFurther) {
   EXPECT_NEAR(faded.z, 0.55f, 1e-5f);
 }
 
+TEST_F(BannerTest, SetupTintsThePennantInTheHerosMutedColour) {
+  Show(
+      "[{name: Banner, rect: {anchor: BottomLeft, size: [120, 24]}, components: {BannerPolygon: "
+      "}}]");
+  const auto banner = Find<BannerPolygon>("Banner");
+  // Hue kept; saturation 0.6 and value 0.9 of the hero's, faded 0.3 and 0.55; opaque. An orange
+  // of value 0.8, saturation 0.75 and hue 20 degrees keeps green a third of the way from the
+  // lowest channel to the highest.
+  const struct {
+    Color hero;
+    bool faded;
+    Color expected;
+  } cases[] = {
+      {Color(0.8f, 0.4f, 0.2f, 0.5f), false, Color(0.72f, 0.504f, 0.396f)},
+      {Color(0.8f, 0.4f, 0.2f, 0.5f), true, Color(0.44f, 0.374f, 0.341f)},
+      {kRed, false, Color(0.9f, 0.36f, 0.36f)},
+      {kRed, true, Color(0.55f, 0.385f, 0.385f)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.faded);
+    HeroDefinition hero;
+    hero.SetColor(c.hero);
+    banner->SetColor(kWhite);
+    banner->Setup(hero, c.faded);
+    const Color got = banner->GetColor();
+    EXPECT_NEAR(got.r, c.expected.r, 1e-5f);
+    EXPECT_NEAR(got.g, c.expected.g, 1e-5f);
+    EXPECT_NEAR(got.b, c.expected.b, 1e-5f);
+    EXPECT_EQ(got.a, 1);
+  }
+}
+
 TEST_F(BannerTest, ASmallFlagRibbonsAlongItsPathAtTheFlagsProportions) {
   Show(
       "[{name: Flag, rect: {anchor: BottomLeft, size: [100, 20]}, components: {SmallBannerGraphic: "

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <fmt/format.h>
+
+#include <any>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/type_of.h"
+#include "game/devtools/console/dev_console.h"
+#include "game/devtools/console_status.h"
+
+namespace skerwind::ConsoleBind {
+
+/// How a command's result reads in the console.
+template <class T>
+std::string Show(const T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return value ? "True" : "False";
+  } else if constexpr (std::is_enum_v<T>) {
+    const auto& enumType = engine::TypeOf<T>().template As<engine::EnumType>();
+    for (const engine::EnumMember& member : enumType.members)
+      if (member.value == static_cast<int64_t>(value)) return std::string(member.name);
+    return fmt::to_string(static_cast<int64_t>(value));
+  } else {
+    return fmt::to_string(value);
+  }
+}
+
+/// The name a usage line gives a parameter type.
+template <class T>
+std::string TypeName() {
+  if constexpr (std::is_same_v<T, bool>) return "bool";
+  if constexpr (std::is_integral_v<T>) return "int";
+  if constexpr (std::is_floating_point_v<T>) return "float";
+  if constexpr (std::is_same_v<T, std::string>) return "text";
+  return engine::ShortTypeName(typeid(T));
+}
+
+template <class T>
+DevConsole::Parameter ParameterOf(ConsoleArgumentMarkers markers = {}) {
+  return {&typeid(T), TypeName<T>(), std::move(markers)};
+}
+
+namespace detail {
+
+template <class Result, class Call>
+std::string RunAndShow(Call&& call) {
+  if constexpr (std::is_void_v<Result>) {
+    call();
+    return "";
+  } else {
+    return Show(call());
+  }
+}
+
+template <class Result, class... Args, size_t... kIndex>
+std::string Apply(const std::function<Result(Args...)>& function, std::span<const std::any> args,
+                  std::index_sequence<kIndex...>) {
+  return RunAndShow<Result>(
+      [&] { return function(std::any_cast<const std::decay_t<Args>&>(args[kIndex])...); });
+}
+
+}  // namespace detail
+
+/// Offers `function` under `name`, with `markers` for its arguments in order.
+template <class Result, class... Args>
+void Function(std::string name, std::function<Result(Args...)> function,
+              std::vector<ConsoleArgumentMarkers> markers = {}) {
+  markers.resize(sizeof...(Args));
+  std::vector<DevConsole::Parameter> parameters;
+  size_t at = 0;
+  (parameters.push_back(ParameterOf<std::decay_t<Args>>(markers[at++])), ...);
+  DevConsole::Add(
+      {std::move(name), std::move(parameters), [function](std::span<const std::any> args) {
+         return detail::Apply(function, args, std::index_sequence_for<Args...>{});
+       }});
+}
+
+template <class Result, class... Args>
+void Function(std::string name, Result (*function)(Args...),
+              std::vector<ConsoleArgumentMarkers> markers = {}) {
+  Function(std::move(name), std::function<Result(Args...)>(function), std::move(markers));
+}
+
+/// A value that prints with no argument and is set with one.
+template <class T>
+void Value(std::string name, std::function<T()> get, std::function<void(T)> set) {
+  Function(name, std::move(get));
+  Function(std::move(name), std::move(set));
+}
+
+}  // namespace skerwind::ConsoleBind
+
+namespace skerwind {
+
+/// Names an enum's member, in any case.
+template <class Enum>
+class EnumArgument : public ParameterProcessor {
+ public:
+  std::optional<std::vector<ConsoleSuggestion>> GetSuggestions(const std::type_info&,
+                                                               std::string_view typed,
+                                                               const ConsoleArgumentMarkers&,
+                                                               int) override {
+    std::vector<ConsoleSuggestion> found;
+    for (const engine::EnumMember& member : Members())
+      if (ConsoleStatus::StartsWith(member.name, typed))
+        found.emplace_back(std::string(member.name));
+    return found;
+  }
+  std::any ConvertString(const std::type_info&, std::string_view text) override {
+    for (const engine::EnumMember& member : Members())
+      if (ConsoleStatus::Equals(member.name, text)) return static_cast<Enum>(member.value);
+    return {};
+  }
+
+ private:
+  static std::span<const engine::EnumMember> Members() {
+    return engine::TypeOf<Enum>().template As<engine::EnumType>().members;
+  }
+};
+
+}  // namespace skerwind

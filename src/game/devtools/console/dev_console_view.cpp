@@ -1,0 +1,81 @@
+#include "game/devtools/console/dev_console_view.h"
+
+#include "engine/canvas/text/text.h"
+#include "engine/content/assets.h"
+#include "engine/content/content.h"
+#include "engine/core/clone.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/input.h"
+#include "game/devtools/console/dev_console.h"
+
+namespace skerwind {
+
+using namespace engine;
+
+const RequireContent kRequired[] = {{RequireContent::Kind::Template, "DevConsole"}};
+
+DECLARE(DevConsoleView) { FIELDS(panel, outputText, inputText, shownLines); }
+
+void DevConsoleView::Start() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  DevConsole::RegisterGameCommands();
+  Instantiate(Assets::Template<DevConsoleView>("DevConsole"));
+}
+
+void DevConsoleView::OnCreate() { SetOpen(false); }
+
+void DevConsoleView::Update() {
+  if (Input::KeyDown(KeyCode::BackQuote)) {
+    SetOpen(!DevConsole::IsOpen());
+    return;
+  }
+  if (!DevConsole::IsOpen()) return;
+  TakeTypedText();
+  for (const KeyCode key : Input::TypedKeys()) {
+    if (key == KeyCode::Backspace && !line.empty()) {
+      // A whole character goes, with the continuation bytes of its UTF-8 form.
+      while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80)
+        line.pop_back();
+      if (!line.empty()) line.pop_back();
+    } else if (key == KeyCode::Return || key == KeyCode::KeypadEnter) {
+      DevConsole::Run(line);
+      line.clear();
+    } else if (key == KeyCode::Tab) {
+      line = DevConsole::Complete(line);
+    } else if (key == KeyCode::Escape) {
+      SetOpen(false);
+      return;
+    }
+  }
+  Refresh();
+}
+
+void DevConsoleView::SetOpen(bool open) {
+  DevConsole::SetOpen(open);
+  line.clear();
+  if (panel) panel->SetActive(open);
+  Refresh();
+}
+
+void DevConsoleView::TakeTypedText() {
+  for (const char c : Input::TypedText()) {
+    // The key that closes the console types its own character, and Tab its own.
+    if (c != '`' && c != '\t' && c != '\n' && c != '\r') line += c;
+  }
+}
+
+void DevConsoleView::Refresh() {
+  if (inputText) inputText->SetText("> " + line + "_");
+  if (!outputText) return;
+  const std::deque<std::string>& output = DevConsole::Output();
+  const size_t first = output.size() > static_cast<size_t>(shownLines)
+                           ? output.size() - static_cast<size_t>(shownLines)
+                           : 0;
+  std::string shown;
+  for (size_t i = first; i < output.size(); ++i) shown += (shown.empty() ? "" : "\n") + output[i];
+  outputText->SetText(shown);
+}
+
+}  // namespace skerwind
