@@ -49,4 +49,12 @@ bool CountsAllocations() {
 #endif
 }
 
+bool CountsLibraryAllocations() {
+#ifdef SKERWIND_UNDER_SANITIZER
+  return true;
+#else
+  return false;
+#endif
+}
+
 }  // namespace test

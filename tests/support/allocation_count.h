@@ -9,4 +9,8 @@ long AllocationCount();
 /// Whether the count works in this build: the sanitizer's allocator may refuse the hooks.
 bool CountsAllocations();
 
+/// Whether the count also takes the C allocations of the libraries beneath us, such as the graphics
+/// driver's: the sanitizer's hooks see every allocation, the replaced `operator new` only ours.
+bool CountsLibraryAllocations();
+
 }  // namespace test

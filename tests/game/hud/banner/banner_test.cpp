@@ -369,12 +369,15 @@ TEST_F(BannerTest, ASteadyFrameOfABannerWithItsButtonsAndTwoNoticesAllocatesNoth
           ->GetComponent<IslandUINotificationManager>();
   notices->OnAwake({});
   // Drawn too, where the graphics device can be had; its first frames make shaders and meshes.
+  // Where the count also sees the driver's own allocations, only the interface's frames are
+  // counted.
+  const bool draw = !test::CountsLibraryAllocations();
   OpenOffScreenDevice();
   const auto allocationsOver = [&](int frames) {
     const long before = test::AllocationCount();
     for (int frame = 0; frame < frames; ++frame) {
       RunFrames(1);
-      Graphics::DrawFrame();
+      if (draw) Graphics::DrawFrame();
     }
     return test::AllocationCount() - before;
   };
@@ -390,7 +393,7 @@ TEST_F(BannerTest, ASteadyFrameOfABannerWithItsButtonsAndTwoNoticesAllocatesNoth
   RunFor(2);
   allocationsOver(10);
   EXPECT_EQ(allocationsOver(30), 0) << "with the banner open";
-  EXPECT_GT(Graphics::Counts().drawCalls, 0) << "and drawn";
+  if (draw) EXPECT_GT(Graphics::Counts().drawCalls, 0) << "and drawn";
 
   // A cooldown redraws its button's face every frame.
   abilities[3]->_cooldownPeriod = 100;
