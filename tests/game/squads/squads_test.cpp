@@ -36,6 +36,7 @@
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/heroes/upgrades/mine_layer_component.h"
 #include "game/input/level/draggable.h"
+#include "game/input/level/world_space_nav_spot_cursor.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/navigation/spots/nav_spot.h"
@@ -738,13 +739,17 @@ TEST_F(SquadsTest, MarkersFollowTheHeroAndAnEmptySpotSaysWhy) {
   EXPECT_EQ(ability->GetTarget(next), kept);
   EXPECT_EQ(kept->flashFraction, 0) << "a target that stays does not flash again";
 
-  // An origin whose entry holds no target: nothing shows and the entry's reason is the term.
+  // An origin whose entry holds no target: nothing shows, the pad's cursor rests on none of the
+  // old targets, and the entry's reason is the term.
+  ASSERT_TRUE(ability->cursor);
+  EXPECT_FALSE(ability->cursor->Candidates().empty());
   NavSpotTargetCache::Entry& entry = ability->cache->entries.at(next->index);
   entry.targetMask = BitMask192();
   entry.errorMessage = "UPGRADES/COMMON/TOOLTIPS/PLUNGE_TOO_HIGH";
   ability->focus->SetActive(false);
   ability->focus->SetActive(true);
   EXPECT_TRUE(ability->candidates.empty());
+  EXPECT_TRUE(ability->cursor->Candidates().empty());
   EXPECT_FALSE(ability->IsAvailable());
   std::optional<std::string> name, value;
   EXPECT_EQ(ability->GetNotificationTerm(name, value), "UPGRADES/COMMON/TOOLTIPS/PLUNGE_TOO_HIGH");
