@@ -43,6 +43,7 @@ void ControlsGamepadMenu::Open(bool saveOnExit) {
     return;
   }
   instance->saveOnExit = saveOnExit;
+  instance->sceneObject->SetActive(true);
   instance->OpenMenu();
 }
 
