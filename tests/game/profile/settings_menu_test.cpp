@@ -225,8 +225,7 @@ TEST_F(SettingsMenuTest, AKeyRowListensRefusesTheMenusKeysAndBindsAFreeOne) {
   EXPECT_FALSE(row->IsListening());
   EXPECT_EQ(row->ElementMap()->Key(), KeyCode::K);
   EXPECT_EQ(row->valueText->GetText(), "K");
-  EXPECT_THAT(KeySounds(),
-              ElementsAre("UI/Menu/KeyValueSelection", "UI/Menu/KeyValueAssignment"));
+  EXPECT_THAT(KeySounds(), ElementsAre("UI/Menu/KeyValueSelection", "UI/Menu/KeyValueAssignment"));
   Close();
   EXPECT_TRUE(OnDisk(Profile::GetUserControlMappingFilename(0)).has_value());
   EXPECT_FALSE(SettingsOnDisk());
