@@ -1027,7 +1027,7 @@ class LevelUi {
     const Vec3 from = Where(*squad);
     for (NavSpot* candidate : manager->island()->navSpotter->navSpots) {
       const float d = Distance(candidate->navPos.WPos(), from);
-      if (candidate->IsOccupied() || d < 4 || d > 12) continue;
+      if (candidate->IsOccupied() || d < 2 || d > 12) continue;
       if (!OnScreen(AtWorld(candidate->navPos.Pos()))) continue;
       spot = Ref<NavSpot>(candidate);
       break;

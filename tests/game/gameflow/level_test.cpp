@@ -54,6 +54,7 @@ class FakePlayerSquad : public Squad, public IPlayerSquad {
   EvacuationState Evacuation() const override { return evacuation; }
   int StoneCoins() const override { return 0; }
   Ref<Transform> StoneCoinSpawn() const override { return {}; }
+  std::vector<Ref<DispensedCoin>>* StoneCoinsShown() override { return nullptr; }
 
   Shared<HeroDefinition> hero;
   bool heroPresent = true;
