@@ -1,6 +1,8 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/assets.h"
+#include "engine/core/clone.h"
 #include "engine/gfx/screen.h"
 #include "engine/input/control_scheme.h"
 #include "engine/input/input.h"
@@ -32,6 +34,10 @@ struct SettingsMenuTest : ProfileTest {
   void SetUp() override {
     ProfileTest::SetUp();
     system = Spawn("extends: MenuSystem");
+    // As the main scene holds them.
+    const Ref<Transform> menus = system->transform->Find("MenuCanvas/SafeZone/Menus");
+    for (const char* screen : {"SettingsMenu", "ControlsGamepadScreen"})
+      Instantiate(Assets::FindTemplate(screen), menus)->SetActive(false);
     for (const Ref<IGameSetup>& hook :
          system->GetComponentsInChildren<IGameSetup>(Inactive::Include))
       hook->OnGameAwake();

@@ -68,7 +68,11 @@ void ControlsGamepadMenu::OnGameAwake() {
                       true);
     widget->Initialize(
         "CONTROLS/GAMEPAD/NAME",
-        {this, [] { return static_cast<int>(Profile::userSettings->gamepadLayout); }},
+        {this,
+         [] {
+           return Profile::userSettings ? static_cast<int>(Profile::userSettings->gamepadLayout)
+                                        : 0;
+         }},
         {this, [](int index) {
            Profile::userSettings->gamepadLayout = static_cast<UserSettings::GamepadLayout>(index);
            Profile::userSettings->ProcessUpdate(true);
