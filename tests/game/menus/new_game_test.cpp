@@ -307,6 +307,10 @@ TEST_F(NewGamePopupTest, BeginningStoresTheChoicesAndMovesBothHeroesIntoTheCampa
   EXPECT_EQ(Profile::campaign->inventory[0]->definition, consumables[0]);
   EXPECT_TRUE(Popup()->HeroSelectors()[0]->NeedsReset());
   EXPECT_FALSE(Popup()->ProcessSeed("0X10")) << "a refusal starts nothing";
+  EXPECT_TRUE(Popup()->HandleOKButton());
+  EXPECT_TRUE(Popup()->ProcessSeed("7"));
+  EXPECT_EQ(Profile::userSave->campaignCount, campaignsBefore + 1) << "a second press makes none";
+  EXPECT_EQ(Profile::campaign->seed, 42);
   session.Until("the first level",
                 [] { return Stack::Instance()->stateLevel->sceneObject->IsActiveInHierarchy(); });
 }
