@@ -75,6 +75,32 @@ TEST(NewGameSeed, ParsesHexAndDecimalExactlyAndRefusesAllElse) {
   }
 }
 
+struct HeroCustomizerTest : test::EngineTest {};
+
+TEST_F(HeroCustomizerTest, AnUpgradeThatShapesTheLookRedrawsThePortraitOnTheWayInAndOut) {
+  const Ref<HeroCustomizer> card = Make<HeroCustomizer>();
+  card->Init(false);
+  Upgrade shaping, plain;
+  for (const Ref<HeroUpgradeDefinition>& def : ResourceList<HeroUpgradeDefinition>::GetList()) {
+    if (def->TypeEnum() != HeroUpgradeTypeEnum::Trait) continue;
+    (def->affectsPortrait ? shaping : plain) = def;
+  }
+  ASSERT_TRUE(shaping && plain);
+  const auto dirtAfter = [&](auto change) {
+    card->dirtyFlags = HeroGeneratorUI::None;
+    change();
+    return card->dirtyFlags;
+  };
+  const auto both = static_cast<HeroGeneratorUI::ChangeFlags>(HeroGeneratorUI::Banner |
+                                                              HeroGeneratorUI::Portrait);
+  EXPECT_EQ(dirtAfter([&] { card->SetTrait(shaping); }), both);
+  EXPECT_EQ(dirtAfter([&] { card->SetTrait(plain); }), both) << "the old trait counts";
+  EXPECT_EQ(dirtAfter([&] { card->SetTrait(plain); }), HeroGeneratorUI::Banner);
+  EXPECT_EQ(dirtAfter([&] { card->SetItem(plain); }), HeroGeneratorUI::None);
+  EXPECT_EQ(dirtAfter([&] { card->hasDeluxe(false); }), HeroGeneratorUI::None);
+  EXPECT_EQ(dirtAfter([&] { card->hasDeluxe(true); }), HeroGeneratorUI::Portrait);
+}
+
 struct CarouselTest : test::CanvasTest {
   CarouselTest() {
     Show("[{name: Row, extends: CarouselRow}]");
