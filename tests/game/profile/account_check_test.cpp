@@ -1,6 +1,6 @@
 #include "engine/host/file_system.h"
 #include "engine/host/services/games_client.h"
-#include "game/menus/main_menu.h"
+#include "game/menus/title/main_menu.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/platform/device/android_obb_utils.h"
 #include "game/profile/meta_save.h"

@@ -16,7 +16,7 @@
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/hero_generator.h"
 #include "game/heroes/hero_voice.h"
-#include "game/menus/main_menu.h"
+#include "game/menus/title/main_menu.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
