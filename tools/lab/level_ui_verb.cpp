@@ -786,12 +786,19 @@ class LevelUi {
   /// by the stick and South.
   void FireByPad(const Ref<EnglishSquad>& squad, const Ref<ActiveAbility>& ability) {
     const std::string name = AbilityName(*ability);
+    CoolDown(ability);
+    // A call to arms before it may have filled the squad again, which leaves a house nothing to
+    // do.
+    if (dynamic_cast<HouseTargetableAbility*>(ability.Get()) &&
+        static_cast<int>(squad->livingAgents.size()) >= squad->maxCount) {
+      Wound(*squad);
+      session.Wait(1);
+    }
     if (!SelectByPad(squad)) {
       Check("ability by pad", false).Add("ability", name).Add("why", "squad not selected");
       Done();
       return;
     }
-    WaitFor(ability->cooldownRemaining() + 2, [&] { return !ability->isCoolingDown(); });
     WaitFor(60, [&] { return ability->IsAvailable(); });
     const Ref<ActiveAbilityButton> button = ButtonOf(ability);
     bool focused = false;
@@ -828,13 +835,6 @@ class LevelUi {
     Shot(fmt::format("pad-cursor-{}", name));
     hands.Pad(PadElement::South);
     Frames(4);
-    // A cooldown that began while it was aimed (a call to arms cools from its first soldier on)
-    // refuses the press: once it is over, South again.
-    if (activations == 0 && ability->isCoolingDown()) {
-      WaitFor(ability->cooldownRemaining() + 2, [&] { return !ability->isCoolingDown(); });
-      hands.Pad(PadElement::South);
-      Frames(4);
-    }
     ability->onActivated.Remove(counter);
     if (Fell(squad, "ability by pad", name)) return;
     std::string term;
@@ -883,6 +883,22 @@ class LevelUi {
     session.Wait(0.4f);
   }
 
+  /// Lets the ability's cooldown and effect run out, as a person does: with no squad picked, as
+  /// a picked one slows the game to a tenth and the cooldown runs on the game's time.
+  void CoolDown(const Ref<ActiveAbility>& ability) {
+    if (!ability->isCoolingDown() && !ability->isActive()) return;
+    LetGoByPad();
+    WaitFor(ability->cooldownRemaining() + 2, [&] { return !ability->isCoolingDown(); });
+    WaitFor(60, [&] { return !ability->isActive(); });
+  }
+
+  /// The pad's East lets go of the picked squad.
+  void LetGoByPad() {
+    if (!manager->squadSelector->SelectedSquad()) return;
+    hands.Pad(PadElement::East);
+    Frames(4);
+  }
+
   /// The left stick held at (`x`, `y`) for `seconds`, then let go and given time to settle.
   void PostStick(float x, float y, float seconds) {
     PostInput(PadEvent{0, PadElement::LeftX, x});
@@ -895,12 +911,15 @@ class LevelUi {
 
   /// Two men of each squad fall, so that the house abilities have something to do.
   void WoundSquads() {
-    for (const Ref<EnglishSquad>& squad : manager->squadSelector->Squads()) {
-      int down = 0;
-      for (const Ref<Agent>& agent : std::vector<Ref<Agent>>(squad->livingAgents))
-        if (agent && agent != squad->HeroAgent() && down++ < 2) agent->KillImmediate();
-    }
+    for (const Ref<EnglishSquad>& squad : manager->squadSelector->Squads()) Wound(*squad);
     session.Wait(1);
+  }
+
+  /// Two men of the squad fall, its hero aside.
+  static void Wound(EnglishSquad& squad) {
+    int down = 0;
+    for (const Ref<Agent>& agent : std::vector<Ref<Agent>>(squad.livingAgents))
+      if (agent && agent != squad.HeroAgent() && down++ < 2) agent->KillImmediate();
   }
 
   /// Every squad's abilities but the flight, first by pointer or finger, then, once they have
@@ -950,6 +969,7 @@ class LevelUi {
           if (ability->hasLimitedCharges() && ability->chargesRemaining() < 1)
             ability->AddCharges(1);
         }
+    LetGoByPad();
     session.Wait(longest + 0.5f);
     WoundSquads();
     for (const Ref<EnglishSquad>& squad : squads) {
@@ -1007,7 +1027,7 @@ class LevelUi {
     const Vec3 from = Where(*squad);
     for (NavSpot* candidate : manager->island()->navSpotter->navSpots) {
       const float d = Distance(candidate->navPos.WPos(), from);
-      if (candidate->IsOccupied() || d < 4 || d > 12) continue;
+      if (candidate->IsOccupied() || d < 2 || d > 12) continue;
       if (!OnScreen(AtWorld(candidate->navPos.Pos()))) continue;
       spot = Ref<NavSpot>(candidate);
       break;

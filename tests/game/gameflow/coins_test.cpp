@@ -11,12 +11,15 @@
 #include "game/gameflow/level/coin_dispenser.h"
 #include "game/gameflow/level/end_of_level.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/level_seams.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_stats.h"
 #include "game/profile/records/user_save.h"
+#include "game/squads/core/faction.h"
+#include "game/squads/core/squad.h"
 #include "support/counting_platform.h"
 #include "support/engine_test.h"
 #include "support/nav_field.h"
@@ -28,6 +31,25 @@ namespace {
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using Reason = EndOfLevel::Reason;
+
+/// A player's squad whose hero carries a philosopher's stone, with the stone's own coin list.
+class StoneSquad : public Squad, public IPlayerSquad {
+ public:
+  REFLECT(StoneSquad, Squad);
+
+  Shared<HeroDefinition> HeroRecord() const override { return {}; }
+  bool HasHeroAgent() const override { return true; }
+  bool SquadAlive() const override { return true; }
+  bool HasEvacuation() const override { return false; }
+  EvacuationState Evacuation() const override { return EvacuationState::None; }
+  int StoneCoins() const override { return 2; }
+  Ref<Transform> StoneCoinSpawn() const override { return transform; }
+  std::vector<Ref<DispensedCoin>>* StoneCoinsShown() override { return &shown; }
+
+  std::vector<Ref<DispensedCoin>> shown;
+};
+
+DECLARE(StoneSquad) {}
 
 /// The game's own coin dispenser beside a level manager, over a village of houses worth the
 /// coins the test asks for, in a row along x.
@@ -201,6 +223,27 @@ TEST_F(CoinsTest, CoinsTakenAndPutBackStayWithinWhatWasPaid) {
   EXPECT_TRUE(dispenser->ReturnCoin());
   EXPECT_EQ(dispenser->AvailableCoins(), 1);
   EXPECT_EQ(dispenser->TotalCoins(), 2);
+}
+
+// The stone's coins stand in the stone's own list while they hang over the hero, red, and leave it
+// once they have dropped; they count with the houses' coins.
+TEST_F(CoinsTest, AStonesCoinsAreListedOnTheStoneWhileTheyShow) {
+  island->english = Make<Faction>(island->transform);
+  const Ref<StoneSquad> squad = Make<StoneSquad>(island->english->transform);
+  squad->faction = island->english;
+  island->english->allSquads.push_back(squad);
+  Build({1});
+  end->reason = Reason::Won;
+  dispenser->StartRoutine(dispenser->DispenseCoinsRoutine(false));
+  for (int frame = 0; frame < 300 && squad->shown.size() < 2; ++frame) RunFrames();
+  ASSERT_EQ(squad->shown.size(), 2u);
+  for (const Ref<DispensedCoin>& coin : squad->shown) {
+    EXPECT_EQ(coin->transform->Parent(), squad->transform);
+    EXPECT_THAT(dispenser->ActiveGoldCoins(), testing::Contains(coin));
+  }
+  RunFor(12);
+  EXPECT_TRUE(squad->shown.empty());
+  EXPECT_EQ(dispenser->TotalCoins(), 3);
 }
 
 }  // namespace

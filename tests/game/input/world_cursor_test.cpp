@@ -11,6 +11,8 @@
 #include "game/input/level/world_space_nav_spot_cursor.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/squads/player/english_squad.h"
+#include "game/units/agent.h"
+#include "game/units/standard.h"
 #include "support/engine_test.h"
 #include "support/posted_sounds.h"
 
@@ -188,6 +190,28 @@ TEST_F(PadBall, NeverLeavesTheIslandsFootprintByMoreThanThreeQuarters) {
   Hold(Normalized(Vec3(-1, 0, 1)), 3);
   EXPECT_FLOAT_EQ(Center().x, -5.75f);
   EXPECT_FLOAT_EQ(Center().z, 5.75f);
+}
+
+TEST_F(PadBall, AFreshCursorsBallStartsAtTheHeroAndRolls) {
+  Cell({0, 1, 0}, {3, 3, 3});  // a rock over the island's centre, where a fresh ball sits
+  const Ref<SceneObject> heroObject = SceneObject::Create("Hero");
+  heroObject->AddComponent<Agent>();
+  heroObject->transform->SetPosition({4, 0, 0});
+  const Ref<EnglishSquad> squad = Make<EnglishSquad>();
+  squad->standard = heroObject->AddComponent<Standard>();
+  const Ref<SceneObject> fresh = Spawn("{extends: NavSpotCursor, active: true}");
+  const Ref<WorldSpaceNavSpotCursor> cursor = fresh->GetComponent<WorldSpaceNavSpotCursor>();
+  const Ref<Mover> ball = fresh->GetComponent<Mover>();
+  cursor->Init(squad, island, {}, {});
+  cursor->SetActive(true);
+  EXPECT_NEAR(Distance(ball->floorPosition(), Vec3(4, 0, 0)), 0, 1e-3f);
+  // No spot lies that way, so the first push leaves the ball where it stands: the push rolls it.
+  for (int frame = 0; frame < 15; ++frame) {
+    cursor->SetWorldInput({0, 0, 1});
+    RunFrames(1, kStep);
+  }
+  EXPECT_GT(ball->floorPosition().z, 1);
+  EXPECT_NEAR(ball->floorPosition().x, 4, 1e-3f);
 }
 
 // The nav-spot cursor over a row of spots one cell apart along x, and one at z 1.

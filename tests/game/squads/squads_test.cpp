@@ -36,6 +36,7 @@
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/heroes/upgrades/mine_layer_component.h"
 #include "game/input/level/draggable.h"
+#include "game/input/level/world_space_nav_spot_cursor.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/navigation/spots/nav_spot.h"
@@ -59,6 +60,7 @@
 #include "game/squads/replenish/replenish_component.h"
 #include "game/squads/replenish/squad_replenish_location.h"
 #include "game/units/agent.h"
+#include "game/units/agent_enumerators.h"
 #include "game/units/agent_updater.h"
 #include "game/units/brain.h"
 #include "game/units/explosion.h"
@@ -737,13 +739,17 @@ TEST_F(SquadsTest, MarkersFollowTheHeroAndAnEmptySpotSaysWhy) {
   EXPECT_EQ(ability->GetTarget(next), kept);
   EXPECT_EQ(kept->flashFraction, 0) << "a target that stays does not flash again";
 
-  // An origin whose entry holds no target: nothing shows and the entry's reason is the term.
+  // An origin whose entry holds no target: nothing shows, the pad's cursor rests on none of the
+  // old targets, and the entry's reason is the term.
+  ASSERT_TRUE(ability->cursor);
+  EXPECT_FALSE(ability->cursor->Candidates().empty());
   NavSpotTargetCache::Entry& entry = ability->cache->entries.at(next->index);
   entry.targetMask = BitMask192();
   entry.errorMessage = "UPGRADES/COMMON/TOOLTIPS/PLUNGE_TOO_HIGH";
   ability->focus->SetActive(false);
   ability->focus->SetActive(true);
   EXPECT_TRUE(ability->candidates.empty());
+  EXPECT_TRUE(ability->cursor->Candidates().empty());
   EXPECT_FALSE(ability->IsAvailable());
   std::optional<std::string> name, value;
   EXPECT_EQ(ability->GetNotificationTerm(name, value), "UPGRADES/COMMON/TOOLTIPS/PLUNGE_TOO_HIGH");
@@ -843,6 +849,17 @@ TEST_F(SquadsTest, AHouseAbilityAimsAtOpenHousesAndThePadsCursorHopsOncePerPush)
   ASSERT_TRUE(hopped);
   const std::vector<std::string> heard = sounds.Take();
   EXPECT_THAT(heard, testing::Contains("UI/InGame/SnapBoat"));
+
+  // A house that fills under the cursor loses its light in the same frame, the stick held or at
+  // rest, and gets it back once it is open again.
+  EXPECT_EQ(ability->hoverTarget(), hopped);
+  hopped->currentSquad = squad;
+  pad.SetMoveInput(Vec2(0));
+  EXPECT_FALSE(ability->hoverTarget());
+  hopped->currentSquad = {};
+  pad.SetMoveInput(Vec2(0));
+  EXPECT_EQ(ability->hoverTarget(), hopped);
+  EXPECT_EQ(pad.joystickTarget(), hopped);
 
   // Select: the horn, men called out of the house, and a charge gone at once.
   const int before = static_cast<int>(squad->livingAgents.size());
@@ -1035,13 +1052,20 @@ TEST_F(SquadsTest, AChargeStrikesOneRaiderAFrameAndEachBlowIsWeaker) {
   const Ref<NavSpot> target = SpotInLine(from, 2.2f, 3.2f);
   ASSERT_TRUE(target);
 
-  // Two raiders who stand still and only note the blows that reach them.
+  // Two raiders who stand still and only note the blows that reach them. Each blow also searches
+  // again, as a blast set off by it would, and finds a pikeman: the charge must still know whom it
+  // struck.
   struct Recorder : IAttackResponder {
     void ModifyAttack(Attack& attack) override {
       blows.emplace_back(Time::Frame(), attack.damage());
       attack.ignore = true;
+      found +=
+          !AgentEnumerators::GetStaticListRadius(bystander->ChestPos(), 0.5f, bystander->faction)
+               .empty();
     }
     std::vector<std::pair<int, float>> blows;
+    Ref<Agent> bystander;
+    int found = 0;
   };
   const Ref<SceneObject> kind = Instantiate(Assets::FindTemplate("Sword"));
   kind->SetActive(false);
@@ -1056,6 +1080,7 @@ TEST_F(SquadsTest, AChargeStrikesOneRaiderAFrameAndEachBlowIsWeaker) {
   const Vec3 across = Vec3(line.z, 0, -line.x) * 0.08f;
   for (int i = 0; i < 2; ++i) {
     Recorder& record = records[i];
+    record.bystander = squad->HeroAgent();
     NavPos place = middle;
     place.MoveTo(middle.Pos() + (i == 0 ? across : -across));
     const Ref<Agent> raider = raiders->CreateAgent(kind->GetComponent<Agent>(), place);
@@ -1073,6 +1098,7 @@ TEST_F(SquadsTest, AChargeStrikesOneRaiderAFrameAndEachBlowIsWeaker) {
               1e-4f);
   for (int frame = 0; frame < 150 && charge->isActive(); ++frame) RunFrames();
   EXPECT_FALSE(charge->isActive());
+  EXPECT_GT(records[0].found + records[1].found, 0);
   ASSERT_EQ(records[0].blows.size(), 1u);
   ASSERT_EQ(records[1].blows.size(), 1u);
   const auto first = std::min(records[0].blows[0], records[1].blows[0]);

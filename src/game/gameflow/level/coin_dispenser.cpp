@@ -47,6 +47,13 @@ void FlashGold(const Ref<House>& house) {
     location->TriggerGold();
 }
 
+/// The list of the coins a squad's stone shows, looked up anew at each use since the payout waits
+/// between coins; null once the squad is gone.
+std::vector<Ref<DispensedCoin>>* StoneCoinsShown(const Ref<Squad>& squad) {
+  auto* player = squad ? dynamic_cast<IPlayerSquad*>(squad.Get()) : nullptr;
+  return player ? player->StoneCoinsShown() : nullptr;
+}
+
 void Place(const Ref<DispensedCoin>& coin, const Ref<Transform>& under, float height) {
   coin->transform->SetParent(under, Keep::LocalPose);
   coin->transform->SetLocalPosition(kUp * height);
@@ -152,7 +159,7 @@ Routine<> CoinDispenser::DispenseCoinsRoutine(bool debug) {
   struct Stone {
     int coins = 0;
     Ref<Transform> spawn;
-    std::vector<Ref<DispensedCoin>> shown;
+    Ref<Squad> squad;  ///< Keeps the stone's list of the coins it shows.
   };
   std::vector<Stone> stones;
   if (level && level->english) {
@@ -161,7 +168,7 @@ Routine<> CoinDispenser::DispenseCoinsRoutine(bool debug) {
       // A squad with a stone has somewhere for its coins, even when the stone pays none.
       if (!player || !player->SquadAlive() || !player->StoneCoinSpawn()) continue;
       if (player->HasEvacuation() && player->Evacuation() != EvacuationState::None) continue;
-      stones.push_back({player->StoneCoins(), player->StoneCoinSpawn(), {}});
+      stones.push_back({player->StoneCoins(), player->StoneCoinSpawn(), squad});
     }
   }
   soundIndex = 0;
@@ -209,22 +216,26 @@ Routine<> CoinDispenser::DispenseCoinsRoutine(bool debug) {
     co_await WaitUnscaled(0.3f);
     for (int i = 0; i < stone.coins; ++i) {
       const Ref<DispensedCoin> coin = goldCoins.GetInstance();
-      Place(coin, stone.spawn, coinSpacing * static_cast<float>(stone.shown.size()) + coinPadding);
+      Place(coin, stone.spawn, coinSpacing * static_cast<float>(i) + coinPadding);
       SoundWrapper::PostEvent(philosophersStoneCoinAppearSound, coin->sceneObject);
       Play(goldEffect, coin->transform->Position());
       coin->SetRed(true);
       activeGoldCoins.push_back(coin);
-      stone.shown.push_back(coin);
+      if (auto* shown = StoneCoinsShown(stone.squad)) shown->push_back(coin);
       totalCoins += 1;
       co_await WaitUnscaled(0.3f);
     }
     co_await WaitUnscaled(0.3f);
-    for (const Ref<DispensedCoin>& coin : stone.shown) {
+    const auto* shownNow = StoneCoinsShown(stone.squad);
+    const std::vector<Ref<DispensedCoin>> dropping =
+        shownNow ? *shownNow : std::vector<Ref<DispensedCoin>>();
+    for (const Ref<DispensedCoin>& coin : dropping) {
+      if (!coin) continue;
       coin->SetRed(false);
       SoundWrapper::PostEvent(philosophersStoneCoinDropSound, coin->sceneObject);
       co_await WaitUnscaled(0.1f);
     }
-    stone.shown.clear();
+    if (auto* shown = StoneCoinsShown(stone.squad)) shown->clear();
     co_await WaitUnscaled(0.2f);
   }
 

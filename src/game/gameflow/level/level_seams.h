@@ -10,6 +10,7 @@
 
 namespace skerwind {
 
+class DispensedCoin;
 class HeroDefinition;
 
 /// How far a squad has gone with leaving the island by ship. Stored by number.
@@ -33,6 +34,9 @@ class IPlayerSquad {
   virtual int StoneCoins() const = 0;
   /// Where the stone's coins appear; empty without a stone.
   virtual Ref<Transform> StoneCoinSpawn() const = 0;
+  /// The stone's own list of the coins it shows, which the coin dispenser fills and empties; null
+  /// without a stone. Valid until the squad goes.
+  virtual std::vector<Ref<DispensedCoin>>* StoneCoinsShown() = 0;
 };
 
 }  // namespace skerwind

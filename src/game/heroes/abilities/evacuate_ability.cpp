@@ -4,6 +4,7 @@
 
 #include "engine/core/clone.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/gfx/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -266,6 +267,8 @@ void EvacuateAbility::OnEvacuationConfirm() {
 void EvacuateAbility::OnEvacuationCompleted() { state = State::Completed; }
 
 void EvacuateAbility::Squad_onAgentRemoved(Ref<Agent> agent) {
+  // Agents also leave as the whole world is torn down; there is no flight to keep up then.
+  if (World::IsShuttingDown()) return;
   const Ref<EnglishSquad> owner = squad();
   if (!owner) return;
   if (owner->IsSelected() && !isActive()) UpdateTargets();

@@ -240,6 +240,9 @@ void WorldSpaceNavSpotCursor::SetActive(bool active) {
         receivedAnyInput = true;
       }
     }
+    // A ball that has never stood on the island (the cursor's first showing) starts at the hero,
+    // not at the island's centre under the ground, where no push could ever move it.
+    if (mover && !mover->hasFloor() && !_navSpot) mover->TeleportTo(HeroPosition());
     if (icon && icon->isNew()) {
       const Vec3 p = _navSpot ? _navSpot->transform->Position() : HeroPosition();
       icon->SetCurrentPos(p - kUp * kRiseFrom);

@@ -92,6 +92,12 @@ Ref<Transform> EnglishSquad::StoneCoinSpawn() const {
   return stone ? stone->coinSpawnTransform : Ref<Transform>();
 }
 
+std::vector<Ref<DispensedCoin>>* EnglishSquad::StoneCoinsShown() {
+  const Ref<PhilosophersStoneAbility> stone =
+      upgradeManager ? upgradeManager->GetUpgrade<PhilosophersStoneAbility>() : nullptr;
+  return stone ? &stone->coins : nullptr;
+}
+
 EvacuationState EnglishSquad::Evacuation() const {
   const Ref<EvacuateAbility> flight =
       upgradeManager ? upgradeManager->GetUpgrade<EvacuateAbility>() : Ref<EvacuateAbility>();

@@ -49,6 +49,7 @@ class EnglishSquad : public Squad, public IPlayerSquad {
   EvacuationState Evacuation() const override;
   int StoneCoins() const override;
   Ref<Transform> StoneCoinSpawn() const override;
+  std::vector<Ref<DispensedCoin>>* StoneCoinsShown() override;
   void Setup() override;
   std::string GetAgentName(const Ref<Agent>& templateAgent) override;
   void OnDestroy() override;
