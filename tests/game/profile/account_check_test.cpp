@@ -17,7 +17,7 @@ class AccountCheck : public ProfileTest {
   void SetUp() override {
     ProfileTest::SetUp();
     Reload();
-    menu = Spawn("components: {MainMenu: }")->GetComponent<MainMenu>();
+    menu = Spawn("extends: MainMenu")->GetComponent<MainMenu>();
   }
 
   /// Each reload of the profile starts a new slot list.

@@ -122,7 +122,7 @@ TEST_F(CampaignLoad, GoingBackToTheCheckpointMakesItTheSlotsCampaign) {
 // Each of these sends the player back to the main menu with the slot's name, builds nothing and
 // leaves the file as it was.
 TEST_F(CampaignLoad, ASignInDuringACampaignReloadsTheProfileOnlyOnceTheCampaignIsLeft) {
-  const engine::Ref<MainMenu> menu = Spawn("components: {MainMenu: }")->GetComponent<MainMenu>();
+  const engine::Ref<MainMenu> menu = Spawn("extends: MainMenu")->GetComponent<MainMenu>();
   StartAndSave(53, false);
   ASSERT_TRUE(manager->GetCampaign());
   engine::GamesClient::Current().accountFolder = folder.Path() / "account";

@@ -324,6 +324,7 @@ class ProfileStartup : public test::EngineTest {
 TEST_F(ProfileStartup, TheTitleSetsThePlatformUpAndReadsTheProfileOncePressed) {
   FileSystem::Replace(folder.Path() / "Saves/user", Golden("user"));
   Profile::GameInit();
+  Instantiate(Assets::Template("MenuSystem"));
   const auto title = Instantiate(Assets::Template("TitleScreen"))->GetComponent<AccountLoader>();
   RunFrames(3);
   EXPECT_TRUE(BasePlatformManager::Initialized());
