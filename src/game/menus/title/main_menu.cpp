@@ -12,6 +12,8 @@
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/menus/credits/credits_container_ui.h"
 #include "game/menus/modal_overlay.h"
+#include "game/menus/newgame/new_game_options_popup.h"
+#include "game/menus/saveslots/save_game_management_menu.h"
 #include "game/menus/title/profile_loading_screen.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/platform/device/android_obb_utils.h"
@@ -238,10 +240,12 @@ void MainMenu::CheckUserAccount() {
 }
 
 bool MainMenu::Play() {
-  if (HasSaves()) return ContinueLastCampaign();
-  // The new campaign's options come with the new-game popup; until then the stand-in campaign
-  // starts one from here.
-  return false;
+  if (HasSaves()) {
+    SaveGameManagementMenu::Open();
+  } else {
+    NewGameOptionsPopup::OpenMenu(nullptr);
+  }
+  return true;
 }
 
 bool MainMenu::ContinueLastCampaign() {
