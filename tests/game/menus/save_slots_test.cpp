@@ -113,6 +113,14 @@ TEST_F(SaveSlotsTest, ListsTheSavesNewestFirstAndThenTheEmptySlots) {
   EXPECT_EQ(widgets[1]->slotIdText->GetText(), "Campaign 1");
 }
 
+TEST_F(SaveSlotsTest, AHeaderThatCouldNotBeReadStillShows) {
+  Profile::meta->campaigns.at(2) = std::make_shared<CampaignSaveMeta>();
+  Open();
+  ASSERT_TRUE(menu->Widgets()[0]->CampaignMeta());
+  EXPECT_EQ(menu->Widgets()[0]->slotIdText->GetText(), "Campaign 0");
+  EXPECT_FALSE(menu->Widgets()[0]->progressDivider->IsActiveSelf());
+}
+
 TEST_F(SaveSlotsTest, OnATouchScreenTheFirstTapSelectsAndTheSecondLoads) {
   Profile::userSettings->SetCursorBehaviour(UserSettings::CursorBehaviour::Touch);
   UserSettings::onUpdated(*Profile::userSettings);

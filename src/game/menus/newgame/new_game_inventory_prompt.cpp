@@ -7,6 +7,7 @@
 #include "game/input/input_helpers.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_navigable.h"
+#include "game/menus/inventory/meta_inventory_menu.h"
 #include "game/menus/newgame/upgrade_carousel.h"
 
 namespace skerwind {
@@ -52,9 +53,11 @@ void NewGameInventoryPrompt::OnGameAwake() {
        uiRoot->GetComponentsInChildren<UpgradeCarousel>(Inactive::Include)) {
     const Ref<UINavigable> navigable = carousel->GetComponent<UINavigable>();
     const Action<> rule{this, [this, carousel, navigable] {
+                          // The hint names the inventory, so it waits for a screen to open.
                           codexPrompt->SetActive(
                               navigable && navigable->HasFocus() && carousel->selectedUpgrade() &&
-                              InputHelpers::ControllerTypeIs(ControllerType::Joystick));
+                              InputHelpers::ControllerTypeIs(ControllerType::Joystick) &&
+                              MetaInventoryMenu::instance);
                         }};
     if (navigable) navigable->onFocusChanged.Add(this, [rule](bool) { rule(); });
     carousel->onSelectedUpgradeChanged.Add(this, [rule](UpgradeCarousel::Upgrade) { rule(); });
