@@ -59,7 +59,9 @@ TEST_F(PauseMenuTest, PausingOpensItAndBackResumesOnTheFirstLevelOnlyTheMainMenu
   session.Wait(0.3f);
   ASSERT_TRUE(menu->IsOpen());
   EXPECT_TRUE(menu->IsFocussed());
-  EXPECT_THAT(Rows(*menu), ElementsAre("UI/PAUSE/RESUME", "UI/CAMPAIGN/EXIT_MAIN"));
+  EXPECT_THAT(Rows(*menu),
+              ElementsAre("UI/PAUSE/RESUME", "UI/COMMON/SETTINGS", "UI/CAMPAIGN/EXIT_MAIN"))
+      << "a desktop has no controls row";
   hands.Key(KeyCode::Escape);
   session.Wait(0.3f);
   EXPECT_FALSE(manager->levelPauser->IsPaused());
@@ -75,13 +77,13 @@ TEST_F(PauseMenuTest, TheRowsFollowTheCampaignsRules) {
     bool replays, firstUnplayed, inLoadout;
     std::vector<std::string> rows;
   } cases[] = {
-      {false, false, false, {"UI/PAUSE/RESUME", "UI/PAUSE/ABANDON_LEVEL"}},
-      {true, false, false, {"UI/PAUSE/RESUME", "UI/GAMEPLAY/RESTART", "UI/PAUSE/EXIT_LEVEL"}},
-      {true, false, true, {"UI/PAUSE/RESUME", "UI/PAUSE/EXIT_LEVEL"}},
-      {false, false, true, {"UI/PAUSE/RESUME", "UI/PAUSE/EXIT_LEVEL"}},
-      {false, true, true, {"UI/PAUSE/RESUME", "UI/CAMPAIGN/EXIT_MAIN"}},
+      {false, false, false, {"UI/PAUSE/ABANDON_LEVEL"}},
+      {true, false, false, {"UI/GAMEPLAY/RESTART", "UI/PAUSE/EXIT_LEVEL"}},
+      {true, false, true, {"UI/PAUSE/EXIT_LEVEL"}},
+      {false, false, true, {"UI/PAUSE/EXIT_LEVEL"}},
+      {false, true, true, {"UI/CAMPAIGN/EXIT_MAIN"}},
       // Replays on: the rules offer restart on the unplayed first level too.
-      {true, true, false, {"UI/PAUSE/RESUME", "UI/GAMEPLAY/RESTART", "UI/CAMPAIGN/EXIT_MAIN"}},
+      {true, true, false, {"UI/GAMEPLAY/RESTART", "UI/CAMPAIGN/EXIT_MAIN"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.replays << c.firstUnplayed << c.inLoadout);
@@ -89,7 +91,9 @@ TEST_F(PauseMenuTest, TheRowsFollowTheCampaignsRules) {
     menu->blockExitToMap = c.firstUnplayed;
     loadout->SetActiveSilently(c.inLoadout);
     session.Step();
-    EXPECT_THAT(Rows(*menu), ElementsAreArray(c.rows));
+    std::vector<std::string> rows = {"UI/PAUSE/RESUME", "UI/COMMON/SETTINGS"};
+    rows.insert(rows.end(), c.rows.begin(), c.rows.end());
+    EXPECT_THAT(Rows(*menu), ElementsAreArray(rows));
   }
   loadout->SetActiveSilently(false);
   EXPECT_EQ(session.Finish(), 0);

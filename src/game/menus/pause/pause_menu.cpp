@@ -14,7 +14,10 @@
 #include "game/gameflow/states/state.h"
 #include "game/hud/island/island_viewfinder.h"
 #include "game/menus/modal_overlay.h"
+#include "game/menus/settings/user_settings_menu.h"
 #include "game/platform/core/base_platform_manager.h"
+#include "game/platform/device/platform.h"
+#include "game/profile/controls/controls_gamepad_menu.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/uikit/visibility/ui_visibility.h"
 
@@ -26,6 +29,19 @@ void PauseMenu::Initialize() {
   GeneratedMenu::Initialize();
   visibility = GetComponent<IUIVisibility>();
   AddButton("UI/PAUSE/RESUME", {this, &Self::Resume});
+  AddButton("UI/COMMON/SETTINGS", {this,
+                                   [this] {
+                                     UserSettingsMenu::Open(manager);
+                                     if (visibility) visibility->SetVisible(false);
+                                     return true;
+                                   }})
+      ->SetSuccessAudio("UI/Menu/Settings");
+  AddButton(ControlsGamepadMenu::GetTitleLocTerm(), {this,
+                                                     [] {
+                                                       ControlsGamepadMenu::Open(true);
+                                                       return true;
+                                                     }})
+      ->SetVisibilityCallback([] { return !Platform::Is(EPlatform::PC); });
   AddButton("UI/GAMEPLAY/RESTART", {this,
                                     [this] {
                                       if (gameplayManager && gameplayManager->levelLeaver)

@@ -14,6 +14,7 @@
 #include "game/menus/modal_overlay.h"
 #include "game/menus/newgame/new_game_options_popup.h"
 #include "game/menus/saveslots/save_game_management_menu.h"
+#include "game/menus/settings/user_settings_menu.h"
 #include "game/menus/title/profile_loading_screen.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/platform/device/android_obb_utils.h"
@@ -47,6 +48,13 @@ void MainMenu::Initialize() {
 
   AddButton("UI/MAIN_MENU/PLAY", {this, &Self::Play})
       ->SetSuccessAudio("UI/Menu/Load")
+      .SetHoverAudio("UI/Menu/Hover");
+  AddButton("UI/COMMON/SETTINGS", {this,
+                                   [] {
+                                     UserSettingsMenu::Open(kSettingsBackdropAlpha);
+                                     return true;
+                                   }})
+      ->SetSuccessAudio("UI/Menu/Settings")
       .SetHoverAudio("UI/Menu/Hover");
   AddButton("UI/MAIN_MENU/ACHIEVEMENTS", {this,
                                           [] {

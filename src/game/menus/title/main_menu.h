@@ -26,6 +26,7 @@ class MainMenu : public GeneratedMenu {
   static constexpr float kQuitDelay = 0.15f;            ///< Seconds before the fade.
   static constexpr float kQuitSeconds = 2.8f;           ///< Of the fade, to the end of the run.
   static constexpr float kMusicFadeSeconds = 0.8f;
+  static constexpr float kSettingsBackdropAlpha = 0.92f;
 
   /// The profile holds at least one campaign.
   static bool HasSaves();
