@@ -13,6 +13,7 @@
 #include "game/gameflow/level/level_pauser.h"
 #include "game/gameflow/states/state.h"
 #include "game/hud/island/island_viewfinder.h"
+#include "game/input/menus/ui_manager.h"
 #include "game/menus/modal_overlay.h"
 #include "game/menus/settings/user_settings_menu.h"
 #include "game/platform/core/base_platform_manager.h"
@@ -106,6 +107,8 @@ void PauseMenu::OnWipe(Ref<Island>) {
 void PauseMenu::OnPauseChanged(bool paused) {
   const BasePlatformManager* platform = BasePlatformManager::Instance();
   if (platform && platform->IsShowingMessage()) return;
+  // A level played without the game's menus around it has no stack to open on.
+  if (!UIManager::Instance()) return;
   if (paused) {
     OpenMenu();
   } else {
