@@ -8,6 +8,8 @@
 #include "game/heroes/generation/hero_customizer.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
+#include "game/input/menus/ui_manager.h"
+#include "game/menus/newgame/new_game_animators.h"
 #include "game/menus/newgame/new_game_hero_selector.h"
 #include "game/menus/newgame/new_game_options_popup.h"
 #include "game/menus/newgame/upgrade_carousel.h"
@@ -16,6 +18,7 @@
 #include "game/profile/records/user_save.h"
 #include "game/uikit/widgets/multi_select_widget.h"
 #include "lab/game_session.h"
+#include "lab/player.h"
 #include "support/canvas_test.h"
 #include "support/posted_sounds.h"
 
@@ -331,6 +334,35 @@ TEST_F(NewGamePopupTest, RollingTheHeroRedrawsTheCardAndExtractingEmptiesIt) {
   EXPECT_FALSE(card->heroDef);
   EXPECT_EQ(card->upgrades.size(), 2u);
   EXPECT_FALSE(card->upgrades[0] || card->upgrades[1]);
+  Popup()->CloseMenu();
+}
+
+TEST_F(NewGamePopupTest, APadTabsIntoACardAndAnyOtherControllerTakesItOut) {
+  NewGameOptionsPopup::OpenMenu(nullptr);
+  session.Wait(0.5f);
+  const Ref<NewGameHeroSelector> left = Popup()->HeroSelectors()[0];
+  const Ref<NewGameTabAnimator> tab = left->GetComponentInChildren<NewGameTabAnimator>();
+  EXPECT_FALSE(tab->Expanded()) << "with the mouse, a tab peeks until the pointer comes";
+  lab::Player hands(session);
+  hands.Pad(PadElement::LeftShoulder);
+  session.Wait(0.5f);
+  EXPECT_EQ(UIManager::Instance()->ActiveMenu(), left);
+  EXPECT_TRUE(tab->Expanded());
+  EXPECT_THAT(sounds->Take(), testing::AllOf(testing::Contains("UI/Menu/UpgradeSwitchCharacter"),
+                                             testing::Contains("UI/Menu/NewGameTabs")));
+  hands.Pad(PadElement::RightShoulder);  // Towards the settings.
+  session.Wait(0.5f);
+  EXPECT_EQ(UIManager::Instance()->ActiveMenu(), Popup());
+  hands.Pad(PadElement::RightShoulder);
+  session.Wait(0.5f);
+  EXPECT_EQ(UIManager::Instance()->ActiveMenu(), Popup()->HeroSelectors()[1]);
+  hands.Pad(PadElement::RightShoulder);  // Away from the settings: over to the other card.
+  session.Wait(0.5f);
+  EXPECT_EQ(UIManager::Instance()->ActiveMenu(), left);
+  hands.Move({640, 360});
+  session.Wait(0.5f);
+  EXPECT_FALSE(left->IsOpen());
+  EXPECT_EQ(UIManager::Instance()->ActiveMenu(), Popup());
   Popup()->CloseMenu();
 }
 

@@ -275,9 +275,7 @@ void NewGameOptionsPopup::TransferHeroToCampaign(NewGameHeroSelector& card,
   campaign.heroes.push_back(hero);
 }
 
-void NewGameOptionsPopup::HandleClickOff() {
-  if (HandleBackButton()) SoundWrapper::PostEvent(SoundID::uiBack);
-}
+void NewGameOptionsPopup::HandleClickOff() { HandleBackButton(); }
 
 void NewGameOptionsPopup::HandleTabLeft() {
   if (!heroSelectors.empty()) heroSelectors[0]->OpenMenu();

@@ -161,7 +161,7 @@ void SaveGameManagementMenu::HandleClickOff() {
     selected(nullptr);
     return;
   }
-  if (HandleBackButton()) SoundWrapper::PostEvent(SoundID::uiBack);
+  HandleBackButton();
 }
 
 // ---- SaveGameWidget ----
