@@ -241,7 +241,7 @@ struct NewGamePopupTest : testing::Test {
     }
     session.Until("the menus", [] {
       return Profile::userSave && !Profile::Loading() && NewGameOptionsPopup::instance &&
-             Stack::Instance()->stateMeta->sceneObject->IsActiveInHierarchy();
+             Stack::Instance()->stateHome->sceneObject->IsActiveInHierarchy();
     });
     sounds.emplace();
   }
@@ -285,6 +285,12 @@ TEST_F(NewGamePopupTest, OpensOnTheStoredChoicesWithinTheHighestDifficultyOnOffe
 TEST_F(NewGamePopupTest, ChoosingTheOtherCardsItemSwapsTheTwoAndFlashesTheOther) {
   for (const Upgrade& item : Of(HeroUpgradeTypeEnum::Item, 3))
     Profile::userSave->inventory->Add(item, 0, true);
+  // The cards were dealt as the game started, before these items were found; a campaign's start
+  // takes their heroes, and the next opening deals anew with the items.
+  for (const Ref<NewGameHeroSelector>& card : Popup()->HeroSelectors()) {
+    Ref<HeroUpgradeDefinition> trait, item;
+    card->ExtractHero(trait, item);
+  }
   NewGameOptionsPopup::OpenMenu(nullptr);
   session.Wait(0.5f);
   const Ref<UpgradeCarousel> left = Popup()->HeroSelectors()[0]->itemCarousel;
