@@ -73,7 +73,7 @@ void SaveGameManagementMenu::OnGameAwake() {
       GetComponentsInChildren<SaveGameWidget>(Inactive::Include);
   if (!widgets.empty()) {
     saveGameWidgets.Init(widgets);
-    saveGameWidgets.ExpandTo(kSlotWidgets + 1);
+    saveGameWidgets.ExpandTo(kSlotWidgets);
   }
   visibility = GetComponent<IUIVisibility>();
   if (visibility) visibility->SetVisible(false, true);
@@ -347,6 +347,9 @@ void SeedDisplay::OnGameAwake() {
   CampaignManager::onExitCampaign.Add(this, &Self::WipeDisplay);
   visibility = GetComponentInChildren<IUIVisibility>(Inactive::Include);
   Show(false, true);
+  // A label set up in a scene that loads after the campaign began has missed its start.
+  if (const Ref<CampaignManager> manager = CampaignManager::Instance())
+    if (const Ref<Campaign> campaign = manager->GetCampaign()) UpdateDisplay(*manager, *campaign);
 }
 
 void SeedDisplay::UpdateDisplay(CampaignManager&, Campaign& campaign) {
