@@ -45,6 +45,8 @@ class MenuWalk {
   void Wait(float seconds);
   /// The menu on top of the stack.
   static engine::Ref<skerwind::UIMenu> TopMenu();
+  /// The centre of an element of the interface, in pixels from the top left.
+  engine::Vec2 PointOf(const engine::Ref<engine::SceneObject>& element) const;
 
   GameSession& session;
   Player hands;
@@ -54,7 +56,6 @@ class MenuWalk {
  private:
   /// Moves the pad's focus towards the button until it has it.
   void FocusByPad(const engine::Ref<skerwind::ButtonWidget>& button);
-  engine::Vec2 PointOf(const engine::Ref<engine::SceneObject>& element) const;
 };
 
 /// A stretch of the walk, in a file of its own for each part of the front end. The walk runs them
