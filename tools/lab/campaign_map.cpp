@@ -30,7 +30,7 @@ namespace {
 
 /// The steps that build the map, by the names that their records carry.
 constexpr std::string_view kMapSteps[] = {
-    "CampaignLoops",   "CampaignTriangles",  "LineFrontier", "LinkSpawner",
+    "CampaignLoops",           "CampaignTriangles",  "LineFrontier", "LinkSpawner",
     "CampaignFrontierNumbers", "CampaignBackground", "CampaignFog",  "Frontier",
     "CampaignRendererSorter"};
 
@@ -42,7 +42,9 @@ constexpr float kCoverageStep = 1.37f;
 
 void Fold(std::uint64_t& hash, std::uint64_t value) { hash = HashCombine(hash, value); }
 
-float Cross(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+float Cross(Vec2 a, Vec2 b, Vec2 p) {
+  return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
 
 void CheckOuterLoop(const Campaign& campaign, const CampaignLoops& loops, MapReport& report) {
   const auto& levels = campaign.CampaignSave()->levelStates;
@@ -57,7 +59,8 @@ void CheckOuterLoop(const Campaign& campaign, const CampaignLoops& loops, MapRep
       break;
     }
   }
-  if (outer.front() != levels.front()) report.faults.push_back("the outer boundary starts elsewhere");
+  if (outer.front() != levels.front())
+    report.faults.push_back("the outer boundary starts elsewhere");
   if (std::ranges::find(outer, levels.back()) == outer.end())
     report.faults.push_back("the outer boundary misses the end level");
   float area = 0;
@@ -74,8 +77,8 @@ void CheckCoverage(const Campaign& campaign, const CampaignTriangles& mesh, MapR
   const auto& tris = mesh.tris;
   int wound = 0;
   for (size_t t = 0; t + 2 < tris.size(); t += 3) {
-    const float turn = Cross(verts.at(tris[t]).pos, verts.at(tris[t + 1]).pos,
-                             verts.at(tris[t + 2]).pos);
+    const float turn =
+        Cross(verts.at(tris[t]).pos, verts.at(tris[t + 1]).pos, verts.at(tris[t + 2]).pos);
     if (turn == 0) report.faults.push_back(fmt::format("triangle {} has no area", t / 3));
     wound += turn > 0 ? 1 : -1;
   }
@@ -84,12 +87,14 @@ void CheckCoverage(const Campaign& campaign, const CampaignTriangles& mesh, MapR
   const Rect& rect = campaign.rect;
   int missed = 0;
   int doubled = 0;
+  Vec2 firstMissed{};
   for (float y = rect.YMin() - kVisibleMargin.y; y <= rect.YMax() + kVisibleMargin.y;
        y += kCoverageStep) {
     for (float x = rect.XMin() - kVisibleMargin.x; x <= rect.XMax() + kVisibleMargin.x;
          x += kCoverageStep) {
       const Vec2 p(x, y);
       int inside = 0;
+      int touching = 0;
       for (size_t t = 0; t + 2 < tris.size(); t += 3) {
         const Vec2 a = verts[tris[t]].pos;
         const Vec2 b = verts[tris[t + 1]].pos;
@@ -98,13 +103,24 @@ void CheckCoverage(const Campaign& campaign, const CampaignTriangles& mesh, MapR
         const float d1 = Cross(b, c, p);
         const float d2 = Cross(c, a, p);
         if ((d0 > 0 && d1 > 0 && d2 > 0) || (d0 < 0 && d1 < 0 && d2 < 0)) ++inside;
+        // A place on an edge, within rounding, is covered by the triangles on both sides.
+        constexpr float kOnEdge = 1e-3f;
+        if ((d0 > -kOnEdge && d1 > -kOnEdge && d2 > -kOnEdge) ||
+            (d0 < kOnEdge && d1 < kOnEdge && d2 < kOnEdge))
+          ++touching;
       }
-      missed += inside == 0;
+      if (touching == 0 && missed == 0) firstMissed = p;
+      missed += touching == 0;
       doubled += inside > 1;
     }
   }
-  if (missed) report.faults.push_back(fmt::format("{} places of the map lie in no triangle", missed));
-  if (doubled) report.faults.push_back(fmt::format("{} places of the map lie in two triangles", doubled));
+  if (missed) {
+    report.faults.push_back(
+        fmt::format("{} places of the map lie in no triangle, the first at ({}, {})", missed,
+                    firstMissed.x, firstMissed.y));
+  }
+  if (doubled)
+    report.faults.push_back(fmt::format("{} places of the map lie in two triangles", doubled));
 }
 
 void CheckLines(const CampaignTriangles& mesh, const LineFrontier& lines, MapReport& report) {
@@ -121,7 +137,14 @@ void CheckLines(const CampaignTriangles& mesh, const LineFrontier& lines, MapRep
   for (int row = 0; row < std::ssize(lines.anchorLists); ++row) {
     const auto& line = lines.anchorLists[row];
     if (line.empty() || !onBorder(*line.front(), top) || !onBorder(*line.back(), -top)) {
-      report.faults.push_back(fmt::format("frontier row {} does not run from top to bottom", row));
+      const auto describe = [&](const LineFrontier::Anchor& a) {
+        return fmt::format("{}({},{} d{})-{}({},{} d{})", a.index0, a.vert0.pos.x, a.vert0.pos.y,
+                           a.vert0.frontierDepth, a.index1, a.vert1.pos.x, a.vert1.pos.y,
+                           a.vert1.frontierDepth);
+      };
+      report.faults.push_back(fmt::format(
+          "frontier row {} does not run from top to bottom: {} to {}", row,
+          line.empty() ? "" : describe(*line.front()), line.empty() ? "" : describe(*line.back())));
       continue;
     }
     for (size_t k = 1; k < line.size(); ++k) {
@@ -152,7 +175,8 @@ void CheckNumbers(const Campaign& campaign, const LineFrontier& lines, MapReport
       const float t = line[bottom ? line.size() - 4 : 3]->t;
       const int column = static_cast<int>(Round(t + LineFrontier::halfCount)) + (bottom ? 2 : -2);
       if (column < 0 || column >= lines.sizeY) {
-        report.faults.push_back(fmt::format("the number of depth {} falls in column {}", depth, column));
+        report.faults.push_back(
+            fmt::format("the number of depth {} falls in column {}", depth, column));
       }
     }
   }
@@ -165,7 +189,8 @@ MapReport InspectMap(const Campaign& campaign) {
   for (const auto& [name, milliseconds] : campaign.stepMilliseconds) {
     if (std::ranges::find(kMapSteps, name) != std::end(kMapSteps)) report.buildMs += milliseconds;
   }
-  const Ref<CampaignLoops> loops = campaign.GetComponentInChildren<CampaignLoops>(Inactive::Include);
+  const Ref<CampaignLoops> loops =
+      campaign.GetComponentInChildren<CampaignLoops>(Inactive::Include);
   const Ref<CampaignTriangles> mesh =
       campaign.GetComponentInChildren<CampaignTriangles>(Inactive::Include);
   const Ref<LineFrontier> lines = campaign.GetComponentInChildren<LineFrontier>(Inactive::Include);
@@ -217,10 +242,12 @@ void ShootMap(Campaign& campaign, const std::filesystem::path& folder, const std
       visuals->cloudState->SetActive(true);
     }
   }
-  if (const Ref<LinkSpawner> links = campaign.GetComponentInChildren<LinkSpawner>(Inactive::Include)) {
+  if (const Ref<LinkSpawner> links =
+          campaign.GetComponentInChildren<LinkSpawner>(Inactive::Include)) {
     for (const auto& link : links->links) link->Update(1);
   }
-  if (const Ref<LineFrontier> lines = campaign.GetComponentInChildren<LineFrontier>(Inactive::Include)) {
+  if (const Ref<LineFrontier> lines =
+          campaign.GetComponentInChildren<LineFrontier>(Inactive::Include)) {
     lines->mainLineAnim->SetTargetAndCurrent(static_cast<float>(played) - 0.5f);
     lines->nextLineAnim->SetTargetAndCurrent(static_cast<float>(played) + 1);
     lines->darkenAnim->SetTargetAndCurrent(0.6f);

@@ -13,7 +13,7 @@ namespace lab {
 
 /// What the map steps of one built campaign came to.
 struct MapReport {
-  double buildMs = 0;  ///< Of real time, in the map steps alone.
+  double buildMs = 0;        ///< Of real time, in the map steps alone.
   std::uint64_t digest = 0;  ///< Of the loops, the triangles and the frontier's samples.
   int triangles = 0;
   int anchors = 0;

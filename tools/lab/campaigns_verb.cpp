@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <fstream>
 
-#include "engine/serial/serializer.h"
-#include "game/profile/records/campaign_save.h"
 #include "engine/math/hash.h"
+#include "engine/serial/serializer.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
+#include "game/profile/records/campaign_save.h"
 #include "lab/campaign_map.h"
 #include "lab/campaigns.h"
 #include "lab/game_session.h"
@@ -143,8 +143,7 @@ int MakeCampaigns(std::span<const std::string> given) {
     std::ranges::sort(mapMilliseconds);
     JsonLine()
         .Add("campaigns", static_cast<int>(mapMilliseconds.size()))
-        .Add("medianMapBuildMs",
-             std::round(mapMilliseconds[mapMilliseconds.size() / 2] * 10) / 10)
+        .Add("medianMapBuildMs", std::round(mapMilliseconds[mapMilliseconds.size() / 2] * 10) / 10)
         .Add("mostMapBuildMs", std::round(mapMilliseconds.back() * 10) / 10)
         .Print();
   }

@@ -22,7 +22,7 @@ const ShaderId kFrontierTexId = "_FrontierTex";
 const ShaderId kFrontierParamsId = "_FrontierParams";
 const ShaderId kCloudOffsetId = "_CloudOffset";
 
-constexpr float kDiscMargin = 3;   ///< Beyond a level's outer radius.
+constexpr float kDiscMargin = 3;      ///< Beyond a level's outer radius.
 constexpr float kTextureMargin = 10;  ///< Above and below the map.
 
 Shared<AnimatedState> CloudOf(const Ref<LevelNode>& level) {
@@ -93,8 +93,8 @@ Routine<GenInfo> CampaignFog::OnCampaignGeneration(Ref<Campaign> campaign) {
 
   // The texture keeps the map's shape at 32 texels high, so it may be narrower than the map.
   const Rect& rect = campaign->rect;
-  const int width = std::max(1, ClosestPowerOfTwo(static_cast<int>(rect.width / rect.height *
-                                                                   kTextureHeight)));
+  const int width =
+      std::max(1, ClosestPowerOfTwo(static_cast<int>(rect.width / rect.height * kTextureHeight)));
   const int ratio = std::max(1, width / kTextureHeight);
   if (renderTex) Destroy(renderTex);
   renderTex = RenderTexture::Create(width, kTextureHeight, DepthBuffer::WithStencil);

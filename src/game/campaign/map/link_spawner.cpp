@@ -15,8 +15,7 @@
 namespace skerwind {
 
 DECLARE(LinkSpawner) {
-  FIELDS(linkWidth, arrowWidth, linkPixelWidth, linkSprite, arrowSprite, linkGraphic,
-         arrowGraphic);
+  FIELDS(linkWidth, arrowWidth, linkPixelWidth, linkSprite, arrowSprite, linkGraphic, arrowGraphic);
 }
 
 namespace {
@@ -101,7 +100,8 @@ Routine<GenInfo> LinkSpawner::OnCampaignGeneration(Ref<Campaign> campaign) {
   const GenInfo info("LinkSpawner");
   size_t count = 0;
   for (const Ref<LevelNode>& level : campaign->levels) {
-    for (const Ref<LevelNode>& other : level->ConnectedLevels()) count += other->Index() > level->Index();
+    for (const Ref<LevelNode>& other : level->ConnectedLevels())
+      count += other->Index() > level->Index();
   }
   links.clear();
   links.reserve(count);
@@ -146,7 +146,8 @@ Routine<GenInfo> LinkSpawner::OnCampaignGeneration(Ref<Campaign> campaign) {
     if (IsRevealed(link.level0) || IsRevealed(link.level1)) {
       Reveal(i);
     } else {
-      for (const auto& [near, far] : {std::pair{link.level0, link.level1}, {link.level1, link.level0}}) {
+      for (const auto& [near, far] :
+           {std::pair{link.level0, link.level1}, {link.level1, link.level0}}) {
         if (const Shared<AnimatedState> cloud = CloudOf(near)) {
           cloud->OnActivate.Add(this, [this, i, far] {
             if (!IsRevealed(far)) Reveal(i);
@@ -234,9 +235,8 @@ void LinkSpawner::Update() {
       link.uCurrent = link.uTarget;
     } else {
       const float k = link.speed * frame;
-      link.uCurrent =
-          MoveTowards(glm::mix(link.uCurrent, link.uTarget, std::min(1.0f, 4 * k)), link.uTarget,
-                      0.3f * k);
+      link.uCurrent = MoveTowards(glm::mix(link.uCurrent, link.uTarget, std::min(1.0f, 4 * k)),
+                                  link.uTarget, 0.3f * k);
     }
     WriteArrow(i);
   }

@@ -40,10 +40,9 @@ Routine<GenInfo> CampaignFrontierNumbers::OnCampaignGeneration(Ref<Campaign> cam
       const int depth0 = std::min(anchor.vert0.frontierDepth, anchor.vert1.frontierDepth);
       const int depth1 = std::max(anchor.vert0.frontierDepth, anchor.vert1.frontierDepth) - 1;
       i = std::max(i + 1, depth1 + 1);
-      const int column =
-          std::clamp(static_cast<int>(Round(anchor.t + LineFrontier::halfCount)) +
-                         (bottom ? kColumnsOut : -kColumnsOut),
-                     0, lines->sizeY - 1);
+      const int column = std::clamp(static_cast<int>(Round(anchor.t + LineFrontier::halfCount)) +
+                                        (bottom ? kColumnsOut : -kColumnsOut),
+                                    0, lines->sizeY - 1);
       for (const bool first : {true, false}) {
         const int depth = first ? depth0 : depth1;
         if (!labelled.insert(depth).second) continue;
@@ -61,8 +60,8 @@ Routine<GenInfo> CampaignFrontierNumbers::OnCampaignGeneration(Ref<Campaign> cam
         const float fade = first ? depth - 0.1f : depth - 0.9f;
         lines->mainLineAnim->Subscribe(TargetAnimator<float>::Setter(
             label, [label, fade](float x) { label->sceneObject->SetActive(x < fade); }));
-        lines->nextLineAnim->Subscribe(TargetAnimator<float>::Setter(
-            label, [label, depth, defaultAlpha](float x) {
+        lines->nextLineAnim->Subscribe(
+            TargetAnimator<float>::Setter(label, [label, depth, defaultAlpha](float x) {
               label->SetAlpha(Lerp(defaultAlpha, kNextAlpha, LineFrontier::GetNextLerp(depth, x)));
             }));
         numbers.push_back(label);

@@ -86,7 +86,8 @@ void CheckLinks(const std::vector<Shared<LevelState>>& levels) {
     const LevelState& level = *levels[i];
     float lastAngle = -std::numeric_limits<float>::infinity();
     for (const int other : level.connections) {
-      if (other < 0 || other >= count) Fail("level {} links to a level {} that is not there", i, other);
+      if (other < 0 || other >= count)
+        Fail("level {} links to a level {} that is not there", i, other);
       if (other == i) Fail("level {} links to itself", i);
       if (std::ranges::count(levels[other]->connections, i) != 1) {
         Fail("the link from level {} to level {} is not stored once at both ends", i, other);
@@ -102,8 +103,8 @@ void CheckLinks(const std::vector<Shared<LevelState>>& levels) {
 }  // namespace
 
 Vec3 CampaignLoops::GetTangent(const Loop& loop, int index, int forward) {
-  const Vec2 normal = ExtraMath::Rotate2D90(PosOf(loop, index + forward - 1) -
-                                            PosOf(loop, index + forward));
+  const Vec2 normal =
+      ExtraMath::Rotate2D90(PosOf(loop, index + forward - 1) - PosOf(loop, index + forward));
   return {normal, 0};
 }
 
@@ -118,8 +119,7 @@ Routine<GenInfo> CampaignLoops::OnCampaignGeneration(Ref<Campaign> campaign) {
   while (build.Step()) co_yield build.Current();
 }
 
-Routine<GenInfo> CampaignLoops::Build(std::vector<Shared<LevelState>> levels,
-                                      float mapHeight) {
+Routine<GenInfo> CampaignLoops::Build(std::vector<Shared<LevelState>> levels, float mapHeight) {
   const GenInfo info("CampaignLoops");
   loops.clear();
   if (levels.empty()) co_return;

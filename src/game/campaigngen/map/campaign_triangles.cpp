@@ -30,14 +30,19 @@ constexpr int kRingFar = 4;
 }  // namespace
 
 CampaignTriangles::Vertex::Vertex(const LevelState& level)
-    : onLevel(true), levelIndex(level.index), frontierDepth(level.frontierDepth), pos(level.Pos()) {}
+    : onLevel(true),
+      levelIndex(level.index),
+      frontierDepth(level.frontierDepth),
+      pos(level.Pos()) {}
 
 CampaignTriangles::Vertex::Vertex(const LevelState& level, Vec2 pos, int frontierOffset)
     : levelIndex(level.index), frontierDepth(level.frontierDepth + frontierOffset), pos(pos) {}
 
 void CampaignTriangles::AddQuad(int p, int q, int r, int s) {
-  const auto distance = [&](int a, int b) { const Vec2 d = verts[a].pos - verts[b].pos;
-    return glm::dot(d, d); };
+  const auto distance = [&](int a, int b) {
+    const Vec2 d = verts[a].pos - verts[b].pos;
+    return glm::dot(d, d);
+  };
   if (distance(p, s) < distance(q, r)) {
     AddTriangle(p, s, q);
     AddTriangle(p, r, s);
@@ -56,9 +61,11 @@ void CampaignTriangles::AddBandVertex(const LevelState& prev, const LevelState& 
 }
 
 Routine<GenInfo> CampaignTriangles::OnCampaignGeneration(Ref<Campaign> campaign) {
-  const Ref<CampaignLoops> loops = campaign->GetComponentInChildren<CampaignLoops>(Inactive::Include);
+  const Ref<CampaignLoops> loops =
+      campaign->GetComponentInChildren<CampaignLoops>(Inactive::Include);
   if (!loops) Fail("the campaign has no loops to triangulate");
-  Routine<GenInfo> build = Build(campaign->CampaignSave()->levelStates, loops->loops, campaign->rect);
+  Routine<GenInfo> build =
+      Build(campaign->CampaignSave()->levelStates, loops->loops, campaign->rect);
   while (build.Step()) co_yield build.Current();
 }
 
@@ -91,7 +98,8 @@ Routine<GenInfo> CampaignTriangles::Build(std::vector<Shared<LevelState>> levels
         }
       }
     }
-    for (int i = 0; i + 3 <= k; ++i) AddTriangle(at(centre), at(centre + i + 2), at(centre + i + 1));
+    for (int i = 0; i + 3 <= k; ++i)
+      AddTriangle(at(centre), at(centre + i + 2), at(centre + i + 1));
   }
 
   const LevelState& first = *levels.front();
@@ -152,9 +160,14 @@ Routine<GenInfo> CampaignTriangles::Build(std::vector<Shared<LevelState>> levels
 
   const int B = innerLoopMid;
   const int R = outerLoopMid;
-  for (const auto [a, b, t] : {std::array{B - 1, R - 3, R - 2}, {end, B - 1, R - 2},
-                               {end, R - 2, R + 2}, {end, R + 2, B}, {B, R + 2, R + 3},
-                               {R - 2, R - 1, R}, {R - 2, R, R + 2}, {R + 2, R, R + 1}}) {
+  for (const auto [a, b, t] : {std::array{B - 1, R - 3, R - 2},
+                               {end, B - 1, R - 2},
+                               {end, R - 2, R + 2},
+                               {end, R + 2, B},
+                               {B, R + 2, R + 3},
+                               {R - 2, R - 1, R},
+                               {R - 2, R, R + 2},
+                               {R + 2, R, R + 1}}) {
     AddTriangle(a, b, t);
   }
   co_yield info;
@@ -166,9 +179,14 @@ Routine<GenInfo> CampaignTriangles::Build(std::vector<Shared<LevelState>> levels
   co_yield info;
 
   const int N = static_cast<int>(verts.size());
-  for (const auto [a, b, t] : {std::array{S - 1, N - 4, N - 3}, {0, S - 1, N - 3},
-                               {0, N - 3, S + 1}, {0, S + 1, I}, {I, S + 1, S + 2},
-                               {N - 3, N - 2, N - 1}, {N - 3, N - 1, S + 1}, {N - 1, S, S + 1}}) {
+  for (const auto [a, b, t] : {std::array{S - 1, N - 4, N - 3},
+                               {0, S - 1, N - 3},
+                               {0, N - 3, S + 1},
+                               {0, S + 1, I},
+                               {I, S + 1, S + 2},
+                               {N - 3, N - 2, N - 1},
+                               {N - 3, N - 1, S + 1},
+                               {N - 1, S, S + 1}}) {
     AddTriangle(a, b, t);
   }
   co_yield info;
@@ -188,9 +206,9 @@ Routine<GenInfo> CampaignRendererSorter::OnCampaignGeneration(Ref<Campaign> camp
   constexpr float kLast = 100;
   for (const Ref<Renderer>& renderer : renderers) {
     const float z = renderer->transform->Position().z;
-    renderer->sortingOrder =
-        minZ == maxZ ? static_cast<int>(kLast)
-                     : static_cast<int>(ExtraMath::RemapValue(z, minZ, maxZ, 0, kLast));
+    renderer->sortingOrder = minZ == maxZ
+                                 ? static_cast<int>(kLast)
+                                 : static_cast<int>(ExtraMath::RemapValue(z, minZ, maxZ, 0, kLast));
   }
   co_yield GenInfo("CampaignRendererSorter");
 }

@@ -17,9 +17,7 @@
 
 namespace skerwind {
 
-DECLARE(LineFrontier) {
-  FIELDS(commonLine, mainLine, frontierMoveCurve, frontierDarkenCurve);
-}
+DECLARE(LineFrontier) { FIELDS(commonLine, mainLine, frontierMoveCurve, frontierDarkenCurve); }
 
 namespace {
 
@@ -116,17 +114,10 @@ void LineFrontier::WalkLines(const CampaignTriangles& triangles) {
     line.push_back(anchor);
   };
 
-  int s = triangles.startIndex;
-  for (int d = 0; d < sizeX; ++d) {
-    const float depth = static_cast<float>(d) + 0.5f - padding;
-    std::vector<std::shared_ptr<Anchor>>& line = anchorLists.emplace_back();
-    while (depth > static_cast<float>(verts.at(s + 1).frontierDepth)) {
-      ++s;
-      if (s + 1 >= std::ssize(verts)) Fail("the frontier of depth {} never meets the top", depth);
-    }
-    cross(line, s, s + 1);
-    int a = s;
-    int b = s + 1;
+  // The crossed edges from the top border edge (a, b) on, and whether they end on the bottom.
+  std::vector<std::pair<int, int>> edges;
+  const auto walk = [&](int a, int b, float depth) {
+    edges.assign(1, {a, b});
     for (int steps = 0;; ++steps) {
       const auto found = triangleOfEdge.find(EdgeKey(a, b));
       if (found == triangleOfEdge.end()) break;  // Out through the border.
@@ -145,8 +136,32 @@ void LineFrontier::WalkLines(const CampaignTriangles& triangles) {
       } else {
         break;
       }
-      cross(line, a, b);
+      edges.emplace_back(a, b);
     }
+    return verts.at(a).pos.y < 0 && verts.at(b).pos.y < 0;
+  };
+
+  // Where the levels along the top of the map do not deepen steadily, a depth crosses the top
+  // border more than once, and the line from its first crossing may only turn back up to the top.
+  // The line is the one that reaches the bottom border, from the first crossing that leads there.
+  const int topEnd = triangles.outerLoopMid - 1;
+  int s = triangles.startIndex;
+  for (int d = 0; d < sizeX; ++d) {
+    const float depth = static_cast<float>(d) + 0.5f - padding;
+    std::vector<std::shared_ptr<Anchor>>& line = anchorLists.emplace_back();
+    while (depth > static_cast<float>(verts.at(s + 1).frontierDepth)) {
+      ++s;
+      if (s + 1 >= std::ssize(verts)) Fail("the frontier of depth {} never meets the top", depth);
+    }
+    bool reached = walk(s, s + 1, depth);
+    for (int t = s + 1; !reached && t < topEnd; ++t) {
+      if (static_cast<float>(verts.at(t).frontierDepth) < depth &&
+          depth < static_cast<float>(verts.at(t + 1).frontierDepth)) {
+        reached = walk(t, t + 1, depth);
+      }
+    }
+    if (!reached) walk(s, s + 1, depth);
+    for (const auto& [index0, index1] : edges) cross(line, index0, index1);
   }
 }
 
@@ -256,7 +271,8 @@ Routine<GenInfo> LineFrontier::MakeGraphics(Ref<Campaign> campaign) {
   const float defaultAlpha = commonLine ? commonLine->GetColor().a : 1.0f;
   if (commonLine) {
     for (int d = 0; d < sizeX; ++d) {
-      const Ref<LineFrontierGraphic> copy = Instantiate(commonLine, commonLine->transform->Parent());
+      const Ref<LineFrontierGraphic> copy =
+          Instantiate(commonLine, commonLine->transform->Parent());
       copy->Set(this, static_cast<float>(d - padding));
       copy->sceneObject->SetName(fmt::format("{} {}", commonLine->sceneObject->Name(), d));
       commonLines.push_back(copy);
@@ -271,11 +287,13 @@ Routine<GenInfo> LineFrontier::MakeGraphics(Ref<Campaign> campaign) {
   co_yield info;
 
   mainLineAnim = TargetAnimator<float>::Create(
-      TargetAnimator<float>::Getter(this, [this] { return mainLine ? mainLine->frontierDepth() : mainDepth; }),
-      TargetAnimator<float>::Setter(this, [this](float x) {
-        mainDepth = x;
-        if (mainLine) mainLine->SetFrontierDepth(x);
-      }),
+      TargetAnimator<float>::Getter(
+          this, [this] { return mainLine ? mainLine->frontierDepth() : mainDepth; }),
+      TargetAnimator<float>::Setter(this,
+                                    [this](float x) {
+                                      mainDepth = x;
+                                      if (mainLine) mainLine->SetFrontierDepth(x);
+                                    }),
       campaign->RootState(), LerpTowards::Standard(), "FrontierLine");
   mainLineAnim->Subscribe(TargetAnimator<float>::Setter(this, [this](float x) {
     ShaderGlobals().SetFloat(kFrontierDepthId, x);

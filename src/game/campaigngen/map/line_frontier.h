@@ -37,7 +37,7 @@ class LineFrontier : public CampaignComponent, public Campaign::ICampaignGenerat
     float t = 0;  ///< Along its lines, in half units of length, 0 in a line's middle.
     float dt = 0;
     float denom = 0;
-    int count = 0;  ///< Lines through it.
+    int count = 0;                    ///< Lines through it.
     CampaignTriangles::Vertex vert0;  ///< The shallower end.
     CampaignTriangles::Vertex vert1;
     int index0 = 0;
@@ -50,7 +50,7 @@ class LineFrontier : public CampaignComponent, public Campaign::ICampaignGenerat
   /// One sample of a line.
   struct Point {
     Vec2 pos{};
-    Vec2 dir{};  ///< Along the line, towards the bottom border.
+    Vec2 dir{};     ///< Along the line, towards the bottom border.
     int vert0 = 0;  ///< The shallower and the deeper triangulation vertex beside the sample.
     int vert1 = 0;
 

@@ -33,8 +33,8 @@ void LineFrontierGraphic::FillMesh(VertexList& vertices) {
   const LineFrontier& lines = *lineFrontier;
   const Rect uv = sprite ? SpriteBounds::GetUVRect(*sprite) : Rect(0, 0, 1, 1);
   // Beyond the rows there is no line to draw, so the outermost stands for it.
-  const float h = std::clamp(_frontierDepth + LineFrontier::padding, 0.0f,
-                             static_cast<float>(lines.sizeX - 1));
+  const float h =
+      std::clamp(_frontierDepth + LineFrontier::padding, 0.0f, static_cast<float>(lines.sizeX - 1));
   const int r0 = static_cast<int>(std::floor(h));
   const int r1 = static_cast<int>(std::ceil(h));
   const float f = h - static_cast<float>(r0);
@@ -44,8 +44,10 @@ void LineFrontierGraphic::FillMesh(VertexList& vertices) {
     const LineFrontier::Point p = lines.At(r0, c) * (1 - f) + lines.At(r1, c) * f;
     const float u =
         spriteRange >= 1
-            ? Lerp(uv.XMin(), uv.XMax(),
-                   std::abs(std::fmod(static_cast<float>(c) / static_cast<float>(spriteRange), 2.0f) - 1))
+            ? Lerp(
+                  uv.XMin(), uv.XMax(),
+                  std::abs(
+                      std::fmod(static_cast<float>(c) / static_cast<float>(spriteRange), 2.0f) - 1))
             : (uv.XMin() + uv.XMax()) / 2;
     const Vec2 n = p.tangent();
     CanvasVertex vertex;

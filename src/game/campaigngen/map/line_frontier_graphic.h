@@ -28,15 +28,17 @@ class LineFrontierGraphic : public Graphic {
   Ref<Sprite> sprite;   ///< None spans the whole texture.
   Ref<LineFrontier> lineFrontier;
 
- protected:
   void FillMesh(VertexList& vertices) override;
+
+ protected:
   void UpdateMaterial() override;
   Ref<Texture> MainTexture() const override;
 
  private:
   float _frontierDepth = 0;
-  float _width = 1;       ///< In map units.
-  float _pixelWidth = 1;  ///< For the shader, which keeps the ribbon this many pixels wide at least.
+  float _width = 1;  ///< In map units.
+  float _pixelWidth =
+      1;  ///< For the shader, which keeps the ribbon this many pixels wide at least.
 };
 
 }  // namespace skerwind
