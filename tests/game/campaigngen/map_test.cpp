@@ -48,8 +48,8 @@ std::vector<int> Indexes(const Loop& loop) {
 }
 
 /// A strip of four squares, each cut by a diagonal, from the start at the left to the end at the
-/// right, one frontier depth for each column of levels.
-std::vector<Shared<LevelState>> Strip() {
+/// right, one frontier depth for each column of levels, and the end at `endDepth`.
+std::vector<Shared<LevelState>> Strip(int endDepth = 4) {
   return Levels({{-40, 0, 0},
                  {-20, 10, 1},
                  {-20, -10, 1},
@@ -57,7 +57,7 @@ std::vector<Shared<LevelState>> Strip() {
                  {0, -10, 2},
                  {20, 10, 3},
                  {20, -10, 3},
-                 {40, 0, 4}},
+                 {40, 0, endDepth}},
                 {{0, 1},
                  {0, 2},
                  {1, 2},
@@ -222,27 +222,7 @@ TEST_F(FrontierTest, EveryLineRunsFromTheTopBorderToTheBottomThroughNeighbouring
 
 TEST_F(FrontierTest, LinesThroughOneEdgeShareItsAnchorAndItsMeanParameter) {
   // The end lies four depths beyond its neighbours.
-  const auto levels = Levels({{-40, 0, 0},
-                              {-20, 10, 1},
-                              {-20, -10, 1},
-                              {0, 10, 2},
-                              {0, -10, 2},
-                              {20, 10, 3},
-                              {20, -10, 3},
-                              {40, 0, 7}},
-                             {{0, 1},
-                              {0, 2},
-                              {1, 2},
-                              {1, 3},
-                              {2, 4},
-                              {3, 4},
-                              {1, 4},
-                              {3, 5},
-                              {4, 6},
-                              {5, 6},
-                              {3, 6},
-                              {5, 7},
-                              {6, 7}});
+  const auto levels = Strip(7);
   const Ref<LineFrontier> lines = Lines(levels);
   // Rows 7 to 10 hold the lines of depths 3.5 to 6.5, which all cross from level 5 to level 7.
   const auto crossesFiveToSeven = [](const LineFrontier::Anchor& a) {
