@@ -8,6 +8,8 @@
 #include "game/heroes/generation/hero_customizer.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
+#include "game/input/menus/ui_manager.h"
+#include "game/menus/newgame/new_game_animators.h"
 #include "game/menus/newgame/new_game_hero_selector.h"
 #include "game/menus/newgame/new_game_options_popup.h"
 #include "game/menus/newgame/upgrade_carousel.h"
@@ -16,6 +18,7 @@
 #include "game/profile/records/user_save.h"
 #include "game/uikit/widgets/multi_select_widget.h"
 #include "lab/game_session.h"
+#include "lab/player.h"
 #include "support/canvas_test.h"
 #include "support/posted_sounds.h"
 
@@ -70,6 +73,32 @@ TEST(NewGameSeed, ParsesHexAndDecimalExactlyAndRefusesAllElse) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(NewGameOptionsPopup::ParseSeed(c.text), c.seed);
   }
+}
+
+struct HeroCustomizerTest : test::EngineTest {};
+
+TEST_F(HeroCustomizerTest, AnUpgradeThatShapesTheLookRedrawsThePortraitOnTheWayInAndOut) {
+  const Ref<HeroCustomizer> card = Make<HeroCustomizer>();
+  card->Init(false);
+  Upgrade shaping, plain;
+  for (const Ref<HeroUpgradeDefinition>& def : ResourceList<HeroUpgradeDefinition>::GetList()) {
+    if (def->TypeEnum() != HeroUpgradeTypeEnum::Trait) continue;
+    (def->affectsPortrait ? shaping : plain) = def;
+  }
+  ASSERT_TRUE(shaping && plain);
+  const auto dirtAfter = [&](auto change) {
+    card->dirtyFlags = HeroGeneratorUI::None;
+    change();
+    return card->dirtyFlags;
+  };
+  const auto both = static_cast<HeroGeneratorUI::ChangeFlags>(HeroGeneratorUI::Banner |
+                                                              HeroGeneratorUI::Portrait);
+  EXPECT_EQ(dirtAfter([&] { card->SetTrait(shaping); }), both);
+  EXPECT_EQ(dirtAfter([&] { card->SetTrait(plain); }), both) << "the old trait counts";
+  EXPECT_EQ(dirtAfter([&] { card->SetTrait(plain); }), HeroGeneratorUI::Banner);
+  EXPECT_EQ(dirtAfter([&] { card->SetItem(plain); }), HeroGeneratorUI::None);
+  EXPECT_EQ(dirtAfter([&] { card->hasDeluxe(false); }), HeroGeneratorUI::None);
+  EXPECT_EQ(dirtAfter([&] { card->hasDeluxe(true); }), HeroGeneratorUI::Portrait);
 }
 
 struct CarouselTest : test::CanvasTest {
@@ -212,7 +241,7 @@ struct NewGamePopupTest : testing::Test {
     }
     session.Until("the menus", [] {
       return Profile::userSave && !Profile::Loading() && NewGameOptionsPopup::instance &&
-             Stack::Instance()->stateMeta->sceneObject->IsActiveInHierarchy();
+             Stack::Instance()->stateHome->sceneObject->IsActiveInHierarchy();
     });
     sounds.emplace();
   }
@@ -256,6 +285,12 @@ TEST_F(NewGamePopupTest, OpensOnTheStoredChoicesWithinTheHighestDifficultyOnOffe
 TEST_F(NewGamePopupTest, ChoosingTheOtherCardsItemSwapsTheTwoAndFlashesTheOther) {
   for (const Upgrade& item : Of(HeroUpgradeTypeEnum::Item, 3))
     Profile::userSave->inventory->Add(item, 0, true);
+  // The cards were dealt as the game started, before these items were found; a campaign's start
+  // takes their heroes, and the next opening deals anew with the items.
+  for (const Ref<NewGameHeroSelector>& card : Popup()->HeroSelectors()) {
+    Ref<HeroUpgradeDefinition> trait, item;
+    card->ExtractHero(trait, item);
+  }
   NewGameOptionsPopup::OpenMenu(nullptr);
   session.Wait(0.5f);
   const Ref<UpgradeCarousel> left = Popup()->HeroSelectors()[0]->itemCarousel;
@@ -304,6 +339,10 @@ TEST_F(NewGamePopupTest, BeginningStoresTheChoicesAndMovesBothHeroesIntoTheCampa
   EXPECT_EQ(Profile::campaign->inventory[0]->definition, consumables[0]);
   EXPECT_TRUE(Popup()->HeroSelectors()[0]->NeedsReset());
   EXPECT_FALSE(Popup()->ProcessSeed("0X10")) << "a refusal starts nothing";
+  EXPECT_TRUE(Popup()->HandleOKButton());
+  EXPECT_TRUE(Popup()->ProcessSeed("7"));
+  EXPECT_EQ(Profile::userSave->campaignCount, campaignsBefore + 1) << "a second press makes none";
+  EXPECT_EQ(Profile::campaign->seed, 42);
   session.Until("the first level",
                 [] { return Stack::Instance()->stateLevel->sceneObject->IsActiveInHierarchy(); });
 }
@@ -325,6 +364,35 @@ TEST_F(NewGamePopupTest, RollingTheHeroRedrawsTheCardAndExtractingEmptiesIt) {
   EXPECT_FALSE(card->heroDef);
   EXPECT_EQ(card->upgrades.size(), 2u);
   EXPECT_FALSE(card->upgrades[0] || card->upgrades[1]);
+  Popup()->CloseMenu();
+}
+
+TEST_F(NewGamePopupTest, APadTabsIntoACardAndAnyOtherControllerTakesItOut) {
+  NewGameOptionsPopup::OpenMenu(nullptr);
+  session.Wait(0.5f);
+  const Ref<NewGameHeroSelector> left = Popup()->HeroSelectors()[0];
+  const Ref<NewGameTabAnimator> tab = left->GetComponentInChildren<NewGameTabAnimator>();
+  EXPECT_FALSE(tab->Expanded()) << "with the mouse, a tab peeks until the pointer comes";
+  lab::Player hands(session);
+  hands.Pad(PadElement::LeftShoulder);
+  session.Wait(0.5f);
+  EXPECT_EQ(UIManager::Instance()->ActiveMenu(), left);
+  EXPECT_TRUE(tab->Expanded());
+  EXPECT_THAT(sounds->Take(), testing::AllOf(testing::Contains("UI/Menu/UpgradeSwitchCharacter"),
+                                             testing::Contains("UI/Menu/NewGameTabs")));
+  hands.Pad(PadElement::RightShoulder);  // Towards the settings.
+  session.Wait(0.5f);
+  EXPECT_EQ(UIManager::Instance()->ActiveMenu(), Popup());
+  hands.Pad(PadElement::RightShoulder);
+  session.Wait(0.5f);
+  EXPECT_EQ(UIManager::Instance()->ActiveMenu(), Popup()->HeroSelectors()[1]);
+  hands.Pad(PadElement::RightShoulder);  // Away from the settings: over to the other card.
+  session.Wait(0.5f);
+  EXPECT_EQ(UIManager::Instance()->ActiveMenu(), left);
+  hands.Move({640, 360});
+  session.Wait(0.5f);
+  EXPECT_FALSE(left->IsOpen());
+  EXPECT_EQ(UIManager::Instance()->ActiveMenu(), Popup());
   Popup()->CloseMenu();
 }
 

@@ -10,6 +10,7 @@
 #include "game/heroes/hero_definition.h"
 #include "game/input/input_map_storage_utils.h"
 #include "game/menus/modal_overlay.h"
+#include "game/menus/title/account_loader.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
@@ -320,12 +321,16 @@ class ProfileStartup : public test::EngineTest {
   test::TemporaryFolder folder;
 };
 
-TEST_F(ProfileStartup, TheMainScenesStartupSetsThePlatformUpAndReadsTheProfile) {
+TEST_F(ProfileStartup, TheTitleSetsThePlatformUpAndReadsTheProfileOncePressed) {
   FileSystem::Replace(folder.Path() / "Saves/user", Golden("user"));
   Profile::GameInit();
-  Instantiate(Assets::Template("PlatformStartup"));
+  Instantiate(Assets::Template("MenuSystem"));
+  const auto title = Instantiate(Assets::Template("TitleScreen"))->GetComponent<AccountLoader>();
   RunFrames(3);
   EXPECT_TRUE(BasePlatformManager::Initialized());
+  ASSERT_TRUE(title->ShownStart());
+  EXPECT_FALSE(Profile::Loading()) << "nothing is read before the player presses start";
+  EXPECT_TRUE(title->PlatformReadyActivate());
   ASSERT_TRUE(Profile::Loading());
   for (int frame = 0; Profile::Loading() && frame < 100'000; ++frame) {
     RunFrames();
