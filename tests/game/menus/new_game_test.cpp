@@ -75,6 +75,32 @@ TEST(NewGameSeed, ParsesHexAndDecimalExactlyAndRefusesAllElse) {
   }
 }
 
+struct HeroCustomizerTest : test::EngineTest {};
+
+TEST_F(HeroCustomizerTest, AnUpgradeThatShapesTheLookRedrawsThePortraitOnTheWayInAndOut) {
+  const Ref<HeroCustomizer> card = Make<HeroCustomizer>();
+  card->Init(false);
+  Upgrade shaping, plain;
+  for (const Ref<HeroUpgradeDefinition>& def : ResourceList<HeroUpgradeDefinition>::GetList()) {
+    if (def->TypeEnum() != HeroUpgradeTypeEnum::Trait) continue;
+    (def->affectsPortrait ? shaping : plain) = def;
+  }
+  ASSERT_TRUE(shaping && plain);
+  const auto dirtAfter = [&](auto change) {
+    card->dirtyFlags = HeroGeneratorUI::None;
+    change();
+    return card->dirtyFlags;
+  };
+  const auto both = static_cast<HeroGeneratorUI::ChangeFlags>(HeroGeneratorUI::Banner |
+                                                              HeroGeneratorUI::Portrait);
+  EXPECT_EQ(dirtAfter([&] { card->SetTrait(shaping); }), both);
+  EXPECT_EQ(dirtAfter([&] { card->SetTrait(plain); }), both) << "the old trait counts";
+  EXPECT_EQ(dirtAfter([&] { card->SetTrait(plain); }), HeroGeneratorUI::Banner);
+  EXPECT_EQ(dirtAfter([&] { card->SetItem(plain); }), HeroGeneratorUI::None);
+  EXPECT_EQ(dirtAfter([&] { card->hasDeluxe(false); }), HeroGeneratorUI::None);
+  EXPECT_EQ(dirtAfter([&] { card->hasDeluxe(true); }), HeroGeneratorUI::Portrait);
+}
+
 struct CarouselTest : test::CanvasTest {
   CarouselTest() {
     Show("[{name: Row, extends: CarouselRow}]");
@@ -313,6 +339,10 @@ TEST_F(NewGamePopupTest, BeginningStoresTheChoicesAndMovesBothHeroesIntoTheCampa
   EXPECT_EQ(Profile::campaign->inventory[0]->definition, consumables[0]);
   EXPECT_TRUE(Popup()->HeroSelectors()[0]->NeedsReset());
   EXPECT_FALSE(Popup()->ProcessSeed("0X10")) << "a refusal starts nothing";
+  EXPECT_TRUE(Popup()->HandleOKButton());
+  EXPECT_TRUE(Popup()->ProcessSeed("7"));
+  EXPECT_EQ(Profile::userSave->campaignCount, campaignsBefore + 1) << "a second press makes none";
+  EXPECT_EQ(Profile::campaign->seed, 42);
   session.Until("the first level",
                 [] { return Stack::Instance()->stateLevel->sceneObject->IsActiveInHierarchy(); });
 }

@@ -267,6 +267,19 @@ TEST_F(SettingsMenuTest, ThePadPictureFollowsThePadsFamily) {
   EXPECT_EQ(pad->CurrentPicture(), pad->xboxOneGamepad);
   EXPECT_TRUE(pad->xboxOneGamepad->IsActiveSelf());
   EXPECT_EQ(pad->titleLoc->Term(), "CONTROLS/GAMEPAD/NAME");
+
+  // A pad of that family taken up shows its picture; the mouse after it changes nothing.
+  PostInput(PadConnectedEvent{1, "Pad", PadModel::DualShock4});
+  PostInput(PadEvent{1, PadElement::South, 1});
+  PostInput(PadEvent{1, PadElement::South, 0});
+  while (HasPendingInput()) RunFrames();
+  RunFrames(2);
+  EXPECT_TRUE(pad->ps4Gamepad->IsActiveSelf());
+  EXPECT_FALSE(pad->xboxOneGamepad->IsActiveSelf());
+  PostInput(MouseMoveEvent{300, 300});
+  while (HasPendingInput()) RunFrames();
+  RunFrames(2);
+  EXPECT_TRUE(pad->ps4Gamepad->IsActiveSelf());
 }
 
 /// The layout choice shows its labels at once, does not wrap, and is saved on close only when the
