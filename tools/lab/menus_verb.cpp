@@ -207,7 +207,7 @@ void WalkQuit(MenuWalk& walk) {
 /// The credits from the main menu roll white and centred to their end, and the menu comes back.
 void WalkCredits(MenuWalk& walk) {
   walk.Press("CREDITS/TITLE");
-  walk.Wait(6);
+  walk.Wait(14);
   walk.Screen("credits");
   walk.Until("the end of the credits", MainMenuOnTop, 240);
 }
