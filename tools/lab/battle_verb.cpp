@@ -8,6 +8,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/image.h"
@@ -517,6 +518,12 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
     Step(session);
     idle = SaveGameUtilities::Saving() || answerer.Asking() ? 0 : idle + 1;
   }
+  // Then the player closes the game, which waits for what the storage is doing and asks about
+  // what failed meanwhile.
+  World::RequestQuit();
+  const int closedBy = Time::Frame() + RoundToInt(kSavingSeconds / GameSession::kFrameSeconds);
+  while (World::IsQuitHeld() && Time::Frame() < closedBy) Step(session);
+  if (World::IsQuitHeld()) Log::Error("The game of seed {} did not close", seed);
   std::uint64_t digest = Hash(seed);
   digest = HashCombine(digest, Hash(options.level));
   digest = HashCombine(digest, Hash(std::string_view(outcome.result)));

@@ -5,10 +5,12 @@
 
 #include "engine/core/world.h"
 #include "engine/gfx/screen.h"
+#include "engine/host/file_system.h"
 #include "engine/host/window/virtual_pad.h"
 #include "engine/input/input.h"
 #include "engine/window/x_window.h"
 #include "support/child_process.h"
+#include "support/temporary_folder.h"
 
 namespace engine {
 namespace {
@@ -115,6 +117,38 @@ TEST_F(RealWindow, MouseKeysAndResizingReachTheEngine) {
   ::test::AskWindowToClose(display, id);
   EXPECT_TRUE(frameWith(World::IsQuitRequested));
   World::Shutdown();
+}
+
+/// The size chosen in the settings is kept for the next start; a damaged note of it is forgotten.
+TEST_F(RealWindow, TheWindowOpensAtTheSizeChosenLastTime) {
+  const ::test::TemporaryFolder data;
+  FileSystem::SetPersistentFolder(data.Path());
+  const auto note = [&](std::string_view text) {
+    FileSystem::Replace(data.Path() / "window",
+                        ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  };
+  note("1000 640 0\n");
+  {
+    Window window("Skerwind");
+    EXPECT_TRUE(
+        Eventually([&] { return window.RunFrame(), Screen::Size() == Vec2Int(1000, 640); }));
+    Screen::SetResolution(1200, 700, false);
+    EXPECT_TRUE(
+        Eventually([&] { return window.RunFrame(), Screen::Size() == Vec2Int(1200, 700); }));
+    World::Shutdown();
+  }
+  const std::optional<Bytes> kept = FileSystem::Read(data.Path() / "window");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(std::string(kept->begin(), kept->end()), "1200 700 0\n");
+  note("twelve hundred");
+  Screen::SetResolution(900, 600, false);
+  {
+    Window window("Skerwind");
+    window.RunFrame();
+    EXPECT_EQ(Screen::Size(), Vec2Int(900, 600));
+    World::Shutdown();
+  }
+  FileSystem::SetPersistentFolder({});
 }
 
 TEST_F(RealWindow, AVirtualPadComesInAsAPadAndItsPressesAndSticksReachTheEngine) {

@@ -31,6 +31,8 @@
 #include "game/profile/records/user_save.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/core/squad.h"
+#include "game/squads/raiders/raid/raid.h"
+#include "game/squads/raiders/raid/raid_records.h"
 #include "game/units/agent.h"
 #include "game/world/audio/audio_state_listener.h"
 #include "lab/campaigns.h"
@@ -322,6 +324,35 @@ TEST_F(WinConditionsTest, NothingEndsWhileTheLevelIsNotRunning) {
   // A faction without agents has lost all its heroes.
   island->english->agents.clear();
   EXPECT_TRUE(conditions->AllHeroesDead());
+}
+
+TEST_F(WinConditionsTest, RaidersLeftWithdrawOnceNothingHasFallenForTwoMinutesAfterTheLastWave) {
+  AddSquad(0);
+  const Ref<Raid> raid = Make<Raid>(island->transform);
+  const Ref<Wave> wave = Make<Wave>(raid->transform);
+  raid->waves.push_back(wave);
+  island->raid = raid;
+  // An archer who stands and shoots at shields that turn every arrow.
+  const Ref<Agent> archer = Make<Agent>(island->vikings->transform);
+  archer->faction = island->vikings;
+  archer->squad = Make<Squad>(island->vikings->transform);
+  island->vikings->agents.push_back(archer);
+  manager->states->running->SetActive(true);
+
+  // However long the raid still has a wave to land, nobody gives up.
+  RunFor(300);
+  EXPECT_EQ(island->vikings->agents.size(), 1u);
+  wave->haveAllSpawned = true;
+  RunFor(100);
+  // Anything that changes on the island starts the count again: here a defender more.
+  const Ref<Agent> landed = Make<Agent>(island->english->transform);
+  island->english->agents.push_back(landed);
+  RunFor(100);
+  EXPECT_EQ(island->vikings->agents.size(), 1u);
+  EXPECT_EQ(end->reason, Reason::None);
+  RunFor(25);
+  EXPECT_TRUE(island->vikings->agents.empty());
+  EXPECT_EQ(end->reason, Reason::Won);
 }
 
 TEST_F(LevelTest, APauseAndAResumeInOneFrameCollapseIntoTheFirst) {

@@ -374,6 +374,44 @@ TEST_F(FieldsTest, AWayOutOverABorderBendsAlongItDownhill) {
   }
 }
 
+TEST_F(FieldsTest, AWeightlessBlendFallsBackInsteadOfRunningToInfinity) {
+  const auto mesh = Make<NavigationMesh>();
+  Soup soup;
+  soup.AddGrid({0.1f, 0, 0.3f}, 12, 12, 0.7f);
+  ASSERT_TRUE(Build(*mesh, soup, {}));
+  // A unit that walks down and out against the border stops on a corner, where its other two
+  // corners weigh the same hair, one of them less than nothing.
+  NavPos p(*mesh, {1.15f, 0, 0.65f}, false, 1);
+  p.MoveTo({0.80000005f, 0, -2.7f});
+  ASSERT_EQ(p.GetClosestVert()->pos, Vec3(0.8f, 0, 0.3f));
+  const Vec3 b = p.Bary();
+  int big = 0;
+  for (int i = 1; i < 3; ++i)
+    if (b[i] > b[big]) big = i;
+  const int j = (big + 1) % 3, k = (big + 2) % 3;
+  ASSERT_NE(b[j], 0);
+  ASSERT_EQ(b[j] + b[k], 0);
+  // The nearest presence is at corner j; the way at the heavy corner runs against it and is left
+  // out of the blend, which is left with two ways and no weight at all.
+  FlowField field(*mesh);
+  const Tri* tri = p.GetTri();
+  const auto set = [&](int corner, Vec3 way, float distance) {
+    Content& content = field.flowContents[tri->verts[corner]->index];
+    content.direction = way;
+    content.distance = distance;
+  };
+  set(big, {-1, -0.5f, -0.25f}, 5);
+  set(j, {1, 0.5f, 0.25f}, 0);
+  set(k, {0.5f, 1, 1}, 1);
+  float dist = 7;
+  Vec3 dir(0, 0, 1);
+  Data data;
+  field.SampleFullData(p, dist, dir, data);
+  // The way falls back to the one passed in, as a way that is not a number does.
+  EXPECT_EQ(dir, Vec3(0, 0, 1));
+  EXPECT_EQ(field.SampleDirection(p), Vec3(0));
+}
+
 TEST_F(FieldsTest, DistancesAreTheShortestOverEveryPath) {
   const auto mesh = Make<NavigationMesh>();
   Soup soup;

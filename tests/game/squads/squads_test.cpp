@@ -850,6 +850,17 @@ TEST_F(SquadsTest, AHouseAbilityAimsAtOpenHousesAndThePadsCursorHopsOncePerPush)
   const std::vector<std::string> heard = sounds.Take();
   EXPECT_THAT(heard, testing::Contains("UI/InGame/SnapBoat"));
 
+  // A house that fills under the cursor loses its light in the same frame, the stick held or at
+  // rest, and gets it back once it is open again.
+  EXPECT_EQ(ability->hoverTarget(), hopped);
+  hopped->currentSquad = squad;
+  pad.SetMoveInput(Vec2(0));
+  EXPECT_FALSE(ability->hoverTarget());
+  hopped->currentSquad = {};
+  pad.SetMoveInput(Vec2(0));
+  EXPECT_EQ(ability->hoverTarget(), hopped);
+  EXPECT_EQ(pad.joystickTarget(), hopped);
+
   // Select: the horn, men called out of the house, and a charge gone at once.
   const int before = static_cast<int>(squad->livingAgents.size());
   pad.OnSelectButtonDown();

@@ -97,7 +97,7 @@ TEST_F(PlatformScalingTest, ElementsAreShownAndScaledByDevice) {
   Find<Transform>("Mobiles")->GetComponent<IGameSetup>()->OnGameAwake();
   EXPECT_FALSE(Find<Transform>("Phones")->sceneObject->IsActiveSelf());
   EXPECT_TRUE(Find<Transform>("Mobiles")->sceneObject->IsActiveSelf());
-  EXPECT_EQ(Find<Transform>("Scaled")->LocalScale(), Vec3(2));
+  EXPECT_EQ(Find<Transform>("Scaled")->LocalScale(), Vec3(2, 2, 1)) << "depth is brightness";
 }
 
 }  // namespace

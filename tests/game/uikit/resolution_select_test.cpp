@@ -22,10 +22,20 @@ TEST_F(ResolutionSelectTest, OffersEachLargeEnoughSizeOnceAndSetsTheScreen) {
   widget->setAction(2);
   widget->setAction(3);
   EXPECT_EQ(Screen::Size(), Vec2Int(1920, 1080));
+  EXPECT_THAT(TakeErrors(), ElementsAre("Failed to set resolution #3 ()"));
+}
+
+TEST_F(ResolutionSelectTest, AWindowSizedByHandIsOfferedInItsPlace) {
+  Screen::display.resolutions = {{1280, 720}, {1920, 1080}};
+  Screen::ReportSize({1600, 900}, true);
+  const auto widget = Make<MultiSelectWidget>();
+  widget->AddComponent<ResolutionSelectWidgetHelper>()->Setup("");
+  EXPECT_THAT(widget->values, ElementsAre("1280 x 720", "1920 x 1080"));
+  // Out of the full screen, at a size of the player's own.
   Screen::ReportSize({1300, 900}, false);
   EXPECT_EQ(widget->GetValue(), 1);
-  EXPECT_THAT(TakeErrors(), ElementsAre("Failed to set resolution #3 ()",
-                                        "current resolution 1300x900 does not exist in the list"));
+  EXPECT_THAT(widget->values, ElementsAre("1280 x 720", "1300 x 900", "1920 x 1080"));
+  EXPECT_THAT(TakeErrors(), ElementsAre());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/screen.h"
+#include "engine/host/file_system.h"
 #include "engine/host/window/sdl_input.h"
 
 namespace engine {
@@ -11,8 +12,42 @@ namespace {
 
 constexpr int kHiddenFrameRate = 10;
 constexpr Vec2Int kSmallestSize{320, 180};
+constexpr Vec2Int kLargestSize{16384, 16384};
 
 Resolution ToResolution(const SDL_DisplayMode& mode) { return {mode.w, mode.h, mode.refresh_rate}; }
+
+/// The size and mode that the player chose last, as "WIDTH HEIGHT FULLSCREEN".
+constexpr const char* kModeFile = "window";
+
+struct ScreenMode {
+  Vec2Int size;
+  bool fullScreen = false;
+};
+
+std::optional<ScreenMode> RememberedMode() {
+  const std::optional<Bytes> bytes = FileSystem::Read(FileSystem::PersistentFolder() / kModeFile);
+  if (!bytes) return std::nullopt;
+  std::istringstream text(std::string(bytes->begin(), bytes->end()));
+  ScreenMode mode;
+  int fullScreen = 0;
+  // A damaged file, or a size that no window can have, is forgotten.
+  if (!(text >> mode.size.x >> mode.size.y >> fullScreen)) return std::nullopt;
+  if (mode.size.x < kSmallestSize.x || mode.size.y < kSmallestSize.y) return std::nullopt;
+  if (mode.size.x > kLargestSize.x || mode.size.y > kLargestSize.y) return std::nullopt;
+  mode.fullScreen = fullScreen != 0;
+  return mode;
+}
+
+void Remember(const ScreenMode& mode) {
+  const std::string text =
+      fmt::format("{} {} {}\n", mode.size.x, mode.size.y, mode.fullScreen ? 1 : 0);
+  try {
+    FileSystem::Replace(FileSystem::PersistentFolder() / kModeFile,
+                        ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  } catch (const std::exception& error) {
+    Log::Warning("The window's size was not kept: {}", error.what());
+  }
+}
 
 }  // namespace
 
@@ -22,6 +57,9 @@ Window::Window(const char* title)
   SDL_SetWindowMinimumSize(surface.Handle(), kSmallestSize.x, kSmallestSize.y);
   ReadDisplay();
   ReadSize();
+  if (const std::optional<ScreenMode> mode = RememberedMode()) {
+    Screen::SetResolution(mode->size.x, mode->size.y, mode->fullScreen);
+  }
 }
 
 Window::~Window() { Graphics::drawsEveryFrame = false; }
@@ -60,6 +98,7 @@ void Window::ApplyScreenSettings() {
     }
     fullScreenSize =
         Screen::IsFullScreen() && wasFullScreen ? std::optional(Screen::Size()) : std::nullopt;
+    Remember({Screen::Size(), Screen::IsFullScreen()});
   }
   if (std::exchange(verticalSync, Screen::verticalSync) != Screen::verticalSync) {
     SDL_GL_SetSwapInterval(Screen::verticalSync);

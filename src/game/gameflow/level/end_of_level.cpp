@@ -1,6 +1,7 @@
 #include "game/gameflow/level/end_of_level.h"
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/checkpoint_house.h"
 #include "game/campaign/level_node.h"
@@ -17,6 +18,7 @@
 #include "game/squads/core/faction.h"
 #include "game/squads/core/squad.h"
 #include "game/squads/raiders/raid/raid.h"
+#include "game/units/agent.h"
 #include "game/world/environment/world_weather.h"
 
 namespace skerwind {
@@ -144,7 +146,11 @@ void IslandWinConditions::OnAwake(Ref<IslandGameplayManager> levelManager) {
   runningState = manager && manager->states ? manager->states->running : Ref<State>();
 }
 
-void IslandWinConditions::OnSetup(Ref<Island> level) { island = level; }
+void IslandWinConditions::OnSetup(Ref<Island> level) {
+  island = level;
+  tally = {};
+  calmSince = Time::Now();
+}
 
 void IslandWinConditions::OnWipe(Ref<Island>) { island = {}; }
 
@@ -158,7 +164,40 @@ void IslandWinConditions::Update() {
     end->Evacuated();
   } else if (AllEnemiesDefeated() && !AllEnglishDeadOrEvac(EvacuationState::Departed)) {
     end->AllVikingsKilled();
+  } else {
+    WatchForStandOff();
   }
+}
+
+IslandWinConditions::Tally IslandWinConditions::Count() const {
+  Tally count;
+  if (island->english) count.english = island->english->agents.size();
+  if (island->vikings) count.vikings = island->vikings->agents.size();
+  if (island->village) {
+    for (const Ref<House>& house : island->village->houses) {
+      if (!house) continue;
+      count.burning += house->IsBurning() ? 1 : 0;
+      count.destroyed += house->Destroyed() ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+void IslandWinConditions::WatchForStandOff() {
+  const bool spawned = !island->raid || island->raid->AllWavesSpawned();
+  const Tally now = Count();
+  if (!spawned || now != tally) {
+    tally = now;
+    calmSince = Time::Now();
+    return;
+  }
+  if (Time::Now() - calmSince < standOffSeconds || !island->vikings) return;
+  Log::Info("The raiders left ({}) withdraw: nothing has fallen for {} seconds", now.vikings,
+            standOffSeconds);
+  // Gone from the island by the next frame, whose check then finds the raid beaten.
+  for (const Ref<Agent>& agent : std::vector<Ref<Agent>>(island->vikings->agents))
+    if (agent && agent->squad) agent->KillImmediate();
+  calmSince = Time::Now();
 }
 
 bool IslandWinConditions::AllHeroesDead() const {

@@ -55,7 +55,11 @@ class EndOfLevel : public Component,
   Ref<Island> currentIsland;
 };
 
-/// Tests each frame, while the level runs, whether it is won, lost or fled.
+/// Tests each frame, while the level runs, whether it is won, lost or fled. Once the last wave is
+/// ashore, raiders who can no longer hurt anyone give up: archers who stand and shoot at shields
+/// that turn every arrow, while the defenders hold their ground, would keep a level going for ever.
+/// When nothing has fallen for `standOffSeconds` (no unit on either side, no house lost or set
+/// alight), the raiders left withdraw and the level is won as if they had been slain.
 class IslandWinConditions : public Component,
                             public LevelHooks::IAwake,
                             public LevelHooks::ISetupIsland,
@@ -72,10 +76,27 @@ class IslandWinConditions : public Component,
   bool AllEnglishDeadOrEvac(EvacuationState minState) const;
   bool AllEnemiesDefeated() const;
 
+  static constexpr float standOffSeconds = 120;
+
  private:
+  /// What changes when anything falls: the units of each side, the houses alight and lost.
+  struct Tally {
+    size_t english = 0;
+    size_t vikings = 0;
+    int burning = 0;
+    int destroyed = 0;
+    bool operator==(const Tally&) const = default;
+  };
+
+  Tally Count() const;
+  /// Sends the raiders left home once the raid is all ashore and nothing has fallen for long.
+  void WatchForStandOff();
+
   Ref<IslandGameplayManager> manager;
   Ref<State> runningState;
   Ref<Island> island;
+  Tally tally;
+  float calmSince = 0;
 };
 
 }  // namespace skerwind

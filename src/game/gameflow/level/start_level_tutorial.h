@@ -8,6 +8,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/input/controller.h"
 #include "game/foundation/audio/sound_event_reference.h"
+#include "game/foundation/debug/debug_channel_group.h"
 #include "game/gameflow/level_hooks.h"
 #include "game/hud/island/island_ui_manager.h"
 #include "game/prelude.h"
@@ -138,6 +139,8 @@ class StartLevelTutorial : public Component,
   SoundEventReference successAudioId{"UI/InGame/TutorialCorrect"};
 
  private:
+  static inline DebugChannelGroup dbgGroup{"StartLevelTutorial", EVerbosity::Quiet, 100};
+
   struct Config {
     bool skipTutorial = false;
     Ref<StartLevelTutorialDef> inputConfig;

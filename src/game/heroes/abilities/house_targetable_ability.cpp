@@ -215,7 +215,14 @@ void HopTargetCursor<Ability, Target>::SetJoystickTargetValue(Ref<Target> target
 
 template <class Ability, class Target>
 void HopTargetCursor<Ability, Target>::SetMoveInput(Vec2 input) {
-  if (!TakesPush(input, kDeadZone, joystickInvalid)) return;
+  if (TakesPush(input, kDeadZone, joystickInvalid)) Hop(input);
+  // Again on every frame, the stick at rest too, so that a target that burned, filled or sailed
+  // since is lit or dimmed at once.
+  SetJoystickTargetValue(_joystickTarget);
+}
+
+template <class Ability, class Target>
+void HopTargetCursor<Ability, Target>::Hop(Vec2 input) {
   if (!_joystickTarget) {
     SetJoystickTarget(GetDefaultJoystickTarget());
   } else {
@@ -235,8 +242,6 @@ void HopTargetCursor<Ability, Target>::SetMoveInput(Vec2 input) {
       SoundWrapper::PostEvent(SoundID::uiError);
     }
   }
-  // Again, so that a target that burned, filled or sailed since is lit or dimmed this frame.
-  SetJoystickTargetValue(_joystickTarget);
 }
 
 template class HopTargetCursor<HouseTargetableAbility, SquadReplenishLocation>;

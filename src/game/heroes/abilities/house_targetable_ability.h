@@ -63,6 +63,9 @@ class HopTargetCursor : public CursorManager::IJoystickCursor {
   virtual bool Lights(const Target&) const { return true; }
 
  private:
+  /// One push of the stick: to the default target, or on to the next one that way.
+  void Hop(Vec2 input);
+
   const char* snapSound;
 };
 

@@ -69,6 +69,8 @@ void GameOverStatWidget::OnRemoved() {
 
 void GameOverStatWidget::OnReturned() {
   sceneObject->SetActive(false);
+  // A line taken again for a value that is a term would show the old number beside it.
+  if (valueText) valueText->SetText({});
   if (valueLoc) {
     valueLoc->SetTerm({});
     valueLoc->sceneObject->SetActive(false);

@@ -14,7 +14,7 @@
 namespace skerwind {
 
 DECLARE(IslandTitle) {
-  FIELDS(islandNameText, subtitleContainer, islandSubtitleText, showSubtitle);
+  FIELDS(islandNameText, subtitleContainer, islandSubtitleText, islandSubtitleParams, showSubtitle);
 }
 
 void IslandTitle::OnAwake(Ref<IslandGameplayManager> manager) {
@@ -23,6 +23,7 @@ void IslandTitle::OnAwake(Ref<IslandGameplayManager> manager) {
     manager->endOfLevel->preProcess.Add(this, &IslandTitle::OnEndOfLevel);
   }
   if (!subtitleContainer && islandSubtitleText) subtitleContainer = islandSubtitleText->sceneObject;
+  if (!islandSubtitleParams) islandSubtitleParams = islandSubtitleText;
 }
 
 void IslandTitle::ShowSubtitle(bool visible) {
@@ -43,7 +44,7 @@ void IslandTitle::OnSetup(Ref<Island> island) {
     islandSubtitleText->SetTerm("LOADOUT/END_LEVEL_SUBTITLE");
   } else if (hero) {
     islandSubtitleText->SetTerm("LOADOUT/HERO_ISLAND_SUBTITLE");
-    islandSubtitleText->SetLocalizedParameter("NAME", hero->nameTerm);
+    if (islandSubtitleParams) islandSubtitleParams->SetLocalizedParameter("NAME", hero->nameTerm);
   } else if (node->CheckpointAvailable()) {
     islandSubtitleText->SetTerm("CHECKPOINT/ISLAND_SUBTITLE");
   } else {

@@ -25,6 +25,9 @@ class IslandTitle : public Component, public LevelHooks::IAwake, public LevelHoo
   Ref<Localize> islandNameText;
   Ref<SceneObject> subtitleContainer;  ///< Without one, the subtitle's own object.
   Ref<Localize> islandSubtitleText;
+  /// Holds the subtitle's parameters, the hero's name among them; without one, the subtitle's own
+  /// label.
+  Ref<Localize> islandSubtitleParams;
   bool showSubtitle = true;  ///< False: no line during the level, only at its end.
 
  private:

@@ -13,6 +13,12 @@ namespace {
 // Nearer than this, a sample follows the entities themselves rather than the vertex blend.
 constexpr float kNearDistance = 6;
 
+/// A way is a result only when every part of it is a number. Where the corners that a blend takes
+/// weigh nothing together, as a unit pressed into a border corner has them (one a hair above
+/// nothing, the other as far below), the blend divides by zero and runs to infinity, which turns
+/// into NaN as soon as anyone makes a unit way of it.
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 }  // namespace
 
 Data::Data(Ref<ITriFlowObject> entity, NavPos navPos, bool dangerous, bool hittable, float distance,
@@ -137,7 +143,7 @@ Vec3 FlowField::SampleDirection(const NavPos& p) const {
   }
   Vec3 d = acc / sum;
   CorrectAtBorder(p, d);
-  return std::isnan(d.x) ? Vec3(0) : d;
+  return Finite(d) ? d : Vec3(0);
 }
 
 float FlowField::SampleDistance(const NavPos& p) const {
@@ -218,7 +224,7 @@ void FlowField::SampleFullData(const NavPos& p, float& dist, Vec3& dir, Data& da
   data = chosen->data;
   CorrectAtBorder(p, dir);
   if (std::isnan(dist)) dist = incomingDist;
-  if (std::isnan(dir.x)) dir = incomingDir;
+  if (!Finite(dir)) dir = incomingDir;
 }
 
 void FlowField::SampleFullData(const NavPos& p, float& dist, Vec3& dir, Ref<Agent>& agent) const {

@@ -96,7 +96,8 @@ class FlowField {
   float SampleDistance(const NavPos& p) const;
   float SampleAmount(const NavPos& p) const;
   /// How units find their nearest enemy. `data` comes in as the record of the last sample and
-  /// leaves as this one's; `dist` and `dir` keep their incoming values where the result is NaN.
+  /// leaves as this one's; `dist` keeps its incoming value where the result is NaN, `dir` where any
+  /// part of it is not finite.
   void SampleFullData(const NavPos& p, float& dist, Vec3& dir, Data& data) const;
   /// As above from an empty record, handing back the unit the nearest record belongs to.
   void SampleFullData(const NavPos& p, float& dist, Vec3& dir, Ref<Agent>& agent) const;

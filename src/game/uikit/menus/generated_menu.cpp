@@ -18,16 +18,6 @@ void GeneratedMenu::MaybeInitialize() {
 }
 
 template <class W>
-Ref<W> GeneratedMenu::AddRow(Ref<W> widgetTemplate, Ref<Transform> overrideParent) {
-  const Ref<Transform> parent = overrideParent ? overrideParent : widgetParent;
-  if (!parent) throw std::logic_error(fmt::format("{} has no parent for its rows", Name()));
-  if (!widgetTemplate) throw std::logic_error(fmt::format("{} lacks a row template", Name()));
-  const Ref<W> row = InstantiateChild(parent, widgetTemplate);
-  slaveUpdates.Add(row.Get(), [row] { row->SlaveUpdate(); });
-  return row;
-}
-
-template <class W>
 Ref<W> GeneratedMenu::AddValueRow(Ref<W> widgetTemplate, std::string labelLocTerm,
                                   typename W::Getter getAction, typename W::Setter setAction,
                                   Ref<Transform> overrideParent) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/foundation/scene/scene_object_extensions.h"
 #include "game/gameflow/game_setup_hook.h"
 #include "game/input/menus/ui_menu.h"
 #include "game/uikit/widgets/bool_widget.h"
@@ -93,5 +94,15 @@ class GeneratedMenu : public UIMenu, public IGameSetup {
                                        BoolWidget::Getter getAction, BoolWidget::Setter setAction,
                                        Ref<Transform> overrideParent);
 };
+
+template <class W>
+Ref<W> GeneratedMenu::AddRow(Ref<W> widgetTemplate, Ref<Transform> overrideParent) {
+  const Ref<Transform> parent = overrideParent ? overrideParent : widgetParent;
+  if (!parent) throw std::logic_error(fmt::format("{} has no parent for its rows", Name()));
+  if (!widgetTemplate) throw std::logic_error(fmt::format("{} lacks a row template", Name()));
+  const Ref<W> row = InstantiateChild(parent, widgetTemplate);
+  slaveUpdates.Add(row.Get(), [row] { row->SlaveUpdate(); });
+  return row;
+}
 
 }  // namespace skerwind

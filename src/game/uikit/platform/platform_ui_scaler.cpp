@@ -10,7 +10,9 @@ void PlatformUIScaler::OnCreate() {
 }
 
 void PlatformUIScaler::UpdateScale() {
-  transform->SetLocalScale(Vec3(platformSettings.Get().UIScale));
+  // Depth stays 1: the canvas reads an element's z scale as its brightness.
+  const float scale = platformSettings.Get().UIScale;
+  transform->SetLocalScale({scale, scale, 1});
 }
 
 }  // namespace skerwind

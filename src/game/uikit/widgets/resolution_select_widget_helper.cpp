@@ -23,18 +23,36 @@ void ResolutionSelectWidgetHelper::Setup(std::string labelTerm) {
 }
 
 void ResolutionSelectWidgetHelper::UpdateList() {
-  map.clear();
-  std::vector<std::string> texts;
+  std::vector<Resolution> offered;
   for (const Resolution& resolution : Screen::display.resolutions) {
     if (resolution.width < kSmallestOffered.x || resolution.height < kSmallestOffered.y) continue;
+    offered.push_back(resolution);
+  }
+  // A window that the player has sized by hand is offered too, in its place by size, so that the
+  // row can show where it stands.
+  const Resolution current{Screen::Width(), Screen::Height()};
+  const auto sameSize = [&](const Resolution& r) {
+    return r.width == current.width && r.height == current.height;
+  };
+  if (!Screen::IsFullScreen() && std::ranges::none_of(offered, sameSize)) {
+    const auto larger = std::ranges::find_if(offered, [&](const Resolution& r) {
+      return std::pair(r.width, r.height) > std::pair(current.width, current.height);
+    });
+    offered.insert(larger, current);
+  }
+  map.clear();
+  std::vector<std::string> texts;
+  for (const Resolution& resolution : offered) {
     const std::string text = GetDisplayString(resolution);
     if (map.try_emplace(text, resolution).second) texts.push_back(text);
   }
   widget->SetValues(std::move(texts), false);
 }
 
-int ResolutionSelectWidgetHelper::GetResolutionIdx() const {
-  const auto exact = map.find(GetDisplayString({Screen::Width(), Screen::Height()}));
+int ResolutionSelectWidgetHelper::GetResolutionIdx() {
+  const std::string currentText = GetDisplayString({Screen::Width(), Screen::Height()});
+  if (!map.contains(currentText)) UpdateList();
+  const auto exact = map.find(currentText);
   if (exact != map.end()) return exact - map.begin();
   Log::Error("current resolution {}x{} does not exist in the list", Screen::Width(),
              Screen::Height());

@@ -20,11 +20,12 @@ class ResolutionSelectWidgetHelper : public Component {
 
   void Setup(std::string labelTerm);
 
-  /// Offers each of the display's sizes once, from 1000 by 700 up.
+  /// Offers each of the display's sizes once, from 1000 by 700 up, and a window's own size.
   void UpdateList();
 
-  /// When the screen's size is not on offer, logs an error and gives the nearest width.
-  int GetResolutionIdx() const;
+  /// A window's size that is not on offer yet is added to the list. When the screen's size is
+  /// still not on offer, logs an error and gives the nearest width.
+  int GetResolutionIdx();
   /// Logs an error for an index that is not on offer, and is true even then.
   bool SetResolutionIdx(int index);
 

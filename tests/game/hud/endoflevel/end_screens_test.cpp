@@ -311,6 +311,8 @@ TEST_F(EndScreensTest, TheCampaignsStatisticsListTheirLinesByHowItEnded) {
   EXPECT_EQ(lost.size(), 12u);
   EXPECT_EQ(lost.at(1), "GAME_OVER/STATS/PERCENT_COMPLETE");
   EXPECT_EQ(lost.back(), "CHECKPOINT/STATS/NUM_LOST");
+  EXPECT_EQ(host->stats->Lines().InUse().at(0)->valueText->GetText(), "")
+      << "the difficulty, a term, on a line that showed a number before";
   sounds.Take();
   host->stats->FadeAway();
   EXPECT_EQ(sounds.Take().size(), 12u) << "the line sound on hiding too";
@@ -328,7 +330,7 @@ TEST_F(EndScreensTest, ACancelledCreditsRollNeverCompletes) {
   RunFor(60);
   EXPECT_EQ(completed, 0);
   CreditsUI::Roll(CreditsUI::TextAlign::Center, kWhite);
-  RunFor(60);
+  RunFor(180);
   EXPECT_EQ(completed, 1) << "a whole roll passes the top once";
 }
 

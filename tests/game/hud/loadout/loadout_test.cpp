@@ -6,6 +6,11 @@
 #include "engine/canvas/graphics/graphic.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
+#include "engine/content/scenes.h"
+#include "engine/core/scene.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
 #include "game/hud/island/island_ui_manager.h"
 #include "game/hud/loadout/loadout_curve.h"
@@ -15,6 +20,7 @@
 #include "game/hud/notifications/island_ui_notification.h"
 #include "game/input/input_helpers.h"
 #include "game/input/menus/ui_manager.h"
+#include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/uikit/graphics/simple_curve.h"
 #include "support/canvas_test.h"
@@ -351,6 +357,28 @@ TEST_F(LoadoutPopupTest, ARibbonFadesAsItsEntryLeavesTheView) {
     curve->UpdateAlpha(k.view);
     EXPECT_NEAR(curve->Curve()->GetColor().a, k.alpha, 1e-4f);
   }
+}
+
+using LoadoutInTheLevel = test::EngineTest;
+
+// The popup's focus shows in the level's states, beside the loadout's own, which stays on.
+TEST_F(LoadoutInTheLevel, ThePopupsFocusSwitchesItsStateBesideTheLoadouts) {
+  Profile::GameInit();
+  Make<UIManager>();
+  Scenes::Load("IslandGameplay");
+  RunFrames();
+  const Ref<IslandGameplayManager> manager = FindFirst<IslandGameplayManager>(Inactive::Include);
+  const Ref<LoadoutReplacePopup> popup = FindFirst<LoadoutReplacePopup>(Inactive::Include);
+  ASSERT_TRUE(manager && manager->states && popup && popup->activeState);
+  manager->states->loadout->SetActive(true);
+  EXPECT_FALSE(popup->activeState->IsActive());
+  popup->OnGainedFocus();
+  EXPECT_TRUE(popup->activeState->IsActive());
+  EXPECT_TRUE(manager->states->loadout->IsActive());
+  popup->OnLostFocus();
+  EXPECT_FALSE(popup->activeState->IsActive());
+  EXPECT_TRUE(manager->states->loadout->IsActive());
+  manager->states->root->SetActive(false);
 }
 
 }  // namespace

@@ -1,0 +1,400 @@
+#include <climits>
+
+#include "engine/core/lifetime.h"
+#include "engine/core/scene.h"
+#include "game/foundation/access/resource_list.h"
+#include "game/gameflow/states/stack.h"
+#include "game/gameflow/states/state.h"
+#include "game/heroes/generation/hero_customizer.h"
+#include "game/heroes/hero_definition.h"
+#include "game/heroes/upgrades/hero_upgrade_definition.h"
+#include "game/input/menus/ui_manager.h"
+#include "game/menus/newgame/new_game_animators.h"
+#include "game/menus/newgame/new_game_hero_selector.h"
+#include "game/menus/newgame/new_game_options_popup.h"
+#include "game/menus/newgame/upgrade_carousel.h"
+#include "game/profile/profile.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/profile/records/user_save.h"
+#include "game/uikit/widgets/multi_select_widget.h"
+#include "lab/game_session.h"
+#include "lab/player.h"
+#include "support/canvas_test.h"
+#include "support/posted_sounds.h"
+
+namespace skerwind {
+namespace {
+
+using testing::ElementsAre;
+using Upgrade = UpgradeCarousel::Upgrade;
+
+TEST(NewGameSeed, ParsesHexAndDecimalExactlyAndRefusesAllElse) {
+  const struct {
+    std::string text;
+    std::optional<int> seed;
+  } cases[] = {
+      {"0x7fffffff", INT_MAX},
+      {"0xFFFFFFFF", -1},
+      {"0x80000000", INT_MIN},
+      {"0x2A", 42},
+      {"0x000000002a", 42},
+      {"0x 2a ", 42},
+      {"0x100000000", {}},
+      {"0x", {}},
+      {"0X10", {}},
+      {"0x-1", {}},
+      {"0x0x1", {}},
+      {"-5", -5},
+      {" 42\t", 42},
+      {"+7", 7},
+      {"2147483647", INT_MAX},
+      {"-2147483648", INT_MIN},
+      {"2147483648", {}},
+      {"-2147483649", {}},
+      {"", {}},
+      {"   ", {}},
+      {"-", {}},
+      {"4 2", {}},
+      {"42abc", {}},
+      {"1,000", {}},
+      {"\x01"
+       "5",
+       {}},
+      {"5\x7f", {}},
+      {"\xff\xfe", {}},
+      {"\xc3\xa9", {}},
+      {std::string(5000, '9'), {}},
+      {std::string("4\0"
+                   "2",
+                   3),
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(NewGameOptionsPopup::ParseSeed(c.text), c.seed);
+  }
+}
+
+struct HeroCustomizerTest : test::EngineTest {};
+
+TEST_F(HeroCustomizerTest, AnUpgradeThatShapesTheLookRedrawsThePortraitOnTheWayInAndOut) {
+  const Ref<HeroCustomizer> card = Make<HeroCustomizer>();
+  card->Init(false);
+  Upgrade shaping, plain;
+  for (const Ref<HeroUpgradeDefinition>& def : ResourceList<HeroUpgradeDefinition>::GetList()) {
+    if (def->TypeEnum() != HeroUpgradeTypeEnum::Trait) continue;
+    (def->affectsPortrait ? shaping : plain) = def;
+  }
+  ASSERT_TRUE(shaping && plain);
+  const auto dirtAfter = [&](auto change) {
+    card->dirtyFlags = HeroGeneratorUI::None;
+    change();
+    return card->dirtyFlags;
+  };
+  const auto both = static_cast<HeroGeneratorUI::ChangeFlags>(HeroGeneratorUI::Banner |
+                                                              HeroGeneratorUI::Portrait);
+  EXPECT_EQ(dirtAfter([&] { card->SetTrait(shaping); }), both);
+  EXPECT_EQ(dirtAfter([&] { card->SetTrait(plain); }), both) << "the old trait counts";
+  EXPECT_EQ(dirtAfter([&] { card->SetTrait(plain); }), HeroGeneratorUI::Banner);
+  EXPECT_EQ(dirtAfter([&] { card->SetItem(plain); }), HeroGeneratorUI::None);
+  EXPECT_EQ(dirtAfter([&] { card->hasDeluxe(false); }), HeroGeneratorUI::None);
+  EXPECT_EQ(dirtAfter([&] { card->hasDeluxe(true); }), HeroGeneratorUI::Portrait);
+}
+
+struct CarouselTest : test::CanvasTest {
+  CarouselTest() {
+    Show("[{name: Row, extends: CarouselRow}]");
+    carousel = Find<UpgradeCarousel>("Carousel");
+    carousel->Initialize("NEW_GAME/ITEM");
+    for (const Ref<HeroUpgradeDefinition>& def : ResourceList<HeroUpgradeDefinition>::GetList())
+      if (def->TypeEnum() == HeroUpgradeTypeEnum::Item && items.size() < 3) items.push_back(def);
+    EXPECT_EQ(items.size(), 3u);
+    carousel->onSelectedUpgradeChanged.Add(carousel, [this](Upgrade u) { announced.push_back(u); });
+    carousel->onSnapToPosition.Add(carousel, [this](int, Upgrade) { ++snaps; });
+    sounds.Take();
+  }
+
+  Ref<UpgradeCarousel> carousel;
+  std::vector<Upgrade> items;  // A, B, C
+  std::vector<Upgrade> announced;
+  int snaps = 0;
+  test::PostedSounds sounds;
+};
+
+TEST_F(CarouselTest, StepsRoundTheEndlessStripAndSkipsWhatIsUnavailable) {
+  carousel->Setup(items, true);
+  carousel->SetValue(1, true);
+  for (int i = 0; i < 3; ++i) carousel->IncrementHandler();
+  EXPECT_EQ(carousel->rawIdx(), 4);
+  EXPECT_EQ(carousel->selectedUpgrade(), nullptr) << "m(4, 4) is the empty entry";
+  carousel->SetValue(0, true);
+  carousel->DecrementHandler();
+  EXPECT_EQ(carousel->rawIdx(), -1);
+  EXPECT_EQ(carousel->selectedUpgrade(), items[2]);
+
+  carousel->SetValue(2, true);  // B
+  carousel->SetUnavailableUpgrade(items[2]);
+  carousel->IncrementHandler();
+  EXPECT_EQ(carousel->rawIdx(), 4) << "C is skipped";
+  carousel->DecrementHandler();
+  EXPECT_EQ(carousel->rawIdx(), 2) << "back over C to B";
+  EXPECT_THAT(sounds.Take(), testing::Each(testing::Eq("UI/Menu/Toogle")));
+}
+
+TEST_F(CarouselTest, FewerThanTwoChoicesDisableTheArrowsAndRefuseEveryStep) {
+  carousel->Setup({items[0]}, true);
+  carousel->SetUnavailableUpgrade(items[0]);
+  EXPECT_FALSE(carousel->IsNavigable());
+  EXPECT_TRUE(carousel->prevArrow->Disabled());
+  EXPECT_TRUE(carousel->nextArrow->Disabled());
+  carousel->IncrementHandler();
+  carousel->SetRandom(true);
+  EXPECT_EQ(carousel->rawIdx(), 0);
+  EXPECT_THAT(sounds.Take(), ElementsAre("UI/InGame/Error"));
+
+  carousel->alwaysShowEmpty = false;
+  carousel->Setup({}, true);
+  EXPECT_EQ(carousel->rawIdx(), -1);
+  EXPECT_EQ(carousel->selectedUpgrade(), nullptr);
+}
+
+TEST_F(CarouselTest, ANewListKeepsItsPickOrSaysThatTheEntryChangedAtTheSameIndex) {
+  carousel->Setup(items, true);
+  carousel->SetValue(items[1], true);
+  announced.clear();
+  carousel->Setup({items[2], items[1]}, false);
+  EXPECT_EQ(carousel->selectedUpgrade(), items[1]);
+  EXPECT_TRUE(announced.empty());
+
+  carousel->alwaysShowEmpty = false;
+  carousel->Setup({items[0], items[1]}, true);
+  EXPECT_EQ(carousel->rawIdx(), 0);
+  announced.clear();
+  int indexChanges = 0;
+  carousel->onIdxChanged.Add(carousel, [&](int) { ++indexChanges; });
+  carousel->Setup({items[2]}, false);
+  EXPECT_EQ(carousel->rawIdx(), 0);
+  EXPECT_EQ(indexChanges, 0);
+  EXPECT_THAT(announced, ElementsAre(items[2]));
+}
+
+TEST_F(CarouselTest, TakingTheOthersPickSwapsOnlyWhenTheOwnerGivesItUp) {
+  carousel->Setup(items, true);
+  carousel->SetValue(items[0], true);
+  carousel->SetUnavailableUpgrade(items[1]);
+  Upgrade given;
+  bool allow = false;
+  carousel->forceOtherToChange = {carousel, [&](Upgrade previous, bool) {
+                                    given = previous;
+                                    if (allow) carousel->SetUnavailableUpgrade(previous);
+                                    return allow;
+                                  }};
+  EXPECT_FALSE(carousel->SetValue(items[1], true));
+  EXPECT_EQ(carousel->rawIdx(), 0) << "left on the empty entry";
+  EXPECT_EQ(given, items[0]);
+  allow = true;
+  carousel->SetValue(items[0], true);
+  EXPECT_TRUE(carousel->SetValue(items[1], true));
+  EXPECT_EQ(carousel->selectedUpgrade(), items[1]);
+}
+
+TEST_F(CarouselTest, ARandomPickIsNeverTheEmptyEntryNorAnUnavailableOne) {
+  carousel->Setup(items, true);
+  carousel->SetUnavailableUpgrade(items[0]);
+  for (int i = 0; i < 40; ++i) {
+    carousel->SetRandom(true);
+    EXPECT_NE(carousel->selectedUpgrade(), nullptr);
+    EXPECT_NE(carousel->selectedUpgrade(), items[0]);
+  }
+}
+
+TEST_F(CarouselTest, ASpinShowsAtMostTwoViewsAndSnapsOnceOnArrival) {
+  carousel->Setup(items, true);
+  snaps = 0;
+  carousel->SetValue(3, false);
+  size_t most = 0;
+  float last = carousel->CurrentPos();
+  for (int frame = 0; frame < 200 && carousel->CurrentPos() != 3; ++frame) {
+    RunFrames(1, 1.0f);  // A long frame moves it no further than 0.025 s would.
+    EXPECT_LE(carousel->CurrentPos() - last, 0.025f * 8 * 3 + 0.025f * 3 + 1e-4f);
+    last = carousel->CurrentPos();
+    most = std::max(most, carousel->ItemsInUse().size());
+  }
+  EXPECT_EQ(carousel->CurrentPos(), 3);
+  EXPECT_LE(most, 2u);
+  EXPECT_EQ(snaps, 1);
+  EXPECT_EQ(carousel->ItemsInUse().size(), 1u);
+}
+
+// The whole game, as a player meets the panel: a fresh profile, and the menus on.
+struct NewGamePopupTest : testing::Test {
+  NewGamePopupTest() {
+    session.Boot({"--seed", "5"});
+    // The stand-in for the menus would start a campaign by itself.
+    for (int i = 0; i < 300 && !stood; ++i) {
+      for (const Ref<Transform>& t : FindAll<Transform>(Inactive::Include))
+        if (t->sceneObject->Name() == "Temporary Campaign") {
+          Destroy(t->sceneObject);
+          stood = true;
+        }
+      session.Step();
+    }
+    session.Until("the menus", [] {
+      return Profile::userSave && !Profile::Loading() && NewGameOptionsPopup::instance &&
+             Stack::Instance()->stateHome->sceneObject->IsActiveInHierarchy();
+    });
+    sounds.emplace();
+  }
+  ~NewGamePopupTest() override { EXPECT_EQ(session.Finish(), 0); }
+
+  static Ref<NewGameOptionsPopup> Popup() { return NewGameOptionsPopup::instance; }
+  static std::vector<Upgrade> Of(HeroUpgradeTypeEnum type, size_t count) {
+    std::vector<Upgrade> found;
+    for (const Ref<HeroUpgradeDefinition>& def : ResourceList<HeroUpgradeDefinition>::GetList())
+      if (def->TypeEnum() == type && found.size() < count) found.push_back(def);
+    return found;
+  }
+
+  lab::GameSession session{{}, lab::GameSession::Drawing::Off};
+  bool stood = false;
+  std::optional<test::PostedSounds> sounds;
+};
+
+TEST_F(NewGamePopupTest, OpensOnTheStoredChoicesWithinTheHighestDifficultyOnOffer) {
+  NewGameOptionsPopup::OpenMenu(nullptr);
+  session.Wait(0.5f);
+  EXPECT_EQ(Popup()->GetDifficulty(), Difficulty::Normal);
+  EXPECT_TRUE(Popup()->Tutorial());
+  EXPECT_FALSE(Popup()->AllowReplayLevel());
+  EXPECT_EQ(Popup()->DifficultySetting()->max, static_cast<int>(Difficulty::Hard));
+  EXPECT_EQ(Popup()->DifficultySetting()->min, static_cast<int>(Difficulty::Easy));
+  const Shared<HeroDefinition> left = Popup()->HeroSelectors()[0]->heroCustomizer->heroDef;
+  Popup()->CloseMenu();
+
+  Profile::userSave->campaignPrefs = {Difficulty::VeryHard, true, true};
+  NewGameOptionsPopup::OpenMenu(nullptr);
+  session.Wait(0.5f);
+  EXPECT_EQ(Popup()->GetDifficulty(), Difficulty::Hard);
+  EXPECT_FALSE(Popup()->Tutorial());
+  EXPECT_TRUE(Popup()->AllowReplayLevel());
+  EXPECT_EQ(Popup()->HeroSelectors()[0]->heroCustomizer->heroDef, left)
+      << "reopening keeps the heroes";
+  Popup()->CloseMenu();
+}
+
+TEST_F(NewGamePopupTest, ChoosingTheOtherCardsItemSwapsTheTwoAndFlashesTheOther) {
+  for (const Upgrade& item : Of(HeroUpgradeTypeEnum::Item, 3))
+    Profile::userSave->inventory->Add(item, 0, true);
+  // The cards were dealt as the game started, before these items were found; a campaign's start
+  // takes their heroes, and the next opening deals anew with the items.
+  for (const Ref<NewGameHeroSelector>& card : Popup()->HeroSelectors()) {
+    Ref<HeroUpgradeDefinition> trait, item;
+    card->ExtractHero(trait, item);
+  }
+  NewGameOptionsPopup::OpenMenu(nullptr);
+  session.Wait(0.5f);
+  const Ref<UpgradeCarousel> left = Popup()->HeroSelectors()[0]->itemCarousel;
+  const Ref<UpgradeCarousel> right = Popup()->HeroSelectors()[1]->itemCarousel;
+  const Upgrade mine = left->selectedUpgrade();
+  const Upgrade theirs = right->selectedUpgrade();
+  ASSERT_TRUE(mine && theirs);
+  ASSERT_NE(mine, theirs) << "the two cards never share an item";
+  int flashes = 0;
+  right->onFlash.Add(right, [&](float hold) {
+    EXPECT_EQ(hold, 0.15f);
+    ++flashes;
+  });
+  EXPECT_TRUE(left->SetValue(theirs, true));
+  EXPECT_EQ(left->selectedUpgrade(), theirs);
+  EXPECT_EQ(right->selectedUpgrade(), mine);
+  EXPECT_EQ(flashes, 1);
+  EXPECT_TRUE(left->isUnavailable(mine));
+  EXPECT_TRUE(right->isUnavailable(theirs));
+  Popup()->CloseMenu();
+}
+
+TEST_F(NewGamePopupTest, BeginningStoresTheChoicesAndMovesBothHeroesIntoTheCampaign) {
+  const std::vector<Upgrade> consumables = Of(HeroUpgradeTypeEnum::Consumable, 1);
+  ASSERT_EQ(consumables.size(), 1u);
+  Profile::userSave->inventory->Add(consumables[0], 0, true);
+  NewGameOptionsPopup::OpenMenu(nullptr);
+  session.Wait(0.5f);
+  Popup()->HeroSelectors()[0]->itemCarousel->SetValue(consumables[0], true);
+  Popup()->HeroSelectors()[1]->itemCarousel->SetValue(0, true);
+  Popup()->DifficultySetting()->SetValueHandler(static_cast<int>(Difficulty::Hard));
+  sounds->Take();
+  const int campaignsBefore = Profile::userSave->campaignCount;
+  EXPECT_TRUE(Popup()->ProcessSeed("0x2A"));
+  EXPECT_THAT(sounds->Take(), testing::Contains("UI/Menu/NewGameHard"));
+  ASSERT_TRUE(Profile::campaign);
+  EXPECT_EQ(Profile::campaign->seed, 42);
+  EXPECT_EQ(Profile::userSave->campaignCount, campaignsBefore + 1);
+  EXPECT_EQ(Profile::userSave->campaignPrefs.difficulty, Difficulty::Hard);
+  EXPECT_FALSE(Profile::userSave->campaignPrefs.skipTutorial);
+  ASSERT_EQ(Profile::campaign->heroes.size(), 2u);
+  EXPECT_EQ(Profile::campaign->heroes[0]->id, 0);
+  EXPECT_EQ(Profile::campaign->heroes[1]->id, 1);
+  EXPECT_FALSE(Profile::campaign->heroes[0]->itemUpgrade) << "a consumable is no hero's item";
+  ASSERT_EQ(Profile::campaign->inventory.size(), 1u);
+  EXPECT_EQ(Profile::campaign->inventory[0]->definition, consumables[0]);
+  EXPECT_TRUE(Popup()->HeroSelectors()[0]->NeedsReset());
+  EXPECT_FALSE(Popup()->ProcessSeed("0X10")) << "a refusal starts nothing";
+  EXPECT_TRUE(Popup()->HandleOKButton());
+  EXPECT_TRUE(Popup()->ProcessSeed("7"));
+  EXPECT_EQ(Profile::userSave->campaignCount, campaignsBefore + 1) << "a second press makes none";
+  EXPECT_EQ(Profile::campaign->seed, 42);
+  session.Until("the first level",
+                [] { return Stack::Instance()->stateLevel->sceneObject->IsActiveInHierarchy(); });
+}
+
+TEST_F(NewGamePopupTest, RollingTheHeroRedrawsTheCardAndExtractingEmptiesIt) {
+  NewGameOptionsPopup::OpenMenu(nullptr);
+  session.Wait(0.5f);
+  const Ref<HeroCustomizer> card = Popup()->HeroSelectors()[0]->heroCustomizer;
+  const int seed = card->seed;
+  sounds->Take();
+  card->IncrementHandler();
+  EXPECT_NE(card->seed, seed);
+  EXPECT_THAT(sounds->Take(), testing::Contains("UI/Menu/Toogle"));
+  EXPECT_NE(card->heroDef->nameTerm,
+            Popup()->HeroSelectors()[1]->heroCustomizer->heroDef->nameTerm);
+  Ref<HeroUpgradeDefinition> trait, item;
+  const Shared<HeroDefinition> hero = card->ExtractHero(trait, item);
+  EXPECT_TRUE(hero);
+  EXPECT_FALSE(card->heroDef);
+  EXPECT_EQ(card->upgrades.size(), 2u);
+  EXPECT_FALSE(card->upgrades[0] || card->upgrades[1]);
+  Popup()->CloseMenu();
+}
+
+TEST_F(NewGamePopupTest, APadTabsIntoACardAndAnyOtherControllerTakesItOut) {
+  NewGameOptionsPopup::OpenMenu(nullptr);
+  session.Wait(0.5f);
+  const Ref<NewGameHeroSelector> left = Popup()->HeroSelectors()[0];
+  const Ref<NewGameTabAnimator> tab = left->GetComponentInChildren<NewGameTabAnimator>();
+  EXPECT_FALSE(tab->Expanded()) << "with the mouse, a tab peeks until the pointer comes";
+  lab::Player hands(session);
+  hands.Pad(PadElement::LeftShoulder);
+  session.Wait(0.5f);
+  EXPECT_EQ(UIManager::Instance()->ActiveMenu(), left);
+  EXPECT_TRUE(tab->Expanded());
+  EXPECT_THAT(sounds->Take(), testing::AllOf(testing::Contains("UI/Menu/UpgradeSwitchCharacter"),
+                                             testing::Contains("UI/Menu/NewGameTabs")));
+  hands.Pad(PadElement::RightShoulder);  // Towards the settings.
+  session.Wait(0.5f);
+  EXPECT_EQ(UIManager::Instance()->ActiveMenu(), Popup());
+  hands.Pad(PadElement::RightShoulder);
+  session.Wait(0.5f);
+  EXPECT_EQ(UIManager::Instance()->ActiveMenu(), Popup()->HeroSelectors()[1]);
+  hands.Pad(PadElement::RightShoulder);  // Away from the settings: over to the other card.
+  session.Wait(0.5f);
+  EXPECT_EQ(UIManager::Instance()->ActiveMenu(), left);
+  hands.Move({640, 360});
+  session.Wait(0.5f);
+  EXPECT_FALSE(left->IsOpen());
+  EXPECT_EQ(UIManager::Instance()->ActiveMenu(), Popup());
+  Popup()->CloseMenu();
+}
+
+}  // namespace
+}  // namespace skerwind
