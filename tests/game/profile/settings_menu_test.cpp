@@ -235,6 +235,21 @@ TEST_F(SettingsMenuTest, AKeyRowListensRefusesTheMenusKeysAndBindsAFreeOne) {
   EXPECT_EQ(row->ElementMap()->Key(), KeyCode::K);
   EXPECT_EQ(row->valueText->GetText(), "K");
   EXPECT_THAT(KeySounds(), ElementsAre("UI/Menu/KeyValueSelection", "UI/Menu/KeyValueAssignment"));
+
+  // One row waits at a time, and a click beside the panel gives the wait up, not the settings.
+  const Ref<ControlRemapWidget> other = menu->RemapRows().front();
+  Click(row);
+  EXPECT_EQ(row->valueText->GetColor(), ControlRemapWidget::kListeningColor);
+  Click(other);
+  EXPECT_FALSE(row->IsListening());
+  EXPECT_TRUE(other->IsListening());
+  menu->HandleClickOff();
+  RunFrames(2);
+  EXPECT_FALSE(other->IsListening());
+  EXPECT_EQ(row->valueText->GetColor(), other->valueText->GetColor());
+  EXPECT_NE(row->valueText->GetColor(), ControlRemapWidget::kListeningColor);
+  EXPECT_LT(row->valueText->GetColor().r, 0.5f) << "the key stays in ink";
+  EXPECT_TRUE(UIManager::Instance()->StackContains(*menu));
   Close();
   EXPECT_TRUE(OnDisk(Profile::GetUserControlMappingFilename(0)).has_value());
   EXPECT_FALSE(SettingsOnDisk());
