@@ -4,6 +4,9 @@
 #include <thread>
 
 #include "engine/audio/sound_library.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/gfx/graphics.h"
@@ -14,6 +17,7 @@
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/start_game.h"
 #include "game/islandgen/pipeline/island_generator.h"
+#include "game/menus/title/account_loader.h"
 #include "lab/verb.h"
 
 namespace lab {
@@ -74,6 +78,7 @@ void GameSession::Step() {
   // a load stuck that a player would have seen end in seconds.
   const bool paced = WaitsForSolvers();
   const auto started = std::chrono::steady_clock::now();
+  PressStart();
   World::RunFrame(kFrameSeconds);
   if (paced) std::this_thread::sleep_until(started + std::chrono::duration<float>(kFrameSeconds));
 }
@@ -82,6 +87,38 @@ bool GameSession::WaitsForSolvers() {
   const Ref<skerwind::IslandGenerator> generator = skerwind::IslandGenerator::instance;
   const Ref<skerwind::LoadingScreen> screen = skerwind::LoadingScreen::Instance();
   return generator && screen && screen->IsOpen() && !generator->Queue().threads.empty();
+}
+
+void GameSession::PressStart() {
+  if (!pressesStart) return;
+  // The pointer comes first, then the press, then the release, a frame each, as a hand would.
+  switch (startStep) {
+    case 1:
+      startMouse.Press(PointerButton::Left, true);
+      ++startStep;
+      return;
+    case 2:
+      startMouse.Press(PointerButton::Left, false);
+      startStep = 0;
+      return;
+    default:
+      break;
+  }
+  // A platform event may put a new button in the place of the one pressed; until start has been
+  // taken, it is pressed again.
+  const Ref<skerwind::AccountLoader> title = FindFirst<skerwind::AccountLoader>();
+  if (!title) return;
+  if (skerwind::AccountLoader::s_doneStart) {
+    pressesStart = false;
+    return;
+  }
+  if (!title->ShownStart() || !title->widgetParent) return;
+  const std::vector<Ref<skerwind::ButtonWidget>> buttons =
+      title->widgetParent->GetComponentsInChildren<skerwind::ButtonWidget>();
+  if (buttons.empty()) return;
+  Canvas::UpdateAll();
+  startMouse.Move(buttons.front()->GetComponent<RectTransform>()->BoundsIn(nullptr).Center());
+  startStep = 1;
 }
 
 void GameSession::Wait(float seconds) {

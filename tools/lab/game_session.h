@@ -4,6 +4,7 @@
 
 #include "engine/gfx/image.h"
 #include "engine/host/host_options.h"
+#include "engine/host/window/mouse.h"
 #include "lab/hang_watch.h"
 
 namespace lab {
@@ -47,6 +48,9 @@ class GameSession {
 
   /// How long `Until` waits in real time, once the game's time is up, for work on other threads.
   float realPatienceSeconds = kRealPatienceSeconds;
+  /// Clicks the title screen's start button, as a player would, the first time it is offered.
+  /// A verb that walks the title itself turns it off before it boots.
+  bool pressesStart = true;
 
   /// What has gone wrong so far: logged errors, and sound events and texts that content lacks.
   std::vector<std::string> Faults() const;
@@ -58,11 +62,15 @@ class GameSession {
   void Quit();
   /// A loading screen is up while island solvers run.
   static bool WaitsForSolvers();
+  /// One half of a click on the title's start button in each frame, until it is pressed.
+  void PressStart();
 
   HangWatch hangWatch;
   std::filesystem::path temporaryFolder;
   int errorsBefore;
   bool hasQuit = false;
+  engine::Mouse startMouse;
+  int startStep = 0;
 };
 
 }  // namespace lab

@@ -87,7 +87,13 @@ class LoadingScreenTest : public test::EngineTest {
 components: {GameSetup: }
 children:
   - {name: Menu System, extends: MenuSystem}
-  - {name: States, extends: GlobalStates}
+  - name: States
+    extends: GlobalStates
+    children:
+      - name: Normal
+        children:
+          - name: Meta
+            children: [{name: Title, children: [{remove: Title Screen}]}]
   - {name: Loading Screen, extends: LoadingScreen}
 )");
   Ref<LoadingScreen> screen = LoadingScreen::Instance();

@@ -1,4 +1,4 @@
-#include "game/menus/main_menu.h"
+#include "game/menus/title/main_menu.h"
 
 #include <algorithm>
 

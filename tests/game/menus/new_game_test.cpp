@@ -75,6 +75,32 @@ TEST(NewGameSeed, ParsesHexAndDecimalExactlyAndRefusesAllElse) {
   }
 }
 
+struct HeroCustomizerTest : test::EngineTest {};
+
+TEST_F(HeroCustomizerTest, AnUpgradeThatShapesTheLookRedrawsThePortraitOnTheWayInAndOut) {
+  const Ref<HeroCustomizer> card = Make<HeroCustomizer>();
+  card->Init(false);
+  Upgrade shaping, plain;
+  for (const Ref<HeroUpgradeDefinition>& def : ResourceList<HeroUpgradeDefinition>::GetList()) {
+    if (def->TypeEnum() != HeroUpgradeTypeEnum::Trait) continue;
+    (def->affectsPortrait ? shaping : plain) = def;
+  }
+  ASSERT_TRUE(shaping && plain);
+  const auto dirtAfter = [&](auto change) {
+    card->dirtyFlags = HeroGeneratorUI::None;
+    change();
+    return card->dirtyFlags;
+  };
+  const auto both = static_cast<HeroGeneratorUI::ChangeFlags>(HeroGeneratorUI::Banner |
+                                                              HeroGeneratorUI::Portrait);
+  EXPECT_EQ(dirtAfter([&] { card->SetTrait(shaping); }), both);
+  EXPECT_EQ(dirtAfter([&] { card->SetTrait(plain); }), both) << "the old trait counts";
+  EXPECT_EQ(dirtAfter([&] { card->SetTrait(plain); }), HeroGeneratorUI::Banner);
+  EXPECT_EQ(dirtAfter([&] { card->SetItem(plain); }), HeroGeneratorUI::None);
+  EXPECT_EQ(dirtAfter([&] { card->hasDeluxe(false); }), HeroGeneratorUI::None);
+  EXPECT_EQ(dirtAfter([&] { card->hasDeluxe(true); }), HeroGeneratorUI::Portrait);
+}
+
 struct CarouselTest : test::CanvasTest {
   CarouselTest() {
     Show("[{name: Row, extends: CarouselRow}]");
@@ -215,7 +241,7 @@ struct NewGamePopupTest : testing::Test {
     }
     session.Until("the menus", [] {
       return Profile::userSave && !Profile::Loading() && NewGameOptionsPopup::instance &&
-             Stack::Instance()->stateMeta->sceneObject->IsActiveInHierarchy();
+             Stack::Instance()->stateHome->sceneObject->IsActiveInHierarchy();
     });
     sounds.emplace();
   }
@@ -259,6 +285,12 @@ TEST_F(NewGamePopupTest, OpensOnTheStoredChoicesWithinTheHighestDifficultyOnOffe
 TEST_F(NewGamePopupTest, ChoosingTheOtherCardsItemSwapsTheTwoAndFlashesTheOther) {
   for (const Upgrade& item : Of(HeroUpgradeTypeEnum::Item, 3))
     Profile::userSave->inventory->Add(item, 0, true);
+  // The cards were dealt as the game started, before these items were found; a campaign's start
+  // takes their heroes, and the next opening deals anew with the items.
+  for (const Ref<NewGameHeroSelector>& card : Popup()->HeroSelectors()) {
+    Ref<HeroUpgradeDefinition> trait, item;
+    card->ExtractHero(trait, item);
+  }
   NewGameOptionsPopup::OpenMenu(nullptr);
   session.Wait(0.5f);
   const Ref<UpgradeCarousel> left = Popup()->HeroSelectors()[0]->itemCarousel;
@@ -307,6 +339,10 @@ TEST_F(NewGamePopupTest, BeginningStoresTheChoicesAndMovesBothHeroesIntoTheCampa
   EXPECT_EQ(Profile::campaign->inventory[0]->definition, consumables[0]);
   EXPECT_TRUE(Popup()->HeroSelectors()[0]->NeedsReset());
   EXPECT_FALSE(Popup()->ProcessSeed("0X10")) << "a refusal starts nothing";
+  EXPECT_TRUE(Popup()->HandleOKButton());
+  EXPECT_TRUE(Popup()->ProcessSeed("7"));
+  EXPECT_EQ(Profile::userSave->campaignCount, campaignsBefore + 1) << "a second press makes none";
+  EXPECT_EQ(Profile::campaign->seed, 42);
   session.Until("the first level",
                 [] { return Stack::Instance()->stateLevel->sceneObject->IsActiveInHierarchy(); });
 }

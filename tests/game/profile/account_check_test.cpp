@@ -1,6 +1,6 @@
 #include "engine/host/file_system.h"
 #include "engine/host/services/games_client.h"
-#include "game/menus/main_menu.h"
+#include "game/menus/title/main_menu.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/platform/device/android_obb_utils.h"
 #include "game/profile/meta_save.h"
@@ -17,7 +17,7 @@ class AccountCheck : public ProfileTest {
   void SetUp() override {
     ProfileTest::SetUp();
     Reload();
-    menu = Spawn("components: {MainMenu: }")->GetComponent<MainMenu>();
+    menu = Spawn("extends: MainMenu")->GetComponent<MainMenu>();
   }
 
   /// Each reload of the profile starts a new slot list.

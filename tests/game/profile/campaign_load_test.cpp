@@ -16,7 +16,7 @@
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/hero_generator.h"
 #include "game/heroes/hero_voice.h"
-#include "game/menus/main_menu.h"
+#include "game/menus/title/main_menu.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
@@ -122,7 +122,7 @@ TEST_F(CampaignLoad, GoingBackToTheCheckpointMakesItTheSlotsCampaign) {
 // Each of these sends the player back to the main menu with the slot's name, builds nothing and
 // leaves the file as it was.
 TEST_F(CampaignLoad, ASignInDuringACampaignReloadsTheProfileOnlyOnceTheCampaignIsLeft) {
-  const engine::Ref<MainMenu> menu = Spawn("components: {MainMenu: }")->GetComponent<MainMenu>();
+  const engine::Ref<MainMenu> menu = Spawn("extends: MainMenu")->GetComponent<MainMenu>();
   StartAndSave(53, false);
   ASSERT_TRUE(manager->GetCampaign());
   engine::GamesClient::Current().accountFolder = folder.Path() / "account";

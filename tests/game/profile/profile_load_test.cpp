@@ -1,6 +1,7 @@
 #include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
+#include "engine/core/scene.h"
 #include "engine/gfx/texture.h"
 #include "engine/host/file_system.h"
 #include "engine/serial/date_time.h"
@@ -10,6 +11,7 @@
 #include "game/heroes/hero_definition.h"
 #include "game/input/input_map_storage_utils.h"
 #include "game/menus/modal_overlay.h"
+#include "game/menus/title/account_loader.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
@@ -227,19 +229,13 @@ TEST_F(ProfileLoad, RefusesAForeignDamagedOrHostileUserRecordAndTouchesNoFile) {
 }
 
 TEST_F(ProfileLoad, OnceTheMenusAreThereTheGamesOwnDialogSaysThatAFileIsUnreadable) {
-  const auto menus = Spawn("extends: MenuSystem");
-  menus->GetComponentInChildren<ModalOverlayPool>(Inactive::Include)->OnGameAwake();
-  struct ForgetDialogs {
-    ~ForgetDialogs() { ModalOverlayPool::pool = {}; }
-  } forget;
   PutOnDisk("settings", {'h', 'i'});
   Reload();
   RunFrames(2);
   EXPECT_THAT(TakeErrors(), Not(IsEmpty()));
-  EXPECT_THAT(Question(), IsEmpty());
-  const auto shown = menus->GetComponentsInChildren<ModalOverlay>();
+  const auto shown = FindAll<ModalOverlay>();
   ASSERT_THAT(shown, SizeIs(1));
-  EXPECT_EQ(shown[0]->title->GetText(), "Error");
+  EXPECT_EQ(shown[0]->title->GetText(), "Error") << "the game's own question, not the platform's";
   EXPECT_THAT(shown[0]->message->GetText(), EndsWith(" 'settings'."));
   EXPECT_TRUE(Profile::userSettings && !Profile::Loading());
 }
@@ -320,12 +316,16 @@ class ProfileStartup : public test::EngineTest {
   test::TemporaryFolder folder;
 };
 
-TEST_F(ProfileStartup, TheMainScenesStartupSetsThePlatformUpAndReadsTheProfile) {
+TEST_F(ProfileStartup, TheTitleSetsThePlatformUpAndReadsTheProfileOncePressed) {
   FileSystem::Replace(folder.Path() / "Saves/user", Golden("user"));
   Profile::GameInit();
-  Instantiate(Assets::Template("PlatformStartup"));
+  Instantiate(Assets::Template("MenuSystem"));
+  const auto title = Instantiate(Assets::Template("TitleScreen"))->GetComponent<AccountLoader>();
   RunFrames(3);
   EXPECT_TRUE(BasePlatformManager::Initialized());
+  ASSERT_TRUE(title->ShownStart());
+  EXPECT_FALSE(Profile::Loading()) << "nothing is read before the player presses start";
+  EXPECT_TRUE(title->PlatformReadyActivate());
   ASSERT_TRUE(Profile::Loading());
   for (int frame = 0; Profile::Loading() && frame < 100'000; ++frame) {
     RunFrames();

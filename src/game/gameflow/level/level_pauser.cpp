@@ -110,7 +110,7 @@ void LevelPauser::Update() {
   if (isPaused) {
     if (wasShowingMessage && !showing) {
       SetPause(false, true);
-    } else if (!showing && !typing && player.ButtonDown(unpauseButton)) {
+    } else if (!showing && !typing && unpauseByButton && player.ButtonDown(unpauseButton)) {
       SetPause(false, true);
     } else if (wasGUIActiveOnPause && !overlay) {
       SetPause(false, true);

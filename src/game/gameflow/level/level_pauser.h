@@ -35,6 +35,8 @@ class LevelPauser : public Component,
   InputMapActionReference pauseButton;
   InputMapActionReference unpauseButton;
   bool autoPause = true;
+  /// Off while a menu or a question stands over the pause menu: the back key is theirs then.
+  bool unpauseByButton = true;
 
  private:
   void SetPauseInternal(bool pause);

@@ -100,8 +100,9 @@ class TemporaryCampaign : public Component {
     const Ref<Stack> stack = Stack::Instance();
     if (!stack || !Profile::userSave || !Profile::meta || Profile::Loading()) return;
     if (stack->stateLoading && stack->stateLoading->IsActive()) return;
-    if (IsOn(stack->stateMeta)) {
-      StartCampaign();
+    if (IsOn(stack->stateHome)) {
+      // `--menus` leaves the player in the main menu, for a walk through the menus.
+      if (!HasArgument("--menus")) StartCampaign();
     } else if (IsOn(stack->stateLevel)) {
       levelRequested = false;
       FollowLevel();

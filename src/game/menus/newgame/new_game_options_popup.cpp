@@ -174,6 +174,7 @@ void NewGameOptionsPopup::MaybeSetupHeroes() {
 
 void NewGameOptionsPopup::Open(Shared<CampaignSaveMeta> slot) {
   MaybeInitialize();
+  starting = false;
   overwriting = std::move(slot);
   if (Profile::userSave) {
     const UserSave& save = *Profile::userSave;
@@ -224,6 +225,9 @@ bool NewGameOptionsPopup::ProcessSeed(std::string seedStr) {
 }
 
 void NewGameOptionsPopup::NewGame(int seed) {
+  // A second press while the first campaign is being made would make another, in a slot of its
+  // own; the panel stays open beneath the loading screen until the menus close it.
+  if (std::exchange(starting, true)) return;
   if (const Shared<CampaignSaveMeta> slot = std::exchange(overwriting, nullptr)) {
     MetaMenuHelpers::DeleteSave(slot, {this, [this, seed] { StartCampaign(seed); }});
     return;

@@ -53,6 +53,7 @@ class NewGameOptionsPopup : public GeneratedMenu {
   void CloseMenu() override;
   bool HandleOKButton();
   bool ProcessSeed(std::string seedStr);
+  /// Does nothing once a campaign has been begun from this opening.
   void NewGame(int seed);
   void StartCampaign(int seed);
   void TransferHeroToCampaign(NewGameHeroSelector& card, CampaignSave& campaign);
@@ -90,6 +91,7 @@ class NewGameOptionsPopup : public GeneratedMenu {
   bool tutorial = true;
   bool allowReplayLevel = false;
   bool subscribedToMeta = false;
+  bool starting = false;  ///< A campaign has been begun since the panel opened.
 };
 
 }  // namespace skerwind

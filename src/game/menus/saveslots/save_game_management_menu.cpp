@@ -108,6 +108,7 @@ bool SaveGameManagementMenu::PromptShown() const {
 }
 
 void SaveGameManagementMenu::OpenMenu() {
+  loading = false;
   sceneObject->SetActive(true);
   if (visibility) visibility->SetVisible(true, false);
   if (gamepadPromptVisibility) gamepadPromptVisibility->SetVisible(false, true);
@@ -148,6 +149,8 @@ void SaveGameManagementMenu::OnSaveDeleted() {
 
 void SaveGameManagementMenu::HandleLoadButton(Shared<CampaignSaveMeta> slot) {
   if (slot) {
+    // One load for each opening of the list: a double click must not begin a second.
+    if (std::exchange(loading, true)) return;
     SoundWrapper::PostEvent(loadAudio);
     MetaMenuHelpers::LoadGame(slot);
     return;

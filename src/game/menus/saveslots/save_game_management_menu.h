@@ -78,6 +78,7 @@ class SaveGameManagementMenu : public UIMenu, public IGameSetup {
   Ref<IUIVisibility> gamepadPromptVisibility;
   Ref<CanvasImage> promptImage;
   Ref<UIClickable> _selected;
+  bool loading = false;  ///< A save has been continued since the list opened.
 };
 
 /// One save slot of the list: the offer of a new campaign when empty, else the campaign's name,

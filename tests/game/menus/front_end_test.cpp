@@ -1,0 +1,136 @@
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/input_player.h"
+#include "game/gameflow/states/stack.h"
+#include "game/gameflow/states/state.h"
+#include "game/input/menus/ui_manager.h"
+#include "game/menus/credits/credits_container_ui.h"
+#include "game/menus/credits/credits_ui.h"
+#include "game/menus/modal_overlay.h"
+#include "game/menus/title/account_loader.h"
+#include "game/menus/title/main_menu.h"
+#include "lab/game_session.h"
+#include "lab/player.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+bool IsOn(const Ref<State>& state) { return state && state->sceneObject->IsActiveInHierarchy(); }
+
+Ref<MainMenu> TheMainMenu() { return FindFirst<MainMenu>(Inactive::Include); }
+
+bool MainMenuOnTop() {
+  const Ref<UIManager> manager = UIManager::Instance();
+  return manager && !manager->MenuStack().empty() &&
+         manager->MenuStack().back() == TheMainMenu().As<UIMenu>();
+}
+
+/// The game as far as its title, with nothing pressed yet.
+struct FrontEnd : testing::Test {
+  FrontEnd() : session({}, lab::GameSession::Drawing::Off), hands(session) {
+    session.pressesStart = false;
+    session.Boot({"--menus"});
+    session.Until("the start button", [] {
+      const Ref<AccountLoader> title = FindFirst<AccountLoader>();
+      return title && title->ShownStart();
+    });
+    title = FindFirst<AccountLoader>();
+  }
+
+  void ReachMainMenu() {
+    hands.Pad(PadElement::North);
+    session.Until("the main menu", MainMenuOnTop);
+  }
+
+  lab::GameSession session;
+  lab::Player hands;
+  Ref<AccountLoader> title;
+};
+
+TEST_F(FrontEnd, AnyPadButtonStartsWithThatPadAndTheMainMenuComesOnOnceTheProfileIsRead) {
+  EXPECT_TRUE(IsOn(Stack::Instance()->startState));
+  EXPECT_FALSE(TheMainMenu()->sceneObject->IsActiveInHierarchy());
+  ReachMainMenu();
+  const Stack& stack = *Stack::Instance();
+  EXPECT_FALSE(stack.startState->IsActive()) << "the hand-over switches the title off";
+  EXPECT_TRUE(IsOn(stack.stateHome));
+  EXPECT_TRUE(TheMainMenu()->IsShown()) << "the menu holds island generation back";
+  EXPECT_EQ(InputPlayer::Get(0).Pads().size(), 1u) << "the pad that pressed start is the player's";
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(FrontEnd, TheMenusComeBackWhenACampaignIsLeftAndTheTitleWhenTheUserIsLost) {
+  ReachMainMenu();
+  Stack& stack = *Stack::Instance();
+  stack.stateCampaign->SetActiveTrue();
+  EXPECT_FALSE(TheMainMenu()->sceneObject->IsActiveInHierarchy());
+  EXPECT_FALSE(TheMainMenu()->IsShown());
+  stack.stateMeta->SetActiveTrue();
+  session.Step();
+  EXPECT_TRUE(IsOn(stack.stateHome)) << "the menus come on at home, not at the title";
+  EXPECT_TRUE(MainMenuOnTop());
+  // Sent back to the title, the player has to press start again.
+  stack.startState->SetActiveTrue();
+  session.Step();
+  EXPECT_FALSE(IsOn(stack.stateHome));
+  EXPECT_FALSE(TheMainMenu()->sceneObject->IsActiveInHierarchy());
+  session.Until("the start again", [this] { return title->ShownStart(); });
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(FrontEnd, EscapeThenOKOnTheMainMenuEndsTheRunAboutThreeSecondsLater) {
+  ReachMainMenu();
+  hands.Key(KeyCode::Escape);
+  const Ref<ModalOverlay> dialog = UIManager::Instance()->MenuStack().back().As<ModalOverlay>();
+  ASSERT_TRUE(dialog) << "back asks first";
+  hands.Key(KeyCode::Escape);
+  session.Until("the dialog to go", MainMenuOnTop);
+  EXPECT_FALSE(TheMainMenu()->Quitting()) << "cancelled";
+
+  hands.Key(KeyCode::Escape);
+  const std::vector<Ref<ButtonWidget>> buttons =
+      UIManager::Instance()->MenuStack().back()->GetComponentsInChildren<ButtonWidget>();
+  ASSERT_EQ(buttons.size(), 2u);
+  const float answered = Time::UnscaledNow();
+  buttons.back()->OnButtonClickedHandler();
+  EXPECT_TRUE(TheMainMenu()->Quitting());
+  EXPECT_TRUE(TheMainMenu()->BlockingInput()) << "no more input reaches the menu";
+  while (!World::IsQuitRequested() && Time::UnscaledNow() - answered < 5) session.Step();
+  EXPECT_TRUE(World::IsQuitRequested());
+  EXPECT_NEAR(Time::UnscaledNow() - answered, MainMenu::kQuitDelay + MainMenu::kQuitSeconds, 0.1);
+}
+
+TEST_F(FrontEnd, TheCreditsRollFromTheMainMenuAndCloseThemselvesAtTheEnd) {
+  ReachMainMenu();
+  CreditsContainerUI::Show();
+  session.Wait(0.5f);
+  EXPECT_FALSE(CreditsUI::Instance()->sceneObject->IsActiveInHierarchy()) << "not before 0.75 s";
+  session.Wait(0.5f);
+  EXPECT_TRUE(CreditsUI::Instance()->sceneObject->IsActiveInHierarchy());
+  EXPECT_FALSE(TheMainMenu()->IsFocussed());
+  session.Until("the end of the roll", MainMenuOnTop, 300);
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(FrontEnd, ClosingTheCreditsAtOnceStartsNoRoll) {
+  ReachMainMenu();
+  CreditsContainerUI::Show();
+  session.Wait(0.3f);
+  hands.Key(KeyCode::Escape);
+  session.Wait(1);
+  EXPECT_TRUE(MainMenuOnTop());
+  EXPECT_FALSE(CreditsUI::Instance()->sceneObject->IsActiveInHierarchy());
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST(FrontEndSession, TheLabPressesStartAsAPlayerWouldUnlessAskedNotTo) {
+  lab::GameSession session({}, lab::GameSession::Drawing::Off);
+  session.Boot({"--menus"});
+  session.Until("the main menu", MainMenuOnTop);
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+}  // namespace
+}  // namespace skerwind

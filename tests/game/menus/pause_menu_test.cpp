@@ -1,0 +1,125 @@
+#include "game/menus/pause/pause_menu.h"
+#include "engine/canvas/text/localize.h"
+#include "engine/core/scene.h"
+#include "game/gameflow/island/island.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/level/level_leaver.h"
+#include "game/gameflow/level/level_pauser.h"
+#include "game/gameflow/loading/loading_screen.h"
+#include "game/gameflow/states/state.h"
+#include "game/input/menus/ui_manager.h"
+#include "game/menus/modal_overlay.h"
+#include "lab/game_session.h"
+#include "lab/player.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+bool CardIsUp() {
+  const Ref<LoadingScreen> card = LoadingScreen::Instance();
+  return card && card->IsOpen();
+}
+
+/// The terms of the rows that show.
+std::vector<std::string> Rows(const PauseMenu& menu) {
+  std::vector<std::string> terms;
+  for (const Ref<ButtonWidget>& button : menu.widgetParent->GetComponentsInChildren<ButtonWidget>())
+    terms.push_back(button->localize->Term());
+  return terms;
+}
+
+/// A new campaign's first level, in play.
+struct PauseMenuTest : testing::Test {
+  PauseMenuTest() : session({}, lab::GameSession::Drawing::Off), hands(session) {
+    session.Boot({"--seed", "3"});
+    session.Until("the level", [this] {
+      manager = IslandGameplayManager::Instance();
+      return manager && manager->island() && manager->levelPauser && manager->states &&
+             manager->states->running && !CardIsUp() &&
+             (manager->states->Prepare->IsActive() || manager->states->running->IsActive());
+    });
+    menu = FindFirst<PauseMenu>(Inactive::Include);
+  }
+
+  lab::GameSession session;
+  lab::Player hands;
+  Ref<IslandGameplayManager> manager;
+  Ref<PauseMenu> menu;
+};
+
+TEST_F(PauseMenuTest, PausingOpensItAndBackResumesOnTheFirstLevelOnlyTheMainMenuIsOffered) {
+  ASSERT_TRUE(menu);
+  EXPECT_FALSE(menu->IsOpen());
+  hands.Key(KeyCode::P);
+  session.Wait(0.3f);
+  ASSERT_TRUE(menu->IsOpen());
+  EXPECT_TRUE(menu->IsFocussed());
+  EXPECT_THAT(Rows(*menu),
+              ElementsAre("UI/PAUSE/RESUME", "UI/COMMON/SETTINGS", "UI/CAMPAIGN/EXIT_MAIN"))
+      << "a desktop has no controls row";
+  hands.Key(KeyCode::Escape);
+  session.Wait(0.3f);
+  EXPECT_FALSE(manager->levelPauser->IsPaused());
+  EXPECT_FALSE(menu->IsOpen());
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(PauseMenuTest, TheRowsFollowTheCampaignsRules) {
+  hands.Key(KeyCode::P);
+  session.Wait(0.3f);
+  const Ref<State> loadout = manager->states->loadout;
+  const struct {
+    bool replays, firstUnplayed, inLoadout;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {false, false, false, {"UI/PAUSE/ABANDON_LEVEL"}},
+      {true, false, false, {"UI/GAMEPLAY/RESTART", "UI/PAUSE/EXIT_LEVEL"}},
+      {true, false, true, {"UI/PAUSE/EXIT_LEVEL"}},
+      {false, false, true, {"UI/PAUSE/EXIT_LEVEL"}},
+      {false, true, true, {"UI/CAMPAIGN/EXIT_MAIN"}},
+      // Replays on: the rules offer restart on the unplayed first level too.
+      {true, true, false, {"UI/GAMEPLAY/RESTART", "UI/CAMPAIGN/EXIT_MAIN"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.replays << c.firstUnplayed << c.inLoadout);
+    menu->allowReplays = c.replays;
+    menu->blockExitToMap = c.firstUnplayed;
+    loadout->SetActiveSilently(c.inLoadout);
+    session.Step();
+    std::vector<std::string> rows = {"UI/PAUSE/RESUME", "UI/COMMON/SETTINGS"};
+    rows.insert(rows.end(), c.rows.begin(), c.rows.end());
+    EXPECT_THAT(Rows(*menu), ElementsAreArray(rows));
+  }
+  loadout->SetActiveSilently(false);
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(PauseMenuTest, AbandonAsksFirstAndCancelLeavesThePauseMenuAsItWas) {
+  hands.Key(KeyCode::P);
+  session.Wait(0.3f);
+  menu->allowReplays = false;
+  menu->blockExitToMap = false;
+  session.Step();
+  ASSERT_TRUE(menu->AbandonLevelConfirm());
+  session.Wait(0.3f);
+  const Ref<ModalOverlay> dialog = UIManager::Instance()->MenuStack().back().As<ModalOverlay>();
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(dialog->IsFocussed());
+  EXPECT_TRUE(manager->levelPauser->IsPaused());
+  hands.Key(KeyCode::Escape);
+  EXPECT_TRUE(manager->levelPauser->IsPaused()) << "at once";
+  EXPECT_FALSE(dialog->IsOpen()) << "at once";
+  session.Wait(0.3f);
+  EXPECT_TRUE(menu->IsFocussed());
+  EXPECT_TRUE(manager->levelPauser->IsPaused());
+  EXPECT_FALSE(manager->levelLeaver->IsLeaving());
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+}  // namespace
+}  // namespace skerwind

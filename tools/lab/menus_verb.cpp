@@ -1,0 +1,260 @@
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/text/localize.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/gfx/graphics.h"
+#include "engine/gfx/image.h"
+#include "engine/gfx/screen.h"
+#include "game/input/menus/ui_manager.h"
+#include "game/input/menus/ui_menu.h"
+#include "game/input/menus/ui_navigable.h"
+#include "game/menus/title/account_loader.h"
+#include "game/menus/title/main_menu.h"
+#include "game/uikit/widgets/button_widget.h"
+#include "game/uikit/widgets/widget.h"
+#include "lab/game_session.h"
+#include "lab/json_line.h"
+#include "lab/menu_walk.h"
+#include "lab/verb.h"
+
+namespace lab {
+
+using namespace engine;
+using skerwind::ButtonWidget;
+using skerwind::UIManager;
+using skerwind::UIMenu;
+
+namespace {
+
+constexpr Vec2Int kLargeShotSize{2560, 1440};
+/// The most presses of the pad that reaching one button may take.
+constexpr int kLongestPadWalk = 24;
+
+std::vector<MenuStretch>& Stretches() {
+  static std::vector<MenuStretch> stretches;
+  return stretches;
+}
+
+}  // namespace
+
+RegisterMenuStretch::RegisterMenuStretch(const MenuStretch& stretch) {
+  std::vector<MenuStretch>& stretches = Stretches();
+  stretches.insert(std::ranges::upper_bound(stretches, stretch.order, {}, &MenuStretch::order),
+                   stretch);
+}
+
+MenuWalk::MenuWalk(GameSession& session, Options options)
+    : session(session), hands(session), options(std::move(options)) {}
+
+void MenuWalk::Wait(float seconds) { session.Wait(seconds); }
+
+void MenuWalk::Until(std::string_view what, const std::function<bool()>& done, float seconds) {
+  session.Until(what, done, seconds);
+}
+
+Ref<UIMenu> MenuWalk::TopMenu() {
+  const Ref<UIManager> manager = UIManager::Instance();
+  if (!manager || manager->MenuStack().empty()) return {};
+  return manager->MenuStack().back();
+}
+
+void MenuWalk::Screen(std::string_view name) {
+  // A frame drawn on its own, so that its calls and its time are the screen's alone.
+  const auto started = std::chrono::steady_clock::now();
+  session.Step();
+  const Image picture = session.Shot();
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+  const DrawCounts counts = Graphics::Counts();
+  const int errors = static_cast<int>(session.Faults().size());
+  JsonLine()
+      .Add("screen", name)
+      .Add("device", options.device)
+      .Add("pad", options.pad)
+      .Add("drawCalls", counts.drawCalls)
+      .Add("frameMs", std::round(took.count() * 10) / 10)
+      .Add("errors", errors)
+      .Print();
+  if (!options.shots) return;
+  const std::string stem =
+      fmt::format("menus-{}{}-{}", options.device, options.pad ? "-pad" : "", name);
+  picture.SavePng(*options.shots / (stem + ".png"));
+  const Vec2Int size = engine::Screen::Size();
+  engine::Screen::ReportSize(kLargeShotSize, false);
+  Canvas::UpdateAll();
+  session.Step();
+  session.Shot().SavePng(*options.shots / (stem + "-1440.png"));
+  engine::Screen::ReportSize(size, false);
+  Canvas::UpdateAll();
+  session.Step();
+}
+
+Vec2 MenuWalk::PointOf(const Ref<SceneObject>& element) const {
+  Canvas::UpdateAll();
+  const Ref<RectTransform> rect = element->GetComponent<RectTransform>();
+  if (!rect) Fail("{} is no element of the interface", element->Name());
+  const Vec2 centre = rect->BoundsIn(nullptr).Center();
+  return {centre.x, static_cast<float>(engine::Screen::Height()) - 1 - centre.y};
+}
+
+Ref<ButtonWidget> MenuWalk::Button(std::string_view term) const {
+  for (const Ref<ButtonWidget>& button : FindAll<ButtonWidget>()) {
+    if (button->localize && button->localize->Term() == term) return button;
+  }
+  Fail("no button '{}' is on screen", term);
+}
+
+void MenuWalk::FocusByPad(const Ref<skerwind::Widget>& button) {
+  const Ref<skerwind::IUINavigable> target = button->Navigable();
+  if (!target) Fail("the button '{}' cannot take the focus", button->sceneObject->Name());
+  for (int press = 0; press < kLongestPadWalk; ++press) {
+    const Ref<UIMenu> menu = TopMenu();
+    const Ref<skerwind::IUINavigable> focused = menu ? menu->GetCurrentNavigable() : nullptr;
+    if (focused == target) return;
+    // Rows stand in columns, so up and down reach them; the first press only shows the focus.
+    const Vec2 at = PointOf(button->sceneObject);
+    const Vec2 from = focused ? PointOf(focused->GetTransform()->sceneObject) : at;
+    hands.Pad(at.y > from.y   ? PadElement::Down
+              : at.y < from.y ? PadElement::Up
+              : at.x > from.x ? PadElement::Right
+                              : PadElement::Left);
+  }
+  Fail("the pad's focus never reached '{}'", button->sceneObject->Name());
+}
+
+void MenuWalk::Press(const Ref<skerwind::Widget>& button) {
+  if (options.pad) {
+    FocusByPad(button);
+    hands.Pad(PadElement::South);
+  } else if (options.device != "desktop") {
+    hands.Tap(PointOf(button->sceneObject));
+  } else {
+    hands.Click(PointOf(button->sceneObject));
+  }
+  // What a press opens eases in over a few frames.
+  Wait(0.5f);
+}
+
+void MenuWalk::Press(const Ref<SceneObject>& element) {
+  if (options.device != "desktop") {
+    hands.Tap(PointOf(element));
+  } else {
+    hands.Click(PointOf(element));
+  }
+  Wait(0.5f);
+}
+
+void MenuWalk::Back() {
+  if (options.pad) {
+    hands.Pad(PadElement::East);
+  } else {
+    hands.Key(KeyCode::Escape);
+  }
+  Wait(0.5f);
+}
+
+namespace {
+
+Ref<skerwind::AccountLoader> Title() { return FindFirst<skerwind::AccountLoader>(); }
+
+bool MainMenuOnTop() {
+  const Ref<UIMenu> top = MenuWalk::TopMenu();
+  return top && top.As<skerwind::MainMenu>() && top->IsFocussed();
+}
+
+/// The title: its dots while the platform starts, its start button, and the start by the walk's
+/// hands (any button of the pad with `--pad`).
+void WalkTitle(MenuWalk& walk) {
+  walk.Until("the title screen", [] { return Title() != nullptr; });
+  walk.Until("the start button", [] { return Title()->ShownStart(); });
+  walk.Wait(1);
+  walk.Screen("title");
+  if (walk.options.pad) {
+    walk.hands.Pad(PadElement::North);
+  } else {
+    walk.Press(walk.Button("UI/MAIN_MENU/START"));
+  }
+  walk.Until("the main menu", MainMenuOnTop);
+  walk.Wait(1);
+  walk.Screen("main-menu");
+}
+
+/// Back on the main menu asks whether to leave the game; cancel keeps it, OK ends the run.
+void WalkQuit(MenuWalk& walk) {
+  walk.Back();
+  walk.Screen("quit-dialog");
+  walk.Press("UI/COMMON/CANCEL");
+  walk.Until("the main menu again", MainMenuOnTop);
+  walk.Back();
+  walk.Press("UI/COMMON/OK");
+  walk.Until("the quit fade", [] { return FindFirst<skerwind::MainMenu>()->Quitting(); });
+  walk.Wait(1.2f);
+  walk.Screen("quit-fade");
+  const float start = Time::UnscaledNow();
+  while (!World::IsQuitRequested()) {
+    if (Time::UnscaledNow() - start > 5) Fail("the game did not end after the quit fade");
+    walk.session.Step();
+  }
+}
+
+/// The credits from the main menu roll white and centred to their end, and the menu comes back.
+void WalkCredits(MenuWalk& walk) {
+  walk.Press("CREDITS/TITLE");
+  walk.Wait(14);
+  walk.Screen("credits");
+  walk.Until("the end of the credits", MainMenuOnTop, 240);
+}
+
+const RegisterMenuStretch kCredits({90, "credits", WalkCredits});
+
+int MenusVerb(std::span<const std::string> arguments) {
+  std::vector<std::string> words(arguments.begin(), arguments.end());
+  const HostOptions host = TakeHostOptions(words);
+  MenuWalk::Options options;
+  options.device = host.device;
+  OptionReader reader(words);
+  while (reader.Next()) {
+    const std::string& argument = reader.argument();
+    if (argument == "--pad") {
+      options.pad = true;
+    } else if (argument == "--shots") {
+      options.shots = reader.value();
+    } else {
+      reader.Unknown();
+    }
+  }
+  if (options.shots) std::filesystem::create_directories(*options.shots);
+
+  GameSession session(host);
+  session.pressesStart = false;
+  session.Boot({"--menus"});
+  MenuWalk walk(session, options);
+  WalkTitle(walk);
+  for (const MenuStretch& stretch : Stretches()) {
+    Log::Info("The walk through the menus: {}", stretch.name);
+    stretch.walk(walk);
+    walk.Until("the main menu after " + std::string(stretch.name), MainMenuOnTop);
+  }
+  WalkQuit(walk);
+  return session.Finish();
+}
+
+const RegisterVerb kVerb(
+    {"menus", "[--device desktop|phone|tablet] [--pad] [--shots DIR]",
+     "Walks the front end as a new player would, through the real input path: the title and its "
+     "start, the main menu, each menu that opens from it and back, and quitting from the main "
+     "menu. With --pad only the pad is used, on a phone or tablet only a finger. Prints a line for "
+     "each screen with its draw calls, the milliseconds of a drawn frame and the errors logged so "
+     "far, and fails on a logged error or a missing text or sound. --shots saves each screen into "
+     "DIR at 1280x720 and 2560x1440.",
+     MenusVerb});
+
+}  // namespace
+}  // namespace lab
