@@ -209,7 +209,10 @@ void UserSettingsMenu::AddDesktopKeyRows() {
       row->Initialize(KeyLabelTerm(actions.at(binding.action), binding.pole), number, &player,
                       BindingRef{map, binding.id});
       row->onMappingChanged.Add(this, [this] { controlsDirty = true; });
-      row->onStartListening.Add(this, [this] { OnKeyListening(true); });
+      row->onStartListening.Add(this, [this, row] {
+        StopListening(row);
+        OnKeyListening(true);
+      });
       row->onStopListening.Add(this, [this] { OnKeyListening(false); });
       remapRows.push_back(row);
     }
@@ -306,7 +309,14 @@ void UserSettingsMenu::UpdateOccasionally(const Ref<Widget>& widget, bool includ
 }
 
 void UserSettingsMenu::HandleClickOff() {
-  if (BlockingInput() || KeyIsTaken()) return;
+  if (BlockingInput()) return;
+  // A click beside the panel while a row waits for its key gives the wait up.
+  if (keyListeners > 0) {
+    StopListening({});
+    SoundWrapper::PostEvent(SoundID::uiBack);
+    return;
+  }
+  if (KeyIsTaken()) return;
   CloseMenu();
   SoundWrapper::PostEvent(SoundID::uiBack);
 }
@@ -337,10 +347,14 @@ void UserSettingsMenu::OpenMenu(Ref<IslandUIManager> manager, float backgroundAl
   slideSide->ForceToTarget();
 }
 
-void UserSettingsMenu::CloseMenu() {
+void UserSettingsMenu::StopListening(const Ref<ControlRemapWidget>& except) {
   for (const Ref<ControlRemapWidget>& row : remapRows) {
-    if (row && row->IsListening()) row->SetEnabled(false);
+    if (row && row != except && row->IsListening()) row->SetEnabled(false);
   }
+}
+
+void UserSettingsMenu::CloseMenu() {
+  StopListening({});
   UIMenu::CloseMenu();
   SaveIfDirty();
   if (std::exchange(controlsDirty, false)) Profile::SaveUserControlMapping(0);
