@@ -4,9 +4,11 @@
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
 #include "engine/core/scene.h"
+#include "engine/gfx/screen.h"
 #include "engine/input/control_scheme.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/menus/settings/user_settings_menu.h"
+#include "game/platform/device/platform.h"
 #include "game/profile/controls/control_remap_widget.h"
 #include "game/profile/controls/controls_gamepad_menu.h"
 #include "game/profile/profile.h"
@@ -116,6 +118,15 @@ void WalkSettings(MenuWalk& walk) {
   walk.Screen("settings-language");
   walk.Back();
 
+  if (Platform::Is(EPlatform::PC)) {
+    Press(walk, Row("SETTINGS/VIDEO/FULLSCREEN"));
+    Expect(engine::Screen::IsFullScreen(), "the game went full screen");
+    Press(walk, Row("SETTINGS/VIDEO/FULLSCREEN"));
+    Expect(!engine::Screen::IsFullScreen(), "the game left the full screen");
+    Press(walk, Row("SETTINGS/VIDEO/RESOLUTION"));
+    walk.Screen("settings-size");
+    walk.Back();
+  }
   StepRight(walk, Row<IntWidget>("SETTINGS/VIDEO/FPS_LOCK"));
   Expect(Settings().targetFramerate == 60, "the frame lock went to 60");
   Press(walk, Row("SETTINGS/BLOOD"));
