@@ -91,8 +91,9 @@ void CheckCoverage(const Campaign& campaign, const CampaignTriangles& mesh, MapR
         odd += fmt::format(" {}-{}-{}", tris[t], tris[t + 1], tris[t + 2]);
       }
     }
-    report.faults.push_back(fmt::format("the triangles are not all wound alike:{} (band from {}, ring from {})", odd,
-                                        mesh.innerLoopStart, mesh.outerLoopStart));
+    report.faults.push_back(
+        fmt::format("the triangles are not all wound alike:{} (band from {}, ring from {})", odd,
+                    mesh.innerLoopStart, mesh.outerLoopStart));
   }
   const Rect& rect = campaign.rect;
   int missed = 0;
