@@ -8,6 +8,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/image.h"
@@ -517,6 +518,16 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
     Step(session);
     idle = SaveGameUtilities::Saving() || answerer.Asking() ? 0 : idle + 1;
   }
+  // Then the player closes the game, which waits for what the storage is doing and asks about
+  // what failed meanwhile, for as long as the disk takes in the machine's time.
+  World::RequestQuit();
+  session.Until(
+      "the game to close",
+      [] {
+        answerer.Step();
+        return !World::IsQuitHeld();
+      },
+      kSavingSeconds);
   std::uint64_t digest = Hash(seed);
   digest = HashCombine(digest, Hash(options.level));
   digest = HashCombine(digest, Hash(std::string_view(outcome.result)));

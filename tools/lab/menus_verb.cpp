@@ -19,6 +19,7 @@
 #include "game/menus/title/account_loader.h"
 #include "game/menus/title/main_menu.h"
 #include "game/uikit/widgets/button_widget.h"
+#include "game/uikit/widgets/widget.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
 #include "lab/menu_walk.h"
@@ -110,7 +111,7 @@ Ref<ButtonWidget> MenuWalk::Button(std::string_view term) const {
   Fail("no button '{}' is on screen", term);
 }
 
-void MenuWalk::FocusByPad(const Ref<ButtonWidget>& button) {
+void MenuWalk::FocusByPad(const Ref<skerwind::Widget>& button) {
   const Ref<skerwind::IUINavigable> target = button->Navigable();
   if (!target) Fail("the button '{}' cannot take the focus", button->sceneObject->Name());
   for (int press = 0; press < kLongestPadWalk; ++press) {
@@ -128,7 +129,7 @@ void MenuWalk::FocusByPad(const Ref<ButtonWidget>& button) {
   Fail("the pad's focus never reached '{}'", button->sceneObject->Name());
 }
 
-void MenuWalk::Press(const Ref<ButtonWidget>& button) {
+void MenuWalk::Press(const Ref<skerwind::Widget>& button) {
   if (options.pad) {
     FocusByPad(button);
     hands.Pad(PadElement::South);
@@ -138,6 +139,15 @@ void MenuWalk::Press(const Ref<ButtonWidget>& button) {
     hands.Click(PointOf(button->sceneObject));
   }
   // What a press opens eases in over a few frames.
+  Wait(0.5f);
+}
+
+void MenuWalk::Press(const Ref<SceneObject>& element) {
+  if (options.device != "desktop") {
+    hands.Tap(PointOf(element));
+  } else {
+    hands.Click(PointOf(element));
+  }
   Wait(0.5f);
 }
 
@@ -197,7 +207,7 @@ void WalkQuit(MenuWalk& walk) {
 /// The credits from the main menu roll white and centred to their end, and the menu comes back.
 void WalkCredits(MenuWalk& walk) {
   walk.Press("CREDITS/TITLE");
-  walk.Wait(6);
+  walk.Wait(14);
   walk.Screen("credits");
   walk.Until("the end of the credits", MainMenuOnTop, 240);
 }

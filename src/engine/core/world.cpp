@@ -1,6 +1,8 @@
 #include "engine/core/world.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "engine/core/internal/frame_clock.h"
 #include "engine/core/internal/frame_hooks.h"
@@ -14,7 +16,13 @@ namespace {
 using Systems = std::multimap<int, void (*)()>;
 
 bool quitRequested = false;
+bool quitForced = false;
 bool shuttingDown = false;
+
+std::vector<std::function<bool()>>& QuitHolds() {
+  static std::vector<std::function<bool()>> holds;
+  return holds;
+}
 
 Systems& SystemsOf(Phase phase) {
   static std::map<Phase, Systems> systems;
@@ -67,11 +75,24 @@ void World::Reset() {
   RunSystems(Phase::Reset);
   FrameClock::Get() = {};
   quitRequested = false;
+  quitForced = false;
+  QuitHolds().clear();
   shuttingDown = false;
 }
 
-void World::RequestQuit() { quitRequested = true; }
-bool World::IsQuitRequested() { return quitRequested; }
+void World::RequestQuit() {
+  if (quitRequested) quitForced = true;
+  quitRequested = true;
+}
+
+bool World::IsQuitRequested() { return quitRequested && !IsQuitHeld(); }
+
+void World::HoldQuitWhile(std::function<bool()> busy) { QuitHolds().push_back(std::move(busy)); }
+
+bool World::IsQuitHeld() {
+  if (!quitRequested || quitForced) return false;
+  return std::ranges::any_of(QuitHolds(), [](const std::function<bool()>& busy) { return busy(); });
+}
 
 void World::Shutdown() {
   shuttingDown = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/event.h"
 
 namespace engine {
@@ -33,9 +35,16 @@ void RunFrame(float seconds);
 /// anew. Not for use inside a frame.
 void Reset();
 
-/// Asks whoever runs the frames to stop after this one.
+/// Asks whoever runs the frames to stop after this one, or once nothing holds the quit. Asked
+/// again while something holds it, they stop even so.
 void RequestQuit();
+/// A quit was asked for and nothing holds it: whoever runs the frames stops.
 bool IsQuitRequested();
+/// While `busy` answers true, an asked-for quit waits and the frames go on, so that what is busy
+/// can end and ask the player what it must first. Forgotten at `Reset`.
+void HoldQuitWhile(std::function<bool()> busy);
+/// A quit was asked for once and something holds it.
+bool IsQuitHeld();
 
 /// Raises `onQuit` and then resets. Called once by whoever ran the frames.
 void Shutdown();

@@ -26,7 +26,15 @@ inline constexpr int kPadElementCount = static_cast<int>(PadElement::Right) + 1;
 std::string_view PadElementName(PadElement element);
 std::optional<PadElement> PadElementFromName(std::string_view name);
 
-enum class PadModel { Unknown, Xbox360, XboxOne, DualShock3, DualShock4, SwitchPro };
+enum class PadModel {
+  Unknown,
+  Xbox360,
+  XboxOne,
+  DualShock3,
+  DualShock4,
+  SwitchPro,
+  SwitchJoyConPair
+};
 
 // Positions are pixels of the drawing surface, counted from its bottom left corner.
 

@@ -2,6 +2,7 @@
 
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
+#include "engine/canvas/text/text_field.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
@@ -14,7 +15,7 @@
 namespace skerwind {
 
 DECLARE(ModalOverlay) {
-  FIELDS(title, message, titleLocalize, messageLocalize);
+  FIELDS(title, message, titleLocalize, messageLocalize, inputField);
   OPERATIONS(HandleClickOff, InvokeReturn);
 }
 
@@ -54,6 +55,30 @@ ModalOverlay& ModalOverlay::InitializeOKCancel(std::string titleTerm, std::strin
   Initialize(std::move(titleTerm), std::move(messageTerm), true);
   AddOKButton(std::move(okAction));
   return *this;
+}
+
+ModalOverlay& ModalOverlay::InitializeTextInput(std::string titleTerm, std::string messageTerm,
+                                                std::string placeholderText,
+                                                InputHandler inputHandler, bool cancelable) {
+  if (inputField) {
+    inputField->sceneObject->SetActive(true);
+    if (const Ref<Text> placeholder = inputField->placeholder.As<Text>())
+      placeholder->SetText(std::move(placeholderText));
+    inputField->onSubmit.Add(this, &Self::OnInputSubmitted);
+  }
+  Initialize(std::move(titleTerm), std::move(messageTerm), cancelable);
+  inputOkButton =
+      AddOKButton({this, [this, handler = std::move(inputHandler)] {
+                     return handler && handler(inputField ? inputField->GetText() : std::string());
+                   }});
+  return *this;
+}
+
+void ModalOverlay::OnInputSubmitted() {
+  // Return gave the keyboard back; the handler decides, as OK's press would.
+  if (inputOkButton) inputOkButton->OnButtonClickedHandler();
+  if (inputField && inputField->sceneObject->IsActiveInHierarchy() && IsOpen())
+    inputField->SetFocus(true);
 }
 
 ModalOverlay& ModalOverlay::SetCancelable(bool cancelable) {
@@ -179,6 +204,11 @@ void ModalOverlay::OnRemoved() {
 
 void ModalOverlay::OnReturned() {
   ClearWidgets();
+  inputOkButton = {};
+  if (inputField) {
+    inputField->onSubmit.RemoveAllOf(this);
+    inputField->sceneObject->SetActive(false);
+  }
   sceneObject->SetActive(false);
 }
 

@@ -10,6 +10,7 @@
 namespace engine {
 class Localize;
 class Text;
+class TextField;
 }  // namespace engine
 
 namespace skerwind {
@@ -38,6 +39,13 @@ class ModalOverlay : public GeneratedMenu, public IPoolable {
                                  ButtonWidget::ClickAction okAction);
   ModalOverlay& InitializeOKCancel(std::string titleTerm, std::string messageTerm,
                                    ButtonWidget::ClickAction okAction);
+  /// What a text-input dialog's OK hands the entered text to; true closes the dialog.
+  using InputHandler = Delegate<bool(std::string)>;
+  /// With the one-line text field, its placeholder and an OK that hands over the text. Return in
+  /// the field presses OK.
+  ModalOverlay& InitializeTextInput(std::string titleTerm, std::string messageTerm,
+                                    std::string placeholderText, InputHandler inputHandler,
+                                    bool cancelable);
   /// With it, a cancel button and the pad's cancel action close the dialog; each call with true
   /// adds a button.
   ModalOverlay& SetCancelable(bool cancelable);
@@ -73,6 +81,7 @@ class ModalOverlay : public GeneratedMenu, public IPoolable {
   Ref<Text> message;
   Ref<Localize> titleLocalize;
   Ref<Localize> messageLocalize;
+  Ref<TextField> inputField;  ///< Off unless a text-input dialog is shown.
 
   SoundEventReference defaultOpenAudio{"UI/Popup"};
   SoundEventReference defaultDismissAudio{"UI/InGame/Error"};
@@ -83,6 +92,7 @@ class ModalOverlay : public GeneratedMenu, public IPoolable {
 
  private:
   void OnCancelAction();
+  void OnInputSubmitted();
 
   Ref<UIActionListener> cancelListener;
   Ref<IUINavigable> cancelButton;
@@ -90,6 +100,7 @@ class ModalOverlay : public GeneratedMenu, public IPoolable {
   Ref<IUIVisibility> visibility;
   bool playedAudio = false;
   Action<> closeAction;
+  Ref<ButtonWidget> inputOkButton;
 };
 
 /// Keeps the dialogs below it ready: the first is the template, and at least two wait.

@@ -3,6 +3,7 @@
 #include "engine/canvas/scroll_view.h"
 #include "engine/canvas/text/text_field.h"
 #include "engine/core/lifetime.h"
+#include "engine/input/clipboard.h"
 #include "engine/input/control_scheme.h"
 #include "engine/input/input_player.h"
 #include "support/canvas_test.h"
@@ -175,6 +176,46 @@ TEST_F(PointerTest, ATextFieldIsEditedByKeysThatFeedNoAction) {
   EXPECT_EQ(submitted, "pø日y");
   EXPECT_EQ(field->GetText(), submitted);
   EXPECT_EQ(Heard(), "pause ");
+}
+
+TEST_F(PointerTest, ATextFieldSelectsCutsAndPastesWithinItsLimit) {
+  Show(R"(
+- name: Field
+  components: {Image: , TextField: {label: Label, characterLimit: 8}}
+  children: [{name: Label, rect: Fill, components: {Text: {align: Left, wrap: false}}}])");
+  const auto field = Find<TextField>("Field");
+  const auto press = [](KeyCode key) {
+    PostInput(KeyEvent{key, true});
+    PostInput(KeyEvent{key, false});
+  };
+  const auto withHeld = [&](KeyCode held, std::initializer_list<KeyCode> keys) {
+    PostInput(KeyEvent{held, true});
+    for (const KeyCode key : keys) press(key);
+    PostInput(KeyEvent{held, false});
+  };
+  PostInput(TextEvent{"seed42"});
+  press(KeyCode::Home);
+  withHeld(KeyCode::LeftShift,
+           {KeyCode::RightArrow, KeyCode::RightArrow, KeyCode::RightArrow, KeyCode::RightArrow});
+  withHeld(KeyCode::LeftControl, {KeyCode::X});
+  DeliverInput();
+  EXPECT_EQ(field->GetText(), "42");
+  EXPECT_EQ(Clipboard::Text(), "seed");
+
+  press(KeyCode::End);
+  withHeld(KeyCode::LeftControl, {KeyCode::V, KeyCode::V});
+  DeliverInput();
+  EXPECT_EQ(field->GetText(), "42seedse") << "a paste stops at the limit";
+
+  // Typing over a selection replaces it; an arrow without shift only ends the selection.
+  withHeld(KeyCode::LeftShift, {KeyCode::Home});
+  press(KeyCode::RightArrow);
+  PostInput(TextEvent{"!"});
+  withHeld(KeyCode::LeftControl, {KeyCode::A});
+  PostInput(TextEvent{"0x2A"});
+  DeliverInput();
+  EXPECT_EQ(field->GetText(), "0x2A");
+  Clipboard::SetText({});
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/canvas/text/text.h"
+#include "engine/canvas/text/text_field.h"
 #include "engine/input/input_player.h"
 #include "game/campaign/level_state.h"
 #include "game/gameflow/meta_menu_helpers.h"
@@ -105,6 +106,36 @@ TEST_F(ModalDialogTest, WithoutCancellingTheCancelActionLeavesItOpen) {
   RunFrames(2);
   Key(KeyCode::Escape);
   EXPECT_TRUE(Manager().StackContains(*dialog));
+}
+
+// The seed's dialog: the typed text reaches the handler, Return presses OK, and a refusal leaves
+// the dialog open with what was typed; back in the pool, the field goes off.
+TEST_F(ModalDialogTest, ATextInputDialogHandsOverWhatWasTypedAndARefusalKeepsItOpen) {
+  std::vector<std::string> handed;
+  bool accepts = false;
+  const Ref<ModalOverlay> dialog = ModalOverlay::GetInstance();
+  dialog->InitializeTextInput("UI/COMMON/ERROR", "SYSTEM/LOAD/WARNING_FAILED", "Any seed",
+                              {[&](std::string text) {
+                                handed.push_back(text);
+                                return accepts;
+                              }},
+                              true);
+  RunFrames(2);
+  ASSERT_TRUE(dialog->inputField->sceneObject->IsActiveInHierarchy());
+  EXPECT_EQ(dialog->inputField->placeholder.As<Text>()->GetText(), "Any seed");
+  EXPECT_TRUE(dialog->inputField->HasFocus());
+  PostInput(TextEvent{"0x2A"});
+  Key(KeyCode::Return);
+  EXPECT_THAT(handed, ElementsAre("0x2A"));
+  EXPECT_TRUE(Manager().StackContains(*dialog)) << "refused";
+  EXPECT_EQ(dialog->inputField->GetText(), "0x2A");
+
+  accepts = true;
+  Press(Buttons(dialog)[1]);
+  EXPECT_THAT(handed, ElementsAre("0x2A", "0x2A"));
+  EXPECT_FALSE(Manager().StackContains(*dialog));
+  RunFor(0.6f);
+  EXPECT_FALSE(dialog->inputField->sceneObject->IsActiveSelf());
 }
 
 TEST_F(ModalDialogTest, AFailedLoadSaysWhichSlotInADialog) {

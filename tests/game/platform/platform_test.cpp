@@ -1,6 +1,9 @@
 #include "platform_test.h"
 
+#include "engine/content/assets.h"
+#include "engine/core/clone.h"
 #include "engine/host/file_system.h"
+#include "game/menus/modal_overlay.h"
 #include "game/platform/core/core_platform_setup.h"
 #include "game/platform/events/platform_system_messenger.h"
 
@@ -18,6 +21,9 @@ SharedBytes BytesOf(std::string_view text) { return Share({text.begin(), text.en
 
 PlatformTest::PlatformTest() {
   FileSystem::SetPersistentFolder(folder.Path());
+  // The platform's questions are shown as the game's own dialogs.
+  const Ref<SceneObject> menus = Instantiate(Assets::Template("MenuSystem"));
+  menus->GetComponentInChildren<ModalOverlayPool>(Inactive::Include)->OnGameAwake();
   PlatformEvents::OnSaveLocalFilesCompleteEvent.Add(listener, [this](const FileNames& files) {
     events.push_back(fmt::format("saved {}", fmt::join(files, " ")));
   });
@@ -29,6 +35,7 @@ PlatformTest::PlatformTest() {
 
 PlatformTest::~PlatformTest() {
   World::Reset();
+  ModalOverlayPool::pool = {};
   FileSystem::SetFaultInjector({});
   FileSystem::SetPersistentFolder({});
 }

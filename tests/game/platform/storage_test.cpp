@@ -298,6 +298,35 @@ TEST_F(LocalStorage, GivesUpAtQuitWithoutAQuestion) {
   EXPECT_FALSE(messenger->ShowingMessage());
 }
 
+TEST_F(LocalStorage, HoldsAQuitUntilTheSaveHasEndedAndThePlayerHasAnswered) {
+  FailEvery(Step::Write);
+  Save("a", "one");
+  Manager().SendSavedData();
+  World::RequestQuit();
+  EXPECT_TRUE(World::IsQuitHeld());
+  EXPECT_FALSE(World::IsQuitRequested());
+  // The frames go on, and the failure is put to the player before the game closes.
+  Settle();
+  ExpectOneError("No space left");
+  EXPECT_EQ(Question(), kRetrySaving);
+  EXPECT_FALSE(World::IsQuitRequested());
+  FileSystem::SetFaultInjector({});
+  Answer(kRetrySaving, true);
+  EXPECT_EQ(OnDisk("a"), "one");
+  EXPECT_TRUE(World::IsQuitRequested());
+}
+
+TEST_F(LocalStorage, ClosesAtASecondQuitEvenWhileAQuestionIsOpen) {
+  FailEvery(Step::Write);
+  Save("a", "one");
+  Send();
+  ExpectOneError("No space left");
+  World::RequestQuit();
+  EXPECT_FALSE(World::IsQuitRequested());
+  World::RequestQuit();
+  EXPECT_TRUE(World::IsQuitRequested());
+}
+
 TEST_F(LocalStorage, LetsItsWorkerFinishAfterTheManagerIsGone) {
   Save("a", "one");
   Manager().SendSavedData();

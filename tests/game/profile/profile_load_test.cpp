@@ -1,6 +1,7 @@
 #include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
+#include "engine/core/scene.h"
 #include "engine/gfx/texture.h"
 #include "engine/host/file_system.h"
 #include "engine/serial/date_time.h"
@@ -228,19 +229,13 @@ TEST_F(ProfileLoad, RefusesAForeignDamagedOrHostileUserRecordAndTouchesNoFile) {
 }
 
 TEST_F(ProfileLoad, OnceTheMenusAreThereTheGamesOwnDialogSaysThatAFileIsUnreadable) {
-  const auto menus = Spawn("extends: MenuSystem");
-  menus->GetComponentInChildren<ModalOverlayPool>(Inactive::Include)->OnGameAwake();
-  struct ForgetDialogs {
-    ~ForgetDialogs() { ModalOverlayPool::pool = {}; }
-  } forget;
   PutOnDisk("settings", {'h', 'i'});
   Reload();
   RunFrames(2);
   EXPECT_THAT(TakeErrors(), Not(IsEmpty()));
-  EXPECT_THAT(Question(), IsEmpty());
-  const auto shown = menus->GetComponentsInChildren<ModalOverlay>();
+  const auto shown = FindAll<ModalOverlay>();
   ASSERT_THAT(shown, SizeIs(1));
-  EXPECT_EQ(shown[0]->title->GetText(), "Error");
+  EXPECT_EQ(shown[0]->title->GetText(), "Error") << "the game's own question, not the platform's";
   EXPECT_THAT(shown[0]->message->GetText(), EndsWith(" 'settings'."));
   EXPECT_TRUE(Profile::userSettings && !Profile::Loading());
 }

@@ -3,6 +3,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/text/text.h"
 #include "engine/core/time.h"
+#include "engine/input/clipboard.h"
 #include "engine/input/input.h"
 #include "engine/input/input_player.h"
 #include "engine/text/utf8.h"
@@ -19,10 +20,12 @@ std::u32string Printable(std::string_view text) {
   return characters;
 }
 
+bool Held(KeyCode left, KeyCode right) { return Input::KeyHeld(left) || Input::KeyHeld(right); }
+
 }  // namespace
 
 DECLARE(TextField) {
-  FIELDS(text, label, placeholder, caret, characterLimit, onValueChanged, onSubmit);
+  FIELDS(text, label, placeholder, caret, selection, characterLimit, onValueChanged, onSubmit);
 }
 
 void TextField::SetText(std::string_view value) {
@@ -37,11 +40,9 @@ void TextField::SetFocus(bool focus) {
 void TextField::Update() {
   if (!hasFocus) return;
   for (const KeyCode key : Input::TypedKeys()) Edit(key);
-  if (const std::u32string typed = Printable(Input::TypedText()); !typed.empty()) {
-    std::u32string characters = DecodeUtf8(text);
-    const int count = Clamp(characterLimit - int(characters.size()), 0, int(typed.size()));
-    Store(characters.insert(caretIndex, typed, 0, count), caretIndex + count);
-  }
+  if (!hasFocus) return;
+  if (std::u32string typed = Printable(Input::TypedText()); !typed.empty())
+    Insert(std::move(typed));
   Show();
 }
 
@@ -52,24 +53,67 @@ void TextField::OnPointerDown(PointerEvent& event) {
   const float offset = point->x - label->GetRect().XMin();
   const auto middleOf = [this](int i) { return (label->OffsetOf(i) + label->OffsetOf(i + 1)) / 2; };
   while (caretIndex > 0 && offset < middleOf(caretIndex - 1)) --caretIndex;
+  selectionAnchor = caretIndex;
+}
+
+std::u32string TextField::Selected() const {
+  const int from = std::min(caretIndex, selectionAnchor);
+  return DecodeUtf8(text).substr(from, std::abs(caretIndex - selectionAnchor));
+}
+
+void TextField::Insert(std::u32string typed) {
+  std::u32string characters = DecodeUtf8(text);
+  const int from = std::min(caretIndex, selectionAnchor);
+  characters.erase(from, std::abs(caretIndex - selectionAnchor));
+  const int count = Clamp(characterLimit - int(characters.size()), 0, int(typed.size()));
+  Store(characters.insert(from, typed, 0, count), from + count);
+}
+
+void TextField::MoveCaret(int to, bool select) {
+  const int anchor = select ? selectionAnchor : kMaxInt;
+  Store(DecodeUtf8(text), to);
+  if (select) selectionAnchor = anchor;
 }
 
 void TextField::Edit(KeyCode key) {
+  const bool shift = Held(KeyCode::LeftShift, KeyCode::RightShift);
+  const bool control = Held(KeyCode::LeftControl, KeyCode::RightControl) ||
+                       Held(KeyCode::LeftCommand, KeyCode::RightCommand);
   std::u32string characters = DecodeUtf8(text);
+  const int length = int(characters.size());
   switch (key) {
     case KeyCode::Backspace:
+      if (HasSelection()) return Insert({});
       if (caretIndex > 0) Store(characters.erase(caretIndex - 1, 1), caretIndex - 1);
       return;
     case KeyCode::Delete:
+      if (HasSelection()) return Insert({});
       return Store(characters.erase(caretIndex, 1), caretIndex);
     case KeyCode::LeftArrow:
-      return Store(characters, caretIndex - 1);
+      // Without shift, the caret leaves a selection at its near end.
+      if (HasSelection() && !shift) return MoveCaret(std::min(caretIndex, selectionAnchor), false);
+      return MoveCaret(caretIndex - 1, shift);
     case KeyCode::RightArrow:
-      return Store(characters, caretIndex + 1);
+      if (HasSelection() && !shift) return MoveCaret(std::max(caretIndex, selectionAnchor), false);
+      return MoveCaret(caretIndex + 1, shift);
     case KeyCode::Home:
-      return Store(characters, 0);
+      return MoveCaret(0, shift);
     case KeyCode::End:
-      return Store(characters, kMaxInt);
+      return MoveCaret(length, shift);
+    case KeyCode::A:
+      if (!control) return;
+      Store(characters, length);
+      selectionAnchor = 0;
+      return Show();
+    case KeyCode::C:
+    case KeyCode::X:
+      if (!control || !HasSelection()) return;
+      Clipboard::SetText(EncodeUtf8(Selected()));
+      if (key == KeyCode::X) Insert({});
+      return;
+    case KeyCode::V:
+      if (control) Insert(Printable(Clipboard::Text()));
+      return;
     case KeyCode::Escape:
       return SetFocus(false);
     case KeyCode::Return:
@@ -83,6 +127,7 @@ void TextField::Edit(KeyCode key) {
 
 void TextField::Store(std::u32string characters, int newCaret) {
   caretIndex = Clamp(newCaret, 0, int(characters.size()));
+  selectionAnchor = caretIndex;
   lastEditTime = Time::UnscaledNow();
   const std::string before = std::exchange(text, EncodeUtf8(characters));
   Show();
@@ -97,6 +142,14 @@ void TextField::Show() {
   const Ref<RectTransform> line = label->GetRectTransform();
   const float slide = hasFocus ? std::min(line->Size().x - kCaretMargin - offset, 0.0f) : 0;
   line->SetAnchoredPosition({slide, line->AnchoredPosition().y});
+  if (selection) {
+    const float from = label->OffsetOf(std::min(caretIndex, selectionAnchor));
+    const float to = label->OffsetOf(std::max(caretIndex, selectionAnchor));
+    selection->SetEnabled(hasFocus && HasSelection());
+    const Ref<RectTransform> band = selection->GetRectTransform();
+    band->SetAnchoredPosition({from, band->AnchoredPosition().y});
+    band->SetSizeDelta({to - from, band->SizeDelta().y});
+  }
   if (!caret) return;
   caret->SetEnabled(hasFocus &&
                     Repeat(Time::UnscaledNow() - lastEditTime, kBlinkSeconds) < kBlinkSeconds / 2);

@@ -12,7 +12,9 @@ class Text;
 
 /// One line that the player types. It takes the keyboard when it is switched on or pressed, and
 /// gives it back on Return or Escape. `label` is a left-aligned text that does not wrap and that
-/// fills a parent with a `RectMask`; it slides to keep the caret in view.
+/// fills a parent with a `RectMask`; it slides to keep the caret in view. Shift with the arrows,
+/// Home and End selects, as Ctrl+A selects everything; typing replaces the selection, and Ctrl+C,
+/// Ctrl+X and Ctrl+V copy, cut and paste through the clipboard.
 class TextField : public CanvasElement, public IPointerDownHandler {
  public:
   REFLECT(TextField, CanvasElement);
@@ -32,6 +34,8 @@ class TextField : public CanvasElement, public IPointerDownHandler {
   Ref<Text> label;
   Ref<Graphic> placeholder;  ///< Optional. Shown while the text is empty.
   Ref<Graphic> caret;        ///< Optional. A child of the label, anchored to its left edge.
+  /// Optional. A child of the label, anchored to its left edge, stretched over the selection.
+  Ref<Graphic> selection;
   int characterLimit = 64;
 
   Event<std::string> onValueChanged;
@@ -39,11 +43,19 @@ class TextField : public CanvasElement, public IPointerDownHandler {
 
  private:
   void Edit(KeyCode key);
+  /// The selection's characters give way to `typed`, as far as the limit allows.
+  void Insert(std::u32string typed);
+  /// Moves the caret; with `select`, the selection's other end stays where it was.
+  void MoveCaret(int to, bool select);
+  bool HasSelection() const { return selectionAnchor != caretIndex; }
+  std::u32string Selected() const;
+  /// Leaves the selection empty, at the caret.
   void Store(std::u32string characters, int newCaret);
   void Show();
 
   std::string text;
   int caretIndex = 0;
+  int selectionAnchor = 0;  ///< The selection runs from here to the caret.
   bool hasFocus = false;
   float lastEditTime = 0;
 };

@@ -4,9 +4,21 @@
 
 #include "engine/core/log.h"
 #include "engine/gfx/gpu/gpu.h"
+#include "engine/input/clipboard.h"
 
 namespace engine {
 namespace {
+
+std::string SystemClipboardText() {
+  char* text = SDL_GetClipboardText();
+  std::string copy = text ? text : "";
+  SDL_free(text);
+  return copy;
+}
+
+void SetSystemClipboardText(std::string_view text) {
+  SDL_SetClipboardText(std::string(text).c_str());
+}
 
 /// With no display, SDL falls back on a driver that shows nothing.
 bool FellBackToNoDisplay() {
@@ -30,9 +42,14 @@ GlSurface::Library::Library(Kind kind) {
     SDL_Quit();
     Fail("There is no display to open a window on.");
   }
+  // Off screen there is no system to share a clipboard with.
+  if (kind != Kind::OffScreen) Clipboard::UseSystem(&SystemClipboardText, &SetSystemClipboardText);
 }
 
-GlSurface::Library::~Library() { SDL_Quit(); }
+GlSurface::Library::~Library() {
+  Clipboard::UseSystem(nullptr, nullptr);
+  SDL_Quit();
+}
 
 GlSurface::GlSurface(Kind kind, const char* title, Vec2Int size)
     : library(kind), window(nullptr, SDL_DestroyWindow), context(nullptr, SDL_GL_DeleteContext) {

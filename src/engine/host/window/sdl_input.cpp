@@ -51,6 +51,8 @@ PadModel ModelOf(SDL_GameController* pad) {
       return PadModel::DualShock4;
     case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
       return PadModel::SwitchPro;
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+      return PadModel::SwitchJoyConPair;
     default:
       return PadModel::Unknown;
   }

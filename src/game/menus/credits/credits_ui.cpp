@@ -3,17 +3,37 @@
 #include "engine/canvas/layout/layout.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/text.h"
+#include "engine/core/clone.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "game/menus/credits/credits_def.h"
 #include "game/uikit/visibility/ui_visibility.h"
 
 namespace skerwind {
 
-DECLARE(CreditsUI) { FIELDS(positionTransform, headerTransform); }
+DECLARE(CreditsUI) {
+  FIELDS(positionTransform, headerTransform, contentParent, creditsDef, companyTemplate,
+         groupTemplate, subgroupTemplate);
+}
+
+void CreditsUI::BuildContent() {
+  if (!creditsDef || !contentParent) return;
+  for (const CreditsGroupUI::Def& group : creditsDef->groups) {
+    const Ref<CreditsGroupUI> example =
+        group.type == CreditsGroupUI::Type::company ? companyTemplate
+        : group.type == CreditsGroupUI::Type::group ? groupTemplate
+                                                    : subgroupTemplate;
+    if (!example) continue;
+    const Ref<CreditsGroupUI> block = Instantiate(example, contentParent);
+    block->sceneObject->SetActive(true);
+    block->Setup(group);
+  }
+}
 
 void CreditsUI::OnGameAwake() {
   instance = this;
   sceneObject->SetActive(true);
+  BuildContent();
   childBlocks.clear();
   for (const Ref<RectTransform>& block : GetComponentsInChildren<RectTransform>()) {
     if (headerTransform && block->IsChildOf(headerTransform)) continue;
@@ -66,6 +86,7 @@ void CreditsUI::Start(TextAlign align, Color textColor) {
     positionTransform->SetAnchoredPosition({positionTransform->AnchoredPosition().x, 0});
   }
   color = textColor;
+  if (headerTransform) headerTransform->sceneObject->SetActive(textColor.Grayscale() < 0.5f);
   if (visibility) visibility->SetVisible(true);
 }
 

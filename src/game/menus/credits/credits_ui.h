@@ -15,6 +15,8 @@ class RectTransform;
 
 namespace skerwind {
 
+class CreditsDef;
+class CreditsGroupUI;
 class IUIVisibility;
 
 /// The credits: a tall column of blocks that scrolls up the screen, each block shown as it comes
@@ -44,10 +46,19 @@ class CreditsUI : public Component, public IGameSetup {
   static inline Event<> onCreditsComplete;
 
   Ref<RectTransform> positionTransform;
+  /// Never hidden block by block; it shows only behind dark text, which needs a light ground.
   Ref<RectTransform> headerTransform;
+  // What the blocks are built from at set-up: a copy of the template of each group's type, in the
+  // definition's order, below `contentParent`.
+  Ref<Transform> contentParent;
+  Ref<CreditsDef> creditsDef;
+  Ref<CreditsGroupUI> companyTemplate;
+  Ref<CreditsGroupUI> groupTemplate;
+  Ref<CreditsGroupUI> subgroupTemplate;
 
  private:
   void Start(TextAlign align, Color color);
+  void BuildContent();
 
   static inline Ref<CreditsUI> instance;
 

@@ -74,6 +74,13 @@ void BasePlatformManager::OnCreate() {
   }
   instance = this;
   World::onQuit.Add(this, &BasePlatformManager::OnQuit);
+  // A quit waits while the storage is busy or asks about a failure, so that a save that fails as
+  // the player closes the game is still put to them; once the quit has begun there are no frames
+  // left to ask in.
+  World::HoldQuitWhile([] {
+    const BasePlatformManager* manager = Instance();
+    return manager && !manager->IsStorageReady();
+  });
 }
 
 bool BasePlatformManager::AddToNextUpdate(Action<> action) {

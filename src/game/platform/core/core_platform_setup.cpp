@@ -10,8 +10,8 @@
 #include "game/platform/data/presence.h"
 #include "game/platform/data/sony_service_database.h"
 #include "game/platform/data/statistics.h"
-#include "game/platform/events/gui_system_messages.h"
 #include "game/platform/events/platform_random.h"
+#include "game/platform/glue/core_platform_events.h"
 #include "game/platform/glue/loc_platform_param.h"
 #include "game/platform/storage/base_storage.h"
 #include "game/platform/storage/storage.h"
@@ -55,7 +55,7 @@ bool Setup() {
   const Ref<SceneObject> object = SceneObject::Create("PlatformManager");
   object->AddComponent<LocPlatformParam>();
   SetUpDatabases();
-  platform::Random::SetGameBasedUI(ClassOf<GUISystemMessages>());
+  platform::Random::SetGameBasedUI(ClassOf<CorePlatformEvents>());
   SonyServiceDatabase::ApplySonyServiceInfo();
   object->AddComponent<AndroidManager>();
   return true;

@@ -4,6 +4,7 @@
 #include "engine/input/control_scheme.h"
 #include "game/foundation/audio/sound_id.h"
 #include "game/input/input_helpers.h"
+#include "game/input/input_map_helpers.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
 #include "game/uikit/visibility/ui_visibility.h"
@@ -12,12 +13,10 @@
 namespace skerwind {
 namespace {
 
-// The identifiers that the input layer reports for the pads of each family.
-constexpr std::string_view kPlayStationPads[] = {"c3ad3cad-c7cf-4ca8-8c2e-e3df8d9960bb",
-                                                 "71dfe6c8-9e81-428f-a58e-c7e664b7fbed",
-                                                 "cd9718bf-a87a-44bc-8716-60a0def28a9f"};
-constexpr std::string_view kSwitchPads[] = {"521b808c-0248-4526-bc10-f1d16ee76bf1",
-                                            "7bf3154b-9db8-4d52-950f-cd0eed8a5819"};
+using namespace InputMapHelpers::JoystickGuids;
+
+constexpr std::string_view kPlayStationPads[] = {DualShock2, DualShock3, DualShock4};
+constexpr std::string_view kSwitchPads[] = {SwitchJCDual, SwitchJCPro};
 
 void SetActive(const Ref<SceneObject>& object, bool active) {
   if (object) object->SetActive(active);

@@ -330,7 +330,7 @@ TEST_F(EndScreensTest, ACancelledCreditsRollNeverCompletes) {
   RunFor(60);
   EXPECT_EQ(completed, 0);
   CreditsUI::Roll(CreditsUI::TextAlign::Center, kWhite);
-  RunFor(60);
+  RunFor(180);
   EXPECT_EQ(completed, 1) << "a whole roll passes the top once";
 }
 
