@@ -111,7 +111,16 @@ void WalkNewGame(MenuWalk& walk) {
     walk.Wait(1);
   }
   walk.Screen("new-game-chosen");
-  walk.Press("UI/SAVE_LOAD/BEGIN");
+  if (walk.options.pad) {
+    // A pad types nothing: its begin draws the seed.
+    walk.Press("UI/SAVE_LOAD/BEGIN");
+  } else {
+    walk.Press("NEW_GAME/SEED");
+    walk.hands.Type("0x2A");
+    walk.Wait(0.3f);
+    walk.Screen("new-game-seed");
+    walk.hands.Key(KeyCode::Return);
+  }
   PlayAndLeave(walk, "new-game-level");
 }
 

@@ -17,6 +17,7 @@
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/upgrades/hero_upgrade_type.h"
+#include "game/menus/modal_overlay.h"
 #include "game/menus/newgame/new_game_hero_selector.h"
 #include "game/platform/events/platform_events.h"
 #include "game/profile/profile.h"
@@ -31,7 +32,7 @@ namespace skerwind {
 
 DECLARE(NewGameOptionsPopup) {
   FIELDS(settingsContainer, buttonContainer, rootTransform, maxWidthReference, maxWidthControl);
-  OPERATIONS(HandleClickOff, HandleTabLeft, HandleTabRight);
+  OPERATIONS(HandleClickOff, HandleTabLeft, HandleTabRight, HandleEnterSeedButton);
 }
 
 namespace {
@@ -215,6 +216,14 @@ void NewGameOptionsPopup::OnRectTransformDimensionsChange() {
 bool NewGameOptionsPopup::HandleOKButton() {
   NewGame(DrawSeed());
   return true;
+}
+
+void NewGameOptionsPopup::HandleEnterSeedButton() {
+  const Ref<ModalOverlay> dialog = ModalOverlay::GetInstance();
+  if (!dialog) return;
+  dialog->InitializeTextInput("New Campaign",
+                              "Enter a campaign seed as decimal or hex (starting 0x)", "Seed",
+                              {this, &Self::ProcessSeed}, true);
 }
 
 bool NewGameOptionsPopup::ProcessSeed(std::string seedStr) {

@@ -52,6 +52,8 @@ class NewGameOptionsPopup : public GeneratedMenu {
   void Initialize() override;
   void CloseMenu() override;
   bool HandleOKButton();
+  /// Asks for the campaign's seed in a dialog, whose OK begins the campaign.
+  void HandleEnterSeedButton();
   bool ProcessSeed(std::string seedStr);
   /// Does nothing once a campaign has been begun from this opening.
   void NewGame(int seed);
