@@ -136,6 +136,18 @@ TEST_F(SettingsMenuTest, AChangeAppliesAtOnceAndIsWrittenOnlyWhenTheMenuClosesCh
   EXPECT_FALSE(Settings().Dirty());
 }
 
+TEST_F(SettingsMenuTest, AClickBesideThePanelClosesItButNotTheSecondClickOfTheOpening) {
+  UserSettingsMenu::Open(0.92f);
+  RunFrames(2);
+  menu->HandleClickOff();
+  EXPECT_TRUE(UIManager::Instance()->StackContains(*menu));
+  RunFor(0.5f);
+  sounds.Take();
+  menu->HandleClickOff();
+  EXPECT_FALSE(UIManager::Instance()->StackContains(*menu));
+  EXPECT_THAT(sounds.Take(), ElementsAre("UI/Menu/Back"));
+}
+
 TEST_F(SettingsMenuTest, TheVolumesStopAtTheirEndsAndTheirArrowsFade) {
   UserSettingsMenu::Open(0.92f);
   RunFrames(2);

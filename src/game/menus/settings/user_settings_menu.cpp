@@ -36,6 +36,7 @@ namespace {
 
 constexpr int kMaxVolume = 10;
 constexpr int kOccasionalFrames = 15;
+constexpr float kClickOffGrace = 0.4f;  ///< Unscaled seconds after the opening.
 /// The sea's colour, which a live arrow takes on.
 constexpr Color kArrowTint(0x2F / 255.0f, 0x5D / 255.0f, 0x62 / 255.0f);
 const std::vector<std::string> kFrameRates = {"30", "60"};
@@ -316,7 +317,8 @@ void UserSettingsMenu::HandleClickOff() {
     SoundWrapper::PostEvent(SoundID::uiBack);
     return;
   }
-  if (KeyIsTaken()) return;
+  // The second click of a double click on the button that opened the panel lands beside it.
+  if (KeyIsTaken() || openTime.UnscaledTimeSince() < kClickOffGrace) return;
   CloseMenu();
   SoundWrapper::PostEvent(SoundID::uiBack);
 }
