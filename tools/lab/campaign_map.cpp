@@ -82,8 +82,19 @@ void CheckCoverage(const Campaign& campaign, const CampaignTriangles& mesh, MapR
     if (turn == 0) report.faults.push_back(fmt::format("triangle {} has no area", t / 3));
     wound += turn > 0 ? 1 : -1;
   }
-  if (std::abs(wound) != static_cast<int>(tris.size() / 3))
-    report.faults.push_back("the triangles are not all wound alike");
+  if (std::abs(wound) != static_cast<int>(tris.size() / 3)) {
+    // Named by their first corner, against the way that most are wound.
+    std::string odd;
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+      const float turn = Cross(verts[tris[t]].pos, verts[tris[t + 1]].pos, verts[tris[t + 2]].pos);
+      if ((turn > 0) != (wound > 0) && odd.size() < 80) {
+        odd += fmt::format(" {}-{}-{}", tris[t], tris[t + 1], tris[t + 2]);
+      }
+    }
+    report.faults.push_back(
+        fmt::format("the triangles are not all wound alike:{} (band from {}, ring from {})", odd,
+                    mesh.innerLoopStart, mesh.outerLoopStart));
+  }
   const Rect& rect = campaign.rect;
   int missed = 0;
   int doubled = 0;

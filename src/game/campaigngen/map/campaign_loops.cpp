@@ -114,28 +114,20 @@ bool CampaignLoops::IsConvex(const Loop& loop, int index) {
                   PosOf(loop, index + 1) - current) < 0;
 }
 
-Routine<GenInfo> CampaignLoops::OnCampaignGeneration(Ref<Campaign> campaign) {
-  Routine<GenInfo> build = Build(campaign->CampaignSave()->levelStates, campaign->rect.height);
-  while (build.Step()) co_yield build.Current();
-}
-
-Routine<GenInfo> CampaignLoops::Build(std::vector<Shared<LevelState>> levels, float mapHeight) {
-  const GenInfo info("CampaignLoops");
-  loops.clear();
-  if (levels.empty()) co_return;
+std::vector<Loop> CampaignLoops::TraceFaces(const std::vector<Shared<LevelState>>& levels) {
   CheckLinks(levels);
-
-  // The faces: each directed link starts a walk that turns to the next link round every level.
-  // Every directed link ends in exactly one loop, so the walks together take no more steps than
-  // there are directed links; a walk that would is going round a graph that is no plane map.
+  // Each directed link starts a walk that turns to the next link round every level. Every
+  // directed link ends in exactly one loop, so the walks together take no more steps than there
+  // are directed links; a walk that would is going round a graph that is no plane map.
+  std::vector<Loop> faces;
   int directedLinks = 0;
   for (const auto& level : levels) directedLinks += static_cast<int>(level->connections.size());
   std::unordered_set<std::int32_t> used;
   int steps = 0;
   for (int i0 = 0; i0 < std::ssize(levels); ++i0) {
-    for (const int i1 : std::vector(levels[i0]->connections)) {
+    for (const int i1 : levels[i0]->connections) {
       if (!used.insert(HashFromEdge(i0, i1)).second) continue;
-      Loop& loop = loops.emplace_back(8);
+      Loop& loop = faces.emplace_back(8);
       loop.push_back(levels[i1]);
       int previous = i0;
       int current = i1;
@@ -149,11 +141,38 @@ Routine<GenInfo> CampaignLoops::Build(std::vector<Shared<LevelState>> levels, fl
         loop.push_back(levels[next]);
         previous = current;
         current = next;
-        co_yield info;
       }
     }
-    co_yield info;
   }
+  return faces;
+}
+
+void CampaignLoops::CheckOuterBoundary(const std::vector<Shared<LevelState>>& levels) {
+  if (levels.size() < 2) return;
+  const std::vector<Loop> faces = TraceFaces(levels);
+  if (faces.empty()) return;  // Levels without links have no map to check.
+  const auto outer =
+      std::ranges::find_if(faces, [](const Loop& face) { return SignedArea(face) < 0; });
+  if (outer == faces.end()) Fail("the map has no outer boundary");
+  for (const auto& end : {levels.front(), levels.back()}) {
+    if (std::ranges::find(*outer, end) == outer->end()) {
+      Fail("level {} is not on the map's outer boundary", end->index);
+    }
+  }
+}
+
+Routine<GenInfo> CampaignLoops::OnCampaignGeneration(Ref<Campaign> campaign) {
+  Routine<GenInfo> build = Build(campaign->CampaignSave()->levelStates, campaign->rect.height);
+  while (build.Step()) co_yield build.Current();
+}
+
+Routine<GenInfo> CampaignLoops::Build(std::vector<Shared<LevelState>> levels, float mapHeight) {
+  const GenInfo info("CampaignLoops");
+  loops.clear();
+  if (levels.empty()) co_return;
+
+  loops = TraceFaces(levels);
+  co_yield info;
 
   // Long or awkward faces are cut along their best diagonal, and the pieces examined again.
   const float longest = kLongestDiagonal * mapHeight;

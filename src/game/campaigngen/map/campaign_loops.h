@@ -22,11 +22,17 @@ class CampaignLoops : public CampaignComponent, public Campaign::ICampaignGenera
 
   Routine<GenInfo> OnCampaignGeneration(Ref<Campaign> campaign) override;
 
-  /// Fills `loops` from `levels`, whose links must be mutual and in clockwise order. `mapHeight`
-  /// bounds a diagonal's length. Throws, with what is wrong, for links that no map can have: one
-  /// out of range or to itself, one that is not stored at both ends, or a first loop that misses
-  /// the start or the end level.
+  /// Fills `loops` from `levels`. `mapHeight` bounds a diagonal's length. Throws as
+  /// `TraceFaces` and `CheckOuterBoundary` do.
   Routine<GenInfo> Build(std::vector<Shared<LevelState>> levels, float mapHeight);
+
+  /// The faces of the graph of `levels`, unsplit, in the order in which their walks begin.
+  /// Throws, with what is wrong, for links that no map can have: one out of range or to itself,
+  /// one that is not stored at both ends or out of clockwise order, or walks that do not close.
+  static std::vector<Loop> TraceFaces(const std::vector<Shared<LevelState>>& levels);
+  /// Throws unless the map's outer boundary passes the start level and the end level, as the
+  /// triangulation needs: a campaign file without is damaged.
+  static void CheckOuterBoundary(const std::vector<Shared<LevelState>>& levels);
 
   /// Unique while level indexes stay below 193, which campaigns never reach.
   static std::int32_t HashFromEdge(int a, int b) { return a * 103 + b * 193; }
