@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/canvas/canvas_group.h"
 #include "engine/gfx/render_texture.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
@@ -181,6 +182,36 @@ TEST_F(CampaignMapTest, TheFrontierCoversTheMapAndShowsTheSavedPosition) {
   EXPECT_EQ(frontier->currentDepthTarget(), report.save->vikingFrontierPosition);
   EXPECT_FLOAT_EQ(frontier->totalRect.YMax(), campaign->rect.YMax() + 2);
   EXPECT_FLOAT_EQ(frontier->totalRect.Center().x, 0);
+}
+
+}  // namespace
+}  // namespace skerwind
+
+namespace skerwind {
+namespace {
+
+class PoolableLayerTest : public test::EngineTest {};
+
+TEST_F(PoolableLayerTest, ALayerFadesInAndOutAndGoesBackToItsPoolOnceUnseen) {
+  const Ref<SceneObject> root = SceneObject::Create("Layers");
+  LocalPool<PoolableListGrpahic> pool(PoolableListGrpahic::Create(root->transform));
+  const Ref<PoolableListGrpahic> layer = pool.GetInstance();
+  ASSERT_TRUE(layer->canvasGroup);
+  EXPECT_TRUE(layer->sceneObject->IsActiveSelf());
+  layer->canvasGroup->SetAlpha(0);
+  RunFrames(60);
+  EXPECT_EQ(layer->canvasGroup->alpha, 1);
+  EXPECT_FALSE(layer->IsEnabled());  // At rest it costs nothing.
+
+  layer->SetOn(false);
+  EXPECT_TRUE(layer->IsEnabled());
+  RunFrames(2);
+  EXPECT_GT(layer->canvasGroup->alpha, 0);
+  EXPECT_LT(layer->canvasGroup->alpha, 1);
+  RunFrames(60);
+  EXPECT_EQ(layer->canvasGroup->alpha, 0);
+  EXPECT_FALSE(layer->sceneObject->IsActiveSelf());
+  EXPECT_EQ(pool.Available().size(), 1u);
 }
 
 }  // namespace
