@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/canvas/canvas_group.h"
+#include "engine/content/assets.h"
+#include "engine/core/clone.h"
 #include "engine/gfx/render_texture.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
@@ -45,6 +48,37 @@ TEST_F(CampaignMapTest, TheMapKeepsItsRulesAndComesBackAlikeFromTheSave) {
   EXPECT_GT(map.triangles, 100);
   maker.Load(report.save);
   EXPECT_EQ(lab::InspectMap(*CampaignManager::Instance()->GetCampaign()).digest, map.digest);
+}
+
+TEST_F(CampaignMapTest, TheMapIsTheSameWhetherItsStepsRunInSlicesOrAtOnce) {
+  const std::uint64_t sliced = lab::InspectMap(*campaign).digest;
+  const Ref<Campaign> whole = Instantiate(Assets::Template<Campaign>("Campaign"));
+  whole->Setup(report.save).Finish();
+  EXPECT_EQ(lab::InspectMap(*whole).digest, sliced);
+  whole->Destroy();
+}
+
+TEST_F(CampaignMapTest, TheCloudsAreDrawnOnlyWhileALevelAnimates) {
+  const Ref<CampaignFog> fog = Step<CampaignFog>();
+  EXPECT_FALSE(fog->IsEnabled());
+  // On the map, as the map screen shows it: the levels step their states.
+  campaign->sceneObject->transform->Parent()->sceneObject->SetActive(true);
+  for (const Ref<LevelNode>& level : campaign->levels) level->sceneObject->SetActive(true);
+  RunFrames(200);
+  EXPECT_FALSE(fog->IsEnabled());
+  const int before = fog->renders;
+  RunFrames(5);
+  EXPECT_EQ(fog->renders, before);
+  const Ref<LevelNode> level = campaign->levels.back();
+  level->GetComponentInChildren<LevelVisuals>(Inactive::Include)->cloudState->SetActive(true);
+  RunFrames(5);
+  EXPECT_TRUE(fog->IsEnabled());
+  EXPECT_GE(fog->renders, before + 4);
+  RunFrames(200);
+  EXPECT_FALSE(fog->IsEnabled());
+  const int settled = fog->renders;
+  RunFrames(5);
+  EXPECT_EQ(fog->renders, settled);
 }
 
 TEST_F(CampaignMapTest, EachLinkJoinsTwoLevelsAndStandsInBothAtEachOthersPlace) {
@@ -181,6 +215,36 @@ TEST_F(CampaignMapTest, TheFrontierCoversTheMapAndShowsTheSavedPosition) {
   EXPECT_EQ(frontier->currentDepthTarget(), report.save->vikingFrontierPosition);
   EXPECT_FLOAT_EQ(frontier->totalRect.YMax(), campaign->rect.YMax() + 2);
   EXPECT_FLOAT_EQ(frontier->totalRect.Center().x, 0);
+}
+
+}  // namespace
+}  // namespace skerwind
+
+namespace skerwind {
+namespace {
+
+class PoolableLayerTest : public test::EngineTest {};
+
+TEST_F(PoolableLayerTest, ALayerFadesInAndOutAndGoesBackToItsPoolOnceUnseen) {
+  const Ref<SceneObject> root = SceneObject::Create("Layers");
+  LocalPool<PoolableListGrpahic> pool(PoolableListGrpahic::Create(root->transform));
+  const Ref<PoolableListGrpahic> layer = pool.GetInstance();
+  ASSERT_TRUE(layer->canvasGroup);
+  EXPECT_TRUE(layer->sceneObject->IsActiveSelf());
+  layer->canvasGroup->SetAlpha(0);
+  RunFrames(60);
+  EXPECT_EQ(layer->canvasGroup->alpha, 1);
+  EXPECT_FALSE(layer->IsEnabled());  // At rest it costs nothing.
+
+  layer->SetOn(false);
+  EXPECT_TRUE(layer->IsEnabled());
+  RunFrames(2);
+  EXPECT_GT(layer->canvasGroup->alpha, 0);
+  EXPECT_LT(layer->canvasGroup->alpha, 1);
+  RunFrames(60);
+  EXPECT_EQ(layer->canvasGroup->alpha, 0);
+  EXPECT_FALSE(layer->sceneObject->IsActiveSelf());
+  EXPECT_EQ(pool.Available().size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/canvas/canvas_group.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/gfx/sprite.h"
 #include "game/campaign/level_node.h"
@@ -13,6 +15,8 @@
 #include "game/uikit/graphics/ui_vertex_list_graphic.h"
 
 namespace skerwind {
+
+DECLARE(PoolableListGrpahic) { FIELDS(canvasGroup); }
 
 DECLARE(LinkSpawner) {
   FIELDS(linkWidth, arrowWidth, linkPixelWidth, linkSprite, arrowSprite, linkGraphic, arrowGraphic);
@@ -241,6 +245,39 @@ void LinkSpawner::Update() {
     WriteArrow(i);
   }
   if (moved) arrowGraphic->SetAllDirty();
+}
+
+Ref<PoolableListGrpahic> PoolableListGrpahic::Create(Ref<Transform> parent) {
+  const Ref<SceneObject> object = SceneObject::Create("PoolableListGraphic", parent);
+  const Ref<PoolableListGrpahic> layer = object->AddComponent<PoolableListGrpahic>();
+  layer->canvasGroup = object->AddComponent<CanvasGroup>();
+  return layer;
+}
+
+void PoolableListGrpahic::SetOn(bool value) {
+  if (value == _on) return;
+  _on = value;
+  SetEnabled(true);
+}
+
+void PoolableListGrpahic::Update() {
+  if (!canvasGroup) return;
+  constexpr float kFadeRate = 20;
+  constexpr float kMostOfAFrame = 0.3f;
+  const float t = std::min(Time::Delta() * kFadeRate, kMostOfAFrame);
+  if (_on) {
+    canvasGroup->SetAlpha(Lerp(canvasGroup->alpha, 1, t));
+    if (canvasGroup->alpha > 0.99f) {
+      canvasGroup->SetAlpha(1);
+      SetEnabled(false);
+    }
+  } else {
+    canvasGroup->SetAlpha(Lerp(canvasGroup->alpha, 0, t));
+    if (canvasGroup->alpha < 0.01f) {
+      canvasGroup->SetAlpha(0);
+      ReturnToPool();
+    }
+  }
 }
 
 }  // namespace skerwind
