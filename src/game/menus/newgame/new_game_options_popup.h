@@ -65,6 +65,9 @@ class NewGameOptionsPopup : public GeneratedMenu {
   void HandleTabLeft();
   void HandleTabRight();
   Ref<IUINavigable> GetDefaultNavigable() override;
+  /// The hero cards are menus of their own, which the tabs lead into: the panel's own focus keeps
+  /// to its rows.
+  void Navigate(Vec2 direction) override;
   void OnRectTransformDimensionsChange();
   void ClearWidgets() override;
 

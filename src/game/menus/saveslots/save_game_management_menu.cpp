@@ -19,6 +19,8 @@
 #include "game/foundation/records/int_string_cache.h"
 #include "game/gameflow/level/level_pauser.h"
 #include "game/gameflow/meta_menu_helpers.h"
+#include "game/gameflow/states/stack.h"
+#include "game/gameflow/states/state.h"
 #include "game/input/input_helpers.h"
 #include "game/input/menus/ui_action_listener.h"
 #include "game/input/menus/ui_manager.h"
@@ -109,6 +111,13 @@ bool SaveGameManagementMenu::PromptShown() const {
 
 void SaveGameManagementMenu::OpenMenu() {
   loading = false;
+  // The list stays open beneath a load, and goes with the menus.
+  if (!std::exchange(followsMenus, true)) {
+    if (const Ref<Stack> stack = Stack::Instance(); stack && stack->stateMeta)
+      stack->stateMeta->OnDeactivate.Add(this, [this] {
+        if (IsOpen()) CloseMenu();
+      });
+  }
   sceneObject->SetActive(true);
   if (visibility) visibility->SetVisible(true, false);
   if (gamepadPromptVisibility) gamepadPromptVisibility->SetVisible(false, true);
