@@ -38,6 +38,8 @@ class MenuWalk {
   /// The open button whose label is that term, or a failure that names it.
   engine::Ref<skerwind::ButtonWidget> Button(std::string_view term) const;
   void Press(std::string_view term) { Press(Button(term)); }
+  /// A control that is no button widget: by pointer or finger only.
+  void Press(const engine::Ref<engine::SceneObject>& control);
   /// The menu system's back: Escape, or the pad's East.
   void Back();
   /// Runs the game until `done`, failing with `what` after `seconds` of game time.

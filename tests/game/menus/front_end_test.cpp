@@ -8,6 +8,7 @@
 #include "game/menus/credits/credits_container_ui.h"
 #include "game/menus/credits/credits_ui.h"
 #include "game/menus/modal_overlay.h"
+#include "game/menus/newgame/new_game_options_popup.h"
 #include "game/menus/title/account_loader.h"
 #include "game/menus/title/main_menu.h"
 #include "game/menus/title/profile_loading_screen.h"
@@ -143,6 +144,20 @@ TEST_F(FrontEnd, TheProfileLoadingScreenCoversTheMenusOnlyWhileTheProfileIsRead)
   ProfileLoadingScreen::Show(false);
   EXPECT_TRUE(screen->sceneObject->IsActiveSelf());
   screen->sceneObject->SetActive(false);
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(FrontEnd, PlayWithoutSavesOpensTheNewCampaignsOptionsWhichCloseWithTheMainMenu) {
+  ReachMainMenu();
+  ASSERT_TRUE(TheMainMenu()->Play());
+  session.Wait(0.5f);
+  const Ref<NewGameOptionsPopup> popup = NewGameOptionsPopup::instance;
+  ASSERT_TRUE(popup && popup->IsOpen());
+  EXPECT_FALSE(TheMainMenu()->IsFocussed()) << "its rows give way";
+  // A campaign's load keeps the options open under it until the menus go.
+  Stack::Instance()->stateCampaign->SetActiveTrue();
+  session.Step();
+  EXPECT_FALSE(popup->IsOpen());
   EXPECT_EQ(session.Finish(), 0);
 }
 
