@@ -519,11 +519,15 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
     idle = SaveGameUtilities::Saving() || answerer.Asking() ? 0 : idle + 1;
   }
   // Then the player closes the game, which waits for what the storage is doing and asks about
-  // what failed meanwhile.
+  // what failed meanwhile, for as long as the disk takes in the machine's time.
   World::RequestQuit();
-  const int closedBy = Time::Frame() + RoundToInt(kSavingSeconds / GameSession::kFrameSeconds);
-  while (World::IsQuitHeld() && Time::Frame() < closedBy) Step(session);
-  if (World::IsQuitHeld()) Log::Error("The game of seed {} did not close", seed);
+  session.Until(
+      "the game to close",
+      [] {
+        answerer.Step();
+        return !World::IsQuitHeld();
+      },
+      kSavingSeconds);
   std::uint64_t digest = Hash(seed);
   digest = HashCombine(digest, Hash(options.level));
   digest = HashCombine(digest, Hash(std::string_view(outcome.result)));

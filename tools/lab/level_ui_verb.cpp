@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -10,12 +11,14 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/text/localize.h"
 #include "engine/content/assets.h"
 #include "engine/core/time.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/screen.h"
 #include "engine/input/input_event.h"
+#include "engine/physics/collider.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_node.h"
@@ -43,6 +46,7 @@
 #include "game/hud/endoflevel/end_of_level_ui_root.h"
 #include "game/hud/endoflevel/enemy_lineup.h"
 #include "game/hud/endoflevel/won_game_screen.h"
+#include "game/hud/island/island_title.h"
 #include "game/hud/island/island_ui_manager.h"
 #include "game/hud/island/squad_banner_manager.h"
 #include "game/hud/loadout/loadout_replace_popup.h"
@@ -52,6 +56,7 @@
 #include "game/input/level/target_mesh.h"
 #include "game/input/level/world_space_nav_spot_cursor.h"
 #include "game/input/menus/ui_interactable.h"
+#include "game/islandgen/space/voxel_colliders.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spotter.h"
 #include "game/profile/profile.h"
@@ -62,6 +67,7 @@
 #include "game/squads/player/squad_upgrade_manager.h"
 #include "game/squads/raiders/raid/landing.h"
 #include "game/squads/replenish/squad_replenish_location.h"
+#include "game/uikit/layout/rect_transform_extensions.h"
 #include "game/uikit/visibility/ui_visibility.h"
 #include "game/units/agent.h"
 #include "game/world/ships/longship.h"
@@ -107,6 +113,10 @@ constexpr const char* kAbilities[] = {
 constexpr int kSettleFrames = 30;
 /// Game seconds for a squad's targets to be worked out once its ability is aimed.
 constexpr float kAimSeconds = 1.5f;
+/// The second size of the loadout's pictures.
+constexpr Vec2Int kLargeShotSize{2560, 1440};
+/// How far, as a share of the screen's width, an island may stand beyond the loadout's frame.
+constexpr float kFramingLeeway = 0.03f;
 /// Game seconds that a fired ability may run before the next one is tried.
 constexpr float kEffectSeconds = 12;
 /// Real seconds within which an end screen shows what it must, and offers its buttons.
@@ -217,6 +227,18 @@ class LevelUi {
     if (options.shots)
       session.Shot().SavePng(*options.shots / fmt::format("level-ui-{}-{}-{}.png", options.seed,
                                                           options.device, name));
+  }
+
+  /// The same, and again at 2560x1440 (`-1440`), the interface laid out anew for it.
+  void LargeShot(std::string_view name) {
+    Shot(name);
+    if (!options.shots) return;
+    const Vec2Int size = Screen::Size();
+    Screen::ReportSize(kLargeShotSize, false);
+    Canvas::UpdateAll();
+    Shot(fmt::format("{}-1440", name));
+    Screen::ReportSize(size, false);
+    Canvas::UpdateAll();
   }
 
   // ---- The way in.
@@ -349,6 +371,63 @@ class LevelUi {
     return false;
   }
 
+  /// A notice at the loadout covers neither the island's title nor a slot or entry of the screen.
+  void CheckNoticeClear(const IslandUINotification& notice, const LoadoutUI& loadout) {
+    const Rect at = notice.GetComponent<RectTransform>()->BoundsIn(nullptr);
+    std::vector<Ref<RectTransform>> others;
+    const Ref<IslandUIManager> hub = IslandUIManager::Instance();
+    if (const Ref<IslandTitle> title =
+            hub ? hub->GetComponentInChildren<IslandTitle>(Inactive::Include) : nullptr) {
+      if (title->islandNameText)
+        others.push_back(title->islandNameText->GetComponent<RectTransform>());
+      if (title->subtitleContainer)
+        others.push_back(title->subtitleContainer->GetComponent<RectTransform>());
+    }
+    for (const Ref<LoadoutUIListBanner>& slot : loadout.HeroBanners())
+      others.push_back(slot->GetComponent<RectTransform>());
+    if (loadout.replacePopup)
+      for (const Ref<LoadoutUIListBanner>& entry : loadout.replacePopup->Entries())
+        others.push_back(entry->GetComponent<RectTransform>());
+    int covered = 0;
+    for (const Ref<RectTransform>& other : others)
+      if (other && other->sceneObject->IsActiveInHierarchy() && other->GetRect().width > 0 &&
+          at.Overlaps(other->BoundsIn(nullptr)))
+        ++covered;
+    Check("the notice keeps clear of the title and the slots", covered == 0)
+        .Add("covered", covered);
+    Done();
+  }
+
+  /// The island stands whole in the part of the screen that the loadout leaves free: from the
+  /// frame's left edge to the screen's right one, with a little leeway for what the camera's
+  /// widest view still leaves over.
+  void CheckFraming(const LoadoutUI& loadout) {
+    Frames(kSettleFrames);
+    const Ref<VoxelColliders> voxels =
+        manager->island()->GetComponentInChildren<VoxelColliders>(Inactive::Include);
+    float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+    for (const Ref<BoxCollider>& box :
+         voxels ? voxels->colliders : std::vector<Ref<BoxCollider>>{}) {
+      if (!box) continue;
+      const Bounds bounds = box->WorldBounds();
+      for (const float x : {bounds.Min().x, bounds.Max().x})
+        for (const float z : {bounds.Min().z, bounds.Max().z}) {
+          const float at = AtWorld({x, bounds.Max().y, z}).x;
+          left = std::min(left, at);
+          right = std::max(right, at);
+        }
+    }
+    const float frameLeft =
+        loadout.cameraTarget ? GetScreenSpaceNormalizedRect(*loadout.cameraTarget).x : 0;
+    const float w = static_cast<float>(Screen::Width());
+    Check("loadout frames the whole island",
+          left >= (frameLeft - kFramingLeeway) * w && right <= (1 + kFramingLeeway) * w)
+        .Add("left", left / w)
+        .Add("right", right / w)
+        .Add("frameLeft", frameLeft);
+    Done();
+  }
+
   /// The popup, cycling, clearing and the refusals; then the slots are filled for the kits and
   /// deployed. False when the squads never came.
   bool PlayLoadout(bool full) {
@@ -359,7 +438,8 @@ class LevelUi {
         .Add("maxSlots", loadout ? loadout->MaxSlots() : 0);
     Done();
     if (!shown || loadout->HeroBanners().empty()) return false;
-    Shot("loadout");
+    CheckFraming(*loadout);
+    LargeShot(fmt::format("loadout-{}", manager->island()->levelNode->Index()));
     const std::vector<Ref<LoadoutUIListBanner>> slots = loadout->HeroBanners();
     if (full) {
       // The popup: open on the first slot, its entries each with a ribbon.
@@ -372,7 +452,7 @@ class LevelUi {
           .Add("entries", static_cast<int>(popup->Entries().size()))
           .Add("curves", static_cast<int>(popup->Curves().size()));
       Done();
-      Shot("loadout-popup");
+      LargeShot("loadout-popup");
       // A tired hero is listed, cannot be taken, and a notice says why.
       if (tiredHero && open) {
         const LoadoutUIListBanner::Hero before = slots.front()->heroDef();
@@ -390,7 +470,8 @@ class LevelUi {
             .Add("listed", listed)
             .Add("notice", notice ? notice->messageTerm() : "");
         Done();
-        Shot("loadout-fatigued");
+        if (notice) CheckNoticeClear(*notice, *loadout);
+        LargeShot("loadout-fatigued");
       }
       // A second click on the slot closes the popup.
       if (!PopupOpenFor(slots.front())) {
@@ -467,7 +548,7 @@ class LevelUi {
       if (cycled[i] != focusedBefore[i]) changed = static_cast<int>(i);
     Check("pad cycles a slot", changed >= 0).Add("slot", changed);
     Done();
-    Shot("loadout-pad");
+    LargeShot("loadout-pad");
     // A slot cycled onto its empty place has nothing to clear: one step more.
     if (changed >= 0 && !cycled[changed]) hands.Pad(PadElement::Right);
     Frames(kSettleFrames);
@@ -557,7 +638,7 @@ class LevelUi {
       Press(At(slots.front()));
       Frames(kSettleFrames);
     }
-    Shot("loadout-chosen");
+    LargeShot("loadout-chosen");
   }
 
   // ---- Squads and abilities.

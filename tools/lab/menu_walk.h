@@ -11,6 +11,7 @@
 namespace skerwind {
 class ButtonWidget;
 class UIMenu;
+class Widget;
 }  // namespace skerwind
 
 namespace lab {
@@ -34,12 +35,12 @@ class MenuWalk {
 
   /// Presses the button as the walk's hands do: the pointer or a finger on it, or the pad's focus
   /// moved onto it and South.
-  void Press(const engine::Ref<skerwind::ButtonWidget>& button);
+  void Press(const engine::Ref<skerwind::Widget>& button);
+  /// The pointer or a finger on an element, such as a row's arrow; the pad has no use for it.
+  void Press(const engine::Ref<engine::SceneObject>& element);
   /// The open button whose label is that term, or a failure that names it.
   engine::Ref<skerwind::ButtonWidget> Button(std::string_view term) const;
   void Press(std::string_view term) { Press(Button(term)); }
-  /// A control that is no button widget: by pointer or finger only.
-  void Press(const engine::Ref<engine::SceneObject>& control);
   /// The menu system's back: Escape, or the pad's East.
   void Back();
   /// Runs the game until `done`, failing with `what` after `seconds` of game time.
@@ -47,16 +48,15 @@ class MenuWalk {
   void Wait(float seconds);
   /// The menu on top of the stack.
   static engine::Ref<skerwind::UIMenu> TopMenu();
+  /// Moves the pad's focus towards the widget until it has it.
+  void FocusByPad(const engine::Ref<skerwind::Widget>& button);
+  /// Where the element's centre is, in pixels from the screen's top left.
+  engine::Vec2 PointOf(const engine::Ref<engine::SceneObject>& element) const;
 
   GameSession& session;
   Player hands;
   const Options options;
   int failures = 0;
-
- private:
-  /// Moves the pad's focus towards the button until it has it.
-  void FocusByPad(const engine::Ref<skerwind::ButtonWidget>& button);
-  engine::Vec2 PointOf(const engine::Ref<engine::SceneObject>& element) const;
 };
 
 /// A stretch of the walk, in a file of its own for each part of the front end. The walk runs them

@@ -25,6 +25,7 @@
 #include "game/menus/title/account_loader.h"
 #include "game/menus/title/main_menu.h"
 #include "game/uikit/widgets/button_widget.h"
+#include "game/uikit/widgets/widget.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
 #include "lab/menu_walk.h"
@@ -116,7 +117,7 @@ Ref<ButtonWidget> MenuWalk::Button(std::string_view term) const {
   Fail("no button '{}' is on screen", term);
 }
 
-void MenuWalk::FocusByPad(const Ref<ButtonWidget>& button) {
+void MenuWalk::FocusByPad(const Ref<skerwind::Widget>& button) {
   const Ref<skerwind::IUINavigable> target = button->Navigable();
   if (!target) Fail("the button '{}' cannot take the focus", button->sceneObject->Name());
   for (int press = 0; press < kLongestPadWalk; ++press) {
@@ -134,7 +135,7 @@ void MenuWalk::FocusByPad(const Ref<ButtonWidget>& button) {
   Fail("the pad's focus never reached '{}'", button->sceneObject->Name());
 }
 
-void MenuWalk::Press(const Ref<ButtonWidget>& button) {
+void MenuWalk::Press(const Ref<skerwind::Widget>& button) {
   if (options.pad) {
     FocusByPad(button);
     hands.Pad(PadElement::South);
@@ -147,11 +148,11 @@ void MenuWalk::Press(const Ref<ButtonWidget>& button) {
   Wait(0.5f);
 }
 
-void MenuWalk::Press(const Ref<SceneObject>& control) {
+void MenuWalk::Press(const Ref<SceneObject>& element) {
   if (options.device != "desktop") {
-    hands.Tap(PointOf(control));
+    hands.Tap(PointOf(element));
   } else {
-    hands.Click(PointOf(control));
+    hands.Click(PointOf(element));
   }
   Wait(0.5f);
 }

@@ -1,4 +1,5 @@
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/graphics/graphic.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
@@ -7,6 +8,9 @@
 #include "engine/input/control_scheme.h"
 #include "engine/input/input.h"
 #include "engine/input/input_player.h"
+#include "game/hud/island/island_ui_manager.h"
+#include "game/hud/island/island_viewfinder.h"
+#include "game/input/input_map_remap_utils.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/menus/modal_overlay.h"
@@ -132,6 +136,18 @@ TEST_F(SettingsMenuTest, AChangeAppliesAtOnceAndIsWrittenOnlyWhenTheMenuClosesCh
   EXPECT_FALSE(Settings().Dirty());
 }
 
+TEST_F(SettingsMenuTest, AClickBesideThePanelClosesItButNotTheSecondClickOfTheOpening) {
+  UserSettingsMenu::Open(0.92f);
+  RunFrames(2);
+  menu->HandleClickOff();
+  EXPECT_TRUE(UIManager::Instance()->StackContains(*menu));
+  RunFor(0.5f);
+  sounds.Take();
+  menu->HandleClickOff();
+  EXPECT_FALSE(UIManager::Instance()->StackContains(*menu));
+  EXPECT_THAT(sounds.Take(), ElementsAre("UI/Menu/Back"));
+}
+
 TEST_F(SettingsMenuTest, TheVolumesStopAtTheirEndsAndTheirArrowsFade) {
   UserSettingsMenu::Open(0.92f);
   RunFrames(2);
@@ -232,9 +248,64 @@ TEST_F(SettingsMenuTest, AKeyRowListensRefusesTheMenusKeysAndBindsAFreeOne) {
   EXPECT_EQ(row->ElementMap()->Key(), KeyCode::K);
   EXPECT_EQ(row->valueText->GetText(), "K");
   EXPECT_THAT(KeySounds(), ElementsAre("UI/Menu/KeyValueSelection", "UI/Menu/KeyValueAssignment"));
+
+  // One row waits at a time, and a click beside the panel gives the wait up, not the settings.
+  const Ref<ControlRemapWidget> other = menu->RemapRows().front();
+  Click(row);
+  EXPECT_EQ(row->valueText->GetColor(), ControlRemapWidget::kListeningColor);
+  Click(other);
+  EXPECT_FALSE(row->IsListening());
+  EXPECT_TRUE(other->IsListening());
+  menu->HandleClickOff();
+  RunFrames(2);
+  EXPECT_FALSE(other->IsListening());
+  EXPECT_EQ(row->valueText->GetColor(), other->valueText->GetColor());
+  EXPECT_NE(row->valueText->GetColor(), ControlRemapWidget::kListeningColor);
+  EXPECT_LT(row->valueText->GetColor().r, 0.5f) << "the key stays in ink";
+  EXPECT_TRUE(UIManager::Instance()->StackContains(*menu));
   Close();
   EXPECT_TRUE(OnDisk(Profile::GetUserControlMappingFilename(0)).has_value());
   EXPECT_FALSE(SettingsOnDisk());
+
+  // The next run reads the key back.
+  InputPlayer::Get().maps.LoadDefaults(ControllerType::Keyboard);
+  EXPECT_EQ(
+      InputMapRemapUtils::GetActionElementMap(InputPlayer::Get(), squad1, Pole::Positive)->Key(),
+      KeyCode::Alpha1);
+  Reload();
+  EXPECT_EQ(
+      InputMapRemapUtils::GetActionElementMap(InputPlayer::Get(), squad1, Pole::Positive)->Key(),
+      KeyCode::K);
+}
+
+/// From a level the panel stands at the right edge and the island is framed beside it; the pad
+/// screen pushes the panel aside while it is open, and closing gives the island its view back.
+TEST_F(SettingsMenuTest, OverALevelThePanelStandsRightAndTheIslandKeepsTheRest) {
+  const Ref<SceneObject> level = Spawn(R"({components: {IslandUIManager: {viewfinder: Finder}},
+      children: [{name: Finder, extends: Viewfinder}]})");
+  const Ref<IslandUIManager> hub = level->GetComponent<IslandUIManager>();
+  const Ref<IslandViewfinder> finder = hub->islandViewfinder();
+  finder->OnAwake({});
+  UserSettingsMenu::Open(hub);
+  RunFrames(2);
+  EXPECT_EQ(menu->container->Pivot().x, 1);
+  EXPECT_EQ(menu->container->AnchorMin().x, 1);
+  EXPECT_EQ(finder->currentTarget(), menu->islandViewport);
+  EXPECT_EQ(menu->background->GetColor().a, 0);
+
+  Click(Row("CONTROLS/GAMEPAD/NAME"));
+  RunFor(1);
+  EXPECT_NEAR(menu->positionOffsetTransform->OffsetMin().x, UserSettingsMenu::kLevelSlide, 1);
+  ControlsGamepadMenu::Instance()->CloseMenu();
+  RunFor(1);
+  EXPECT_NEAR(menu->positionOffsetTransform->OffsetMin().x, 0, 1);
+
+  menu->CloseMenu();
+  EXPECT_NE(finder->currentTarget(), menu->islandViewport);
+  UserSettingsMenu::Open(0.92f);
+  RunFrames(2);
+  EXPECT_EQ(menu->container->Pivot().x, 0.5f);
+  EXPECT_NEAR(menu->background->GetColor().a, 0.92f, 1e-4f);
 }
 
 TEST_F(SettingsMenuTest, LeavingTheFullScreenPicksTheLargestSizeWithRoomRoundIt) {
@@ -247,6 +318,13 @@ TEST_F(SettingsMenuTest, LeavingTheFullScreenPicksTheLargestSizeWithRoomRoundIt)
   // 1600 by 1000 comes within 150 of the display's height.
   EXPECT_EQ(Screen::Size(), Vec2Int(1280, 720));
   EXPECT_FALSE(Screen::IsFullScreen());
+}
+
+TEST_F(SettingsMenuTest, TheKeyboardsOwnMenuRemovesItselfAtSetUp) {
+  const Ref<SceneObject> keyboard = Spawn("{active: false, components: {ControlsKeyboardMenu: }}");
+  keyboard->GetComponent<ControlsKeyboardMenu>()->OnGameAwake();
+  RunFrames();
+  EXPECT_FALSE(keyboard);
 }
 
 TEST_F(SettingsMenuTest, ThePadPictureFollowsThePadsFamily) {

@@ -316,6 +316,21 @@ TEST_F(CameraRig, FramesTheWholeIslandAtTheEnd) {
   EXPECT_NE(zoomer->Target(), 8) << "the zoom stays locked";
 }
 
+// The cross of the fixture's island is made of boxes half a cell across, the outermost centred 4
+// out along x and z: along an axis it reaches 4.25 either way, and along the diagonal its corner
+// (4.25, 0.25) lies 4.5 / sqrt 2 out. The height of the direction does not count.
+TEST_F(CameraRig, MeasuresHowWideTheIslandStandsAlongADirection) {
+  StartLevel();
+  const struct {
+    Vec3 across;
+    float span;
+  } cases[] = {{{1, 0, 0}, 8.5f}, {{0, 0, -3}, 8.5f}, {{1, 5, 1}, 9 / std::sqrt(2.0f)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("across {} {} {}", c.across.x, c.across.y, c.across.z));
+    EXPECT_NEAR(limiter->IslandSpan(c.across), c.span, 1e-4f);
+  }
+}
+
 TEST_F(CameraRig, FramesASmallIslandAsHighAsADesktopWindowWants) {
   limiter->SetIsland(
       {.colliders = {{{0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}}}, .fogMaxRad = 9, .width = 6});

@@ -14,7 +14,9 @@ namespace skerwind {
 /// that frame's unscaled time until it reaches `seconds`. The screens at a level's end step such
 /// waits by hand inside their own sequences, so the slow motion of a defeat cannot stretch them.
 inline Routine<> WaitUnscaled(float seconds) {
-  float waited = 0;
+  // Summed in double: in float, 72 frames of 1/30 s fall a hair short of 2.4 s, and every such
+  // wait would take a frame more than it says.
+  double waited = 0;
   while (waited < seconds) {
     co_yield NextFrame{};
     waited += Time::UnscaledDelta();

@@ -6,6 +6,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/core/log.h"
+#include "engine/gfx/camera.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/level_node.h"
 #include "game/foundation/audio/sound_id.h"
@@ -28,7 +29,11 @@
 #include "game/profile/records/user_settings.h"
 #include "game/squads/player/squad_spawner.h"
 #include "game/uikit/layout/child_layouts.h"
+#include "game/uikit/layout/rect_transform_extensions.h"
 #include "game/uikit/visibility/ui_visibility.h"
+#include "game/world/camera/camera_limiter.h"
+#include "game/world/camera/camera_motion.h"
+#include "game/world/camera/level_camera.h"
 
 namespace skerwind {
 
@@ -181,8 +186,40 @@ void LoadoutUI::OnGainedFocus() {
   UIMenu::OnGainedFocus();
   if (const Ref<IslandViewfinder> viewfinder = Viewfinder(); viewfinder && cameraTarget)
     viewfinder->Push(cameraTarget);
+  FrameWholeIsland();
   UpdateButtonVisibility();
   if (deployButtonClickable) deployButtonClickable->SetDisabled(!CanDeploy());
+}
+
+void LoadoutUI::FrameWholeIsland() {
+  const Ref<LevelCamera> camera = LevelCamera::Instance();
+  const Ref<CameraZoomer> zoomer = camera ? camera->GetComponent<CameraZoomer>() : nullptr;
+  const Ref<CameraLimiter> limiter = camera ? camera->GetComponent<CameraLimiter>() : nullptr;
+  if (!zoomer || !limiter || !cameraTarget || !camera->CameraRef()) return;
+  const float share = GetScreenSpaceNormalizedRect(*cameraTarget).width;
+  if (share <= 0) return;
+  // The play's view is as wide as the screen, and the frame narrower, so a large island would
+  // run off its edge: the view widens until the island fits, or as far as the camera goes. At
+  // once, as the screen opens with the level.
+  const float needed = std::min(
+      limiter->IslandSpan(camera->CameraRef()->transform->Right()) / share, zoomer->OrthoMax());
+  if (needed <= zoomer->Current()) return;
+  if (!unframedWidth) unframedWidth = zoomer->Current();
+  SetViewWidth(*camera, *zoomer, needed);
+}
+
+void LoadoutUI::RestoreViewWidth() {
+  const Ref<LevelCamera> camera = LevelCamera::Instance();
+  const Ref<CameraZoomer> zoomer = camera ? camera->GetComponent<CameraZoomer>() : nullptr;
+  // The play starts from the very view it would have had.
+  if (zoomer && unframedWidth) SetViewWidth(*camera, *zoomer, *unframedWidth);
+  unframedWidth.reset();
+}
+
+void LoadoutUI::SetViewWidth(LevelCamera& camera, CameraZoomer& zoomer, float width) {
+  zoomer.seeker.EndSeek();
+  zoomer.SetEnabled(false);
+  LevelCameraExtensions::SetOrthoWidth(camera, width);
 }
 
 void LoadoutUI::OnLostFocus() {
@@ -287,6 +324,7 @@ void LoadoutUI::HandleDeployButton() {
   const std::vector<Hero> deploying = std::exchange(heroListCache, {});
   if (const Ref<IslandViewfinder> viewfinder = Viewfinder(); viewfinder && cameraTarget)
     viewfinder->Remove(cameraTarget);
+  RestoreViewWidth();
   std::string ids;
   for (const Hero& hero : deploying) ids += fmt::format(" {}", hero->id);
   Log::Info("Deploying the heroes{} from the loadout", ids);
@@ -339,6 +377,7 @@ void LoadoutUI::OnWipe(Ref<Island>) {
   island = nullptr;
   localHero = nullptr;
   campaignHeroes.clear();
+  unframedWidth.reset();  // the next level's camera starts from its own view
 }
 
 void LoadoutUI::OnLeave(Ref<Island>) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/foundation/audio/sound_event_reference.h"
@@ -20,7 +21,9 @@ namespace skerwind {
 class CampaignSave;
 class HeroDefinition;
 class IUIVisibility;
+class CameraZoomer;
 class IslandViewfinder;
+class LevelCamera;
 class LoadoutReplacePopup;
 class State;
 class UIClickable;
@@ -95,6 +98,11 @@ class LoadoutUI : public UIMenu,
   void SetupSlot(const Ref<LoadoutUIListBanner>& banner, const Hero& hero);
   void BuildOrder(const CampaignSave& save);
   void RememberDeployment(const std::vector<Hero>& deployed);
+  /// Widens the view, when the island is too wide for the part of the screen left free.
+  void FrameWholeIsland();
+  /// Back to the view's width from before, at the deploy.
+  void RestoreViewWidth();
+  static void SetViewWidth(LevelCamera& camera, CameraZoomer& zoomer, float width);
   Hero HeroById(int id) const;
   bool IsLocalHero(const Hero& hero) const { return hero && hero == localHero; }
   Ref<IslandViewfinder> Viewfinder() const;
@@ -112,6 +120,7 @@ class LoadoutUI : public UIMenu,
   Ref<Island> island;
   Ref<IUIVisibility> screenVisibility;
   Ref<IUIVisibility> buttonContainerVisibility;
+  std::optional<float> unframedWidth;  ///< The view's width before the loadout widened it.
   LoadoutUIListBanner::BannerAction clickAction;
   LoadoutUIListBanner::CycleAction cycleAction;
   LoadoutUIListBanner::BannerAction closeAction;

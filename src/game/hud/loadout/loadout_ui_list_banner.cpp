@@ -12,6 +12,7 @@
 #include "game/heroes/look/mono_hero.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/heroes/upgrades/serializable_hero_upgrade.h"
+#include "game/input/input_helpers.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_navigable.h"
@@ -238,6 +239,15 @@ DECLARE(LoadoutListPrompt) { FIELDS(buttonImage, actionText); }
 void LoadoutListPrompt::OnCreate() {
   const Ref<UIManager> manager = UIManager::Instance();
   if (buttonImage && manager) buttonImage->SetSprite(manager->GetActionIcon(EUIPadAction::Submit));
+  InputHelpers::onControllerTypeChanged.Add(this, &Self::ShowFor);
+  ShowFor(InputHelpers::GetControllerType());
+}
+
+void LoadoutListPrompt::OnDestroy() { InputHelpers::onControllerTypeChanged.RemoveAllOf(this); }
+
+void LoadoutListPrompt::ShowFor(ControllerType type) {
+  // A pad's button means nothing to a hand on the mouse or the screen.
+  sceneObject->SetActive(type == ControllerType::Joystick);
 }
 
 void LoadoutListPrompt::Setup(const LoadoutUIListBanner::Hero& hero) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/delegate.h"
+#include "engine/input/controller.h"
 #include "game/foundation/audio/sound_event_reference.h"
 #include "game/foundation/pools/local_pool.h"
 #include "game/prelude.h"
@@ -122,8 +123,11 @@ class LoadoutListPrompt : public Component {
   REFLECT(LoadoutListPrompt, Component);
 
   void OnCreate() override;
+  void OnDestroy() override;
   /// "Replace" over a hero, "assign" over an empty slot.
   void Setup(const LoadoutUIListBanner::Hero& hero);
+  /// Shown only while the pad is in hand.
+  void ShowFor(ControllerType type);
 
   Ref<CanvasImage> buttonImage;
   Ref<Localize> actionText;

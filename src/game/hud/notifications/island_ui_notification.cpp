@@ -1,11 +1,15 @@
 #include "game/hud/notifications/island_ui_notification.h"
 
+#include "engine/canvas/layout/layout_group.h"
+#include "engine/canvas/rect_transform.h"
+
 #include <algorithm>
 
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/graphics/canvas_image.h"
 #include "engine/canvas/graphics/graphic.h"
 #include "engine/canvas/layout/layout_element.h"
+#include "engine/canvas/layout/layout_group.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/core/time.h"
@@ -19,7 +23,7 @@ DECLARE(IslandUINotification) {
          distanceFieldRightVisibility, polygon, openAudioId, closeAudioId);
   OPERATIONS(Close);
 }
-DECLARE(IslandUINotificationManager) {}
+DECLARE(IslandUINotificationManager) { FIELDS(column, clearOf, clearPlace, clearAlign); }
 
 namespace {
 
@@ -153,6 +157,32 @@ void IslandUINotification::WriteOpenAmount(float value) {
 // The manager
 
 void IslandUINotificationManager::OnAwake(Ref<IslandGameplayManager>) { MaybeInitialize(); }
+
+void IslandUINotificationManager::LateUpdate() {
+  const bool move = clearOf && clearPlace && clearOf->IsActiveInHierarchy();
+  if (move == moved || !column) return;
+  const Ref<LayoutGroup> layout = column->GetComponent<LayoutGroup>();
+  if (!moved) usualPlace = PlaceOf(*column, layout ? layout->align : Alignment::Top);
+  moved = move;
+  MoveColumn(move ? PlaceOf(*clearPlace, clearAlign) : usualPlace);
+}
+
+IslandUINotificationManager::Place IslandUINotificationManager::PlaceOf(const RectTransform& rect,
+                                                                        Alignment align) {
+  return {rect.AnchorMin(),        rect.AnchorMax(), rect.Pivot(),
+          rect.AnchoredPosition(), rect.SizeDelta(), align};
+}
+
+void IslandUINotificationManager::MoveColumn(const Place& place) {
+  column->SetAnchors(place.anchorMin, place.anchorMax);
+  column->SetPivot(place.pivot);
+  column->SetAnchoredPosition(place.position);
+  column->SetSizeDelta(place.size);
+  if (const Ref<LayoutGroup> layout = column->GetComponent<LayoutGroup>()) {
+    layout->align = place.align;
+    layout->SetLayoutDirty();
+  }
+}
 
 void IslandUINotificationManager::MaybeInitialize() {
   if (notifications.IsInitialized()) return;

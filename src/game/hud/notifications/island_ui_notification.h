@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/canvas/layout/placement.h"
 #include "engine/core/component.h"
 #include "engine/math/color.h"
 #include "game/foundation/animators/target_animator.h"
@@ -125,14 +126,34 @@ class IslandUINotificationManager : public Component,
   const std::vector<Ref<IslandUINotification>>& Open() const { return notifications.InUse(); }
   const LocalPool<IslandUINotification>& Pool() const { return notifications; }
 
+  /// Keeps the column clear of the island's title while it shows.
+  void LateUpdate() override;
+
   int currentMessageIdx = 0;
+
+  Ref<RectTransform> column;  ///< Where the banners stack, its layout's alignment the way.
+  /// While this shows (the island's title), the column takes the rectangle of `clearPlace` and
+  /// stacks the way of `clearAlign` instead.
+  Ref<SceneObject> clearOf;
+  Ref<RectTransform> clearPlace;
+  Alignment clearAlign = Alignment::Bottom;
 
  private:
   /// The pool is built at the first need: a manager made by code gets a bare banner.
   void MaybeInitialize();
   void Sort();
 
+  /// A rectangle and the way its banners stack.
+  struct Place {
+    Vec2 anchorMin{0}, anchorMax{0}, pivot{0}, position{0}, size{0};
+    Alignment align = Alignment::Top;
+  };
+  static Place PlaceOf(const RectTransform& rect, Alignment align);
+  void MoveColumn(const Place& place);
+
   LocalPool<IslandUINotification> notifications;
+  bool moved = false;
+  Place usualPlace;
 };
 
 }  // namespace skerwind

@@ -63,6 +63,20 @@ CameraLimiter::IslandShape CameraLimiter::Measure(const Island& island) {
   return measured;
 }
 
+float CameraLimiter::IslandSpan(Vec3 across) const {
+  across.y = 0;
+  across = Normalized(across);
+  float farthest = 0;
+  for (const Bounds& bounds : shape.colliders) {
+    const Vec3 c = bounds.center;
+    const Vec3 e = bounds.extents;
+    for (const Vec3& corner : {c + Vec3(e.x, 0, e.z), c + Vec3(-e.x, 0, e.z),
+                               c + Vec3(-e.x, 0, -e.z), c + Vec3(e.x, 0, -e.z)})
+      farthest = std::max(farthest, std::abs(Dot(corner, across)));
+  }
+  return 2 * farthest;
+}
+
 void CameraLimiter::UpdateVerticalLimits() {
   islandVerticalMin = std::numeric_limits<float>::max();
   islandVerticalMax = fogVertical = coinVerticalMax = std::numeric_limits<float>::lowest();

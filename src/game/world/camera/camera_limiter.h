@@ -38,6 +38,9 @@ class CameraLimiter : public LevelCameraComponent {
   float GetIslandHeight(bool includeCoins, float& vMin, float& vMax) const;
   float GetIslandHeight(bool includeCoins) const;
   float IslandWidth() const { return islandWidth; }
+  /// How wide the island stands along the level direction `across`, measured out from the pivot
+  /// to its farther side and doubled: the view centred on the pivot shows all of it at that width.
+  float IslandSpan(Vec3 across) const;
   float LevelWidth() const { return levelWidth; }
   float VerticalMin() const { return verticalMin; }
   float VerticalMax() const { return verticalMax; }

@@ -119,11 +119,18 @@ class EndOfLevelScreenTest : public test::EngineTest {
   std::vector<Ref<VikingReference>> kinds;
 };
 
-// Worked out by hand from the coin screen and the victory sequence, at 30 frames a second: the
-// coin screen's half second; the card from 19/30 s, as no coin was paid, with its marks at 0.7,
-// 1.0 and 1.25 s of its clip; its hold for the raiders' drops (0.3 s, then 0.6 s after each of
-// the two kinds, and a frame); its mark at 1.9 s and its end at 2.3 s; the item's 2.4 s; the
-// church at once after it and its own 2.4 s; 0.3 s before the colour comes back.
+// Worked out by hand, in frames of 1/30 s from the frame the screen comes on (frame 0, whose
+// first step only waits a frame). The coin screen notes its end at frame 1 + 0.5 s and reaches it
+// at frame 16: "CoinScreen". No dispenser pays, so the card comes on in the same frame, set to
+// 19/30 s, and its clock moves on in that frame's animation: it stands at 19/30 + (f - 15)/30 at
+// frame f. Its marks: 0.7 s at frame 17 "VictorySplash"; 1.0 s at 26 "EnemyFaceCard"; 1.25 s is
+// passed at 34 (1.2667 s), where it stops for the raiders: 0.3 s (frames 35 to 43) and the first
+// kind's "EnemyFaceDeath" at 43, 0.6 s and the second's at 61, 0.6 s and a frame, and it runs on
+// from frame 80 at 1.3 s. It would reach 1.9 s at 98 and 2.3 s at 110, but its clock, summed in
+// float, falls a hair short of both marks, which land exactly on frames, so "VictoryDespawn"
+// comes at 99 and the card reads as played at 111: the item, "FoundItem", at 112. Its 2.4 s are
+// 72 frames: "GetCharacterExit" and the church's "CheckpointReached" at 184; the church's 2.4 s,
+// to 256; 0.3 s, to 265, and the colour comes back with "CoinDone".
 TEST_F(EndOfLevelScreenTest, AVictorySoundsItsStepsAtTheirTimes) {
   end->levelItem = CreateAsset<HeroUpgradeDefinition>("Found Sword");
   end->checkpointEvent = LevelState::CheckpointState::Saved;
@@ -135,19 +142,19 @@ TEST_F(EndOfLevelScreenTest, AVictorySoundsItsStepsAtTheirTimes) {
 
   const struct {
     const char* name;
-    float at;
+    int frame;
   } expected[] = {
-      {"UI/InGame/CoinScreen", 0.53f},        {"UI/InGame/VictorySplash", 0.58f},
-      {"UI/InGame/EnemyFaceCard", 0.87f},     {"UI/InGame/EnemyFaceDeath", 1.45f},
-      {"UI/InGame/EnemyFaceDeath", 2.05f},    {"UI/InGame/VictoryDespawn", 3.33f},
-      {"UI/InGame/FoundItem", 3.77f},         {"UI/InGame/GetCharacterExit", 6.17f},
-      {"UI/InGame/CheckpointReached", 6.17f}, {"UI/InGame/CoinDone", 8.87f},
+      {"UI/InGame/CoinScreen", 16},         {"UI/InGame/VictorySplash", 17},
+      {"UI/InGame/EnemyFaceCard", 26},      {"UI/InGame/EnemyFaceDeath", 43},
+      {"UI/InGame/EnemyFaceDeath", 61},     {"UI/InGame/VictoryDespawn", 99},
+      {"UI/InGame/FoundItem", 112},         {"UI/InGame/GetCharacterExit", 184},
+      {"UI/InGame/CheckpointReached", 184}, {"UI/InGame/CoinDone", 265},
   };
   ASSERT_EQ(heard.size(), std::size(expected));
   for (size_t i = 0; i < heard.size(); ++i) {
     SCOPED_TRACE(fmt::format("sound {}: {} at {:.3f}", i, heard[i].name, heard[i].at));
     EXPECT_EQ(heard[i].name, expected[i].name);
-    EXPECT_NEAR(heard[i].at, expected[i].at, 2.5f * kFrame);
+    EXPECT_NEAR(heard[i].at, expected[i].frame * kFrame, 0.25f * kFrame);
   }
   // The card's row shows each kind's kills.
   const std::vector<Ref<AgentInfo>>& icons = screen->victoryCard->enemyLineup->Icons();

@@ -18,6 +18,7 @@
 #include "game/hud/loadout/loadout_ui.h"
 #include "game/hud/loadout/loadout_ui_list_banner.h"
 #include "game/hud/notifications/island_ui_notification.h"
+#include "game/input/input_helpers.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -234,7 +235,23 @@ struct LoadoutPopupTest : LoadoutTest {
 
   int Notices() const { return static_cast<int>(hub->notifications->Open().size()); }
 
+  /// The last thing used: a pad's button, or the mouse.
+  void Use(ControllerType type) {
+    if (!helpers) helpers = Make<InputHelpers>();
+    PostInput(PadConnectedEvent{1});
+    RunFrames();
+    if (type == ControllerType::Joystick) {
+      PostInput(PadEvent{1, PadElement::South, 1});
+      PostInput(PadEvent{1, PadElement::South, 0});
+    } else {
+      PostInput(MouseMoveEvent{100, 100});
+    }
+    RunFrames(2);
+    ASSERT_EQ(InputHelpers::GetControllerType(), type);
+  }
+
   Ref<IslandUIManager> hub;
+  Ref<InputHelpers> helpers;
 };
 
 TEST_F(LoadoutPopupTest, ListsTheFreeHeroesWithAClearEntryForAFilledSlot) {
@@ -266,11 +283,18 @@ TEST_F(LoadoutPopupTest, ListsTheFreeHeroesWithAClearEntryForAFilledSlot) {
   EXPECT_EQ(Notices(), 0);
 }
 
-// Under the list, the pad's submit button and what it does.
+// Under the list, the pad's submit button and what it does, while the pad is in hand.
 TEST_F(LoadoutPopupTest, ThePromptShowsThePadsSubmitButtonBesideItsAction) {
   const Ref<LoadoutListPrompt> prompt =
       screen->GetComponentInChildren<LoadoutListPrompt>(Inactive::Include);
   ASSERT_TRUE(prompt && prompt->buttonImage && prompt->actionText);
+  loadout->HandleListHeroClicked(Slot(3));
+  ASSERT_TRUE(popup->IsOpen());
+  for (const ControllerType type :
+       {ControllerType::Joystick, ControllerType::Mouse, ControllerType::Joystick}) {
+    Use(type);
+    EXPECT_EQ(prompt->sceneObject->IsActiveInHierarchy(), type == ControllerType::Joystick);
+  }
   const Ref<UIManager> menus = UIManager::Instance();
   ASSERT_TRUE(menus && menus->GetActionIcon(EUIPadAction::Submit));
   EXPECT_EQ(prompt->buttonImage->GetSprite(), menus->GetActionIcon(EUIPadAction::Submit));
@@ -286,6 +310,7 @@ TEST_F(LoadoutPopupTest, ThePromptSitsUnderTheLastEntry) {
   const Ref<LoadoutListPrompt> prompt =
       screen->GetComponentInChildren<LoadoutListPrompt>(Inactive::Include);
   ASSERT_TRUE(prompt);
+  Use(ControllerType::Joystick);
   for (const auto& [slot, term] :
        {std::pair{3, "LOADOUT/PROMPT_ASSIGN"}, std::pair{0, "LOADOUT/PROMPT_REPLACE"}}) {
     loadout->HandleListHeroClicked(Slot(slot));
