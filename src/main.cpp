@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/host/host_options.h"
+#include "engine/host/window/scripted_pad.h"
 #include "engine/host/window/window.h"
 #include "game/gameflow/start_game.h"
 
@@ -20,6 +21,7 @@ constexpr const char* kCampaignUsage =
     "  --level L                       go straight to level L of a new campaign\n"
     "  --difficulty easy|normal|hard|veryhard\n"
     "                                  the difficulty of a new campaign\n"
+    "  --skip-tutorial                 a new campaign starts without the first level's lessons\n"
     "  --dev                           a developer run: the backquote key opens the console\n";
 
 void PrintUsage(std::FILE* stream) {
@@ -52,6 +54,7 @@ HostOptions ParseOptions(std::vector<std::string> arguments) {
   TakeCampaignOption(arguments, "--seed", IsWholeNumber);
   TakeCampaignOption(arguments, "--level", IsWholeNumber);
   TakeCampaignOption(arguments, "--difficulty", IsDifficulty);
+  std::erase(arguments, "--skip-tutorial");
   std::erase(arguments, "--dev");
   if (!arguments.empty()) {
     throw std::invalid_argument(fmt::format("unknown option '{}'", arguments.front()));
@@ -68,8 +71,12 @@ void Play(const std::vector<std::string>& commandLine) {
   Window window("Skerwind");
   const OrderlyQuit quit;
   OpenSoundDevice();
+  const std::unique_ptr<ScriptedPad> scriptedPad = ScriptedPad::FromEnvironment();
   skerwind::StartGame(commandLine);
-  while (!World::IsQuitRequested()) window.RunFrame();
+  while (!World::IsQuitRequested()) {
+    if (scriptedPad) scriptedPad->Poll();
+    window.RunFrame();
+  }
 }
 
 }  // namespace

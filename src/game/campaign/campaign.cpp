@@ -1,6 +1,7 @@
 #include "game/campaign/campaign.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/log.h"
@@ -73,9 +74,21 @@ Routine<GenInfo> Campaign::Setup(std::shared_ptr<skerwind::CampaignSave> save) {
   paintAtlas = GetComponentInChildren<PaintAtlas>();
   heroesAvaliable = AnimatedState::Create("HeroesAvailable", stateRoot,
                                           {.active = save->HeroesAvailableThisTurn()});
+  stepMilliseconds.clear();
   for (const Ref<ICampaignGenerator>& generator : GetComponentsInChildren<ICampaignGenerator>()) {
     Routine<GenInfo> step = generator->OnCampaignGeneration(this);
-    while (StepWithOwnStream(step, running)) co_yield step.Current();
+    auto& [name, milliseconds] = stepMilliseconds.emplace_back();
+    for (;;) {
+      // Real time, not the game's clock, so that the lab can tell what a step costs.
+      const auto start = std::chrono::steady_clock::now();
+      const bool more = StepWithOwnStream(step, running);
+      milliseconds +=
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
+      if (!more) break;
+      if (name.empty()) name = step.Current().Text();
+      co_yield step.Current();
+    }
   }
   if (const Ref<RectTransform> area = transform.As<RectTransform>()) {
     area->SetSizeDelta(Vec2(rect.width, rect.height));

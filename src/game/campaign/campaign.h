@@ -99,6 +99,8 @@ class Campaign : public Component {
   Shared<AnimatedState> heroesAvaliable;
   Ref<LevelNode> lastPlayedLevel;
   std::vector<Ref<LevelNode>> pendingUnlocks;
+  /// What each step of the last `Setup` took, in real milliseconds, named by its first record.
+  std::vector<std::pair<std::string_view, double>> stepMilliseconds;
 
  private:
   /// Advances `step` once under the pipeline's own state of the stream, and puts back whatever

@@ -14,6 +14,7 @@ class CampaignDifficultySettings;
 class HeroDefinition;
 class HeroUpgradeDefinition;
 class IslandProxy;
+class LevelLink;
 class LevelState;
 class Longship;
 class VikingReference;
@@ -109,6 +110,8 @@ class LevelNode : public CampaignComponent {
   std::shared_ptr<IslandProxy> islandProxy;
   Ref<CampaignDifficultySettings> diffiucltySettings;
   int lastReason = 0;  ///< How its last visit ended, an `EndOfLevel::Reason` by its number.
+  /// The map's link to each connected level, in the order of the record's connections.
+  std::vector<std::shared_ptr<LevelLink>> links;
   Event<> onWon;
   Event<> onWiped;
   Event<> onFled;

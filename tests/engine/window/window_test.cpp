@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/screen.h"
 #include "engine/host/file_system.h"
+#include "engine/host/window/scripted_pad.h"
 #include "engine/host/window/virtual_pad.h"
 #include "engine/input/input.h"
 #include "engine/window/x_window.h"
@@ -170,6 +171,35 @@ TEST_F(RealWindow, AVirtualPadComesInAsAPadAndItsPressesAndSticksReachTheEngine)
   }
   // Unplugged, it is gone after a frame in which it is seen going.
   EXPECT_TRUE(frameWith([&] { return pad() == nullptr; }));
+  World::Shutdown();
+}
+
+// A script writes a line at a time, the last one before its end.
+TEST_F(RealWindow, AScriptedPadPlaysTheLinesAddedToItsFile) {
+  Window window("Skerwind");
+  const auto frameWith = [&](const std::function<bool()>& outcome) {
+    return Eventually([&] { return window.RunFrame(), outcome(); });
+  };
+  const auto pad = [] { return Input::Pads().empty() ? nullptr : &Input::Pads().front(); };
+  const ::test::TemporaryFolder folder;
+  const std::string path = (folder.Path() / "pad").string();
+  const auto write = [&](const char* text) {
+    std::FILE* file = std::fopen(path.c_str(), "a");
+    std::fputs(text, file);
+    std::fclose(file);
+  };
+  {
+    ScriptedPad scripted(path);
+    scripted.Poll();  // no file yet
+    ASSERT_TRUE(frameWith([&] { return pad() != nullptr; }));
+    write("South 1\nLeftX -0");
+    scripted.Poll();
+    EXPECT_TRUE(frameWith([&] { return pad()->WentDown(int(PadElement::South)); }));
+    write(".5\nnonsense\nSouth 0\n");
+    scripted.Poll();
+    EXPECT_TRUE(frameWith([&] { return pad()->WentUp(int(PadElement::South)); }));
+    EXPECT_LT(pad()->Value(int(PadElement::LeftX)), -0.3f) << "half left, less its dead zone";
+  }
   World::Shutdown();
 }
 

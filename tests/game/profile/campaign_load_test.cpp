@@ -139,6 +139,25 @@ TEST_F(CampaignLoad, ASignInDuringACampaignReloadsTheProfileOnlyOnceTheCampaignI
   EXPECT_TRUE(menu->previouslyAuthenticated);
 }
 
+/// Links the first three levels in a triangle, and leaves the rest, the end among them, apart.
+void LinkThreeLevels(CampaignSave& save) {
+  while (save.levelStates.size() < 4) {
+    auto level = std::make_shared<LevelState>(*save.levelStates.back());
+    level->index = static_cast<uint8_t>(save.levelStates.size());
+    save.levelStates.emplace_back(level);
+  }
+  const Vec2 places[] = {{0, 0}, {10, 10}, {20, 0}};
+  for (int i = 0; i < 3; ++i) {
+    LevelState& level = *save.levelStates.at(i);
+    level.posX = places[i].x;
+    level.posY = places[i].y;
+  }
+  // Clockwise from straight up, as the map stores them.
+  save.levelStates[0]->connections = {1, 2};
+  save.levelStates[1]->connections = {0, 2};
+  save.levelStates[2]->connections = {0, 1};
+}
+
 TEST_F(CampaignLoad, RefusesACampaignThatIsDamagedForeignOfAnotherVersionOrOver) {
   auto campaignOf = [](auto change) {
     auto save = Deserialize<CampaignSave>(Golden("campaign-2"));
@@ -175,6 +194,14 @@ TEST_F(CampaignLoad, RefusesACampaignThatIsDamagedForeignOfAnotherVersionOrOver)
        })},
       {"a negative link",
        campaignOf([](CampaignSave& save) { save.levelStates.at(0)->connections.push_back(-1); })},
+      {"a link stored at one end only",
+       campaignOf([](CampaignSave& save) { save.levelStates.at(0)->connections.push_back(1); })},
+      {"links out of their clockwise order", campaignOf([](CampaignSave& save) {
+         LinkThreeLevels(save);
+         std::ranges::reverse(save.levelStates.at(0)->connections);
+       })},
+      {"an end level off the map's border",
+       campaignOf([](CampaignSave& save) { LinkThreeLevels(save); })},
       {"a last played level beyond the last", campaignOf([](CampaignSave& save) {
          save.lastPlayedLevelIdx = static_cast<int>(save.levelStates.size());
        })},

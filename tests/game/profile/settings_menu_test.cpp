@@ -10,6 +10,7 @@
 #include "engine/input/input_player.h"
 #include "game/hud/island/island_ui_manager.h"
 #include "game/hud/island/island_viewfinder.h"
+#include "game/input/input_map_remap_utils.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/menus/modal_overlay.h"
@@ -135,6 +136,18 @@ TEST_F(SettingsMenuTest, AChangeAppliesAtOnceAndIsWrittenOnlyWhenTheMenuClosesCh
   EXPECT_FALSE(Settings().Dirty());
 }
 
+TEST_F(SettingsMenuTest, AClickBesideThePanelClosesItButNotTheSecondClickOfTheOpening) {
+  UserSettingsMenu::Open(0.92f);
+  RunFrames(2);
+  menu->HandleClickOff();
+  EXPECT_TRUE(UIManager::Instance()->StackContains(*menu));
+  RunFor(0.5f);
+  sounds.Take();
+  menu->HandleClickOff();
+  EXPECT_FALSE(UIManager::Instance()->StackContains(*menu));
+  EXPECT_THAT(sounds.Take(), ElementsAre("UI/Menu/Back"));
+}
+
 TEST_F(SettingsMenuTest, TheVolumesStopAtTheirEndsAndTheirArrowsFade) {
   UserSettingsMenu::Open(0.92f);
   RunFrames(2);
@@ -235,9 +248,34 @@ TEST_F(SettingsMenuTest, AKeyRowListensRefusesTheMenusKeysAndBindsAFreeOne) {
   EXPECT_EQ(row->ElementMap()->Key(), KeyCode::K);
   EXPECT_EQ(row->valueText->GetText(), "K");
   EXPECT_THAT(KeySounds(), ElementsAre("UI/Menu/KeyValueSelection", "UI/Menu/KeyValueAssignment"));
+
+  // One row waits at a time, and a click beside the panel gives the wait up, not the settings.
+  const Ref<ControlRemapWidget> other = menu->RemapRows().front();
+  Click(row);
+  EXPECT_EQ(row->valueText->GetColor(), ControlRemapWidget::kListeningColor);
+  Click(other);
+  EXPECT_FALSE(row->IsListening());
+  EXPECT_TRUE(other->IsListening());
+  menu->HandleClickOff();
+  RunFrames(2);
+  EXPECT_FALSE(other->IsListening());
+  EXPECT_EQ(row->valueText->GetColor(), other->valueText->GetColor());
+  EXPECT_NE(row->valueText->GetColor(), ControlRemapWidget::kListeningColor);
+  EXPECT_LT(row->valueText->GetColor().r, 0.5f) << "the key stays in ink";
+  EXPECT_TRUE(UIManager::Instance()->StackContains(*menu));
   Close();
   EXPECT_TRUE(OnDisk(Profile::GetUserControlMappingFilename(0)).has_value());
   EXPECT_FALSE(SettingsOnDisk());
+
+  // The next run reads the key back.
+  InputPlayer::Get().maps.LoadDefaults(ControllerType::Keyboard);
+  EXPECT_EQ(
+      InputMapRemapUtils::GetActionElementMap(InputPlayer::Get(), squad1, Pole::Positive)->Key(),
+      KeyCode::Alpha1);
+  Reload();
+  EXPECT_EQ(
+      InputMapRemapUtils::GetActionElementMap(InputPlayer::Get(), squad1, Pole::Positive)->Key(),
+      KeyCode::K);
 }
 
 /// From a level the panel stands at the right edge and the island is framed beside it; the pad

@@ -36,6 +36,7 @@ namespace {
 
 constexpr int kMaxVolume = 10;
 constexpr int kOccasionalFrames = 15;
+constexpr float kClickOffGrace = 0.4f;  ///< Unscaled seconds after the opening.
 /// The sea's colour, which a live arrow takes on.
 constexpr Color kArrowTint(0x2F / 255.0f, 0x5D / 255.0f, 0x62 / 255.0f);
 const std::vector<std::string> kFrameRates = {"30", "60"};
@@ -209,7 +210,10 @@ void UserSettingsMenu::AddDesktopKeyRows() {
       row->Initialize(KeyLabelTerm(actions.at(binding.action), binding.pole), number, &player,
                       BindingRef{map, binding.id});
       row->onMappingChanged.Add(this, [this] { controlsDirty = true; });
-      row->onStartListening.Add(this, [this] { OnKeyListening(true); });
+      row->onStartListening.Add(this, [this, row] {
+        StopListening(row);
+        OnKeyListening(true);
+      });
       row->onStopListening.Add(this, [this] { OnKeyListening(false); });
       remapRows.push_back(row);
     }
@@ -306,7 +310,15 @@ void UserSettingsMenu::UpdateOccasionally(const Ref<Widget>& widget, bool includ
 }
 
 void UserSettingsMenu::HandleClickOff() {
-  if (BlockingInput() || KeyIsTaken()) return;
+  if (BlockingInput()) return;
+  // A click beside the panel while a row waits for its key gives the wait up.
+  if (keyListeners > 0) {
+    StopListening({});
+    SoundWrapper::PostEvent(SoundID::uiBack);
+    return;
+  }
+  // The second click of a double click on the button that opened the panel lands beside it.
+  if (KeyIsTaken() || openTime.UnscaledTimeSince() < kClickOffGrace) return;
   CloseMenu();
   SoundWrapper::PostEvent(SoundID::uiBack);
 }
@@ -337,10 +349,14 @@ void UserSettingsMenu::OpenMenu(Ref<IslandUIManager> manager, float backgroundAl
   slideSide->ForceToTarget();
 }
 
-void UserSettingsMenu::CloseMenu() {
+void UserSettingsMenu::StopListening(const Ref<ControlRemapWidget>& except) {
   for (const Ref<ControlRemapWidget>& row : remapRows) {
-    if (row && row->IsListening()) row->SetEnabled(false);
+    if (row && row != except && row->IsListening()) row->SetEnabled(false);
   }
+}
+
+void UserSettingsMenu::CloseMenu() {
+  StopListening({});
   UIMenu::CloseMenu();
   SaveIfDirty();
   if (std::exchange(controlsDirty, false)) Profile::SaveUserControlMapping(0);

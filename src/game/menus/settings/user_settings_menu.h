@@ -118,6 +118,8 @@ class UserSettingsMenu : public GeneratedMenu {
   void HideUnofferedLanguages(Ref<PopupWidget_Popup> popup);
   void WriteSlide(float value);
   void OnKeyListening(bool listening);
+  /// Only one row waits for a key at a time.
+  void StopListening(const Ref<ControlRemapWidget>& except);
   /// While a row waits for a key, and in the frame that its key ended the wait, the keys are the
   /// row's alone: no focus step and no back.
   bool KeyIsTaken() const;

@@ -82,7 +82,10 @@ void ControlRemapWidget::StartListening() {
   listeningSince = Time::Frame();
   SetEnabled(true);
   SetModifyColor(false);
-  if (valueText) valueText->SetText(kListeningText);
+  if (valueText) {
+    valueText->SetText(kListeningText);
+    ShowKeyIn(kListeningColor);
+  }
   onStartListening();
 }
 
@@ -122,10 +125,17 @@ void ControlRemapWidget::UpdateAem() {
 void ControlRemapWidget::RefreshDisplay() {
   if (valueText) {
     valueText->SetText(KeyCodeDisplayNames::Get(aem ? aem->Key() : KeyCode::None));
+    ShowKeyIn(std::nullopt);
   }
   hasConflict =
       aem && player && InputMapRemapUtils::HasConflict(*player, aem) != ConflictType::None;
   SetModifyColor(hasConflict);
+}
+
+void ControlRemapWidget::ShowKeyIn(std::optional<Color> color) {
+  // The first change keeps the colour that the row was drawn with.
+  if (!shownColor) shownColor = valueText->GetColor();
+  valueText->SetColor(color.value_or(*shownColor));
 }
 
 void ControlRemapWidget::FlashConflict() {

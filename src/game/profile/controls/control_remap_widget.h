@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/input/control_map.h"
@@ -24,6 +25,8 @@ class ControlRemapWidget : public Widget {
   REFLECT(ControlRemapWidget, Widget);
 
   static constexpr const char* kListeningText = "????";
+  /// The waiting marks stand out in rust.
+  static constexpr Color kListeningColor{0xA5 / 255.0f, 0x40 / 255.0f, 0x2D / 255.0f};
 
   /// `number` fills the label's "NUM", for a second key of the same action. The row starts
   /// showing, not listening.
@@ -65,12 +68,15 @@ class ControlRemapWidget : public Widget {
   void SetModifyColor(bool active);
   /// The tint at full, fading back to what the row shows.
   void FlashConflict();
+  /// Without a colour, the row's own.
+  void ShowKeyIn(std::optional<Color> color);
 
   InputPlayer* player = nullptr;  ///< The one player, who outlives every menu.
   BindingRef aem;
   int actionId = 0;
   Pole pole = Pole::Positive;
   bool hasConflict = false;
+  std::optional<Color> shownColor;  ///< The key's colour in the row's design.
   /// The press that began the listening is not the key to bind.
   int listeningSince = 0;
 };

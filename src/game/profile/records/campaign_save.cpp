@@ -1,6 +1,7 @@
 #include "game/profile/records/campaign_save.h"
 
 #include "engine/math/random.h"
+#include "game/campaigngen/map/campaign_loops.h"
 
 namespace skerwind {
 namespace {
@@ -143,6 +144,8 @@ void CampaignSave::CheckIndexes() const {
     if (level->index != i) Fail("level {} is stored as level {}", i, level->index);
     std::ranges::for_each(level->connections, checkLevel);
   }
+  // The map is traced along the links, and its border runs from the start to the end.
+  CampaignLoops::CheckOuterBoundary(levelStates);
 }
 
 void CampaignSave::CheckTimes() const {

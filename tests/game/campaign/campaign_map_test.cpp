@@ -1,0 +1,284 @@
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/text/text.h"
+#include "engine/content/assets.h"
+#include "engine/core/clone.h"
+#include "engine/gfx/render_texture.h"
+#include "game/campaign/campaign.h"
+#include "game/campaign/campaign_manager.h"
+#include "game/campaign/level_node.h"
+#include "game/campaign/level_state.h"
+#include "game/campaign/level_visuals.h"
+#include "game/campaign/map/campaign_background.h"
+#include "game/campaign/map/campaign_fog.h"
+#include "game/campaign/map/link_spawner.h"
+#include "game/campaigngen/map/campaign_frontier_numbers.h"
+#include "game/campaigngen/map/campaign_triangles.h"
+#include "game/campaigngen/map/line_frontier.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/render/frontier/frontier.h"
+#include "game/uikit/graphics/ui_vertex_list_graphic.h"
+#include "lab/campaign_map.h"
+#include "lab/campaigns.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+/// A campaign built as a new game builds it, map and all.
+class CampaignMapTest : public test::EngineTest {
+ protected:
+  CampaignMapTest() {
+    report = maker.Make(5, Difficulty::Normal);
+    campaign = CampaignManager::Instance()->GetCampaign();
+  }
+
+  template <class T>
+  Ref<T> Step() {
+    return campaign->GetComponentInChildren<T>(Inactive::Include);
+  }
+
+  lab::CampaignMaker maker;
+  lab::CampaignReport report;
+  Ref<Campaign> campaign;
+};
+
+TEST_F(CampaignMapTest, TheMapKeepsItsRulesAndComesBackAlikeFromTheSave) {
+  const lab::MapReport map = lab::InspectMap(*campaign);
+  EXPECT_THAT(map.faults, testing::IsEmpty());
+  EXPECT_GT(map.triangles, 100);
+  maker.Load(report.save);
+  EXPECT_EQ(lab::InspectMap(*CampaignManager::Instance()->GetCampaign()).digest, map.digest);
+}
+
+TEST_F(CampaignMapTest, TheMapIsTheSameWhetherItsStepsRunInSlicesOrAtOnce) {
+  const std::uint64_t sliced = lab::InspectMap(*campaign).digest;
+  const Ref<Campaign> whole = Instantiate(Assets::Template<Campaign>("Campaign"));
+  whole->Setup(report.save).Finish();
+  EXPECT_EQ(lab::InspectMap(*whole).digest, sliced);
+  whole->Destroy();
+}
+
+TEST_F(CampaignMapTest, TheCloudsAreDrawnOnlyWhileALevelAnimates) {
+  const Ref<CampaignFog> fog = Step<CampaignFog>();
+  EXPECT_FALSE(fog->IsEnabled());
+  // On the map, as the map screen shows it: the levels step their states.
+  campaign->sceneObject->transform->Parent()->sceneObject->SetActive(true);
+  for (const Ref<LevelNode>& level : campaign->levels) level->sceneObject->SetActive(true);
+  RunFrames(200);
+  EXPECT_FALSE(fog->IsEnabled());
+  const int before = fog->renders;
+  RunFrames(5);
+  EXPECT_EQ(fog->renders, before);
+  const Ref<LevelNode> level = campaign->levels.back();
+  level->GetComponentInChildren<LevelVisuals>(Inactive::Include)->cloudState->SetActive(true);
+  RunFrames(5);
+  EXPECT_TRUE(fog->IsEnabled());
+  EXPECT_GE(fog->renders, before + 4);
+  RunFrames(200);
+  EXPECT_FALSE(fog->IsEnabled());
+  const int settled = fog->renders;
+  RunFrames(5);
+  EXPECT_EQ(fog->renders, settled);
+}
+
+TEST_F(CampaignMapTest, EachLinkJoinsTwoLevelsAndStandsInBothAtEachOthersPlace) {
+  const Ref<LinkSpawner> spawner = Step<LinkSpawner>();
+  ASSERT_TRUE(spawner);
+  EXPECT_TRUE(spawner->IsEnabled());
+  size_t ends = 0;
+  for (const Ref<LevelNode>& level : campaign->levels) {
+    const std::vector<int>& connections = level->LevelStateRecord()->connections;
+    ASSERT_EQ(level->links.size(), connections.size());
+    for (size_t k = 0; k < connections.size(); ++k) {
+      const LevelLink& link = *level->links[k];
+      EXPECT_EQ(link.GetOtherLevel(level)->Index(), connections[k]);
+      EXPECT_LT(link.level0->Index(), link.level1->Index());
+    }
+    ends += connections.size();
+  }
+  EXPECT_EQ(spawner->links.size() * 2, ends);
+  EXPECT_EQ(spawner->arrowGraphic->verts->size(), 6 * spawner->links.size());
+  EXPECT_EQ(spawner->arrowGraphic->tris.size(), 12 * spawner->links.size());
+}
+
+TEST_F(CampaignMapTest, ALinkFadesOverTheLastDepthBeforeTheFrontierReachesItsNearerEnd) {
+  const Ref<LinkSpawner> spawner = Step<LinkSpawner>();
+  const LevelLink& link = *spawner->links.back();
+  const float nearer =
+      static_cast<float>(std::min(link.level0->FrontierDepth(), link.level1->FrontierDepth()));
+  const auto& verts = *spawner->linkGraphic->verts;
+  const size_t first = 4 * (spawner->links.size() - 1);
+  const struct {
+    float depth;
+    int alpha;
+    float halfWidth;
+  } cases[] = {{nearer - 2, 255, 0.45f},
+               {nearer - 1, 255, 0.45f},
+               {nearer - 0.5f, 128, 0.225f},
+               {nearer, 0, 0},
+               {nearer + 1, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("depth {}", c.depth));
+    spawner->UpdateLinks(c.depth);
+    EXPECT_NEAR(verts[first].color.a, c.alpha, 1);
+    const Vec2 across = Vec2(verts[first].position) - Vec2(verts[first + 1].position);
+    EXPECT_NEAR(glm::length(across) / 2, c.halfWidth, 1e-4f);
+  }
+}
+
+TEST_F(CampaignMapTest, AnArrowPointsFromThePlayedLevelToTheOneOpenToPlay) {
+  // The start's first link: both ends ahead of the frontier, which begins behind the start.
+  LevelLink& link = *campaign->levels.front()->links.front();
+  LevelState& from = *link.level0->LevelStateRecord();
+  LevelState& to = *link.level1->LevelStateRecord();
+  const struct {
+    int played0, played1;
+    bool open1;
+    Vec2 target;
+  } cases[] = {{0, 0, false, {0, 0}},
+               {1, 0, false, {0, 0}},
+               {1, 0, true, {0.8f, 0}},
+               {1, 1, true, {1, 1}},
+               {0, 1, true, {0, 0.8f}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("played {} {}, open {}", c.played0, c.played1, c.open1));
+    from.playCount = static_cast<uint8_t>(c.played0);
+    to.playCount = static_cast<uint8_t>(c.played1);
+    to.SetUnlocked(c.open1);
+    link.Update(2);
+    EXPECT_NEAR(link.uTarget.x, c.target.x, 1e-6f);
+    EXPECT_NEAR(link.uTarget.y, c.target.y, 1e-6f);
+    EXPECT_EQ(link.speed, 2);
+  }
+  // A window already at its target does not move.
+  link.uCurrent = link.uTarget;
+  link.Update(1);
+  EXPECT_FALSE(link.enabled);
+}
+
+TEST_F(CampaignMapTest, TheGroundSplitsAlongTheFrontierIntoTheOverrunAndTheRest) {
+  const Ref<CampaignBackground> ground = Step<CampaignBackground>();
+  const Ref<CampaignTriangles> mesh = Step<CampaignTriangles>();
+  const Ref<LineFrontier> lines = Step<LineFrontier>();
+  for (const Ref<LevelNode>& level : campaign->levels) {
+    level->GetComponentInChildren<LevelVisuals>(Inactive::Include)->cloudState->SetActive(true);
+  }
+  lines->mainLineAnim->SetTargetAndCurrent(3);
+  ground->UpdateTriangles();
+  EXPECT_EQ(ground->lastDepth, 3);
+  const int v = static_cast<int>(mesh->verts.size());
+  const auto depthOf = [&](int index) { return mesh->verts.at(index).frontierDepth; };
+  for (size_t t = 0; t < ground->tris0.size(); t += 3) {
+    for (int k = 0; k < 3; ++k) {
+      const int index = ground->tris0[t + k];
+      if (index < v) EXPECT_LE(depthOf(index), 3);
+    }
+  }
+  for (size_t t = 0; t < ground->tris1.size(); t += 3) {
+    for (int k = 0; k < 3; ++k) {
+      const int index = ground->tris1[t + k];
+      if (index < v) EXPECT_GT(depthOf(index), 3);
+    }
+  }
+  // The frontier's own vertexes lie on the line between the rows it stands between.
+  lines->mainLineAnim->SetTargetAndCurrent(2.5f);
+  const Vec2 middle = (lines->At(6, 40).pos + lines->At(7, 40).pos) / 2.0f;
+  EXPECT_NEAR((*ground->verts0)[v + 40].position.x, middle.x, 1e-4f);
+  EXPECT_NEAR((*ground->verts0)[v + 40].position.y, middle.y, 1e-4f);
+}
+
+TEST_F(CampaignMapTest, TheCloudsCoverOnlyTrianglesThatTouchACloudedLevel) {
+  const Ref<CampaignFog> fog = Step<CampaignFog>();
+  ASSERT_TRUE(fog->renderTex);
+  EXPECT_EQ(fog->renderTex->Size().y, 32);
+  const int width =
+      ClosestPowerOfTwo(static_cast<int>(campaign->rect.width / campaign->rect.height * 32));
+  EXPECT_EQ(fog->renderTex->Size().x, width);
+  EXPECT_FLOAT_EQ(fog->extents.y, campaign->rect.YMax() + 10);
+  EXPECT_FLOAT_EQ(fog->extents.x, fog->extents.y * static_cast<float>(width / 32));
+  // Unplayed, most of the map lies under the clouds.
+  EXPECT_GT(fog->graphic->tris.size(), 0u);
+  for (const Ref<LevelNode>& level : campaign->levels) {
+    const auto cloud = level->GetComponentInChildren<LevelVisuals>(Inactive::Include)->cloudState;
+    cloud->SetActive(true);
+    cloud->ForceToTarget();
+  }
+  fog->Render();
+  fog->UpdateTriangles();
+  EXPECT_THAT(fog->graphic->tris, testing::IsEmpty());
+  for (const Color32& color : fog->colors) EXPECT_EQ(color.r, 0);
+}
+
+TEST_F(CampaignMapTest, EachStepOfTheFrontierIsNumberedOnceAndGoesAsTheFrontierPassesIt) {
+  const Ref<CampaignFrontierNumbers> numbers = Step<CampaignFrontierNumbers>();
+  const Ref<LineFrontier> lines = Step<LineFrontier>();
+  ASSERT_GT(numbers->numbers.size(), 5u);
+  EXPECT_FALSE(numbers->bundleText->sceneObject->IsActiveSelf());
+  std::set<std::string> texts;
+  for (const Ref<Text>& label : numbers->numbers) {
+    EXPECT_TRUE(texts.insert(label->GetText()).second) << label->GetText();
+    const int number = std::stoi(label->GetText());
+    EXPECT_GE(number, 1);
+    EXPECT_LE(number, campaign->FrontierDepth());
+  }
+  const auto shown = [&] {
+    return std::ranges::count_if(numbers->numbers, [](const Ref<Text>& label) {
+      return label->sceneObject->IsActiveSelf();
+    });
+  };
+  lines->mainLineAnim->SetCurrent(-2);
+  EXPECT_EQ(shown(), std::ssize(numbers->numbers));
+  lines->mainLineAnim->SetCurrent(static_cast<float>(campaign->FrontierDepth()));
+  EXPECT_EQ(shown(), 0);
+  // The next step's numbers brighten.
+  const float resting = numbers->numbers.front()->GetColor().a;
+  lines->nextLineAnim->SetCurrent(100);
+  for (const Ref<Text>& label : numbers->numbers) EXPECT_FLOAT_EQ(label->GetColor().a, 0.85f);
+  lines->nextLineAnim->SetCurrent(-10);
+  EXPECT_FLOAT_EQ(numbers->numbers.front()->GetColor().a, resting);
+}
+
+TEST_F(CampaignMapTest, TheFrontierCoversTheMapAndShowsTheSavedPosition) {
+  const Ref<Frontier> frontier = Step<Frontier>();
+  EXPECT_TRUE(frontier->IsEnabled());
+  EXPECT_EQ(frontier->currentDepthTarget(), report.save->vikingFrontierPosition);
+  EXPECT_FLOAT_EQ(frontier->totalRect.YMax(), campaign->rect.YMax() + 2);
+  EXPECT_FLOAT_EQ(frontier->totalRect.Center().x, 0);
+}
+
+}  // namespace
+}  // namespace skerwind
+
+namespace skerwind {
+namespace {
+
+class PoolableLayerTest : public test::EngineTest {};
+
+TEST_F(PoolableLayerTest, ALayerFadesInAndOutAndGoesBackToItsPoolOnceUnseen) {
+  const Ref<SceneObject> root = SceneObject::Create("Layers");
+  LocalPool<PoolableListGrpahic> pool(PoolableListGrpahic::Create(root->transform));
+  const Ref<PoolableListGrpahic> layer = pool.GetInstance();
+  ASSERT_TRUE(layer->canvasGroup);
+  EXPECT_TRUE(layer->sceneObject->IsActiveSelf());
+  layer->canvasGroup->SetAlpha(0);
+  RunFrames(60);
+  EXPECT_EQ(layer->canvasGroup->alpha, 1);
+  EXPECT_FALSE(layer->IsEnabled());  // At rest it costs nothing.
+
+  layer->SetOn(false);
+  EXPECT_TRUE(layer->IsEnabled());
+  RunFrames(2);
+  EXPECT_GT(layer->canvasGroup->alpha, 0);
+  EXPECT_LT(layer->canvasGroup->alpha, 1);
+  RunFrames(60);
+  EXPECT_EQ(layer->canvasGroup->alpha, 0);
+  EXPECT_FALSE(layer->sceneObject->IsActiveSelf());
+  EXPECT_EQ(pool.Available().size(), 1u);
+}
+
+}  // namespace
+}  // namespace skerwind
