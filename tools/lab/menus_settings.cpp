@@ -26,6 +26,8 @@ using namespace skerwind;
 
 constexpr int kMostNotches = 40;
 constexpr float kFingerPush = 120;  ///< Pixels.
+/// The menus take a pad's direction again only after a pause, in seconds.
+constexpr float kPadPause = 0.4f;
 
 /// The settings' row of that label, wherever it stands in the panel.
 template <class W = Widget>
@@ -38,8 +40,6 @@ Ref<W> Row(std::string_view term) {
 
 UserSettings& Settings() { return *Profile::userSettings; }
 
-/// A step of a row to the right, as the hands would: its arrow by pointer or finger, or the pad's
-/// right on the focused row.
 /// With the pointer, the wheel over the panel until the row stands inside its view.
 void ScrollTo(MenuWalk& walk, const Ref<Widget>& row) {
   const Ref<RectTransform> view =
@@ -78,25 +78,17 @@ void Press(MenuWalk& walk, const Ref<Widget>& row) {
   walk.Press(row);
 }
 
-void StepRight(MenuWalk& walk, const Ref<IntWidget>& row) {
-  Reach(walk, row);
-  if (walk.options.pad) {
-    walk.FocusByPad(row);
-    walk.hands.Pad(PadElement::Right);
-    walk.Wait(0.4f);
-  } else {
-    walk.Press(row->transform->Find("Face/Value/Up")->sceneObject);
-  }
-}
+enum class Way { Left, Right };
 
-void StepLeft(MenuWalk& walk, const Ref<IntWidget>& row) {
+/// One step of a row: its arrow by pointer or finger, or the pad's left or right on it.
+void Step(MenuWalk& walk, const Ref<IntWidget>& row, Way way) {
   Reach(walk, row);
   if (walk.options.pad) {
-    walk.FocusByPad(row);
-    walk.hands.Pad(PadElement::Left);
-    walk.Wait(0.4f);
+    walk.hands.Pad(way == Way::Right ? PadElement::Right : PadElement::Left);
+    walk.Wait(kPadPause);
   } else {
-    walk.Press(row->transform->Find("Face/Value/Down")->sceneObject);
+    walk.Press(
+        row->transform->Find(way == Way::Right ? "Face/Value/Up" : "Face/Value/Down")->sceneObject);
   }
 }
 
@@ -127,15 +119,15 @@ void WalkSettings(MenuWalk& walk) {
     walk.Screen("settings-size");
     walk.Back();
   }
-  StepRight(walk, Row<IntWidget>("SETTINGS/VIDEO/FPS_LOCK"));
+  Step(walk, Row<IntWidget>("SETTINGS/VIDEO/FPS_LOCK"), Way::Right);
   Expect(Settings().targetFramerate == 60, "the frame lock went to 60");
   Press(walk, Row("SETTINGS/BLOOD"));
   Expect(!Settings().blood, "blood went off");
   Press(walk, Row("SETTINGS/CAMERA_INVERT_X"));
   Expect(Settings().invertGamePadCameraX, "the view's turning was inverted");
   for (const char* volume : {"SETTINGS/AUDIO/SFX_VOLUME", "SETTINGS/AUDIO/MUSIC_VOLUME"}) {
-    StepLeft(walk, Row<IntWidget>(volume));
-    StepLeft(walk, Row<IntWidget>(volume));
+    Step(walk, Row<IntWidget>(volume), Way::Left);
+    Step(walk, Row<IntWidget>(volume), Way::Left);
   }
   Expect(Settings().sfxVolume == 8 && Settings().musicVolume == 8, "both volumes went to 8");
   walk.Screen("settings-changed");
@@ -145,7 +137,7 @@ void WalkSettings(MenuWalk& walk) {
              [] { return MenuWalk::TopMenu() == ControlsGamepadMenu::Instance(); });
   walk.Wait(0.5f);
   walk.Screen("gamepad");
-  StepRight(walk, ControlsGamepadMenu::Instance()->LayoutWidget());
+  Step(walk, ControlsGamepadMenu::Instance()->LayoutWidget(), Way::Right);
   Expect(Settings().gamepadLayout == UserSettings::GamepadLayout::QuickSelect,
          "the pad's layout went to quick select");
   walk.Wait(0.5f);

@@ -1,5 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/text/text.h"
+#include "engine/content/assets.h"
+#include "engine/core/clone.h"
 #include "engine/gfx/render_texture.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
@@ -9,6 +15,7 @@
 #include "game/campaign/map/campaign_background.h"
 #include "game/campaign/map/campaign_fog.h"
 #include "game/campaign/map/link_spawner.h"
+#include "game/campaigngen/map/campaign_frontier_numbers.h"
 #include "game/campaigngen/map/campaign_triangles.h"
 #include "game/campaigngen/map/line_frontier.h"
 #include "game/profile/records/campaign_save.h"
@@ -45,6 +52,37 @@ TEST_F(CampaignMapTest, TheMapKeepsItsRulesAndComesBackAlikeFromTheSave) {
   EXPECT_GT(map.triangles, 100);
   maker.Load(report.save);
   EXPECT_EQ(lab::InspectMap(*CampaignManager::Instance()->GetCampaign()).digest, map.digest);
+}
+
+TEST_F(CampaignMapTest, TheMapIsTheSameWhetherItsStepsRunInSlicesOrAtOnce) {
+  const std::uint64_t sliced = lab::InspectMap(*campaign).digest;
+  const Ref<Campaign> whole = Instantiate(Assets::Template<Campaign>("Campaign"));
+  whole->Setup(report.save).Finish();
+  EXPECT_EQ(lab::InspectMap(*whole).digest, sliced);
+  whole->Destroy();
+}
+
+TEST_F(CampaignMapTest, TheCloudsAreDrawnOnlyWhileALevelAnimates) {
+  const Ref<CampaignFog> fog = Step<CampaignFog>();
+  EXPECT_FALSE(fog->IsEnabled());
+  // On the map, as the map screen shows it: the levels step their states.
+  campaign->sceneObject->transform->Parent()->sceneObject->SetActive(true);
+  for (const Ref<LevelNode>& level : campaign->levels) level->sceneObject->SetActive(true);
+  RunFrames(200);
+  EXPECT_FALSE(fog->IsEnabled());
+  const int before = fog->renders;
+  RunFrames(5);
+  EXPECT_EQ(fog->renders, before);
+  const Ref<LevelNode> level = campaign->levels.back();
+  level->GetComponentInChildren<LevelVisuals>(Inactive::Include)->cloudState->SetActive(true);
+  RunFrames(5);
+  EXPECT_TRUE(fog->IsEnabled());
+  EXPECT_GE(fog->renders, before + 4);
+  RunFrames(200);
+  EXPECT_FALSE(fog->IsEnabled());
+  const int settled = fog->renders;
+  RunFrames(5);
+  EXPECT_EQ(fog->renders, settled);
 }
 
 TEST_F(CampaignMapTest, EachLinkJoinsTwoLevelsAndStandsInBothAtEachOthersPlace) {
@@ -175,12 +213,71 @@ TEST_F(CampaignMapTest, TheCloudsCoverOnlyTrianglesThatTouchACloudedLevel) {
   for (const Color32& color : fog->colors) EXPECT_EQ(color.r, 0);
 }
 
+TEST_F(CampaignMapTest, EachStepOfTheFrontierIsNumberedOnceAndGoesAsTheFrontierPassesIt) {
+  const Ref<CampaignFrontierNumbers> numbers = Step<CampaignFrontierNumbers>();
+  const Ref<LineFrontier> lines = Step<LineFrontier>();
+  ASSERT_GT(numbers->numbers.size(), 5u);
+  EXPECT_FALSE(numbers->bundleText->sceneObject->IsActiveSelf());
+  std::set<std::string> texts;
+  for (const Ref<Text>& label : numbers->numbers) {
+    EXPECT_TRUE(texts.insert(label->GetText()).second) << label->GetText();
+    const int number = std::stoi(label->GetText());
+    EXPECT_GE(number, 1);
+    EXPECT_LE(number, campaign->FrontierDepth());
+  }
+  const auto shown = [&] {
+    return std::ranges::count_if(numbers->numbers, [](const Ref<Text>& label) {
+      return label->sceneObject->IsActiveSelf();
+    });
+  };
+  lines->mainLineAnim->SetCurrent(-2);
+  EXPECT_EQ(shown(), std::ssize(numbers->numbers));
+  lines->mainLineAnim->SetCurrent(static_cast<float>(campaign->FrontierDepth()));
+  EXPECT_EQ(shown(), 0);
+  // The next step's numbers brighten.
+  const float resting = numbers->numbers.front()->GetColor().a;
+  lines->nextLineAnim->SetCurrent(100);
+  for (const Ref<Text>& label : numbers->numbers) EXPECT_FLOAT_EQ(label->GetColor().a, 0.85f);
+  lines->nextLineAnim->SetCurrent(-10);
+  EXPECT_FLOAT_EQ(numbers->numbers.front()->GetColor().a, resting);
+}
+
 TEST_F(CampaignMapTest, TheFrontierCoversTheMapAndShowsTheSavedPosition) {
   const Ref<Frontier> frontier = Step<Frontier>();
   EXPECT_TRUE(frontier->IsEnabled());
   EXPECT_EQ(frontier->currentDepthTarget(), report.save->vikingFrontierPosition);
   EXPECT_FLOAT_EQ(frontier->totalRect.YMax(), campaign->rect.YMax() + 2);
   EXPECT_FLOAT_EQ(frontier->totalRect.Center().x, 0);
+}
+
+}  // namespace
+}  // namespace skerwind
+
+namespace skerwind {
+namespace {
+
+class PoolableLayerTest : public test::EngineTest {};
+
+TEST_F(PoolableLayerTest, ALayerFadesInAndOutAndGoesBackToItsPoolOnceUnseen) {
+  const Ref<SceneObject> root = SceneObject::Create("Layers");
+  LocalPool<PoolableListGrpahic> pool(PoolableListGrpahic::Create(root->transform));
+  const Ref<PoolableListGrpahic> layer = pool.GetInstance();
+  ASSERT_TRUE(layer->canvasGroup);
+  EXPECT_TRUE(layer->sceneObject->IsActiveSelf());
+  layer->canvasGroup->SetAlpha(0);
+  RunFrames(60);
+  EXPECT_EQ(layer->canvasGroup->alpha, 1);
+  EXPECT_FALSE(layer->IsEnabled());  // At rest it costs nothing.
+
+  layer->SetOn(false);
+  EXPECT_TRUE(layer->IsEnabled());
+  RunFrames(2);
+  EXPECT_GT(layer->canvasGroup->alpha, 0);
+  EXPECT_LT(layer->canvasGroup->alpha, 1);
+  RunFrames(60);
+  EXPECT_EQ(layer->canvasGroup->alpha, 0);
+  EXPECT_FALSE(layer->sceneObject->IsActiveSelf());
+  EXPECT_EQ(pool.Available().size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/canvas/canvas_group.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/gfx/sprite.h"
 #include "game/campaign/level_node.h"
@@ -13,6 +15,8 @@
 #include "game/uikit/graphics/ui_vertex_list_graphic.h"
 
 namespace skerwind {
+
+DECLARE(PoolableListGrpahic) { FIELDS(canvasGroup); }
 
 DECLARE(LinkSpawner) {
   FIELDS(linkWidth, arrowWidth, linkPixelWidth, linkSprite, arrowSprite, linkGraphic, arrowGraphic);
@@ -27,14 +31,8 @@ constexpr float kSettled = 0.00001f;
 
 Vec2 Quarter(Vec2 v) { return {v.y, -v.x}; }
 
-Shared<AnimatedState> CloudOf(const Ref<LevelNode>& level) {
-  const Ref<LevelVisuals> visuals =
-      level ? level->GetComponentInChildren<LevelVisuals>(Inactive::Include) : Ref<LevelVisuals>();
-  return visuals ? visuals->cloudState : Shared<AnimatedState>();
-}
-
 bool IsRevealed(const Ref<LevelNode>& level) {
-  const Shared<AnimatedState> cloud = CloudOf(level);
+  const Shared<AnimatedState> cloud = LevelVisuals::CloudStateOf(level);
   return cloud && cloud->IsActive();
 }
 
@@ -148,7 +146,7 @@ Routine<GenInfo> LinkSpawner::OnCampaignGeneration(Ref<Campaign> campaign) {
     } else {
       for (const auto& [near, far] :
            {std::pair{link.level0, link.level1}, {link.level1, link.level0}}) {
-        if (const Shared<AnimatedState> cloud = CloudOf(near)) {
+        if (const Shared<AnimatedState> cloud = LevelVisuals::CloudStateOf(near)) {
           cloud->OnActivate.Add(this, [this, i, far] {
             if (!IsRevealed(far)) Reveal(i);
           });
@@ -241,6 +239,39 @@ void LinkSpawner::Update() {
     WriteArrow(i);
   }
   if (moved) arrowGraphic->SetAllDirty();
+}
+
+Ref<PoolableListGrpahic> PoolableListGrpahic::Create(Ref<Transform> parent) {
+  const Ref<SceneObject> object = SceneObject::Create("PoolableListGraphic", parent);
+  const Ref<PoolableListGrpahic> layer = object->AddComponent<PoolableListGrpahic>();
+  layer->canvasGroup = object->AddComponent<CanvasGroup>();
+  return layer;
+}
+
+void PoolableListGrpahic::SetOn(bool value) {
+  if (value == _on) return;
+  _on = value;
+  SetEnabled(true);
+}
+
+void PoolableListGrpahic::Update() {
+  if (!canvasGroup) return;
+  constexpr float kFadeRate = 20;
+  constexpr float kMostOfAFrame = 0.3f;
+  const float t = std::min(Time::Delta() * kFadeRate, kMostOfAFrame);
+  if (_on) {
+    canvasGroup->SetAlpha(Lerp(canvasGroup->alpha, 1, t));
+    if (canvasGroup->alpha > 0.99f) {
+      canvasGroup->SetAlpha(1);
+      SetEnabled(false);
+    }
+  } else {
+    canvasGroup->SetAlpha(Lerp(canvasGroup->alpha, 0, t));
+    if (canvasGroup->alpha < 0.01f) {
+      canvasGroup->SetAlpha(0);
+      ReturnToPool();
+    }
+  }
 }
 
 }  // namespace skerwind

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/gfx/material.h"
 #include "engine/gfx/sprite.h"
 #include "game/campaign/campaign.h"
+#include "game/foundation/pools/local_pool.h"
 
 namespace skerwind {
 
@@ -69,6 +72,31 @@ class LinkSpawner : public CampaignComponent, public Campaign::ICampaignGenerato
   void WriteArrow(int index);
 
   std::vector<bool> revealed;
+};
+
+/// A pooled layer of vertex-list graphics that fades in when it is switched on and fades out, and
+/// goes back to its pool, when it is switched off. (Its name is as the save files know it.)
+class PoolableListGrpahic : public Component, public IPoolable {
+ public:
+  REFLECT(PoolableListGrpahic, Component);
+
+  /// An empty child of `parent` with the layer and its canvas group.
+  static Ref<PoolableListGrpahic> Create(Ref<Transform> parent);
+
+  bool on() const { return _on; }
+  /// Starts the fade towards the new value.
+  void SetOn(bool value);
+
+  void Update() override;
+  void OnRemoved() override { sceneObject->SetActive(true); }
+  void OnReturned() override { sceneObject->SetActive(false); }
+
+  Ref<CanvasGroup> canvasGroup;
+  /// For the owner, which fills it; the layer reads nothing of it.
+  std::map<Ref<Material>, Ref<UIVertexListGraphic>> graphics;
+
+ private:
+  bool _on = true;
 };
 
 }  // namespace skerwind
