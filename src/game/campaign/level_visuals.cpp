@@ -30,6 +30,12 @@ void LevelVisuals::OnLevelSetup(LevelNode& level) {
   SetUIState(UIInteractable::State::None);
 }
 
+Shared<AnimatedState> LevelVisuals::CloudStateOf(const Ref<LevelNode>& level) {
+  const Ref<LevelVisuals> visuals =
+      level ? level->GetComponentInChildren<LevelVisuals>(Inactive::Include) : Ref<LevelVisuals>();
+  return visuals ? visuals->cloudState : Shared<AnimatedState>();
+}
+
 void LevelVisuals::SetUIState(UIInteractable::State state) {
   if (hoverState) hoverState->SetActive(state != UIInteractable::State::None);
 }

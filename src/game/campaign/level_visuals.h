@@ -18,6 +18,9 @@ class LevelVisuals : public ChildComponent<LevelNode>, public LevelNode::ILevelS
 
   void OnLevelSetup(LevelNode& level) override;
 
+  /// The cloud state of `level`'s visuals, or none before they are set up.
+  static Shared<AnimatedState> CloudStateOf(const Ref<LevelNode>& level);
+
   /// The picture of the island.
   Ref<Sprite> sprite() const { return mapImage ? mapImage->GetSprite() : Ref<Sprite>(); }
 

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "engine/gfx/render_texture.h"
@@ -12,6 +15,7 @@
 #include "game/campaign/map/campaign_background.h"
 #include "game/campaign/map/campaign_fog.h"
 #include "game/campaign/map/link_spawner.h"
+#include "game/campaigngen/map/campaign_frontier_numbers.h"
 #include "game/campaigngen/map/campaign_triangles.h"
 #include "game/campaigngen/map/line_frontier.h"
 #include "game/profile/records/campaign_save.h"
@@ -207,6 +211,35 @@ TEST_F(CampaignMapTest, TheCloudsCoverOnlyTrianglesThatTouchACloudedLevel) {
   fog->UpdateTriangles();
   EXPECT_THAT(fog->graphic->tris, testing::IsEmpty());
   for (const Color32& color : fog->colors) EXPECT_EQ(color.r, 0);
+}
+
+TEST_F(CampaignMapTest, EachStepOfTheFrontierIsNumberedOnceAndGoesAsTheFrontierPassesIt) {
+  const Ref<CampaignFrontierNumbers> numbers = Step<CampaignFrontierNumbers>();
+  const Ref<LineFrontier> lines = Step<LineFrontier>();
+  ASSERT_GT(numbers->numbers.size(), 5u);
+  EXPECT_FALSE(numbers->bundleText->sceneObject->IsActiveSelf());
+  std::set<std::string> texts;
+  for (const Ref<Text>& label : numbers->numbers) {
+    EXPECT_TRUE(texts.insert(label->GetText()).second) << label->GetText();
+    const int number = std::stoi(label->GetText());
+    EXPECT_GE(number, 1);
+    EXPECT_LE(number, campaign->FrontierDepth());
+  }
+  const auto shown = [&] {
+    return std::ranges::count_if(numbers->numbers, [](const Ref<Text>& label) {
+      return label->sceneObject->IsActiveSelf();
+    });
+  };
+  lines->mainLineAnim->SetCurrent(-2);
+  EXPECT_EQ(shown(), std::ssize(numbers->numbers));
+  lines->mainLineAnim->SetCurrent(static_cast<float>(campaign->FrontierDepth()));
+  EXPECT_EQ(shown(), 0);
+  // The next step's numbers brighten.
+  const float resting = numbers->numbers.front()->GetColor().a;
+  lines->nextLineAnim->SetCurrent(100);
+  for (const Ref<Text>& label : numbers->numbers) EXPECT_FLOAT_EQ(label->GetColor().a, 0.85f);
+  lines->nextLineAnim->SetCurrent(-10);
+  EXPECT_FLOAT_EQ(numbers->numbers.front()->GetColor().a, resting);
 }
 
 TEST_F(CampaignMapTest, TheFrontierCoversTheMapAndShowsTheSavedPosition) {

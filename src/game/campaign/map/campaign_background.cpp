@@ -13,16 +13,6 @@ namespace skerwind {
 
 DECLARE(CampaignBackground) { FIELDS(graphics0, graphics1, colorGraphic, color0, color1); }
 
-namespace {
-
-Shared<AnimatedState> CloudOf(const Ref<LevelNode>& level) {
-  const Ref<LevelVisuals> visuals =
-      level ? level->GetComponentInChildren<LevelVisuals>(Inactive::Include) : Ref<LevelVisuals>();
-  return visuals ? visuals->cloudState : Shared<AnimatedState>();
-}
-
-}  // namespace
-
 Routine<GenInfo> CampaignBackground::OnCampaignGeneration(Ref<Campaign> campaign) {
   const GenInfo info("CampaignBackground");
   lineFrontier = campaign->GetComponentInChildren<LineFrontier>(Inactive::Include);
@@ -51,7 +41,7 @@ Routine<GenInfo> CampaignBackground::OnCampaignGeneration(Ref<Campaign> campaign
   lineFrontier->mainLineAnim->Subscribe(
       TargetAnimator<float>::Setter(this, [this](float x) { MoveFrontier(x); }));
   for (const Ref<LevelNode>& level : campaign->levels) {
-    if (const Shared<AnimatedState> cloud = CloudOf(level)) {
+    if (const Shared<AnimatedState> cloud = LevelVisuals::CloudStateOf(level)) {
       cloud->OnChange.Add(this, &CampaignBackground::OnCloudChange);
     }
   }
@@ -93,7 +83,7 @@ void CampaignBackground::UpdateTriangles() {
   const auto& tris = campaignTriangles->tris;
   std::vector<bool> revealed(campaign->levels.size());
   for (size_t i = 0; i < campaign->levels.size(); ++i) {
-    const Shared<AnimatedState> cloud = CloudOf(campaign->levels[i]);
+    const Shared<AnimatedState> cloud = LevelVisuals::CloudStateOf(campaign->levels[i]);
     revealed[i] = cloud && cloud->IsActive();
   }
   for (size_t t = 0; t + 2 < tris.size(); t += 3) {

@@ -25,17 +25,11 @@ const ShaderId kCloudOffsetId = "_CloudOffset";
 constexpr float kDiscMargin = 3;      ///< Beyond a level's outer radius.
 constexpr float kTextureMargin = 10;  ///< Above and below the map.
 
-Shared<AnimatedState> CloudOf(const Ref<LevelNode>& level) {
-  const Ref<LevelVisuals> visuals =
-      level ? level->GetComponentInChildren<LevelVisuals>(Inactive::Include) : Ref<LevelVisuals>();
-  return visuals ? visuals->cloudState : Shared<AnimatedState>();
-}
-
 }  // namespace
 
 float CampaignFog::Cloud(int level) const {
   const Ref<Campaign> campaign = GetCampaign();
-  const Shared<AnimatedState> cloud = CloudOf(campaign->levels.at(level));
+  const Shared<AnimatedState> cloud = LevelVisuals::CloudStateOf(campaign->levels.at(level));
   return cloud ? cloud->value : 0;
 }
 
@@ -119,7 +113,8 @@ Routine<GenInfo> CampaignFog::OnCampaignGeneration(Ref<Campaign> campaign) {
   co_yield info;
 
   for (const Ref<LevelNode>& level : campaign->levels) {
-    if (const Shared<AnimatedState> cloud = CloudOf(level)) SubscribeToState(cloud->anim->state);
+    if (const Shared<AnimatedState> cloud = LevelVisuals::CloudStateOf(level))
+      SubscribeToState(cloud->anim->state);
     if (level->behindFrontier) SubscribeToState(level->behindFrontier->anim->state);
     if (level->played) SubscribeToState(level->played->anim->state);
   }

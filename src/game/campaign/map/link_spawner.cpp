@@ -31,14 +31,8 @@ constexpr float kSettled = 0.00001f;
 
 Vec2 Quarter(Vec2 v) { return {v.y, -v.x}; }
 
-Shared<AnimatedState> CloudOf(const Ref<LevelNode>& level) {
-  const Ref<LevelVisuals> visuals =
-      level ? level->GetComponentInChildren<LevelVisuals>(Inactive::Include) : Ref<LevelVisuals>();
-  return visuals ? visuals->cloudState : Shared<AnimatedState>();
-}
-
 bool IsRevealed(const Ref<LevelNode>& level) {
-  const Shared<AnimatedState> cloud = CloudOf(level);
+  const Shared<AnimatedState> cloud = LevelVisuals::CloudStateOf(level);
   return cloud && cloud->IsActive();
 }
 
@@ -152,7 +146,7 @@ Routine<GenInfo> LinkSpawner::OnCampaignGeneration(Ref<Campaign> campaign) {
     } else {
       for (const auto& [near, far] :
            {std::pair{link.level0, link.level1}, {link.level1, link.level0}}) {
-        if (const Shared<AnimatedState> cloud = CloudOf(near)) {
+        if (const Shared<AnimatedState> cloud = LevelVisuals::CloudStateOf(near)) {
           cloud->OnActivate.Add(this, [this, i, far] {
             if (!IsRevealed(far)) Reveal(i);
           });
