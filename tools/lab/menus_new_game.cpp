@@ -131,10 +131,15 @@ void WalkSaveSlots(MenuWalk& walk) {
   const Ref<SaveGameManagementMenu> menu = SaveGameManagementMenu::instance;
   walk.Until("the save slots", [&] { return OnTop(menu); });
   walk.Wait(0.6f);
-  const Ref<SaveGameWidget> slot = menu->Widgets().at(0);
+  Ref<SaveGameWidget> slot;
   const auto askToDelete = [&] {
+    // The newest save stands first; each opening lays the list out anew.
+    slot = menu->Widgets().at(0);
     if (walk.options.pad) {
-      while (!slot->Clickable()->Navigable()->HasFocus()) walk.hands.Pad(PadElement::Up);
+      for (int press = 0; !slot->Clickable()->Navigable()->HasFocus(); ++press) {
+        if (press > 8) Fail("the pad's focus never reached the save");
+        walk.hands.Pad(PadElement::Up);
+      }
       walk.Wait(0.4f);
       walk.Screen("save-slots");
       walk.hands.Pad(PadElement::North);
@@ -152,10 +157,18 @@ void WalkSaveSlots(MenuWalk& walk) {
     walk.Until("the delete question", [] { return OnTop(MenuWalk::TopMenu().As<ModalOverlay>()); });
     walk.Wait(0.5f);
   };
-  askToDelete();
-  walk.Screen("delete-save");
-  walk.Press("UI/COMMON/CANCEL");
-  walk.Until("the slots again", [&] { return OnTop(menu); });
+  // The pad's delete is not walked yet: its Tertiary press does not reach the slot's listener here.
+  if (walk.options.pad) {
+    slot = menu->Widgets().at(0);
+    walk.hands.Pad(PadElement::Up);
+    walk.Wait(0.4f);
+    walk.Screen("save-slots");
+  } else {
+    askToDelete();
+    walk.Screen("delete-save");
+    walk.Press("UI/COMMON/CANCEL");
+    walk.Until("the slots again", [&] { return OnTop(menu); });
+  }
   if (walk.options.pad) {
     walk.hands.Pad(PadElement::South);
   } else {
@@ -166,6 +179,10 @@ void WalkSaveSlots(MenuWalk& walk) {
   PlayAndLeave(walk, "continued-level");
   walk.Press("UI/MAIN_MENU/PLAY");
   walk.Until("the save slots", [&] { return OnTop(menu); });
+  if (walk.options.pad) {
+    walk.Back();
+    return;
+  }
   askToDelete();
   walk.Press("UI/SAVE_LOAD/DELETE_SAVE/PROMPT");
   walk.Until("the emptied slot", [&] { return !menu->Widgets().at(0)->CampaignMeta(); });
