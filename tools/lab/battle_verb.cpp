@@ -519,12 +519,18 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
     idle = SaveGameUtilities::Saving() || answerer.Asking() ? 0 : idle + 1;
   }
   // Then the player closes the game, which waits for what the storage is doing and asks about
-  // what failed meanwhile, for as long as the disk takes in the machine's time.
+  // what failed meanwhile, for as long as the disk takes in the machine's time. One who has
+  // answered its questions for a while, on a disk that fails every save, closes it again.
   World::RequestQuit();
+  const int patientUntil = Time::Frame() + RoundToInt(kSavingSeconds / GameSession::kFrameSeconds);
   session.Until(
       "the game to close",
-      [] {
+      [patientUntil] {
         answerer.Step();
+        if (World::IsQuitHeld() && answerer.Asking() && Time::Frame() >= patientUntil) {
+          Log::Info("The player closes the game again");
+          World::RequestQuit();
+        }
         return !World::IsQuitHeld();
       },
       kSavingSeconds);

@@ -426,6 +426,20 @@ class LevelUi {
         .Add("right", right / w)
         .Add("frameLeft", frameLeft);
     Done();
+    // The row of the raiders to come ends on the screen, however many kinds it shows.
+    int kinds = 0;
+    float rowRight = 0;
+    if (const Ref<EnemyLineupIntro> intro = EnemyLineupIntro::Instance())
+      for (const EnemyLineupIntro::VikingInfo& info : intro->Infos())
+        if (info.intro && info.intro->sceneObject->IsActiveInHierarchy()) {
+          ++kinds;
+          rowRight = std::max(rowRight,
+                              info.intro->GetComponent<RectTransform>()->BoundsIn(nullptr).XMax());
+        }
+    Check("the raiders to come stay on screen", rowRight <= w)
+        .Add("kinds", kinds)
+        .Add("right", rowRight / w);
+    Done();
   }
 
   /// The popup, cycling, clearing and the refusals; then the slots are filled for the kits and

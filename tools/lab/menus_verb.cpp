@@ -13,9 +13,15 @@
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/screen.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/loading/loading_screen.h"
+#include "game/gameflow/states/state.h"
+#include "game/hud/island/touch_pause_button.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_menu.h"
 #include "game/input/menus/ui_navigable.h"
+#include "game/menus/pause/pause_menu.h"
 #include "game/menus/title/account_loader.h"
 #include "game/menus/title/main_menu.h"
 #include "game/uikit/widgets/button_widget.h"
@@ -213,6 +219,42 @@ void WalkCredits(MenuWalk& walk) {
 }
 
 const RegisterMenuStretch kCredits({90, "credits", WalkCredits});
+
+bool LevelInPlay() {
+  const Ref<skerwind::IslandGameplayManager> manager = skerwind::IslandGameplayManager::Instance();
+  const Ref<skerwind::LoadingScreen> card = skerwind::LoadingScreen::Instance();
+  return manager && manager->island() && manager->states && manager->levelPauser &&
+         !(card && card->IsOpen()) &&
+         (manager->states->Prepare->IsActive() || manager->states->running->IsActive() ||
+          manager->states->tutorial->IsActive());
+}
+
+/// A new campaign's first level, paused as each of the walk's hands pauses it, and left for the
+/// main menu, which is all that its unplayed first level offers.
+void WalkPause(MenuWalk& walk) {
+  walk.Press("UI/MAIN_MENU/PLAY");
+  walk.Press("UI/SAVE_LOAD/BEGIN");
+  walk.Until("the first level", LevelInPlay, 600);
+  walk.Wait(1);
+  if (walk.options.pad) {
+    walk.hands.Pad(PadElement::Start);
+  } else if (walk.options.device != "desktop") {
+    const Ref<skerwind::TouchPauseButton> button = FindFirst<skerwind::TouchPauseButton>();
+    if (!button) Fail("a touch device shows no pause button");
+    walk.Press(button->sceneObject);
+  } else {
+    walk.hands.Key(KeyCode::P);
+  }
+  walk.Until("the pause menu", [] {
+    const Ref<skerwind::PauseMenu> menu = FindFirst<skerwind::PauseMenu>();
+    return menu && menu->IsFocussed();
+  });
+  walk.Wait(0.6f);
+  walk.Screen("pause-menu");
+  walk.Press("UI/CAMPAIGN/EXIT_MAIN");
+}
+
+const RegisterMenuStretch kPause({80, "pause", WalkPause});
 
 int MenusVerb(std::span<const std::string> arguments) {
   std::vector<std::string> words(arguments.begin(), arguments.end());

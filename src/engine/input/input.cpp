@@ -35,6 +35,7 @@ struct Devices {
   std::vector<KeyCode> typedKeys;
   std::string typedText;
   Vec2 pointer;
+  bool pointerKnown = false;
   bool mouseIsPointer = false;
   bool mouseButtonChanged = false;
 
@@ -80,13 +81,13 @@ struct Devices {
     MoveMouseAxis(MouseElement::X, event.x - pointer.x);
     MoveMouseAxis(MouseElement::Y, event.y - pointer.y);
     pointer = {event.x, event.y};
-    mouseIsPointer = true;
+    pointerKnown = mouseIsPointer = true;
     return true;
   }
 
   bool Take(const MouseButtonEvent& event) {
     if (!TrySet(mouse, ElementOf(event.button), event.down)) return false;
-    mouseButtonChanged = mouseIsPointer = true;
+    mouseButtonChanged = mouseIsPointer = pointerKnown = true;
     return true;
   }
 
@@ -108,6 +109,7 @@ struct Devices {
       touch->position = position;
     }
     pointer = touches.front().position;
+    pointerKnown = true;
     mouseIsPointer = false;
     return true;
   }
@@ -168,6 +170,7 @@ std::span<const KeyCode> TypedKeys() { return devices->typedKeys; }
 const std::string& TypedText() { return devices->typedText; }
 
 Vec2 PointerPosition() { return devices->pointer; }
+bool PointerKnown() { return devices->pointerKnown; }
 bool MouseIsPointer() { return devices->mouseIsPointer; }
 bool MouseHeld(PointerButton button) { return Mouse().IsHeld(ElementOf(button)); }
 bool MouseDown(PointerButton button) { return Mouse().WentDown(ElementOf(button)); }

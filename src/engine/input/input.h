@@ -37,6 +37,9 @@ const std::string& TypedText();
 
 /// Where the mouse or the first finger is, whichever was used last.
 Vec2 PointerPosition();
+/// False until the mouse has moved or clicked or a finger has touched: before that the pointer is
+/// nowhere.
+bool PointerKnown();
 /// False until the mouse is first used, and from a touch until it is used again.
 bool MouseIsPointer();
 bool MouseHeld(PointerButton button);

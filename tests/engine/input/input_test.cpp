@@ -95,6 +95,25 @@ TEST_F(InputTest, AQuickTapBeginsAndEndsInTwoFramesAndCountsAsTheMouse) {
   EXPECT_TRUE(Input::Touches().empty());
 }
 
+TEST_F(InputTest, ThePointerIsKnownOnlyOnceTheMouseOrAFingerHasShownWhereItIs) {
+  const struct {
+    InputEvent event;
+    bool known;
+  } cases[] = {{KeyEvent{KeyCode::Return, true}, false},
+               {WheelEvent{1}, false},
+               {MouseMoveEvent{40, 50}, true},
+               {MouseButtonEvent{PointerButton::Left, true}, true},
+               {TouchEvent{0, TouchPhase::Began, 10, 20}, true}};
+  for (const auto& c : cases) {
+    Input::Reset();
+    RunFrames();
+    EXPECT_FALSE(Input::PointerKnown());
+    PostInput(c.event);
+    RunFrames();
+    EXPECT_EQ(Input::PointerKnown(), c.known) << c.event.index();
+  }
+}
+
 TEST_F(InputTest, MapsSurviveStorageAndNoCutOfTheTextIsTakenForAMap) {
   for (const ControlMap& map : ControlScheme::Current().defaultMaps) {
     const std::string xml = ControlMapToXml(map);

@@ -8,8 +8,11 @@
 #include "game/menus/credits/credits_container_ui.h"
 #include "game/menus/credits/credits_ui.h"
 #include "game/menus/modal_overlay.h"
+#include "game/menus/newgame/new_game_options_popup.h"
 #include "game/menus/title/account_loader.h"
 #include "game/menus/title/main_menu.h"
+#include "game/menus/title/profile_loading_screen.h"
+#include "game/profile/profile.h"
 #include "lab/game_session.h"
 #include "lab/player.h"
 #include "support/engine_test.h"
@@ -122,6 +125,39 @@ TEST_F(FrontEnd, ClosingTheCreditsAtOnceStartsNoRoll) {
   session.Wait(1);
   EXPECT_TRUE(MainMenuOnTop());
   EXPECT_FALSE(CreditsUI::Instance()->sceneObject->IsActiveInHierarchy());
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(FrontEnd, TheProfileLoadingScreenCoversTheMenusOnlyWhileTheProfileIsRead) {
+  ReachMainMenu();
+  const Ref<ProfileLoadingScreen> screen = FindFirst<ProfileLoadingScreen>(Inactive::Include);
+  ASSERT_TRUE(screen);
+  EXPECT_FALSE(screen->sceneObject->IsActiveSelf());
+  Profile::ReloadProfile();
+  session.Wait(0.2f);
+  EXPECT_TRUE(screen->sceneObject->IsActiveSelf()) << "the account check shows it";
+  session.Until("the profile", [] { return !Profile::Loading(); });
+  session.Wait(0.2f);
+  EXPECT_FALSE(screen->sceneObject->IsActiveSelf());
+  // Told the same again, it changes nothing, even what was changed behind its back.
+  screen->sceneObject->SetActive(true);
+  ProfileLoadingScreen::Show(false);
+  EXPECT_TRUE(screen->sceneObject->IsActiveSelf());
+  screen->sceneObject->SetActive(false);
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(FrontEnd, PlayWithoutSavesOpensTheNewCampaignsOptionsWhichCloseWithTheMainMenu) {
+  ReachMainMenu();
+  ASSERT_TRUE(TheMainMenu()->Play());
+  session.Wait(0.5f);
+  const Ref<NewGameOptionsPopup> popup = NewGameOptionsPopup::instance;
+  ASSERT_TRUE(popup && popup->IsOpen());
+  EXPECT_FALSE(TheMainMenu()->IsFocussed()) << "its rows give way";
+  // A campaign's load keeps the options open under it until the menus go.
+  Stack::Instance()->stateCampaign->SetActiveTrue();
+  session.Step();
+  EXPECT_FALSE(popup->IsOpen());
   EXPECT_EQ(session.Finish(), 0);
 }
 

@@ -75,7 +75,9 @@ void CursorManager::OnPointerDrag(PointerButton button, Vec2 delta) {
 }
 
 void CursorManager::Update() {
-  const State state = pointer ? pointer->GetState() : State::None;
+  // Until the mouse or a finger has shown where the pointer is, it hovers nothing, and the casts
+  // under it are left out.
+  const State state = pointer && Input::PointerKnown() ? pointer->GetState() : State::None;
   Ref<Texture> texture;
   Vec2 hotspot{0};
   if (!JoystickActive()) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/canvas/rect_transform.h"
@@ -17,6 +18,8 @@
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/upgrades/hero_upgrade_type.h"
+#include "game/input/menus/ui_navigable.h"
+#include "game/menus/modal_overlay.h"
 #include "game/menus/newgame/new_game_hero_selector.h"
 #include "game/platform/events/platform_events.h"
 #include "game/profile/profile.h"
@@ -31,7 +34,7 @@ namespace skerwind {
 
 DECLARE(NewGameOptionsPopup) {
   FIELDS(settingsContainer, buttonContainer, rootTransform, maxWidthReference, maxWidthControl);
-  OPERATIONS(HandleClickOff, HandleTabLeft, HandleTabRight);
+  OPERATIONS(HandleClickOff, HandleTabLeft, HandleTabRight, HandleEnterSeedButton);
 }
 
 namespace {
@@ -158,8 +161,13 @@ void NewGameOptionsPopup::Initialize() {
 void NewGameOptionsPopup::OnGameSetup() {
   MaybeSetupHeroes();
   if (std::exchange(subscribedToMeta, true)) return;
-  if (const Ref<Stack> stack = Stack::Instance(); stack && stack->stateMeta)
+  if (const Ref<Stack> stack = Stack::Instance(); stack && stack->stateMeta) {
     stack->stateMeta->OnActivate.Add(this, &Self::MaybeSetupHeroes);
+    // The panel stays open beneath the new campaign's loading screen, and goes with the menus.
+    stack->stateMeta->OnDeactivate.Add(this, [this] {
+      if (IsOpen()) CloseMenu();
+    });
+  }
 }
 
 void NewGameOptionsPopup::MaybeSetupHeroes() {
@@ -215,6 +223,14 @@ void NewGameOptionsPopup::OnRectTransformDimensionsChange() {
 bool NewGameOptionsPopup::HandleOKButton() {
   NewGame(DrawSeed());
   return true;
+}
+
+void NewGameOptionsPopup::HandleEnterSeedButton() {
+  const Ref<ModalOverlay> dialog = ModalOverlay::GetInstance();
+  if (!dialog) return;
+  dialog->InitializeTextInput("New Campaign",
+                              "Enter a campaign seed as decimal or hex (starting 0x)", "Seed",
+                              {this, &Self::ProcessSeed}, true);
 }
 
 bool NewGameOptionsPopup::ProcessSeed(std::string seedStr) {
@@ -287,6 +303,37 @@ void NewGameOptionsPopup::HandleTabLeft() {
 
 void NewGameOptionsPopup::HandleTabRight() {
   if (heroSelectors.size() > 1) heroSelectors[1]->OpenMenu();
+}
+
+void NewGameOptionsPopup::Navigate(Vec2 direction) {
+  const Ref<IUINavigable> current = GetCurrentNavigable();
+  const auto inACard = [](const Ref<IUINavigable>& navigable) {
+    return navigable->GetTransform()->GetComponentInParent<NewGameHeroSelector>(Inactive::Include);
+  };
+  if (!current || inACard(current)) {
+    FocusOn(GetDefaultNavigable());
+    return;
+  }
+  if (current->ConsumeNavigation(direction)) return;
+  RefreshNavigables();
+  const Vec3 at = NavigableExtensions::GetPosition(*current);
+  float bestWeight = std::numeric_limits<float>::lowest();
+  Ref<IUINavigable> best;
+  for (const Ref<IUINavigable>& candidate : Navigables()) {
+    if (!candidate || candidate == current || !candidate->IsNavigable() || inACard(candidate))
+      continue;
+    const Vec3 to = NavigableExtensions::GetPosition(*candidate);
+    const float weight = GetWeight({at.x, at.y}, {to.x, to.y}, Normalized(direction));
+    if (weight > bestWeight) {
+      bestWeight = weight;
+      best = candidate;
+    }
+  }
+  if (best) {
+    FocusOn(best);
+  } else if (!HandleNavigationFail(current, direction)) {
+    SoundWrapper::PostEvent(SoundID::uiError);
+  }
 }
 
 Ref<IUINavigable> NewGameOptionsPopup::GetDefaultNavigable() {

@@ -52,6 +52,8 @@ class NewGameOptionsPopup : public GeneratedMenu {
   void Initialize() override;
   void CloseMenu() override;
   bool HandleOKButton();
+  /// Asks for the campaign's seed in a dialog, whose OK begins the campaign.
+  void HandleEnterSeedButton();
   bool ProcessSeed(std::string seedStr);
   /// Does nothing once a campaign has been begun from this opening.
   void NewGame(int seed);
@@ -63,6 +65,9 @@ class NewGameOptionsPopup : public GeneratedMenu {
   void HandleTabLeft();
   void HandleTabRight();
   Ref<IUINavigable> GetDefaultNavigable() override;
+  /// The hero cards are menus of their own, which the tabs lead into: the panel's own focus keeps
+  /// to its rows.
+  void Navigate(Vec2 direction) override;
   void OnRectTransformDimensionsChange();
   void ClearWidgets() override;
 

@@ -55,8 +55,7 @@ UpgradeCarousel& UpgradeCarousel::Initialize(std::string labelTerm) {
       GetComponentsInChildren<UpgradeCarouselItem>(Inactive::Include);
   if (!views.empty() && !items.IsInitialized()) {
     items.Init(views);
-    // The template is only copied; adopt a copy of it too, so that every view is a spare.
-    items.ExpandTo(kItemViews + 1);
+    items.ExpandTo(kItemViews);
   }
   if (const Ref<UINavigable> navigable = GetComponent<UINavigable>())
     navigable->onConsumedNavigation.Add(this, &Self::OnConsumedNavigation);

@@ -181,7 +181,7 @@ void UpgradeCarouselSlave::Init() {
       GetComponentsInChildren<UpgradeCarouselItem>(Inactive::Include);
   if (!views.empty()) {
     items.Init(views);
-    items.ExpandTo(3);
+    items.ExpandTo(2);
   }
   if (!driver) return;
   driver->onDisplayUpdated.Add(this, &Self::OnDisplayUpdated);

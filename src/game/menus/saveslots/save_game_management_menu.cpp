@@ -19,6 +19,8 @@
 #include "game/foundation/records/int_string_cache.h"
 #include "game/gameflow/level/level_pauser.h"
 #include "game/gameflow/meta_menu_helpers.h"
+#include "game/gameflow/states/stack.h"
+#include "game/gameflow/states/state.h"
 #include "game/input/input_helpers.h"
 #include "game/input/menus/ui_action_listener.h"
 #include "game/input/menus/ui_manager.h"
@@ -73,7 +75,7 @@ void SaveGameManagementMenu::OnGameAwake() {
       GetComponentsInChildren<SaveGameWidget>(Inactive::Include);
   if (!widgets.empty()) {
     saveGameWidgets.Init(widgets);
-    saveGameWidgets.ExpandTo(kSlotWidgets + 1);
+    saveGameWidgets.ExpandTo(kSlotWidgets);
   }
   visibility = GetComponent<IUIVisibility>();
   if (visibility) visibility->SetVisible(false, true);
@@ -109,6 +111,13 @@ bool SaveGameManagementMenu::PromptShown() const {
 
 void SaveGameManagementMenu::OpenMenu() {
   loading = false;
+  // The list stays open beneath a load, and goes with the menus.
+  if (!std::exchange(followsMenus, true)) {
+    if (const Ref<Stack> stack = Stack::Instance(); stack && stack->stateMeta)
+      stack->stateMeta->OnDeactivate.Add(this, [this] {
+        if (IsOpen()) CloseMenu();
+      });
+  }
   sceneObject->SetActive(true);
   if (visibility) visibility->SetVisible(true, false);
   if (gamepadPromptVisibility) gamepadPromptVisibility->SetVisible(false, true);
@@ -347,6 +356,9 @@ void SeedDisplay::OnGameAwake() {
   CampaignManager::onExitCampaign.Add(this, &Self::WipeDisplay);
   visibility = GetComponentInChildren<IUIVisibility>(Inactive::Include);
   Show(false, true);
+  // A label set up in a scene that loads after the campaign began has missed its start.
+  if (const Ref<CampaignManager> manager = CampaignManager::Instance())
+    if (const Ref<Campaign> campaign = manager->GetCampaign()) UpdateDisplay(*manager, *campaign);
 }
 
 void SeedDisplay::UpdateDisplay(CampaignManager&, Campaign& campaign) {

@@ -79,6 +79,7 @@ class SaveGameManagementMenu : public UIMenu, public IGameSetup {
   Ref<CanvasImage> promptImage;
   Ref<UIClickable> _selected;
   bool loading = false;  ///< A save has been continued since the list opened.
+  bool followsMenus = false;
 };
 
 /// One save slot of the list: the offer of a new campaign when empty, else the campaign's name,

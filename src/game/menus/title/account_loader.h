@@ -43,6 +43,8 @@ class AccountLoader : public GeneratedMenu {
   /// Asks whether to leave the game. Always handled.
   bool HandleBackButton() override;
   void FadeToQuit();
+  /// Fades the menu music out over `musFadeTime` and ends the run after `seconds`, real time.
+  static Routine<> Quit(float seconds, float musFadeTime);
 
   bool ShownStart() const { return _shownStart; }
   bool Quitting() const { return quitting; }
@@ -59,7 +61,6 @@ class AccountLoader : public GeneratedMenu {
   void Update() override;
 
  private:
-  Routine<> Quit(float seconds, float musFadeTime);
   void ShowDots(bool show);
   void PulseDots();
   /// Every pad goes from the player, so that the one that presses start is the one given.

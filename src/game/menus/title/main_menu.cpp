@@ -15,6 +15,7 @@
 #include "game/menus/newgame/new_game_options_popup.h"
 #include "game/menus/saveslots/save_game_management_menu.h"
 #include "game/menus/settings/user_settings_menu.h"
+#include "game/menus/title/account_loader.h"
 #include "game/menus/title/profile_loading_screen.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/platform/device/android_obb_utils.h"
@@ -287,20 +288,11 @@ void MainMenu::FadeToQuit() {
 Routine<> MainMenu::Quit(float delay, float seconds, float musFadeTime) {
   SoundWrapper::PostEvent("Mus/ExitGame");
   SoundWrapper::PostEvent("Mus/Menu", SoundAction::Stop);
-  float start = Time::UnscaledNow();
+  const float start = Time::UnscaledNow();
   while (Time::UnscaledNow() - start < delay) co_yield NextFrame{};
   if (quitFade) quitFade->sceneObject->SetActive(true);
   if (quitFadeVisibility) quitFadeVisibility->SetVisible(true);
-  start = Time::UnscaledNow();
-  while (true) {
-    const float elapsed = Time::UnscaledNow() - start;
-    if (elapsed >= seconds) {
-      MetaMenuHelpers::Quit();
-      co_return;
-    }
-    SoundWrapper::SetParameter("Mus/Menu", "ExitGame", InverseLerp(musFadeTime, 0, elapsed));
-    co_yield NextFrame{};
-  }
+  co_await AccountLoader::Quit(seconds, musFadeTime);
 }
 
 }  // namespace skerwind
