@@ -1,5 +1,6 @@
 #include "lab/look_gallery.h"
 
+#include <chrono>
 #include <map>
 #include <optional>
 
@@ -17,7 +18,9 @@
 #include "game/gameflow/states/state.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
+#include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/profile/records/user_settings.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_selector.h"
@@ -53,6 +56,8 @@ constexpr float kLandingSeconds = 1.2f;
 constexpr float kFightDistance = 0.4f;
 /// A house whose fire has grown this far burns for all to see.
 constexpr float kBlazingFire = 0.6f;
+/// Frames drawn after each shot to tell what a frame of that size costs on this machine.
+constexpr int kTimedFrames = 4;
 
 bool IsOn(const Ref<State>& state) { return state && state->sceneObject->IsActiveInHierarchy(); }
 
@@ -112,15 +117,45 @@ class GalleryLevel {
       session.Step();
       const std::filesystem::path file = folder / fmt::format("{}-{}x{}.png", name, size.x, size.y);
       session.Shot().SavePng(file);
+      const double smoothedMs = FrameMilliseconds();
+      const double unsmoothedMs = FrameMilliseconds(UserSettings::AntiAliasOption::None);
       JsonLine()
           .Add("shot", file.string())
           .Add("seed", seed)
           .Add("level", level)
           .Add("drawCalls", Graphics::Counts().drawCalls)
+          .Add("frameMs", std::round(smoothedMs * 10) / 10)
+          .Add("unsmoothedFrameMs", std::round(unsmoothedMs * 10) / 10)
           .Print();
     }
     Screen::ReportSize(kSizes[0], false);
     session.Step();
+  }
+
+  /// What drawing a frame costs on this machine, drawn with the anti-aliasing of `option` or of the
+  /// settings as they stand; the settings are left as they were.
+  double FrameMilliseconds(std::optional<UserSettings::AntiAliasOption> option = {}) {
+    UserSettings& settings = *Profile::userSettings;
+    const UserSettings::AntiAliasOption chosen = settings.antiAliasingLevel;
+    if (option) {
+      settings.antiAliasingLevel = *option;
+      settings.ProcessUpdate(false);
+      session.Step();
+    }
+    // A frame is drawn when it is read back, so each is timed from the draw to the last pixel.
+    std::chrono::duration<double, std::milli> took{0};
+    for (int frame = 0; frame < kTimedFrames; ++frame) {
+      session.Step();
+      const auto started = std::chrono::steady_clock::now();
+      session.Shot();
+      took += std::chrono::steady_clock::now() - started;
+    }
+    if (option) {
+      settings.antiAliasingLevel = chosen;
+      settings.ProcessUpdate(false);
+      session.Step();
+    }
+    return took.count() / kTimedFrames;
   }
 
   /// The day's hours, then rain and snow, each as the level shows it; the sky is left clear at

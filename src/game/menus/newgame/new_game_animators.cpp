@@ -198,8 +198,15 @@ void NewGameTabAnimator::SetUpHover(const Ref<DistanceFieldSettings>& image) {
     down->SetActive(state == UIPointerReceiver::State::ButtonDown);
   });
   const Ref<Transform> target = image->transform;
+  // The pop hangs on the states' own animators, so it holds them weakly: a strong hold would keep
+  // the states, and through them the whole state tree, alive for ever.
+  const std::weak_ptr<AnimatedState> weakHover = hover;
+  const std::weak_ptr<AnimatedState> weakDown = down;
   const Action<float> pop{
-      this, [this, target, hover, down](float) {
+      this, [this, target, weakHover, weakDown](float) {
+        const std::shared_ptr<AnimatedState> hover = weakHover.lock();
+        const std::shared_ptr<AnimatedState> down = weakDown.lock();
+        if (!hover || !down) return;
         const float s =
             std::min(1 + 0.2f * hover->value + 0.2f * focus->value - 0.1f * down->value, 1.2f);
         const Vec3 scale = target->LocalScale();
