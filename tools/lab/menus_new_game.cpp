@@ -180,10 +180,13 @@ void WalkSaveSlots(MenuWalk& walk) {
   walk.Press("UI/MAIN_MENU/PLAY");
   walk.Until("the save slots", [&] { return OnTop(menu); });
   if (walk.options.pad) {
-    walk.Back();
-    return;
+    // Stands in for the pad's Tertiary, which does not reach the slot's listener yet.
+    menu->Widgets().at(0)->HandleDeleteButton();
+    walk.Until("the delete question", [] { return OnTop(MenuWalk::TopMenu().As<ModalOverlay>()); });
+    walk.Wait(0.5f);
+  } else {
+    askToDelete();
   }
-  askToDelete();
   walk.Press("UI/SAVE_LOAD/DELETE_SAVE/PROMPT");
   walk.Until("the emptied slot", [&] { return !menu->Widgets().at(0)->CampaignMeta(); });
   walk.Wait(0.5f);
