@@ -133,8 +133,11 @@ TEST_F(FrontEnd, TheProfileLoadingScreenCoversTheMenusOnlyWhileTheProfileIsRead)
   const Ref<ProfileLoadingScreen> screen = FindFirst<ProfileLoadingScreen>(Inactive::Include);
   ASSERT_TRUE(screen);
   EXPECT_FALSE(screen->sceneObject->IsActiveSelf());
+  // The profile is read on the storage's own thread, so the check is made at once, while the
+  // read is sure to be running, rather than after a wait that a quick read may outlast.
   Profile::ReloadProfile();
-  session.Wait(0.2f);
+  ASSERT_TRUE(Profile::Loading());
+  TheMainMenu()->CheckUserAccount();
   EXPECT_TRUE(screen->sceneObject->IsActiveSelf()) << "the account check shows it";
   session.Until("the profile", [] { return !Profile::Loading(); });
   session.Wait(0.2f);
