@@ -85,10 +85,6 @@ TEST_F(CampaignMapScreenTest, AWonLevelIsShownOnTheMapAndAClickOnANewIslandReach
   ASSERT_TRUE(next);
   const Ref<LevelNodeUIProxy> proxy = map->nodes->GetProxy(next);
   ASSERT_TRUE(proxy);
-  fmt::print("level {} at {} proxy at {} camera {} rect {} {}\n", next->Index(),
-             next->transform->Position(), PointOf(proxy->sceneObject),
-             map->cameraController->cameraRef->transform->Position(), campaign->rect.Center(),
-             campaign->rect.width);
   if (const char* shots = std::getenv("MAP_SHOTS"))
     session.Shot().SavePng(std::string(shots) + "/map.png");
   session.Until("the island's element", [&] { return proxy->sceneObject->IsActiveInHierarchy(); });

@@ -494,7 +494,7 @@ Routine<> CampaignMapUI::LevelCompleteRoutine(Ref<LevelNode> lastLevel) {
   float seekTarget = lastX;
   if (cameraController) {
     cameraController->UpdateLimits();
-    seekTarget = std::max(cameraController->scrollTargetMin, lastX);
+    seekTarget = std::max(cameraController->ScrollTargetMin(), lastX);
     cameraController->SnapTo(seekTarget);
   }
   linkList = lastLevel->links;
