@@ -261,6 +261,7 @@ int MenusVerb(std::span<const std::string> arguments) {
   const HostOptions host = TakeHostOptions(words);
   MenuWalk::Options options;
   options.device = host.device;
+  std::string only;
   OptionReader reader(words);
   while (reader.Next()) {
     const std::string& argument = reader.argument();
@@ -268,6 +269,8 @@ int MenusVerb(std::span<const std::string> arguments) {
       options.pad = true;
     } else if (argument == "--shots") {
       options.shots = reader.value();
+    } else if (argument == "--stretch") {
+      only = reader.value();
     } else {
       reader.Unknown();
     }
@@ -280,6 +283,7 @@ int MenusVerb(std::span<const std::string> arguments) {
   MenuWalk walk(session, options);
   WalkTitle(walk);
   for (const MenuStretch& stretch : Stretches()) {
+    if (!only.empty() && stretch.name != only) continue;
     Log::Info("The walk through the menus: {}", stretch.name);
     stretch.walk(walk);
     walk.Until("the main menu after " + std::string(stretch.name), MainMenuOnTop);
@@ -289,13 +293,15 @@ int MenusVerb(std::span<const std::string> arguments) {
 }
 
 const RegisterVerb kVerb(
-    {"menus", "[--device desktop|phone|tablet] [--pad] [--shots DIR]",
+    {"menus", "[--device desktop|phone|tablet] [--pad] [--shots DIR] [--stretch NAME]",
      "Walks the front end as a new player would, through the real input path: the title and its "
      "start, the main menu, each menu that opens from it and back, and quitting from the main "
      "menu. With --pad only the pad is used, on a phone or tablet only a finger. Prints a line for "
      "each screen with its draw calls, the milliseconds of a drawn frame and the errors logged so "
      "far, and fails on a logged error or a missing text or sound. --shots saves each screen into "
-     "DIR at 1280x720 and 2560x1440.",
+     "DIR at 1280x720 and 2560x1440. --stretch walks only the stretch of that name between the "
+     "title "
+     "and the quit.",
      MenusVerb});
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/gameflow/states/state.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/menus/credits/credits_container_ui.h"
+#include "game/menus/inventory/meta_inventory_menu.h"
 #include "game/menus/modal_overlay.h"
 #include "game/menus/newgame/new_game_options_popup.h"
 #include "game/menus/saveslots/save_game_management_menu.h"
@@ -49,6 +50,13 @@ void MainMenu::Initialize() {
 
   AddButton("UI/MAIN_MENU/PLAY", {this, &Self::Play})
       ->SetSuccessAudio("UI/Menu/Load")
+      .SetHoverAudio("UI/Menu/Hover");
+  AddButton("META_INVENTORY/TITLE", {this,
+                                     [] {
+                                       MetaInventoryMenu::OpenMenuStatic(nullptr, {});
+                                       return true;
+                                     }})
+      ->SetSuccessAudio("UI/Menu/Inventory")
       .SetHoverAudio("UI/Menu/Hover");
   AddButton("UI/COMMON/SETTINGS", {this,
                                    [] {
