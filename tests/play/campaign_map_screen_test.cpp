@@ -18,6 +18,7 @@
 #include "game/campaign/screen/campaign_map_buttons.h"
 #include "game/campaign/screen/campaign_map_game_over_header.h"
 #include "game/campaign/screen/campaign_map_level_nodes.h"
+#include "game/campaign/screen/campaign_map_options.h"
 #include "game/campaigngen/map/line_frontier.h"
 #include "game/devtools/debug_settings.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
@@ -49,6 +50,12 @@ Ref<Campaign> TheCampaign() {
 Vec2 PointOf(const Ref<SceneObject>& element) {
   const Vec2 middle = element->GetComponent<RectTransform>()->BoundsIn(nullptr).Center();
   return {middle.x, static_cast<float>(Screen::Height()) - middle.y};
+}
+
+/// Leaves a picture of the screen in the folder that `MAP_SHOTS` names, if it names one.
+void Shoot(lab::GameSession& session, const std::string& name) {
+  if (const char* shots = std::getenv("MAP_SHOTS"))
+    session.Shot().SavePng(std::string(shots) + "/" + name + ".png");
 }
 
 /// A new campaign's first level won, and the map that comes back after it.
@@ -86,7 +93,10 @@ class CampaignMapScreenTest : public testing::Test {
   }
 
   test::TemporaryFolder folder;
-  lab::GameSession session{{.dataFolder = folder.Path()}};
+  /// `MAP_DEVICE` plays as a phone or a tablet, for pictures of the screen there.
+  lab::GameSession session{
+      {.device = std::getenv("MAP_DEVICE") ? std::getenv("MAP_DEVICE") : "desktop",
+       .dataFolder = folder.Path()}};
   lab::Player hands{session};
   Ref<CampaignMapUI> map;
   Ref<Campaign> campaign;
@@ -114,8 +124,13 @@ TEST_F(CampaignMapScreenTest, AWonLevelIsShownOnTheMapAndAClickOnANewIslandReach
   const Ref<LevelNodeUIProxy> proxy = map->nodes->GetProxy(next);
   ASSERT_TRUE(proxy);
   session.Until("the island's element", [&] { return proxy->sceneObject->IsActiveInHierarchy(); });
-  if (const char* shots = std::getenv("MAP_SHOTS"))
-    session.Shot().SavePng(std::string(shots) + "/map.png");
+  Shoot(session, "map");
+  session.Wait(0.5f);
+  map->Options();
+  session.Wait(1);
+  Shoot(session, "options");
+  map->optionsMenu->CloseMenu();
+  session.Wait(1);
 
   // Both commanders have fought: the turn may end, and must before another island is defended.
   EXPECT_TRUE(map->ShouldEnableNextTurnButton());
@@ -137,7 +152,10 @@ TEST_F(CampaignMapScreenTest, AWonLevelIsShownOnTheMapAndAClickOnANewIslandReach
     return saved && saved->turnCount == 1;
   });
   EXPECT_EQ(Saved()->vikingFrontierPosition, frontier + 1);
+  session.Wait(0.6f);
+  Shoot(session, "turn");
   session.Until("the turn's end", [&] { return !map->BlockingInput(); }, 10);
+  Shoot(session, "turned");
   EXPECT_EQ(lines->mainLineAnim->Current(), static_cast<float>(frontier + 1));
   EXPECT_NE(drawnBefore, lines->mainLineAnim->Current());
   EXPECT_TRUE(campaign->heroesAvaliable->IsActive());
@@ -181,6 +199,7 @@ TEST_F(CampaignMapScreenTest, ATurnThatLeavesNothingToPlayEndsTheCampaignWithIts
   // A campaign without a church has nothing to go back to.
   EXPECT_FALSE(map->gameOverHeader->checkpointState->IsActive());
   session.Wait(0.5f);
+  Shoot(session, "lost");
   hands.Click(PointOf(map->gameOverHeader->continueButton->sceneObject));
   session.Until("the main menu", [] { return IsOn(Stack::Instance()->stateHome); });
   EXPECT_EQ(session.Finish(), 0);
