@@ -18,6 +18,7 @@
 #include "game/campaign/screen/campaign_map_buttons.h"
 #include "game/campaign/screen/campaign_map_game_over_header.h"
 #include "game/campaign/screen/campaign_map_level_nodes.h"
+#include "game/campaign/screen/campaign_map_options.h"
 #include "game/campaigngen/map/line_frontier.h"
 #include "game/devtools/debug_settings.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
@@ -26,10 +27,12 @@
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
+#include "game/hud/loadout/loadout_ui.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
+#include "game/uikit/visibility/ui_visibility.h"
 #include "lab/battle_player.h"
 #include "lab/game_session.h"
 #include "lab/player.h"
@@ -49,6 +52,12 @@ Ref<Campaign> TheCampaign() {
 Vec2 PointOf(const Ref<SceneObject>& element) {
   const Vec2 middle = element->GetComponent<RectTransform>()->BoundsIn(nullptr).Center();
   return {middle.x, static_cast<float>(Screen::Height()) - middle.y};
+}
+
+/// Leaves a picture of the screen in the folder that `MAP_SHOTS` names, if it names one.
+void Shoot(lab::GameSession& session, const std::string& name) {
+  if (const char* shots = std::getenv("MAP_SHOTS"))
+    session.Shot().SavePng(std::string(shots) + "/" + name + ".png");
 }
 
 /// A new campaign's first level won, and the map that comes back after it.
@@ -86,7 +95,10 @@ class CampaignMapScreenTest : public testing::Test {
   }
 
   test::TemporaryFolder folder;
-  lab::GameSession session{{.dataFolder = folder.Path()}};
+  /// `MAP_DEVICE` plays as a phone or a tablet, for pictures of the screen there.
+  lab::GameSession session{
+      {.device = std::getenv("MAP_DEVICE") ? std::getenv("MAP_DEVICE") : "desktop",
+       .dataFolder = folder.Path()}};
   lab::Player hands{session};
   Ref<CampaignMapUI> map;
   Ref<Campaign> campaign;
@@ -114,8 +126,13 @@ TEST_F(CampaignMapScreenTest, AWonLevelIsShownOnTheMapAndAClickOnANewIslandReach
   const Ref<LevelNodeUIProxy> proxy = map->nodes->GetProxy(next);
   ASSERT_TRUE(proxy);
   session.Until("the island's element", [&] { return proxy->sceneObject->IsActiveInHierarchy(); });
-  if (const char* shots = std::getenv("MAP_SHOTS"))
-    session.Shot().SavePng(std::string(shots) + "/map.png");
+  Shoot(session, "map");
+  session.Wait(0.5f);
+  map->Options();
+  session.Wait(1);
+  Shoot(session, "options");
+  map->optionsMenu->CloseMenu();
+  session.Wait(1);
 
   // Both commanders have fought: the turn may end, and must before another island is defended.
   EXPECT_TRUE(map->ShouldEnableNextTurnButton());
@@ -137,7 +154,10 @@ TEST_F(CampaignMapScreenTest, AWonLevelIsShownOnTheMapAndAClickOnANewIslandReach
     return saved && saved->turnCount == 1;
   });
   EXPECT_EQ(Saved()->vikingFrontierPosition, frontier + 1);
+  session.Wait(0.6f);
+  Shoot(session, "turn");
   session.Until("the turn's end", [&] { return !map->BlockingInput(); }, 10);
+  Shoot(session, "turned");
   EXPECT_EQ(lines->mainLineAnim->Current(), static_cast<float>(frontier + 1));
   EXPECT_NE(drawnBefore, lines->mainLineAnim->Current());
   EXPECT_TRUE(campaign->heroesAvaliable->IsActive());
@@ -181,6 +201,7 @@ TEST_F(CampaignMapScreenTest, ATurnThatLeavesNothingToPlayEndsTheCampaignWithIts
   // A campaign without a church has nothing to go back to.
   EXPECT_FALSE(map->gameOverHeader->checkpointState->IsActive());
   session.Wait(0.5f);
+  Shoot(session, "lost");
   hands.Click(PointOf(map->gameOverHeader->continueButton->sceneObject));
   session.Until("the main menu", [] { return IsOn(Stack::Instance()->stateHome); });
   EXPECT_EQ(session.Finish(), 0);
@@ -203,6 +224,56 @@ TEST_F(CampaignMapScreenTest, LeavingInTheMiddleOfAResultLeavesNothingStuck) {
   EXPECT_FALSE(map->BlockingInput());
   EXPECT_FALSE(TheCampaign()->lastPlayedLevel);
   EXPECT_EQ(Profile::campaign->lastPlayedLevelIdx, played);
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(CampaignMapScreenTest, WinningTheEndLevelShowsTheVictoryAndItsButtons) {
+  WaitForTheResult();
+  // The commanders of the first level rest once the turn is over.
+  hands.Click(PointOf(map->nextTurnClickable->sceneObject));
+  session.Until("the turn's end", [&] { return !map->BlockingInput(); }, 10);
+
+  // The end level at once, as the developers' switch allows.
+  LevelNode::allowLockedLevels = true;
+  campaign->EndLevel()->Play();
+  session.Until("the end level's loadout", [] {
+    const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
+    return level && level->states && IsOn(level->states->loadout);
+  });
+  LevelNode::allowLockedLevels = false;
+  const Ref<LoadoutUI> loadout = FindFirst<LoadoutUI>();
+  session.Until("the deploy button", [&] {
+    const Ref<IUIVisibility> shown = loadout->GetComponent<IUIVisibility>();
+    return shown && shown->Alpha() >= 1;
+  });
+  hands.Click(PointOf(loadout->deployButtonClickable->sceneObject));
+  session.Until("the raid", [] {
+    const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
+    return level && level->states && IsOn(level->states->running);
+  });
+  DebugSettings::Run("Win Level");
+  session.Until(
+      "the won game's continue", [] { return static_cast<bool>(lab::OfferedEndButton()); }, 60);
+  hands.Click(PointOf(lab::OfferedEndButton()->sceneObject));
+  session.Until(
+      "the map", [&] { return map->IsOpen() && IsOn(Stack::Instance()->stateCampaign); }, 30);
+
+  EXPECT_TRUE(save->WonGame());
+  EXPECT_TRUE(map->BlockingInput());
+  EXPECT_TRUE(map->gameOverHeader->victory->IsActiveSelf());
+  EXPECT_TRUE(map->buttons->wonGameButtons->IsActiveSelf());
+  EXPECT_FALSE(map->buttons->normalButtons->IsActiveSelf());
+  EXPECT_TRUE(map->buttons->wonGameMainManu->Disabled());
+  session.Until("the victory's end", [&] { return !map->BlockingInput(); }, 20);
+  Shoot(session, "won");
+  // A won map still takes clicks; its buttons lead on.
+  EXPECT_TRUE(map->nodes->sceneObject->IsActiveSelf());
+  EXPECT_FALSE(campaign->lastPlayedLevel);
+  EXPECT_FALSE(map->buttons->wonGameMainManu->Disabled());
+  EXPECT_TRUE(std::ranges::none_of(
+      campaign->levels, [](const Ref<LevelNode>& level) { return level->encouraged->IsActive(); }));
+  hands.Click(PointOf(map->buttons->wonGameMainManu->sceneObject));
+  session.Until("the main menu", [] { return IsOn(Stack::Instance()->stateHome); });
   EXPECT_EQ(session.Finish(), 0);
 }
 

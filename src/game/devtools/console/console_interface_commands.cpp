@@ -1,6 +1,8 @@
 #include "engine/core/ref.h"
+#include "game/devtools/camera_screenshotter.h"
 #include "game/devtools/console/console_bind.h"
 #include "game/devtools/console/console_command_sets.h"
+#include "game/devtools/debug_display.h"
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/hud/island/island_ui_manager.h"
 #include "game/hud/island/island_viewfinder.h"
@@ -12,6 +14,26 @@
 namespace skerwind {
 
 using namespace engine;
+
+namespace {
+
+void AddToolCommands() {
+  using ConsoleBind::Function;
+  using ConsoleBind::Value;
+  using Shots = CameraScreenshotter::Console;
+  Value<bool>("DebugDisplay.Enabled", &DebugDisplay::Enabled, &DebugDisplay::SetEnabled);
+  Value<bool>("DebugDisplay.ShowSafeArea", &DebugDisplay::ShowSafeArea,
+              &DebugDisplay::SetShowSafeArea);
+  Function("DebugDisplay.ResetPlayerPrefs", &DebugDisplay::ResetPlayerPrefs);
+  Function("IPhoneScreenGuide.SetVisible", &IPhoneScreenGuide::SetVisible);
+  Function("CameraScreenshotter.Screenshot", &Shots::Screenshot);
+  Value<int>("CameraScreenshotter.width", &Shots::Width, &Shots::SetWidth);
+  Value<int>("CameraScreenshotter.height", &Shots::Height, &Shots::SetHeight);
+  Value<float>("CameraScreenshotter.aaFactor", &Shots::AaFactor, &Shots::SetAaFactor);
+  Value<bool>("CameraScreenshotter.showUi", &Shots::ShowUi, &Shots::SetShowUi);
+}
+
+}  // namespace
 
 void ConsoleCommandSets::AddInterfaceCommands() {
   using ConsoleBind::Function;
@@ -35,6 +57,7 @@ void ConsoleCommandSets::AddInterfaceCommands() {
              [](SaveIconDisplay& icon, bool instant) { icon.HideSaveIcon(instant); }));
   Member("SaveIconDisplay.ShowAndHideAfter", &SaveIconDisplay::ShowAndHideAfter);
   Function("MobileScreenDetector.SafeZone", &MobileScreenDetector::SafeZone);
+  AddToolCommands();
 }
 
 }  // namespace skerwind
