@@ -27,10 +27,12 @@
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
+#include "game/hud/loadout/loadout_ui.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
+#include "game/uikit/visibility/ui_visibility.h"
 #include "lab/battle_player.h"
 #include "lab/game_session.h"
 #include "lab/player.h"
@@ -222,6 +224,56 @@ TEST_F(CampaignMapScreenTest, LeavingInTheMiddleOfAResultLeavesNothingStuck) {
   EXPECT_FALSE(map->BlockingInput());
   EXPECT_FALSE(TheCampaign()->lastPlayedLevel);
   EXPECT_EQ(Profile::campaign->lastPlayedLevelIdx, played);
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(CampaignMapScreenTest, WinningTheEndLevelShowsTheVictoryAndItsButtons) {
+  WaitForTheResult();
+  // The commanders of the first level rest once the turn is over.
+  hands.Click(PointOf(map->nextTurnClickable->sceneObject));
+  session.Until("the turn's end", [&] { return !map->BlockingInput(); }, 10);
+
+  // The end level at once, as the developers' switch allows.
+  LevelNode::allowLockedLevels = true;
+  campaign->EndLevel()->Play();
+  session.Until("the end level's loadout", [] {
+    const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
+    return level && level->states && IsOn(level->states->loadout);
+  });
+  LevelNode::allowLockedLevels = false;
+  const Ref<LoadoutUI> loadout = FindFirst<LoadoutUI>();
+  session.Until("the deploy button", [&] {
+    const Ref<IUIVisibility> shown = loadout->GetComponent<IUIVisibility>();
+    return shown && shown->Alpha() >= 1;
+  });
+  hands.Click(PointOf(loadout->deployButtonClickable->sceneObject));
+  session.Until("the raid", [] {
+    const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
+    return level && level->states && IsOn(level->states->running);
+  });
+  DebugSettings::Run("Win Level");
+  session.Until(
+      "the won game's continue", [] { return static_cast<bool>(lab::OfferedEndButton()); }, 60);
+  hands.Click(PointOf(lab::OfferedEndButton()->sceneObject));
+  session.Until(
+      "the map", [&] { return map->IsOpen() && IsOn(Stack::Instance()->stateCampaign); }, 30);
+
+  EXPECT_TRUE(save->WonGame());
+  EXPECT_TRUE(map->BlockingInput());
+  EXPECT_TRUE(map->gameOverHeader->victory->IsActiveSelf());
+  EXPECT_TRUE(map->buttons->wonGameButtons->IsActiveSelf());
+  EXPECT_FALSE(map->buttons->normalButtons->IsActiveSelf());
+  EXPECT_TRUE(map->buttons->wonGameMainManu->Disabled());
+  session.Until("the victory's end", [&] { return !map->BlockingInput(); }, 20);
+  Shoot(session, "won");
+  // A won map still takes clicks; its buttons lead on.
+  EXPECT_TRUE(map->nodes->sceneObject->IsActiveSelf());
+  EXPECT_FALSE(campaign->lastPlayedLevel);
+  EXPECT_FALSE(map->buttons->wonGameMainManu->Disabled());
+  EXPECT_TRUE(std::ranges::none_of(
+      campaign->levels, [](const Ref<LevelNode>& level) { return level->encouraged->IsActive(); }));
+  hands.Click(PointOf(map->buttons->wonGameMainManu->sceneObject));
+  session.Until("the main menu", [] { return IsOn(Stack::Instance()->stateHome); });
   EXPECT_EQ(session.Finish(), 0);
 }
 

@@ -23,6 +23,7 @@
 #include "game/campaign/screen/campaign_map_upgrades_display.h"
 #include "game/campaigngen/map/line_frontier.h"
 #include "game/devtools/console_status.h"
+#include "game/devtools/debug_settings.h"
 #include "game/foundation/animators/animated_state.h"
 #include "game/foundation/audio/sound_id.h"
 #include "game/foundation/audio/sound_wrapper.h"
@@ -37,6 +38,8 @@
 #include "game/input/menus/ui_navigable.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/menus/modal_overlay.h"
+#include "game/menus/upgrades/super_upgrade_menu.h"
+#include "game/menus/upgrades/super_upgrades_campaign_proxy.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -48,11 +51,12 @@
 namespace skerwind {
 
 DECLARE(CampaignMapUI) {
-  FIELDS(optionsMenu, cameraController, gameOverHeader, stats, nodes, upgradesClickable,
-         nextTurnClickable, optionsButton, leftTabClickable, rightTabClickable, coinTransform,
-         buttons, nextTurnDisplay, upgradesDisplay, pauseButtonActionID, unpauseButtonActionID,
-         cloudUncoverId, frontierMoveAudio, frontierPredictMoveAudio, heroDeadAudioId);
-  OPERATIONS(Options, HandleNextTurnButton, PlayIfVisible);
+  FIELDS(optionsMenu, cameraController, gameOverHeader, stats, nodes, upgradesProxy,
+         upgradesClickable, nextTurnClickable, optionsButton, leftTabClickable, rightTabClickable,
+         coinTransform, buttons, nextTurnDisplay, upgradesDisplay, pauseButtonActionID,
+         unpauseButtonActionID, cloudUncoverId, frontierMoveAudio, frontierPredictMoveAudio,
+         heroDeadAudioId);
+  OPERATIONS(Options, HandleNextTurnButton, PlayIfVisible, OpenUpgradesMenu);
 }
 
 namespace {
@@ -100,9 +104,13 @@ void CampaignMapUI::OnGameAwake() {
       SoundWrapper::PostEvent(SoundID::UiButtonClick());
     });
   }
-  for (const Ref<UIClickable>& tab : {leftTabClickable, rightTabClickable}) {
+  if (!upgradesProxy)
+    upgradesProxy = GetComponentInParent<SuperUpgradesCampaignProxy>(Inactive::Include);
+  for (const auto& [tab, direction] :
+       {std::pair{leftTabClickable, -1}, std::pair{rightTabClickable, 1}}) {
     if (!tab) continue;
-    tab->onClick.Add(this, [this] {
+    tab->onClick.Add(this, [this, direction] {
+      if (upgradesProxy) upgradesProxy->HandleMapTab(direction);
       if (nextTurnDisplay) nextTurnDisplay->Close();
     });
   }
@@ -140,9 +148,28 @@ void CampaignMapUI::OnNewCampaign(CampaignManager& manager, Campaign& made) {
     levelNodeStack->reserve(made.levels.size());
   }
   if (gameOverHeader) gameOverHeader->SetActive(false);
+  // The shop's scene may come after the map's.
+  if (!upgradesProxy) upgradesProxy = FindFirst<SuperUpgradesCampaignProxy>(Inactive::Include);
+  if (const Ref<SuperUpgradeMenu> shop = Shop()) {
+    shop->onClosed.RemoveAllOf(this);
+    shop->onClosed.Add(this, &Self::OnUpgradesClosed);
+  }
+}
+
+Ref<SuperUpgradeMenu> CampaignMapUI::Shop() const {
+  return upgradesProxy ? upgradesProxy->menu() : Ref<SuperUpgradeMenu>();
+}
+
+void CampaignMapUI::OnUpgradesClosed() {
+  const Shared<CampaignSave> save = SaveOf(campaign);
+  if (campaign && campaign->heroesAvaliable && save)
+    campaign->heroesAvaliable->SetActive(save->HeroesAvailableThisTurn());
+  if (nextTurnDisplay) nextTurnDisplay->UpdateHeroesDisplay();
+  RefreshNextTurnButton();
 }
 
 void CampaignMapUI::OnCampaignExit(CampaignManager&, Campaign&) {
+  if (const Ref<SuperUpgradeMenu> shop = Shop()) shop->onClosed.RemoveAllOf(this);
   levelNodeStack.reset();
   linkList.clear();
   campaign = {};
@@ -188,6 +215,7 @@ void CampaignMapUI::ResetRotators() {
 
 void CampaignMapUI::SetBlockingInput(bool value) {
   UIMenu::SetBlockingInput(value);
+  if (const Ref<SuperUpgradeMenu> shop = Shop()) shop->CampaignMapAnimating(value);
   if (optionsButtonVisibility) optionsButtonVisibility->SetVisible(!value);
 }
 
@@ -208,6 +236,8 @@ void CampaignMapUI::OpenMenu() {
 void CampaignMapUI::OnGainedFocus() {
   UIMenu::OnGainedFocus();
   if (buttons && buttons->visibility) buttons->visibility->SetActive(CanShowNextTurnButton());
+  if (const Ref<SuperUpgradeMenu> shop = Shop(); shop && upgradesDisplay)
+    upgradesDisplay->SetAvailable(shop->upgradesAvailable(), true);
   RefreshNextTurnButton();
   if (optionsButtonVisibility) optionsButtonVisibility->SetVisible(!BlockingInput());
 }
@@ -255,6 +285,10 @@ bool CampaignMapUI::CanOpenUpgradesMenu() const {
   return save && std::ranges::any_of(save->heroes, [](const Shared<HeroDefinition>& hero) {
            return hero && hero->Available();
          });
+}
+
+void CampaignMapUI::OpenUpgradesMenu() {
+  if (CanOpenUpgradesMenu() && upgradesProxy) upgradesProxy->OpenMenu();
 }
 
 void CampaignMapUI::RefreshNextTurnButton() {
@@ -446,6 +480,7 @@ Routine<> CampaignMapUI::NextTurnRoutine(float initialDelay) {
         if (t < 1) co_yield NextFrame{};
       } while (t < 1);
     }
+    if (const Ref<SuperUpgradeMenu> shop = Shop()) shop->NextTurnAnimation();
     if (nextTurnDisplay) nextTurnDisplay->UpdateHeroesDisplay();
     co_yield NextFrame{};
     if (islandGenerator) islandGenerator->DestroyOldIslands(*campaign);
@@ -499,7 +534,14 @@ Routine<> CampaignMapUI::LevelCompleteRoutine(Ref<LevelNode> lastLevel) {
   }
   linkList = lastLevel->links;
   co_yield RealSeconds{0.5f};
-  // The portraits' refresh on the upgrade screen.
+  // The heroes' portraits on the shop's strip: the fallen go, with their tune; the recruits come.
+  if (const Ref<SuperUpgradeMenu> shop = Shop(); shop && shop->SetDeadHeroVisibile(false)) {
+    SoundWrapper::PostEvent(heroDeadAudioId);
+    co_yield RealSeconds{0.5f};
+  }
+  if (const Ref<SuperUpgradeMenu> shop = Shop(); shop && shop->RevealRecruitedHeroes())
+    co_yield RealSeconds{0.5f};
+  if (const Ref<SuperUpgradeMenu> shop = Shop()) shop->RefreshPortraits();
   co_yield RealSeconds{0.5f};
 
   const auto updateAndDrop = [this](float speed, auto&& keep) {
@@ -553,6 +595,10 @@ Routine<> CampaignMapUI::LevelCompleteRoutine(Ref<LevelNode> lastLevel) {
   campaign->pendingUnlocks.clear();
   co_yield NextFrame{};
   co_yield RealSeconds{0.3f};
+  if (const Ref<SuperUpgradeMenu> shop = Shop()) {
+    shop->UpdateCoinBank();
+    if (upgradesDisplay) upgradesDisplay->SetAvailable(shop->upgradesAvailable(), false);
+  }
 
   if (save->GameOver()) {
     running = Running::Nothing;
@@ -588,6 +634,10 @@ void CampaignMapUI::GameOver(GameOverReason reason) {
 
 Routine<> CampaignMapUI::GameOverRoutine(GameOverReason reason) {
   if (gameOverHeader) gameOverHeader->SetDimVisibility(true);
+  if (const Ref<SuperUpgradeMenu> shop = Shop()) {
+    shop->SetDeadHeroVisibile(false);
+    shop->UpdateCoinBank();
+  }
   co_yield RealSeconds{1.2f};
   if (gameOverHeader) gameOverHeader->SetVisible(true);
   co_yield RealSeconds{2.75f};
@@ -628,6 +678,10 @@ Routine<> CampaignMapUI::WonGameRoutine(Ref<LevelNode> lastLevel) {
     cameraController->SnapTo(lastLevel->transform->Position().x);
   }
   co_yield RealSeconds{0.5f};
+  if (const Ref<SuperUpgradeMenu> shop = Shop()) {
+    shop->RefreshPortraits();
+    shop->UpdateCoinBank();
+  }
   co_yield RealSeconds{1.5f};
   if (gameOverHeader) gameOverHeader->SetVisible(true);
   co_yield RealSeconds{0.2f};
@@ -661,6 +715,10 @@ Routine<> CampaignMapUI::WonGameRoutine(Ref<LevelNode> lastLevel) {
   if (stats) co_yield stats->ShowStats(save->stats, GameOverReason::Won, 0.35f);
   for (const Shared<HeroDefinition>& hero : save->heroes)
     if (hero) hero->timesUsedThisTurn = 0;
+  if (const Ref<SuperUpgradeMenu> shop = Shop()) {
+    shop->SetDeadHeroVisibile(true);
+    shop->RefreshPortraits();
+  }
   if (buttons && buttons->visibility) buttons->visibility->SetActive(true);
   campaign->lastPlayedLevel = {};
   campaign->pendingUnlocks.clear();
@@ -737,4 +795,14 @@ Routine<> CampaignMapUI::ConfirmReloadCheckpointRoutine(bool showConfirmPrompt, 
   co_yield NextFrame{};
 }
 
+}  // namespace skerwind
+
+namespace skerwind {
+namespace {
+
+// The developer's next turn, as the map's own button would end it.
+[[maybe_unused]] const bool kDeveloperSettings = DebugSettings::Register(
+    "Next Turn", "", DebugSettingLocation::Campaign, &CampaignMapUI::DbgNextTurn);
+
+}  // namespace
 }  // namespace skerwind

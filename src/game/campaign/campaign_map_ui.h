@@ -29,6 +29,8 @@ class IUIVisibility;
 class IslandGenerator;
 class LevelLink;
 class LevelNode;
+class SuperUpgradeMenu;
+class SuperUpgradesCampaignProxy;
 class UIClickable;
 class VictoryStatsUIWrapper;
 
@@ -67,6 +69,7 @@ class CampaignMapUI : public UIMenu,
   bool ReloadCheckpoint(bool showConfirmPrompt, float minSeekTime);
   void SetNextTurnVisible(bool visible);
   void Options();
+  void OpenUpgradesMenu();
   bool CanOpenUpgradesMenu() const;
   /// Hidden only for a lost campaign.
   bool CanShowNextTurnButton() const;
@@ -93,6 +96,8 @@ class CampaignMapUI : public UIMenu,
   Ref<CampaignMapGameOverHeader> gameOverHeader;
   Ref<VictoryStatsUIWrapper> stats;
   Ref<CampaignMapLevelNodes> nodes;
+  /// The campaign's way to the upgrade shop; without one, the one above the screen.
+  Ref<SuperUpgradesCampaignProxy> upgradesProxy;
   Ref<UIClickable> upgradesClickable;
   Ref<UIClickable> nextTurnClickable;
   Ref<UIClickable> optionsButton;
@@ -132,6 +137,9 @@ class CampaignMapUI : public UIMenu,
   void FinishPendingUnlocks();
   void RefreshNextTurnButton();
   void ResetRotators();
+  /// The upgrade shop, when the game has one.
+  Ref<SuperUpgradeMenu> Shop() const;
+  void OnUpgradesClosed();
   void HandlePause();
   void HandleUnpause();
 

@@ -11,6 +11,7 @@
 #include "game/campaign/level_node.h"
 #include "game/campaign/map/campaign_camera_controller.h"
 #include "game/input/menus/ui_navigable.h"
+#include "game/menus/upgrades/super_upgrades_campaign_proxy.h"
 
 namespace skerwind {
 
@@ -40,6 +41,10 @@ void CampaignMapLevelNodes::OnNewCampaign(CampaignManager&, Campaign& campaign) 
     if (!level) continue;
     const Ref<LevelNodeUIProxy> proxy = levelNodeProxies.GetInstance();
     proxy->Setup(mapUI, level, 1);
+    if (proxy->clickable) {
+      proxy->clickable->onStateChanged.RemoveAllOf(this);
+      proxy->clickable->onStateChanged.Add(this, &Self::OnStateChanged);
+    }
   }
   measuredScreen = {};
   MaybeRescale();
@@ -92,6 +97,12 @@ void CampaignMapLevelNodes::OnFocusedNavigableChanged(Ref<IUINavigable> navigabl
     return;
   }
   cameraController->CancelSeek();
+}
+
+void CampaignMapLevelNodes::OnStateChanged(UIInteractable::State state) {
+  // The shop, raised over the map, goes down again when a level is pointed at.
+  if (state != UIInteractable::State::None && mapUI && mapUI->upgradesProxy)
+    mapUI->upgradesProxy->CloseMenu();
 }
 
 void CampaignMapLevelNodes::OnGameOver(GameOverReason reason) {

@@ -44,6 +44,7 @@ class CampaignMapLevelNodes : public Component,
 
   void OnGameOver(GameOverReason reason);
   void OnFocusedNavigableChanged(Ref<IUINavigable> navigable);
+  void OnStateChanged(UIInteractable::State state);
 
   const LocalPool<LevelNodeUIProxy>& Proxies() const { return levelNodeProxies; }
 
