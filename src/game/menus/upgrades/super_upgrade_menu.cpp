@@ -11,6 +11,7 @@
 #include "engine/core/scene_object.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
+#include "game/campaign/campaign_map_ui.h"
 #include "game/foundation/access/resource_list.h"
 #include "game/foundation/animators/anim_rules.h"
 #include "game/foundation/audio/sound_wrapper.h"
@@ -23,6 +24,7 @@
 #include "game/input/menus/ui_navigable.h"
 #include "game/menus/upgrades/selectable_info.h"
 #include "game/menus/upgrades/slot_token.h"
+#include "game/menus/upgrades/super_upgrades_campaign_proxy.h"
 #include "game/menus/upgrades/upgrade_curve.h"
 #include "game/menus/upgrades/upgrade_token.h"
 #include "game/menus/upgrades/upgrades_proxy.h"
@@ -54,7 +56,7 @@ DECLARE(SuperUpgradeMenu) {
          consumeTerm, coinBankGraphic, coinBank, localCoinBankContainer, defaultSnapshot,
          upgradeSnapshot, openAudioId, closeAudioId, ambianceAudioId, purchaseFlairAudioId,
          insufficientFundsAudioId, switchHeroAudioId, deadHeroAudioId);
-  OPERATIONS(OnButtonClicked, Toggle, HandleTertiaryAction);
+  OPERATIONS(OnButtonClicked, Toggle, HandleTertiaryAction, HandleTabLeft, HandleTabRight);
 }
 
 // Binding ----------------------------------------------------------------------------------------
@@ -187,6 +189,11 @@ void SuperUpgradeMenu::MaybeInitialize() {
   watcher->onDimensionsChange.Add(this, [this] { raiseAnim->Update(); });
 
   if (portraitGrid) portraitGrid->onSetOffsetTarget.Add(this, &Self::SetCenter);
+  // Any end of the campaign keeps the fallen on the strip; the map raises it.
+  if (const auto* campaignProxy = dynamic_cast<SuperUpgradesCampaignProxy*>(proxy);
+      campaignProxy && campaignProxy->campaignMap) {
+    campaignProxy->campaignMap->onGameOver.Add(this, [this](GameOverReason) { SetGameOver(true); });
+  }
 
   up = AgentState::Create("Up", stateRoot);
   up->OnActivate.Add(this, &Self::Raise);
@@ -261,8 +268,11 @@ void SuperUpgradeMenu::SetUpAndSelect(Ref<PortraitToken> portrait) {
   if (proxy) proxy->OnMenuOpened();
   UIMenu::OpenMenu();
   if (_focusedPortrait) {
-    if (const Ref<UINavigable> navigable = _focusedPortrait->navigable())
-      SoundWrapper::PostEvent(navigable->focusAudio);
+    // Portraits keep their focus sound to themselves, so this is silent unless a scene gives one.
+    if (const Ref<UINavigable> navigable = _focusedPortrait->navigable()) {
+      const SoundEventReference audio = navigable->FocusAudio();
+      if (!audio.Name().empty()) SoundWrapper::PostEvent(audio);
+    }
   }
 }
 
@@ -300,6 +310,23 @@ Ref<PortraitToken> SuperUpgradeMenu::GetPortraitForHero(const HeroDefinition& he
   for (const Ref<PortraitToken>& portrait : portraitPool.InUse())
     if (portrait->heroDef().get() == &hero) return portrait;
   return nullptr;
+}
+
+void SuperUpgradeMenu::OnEnable() {
+  UIMenu::OnEnable();
+  if (!proxy || !initialized) return;
+  UpdateCoinBank();
+  RefreshPortraits();
+}
+
+void SuperUpgradeMenu::Update() {
+  // A canvas that scales to a new screen keeps its rectangles' sizes, so its move is watched too:
+  // the raise is laid out in world space.
+  if (canvasRt && raiseAnim && canvasRt->PoseVersion() != canvasPose) {
+    canvasPose = canvasRt->PoseVersion();
+    raiseAnim->Update();
+  }
+  stateRoot.Update();
 }
 
 float SuperUpgradeMenu::RaiseAmount() const { return raiseAnim ? raiseAnim->Current() : 0; }

@@ -75,6 +75,9 @@ class SuperUpgradeMenu : public UIMenu, public IGameSetup {
   bool HandleTertiaryAction() { return HandleBackButton(); }
   void Toggle();
   void HandleMapTab(int direction);
+  // The pad's tabs while raised: the previous or the next hero on the strip.
+  void HandleTabLeft() { HandleMapTab(-1); }
+  void HandleTabRight() { HandleMapTab(1); }
   void SetUpAndSelect(Ref<PortraitToken> portrait);
 
   // From the campaign map.
@@ -151,7 +154,10 @@ class SuperUpgradeMenu : public UIMenu, public IGameSetup {
   Ref<SlotToken> SkillSlot() const { return skillSlot; }
 
   void OnGameAwake() override;
-  void Update() override { stateRoot.Update(); }
+  void Update() override;
+  /// The shop's scene comes on with the map: the bank and the portraits show the campaign as the
+  /// last level left it.
+  void OnEnable() override;
   void OnDestroy() override;
 
   static inline Ref<SuperUpgradeMenu> instance;
@@ -239,6 +245,7 @@ class SuperUpgradeMenu : public UIMenu, public IGameSetup {
   bool gameOver = false;
   bool _upgradesAvailable = false;
   bool draggingSubscribed = false;
+  uint32_t canvasPose = 0;
 };
 
 template <class T>

@@ -4,8 +4,11 @@
 #include "engine/core/scene_object.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_map_ui.h"
+#include "game/campaign/screen/campaign_map_buttons.h"
+#include "game/campaign/screen/campaign_map_upgrades_display.h"
 #include "game/foundation/scene/extra_scene_manager.h"
 #include "game/heroes/upgrades/serializable_hero_upgrade.h"
+#include "game/input/menus/ui_interactable.h"
 #include "game/menus/upgrades/super_upgrade_menu.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -13,7 +16,7 @@
 namespace skerwind {
 
 DECLARE(SuperUpgradesCampaignProxy) {
-  FIELDS(campaignMap, coinTransform);
+  FIELDS(campaignMap, upgradesDisplay, coinTransform);
   OPERATIONS(OpenMenu, CloseMenu);
 }
 
@@ -29,6 +32,13 @@ Ref<SuperUpgradeMenu> SuperUpgradesCampaignProxy::FindMenu() {
 }
 
 void SuperUpgradesCampaignProxy::OnGameAwake() {
+  // The map's upgrades buttons, for a campaign that runs and for one that is won, open the shop.
+  if (campaignMap) {
+    std::vector<Ref<UIClickable>> buttons = {campaignMap->upgradesClickable};
+    if (campaignMap->buttons) buttons.push_back(campaignMap->buttons->wonGameUpgrade);
+    for (const Ref<UIClickable>& button : buttons)
+      if (button) button->onClick.Add(this, &Self::OpenMenu);
+  }
   _menu = FindMenu();
   if (!campaignSave.expired() && _menu) _menu->OnNewCampaign(this);
 }
@@ -41,7 +51,9 @@ void SuperUpgradesCampaignProxy::Follow(std::shared_ptr<CampaignSave> save) {
   campaignSave = save;
   upgradesPurchased = false;
   if (!_menu) _menu = FindMenu();
-  if (_menu) _menu->OnNewCampaign(this);
+  if (!_menu) return;
+  _menu->OnNewCampaign(this);
+  if (upgradesDisplay) upgradesDisplay->SetAvailable(_menu->upgradesAvailable(), true);
 }
 
 void SuperUpgradesCampaignProxy::OnCampaignExit(CampaignManager&, Campaign&) {
@@ -92,7 +104,7 @@ void SuperUpgradesCampaignProxy::RemoveFromInventory(const HeroUpgradeDefinition
 }
 
 void SuperUpgradesCampaignProxy::OnMenuOpened() {
-  // The map's next-turn buttons hide while the shop is up; the map screen owns them.
+  if (campaignMap) campaignMap->SetNextTurnVisible(false);
 }
 
 void SuperUpgradesCampaignProxy::OnMenuClosed() {

@@ -10,6 +10,7 @@
 namespace skerwind {
 
 class CampaignMapUI;
+class CampaignMapUpgradesDisplay;
 class CampaignSave;
 class SuperUpgradeMenu;
 
@@ -51,6 +52,8 @@ class SuperUpgradesCampaignProxy : public Component,
   Ref<Transform> campaignCoinTransform() const override { return coinTransform; }
 
   Ref<CampaignMapUI> campaignMap;
+  /// The map's mark that something can be bought.
+  Ref<CampaignMapUpgradesDisplay> upgradesDisplay;
   /// Where the map shows the coin bank.
   Ref<Transform> coinTransform;
 

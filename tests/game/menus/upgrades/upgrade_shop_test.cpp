@@ -3,6 +3,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/core/scene_object.h"
+#include "engine/gfx/screen.h"
 #include "game/foundation/access/resource_list.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
@@ -234,6 +235,35 @@ TEST_F(UpgradeShopTest, BackLowersTheScreenClosesItOnceAndReturnsEveryToken) {
   EXPECT_TRUE(menu->ActiveSlots().empty());
   EXPECT_NEAR(menu->RaiseAmount(), 0, 0.01f);
   EXPECT_FALSE(menu->focusedPortrait());
+}
+
+// The raise is laid out again whenever the screen changes size: raised, the work area hangs from
+// the new top edge under the bar; lowered, it waits below the screen and the bar stands at the
+// foot.
+TEST_F(UpgradeShopTest, AResizeWhileRaisedOrLoweredLeavesTheShopWhole) {
+  Raise();
+  const size_t offers = menu->ActiveUpgradeTokens().size();
+  for (const Vec2Int& size : {Vec2Int(1920, 1080), Vec2Int(720, 1280), Vec2Int(1280, 720)}) {
+    SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
+    Screen::ReportSize(size, false);
+    RunFrames(3);
+    const float top = static_cast<float>(size.y);
+    EXPECT_NEAR(OnScreen("Work").YMax(), top, 1);
+    EXPECT_NEAR(OnScreen("Bar").YMin(), top - menu->topBarUp, 1);
+    EXPECT_GE(OnScreen("Bar").YMax(), top);
+    EXPECT_TRUE(menu->IsRaised());
+    EXPECT_EQ(menu->ActiveUpgradeTokens().size(), offers);
+  }
+  menu->HandleBackButton();
+  RunFor(1);
+  Screen::ReportSize({720, 1280}, false);
+  RunFrames(3);
+  EXPECT_NEAR(OnScreen("Work").YMax(), 0, 1);
+  EXPECT_NEAR(OnScreen("Bar").YMax(), menu->topBarDown, 1);
+  EXPECT_LE(OnScreen("Bar").YMin(), 0);
+  for (const Ref<PortraitToken>& portrait : menu->AvailablePortraits())
+    EXPECT_GE(portrait->GetComponent<RectTransform>()->BoundsIn(nullptr).YMin(), -1);
+  Screen::ReportSize(Screen::kDefaultSize, false);
 }
 
 TEST_F(UpgradeShopTest, AWonCampaignKeepsTheBankButOffersNothing) {
