@@ -52,9 +52,10 @@ void WalkInventory(MenuWalk& walk) {
     walk.hands.Pad(PadElement::Down);
   } else {
     // A found one further on, so that its panel has something to tell.
-    Ref<inventory::UpgradeToken> further = tokens.back();
-    for (size_t i = tokens.size() / 2; i < tokens.size(); ++i)
-      if (inventory::ReadInventory(tokens[i]->upgradeDef()).known) further = tokens[i];
+    Ref<inventory::UpgradeToken> further = tokens.at(1);
+    for (size_t i = tokens.size() - 1; i > 2; --i)
+      if (inventory::ReadInventory(tokens[i]->upgradeDef()).known && i < tokens.size() / 2)
+        further = tokens[i];
     const Vec2 at = walk.PointOf(further->sceneObject);
     if (walk.options.device == "desktop") {
       walk.hands.Click(at);
