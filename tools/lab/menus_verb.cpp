@@ -283,7 +283,9 @@ int MenusVerb(std::span<const std::string> arguments) {
   MenuWalk walk(session, options);
   WalkTitle(walk);
   for (const MenuStretch& stretch : Stretches()) {
-    if (!only.empty() && stretch.name != only) continue;
+    if (!only.empty() &&
+        ("," + only + ",").find("," + std::string(stretch.name) + ",") == only.npos)
+      continue;
     Log::Info("The walk through the menus: {}", stretch.name);
     stretch.walk(walk);
     walk.Until("the main menu after " + std::string(stretch.name), MainMenuOnTop);
@@ -293,7 +295,7 @@ int MenusVerb(std::span<const std::string> arguments) {
 }
 
 const RegisterVerb kVerb(
-    {"menus", "[--device desktop|phone|tablet] [--pad] [--shots DIR] [--stretch NAME]",
+    {"menus", "[--device desktop|phone|tablet] [--pad] [--shots DIR] [--stretch NAMES]",
      "Walks the front end as a new player would, through the real input path: the title and its "
      "start, the main menu, each menu that opens from it and back, and quitting from the main "
      "menu. With --pad only the pad is used, on a phone or tablet only a finger. Prints a line for "
