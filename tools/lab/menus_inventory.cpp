@@ -8,6 +8,9 @@
 #include "game/menus/inventory/info_panel.h"
 #include "game/menus/inventory/inventory_upgrade_token.h"
 #include "game/menus/inventory/meta_inventory_menu.h"
+#include "game/menus/newgame/new_game_hero_selector.h"
+#include "game/menus/newgame/new_game_options_popup.h"
+#include "game/menus/newgame/upgrade_carousel.h"
 #include "game/profile/profile_debug.h"
 #include "game/uikit/widgets/button_widget.h"
 #include "lab/menu_walk.h"
@@ -71,7 +74,44 @@ void WalkInventory(MenuWalk& walk) {
   walk.Back();
 }
 
+/// A new campaign's card opens the inventory from its item's carousel. The walk equips another
+/// starting item there, or takes the one shown off when there is no other, and the carousel
+/// shows the choice. The pad's way into a carousel is walked with the new campaign.
+void WalkInventoryChoice(MenuWalk& walk) {
+  if (walk.options.pad) return;
+  walk.Press("UI/MAIN_MENU/PLAY");
+  const Ref<NewGameOptionsPopup> popup = NewGameOptionsPopup::instance;
+  walk.Until("the new-game panel", [&] { return popup && MenuWalk::TopMenu() == popup; });
+  walk.Wait(0.6f);
+  const Ref<UpgradeCarousel> carousel = popup->HeroSelectors().at(0)->itemCarousel;
+  if (!carousel->selectedUpgrade()) Fail("the first card's carousel shows no item");
+  walk.Press(carousel->sceneObject);
+  walk.Until("the inventory to choose from", InventoryOnTop);
+  walk.Wait(0.6f);
+  walk.Screen("inventory-choose");
+  const Ref<MetaInventoryMenu> menu = MetaInventoryMenu::instance;
+  const Ref<inventory::UpgradeToken> held = menu->OriginalToken();
+  if (!held) Fail("the inventory does not know the carousel's item");
+  Ref<inventory::UpgradeToken> other;
+  for (const Ref<inventory::UpgradeToken>& token : menu->Tokens())
+    if (token != held && token->group() == held->group() && token->isStarting()) other = token;
+  if (other) {
+    walk.Press(other->sceneObject);
+    walk.Wait(0.5f);
+    walk.Screen("inventory-choose-other");
+  }
+  walk.Press(menu->ButtonClickable()->sceneObject);
+  walk.Until("the panel again", [&] { return MenuWalk::TopMenu() == popup; });
+  const auto shown = carousel->selectedUpgrade();
+  if (other && shown != other->upgradeDef())
+    Fail("the carousel shows {} rather than the item equipped", shown ? shown->Name() : "none");
+  walk.Wait(0.5f);
+  walk.Screen("new-game-equipped");
+  walk.Back();
+}
+
 const RegisterMenuStretch kInventory({85, "inventory", WalkInventory});
+const RegisterMenuStretch kInventoryChoice({86, "inventory choice", WalkInventoryChoice});
 
 }  // namespace
 }  // namespace lab
