@@ -106,6 +106,13 @@ int ConsoleVerb(std::span<const std::string> arguments) {
     if (!opened || DevConsole::IsOpen()) ++failures;
     result.Print();
   }
+  if (options.shots) {
+    // And the game as the lines left it, the console closed.
+    const std::filesystem::path file =
+        *options.shots / fmt::format("console-{}-end.png", options.seed);
+    session.Shot().SavePng(file);
+    JsonLine().Add("shot", file.string()).Print();
+  }
   const int finished = session.Finish();
   return failures > 0 ? 1 : finished;
 }
@@ -115,7 +122,8 @@ const RegisterVerb kVerb(
      "Starts a developer run of the campaign of seed S, at level L when given, and types each LINE "
      "into the developer console by its keys: the backquote opens it, the line is typed and Return "
      "runs it, and the backquote closes it again. Prints a line for each with what the console "
-     "printed. --shots saves the screen with the console open after each line into DIR.",
+     "printed. --shots saves the screen with the console open after each line into DIR, and once "
+     "more with it closed after the last.",
      ConsoleVerb});
 
 }  // namespace

@@ -131,6 +131,18 @@ bool SoundManager::SetParameter(int eventId, std::string_view name, float value,
   return true;
 }
 
+float SoundManager::GetParameter(int eventId, std::string_view name,
+                                 Ref<SceneObject> emitter) const {
+  const std::shared_ptr<const SoundEvent> event = SoundLibrary::Find(eventId);
+  if (!event) return kNaN;
+  const auto rule = std::ranges::find(event->parameters, name, &SoundEvent::Parameter::name);
+  if (rule == event->parameters.end()) return kNaN;
+  SoundRequest request;
+  request.eventId = eventId;
+  request.emitter = emitter;
+  return ParameterValue(*event, rule - event->parameters.begin(), request);
+}
+
 float SoundManager::ParameterValue(const SoundEvent& event, size_t index,
                                    const SoundRequest& request) const {
   for (const ObjectId emitter : {request.emitter.Id(), ObjectId{}}) {

@@ -31,6 +31,9 @@ class SoundManager : public Component {
   /// holds for all of them that have no value of their own. An event ignores a parameter that it
   /// lacks.
   bool SetParameter(int eventId, std::string_view name, float value, Ref<SceneObject> emitter = {});
+  /// What `SetParameter` last gave the event on that emitter, or on all of them, else its initial
+  /// value; NaN for an unknown event or parameter.
+  float GetParameter(int eventId, std::string_view name, Ref<SceneObject> emitter = {}) const;
 
   /// Not counting sounds that are fading out. Without an emitter, on any.
   bool IsPlaying(int eventId, Ref<SceneObject> emitter = {}) const;

@@ -19,6 +19,13 @@ std::atomic<bool> isVirtual = false;
 std::atomic<double> virtualNow = 0;
 thread_local double readCost = 0;
 
+/// The virtual clock's grain, a power of two: sums of whole ticks are exact in a double for
+/// years, so a span reads the same however far the clock had run. A read's 20 µs is no sum of
+/// powers of two, and at another reading it would round otherwise.
+constexpr double kVirtualTick = 1.0 / (1 << 30);
+
+double ToWholeTicks(double seconds) { return std::ceil(seconds / kVirtualTick) * kVirtualTick; }
+
 }  // namespace
 
 FrameClock& FrameClock::Get() { return frameClock; }
@@ -59,13 +66,13 @@ double Clock::Now() {
 
 void Clock::UseVirtual(double secondsPerRead) {
   virtualNow = 0;
-  readCost = secondsPerRead;
+  readCost = ToWholeTicks(secondsPerRead);
   isVirtual = true;
 }
 
 void Clock::UseReal() { isVirtual = false; }
 bool Clock::IsVirtual() { return isVirtual; }
-void Clock::Advance(double seconds) { virtualNow += seconds; }
+void Clock::Advance(double seconds) { virtualNow += ToWholeTicks(seconds); }
 
 void Stopwatch::Stop() {
   banked = Seconds();

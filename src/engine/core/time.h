@@ -39,7 +39,8 @@ namespace Clock {
 double Now();
 
 /// From here on the clock moves by each frame's step, and by `secondsPerRead` whenever the calling
-/// thread reads it, so that time slices end, and end at the same place in every run.
+/// thread reads it, so that time slices end, and end at the same place in every run. Both are
+/// taken up to whole ticks of 2^-30 s, which a double adds up without rounding.
 void UseVirtual(double secondsPerRead = 20e-6);
 void UseReal();
 bool IsVirtual();

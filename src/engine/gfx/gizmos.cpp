@@ -10,6 +10,8 @@ Ref<Camera> viewCamera;
 
 void RunHooks(const SceneObject& root, void (IDrawGizmos::*hook)()) {
   for (const Ref<IDrawGizmos> drawer : root.GetComponentsInChildren<IDrawGizmos>()) {
+    // A switched-off component sketches nothing, as it does nothing else.
+    if (const Ref<Component> owner = drawer.As<Component>(); owner && !owner->IsEnabled()) continue;
     color = kWhite;
     matrix = kIdentity;
     Guarded("gizmos", [&] { std::invoke(hook, *drawer); });

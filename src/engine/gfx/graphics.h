@@ -43,6 +43,10 @@ Image CaptureScreen();
 /// For the window: copies the screen's buffer into it.
 void Present(Vec2Int windowSize);
 
+/// Samples per pixel of the screen's buffer when it is multisampled; 0, since it never is. The
+/// settings' anti-aliasing draws at twice the size instead.
+inline constexpr int kAntiAliasingSamples = 0;
+
 /// While this is off, a frame is drawn only when it is captured.
 inline bool drawsEveryFrame = false;
 

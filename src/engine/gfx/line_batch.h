@@ -12,6 +12,8 @@ class LineBatch {
  public:
   void Add(Vec3 from, Vec3 to, Color color);
   void Clear() { lines.Clear(); }
+  /// Adds the lines of `other` after these.
+  void Append(const LineBatch& other);
 
   /// Two positions and two colours for each line.
   const Geometry& Lines() const { return lines; }

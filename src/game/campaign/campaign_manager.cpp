@@ -5,6 +5,7 @@
 #include "engine/text/localization.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
+#include "game/devtools/debug_settings.h"
 #include "game/foundation/time/time_slicing.h"
 #include "game/gameflow/boot/scene_preloader.h"
 #include "game/gameflow/loading/loading_screen.h"
@@ -209,4 +210,21 @@ void CampaignGameplayRoot::OnDestroy() {
   CampaignManager::onExitCampaign.RemoveAllOf(this);
 }
 
+}  // namespace skerwind
+
+namespace skerwind {
+namespace {
+
+// The developer's ways through the campaign's map.
+[[maybe_unused]] const bool kDeveloperSettings =
+    DebugSettings::Register("Reseed All Levels", "", DebugSettingLocation::Campaign,
+                            &CampaignManager::ReseedAllLevels) &&
+    DebugSettings::Register("Unlock All Levels", "", DebugSettingLocation::Campaign,
+                            &CampaignManager::UnlockAllLevels) &&
+    DebugSettings::Register("Unlock 10 Levels", "", DebugSettingLocation::Campaign,
+                            [] { CampaignManager::UnlockLevels(10); }) &&
+    DebugSettings::Register("Paint All Islands", "", DebugSettingLocation::Campaign,
+                            &CampaignManager::PaintAllIslands);
+
+}  // namespace
 }  // namespace skerwind

@@ -16,7 +16,10 @@ void StartGame(std::span<const std::string> commandLine) {
   ApplicationEnvironmentInit::Init(commandLine);
   Profile::GameInit();
   IslandBuild::Install();
-  Scenes::Load("Boot");
+  // A developer run may open one of the developer scenes in place of the game.
+  const std::optional<std::string> scene =
+      DeveloperRun::IsOn() ? DeveloperRun::SceneName() : std::nullopt;
+  Scenes::Load(scene.value_or("Boot"));
   if (DeveloperRun::IsOn()) DeveloperRun::Start();
 }
 

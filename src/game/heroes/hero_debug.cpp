@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/math/random.h"
 #include "game/campaign/level_state.h"
+#include "game/devtools/debug_settings.h"
 #include "game/heroes/hero_definition.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -67,3 +68,16 @@ void LogPropertyBank(const HeroDefinition& hero) {
 }
 
 }  // namespace skerwind::HeroDebug
+
+namespace skerwind {
+namespace {
+
+// The developer's recruits, the first free hero or all of them.
+[[maybe_unused]] const bool kDeveloperSettings =
+    DebugSettings::Register("Recruit One", "", DebugSettingLocation::Campaign,
+                            &HeroDebug::RecruitOne) &&
+    DebugSettings::Register("Recruit All", "", DebugSettingLocation::Campaign,
+                            &HeroDebug::RecruitAll);
+
+}  // namespace
+}  // namespace skerwind

@@ -2,6 +2,7 @@
 
 #include "engine/math/random.h"
 #include "game/campaign/level_state.h"
+#include "game/devtools/debug_settings.h"
 #include "game/devtools/object_dumper.h"
 #include "game/foundation/access/resource_list.h"
 #include "game/heroes/hero_definition.h"
@@ -157,3 +158,18 @@ void UserStats() {
 }
 
 }  // namespace skerwind::ProfileDebug
+
+namespace skerwind {
+namespace {
+
+// The developer's gifts to the campaign in play.
+[[maybe_unused]] const bool kDeveloperSettings =
+    DebugSettings::Register("Add All Items to Inventory", "", DebugSettingLocation::Campaign,
+                            &ProfileDebug::AddAllItemsToInventory) &&
+    DebugSettings::Register("5 Rings to Inventory", "", DebugSettingLocation::Campaign,
+                            &ProfileDebug::FiveRingsToInventory) &&
+    DebugSettings::Register("Add 100 Coins", "", DebugSettingLocation::Campaign,
+                            &ProfileDebug::Add100Coins);
+
+}  // namespace
+}  // namespace skerwind

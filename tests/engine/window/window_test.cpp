@@ -174,6 +174,25 @@ TEST_F(RealWindow, AVirtualPadComesInAsAPadAndItsPressesAndSticksReachTheEngine)
   World::Shutdown();
 }
 
+// A pad that comes in with a button already held, or a stick leant, as a script's first line does
+// before the window has opened the new pad: the game hears the press and the stick all the same.
+TEST_F(RealWindow, ANewPadsFirstPressReachesTheEngineEvenWhenItCameWithThePlug) {
+  Window window("Skerwind");
+  const auto frameWith = [&](const std::function<bool()>& outcome) {
+    return Eventually([&] { return window.RunFrame(), outcome(); });
+  };
+  const auto pad = [] { return Input::Pads().empty() ? nullptr : &Input::Pads().front(); };
+  VirtualPad virtualPad;
+  virtualPad.SetButton(PadElement::South, true);
+  virtualPad.SetAxis(PadElement::LeftX, -1);
+  ASSERT_TRUE(frameWith([&] { return pad() != nullptr; }));
+  EXPECT_TRUE(frameWith([&] { return pad()->IsHeld(int(PadElement::South)); }));
+  EXPECT_LT(pad()->Value(int(PadElement::LeftX)), -0.99f);
+  virtualPad.SetButton(PadElement::South, false);
+  EXPECT_TRUE(frameWith([&] { return pad()->WentUp(int(PadElement::South)); }));
+  World::Shutdown();
+}
+
 // A script writes a line at a time, the last one before its end.
 TEST_F(RealWindow, AScriptedPadPlaysTheLinesAddedToItsFile) {
   Window window("Skerwind");

@@ -54,6 +54,27 @@ TEST_F(CampaignMapTest, TheMapKeepsItsRulesAndComesBackAlikeFromTheSave) {
   EXPECT_EQ(lab::InspectMap(*CampaignManager::Instance()->GetCampaign()).digest, map.digest);
 }
 
+class CampaignMapSeedsTest : public test::EngineTest {};
+
+TEST_F(CampaignMapSeedsTest, MapsWhoseFacesPassALevelTwiceOrWhoseBorderLeansBackKeepTheirRules) {
+  // Their first loops pass a level twice where a level hangs on one link, and each once folded
+  // its border: the loops would not cut across the notch by it, and the band turned back.
+  const struct {
+    int seed;
+    Difficulty difficulty;
+  } cases[] = {{1725, Difficulty::Normal},
+               {1177, Difficulty::Hard},
+               {1467, Difficulty::Hard},
+               {428, Difficulty::VeryHard}};
+  lab::CampaignMaker maker;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    maker.Make(c.seed, c.difficulty);
+    EXPECT_THAT(lab::InspectMap(*CampaignManager::Instance()->GetCampaign()).faults,
+                testing::IsEmpty());
+  }
+}
+
 TEST_F(CampaignMapTest, TheMapIsTheSameWhetherItsStepsRunInSlicesOrAtOnce) {
   const std::uint64_t sliced = lab::InspectMap(*campaign).digest;
   const Ref<Campaign> whole = Instantiate(Assets::Template<Campaign>("Campaign"));

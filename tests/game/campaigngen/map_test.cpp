@@ -172,6 +172,43 @@ TEST_F(MapTest, TheMeshHasItsZonesAndCoversTheMapWithTrianglesWoundAlike) {
   EXPECT_NEAR(area, 320.0f * 200.0f, 1.0f);
 }
 
+/// Twice the signed area of each triangle of the mesh, and their count wound each way.
+void ExpectWoundAlikeAndFilling(const CampaignTriangles& mesh, float area) {
+  float sum = 0;
+  int wound = 0;
+  const auto& v = mesh.verts;
+  for (size_t t = 0; t < mesh.tris.size(); t += 3) {
+    const Vec2 a = v[mesh.tris[t]].pos, b = v[mesh.tris[t + 1]].pos, p = v[mesh.tris[t + 2]].pos;
+    const float twice = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    sum += std::abs(twice) / 2;
+    wound += twice > 0 ? 1 : -1;
+  }
+  EXPECT_EQ(std::abs(wound), static_cast<int>(mesh.tris.size() / 3));
+  EXPECT_NEAR(sum, area, 1.0f);
+}
+
+TEST_F(MapTest, ABoundaryThatLeansBackOnItselfFoldsNoStripOfTheBorder) {
+  // The upper side climbs from (-20, 5) to a corner at (-21, 25): offset along their normals, the
+  // second band vertex would stand 0.8 left of the first, and its strip out to the ring would lie
+  // over the one before.
+  const auto levels =
+      Levels({{-40, 0, 0}, {-20, 5, 1}, {-21, 25, 1}, {0, 25, 2}, {0, -15, 2}, {40, 0, 3}},
+             {{0, 1}, {1, 2}, {2, 3}, {3, 5}, {0, 4}, {4, 5}, {1, 4}, {1, 3}, {3, 4}});
+  // Its faces as they are, without the notch at (-20, 5) filled: a shallower one, which the loops
+  // leave open, leans back just so.
+  std::vector<Loop> loops = CampaignLoops::TraceFaces(levels);
+  const auto outer = std::ranges::find_if(loops, [](const Loop& loop) { return loop.size() > 3; });
+  ASSERT_NE(outer, loops.end());
+  std::iter_swap(loops.begin(), outer);
+  std::ranges::rotate(loops[0], std::ranges::find(loops[0], levels[0]));
+  ASSERT_THAT(Indexes(loops[0]), testing::ElementsAre(0, 1, 2, 3, 5, 4));
+  const Ref<CampaignTriangles> mesh = Make<CampaignTriangles>();
+  mesh->Build(levels, loops, Rect(-50, -20, 100, 40)).Finish();
+  for (int i = mesh->innerLoopStart + 1; i < mesh->innerLoopMid; ++i)
+    EXPECT_GT(mesh->verts[i].pos.x, mesh->verts[i - 1].pos.x) << i;
+  ExpectWoundAlikeAndFilling(*mesh, 320.0f * 200.0f);
+}
+
 TEST_F(MapTest, AQuadIsSplitAlongItsShorterDiagonalAndAlongQrOnATie) {
   const Ref<CampaignTriangles> mesh = Make<CampaignTriangles>();
   for (const Vec2& pos : {Vec2(0, 0), Vec2(10, 0), Vec2(0, 10), Vec2(10, 10), Vec2(30, 10)}) {

@@ -65,6 +65,30 @@ TEST_F(TimeTest, ASliceEndsWhereTheBudgetAndTheRecordsAllow) {
   EXPECT_EQ(trace, ".|..|.");
 }
 
+Routine<GenInfo> Endless(int* steps) {
+  for (;;) {
+    ++*steps;
+    co_yield GenInfo{"Step", interruptable};
+  }
+}
+
+// Only the clock's reads fill the slice, 20 µs each: a budget of 2 ms is spent on the hundredth.
+// However long a loading ran the clock before, the slices end at the same step, or a level's
+// time-sliced work falls otherwise on its frames and the run turns out otherwise.
+TEST_F(TimeTest, ASliceOnTheVirtualClockEndsAtTheSameStepHoweverFarTheClockHasRun) {
+  std::set<int> sliceLengths;
+  for (const double before : {0.0, 0.7, 22.031094399, 48.6667, 59.6, 1000.1}) {
+    SCOPED_TRACE(before);
+    Clock::UseVirtual();
+    Clock::Advance(before);
+    int steps = 0;
+    Routine<> timer = CoroutineUtils::GenerateTimer(2, Endless(&steps));
+    for (int slice = 0; slice < 20; ++slice) timer.Step();
+    sliceLengths.insert(steps);
+  }
+  EXPECT_THAT(sliceLengths, ElementsAre(20 * 100));
+}
+
 TEST_F(TimeTest, AListOfRoutinesSharesOneBudgetAndPassesOnTheLastWait) {
   std::string trace;
   const Ref<Transform> runner = SceneObject::Create()->transform;

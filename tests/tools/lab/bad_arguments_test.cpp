@@ -19,6 +19,8 @@ TEST(LabArguments, WhatCannotBeUsedIsRefusedBeforeAnythingRuns) {
       {{"battle", "--seed", "1", "--count", "2", "--level", "49"}, "of seed 1 has levels 0 to"},
       {{"islands", "--tiles", "Nope"}, "no tile set is called 'Nope'; known are Meadow, "},
       {{"islands", "--tiles", "Meadow,,Heath"}, "no tile set is called ''"},
+      {{"map", "--player", "clever"}, "the player is bot, idle or random"},
+      {{"map", "--turns", "-1"}, "the turns must be 0 or more"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));

@@ -18,6 +18,7 @@ constexpr GLenum kStencilOperations[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, 
 
 bool attached = false;
 bool halfFloatTargets = false;
+GLint maxTextureSize = 0;
 std::string name;
 std::optional<std::pair<RenderState, bool>> currentState;
 
@@ -58,14 +59,19 @@ void Attach() {
   const std::string_view extensions = Text(GL_EXTENSIONS);
   halfFloatTargets = extensions.find("GL_EXT_color_buffer_half_float") != extensions.npos ||
                      extensions.find("GL_EXT_color_buffer_float") != extensions.npos;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
   glDisable(GL_DITHER);
   glEnable(GL_SCISSOR_TEST);
 }
 
-void Detach() { attached = false; }
+void Detach() {
+  attached = false;
+  maxTextureSize = 0;
+}
 bool IsAttached() { return attached; }
 const std::string& Name() { return name; }
 bool SupportsHalfFloatTargets() { return halfFloatTargets; }
+int MaxTextureSize() { return maxTextureSize; }
 
 void SetState(const RenderState& state, bool mirrored) {
   if (currentState == std::pair(state, mirrored)) return;

@@ -26,6 +26,8 @@ bool IsAttached();
 /// Empty while there is no device.
 const std::string& Name();
 bool SupportsHalfFloatTargets();
+/// The longest side of a texture that the device can hold; 0 while there is none.
+int MaxTextureSize();
 
 /// `mirrored` says that the placement has turned the triangles' winding round.
 void SetState(const RenderState& state, bool mirrored);

@@ -58,36 +58,46 @@ PadModel ModelOf(SDL_GameController* pad) {
   }
 }
 
-void ConnectPad(int deviceIndex) {
-  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
-  if (!pad) return;
-  const char* name = SDL_GameControllerName(pad);
-  PostInput(PadConnectedEvent{SDL_JoystickGetDeviceInstanceID(deviceIndex), name ? name : "Gamepad",
-                              ModelOf(pad)});
-}
-
-void DisconnectPad(SDL_JoystickID id) {
-  SDL_GameControllerClose(SDL_GameControllerFromInstanceID(id));
-  PostInput(PadDisconnectedEvent{id});
-}
-
-void PostPadButton(const SDL_ControllerButtonEvent& event) {
+void PostPadButton(SDL_JoystickID pad, int button, bool held) {
   using enum PadElement;
   // In the order of SDL's buttons. The maker's own button belongs to the system.
   constexpr std::optional<PadElement> kButtons[] = {
       South,      East,         West,          North, Back, std::nullopt, Start, LeftStick,
       RightStick, LeftShoulder, RightShoulder, Up,    Down, Left,         Right};
-  if (event.button >= std::size(kButtons) || !kButtons[event.button]) return;
-  PostInput(PadEvent{event.which, *kButtons[event.button], float(event.state == SDL_PRESSED)});
+  if (button < 0 || button >= std::ssize(kButtons) || !kButtons[button]) return;
+  PostInput(PadEvent{pad, *kButtons[button], float(held)});
 }
 
-void PostPadAxis(const SDL_ControllerAxisEvent& event) {
+void PostPadAxis(SDL_JoystickID pad, int axis, Sint16 value) {
   using enum PadElement;
   constexpr PadElement kAxes[] = {LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger};
-  if (event.axis >= std::size(kAxes)) return;
-  const PadElement axis = kAxes[event.axis];
-  const float value = std::max(float(event.value) / SDL_JOYSTICK_AXIS_MAX, -1.0f);
-  PostInput(PadEvent{event.which, axis, axis == LeftY || axis == RightY ? -value : value});
+  if (axis < 0 || axis >= std::ssize(kAxes)) return;
+  const PadElement element = kAxes[axis];
+  const float share = std::max(float(value) / SDL_JOYSTICK_AXIS_MAX, -1.0f);
+  PostInput(PadEvent{pad, element, element == LeftY || element == RightY ? -share : share});
+}
+
+void ConnectPad(int deviceIndex) {
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) return;
+  const char* name = SDL_GameControllerName(pad);
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  PostInput(PadConnectedEvent{id, name ? name : "Gamepad", ModelOf(pad)});
+  // SDL tells only the changes after the pad was opened: a button held as it came in, or a
+  // script's first line played before the window opened the pad, would never be heard.
+  for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+    const auto sdl = static_cast<SDL_GameControllerButton>(button);
+    if (SDL_GameControllerGetButton(pad, sdl)) PostPadButton(id, button, true);
+  }
+  for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis) {
+    const Sint16 value = SDL_GameControllerGetAxis(pad, static_cast<SDL_GameControllerAxis>(axis));
+    if (value != 0) PostPadAxis(id, axis, value);
+  }
+}
+
+void DisconnectPad(SDL_JoystickID id) {
+  SDL_GameControllerClose(SDL_GameControllerFromInstanceID(id));
+  PostInput(PadDisconnectedEvent{id});
 }
 
 void PostKey(KeyCode key, bool down) {
@@ -132,9 +142,10 @@ void SdlInput::Post(const SDL_Event& event) {
       return DisconnectPad(event.cdevice.which);
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      return PostPadButton(event.cbutton);
+      return PostPadButton(event.cbutton.which, event.cbutton.button,
+                           event.cbutton.state == SDL_PRESSED);
     case SDL_CONTROLLERAXISMOTION:
-      return PostPadAxis(event.caxis);
+      return PostPadAxis(event.caxis.which, event.caxis.axis, event.caxis.value);
   }
 }
 

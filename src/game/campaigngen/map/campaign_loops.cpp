@@ -58,7 +58,9 @@ bool CrowdsTheDiagonal(const Loop& loop, int i, int k) {
   const Vec2 across = ExtraMath::Rotate2D90(along);
   const Vec2 middle = a + diff * 0.5f;
   for (int t = 0; t < std::ssize(loop); ++t) {
-    if (t == i || t == k) continue;
+    // A face that passes a level twice has it at the diagonal's end once more: that visit lies on
+    // the rhombus's tip, and rounding must not count it inside.
+    if (loop[t] == loop[i] || loop[t] == loop[k]) continue;
     const Vec2 q = loop[t]->Pos() - middle;
     if (std::abs(glm::dot(q, along)) / (kRhombusAlong * distance) +
             std::abs(glm::dot(q, across)) / (kRhombusAcross * distance) <

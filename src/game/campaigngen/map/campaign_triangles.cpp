@@ -20,6 +20,8 @@ namespace {
 // downwards, so that it clears the islands' rims.
 constexpr float kBandAlong = 2.4f;
 constexpr float kBandLift = 3.6f;
+// The least step along x from one band vertex to the next.
+constexpr float kBandStep = 0.01f;
 // The ring stands this far beyond the map's rectangle, and its far corners further still.
 constexpr Vec2 kRingMargin{30, 80};
 constexpr float kRingReach = 80;
@@ -53,10 +55,18 @@ void CampaignTriangles::AddQuad(int p, int q, int r, int s) {
 }
 
 void CampaignTriangles::AddBandVertex(const LevelState& prev, const LevelState& cur,
-                                      const LevelState& next, float lift, float minX, float maxX) {
+                                      const LevelState& next, float lift, float minX, float maxX,
+                                      bool firstOfHalf) {
   const Vec2 normal = Normalized(ExtraMath::Rotate2D90(prev.Pos() - next.Pos()));
   Vec2 pos = cur.Pos() + kBandAlong * normal + Vec2(0, lift);
   pos.x = std::clamp(pos.x, minX, maxX);
+  // The upper half runs right and the lower half left. Where the boundary leans back on itself (a
+  // steep link whose far end stands a little behind its near one) the band would turn back too,
+  // and its strip out to the ring would fold over the strip before.
+  if (!firstOfHalf) {
+    const float before = verts.back().pos.x;
+    pos.x = lift > 0 ? std::max(pos.x, before + kBandStep) : std::min(pos.x, before - kBandStep);
+  }
   verts.emplace_back(cur, pos);
 }
 
@@ -115,13 +125,13 @@ Routine<GenInfo> CampaignTriangles::Build(std::vector<Shared<LevelState>> levels
   innerLoopStart = static_cast<int>(verts.size());
   for (int k = 0; k <= m; ++k) {
     AddBandVertex(*outer[std::max(0, k - 1)], *outer[k], *outer[std::min(m, k + 1)], kBandLift,
-                  minX, maxX);
+                  minX, maxX, k == 0);
   }
   innerLoopMid = static_cast<int>(verts.size());
   co_yield info;
   for (int k = m; k <= c; ++k) {
     AddBandVertex(*outer[std::max(m, k - 1) % c], *outer[k % c], *outer[std::min(c, k + 1) % c],
-                  -kBandLift, minX, maxX);
+                  -kBandLift, minX, maxX, k == m);
   }
   innerLoopCount = static_cast<int>(verts.size()) - innerLoopStart;
   co_yield info;

@@ -60,7 +60,7 @@ class CampaignTriangles : public CampaignComponent, public Campaign::ICampaignGe
 
  private:
   void AddBandVertex(const LevelState& prev, const LevelState& cur, const LevelState& next,
-                     float lift, float minX, float maxX);
+                     float lift, float minX, float maxX, bool firstOfHalf);
 };
 
 /// Orders the drawing of the campaign's renderers from the nearest to the farthest in z.

@@ -47,6 +47,17 @@ class ParameterProcessor {
   virtual std::any ConvertString(const std::type_info& argType, std::string_view text) = 0;
 };
 
+/// A type whose values are too many to offer.
+class UnlistedArgument : public ParameterProcessor {
+ public:
+  std::optional<std::vector<ConsoleSuggestion>> GetSuggestions(const std::type_info&,
+                                                               std::string_view,
+                                                               const ConsoleArgumentMarkers&,
+                                                               int) override {
+    return std::nullopt;
+  }
+};
+
 /// Names an upgrade definition by its name in the player's language, as a `Ref`.
 class HeroUpgradeDefinitionParameterProcessor : public ParameterProcessor {
  public:

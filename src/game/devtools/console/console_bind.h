@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/scene.h"
 #include "engine/core/type_of.h"
 #include "game/devtools/console/dev_console.h"
 #include "game/devtools/console_status.h"
@@ -25,7 +26,7 @@ std::string Show(const T& value) {
       if (member.value == static_cast<int64_t>(value)) return std::string(member.name);
     return fmt::to_string(static_cast<int64_t>(value));
   } else {
-    return fmt::to_string(value);
+    return fmt::format("{}", value);
   }
 }
 
@@ -90,6 +91,68 @@ template <class T>
 void Value(std::string name, std::function<T()> get, std::function<void(T)> set) {
   Function(name, std::move(get));
   Function(std::move(name), std::move(set));
+}
+
+/// A variable that prints with no argument and is set with one.
+template <class T>
+void Variable(std::string name, T* variable) {
+  Value<T>(
+      std::move(name), [variable] { return *variable; },
+      [variable](T value) { *variable = value; });
+}
+
+/// The live `T`s that a member command of `T` acts on: every active one in the loaded scenes, in
+/// hierarchy order.
+template <class T>
+std::vector<engine::Ref<T>> Targets() {
+  return engine::FindAll<T>();
+}
+
+template <class T>
+std::string NoTarget() {
+  return fmt::format("No {} is in play", engine::ShortTypeName(typeid(T)));
+}
+
+/// A member function run on every live `T`.
+template <class T, class... Args>
+void Member(std::string name, std::function<void(T&, Args...)> function,
+            std::vector<ConsoleArgumentMarkers> markers = {}) {
+  Function(std::move(name), std::function<std::string(Args...)>([function](Args... args) {
+             const std::vector<engine::Ref<T>> targets = Targets<T>();
+             if (targets.empty()) return NoTarget<T>();
+             for (const engine::Ref<T>& target : targets) function(*target, args...);
+             return std::string();
+           }),
+           std::move(markers));
+}
+
+template <class T, class... Args>
+void Member(std::string name, void (T::*method)(Args...),
+            std::vector<ConsoleArgumentMarkers> markers = {}) {
+  Member(std::move(name), std::function<void(T&, Args...)>(method), std::move(markers));
+}
+
+/// A value of every live `T`: with no argument each prints on a line of its own, with one all
+/// of them take it.
+template <class T, class V>
+void MemberValue(std::string name, std::function<V(const T&)> get, std::function<void(T&, V)> set) {
+  Function(name, std::function<std::string()>([get] {
+             const std::vector<engine::Ref<T>> targets = Targets<T>();
+             if (targets.empty()) return NoTarget<T>();
+             std::string shown;
+             for (const engine::Ref<T>& target : targets)
+               shown += (shown.empty() ? "" : "\n") + target->Name() + ": " + Show(get(*target));
+             return shown;
+           }));
+  Member(std::move(name), std::move(set));
+}
+
+/// A field of every live `T`.
+template <class T, class V>
+void MemberField(std::string name, V T::* field) {
+  MemberValue<T, V>(
+      std::move(name), [field](const T& target) { return target.*field; },
+      [field](T& target, V value) { target.*field = value; });
 }
 
 }  // namespace skerwind::ConsoleBind

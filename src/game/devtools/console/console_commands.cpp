@@ -1,7 +1,10 @@
+#include <charconv>
+
 #include "engine/core/ref.h"
 #include "game/campaign/campaign_prefs.h"
 #include "game/campaign/level_state.h"
 #include "game/devtools/console/console_bind.h"
+#include "game/devtools/console/console_command_sets.h"
 #include "game/devtools/git_commands.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
@@ -18,7 +21,26 @@ using ConsoleBind::Function;
 using ConsoleBind::Value;
 using Upgrade = Ref<HeroUpgradeDefinition>;
 
+/// A point or direction typed as "x,y,z".
+class VectorArgument : public UnlistedArgument {
+ public:
+  std::any ConvertString(const std::type_info&, std::string_view text) override {
+    Vec3 value;
+    for (int axis = 0; axis < 3; ++axis) {
+      const size_t comma = axis < 2 ? text.find(',') : text.size();
+      if (comma == std::string_view::npos) return {};
+      const std::string_view number = text.substr(0, comma);
+      const auto [end, error] =
+          std::from_chars(number.data(), number.data() + number.size(), value[axis]);
+      if (error != std::errc() || end != number.data() + number.size()) return {};
+      text.remove_prefix(std::min(comma + 1, text.size()));
+    }
+    return value;
+  }
+};
+
 void AddArgumentTypes() {
+  DevConsole::AddArgumentType(typeid(Vec3), "x,y,z", std::make_shared<VectorArgument>());
   DevConsole::AddArgumentType(typeid(Upgrade), "upgrade",
                               std::make_shared<HeroUpgradeDefinitionParameterProcessor>());
   DevConsole::AddArgumentType(typeid(Shared<HeroDefinition>), "hero",
@@ -89,6 +111,10 @@ void DevConsole::RegisterGameCommands() {
   AddArgumentTypes();
   AddProfileCommands();
   AddToolCommands();
+  ConsoleCommandSets::AddCampaignCommands();
+  ConsoleCommandSets::AddLevelCommands();
+  ConsoleCommandSets::AddInterfaceCommands();
+  ConsoleCommandSets::AddDebugSettingCommands();
 }
 
 }  // namespace skerwind

@@ -45,17 +45,6 @@ std::string NameOf(const DevConsole::Parameter& parameter) {
 
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
-/// A type whose values are too many to offer.
-class UnlistedArgument : public ParameterProcessor {
- public:
-  std::optional<std::vector<ConsoleSuggestion>> GetSuggestions(const std::type_info&,
-                                                               std::string_view,
-                                                               const ConsoleArgumentMarkers&,
-                                                               int) override {
-    return std::nullopt;
-  }
-};
-
 /// The words' own types: numbers, truth values and text.
 template <class Number>
 class NumberArgument : public UnlistedArgument {

@@ -10,6 +10,7 @@
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
+#include "game/devtools/camera_screenshotter.h"
 #include "game/devtools/debug_settings.h"
 #include "game/foundation/time/time_slicing.h"
 #include "game/gameflow/attract/demo_attract_mode.h"
@@ -51,7 +52,7 @@
 
 namespace skerwind {
 
-DECLARE(IslandGameplayManager) { FIELDS(footstepsAudio, combatAudio); }
+DECLARE(IslandGameplayManager) { FIELDS(userScreenShotter, footstepsAudio, combatAudio); }
 
 namespace {
 

@@ -20,6 +20,7 @@
 namespace skerwind {
 
 class AudioEventBuffer;
+class CameraScreenshotter;
 class CursorManager;
 class NavSpotPoolManager;
 class NavSpotTargetManager;
@@ -71,6 +72,8 @@ class IslandGameplayManager : public Component, public IGameSetup, public ISquad
   Ref<NavSpotTargetManager> nsTargetManager;
 
   // Set in the scene.
+  /// The developer's picture taker; only a developer run wires it.
+  Ref<CameraScreenshotter> userScreenShotter;
   Ref<AudioEventBuffer> footstepsAudio;
   Ref<AudioEventBuffer> combatAudio;
 

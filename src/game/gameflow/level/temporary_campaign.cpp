@@ -106,7 +106,8 @@ class TemporaryCampaign : public Component {
     } else if (IsOn(stack->stateLevel)) {
       levelRequested = false;
       FollowLevel();
-    } else if (IsOn(stack->stateCampaign) && !levelRequested) {
+    } else if (IsOn(stack->stateCampaign) && !levelRequested && SeedArgument()) {
+      // The map picks the levels; only a run that names its seed, as the lab's do, is led on.
       PlayNextLevel();
     }
   }

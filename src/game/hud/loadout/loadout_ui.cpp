@@ -20,6 +20,7 @@
 #include "game/heroes/hero_voice.h"
 #include "game/hud/island/island_viewfinder.h"
 #include "game/hud/loadout/loadout_replace_popup.h"
+#include "game/hud/notifications/island_ui_notification.h"
 #include "game/input/input_helpers.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/input/menus/ui_navigable.h"
@@ -39,7 +40,7 @@ namespace skerwind {
 
 DECLARE(LoadoutUI) {
   FIELDS(loadoutState, pauseState, listTransform, replacePopup, cameraTarget, localCommanderTitle,
-         buttonContainer, deployButtonClickable, clearAudio);
+         buttonContainer, deployButtonClickable, clearAudio, noFreeHeroTerm, noFreeHeroSeconds);
   OPERATIONS(HandleDeployButton, HandleExitToMapButton, HandleClearHeroButton);
 }
 
@@ -179,6 +180,7 @@ void LoadoutUI::OpenMenu() {
 
 void LoadoutUI::CloseMenu() {
   if (replacePopup && replacePopup->IsOpen()) replacePopup->CloseMenu();
+  CloseNoFreeHeroNotice();
   UIMenu::CloseMenu();
 }
 
@@ -304,9 +306,33 @@ void LoadoutUI::HandleListHeroClicked(Ref<LoadoutUIListBanner> banner) {
                                            : SoundID::UiButtonClick());
     }
   } else {
-    SoundWrapper::PostEvent(SoundID::uiError);
+    RefuseEmptySlot();
   }
   heroListCache.clear();
+}
+
+void LoadoutUI::RefuseEmptySlot() {
+  SoundWrapper::PostEvent(SoundID::uiError);
+  if (const Ref<IslandUINotification> shown = NoFreeHeroNotice()) {
+    shown->Flash();
+    return;
+  }
+  const Ref<IslandUINotificationManager> notices = manager ? manager->notifications : nullptr;
+  if (!notices) return;
+  noFreeHeroNotice = notices->PostMessage(noFreeHeroTerm, IslandUINotification::Priority::Tutorial,
+                                          noFreeHeroSeconds);
+  noFreeHeroNoticeId = noFreeHeroNotice ? noFreeHeroNotice->id : 0;
+}
+
+Ref<IslandUINotification> LoadoutUI::NoFreeHeroNotice() const {
+  const bool ours =
+      noFreeHeroNotice && noFreeHeroNotice->id == noFreeHeroNoticeId && noFreeHeroNotice->IsOpen();
+  return ours ? noFreeHeroNotice : nullptr;
+}
+
+void LoadoutUI::CloseNoFreeHeroNotice() {
+  if (const Ref<IslandUINotification> shown = NoFreeHeroNotice()) shown->Close();
+  noFreeHeroNotice = nullptr;
 }
 
 void LoadoutUI::HandleListHeroClose(Ref<LoadoutUIListBanner> banner) {

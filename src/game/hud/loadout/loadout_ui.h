@@ -22,6 +22,7 @@ class CampaignSave;
 class HeroDefinition;
 class IUIVisibility;
 class CameraZoomer;
+class IslandUINotification;
 class IslandViewfinder;
 class LevelCamera;
 class LoadoutReplacePopup;
@@ -88,8 +89,19 @@ class LoadoutUI : public UIMenu,
   Ref<Transform> buttonContainer;
   Ref<UIClickable> deployButtonClickable;
   SoundEventReference clearAudio{"UI/InGame/UnitDeselect"};
+  /// The notice that says why an empty slot opens nothing: every hero is on a slot already.
+  std::string noFreeHeroTerm = "LOADOUT/NO_FREE_HERO";
+  float noFreeHeroSeconds = 3;  ///< Real time that it shows.
+
+  /// The notice while it says that no hero is free; none once it has gone.
+  Ref<IslandUINotification> NoFreeHeroNotice() const;
 
  private:
+  /// The error sound alone leaves a player at a slot that invites a choice guessing why nothing
+  /// opens: a notice says it, and a click while it shows flashes it rather than adding another.
+  void RefuseEmptySlot();
+  void CloseNoFreeHeroNotice();
+
   void UpdateState(bool active);
   void UpdateVisibility();
   void UpdateButtonVisibility();
@@ -119,6 +131,9 @@ class LoadoutUI : public UIMenu,
   Hero localHero;
   Ref<Island> island;
   Ref<IUIVisibility> screenVisibility;
+  Ref<IslandUINotification> noFreeHeroNotice;
+  int noFreeHeroNoticeId = 0;  ///< A pooled notice may carry another message since.
+
   Ref<IUIVisibility> buttonContainerVisibility;
   std::optional<float> unframedWidth;  ///< The view's width before the loadout widened it.
   LoadoutUIListBanner::BannerAction clickAction;

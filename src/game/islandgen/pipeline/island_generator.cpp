@@ -6,8 +6,11 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "game/campaign/campaign.h"
+#include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
+#include "game/devtools/debug_settings.h"
 #include "game/foundation/threads/work_progress.h"
 #include "game/foundation/time/time_slicing.h"
 #include "game/gameflow/states/stack.h"
@@ -93,6 +96,42 @@ void IslandGenerator::DestroyOldIslands(Campaign& campaign) {
   for (const Ref<LevelNode>& level : std::vector(campaign.levels)) {
     level->islandProxy->MaybeDestroyIsland();
   }
+}
+
+namespace {
+
+/// The levels of the campaign in play; none without one.
+std::vector<Ref<LevelNode>> CurrentLevels() {
+  const Ref<CampaignManager> manager = CampaignManager::Instance();
+  const Ref<Campaign> campaign = manager ? manager->GetCampaign() : Ref<Campaign>();
+  return campaign ? std::vector(campaign->levels) : std::vector<Ref<LevelNode>>();
+}
+
+}  // namespace
+
+int IslandGenerator::GenerateAllAvailable() {
+  int started = 0;
+  for (const Ref<LevelNode>& level : CurrentLevels()) {
+    if (!level->IsAvailable() || !level->islandProxy || level->islandProxy->island) continue;
+    level->islandProxy->GenerateIsland();
+    ++started;
+  }
+  return started;
+}
+
+void IslandGenerator::GenerateAllAvailable_Console() {
+  const Ref<CampaignManager> manager = CampaignManager::Instance();
+  if (manager && manager->islandGenerator) manager->islandGenerator->GenerateAllAvailable();
+}
+
+void IslandGenerator::GenerateAll() {
+  for (const Ref<LevelNode>& level : CurrentLevels())
+    if (level->islandProxy && !level->islandProxy->island) level->islandProxy->GenerateIsland();
+}
+
+void IslandGenerator::DestroyAll() {
+  for (const Ref<LevelNode>& level : CurrentLevels())
+    if (level->islandProxy) level->islandProxy->DestroyIsland();
 }
 
 void IslandGenerator::Clear() {
@@ -257,4 +296,17 @@ void IslandGenerator::UpdateBlockage() {
   }
 }
 
+}  // namespace skerwind
+
+namespace skerwind {
+namespace {
+
+// The developer's islands, made before the player comes near them.
+[[maybe_unused]] const bool kDeveloperSettings =
+    DebugSettings::Register("Generate All Available Islands", "", DebugSettingLocation::Campaign,
+                            &IslandGenerator::GenerateAllAvailable_Console) &&
+    DebugSettings::Register("Generate All Islands", "", DebugSettingLocation::Campaign,
+                            &IslandGenerator::GenerateAll);
+
+}  // namespace
 }  // namespace skerwind

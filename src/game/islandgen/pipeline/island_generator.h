@@ -64,6 +64,16 @@ class IslandGenerator : public Component,
   Routine<> GenerateLevelsForCampaignLoad(Ref<Campaign> campaign, int minLevelsToWait,
                                           float maxSecondsToWait);
 
+  // Developer commands; nothing in the game calls them.
+  /// Starts the island of every available level that has none; gives how many were started.
+  int GenerateAllAvailable();
+  /// The generator's `GenerateAllAvailable`, for the current campaign.
+  static void GenerateAllAvailable_Console();
+  /// Starts the island of every level of the current campaign that has none.
+  static void GenerateAll();
+  /// Destroys every island of the current campaign.
+  static void DestroyAll();
+
   /// Each object is held once; either may be empty.
   static void AddBlocker(const Object* buildBlocker, const Object* threadBlocker);
   static void RemoveBlocker(const Object* buildBlocker, const Object* threadBlocker);

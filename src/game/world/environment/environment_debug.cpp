@@ -1,5 +1,6 @@
 #include "game/world/environment/environment_debug.h"
 
+#include "game/devtools/debug_settings.h"
 #include "game/world/environment/environment_manager.h"
 #include "game/world/environment/world_weather.h"
 
@@ -43,3 +44,13 @@ void CycleRain() { SetRainfall(Cycled(Rainfall())); }
 void CycleSnowfall() { SetSnowfall(Cycled(Snowfall())); }
 
 }  // namespace skerwind::EnviromentDebug
+
+namespace skerwind {
+namespace {
+
+// The developer's rain, stepped up a tenth at a time.
+[[maybe_unused]] const bool kDeveloperSettings = DebugSettings::Register(
+    "Cycle Rain", "", DebugSettingLocation::Level, &EnviromentDebug::CycleRain);
+
+}  // namespace
+}  // namespace skerwind

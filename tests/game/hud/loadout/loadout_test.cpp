@@ -221,6 +221,7 @@ struct LoadoutPopupTest : LoadoutTest {
     hub->notifications = Spawn("components: {IslandUINotificationManager: }")
                              ->GetComponent<IslandUINotificationManager>();
     popup->OnAwake(hub);
+    loadout->OnAwake(hub);
     loadout->SetupSlots(*save, nullptr);
     loadout->HandleListHeroClose(Slot(3));
     sounds.Take();
@@ -284,6 +285,29 @@ TEST_F(LoadoutPopupTest, ListsTheFreeHeroesWithAClearEntryForAFilledSlot) {
 }
 
 // Under the list, the pad's submit button and what it does, while the pad is in hand.
+// Heroes 5, 2 and 0 stand on the first three slots; with 3 and 1 gone from the campaign's ready
+// ones, the empty fourth has nobody to offer.
+TEST_F(LoadoutPopupTest, AnEmptySlotWithNobodyFreeSaysSoOnceAndTheNoticeGoesWithTheScreen) {
+  for (const int id : {1, 3}) save->heroes[id]->recruited = false;
+  loadout->HandleListHeroClicked(Slot(3));
+  EXPECT_FALSE(popup->IsOpen());
+  EXPECT_THAT(sounds.Take(), ElementsAre("UI/InGame/Error", "UI/InGame/NotificationOn"));
+  const Ref<IslandUINotification> notice = loadout->NoFreeHeroNotice();
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->messageTerm(), "LOADOUT/NO_FREE_HERO");
+
+  // A second click flashes the notice that shows.
+  RunFrames(2);
+  loadout->HandleListHeroClicked(Slot(3));
+  EXPECT_THAT(sounds.Take(), testing::Contains("UI/InGame/Error"));
+  EXPECT_EQ(Notices(), 1);
+  EXPECT_EQ(loadout->NoFreeHeroNotice(), notice);
+
+  loadout->CloseMenu();
+  EXPECT_FALSE(loadout->NoFreeHeroNotice());
+  EXPECT_FALSE(notice->IsOpen());
+}
+
 TEST_F(LoadoutPopupTest, ThePromptShowsThePadsSubmitButtonBesideItsAction) {
   const Ref<LoadoutListPrompt> prompt =
       screen->GetComponentInChildren<LoadoutListPrompt>(Inactive::Include);

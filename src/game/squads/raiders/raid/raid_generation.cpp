@@ -14,6 +14,7 @@
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/campaigngen/difficulty/campaign_difficulty_settings.h"
+#include "game/devtools/debug_settings.h"
 #include "game/gameflow/island/island.h"
 #include "game/islandgen/beaches/beaches.h"
 #include "game/profile/records/campaign_save.h"
@@ -454,4 +455,15 @@ Routine<GenInfo> Raid::Generate(Ref<Island> island) {
   }
 }
 
+}  // namespace skerwind
+
+namespace skerwind {
+namespace {
+
+// The developer's bounty multiplier, stepped through 1 to 5.
+[[maybe_unused]] const bool kDeveloperSettings =
+    DebugSettings::Register("Modify Raid Multiplier", "", DebugSettingLocation::Campaign,
+                            &Raid::RaidModifier::ModRaidMultiplier);
+
+}  // namespace
 }  // namespace skerwind

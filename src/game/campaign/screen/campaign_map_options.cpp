@@ -1,0 +1,78 @@
+#include "game/campaign/screen/campaign_map_options.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "game/campaign/campaign_map_ui.h"
+#include "game/foundation/audio/sound_id.h"
+#include "game/gameflow/meta_menu_helpers.h"
+#include "game/menus/inventory/meta_inventory_menu.h"
+#include "game/menus/settings/user_settings_menu.h"
+#include "game/profile/profile.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/uikit/visibility/ui_visibility.h"
+
+namespace skerwind {
+
+DECLARE(CampaignMapOptions) { FIELDS(contents); }
+
+void CampaignMapOptions::Initialize() {
+  GeneratedMenu::Initialize();
+  visibility = GetComponent<IUIVisibility>();
+  if (visibility) visibility->SetVisible(false, true);
+  contentsVisibility = contents ? contents->GetComponent<IUIVisibility>() : Ref<IUIVisibility>();
+  if (contentsVisibility) contentsVisibility->SetVisible(true, true);
+  sceneObject->SetActive(false);
+
+  AddButton("UI/PAUSE/RESUME", {this,
+                                [this] {
+                                  CloseMenu();
+                                  return true;
+                                }})
+      ->SetSuccessAudio(SoundID::uiBack);
+  AddButton("CHECKPOINT/LOAD/BUTTON", {this,
+                                       [this] {
+                                         CloseMenu();
+                                         return mapUI && mapUI->ReloadCheckpoint(
+                                                             true, kCheckpointSeekSeconds);
+                                       }})
+      ->SetVisibilityCallback([] { return HasCheckpoint(); });
+  AddButton("UI/COMMON/SETTINGS", {this,
+                                   [] {
+                                     UserSettingsMenu::Open(1.0f);
+                                     return true;
+                                   }})
+      ->SetSuccessAudio("UI/Menu/Settings");
+  AddButton("META_INVENTORY/TITLE", {this,
+                                     [] {
+                                       MetaInventoryMenu::OpenMenuStatic({}, {});
+                                       return true;
+                                     }})
+      ->SetSuccessAudio("UI/Menu/Inventory");
+  AddButton("UI/CAMPAIGN/EXIT_MAIN", {this, [] { return ExitToMainMenu(); }});
+}
+
+void CampaignMapOptions::OpenMenu() {
+  if (closeTime.IsThisFrame()) return;
+  sceneObject->SetActive(true);
+  if (visibility) visibility->SetVisible(true);
+  GeneratedMenu::OpenMenu();
+}
+
+void CampaignMapOptions::CloseMenu() {
+  if (openTime.IsThisFrame() || !IsOpen()) return;
+  if (visibility) visibility->SetVisible(false);
+  GeneratedMenu::CloseMenu();
+}
+
+void CampaignMapOptions::OnGainedFocus() {
+  GeneratedMenu::OnGainedFocus();
+  if (contentsVisibility) contentsVisibility->SetVisible(true);
+}
+
+bool CampaignMapOptions::ExitToMainMenu() { return MetaMenuHelpers::ExitToMainMenu(); }
+
+bool CampaignMapOptions::HasCheckpoint() {
+  return Profile::campaign && Profile::campaign->hasCheckpoint;
+}
+
+}  // namespace skerwind

@@ -1,0 +1,62 @@
+#include "game/devtools/upgrades_testbed.h"
+#include "engine/content/scenes.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "game/heroes/hero_definition.h"
+#include "game/heroes/upgrades/hero_upgrade_definition.h"
+#include "game/heroes/upgrades/serializable_hero_upgrade.h"
+#include "game/input/menus/ui_interactable.h"
+#include "game/input/menus/ui_navigable.h"
+#include "game/menus/upgrades/super_upgrade_menu.h"
+#include "support/engine_test.h"
+
+namespace skerwind {
+namespace {
+
+struct UpgradesTestbedTest : test::EngineTest {
+  UpgradesTestbedTest() {
+    Spawn("extends: MenuSystem");
+    Scenes::Load("Upgrades");
+    Scenes::Load("UpgradesTestbed");
+    RunFrames(2);
+    bench = FindFirst<SuperUpgradesTestbed>();
+  }
+
+  Ref<SuperUpgradesTestbed> bench;
+};
+
+TEST_F(UpgradesTestbedTest, TenInventedHeroesFiveItemsAndAnEmptyPurse) {
+  ASSERT_TRUE(bench && bench->upgradeScreen());
+  EXPECT_EQ(bench->heroes().size(), 10u);
+  for (int id = 0; id < 10; ++id) EXPECT_EQ(bench->heroes()[id]->id, id);
+  ASSERT_EQ(bench->inventory().size(), 5u);
+  for (const Shared<SerializableHeroUpgrade>& item : bench->inventory()) {
+    const HeroUpgradeTypeEnum type = item->definition->TypeEnum();
+    EXPECT_TRUE(type == HeroUpgradeTypeEnum::Item || type == HeroUpgradeTypeEnum::Consumable);
+    EXPECT_EQ(item->level, 0);
+  }
+  EXPECT_EQ(bench->coinBank(), 0);
+  EXPECT_FALSE(bench->upgradeScreen()->AvailablePortraits().empty());
+}
+
+TEST_F(UpgradesTestbedTest, SidewaysOrDownOpensTheShopUpDoesNotAndAClickClosesIt) {
+  const Ref<UINavigable> button = bench->GetComponentInChildren<UINavigable>();
+  const Ref<SuperUpgradeMenu> shop = bench->upgradeScreen();
+  const struct {
+    Vec2 direction;
+    bool opens;
+  } cases[] = {
+      {{0, 1}, false}, {{0.5f, 0.8f}, false}, {{-1, 0}, true}, {{1, 0}, true}, {{0, -1}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("{}", c.direction));
+    button->onConsumedNavigation(c.direction);
+    RunFrames(2);
+    EXPECT_EQ(shop->IsOpen(), c.opens);
+    button->GetComponent<UIClickable>()->onClick();
+    RunFor(1);
+    EXPECT_FALSE(shop->IsOpen());
+  }
+}
+
+}  // namespace
+}  // namespace skerwind

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/text/localize.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/gfx/screen.h"
+#include "engine/host/file_system.h"
+#include "engine/serial/serializer.h"
+#include "game/campaign/campaign.h"
+#include "game/campaign/campaign_manager.h"
+#include "game/campaign/campaign_map_ui.h"
+#include "game/campaign/level_node.h"
+#include "game/campaign/screen/campaign_map_buttons.h"
+#include "game/campaign/screen/campaign_map_game_over_header.h"
+#include "game/campaign/screen/campaign_map_level_nodes.h"
+#include "game/campaign/screen/campaign_map_options.h"
+#include "game/campaigngen/map/line_frontier.h"
+#include "game/devtools/debug_settings.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/meta_menu_helpers.h"
+#include "game/gameflow/states/stack.h"
+#include "game/gameflow/states/state.h"
+#include "game/heroes/hero_definition.h"
+#include "game/hud/loadout/loadout_ui.h"
+#include "game/input/menus/ui_interactable.h"
+#include "game/profile/profile.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/profile/records/campaign_save_meta.h"
+#include "game/uikit/visibility/ui_visibility.h"
+#include "lab/battle_player.h"
+#include "lab/game_session.h"
+#include "lab/player.h"
+#include "support/temporary_folder.h"
+
+namespace skerwind {
+namespace {
+
+bool IsOn(const Ref<State>& state) { return state && state->sceneObject->IsActiveInHierarchy(); }
+
+Ref<Campaign> TheCampaign() {
+  const Ref<CampaignManager> manager = CampaignManager::Instance();
+  return manager ? manager->GetCampaign() : Ref<Campaign>();
+}
+
+/// Where the player's hands find the middle of an element: pixels from the top left.
+Vec2 PointOf(const Ref<SceneObject>& element) {
+  const Vec2 middle = element->GetComponent<RectTransform>()->BoundsIn(nullptr).Center();
+  return {middle.x, static_cast<float>(Screen::Height()) - middle.y};
+}
+
+/// Leaves a picture of the screen in the folder that `MAP_SHOTS` names, if it names one.
+void Shoot(lab::GameSession& session, const std::string& name) {
+  if (const char* shots = std::getenv("MAP_SHOTS"))
+    session.Shot().SavePng(std::string(shots) + "/" + name + ".png");
+}
+
+/// A new campaign's first level won, and the map that comes back after it.
+class CampaignMapScreenTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    session.realPatienceSeconds = 20;
+    session.Boot();
+    session.Until("the first level", [] {
+      const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
+      return level && level->states && IsOn(level->states->running);
+    });
+    DebugSettings::Run("Win Level");
+    session.Until("the end screen's continue",
+                  [] { return static_cast<bool>(lab::OfferedEndButton()); });
+    hands.Click(PointOf(lab::OfferedEndButton()->sceneObject));
+    session.Until("the map", [this] {
+      map = FindFirst<CampaignMapUI>();
+      return map && map->IsOpen() && IsOn(Stack::Instance()->stateCampaign);
+    });
+    campaign = TheCampaign();
+    ASSERT_TRUE(campaign);
+    save = campaign->CampaignSave();
+  }
+
+  void WaitForTheResult() {
+    session.Until("the result's end", [&] { return !map->BlockingInput(); }, 20);
+  }
+
+  /// The campaign as its file on disk holds it, once the storage has written it.
+  std::shared_ptr<CampaignSave> Saved() const {
+    const std::optional<Bytes> bytes =
+        FileSystem::Read(folder.Path() / "Saves" / Profile::activeCampaignMeta->TargetFileName());
+    return bytes ? Deserialize<CampaignSave>(*bytes) : nullptr;
+  }
+
+  test::TemporaryFolder folder;
+  /// `MAP_DEVICE` plays as a phone or a tablet, for pictures of the screen there.
+  lab::GameSession session{
+      {.device = std::getenv("MAP_DEVICE") ? std::getenv("MAP_DEVICE") : "desktop",
+       .dataFolder = folder.Path()}};
+  lab::Player hands{session};
+  Ref<CampaignMapUI> map;
+  Ref<Campaign> campaign;
+  Shared<CampaignSave> save;
+};
+
+TEST_F(CampaignMapScreenTest, AWonLevelIsShownOnTheMapAndAClickOnANewIslandReachesItsLoadout) {
+  // The result blocks the map while it plays, and clears the level that it showed.
+  EXPECT_TRUE(map->BlockingInput());
+  WaitForTheResult();
+  EXPECT_FALSE(campaign->lastPlayedLevel);
+  EXPECT_TRUE(campaign->pendingUnlocks.empty());
+
+  // One element for each island; the islands that the win opened are out of the clouds.
+  ASSERT_TRUE(map->nodes);
+  EXPECT_EQ(map->nodes->Proxies().InUse().size(), campaign->levels.size());
+  Ref<LevelNode> next;
+  for (const Ref<LevelNode>& level : campaign->levels) {
+    if (level && level->IsPlayable() && !level->IsPlayed() && level->unlocked->IsActive()) {
+      next = level;
+      break;
+    }
+  }
+  ASSERT_TRUE(next);
+  const Ref<LevelNodeUIProxy> proxy = map->nodes->GetProxy(next);
+  ASSERT_TRUE(proxy);
+  session.Until("the island's element", [&] { return proxy->sceneObject->IsActiveInHierarchy(); });
+  Shoot(session, "map");
+  session.Wait(0.5f);
+  map->Options();
+  session.Wait(1);
+  Shoot(session, "options");
+  map->optionsMenu->CloseMenu();
+  session.Wait(1);
+
+  // Both commanders have fought: the turn may end, and must before another island is defended.
+  EXPECT_TRUE(map->ShouldEnableNextTurnButton());
+  EXPECT_FALSE(map->nextTurnClickable->Disabled());
+  EXPECT_FALSE(campaign->heroesAvaliable->IsActive());
+  const int frontier = save->vikingFrontierPosition;
+  const Ref<LineFrontier> lines = campaign->GetComponentInChildren<LineFrontier>(Inactive::Include);
+  const float drawnBefore = lines->mainLineAnim->Current();
+  hands.Click(PointOf(map->nextTurnClickable->sceneObject));
+  session.Until("the turn", [&] { return map->BlockingInput(); }, 1);
+  // A second press, and a third in the same frame, start nothing more.
+  map->HandleNextTurnButton();
+  map->HandleNextTurnButton();
+  EXPECT_EQ(save->vikingFrontierPosition, frontier + 1);
+  EXPECT_EQ(save->turnCount, 1);
+  // The turn is saved before the frontier has moved on the map.
+  session.Until("the turn's save", [&] {
+    const std::shared_ptr<CampaignSave> saved = Saved();
+    return saved && saved->turnCount == 1;
+  });
+  EXPECT_EQ(Saved()->vikingFrontierPosition, frontier + 1);
+  session.Wait(0.6f);
+  Shoot(session, "turn");
+  session.Until("the turn's end", [&] { return !map->BlockingInput(); }, 10);
+  Shoot(session, "turned");
+  EXPECT_EQ(lines->mainLineAnim->Current(), static_cast<float>(frontier + 1));
+  EXPECT_NE(drawnBefore, lines->mainLineAnim->Current());
+  EXPECT_TRUE(campaign->heroesAvaliable->IsActive());
+  // Nobody has fought in the new turn, so it cannot end yet.
+  EXPECT_TRUE(map->nextTurnClickable->Disabled());
+
+  hands.Click(PointOf(proxy->sceneObject));
+  session.Until("the island's loadout", [] {
+    const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
+    return level && level->states && IsOn(level->states->loadout);
+  });
+  EXPECT_FALSE(IsOn(Stack::Instance()->stateCampaign));
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(CampaignMapScreenTest, ATurnThatLeavesNothingToPlayEndsTheCampaignWithItsReason) {
+  WaitForTheResult();
+  // The raiders stand one step short of every island: the next turn takes them all.
+  int deepest = 0;
+  for (const Ref<LevelNode>& level : campaign->levels)
+    deepest = std::max(deepest, level->FrontierDepth());
+  save->vikingFrontierPosition = deepest - 1;
+  hands.Click(PointOf(map->nextTurnClickable->sceneObject));
+  session.Until("the turn", [&] { return map->BlockingInput(); }, 1);
+  EXPECT_EQ(save->gameOverReason, GameOverReason::VikingFrontier);
+  EXPECT_TRUE(std::ranges::none_of(save->heroes, [](const Shared<HeroDefinition>& hero) {
+    return hero->recruited && hero->Alive();
+  }));
+
+  session.Until("the header", [&] { return map->gameOverHeader->visibleState->IsActive(); }, 5);
+  // The lost map takes no more clicks, and its buttons are gone.
+  EXPECT_FALSE(map->nodes->sceneObject->IsActiveSelf());
+  EXPECT_FALSE(map->buttons->visibility->IsActive());
+  EXPECT_FALSE(map->GetDefaultNavigable());
+  const Ref<Localize> reason =
+      map->gameOverHeader->reason->GetComponentInChildren<Localize>(Inactive::Include);
+  EXPECT_EQ(reason->Term(), "GAME_OVER/REASON/VIKING_FRONTIER");
+
+  session.Until("the way on", [&] { return !map->BlockingInput(); }, 15);
+  EXPECT_TRUE(map->gameOverHeader->continueState->IsActive());
+  // A campaign without a church has nothing to go back to.
+  EXPECT_FALSE(map->gameOverHeader->checkpointState->IsActive());
+  session.Wait(0.5f);
+  Shoot(session, "lost");
+  hands.Click(PointOf(map->gameOverHeader->continueButton->sceneObject));
+  session.Until("the main menu", [] { return IsOn(Stack::Instance()->stateHome); });
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(CampaignMapScreenTest, LeavingInTheMiddleOfAResultLeavesNothingStuck) {
+  ASSERT_TRUE(map->BlockingInput());
+  session.Wait(0.3f);
+  ASSERT_TRUE(campaign->lastPlayedLevel);
+  const int played = campaign->lastPlayedLevel->LevelStateRecord()->index;
+  MetaMenuHelpers::ExitToMainMenu();
+  session.Until("the main menu", [] { return IsOn(Stack::Instance()->stateHome); });
+  EXPECT_FALSE(map->IsOpen());
+
+  // Continued from the main menu, the map opens on the island played last, ready for the player.
+  session.Until("the map", [&] {
+    return map->IsOpen() && IsOn(Stack::Instance()->stateCampaign) && TheCampaign();
+  });
+  session.Wait(1);
+  EXPECT_FALSE(map->BlockingInput());
+  EXPECT_FALSE(TheCampaign()->lastPlayedLevel);
+  EXPECT_EQ(Profile::campaign->lastPlayedLevelIdx, played);
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(CampaignMapScreenTest, WinningTheEndLevelShowsTheVictoryAndItsButtons) {
+  WaitForTheResult();
+  // The commanders of the first level rest once the turn is over.
+  hands.Click(PointOf(map->nextTurnClickable->sceneObject));
+  session.Until("the turn's end", [&] { return !map->BlockingInput(); }, 10);
+
+  // The end level at once, as the developers' switch allows.
+  LevelNode::allowLockedLevels = true;
+  campaign->EndLevel()->Play();
+  session.Until("the end level's loadout", [] {
+    const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
+    return level && level->states && IsOn(level->states->loadout);
+  });
+  LevelNode::allowLockedLevels = false;
+  const Ref<LoadoutUI> loadout = FindFirst<LoadoutUI>();
+  session.Until("the deploy button", [&] {
+    const Ref<IUIVisibility> shown = loadout->GetComponent<IUIVisibility>();
+    return shown && shown->Alpha() >= 1;
+  });
+  hands.Click(PointOf(loadout->deployButtonClickable->sceneObject));
+  session.Until("the raid", [] {
+    const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
+    return level && level->states && IsOn(level->states->running);
+  });
+  DebugSettings::Run("Win Level");
+  session.Until(
+      "the won game's continue", [] { return static_cast<bool>(lab::OfferedEndButton()); }, 60);
+  hands.Click(PointOf(lab::OfferedEndButton()->sceneObject));
+  session.Until(
+      "the map", [&] { return map->IsOpen() && IsOn(Stack::Instance()->stateCampaign); }, 30);
+
+  EXPECT_TRUE(save->WonGame());
+  EXPECT_TRUE(map->BlockingInput());
+  EXPECT_TRUE(map->gameOverHeader->victory->IsActiveSelf());
+  EXPECT_TRUE(map->buttons->wonGameButtons->IsActiveSelf());
+  EXPECT_FALSE(map->buttons->normalButtons->IsActiveSelf());
+  EXPECT_TRUE(map->buttons->wonGameMainManu->Disabled());
+  session.Until("the victory's end", [&] { return !map->BlockingInput(); }, 20);
+  Shoot(session, "won");
+  // A won map still takes clicks; its buttons lead on.
+  EXPECT_TRUE(map->nodes->sceneObject->IsActiveSelf());
+  EXPECT_FALSE(campaign->lastPlayedLevel);
+  EXPECT_FALSE(map->buttons->wonGameMainManu->Disabled());
+  EXPECT_TRUE(std::ranges::none_of(
+      campaign->levels, [](const Ref<LevelNode>& level) { return level->encouraged->IsActive(); }));
+  hands.Click(PointOf(map->buttons->wonGameMainManu->sceneObject));
+  session.Until("the main menu", [] { return IsOn(Stack::Instance()->stateHome); });
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+}  // namespace
+}  // namespace skerwind

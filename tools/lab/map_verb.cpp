@@ -1,0 +1,367 @@
+// Whole campaigns played on their map as a player plays them: a new game begun from the main
+// menu with its seed typed in, islands picked on the map with the pointer, each fought by one of
+// the battle players, and turns ended with the next-turn button, until the campaign is over.
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/gfx/graphics.h"
+#include "engine/gfx/image.h"
+#include "engine/gfx/screen.h"
+#include "engine/input/input_event.h"
+#include "game/campaign/campaign.h"
+#include "game/campaign/campaign_manager.h"
+#include "game/campaign/campaign_map_ui.h"
+#include "game/campaign/level_node.h"
+#include "game/campaign/screen/campaign_map_level_nodes.h"
+#include "game/foundation/animators/animated_state.h"
+#include "game/gameflow/island/island.h"
+#include "game/gameflow/level/end_of_level.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/states/stack.h"
+#include "game/gameflow/states/state.h"
+#include "game/input/menus/ui_interactable.h"
+#include "game/menus/modal_overlay.h"
+#include "game/menus/newgame/new_game_options_popup.h"
+#include "game/profile/profile.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/profile/records/campaign_stats.h"
+#include "game/uikit/widgets/bool_widget.h"
+#include "game/uikit/widgets/multi_select_widget.h"
+#include "lab/battle_player.h"
+#include "lab/campaign_map.h"
+#include "lab/campaigns.h"
+#include "lab/game_session.h"
+#include "lab/json_line.h"
+#include "lab/menu_walk.h"
+#include "lab/player.h"
+#include "lab/verb.h"
+
+namespace lab {
+namespace {
+
+using namespace engine;
+using namespace skerwind;
+
+/// The steps that build the map, by the names that their records carry.
+constexpr std::string_view kMapSteps[] = {
+    "CampaignLoops",           "CampaignTriangles",  "LineFrontier", "LinkSpawner",
+    "CampaignFrontierNumbers", "CampaignBackground", "CampaignFog",  "Frontier",
+    "CampaignRendererSorter"};
+/// How often a battle player acts, in frames.
+constexpr int kStepFrames = 3;
+/// The longest that a level may take, in game seconds, before the run gives up on it.
+constexpr float kLongestLevelSeconds = 1200;
+/// The longest that the map may stay blocked by one of its routines.
+constexpr float kLongestRoutineSeconds = 60;
+
+struct Options {
+  int seed = 1;
+  int count = 1;
+  std::string difficulty = "normal";
+  std::string player = "bot";
+  int turns = 1000;
+  std::optional<std::filesystem::path> shots;
+};
+
+Options ParseOptions(std::span<const std::string> arguments) {
+  Options options;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    const auto value = [&]() -> const std::string& {
+      if (i + 1 >= arguments.size()) throw UsageError(fmt::format("{} needs a value", word));
+      return arguments[++i];
+    };
+    if (word == "--seed") {
+      options.seed = Whole(value());
+    } else if (word == "--count") {
+      options.count = Whole(value());
+    } else if (word == "--difficulty") {
+      options.difficulty = value();
+      ParseDifficulty(options.difficulty);
+    } else if (word == "--player") {
+      options.player = value();
+      if (options.player != "bot" && options.player != "idle" && options.player != "random")
+        throw UsageError("the player is bot, idle or random");
+    } else if (word == "--turns") {
+      options.turns = Whole(value());
+    } else if (word == "--shots") {
+      options.shots = value();
+    } else {
+      throw UsageError(fmt::format("unknown argument '{}'", word));
+    }
+  }
+  if (options.count < 1) throw UsageError("the count must be at least 1");
+  if (options.turns < 0) throw UsageError("the turns must be 0 or more");
+  return options;
+}
+
+bool IsOn(const Ref<State>& state) { return state && state->sceneObject->IsActiveInHierarchy(); }
+
+bool InLevel() { return IsOn(Stack::Instance()->stateLevel); }
+
+Ref<Campaign> TheCampaign() {
+  const Ref<CampaignManager> manager = CampaignManager::Instance();
+  return manager ? manager->GetCampaign() : Ref<Campaign>();
+}
+
+int RssMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoi(line.substr(6)) / 1024;
+  }
+  return 0;
+}
+
+std::unique_ptr<BattlePlayer> MakePlayer(const Options& options, int seed) {
+  if (options.player == "idle") return MakeIdlePlayer();
+  if (options.player == "random") return MakeRandomPlayer(static_cast<uint32_t>(seed));
+  return MakeBotPlayer(static_cast<uint32_t>(seed));
+}
+
+/// What one campaign came to.
+struct Run {
+  int turns = 0;
+  int levelsPlayed = 0;
+  std::string result = "None";
+  double mapBuildMs = 0;
+  double turnMs = 0;
+  int drawCalls = 0;
+  std::uint64_t digest = 0;
+};
+
+/// The new campaign's panel, stepped to the difficulty asked for, and the seed typed into it.
+void BeginCampaign(MenuWalk& walk, Difficulty difficulty, int seed) {
+  walk.Until(
+      "the main menu",
+      [] {
+        const Ref<UIMenu> top = MenuWalk::TopMenu();
+        return top && top->IsFocussed() && IsOn(Stack::Instance()->stateHome);
+      },
+      120);
+  walk.Wait(0.5f);
+  walk.Press("UI/MAIN_MENU/PLAY");
+  const Ref<NewGameOptionsPopup> popup = NewGameOptionsPopup::instance;
+  walk.Until("the new-game panel", [&] { return popup && MenuWalk::TopMenu() == popup; });
+  walk.Wait(0.6f);
+  const Ref<Transform> up = popup->DifficultySetting()->transform->Find("Face/Value/Up");
+  for (int press = 0; popup->GetDifficulty() != difficulty; ++press) {
+    if (press > 5 || !up) Fail("the new-game panel never showed the difficulty asked for");
+    walk.Press(up->sceneObject);
+  }
+  // The first level's tutorial waits for a person's hands; the lab's campaigns skip it.
+  for (const Ref<BoolWidget>& row : popup->GetComponentsInChildren<BoolWidget>()) {
+    if (!popup->Tutorial()) break;
+    const bool replays = popup->AllowReplayLevel();
+    walk.Press(row->sceneObject);
+    if (popup->AllowReplayLevel() != replays) walk.Press(row->sceneObject);
+  }
+  if (popup->Tutorial()) Fail("the new-game panel kept its tutorial");
+  walk.Press("NEW_GAME/SEED");
+  walk.hands.Type(std::to_string(seed));
+  walk.Wait(0.3f);
+  walk.hands.Key(KeyCode::Return);
+}
+
+bool Deployed(const IslandStateTree& states) {
+  return IsOn(states.Spawning) || IsOn(states.Prepare) || IsOn(states.tutorial) ||
+         IsOn(states.running);
+}
+
+/// The level that is being entered, from its loadout to the map again, fought by `player`.
+void FightLevel(GameSession& session, Player& hands, BattlePlayer& player) {
+  Ref<IslandGameplayManager> manager;
+  session.Until(
+      "the level to be played",
+      [&] {
+        manager = IslandGameplayManager::Instance();
+        return !InLevel() || (manager && manager->island() && manager->states &&
+                              (IsOn(manager->states->loadout) || Deployed(*manager->states)));
+      },
+      600);
+  if (!InLevel()) return;
+  BattleView view{session, hands, manager, manager->island(), Screen::Size()};
+  const int lastFrame =
+      Time::Frame() + RoundToInt(kLongestLevelSeconds / GameSession::kFrameSeconds);
+  while (manager->island() && !Deployed(*manager->states)) {
+    if (Time::Frame() > lastFrame) Fail("the level's loadout was never deployed");
+    if (IsOn(manager->states->loadout) && Time::Frame() % kStepFrames == 0) player.Loadout(view);
+    session.Step();
+  }
+  player.Begin(view);
+  const Ref<EndOfLevel> end = manager->endOfLevel;
+  float runningSince = -1;
+  while (manager->island() && !(end && end->reason != EndOfLevel::Reason::None)) {
+    if (Time::Frame() > lastFrame)
+      Fail("the level did not end by frame {} ({})", lastFrame, Time::Frame());
+    const bool running = IsOn(manager->states->running);
+    if (running && runningSince < 0) runningSince = Time::Now();
+    if (Time::Frame() % kStepFrames == 0) {
+      view.island = manager->island();
+      view.gameSeconds = runningSince < 0 ? 0 : Time::Now() - runningSince;
+      view.running = running;
+      player.Step(view);
+    }
+    session.Step();
+  }
+  session.Until("the end's way on", [&] { return !manager->island() || OfferedEndButton(); }, 120);
+  if (const Ref<UIClickable> button = OfferedEndButton()) {
+    Canvas::UpdateAll();
+    const Vec2 centre = button->transform.As<RectTransform>()->BoundsIn(nullptr).Center();
+    hands.Click({centre.x, static_cast<float>(Screen::Height()) - 1 - centre.y});
+  }
+  session.Until("the way back to the map", [] { return !InLevel(); }, 120);
+}
+
+/// Where the element's middle is, in pixels from the screen's top left.
+Vec2 PointOf(const Ref<SceneObject>& element) {
+  Canvas::UpdateAll();
+  const Vec2 centre = element->GetComponent<RectTransform>()->BoundsIn(nullptr).Center();
+  return {centre.x, static_cast<float>(Screen::Height()) - 1 - centre.y};
+}
+
+/// The island that a player picks next: the first one open to play that has not been played,
+/// else the first that may be played again, whose element on the map shows.
+Ref<LevelNodeUIProxy> NextIsland(const Campaign& campaign, const CampaignMapUI& map) {
+  Ref<LevelNodeUIProxy> again;
+  for (const Ref<LevelNode>& level : campaign.levels) {
+    if (!level || !level->IsPlayable()) continue;
+    const Ref<LevelNodeUIProxy> proxy = map.nodes->GetProxy(level);
+    if (!proxy || !proxy->sceneObject->IsActiveInHierarchy()) continue;
+    if (!level->IsPlayed()) return proxy;
+    if (!again) again = proxy;
+  }
+  return again;
+}
+
+/// Ends the turn with the button, as often as it asks, and keeps the longest frame and the most
+/// draw calls of the map while the frontier moves.
+void EndTurn(GameSession& session, Player& hands, CampaignMapUI& map, Run& run) {
+  const int turn = Profile::campaign->turnCount;
+  for (int press = 0; Profile::campaign->turnCount == turn; ++press) {
+    if (press > 2) Fail("the next-turn button never ended the turn");
+    hands.Click(PointOf(map.nextTurnClickable->sceneObject));
+    session.Wait(0.2f);
+  }
+  while (map.BlockingInput()) {
+    const auto before = std::chrono::steady_clock::now();
+    session.Step();
+    session.Shot();
+    run.turnMs = std::max(run.turnMs, std::chrono::duration<double, std::milli>(
+                                          std::chrono::steady_clock::now() - before)
+                                          .count());
+    run.drawCalls = std::max(run.drawCalls, Graphics::Counts().drawCalls);
+  }
+  ++run.turns;
+}
+
+Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, int seed) {
+  Run run;
+  BeginCampaign(walk, ParseDifficulty(options.difficulty), seed);
+  const std::unique_ptr<BattlePlayer> player = MakePlayer(options, seed);
+  session.Until("the campaign's first level", InLevel, 600);
+  if (const Ref<Campaign> campaign = TheCampaign()) {
+    for (const auto& [step, ms] : campaign->stepMilliseconds)
+      if (std::ranges::find(kMapSteps, step) != std::end(kMapSteps)) run.mapBuildMs += ms;
+    run.digest = InspectMap(*campaign).digest;
+  }
+  const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>(Inactive::Include);
+  if (!map) Fail("the game has no map screen");
+  while (true) {
+    if (InLevel()) {
+      FightLevel(session, walk.hands, *player);
+      ++run.levelsPlayed;
+      continue;
+    }
+    session.Until(
+        "the map to take the player's hand",
+        [&] { return InLevel() || (map->IsFocussed() && !map->BlockingInput()); },
+        kLongestRoutineSeconds);
+    if (InLevel()) continue;
+    const Ref<Campaign> campaign = TheCampaign();
+    if (!campaign || !Profile::campaign) Fail("the map stands without a campaign");
+    if (Profile::campaign->GameOver()) {
+      run.result = EnumName(Profile::campaign->gameOverReason);
+      break;
+    }
+    if (options.shots)
+      session.Shot().SavePng(*options.shots / fmt::format("map-{}-{:03}-{:03}.png", seed, run.turns,
+                                                          run.levelsPlayed));
+    const Ref<LevelNodeUIProxy> island =
+        campaign->heroesAvaliable->IsActive() ? NextIsland(*campaign, *map) : nullptr;
+    if (island) {
+      walk.hands.Click(PointOf(island->sceneObject));
+      session.Wait(0.5f);
+      // A level played before asks first.
+      if (!ModalOverlayPool::pool.InUse().empty()) walk.Press("UI/COMMON/CONTINUE");
+      session.Until("the island's loading", InLevel, 60);
+      continue;
+    }
+    if (run.turns >= options.turns) break;
+    EndTurn(session, walk.hands, *map, run);
+  }
+  return run;
+}
+
+int MapVerb(std::span<const std::string> arguments) {
+  std::vector<std::string> words(arguments.begin(), arguments.end());
+  const HostOptions host = TakeHostOptions(words);
+  const Options options = ParseOptions(words);
+  if (options.shots) std::filesystem::create_directories(*options.shots);
+  int failures = 0;
+  for (int i = 0; i < options.count; ++i) {
+    const int seed = options.seed + i;
+    GameSession session(host, GameSession::Drawing::On);
+    session.Boot({"--menus"});
+    MenuWalk walk(session, {.device = host.device});
+    const Run run = PlayCampaign(session, walk, options, seed);
+    const int checkpointsLost = Profile::campaign && Profile::campaign->stats
+                                    ? Profile::campaign->stats->checkpointsLost
+                                    : 0;
+    const int rssMb = RssMb();
+    const int finished = session.Finish();
+    JsonLine()
+        .Add("seed", seed)
+        .Add("difficulty", options.difficulty)
+        .Add("turns", run.turns)
+        .Add("levelsPlayed", run.levelsPlayed)
+        .Add("result", run.result)
+        .Add("checkpointsLost", checkpointsLost)
+        .Add("mapBuildMs", std::round(run.mapBuildMs * 10) / 10)
+        .Add("turnMs", std::round(run.turnMs * 10) / 10)
+        .Add("drawCalls", run.drawCalls)
+        .Add("rssMb", rssMb)
+        .Add("digest", fmt::format("{:016x}", run.digest))
+        .Print();
+    if (finished != 0) ++failures;
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+const RegisterVerb kVerb(
+    {"map",
+     "--seed S [--count N] [--difficulty D] [--player bot|idle|random] [--turns T] [--shots DIR]",
+     "Plays the campaigns of seeds S, S + 1 and so on at difficulty D (normal unless asked) on "
+     "their map as a player does: a new game begun from the main menu with the seed typed in, "
+     "the islands picked on the map with the pointer and fought by the computer player, a player "
+     "who does nothing or one who acts at random, and the turns ended with the next-turn button, "
+     "until the campaign is over or T turns have passed. Prints for each campaign its seed, "
+     "difficulty, turns, levels played, result (Won, AllDead, VikingFrontier, NoLevels, or None "
+     "when the turns ran out), the checkpoints lost, the milliseconds of the map's steps, the "
+     "longest frame of a next turn, the most draw calls of a map frame while the frontier moves, "
+     "the memory in use in MB and the digest of the map. --shots saves the map before each move "
+     "into DIR.",
+     MapVerb});
+
+}  // namespace
+}  // namespace lab
