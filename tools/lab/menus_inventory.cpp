@@ -79,12 +79,17 @@ void WalkInventory(MenuWalk& walk) {
 /// shows the choice. The pad's way into a carousel is walked with the new campaign.
 void WalkInventoryChoice(MenuWalk& walk) {
   if (walk.options.pad) return;
+  FindSomeUpgrades();
   walk.Press("UI/MAIN_MENU/PLAY");
   const Ref<NewGameOptionsPopup> popup = NewGameOptionsPopup::instance;
   walk.Until("the new-game panel", [&] { return popup && MenuWalk::TopMenu() == popup; });
   walk.Wait(0.6f);
   const Ref<UpgradeCarousel> carousel = popup->HeroSelectors().at(0)->itemCarousel;
-  if (!carousel->selectedUpgrade()) Fail("the first card's carousel shows no item");
+  // It may open on its empty entry; the arrow steps to an item.
+  for (int press = 0; !carousel->selectedUpgrade(); ++press) {
+    if (press > 8) Fail("the first card's carousel offers no item");
+    walk.Press(carousel->nextArrow->sceneObject);
+  }
   walk.Press(carousel->sceneObject);
   walk.Until("the inventory to choose from", InventoryOnTop);
   walk.Wait(0.6f);
