@@ -8,6 +8,7 @@
 #include "engine/canvas/text/localize.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
 #include "engine/gfx/screen.h"
 #include "engine/host/file_system.h"
 #include "engine/serial/serializer.h"
@@ -156,7 +157,16 @@ TEST_F(CampaignMapScreenTest, AWonLevelIsShownOnTheMapAndAClickOnANewIslandReach
   EXPECT_EQ(Saved()->vikingFrontierPosition, frontier + 1);
   session.Wait(0.6f);
   Shoot(session, "turn");
+  // The window shrinks to its smallest while the frontier moves: the islands' click areas follow.
+  Screen::ReportSize({320, 180}, false);
   session.Until("the turn's end", [&] { return !map->BlockingInput(); }, 10);
+  Shoot(session, "turned-small");
+  const float reach =
+      map->nodes->PixelsPerUnit() * next->OuterRadius() * CampaignMapLevelNodes::kRimShare;
+  EXPECT_NEAR(CampaignMapLevelNodes::kProxyPixels * proxy->transform->WorldScale().x, reach,
+              reach * 0.01f);
+  Screen::ReportSize(Screen::kDefaultSize, false);
+  session.Wait(0.5f);
   Shoot(session, "turned");
   EXPECT_EQ(lines->mainLineAnim->Current(), static_cast<float>(frontier + 1));
   EXPECT_NE(drawnBefore, lines->mainLineAnim->Current());

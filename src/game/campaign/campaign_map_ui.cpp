@@ -23,6 +23,7 @@
 #include "game/campaign/screen/campaign_map_upgrades_display.h"
 #include "game/campaigngen/map/line_frontier.h"
 #include "game/devtools/console_status.h"
+#include "game/devtools/debug_settings.h"
 #include "game/foundation/animators/animated_state.h"
 #include "game/foundation/audio/sound_id.h"
 #include "game/foundation/audio/sound_wrapper.h"
@@ -794,4 +795,14 @@ Routine<> CampaignMapUI::ConfirmReloadCheckpointRoutine(bool showConfirmPrompt, 
   co_yield NextFrame{};
 }
 
+}  // namespace skerwind
+
+namespace skerwind {
+namespace {
+
+// The developer's next turn, as the map's own button would end it.
+[[maybe_unused]] const bool kDeveloperSettings = DebugSettings::Register(
+    "Next Turn", "", DebugSettingLocation::Campaign, &CampaignMapUI::DbgNextTurn);
+
+}  // namespace
 }  // namespace skerwind

@@ -142,12 +142,16 @@ TEST_F(CampaignMapMusicTest, AGameOverEndsTheMapMusicAndOnlyALossPlaysItsOwn) {
   }
 }
 
-TEST_F(CampaignMapMusicTest, WithoutACampaignTheMusicIsSilentAndLogsNothing) {
+TEST_F(CampaignMapMusicTest, WithoutACampaignTheMusicIsSilentAndEntersOnceOneIsBound) {
   music->OnCampaignExit(*CampaignManager::Instance(), *campaign);
   music->sceneObject->SetActive(true);
   RunFrames(5);
   EXPECT_THAT(sounds.Take(), IsEmpty());
   EXPECT_THAT(TakeErrors(), IsEmpty());
+  // The map comes on with the campaign state, before the campaign is told to it.
+  music->OnNewCampaign(*CampaignManager::Instance(), *campaign);
+  RunFrames();
+  EXPECT_THAT(sounds.Take(), testing::IsSupersetOf({"Mus/CampaignmapLate", "Mus/Campaignmap"}));
 }
 
 TEST(CampaignMapMusicValues, AListIsReadWithinItsEndsAndAnEmptyOneGivesNothing) {

@@ -57,6 +57,7 @@ TEST_F(ConsoleMembers, EveryDeveloperSettingHasItsLabelPlaceAndCommand) {
       {"Recruit One", Campaign},
       {"Recruit All", Campaign},
       {"Modify Raid Multiplier", Campaign},
+      {"Next Turn", Campaign},
   };
   std::map<std::string, DebugSettingLocation> registered;
   for (const DebugSettings::Setting& setting : DebugSettings::All()) {

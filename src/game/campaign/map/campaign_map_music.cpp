@@ -25,10 +25,17 @@ float CampaignMapMusic::GetSafeValue(const std::vector<float>& list, int index) 
 
 void CampaignMapMusic::OnNewCampaign(CampaignManager&, Campaign& newCampaign) {
   campaign = Ref<Campaign>(&newCampaign);
+  if (campaignMapUI) {
+    campaignMapUI->onGameOver.RemoveAllOf(this);
+    campaignMapUI->onGameOver.Add(this, &Self::OnGameOver);
+  }
   gameOverReason = GameOverReason::None;
 }
 
-void CampaignMapMusic::OnCampaignExit(CampaignManager&, Campaign&) { campaign = nullptr; }
+void CampaignMapMusic::OnCampaignExit(CampaignManager&, Campaign&) {
+  campaign = nullptr;
+  if (campaignMapUI) campaignMapUI->onGameOver.RemoveAllOf(this);
+}
 
 void CampaignMapMusic::OnGameOver(GameOverReason reason) {
   EndAll();
@@ -44,10 +51,17 @@ void CampaignMapMusic::OnDisable() {
 }
 
 void CampaignMapMusic::Update() {
-  if (gameOverReason == GameOverReason::None) UpdateMusic();
+  if (gameOverReason != GameOverReason::None) return;
+  // The map may come on before its campaign is bound: it enters once there is one.
+  if (entered) {
+    UpdateMusic();
+  } else {
+    Enter();
+  }
 }
 
 void CampaignMapMusic::EndAll() {
+  entered = false;
   prevNeutral = prevNoMovesAvailable = prevEndLevelAvailable = false;
   prevFrontierNeutral = prevFrontierProximity = prevFrontierDistance = prevProgress = -1;
   for (const SoundEventReference* event : {&campaignMap, &campaignProgression, &frontierClose,
@@ -60,6 +74,7 @@ void CampaignMapMusic::Enter() {
   // Leaving for the main menu unbinds the campaign while the map is still on behind the loading
   // screen: there is nothing to score then.
   if (gameOverReason != GameOverReason::None || !campaign || !campaign->EndLevel()) return;
+  entered = true;
   for (const SoundEventReference* event : {&campaignProgression, &frontierClose, &frontierFar})
     SoundWrapper::PostEvent(*event);
   const bool heroes = campaign->heroesAvaliable && campaign->heroesAvaliable->IsActive();

@@ -66,6 +66,7 @@ class CampaignMapMusic : public Component,
   static void Send(float& sent, float target, const SoundEventReference& event, const char* name);
 
   Ref<Campaign> campaign;
+  bool entered = false;  ///< The layers run since the last switch-on or game over.
   float prevFrontierNeutral = -1;
   float prevFrontierProximity = -1;
   float prevFrontierDistance = -1;

@@ -1,5 +1,6 @@
 #include "engine/core/ref.h"
 #include "game/campaign/campaign_manager.h"
+#include "game/campaign/campaign_map_ui.h"
 #include "game/campaign/level_node.h"
 #include "game/devtools/console/console_bind.h"
 #include "game/devtools/console/console_command_sets.h"
@@ -81,6 +82,7 @@ void ConsoleCommandSets::AddCampaignCommands() {
   Function("Campaign.UnlockLevels", &CampaignManager::UnlockLevels);
   Function("Campaign.PaintAllIslands", &CampaignManager::PaintAllIslands);
   ConsoleBind::Variable("Campaign.allowLockedLevels", &LevelNode::allowLockedLevels);
+  Function("CampaignMapUI.NextTurn", &CampaignMapUI::DbgNextTurn);
   Function("IslandGenerator.GenerateAllAvailable", &IslandGenerator::GenerateAllAvailable_Console);
   Function("IslandGenerator.GenerateAll", &IslandGenerator::GenerateAll);
   Function("IslandGenerator.DestroyAll", &IslandGenerator::DestroyAll);

@@ -187,15 +187,26 @@ Ref<IslandUINotification> StartLevelTutorial::PostMessage(
   if (!notifications) return nullptr;
   const Ref<Sprite> left = icons ? icons->GetSprite(notification.icon) : nullptr;
   const Ref<Sprite> right = icons ? icons->GetSprite(notification.secondaryIcon) : nullptr;
-  return notifications->PostMessage(
+  shownNotice = notifications->PostMessage(
       notification.messageTerm, IslandUINotification::Priority::Tutorial, left, right, false, 0);
+  shownNoticeId = shownNotice ? shownNotice->id : 0;
+  return shownNotice;
 }
 
 void StartLevelTutorial::SuccessAudio() { SoundWrapper::PostEvent(successAudioId); }
 
 void StartLevelTutorial::Close(Ref<IslandUINotification>& notice) {
   if (notice) notice->Close();
+  if (notice == shownNotice) shownNotice = nullptr;
   notice = nullptr;
+}
+
+void StartLevelTutorial::OnDisable() {
+  // A pooled notice may carry another's message by now.
+  if (shownNotice && shownNotice->id == shownNoticeId && shownNotice->IsOpen())
+    shownNotice->Close();
+  shownNotice = nullptr;
+  if (titleState) titleState->SetActive(false);
 }
 
 Routine<> StartLevelTutorial::TutorialRoutine() {

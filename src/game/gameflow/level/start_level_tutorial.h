@@ -116,6 +116,9 @@ class StartLevelTutorial : public Component,
   void OnWipe(Ref<Island> island) override;
   /// The level's tutorial state switches it on: the run begins.
   void OnEnable() override;
+  /// The level's end switches it off half way through a lesson: its notice and its title go with
+  /// it, or they would stand over the end screens.
+  void OnDisable() override;
 
   Ref<StartLevelTutorialDef> SelectInputConfig() const;
   Ref<StartLevelTutorialDef> SelectJoystickConfig() const;
@@ -167,6 +170,8 @@ class StartLevelTutorial : public Component,
   Ref<IslandUIManager> uiManager;
   Ref<IslandGameplayManager> gameplayManager;
   Ref<IslandUINotificationManager> notifications;
+  Ref<IslandUINotification> shownNotice;  ///< The lesson's notice, while it is ours.
+  int shownNoticeId = 0;
   Config config;
   Routine<> cameraTutorial;
   Routine<> selectTutorial;

@@ -106,6 +106,9 @@ void LoadoutReplacePopup::OpenMenu(Ref<RectTransform> slotColumn, Ref<LoadoutUIL
   if (!IsOpen()) OpenMenu();
   if (scrollArea) scrollArea->SetNormalizedPosition({0, 1});
   ForceChildLayoutUpdates(*transform);
+  // The list has scrolled to its top, maybe without a change of place to tell: the ribbons of
+  // entries below what it shows fade now, not at the first scroll by hand.
+  OnScroll();
 }
 
 void LoadoutReplacePopup::Setup(const Ref<LoadoutUIListBanner>& slot,
@@ -206,9 +209,11 @@ void LoadoutReplacePopup::HandleCancelButton() {
 }
 
 void LoadoutReplacePopup::OnScroll() {
-  const Ref<RectTransform> own = GetComponent<RectTransform>();
-  if (!own) return;
-  const Rect view = own->BoundsIn(nullptr);
+  // What the list shows: its scroll area, which is shorter than the popup that holds it.
+  const Ref<RectTransform> shown =
+      scrollArea ? scrollArea->GetComponent<RectTransform>() : GetComponent<RectTransform>();
+  if (!shown) return;
+  const Rect view = shown->BoundsIn(nullptr);
   for (const Ref<LoadoutCurve>& curve : curves.InUse()) {
     if (!curve) continue;
     curve->SetDirty();

@@ -206,7 +206,8 @@ void PortraitToken::OnInitialize() {
                           {this, [this](float v) {
                              if (fatigueIcon) fatigueIcon->SetAlpha(v);
                              if (!maskedSprite) return;
-                             maskedSprite->spriteScale =
+                             // On top of the hero's own framing of the picture.
+                             maskedSprite->shaderSettings.spriteScale =
                                  Lerp(kRestedSpriteScale, kFatigueSpriteScale, v);
                              maskedSprite->SetDirty();
                            }});

@@ -5,6 +5,7 @@
 #include "engine/canvas/graphics/canvas_image.h"
 #include "engine/canvas/graphics/graphic.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/scroll_view.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/content/scenes.h"
 #include "engine/core/scene.h"
@@ -381,6 +382,32 @@ TEST_F(LoadoutPopupTest, ARibbonFadesAsItsEntryLeavesTheView) {
     curve->UpdateAlpha(k.view);
     EXPECT_NEAR(curve->Curve()->GetColor().a, k.alpha, 1e-4f);
   }
+}
+
+// The list shows four entries; with nine heroes free, the ribbons of those below it fade as the
+// popup opens, though the popup reaches further down than the list, while the first stays whole.
+TEST_F(LoadoutPopupTest, TheRibbonsOfEntriesBelowTheListFadeAsItOpens) {
+  for (int id = 6; id < 13; ++id) save->heroes.push_back(MakeHero(id, Kind::Ready));
+  Profile::campaign = save;
+  popup->OnSetupRoutine({}).Finish();
+  Profile::campaign = nullptr;
+  loadout->SetupSlots(*save, nullptr);
+  // The top slot, so that the list stands high in the popup, with room in the popup below it.
+  loadout->HandleListHeroClose(Slot(0));
+  loadout->HandleListHeroClicked(Slot(0));
+  RunFrames();
+  ASSERT_GE(popup->Curves().size(), 8u);
+  EXPECT_FLOAT_EQ(popup->Curves().front()->Curve()->GetColor().a, 1);
+  // Below what the list shows, though still inside the popup, which is taller.
+  const Rect shown = popup->scrollRect->GetComponent<RectTransform>()->BoundsIn(nullptr);
+  int hidden = 0;
+  for (const Ref<LoadoutCurve>& curve : popup->Curves()) {
+    const Rect end = curve->targetBanner()->CurveConnectorLeft()->BoundsIn(nullptr);
+    if (end.YMax() >= shown.YMin()) continue;
+    ++hidden;
+    EXPECT_LE(curve->Curve()->GetColor().a, 0) << fmt::format("{}", end);
+  }
+  EXPECT_GT(hidden, 0);
 }
 
 using LoadoutInTheLevel = test::EngineTest;

@@ -92,6 +92,21 @@ TEST_F(TutorialTest, ShowsTheTitleThenTeachesTurningBothWaysAndZooming) {
   EXPECT_FALSE(manager->states->running->IsActive());
 }
 
+// The level ends half way through a lesson, as when every defender falls: the end's state puts
+// out the tutorial's, and the lesson's notice and title must not stand over the end screens.
+TEST_F(TutorialTest, TheLessonsNoticeAndTitleGoWhenTheLevelEndsBeforeItIsLearnt) {
+  Begin(false);
+  tutorial->sceneObject->SetActive(false);
+  EXPECT_FALSE(tutorial->titleState->IsActive());
+
+  tutorial->sceneObject->SetActive(true);
+  RunFor(3.2f);
+  ASSERT_THAT(Shown(), ElementsAre("TUTORIAL/MOUSE/CAMERA_MOVE"));
+  tutorial->sceneObject->SetActive(false);
+  RunFor(1);
+  EXPECT_THAT(Shown(), testing::IsEmpty());
+}
+
 TEST_F(TutorialTest, WithTheSkipPreferenceOnlyTheTitleComesBeforeTheFirstWave) {
   Begin(true);
   RunFor(2.9f);

@@ -1,0 +1,116 @@
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "engine/canvas/graphics/raw_image.h"
+#include "engine/core/transform.h"
+#include "engine/gfx/image.h"
+#include "engine/gfx/render_texture.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/world/camera/cinematic_camera.h"
+#include "lab/game_session.h"
+#include "lab/json_line.h"
+#include "lab/player.h"
+#include "lab/verb.h"
+
+namespace lab {
+namespace {
+
+using namespace engine;
+using namespace skerwind;
+
+struct Options {
+  int seed = 1;
+  std::optional<std::filesystem::path> shots;
+};
+
+Options ParseOptions(std::span<const std::string> arguments) {
+  Options options;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    const auto value = [&]() -> const std::string& {
+      if (i + 1 >= arguments.size()) throw UsageError(fmt::format("{} needs a value", word));
+      return arguments[++i];
+    };
+    if (word == "--seed") {
+      options.seed = Whole(value());
+    } else if (word == "--shots") {
+      options.shots = value();
+    } else {
+      throw UsageError(fmt::format("unknown argument '{}'", word));
+    }
+  }
+  return options;
+}
+
+/// One step of the filming: what was pressed, and where the camera stood after it.
+void Report(const std::string& step, const CinematicCamera& camera) {
+  const Vec3 at = camera.Position();
+  JsonLine line;
+  line.Add("step", step);
+  line.AddRaw("active", CinematicCamera::isActive() ? "true" : "false");
+  line.Add("x", at.x);
+  line.Add("y", at.y);
+  line.Add("z", at.z);
+  line.Add("yaw", camera.Yaw());
+  line.Add("orthoHeight", camera.OrthoHeight());
+  line.Print();
+}
+
+int Cinecam(std::span<const std::string> arguments) {
+  std::vector<std::string> words(arguments.begin(), arguments.end());
+  const HostOptions host = TakeHostOptions(words);
+  const Options options = ParseOptions(words);
+  if (options.shots) std::filesystem::create_directories(*options.shots);
+  GameSession session(host, GameSession::Drawing::On);
+  session.Boot({"--seed", std::to_string(options.seed)});
+  session.Until("the level's island", [] {
+    const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
+    return manager && manager->island();
+  });
+  session.Wait(2);
+  Player hands(session);
+  // The filming pad is plugged in before the camera starts, as its controller needs one.
+  hands.Pad(PadElement::RightShoulder);
+  CinematicCamera::Activate();
+  const Ref<CinematicCamera> camera = CinematicCamera::FindCamera();
+  if (!camera) {
+    fmt::print(stderr, "the level has no cinematic camera\n");
+    return 1;
+  }
+  session.Wait(1);
+  Report("activated", *camera);
+  const auto shot = [&](const std::string& name) {
+    if (!options.shots) return;
+    session.Shot().SavePng(*options.shots / fmt::format("cinecam-{}-{}.png", options.seed, name));
+  };
+  shot("activated");
+  const struct {
+    const char* name;
+    KeyCode key;
+    float seconds;
+  } steps[] = {{"pan-right", KeyCode::Keypad6, 1.5f},
+               {"pan-forward", KeyCode::Keypad8, 1.5f},
+               {"snap-90", KeyCode::Keypad9, 0},
+               {"return-home", KeyCode::Keypad5, 0}};
+  for (const auto& step : steps) {
+    hands.Key(step.key, step.seconds);
+    session.Wait(1.5f);
+    Report(step.name, *camera);
+    shot(step.name);
+  }
+  return session.Finish();
+}
+
+const RegisterVerb kVerb(
+    {"cinecam", "--seed S [--shots DIR]",
+     "Plays the first level of the campaign of seed S, switches the filming camera on as its "
+     "developer command does, and steers it by its keys: a pan to the right and one forward, a "
+     "snap of a quarter turn and the flight back to the centre. Prints a line after each with the "
+     "camera's place, turn and height of view. --shots saves the screen after each, with the "
+     "filming camera's picture in its frame at the top right.",
+     Cinecam});
+
+}  // namespace
+}  // namespace lab
