@@ -1,6 +1,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/gfx/camera.h"
+#include "engine/host/file_system.h"
 #include "engine/input/input_event.h"
+#include "engine/video/theora_video.h"
 #include "engine/video/video_player.h"
 #include "game/gameflow/attract/demo_attract_mode.h"
 #include "game/gameflow/attract/idle_timeout.h"
@@ -8,6 +10,7 @@
 #include "game/gameflow/states/state.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "support/engine_test.h"
+#include "support/temporary_folder.h"
 
 namespace skerwind {
 namespace {
@@ -56,6 +59,8 @@ struct AttractTest : test::EngineTest {
     for (const auto& hook : game->GetComponentsInChildren<IGameSetup>(Inactive::Include))
       hook->OnGameAwake();
     attract = game->GetComponentInChildren<DemoAttractMode>(Inactive::Include);
+    // No film unless a test makes one, whatever the build has baked.
+    attract->videoPath = (folder.Path() / "film.ogv").string();
     timeout = game->GetComponentInChildren<Timeout>(Inactive::Include);
     DemoAttractMode::onAttractModeTriggered.Add(game, [this] { ++triggered; });
     RunFrames();
@@ -75,6 +80,14 @@ struct AttractTest : test::EngineTest {
                IslandGenerator::threadBlockers.end();
   }
 
+  /// Three pictures at ten a second.
+  void MakeFilm() const {
+    engine::VideoWriter writer(32, 32, 10);
+    for (int i = 0; i < 3; ++i) writer.Add(engine::Image(32, 32, {40, 90, 120, 255}));
+    engine::FileSystem::Replace(attract->videoPath, writer.Finish());
+  }
+
+  test::TemporaryFolder folder;
   Ref<SceneObject> game;
   Ref<DemoAttractMode> attract;
   Ref<Timeout> timeout;
@@ -101,7 +114,7 @@ TEST_F(AttractTest, ThirtyIdleSecondsStartItAndAnyKeyEndsIt) {
   EXPECT_FALSE(StateNamed("Normal/Meta/Home")->IsActive());
   EXPECT_TRUE(CameraOn());
   EXPECT_TRUE(GenerationHeld());
-  EXPECT_FALSE(attract->VideoStarted()) << "no film here";
+  EXPECT_FALSE(attract->VideoStarted()) << "no film here, so only a player ends it";
   RunFor(5);
   EXPECT_EQ(triggered, 1) << "it does not expire again while on";
 
@@ -113,6 +126,20 @@ TEST_F(AttractTest, ThirtyIdleSecondsStartItAndAnyKeyEndsIt) {
   EXPECT_FALSE(GenerationHeld());
   PostInput(KeyEvent{KeyCode::Space, false});
   RunFrames();
+}
+
+TEST_F(AttractTest, TheFilmsEndEndsItAsATouchWould) {
+  MakeFilm();
+  RunFor(30.1f);
+  ASSERT_TRUE(AttractOn());
+  EXPECT_TRUE(attract->VideoStarted());
+  EXPECT_TRUE(attract->Player()->IsPlaying());
+  RunFor(0.5f);
+  EXPECT_FALSE(AttractOn());
+  EXPECT_TRUE(StateNamed("Normal/Meta/Home")->IsActive());
+  EXPECT_FALSE(CameraOn());
+  EXPECT_FALSE(timeout->timerExpired);
+  EXPECT_LT(timeout->timer, 0.5f);
 }
 
 TEST_F(AttractTest, AKeyHeldFromTheExpiryIsHeardOnlyAfterTheGraceSecond) {
