@@ -1,6 +1,8 @@
 #include "lab/game_session.h"
 
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "engine/audio/sound_library.h"
@@ -21,6 +23,15 @@
 #include "lab/verb.h"
 
 namespace lab {
+
+int RssMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoi(line.substr(6)) / 1024;
+  }
+  return 0;
+}
 
 using namespace engine;
 

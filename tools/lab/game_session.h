@@ -12,6 +12,9 @@ namespace lab {
 /// Takes `--device` and `--data-dir` out of a verb's arguments. Throws a `UsageError`.
 engine::HostOptions TakeHostOptions(std::vector<std::string>& arguments);
 
+/// The memory that the lab's process holds, in MB.
+int RssMb();
+
 /// One run of the game without a person: off screen, on a virtual clock, and in a temporary data
 /// folder unless the options name one. One at a time.
 class GameSession {

@@ -114,21 +114,6 @@ Ref<Campaign> TheCampaign() {
   return manager ? manager->GetCampaign() : Ref<Campaign>();
 }
 
-int RssMb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stoi(line.substr(6)) / 1024;
-  }
-  return 0;
-}
-
-std::unique_ptr<BattlePlayer> MakePlayer(const Options& options, int seed) {
-  if (options.player == "idle") return MakeIdlePlayer();
-  if (options.player == "random") return MakeRandomPlayer(static_cast<uint32_t>(seed));
-  return MakeBotPlayer(static_cast<uint32_t>(seed));
-}
-
 /// What one campaign came to.
 struct Run {
   int turns = 0;
@@ -268,7 +253,8 @@ void EndTurn(GameSession& session, Player& hands, CampaignMapUI& map, Run& run) 
 Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, int seed) {
   Run run;
   BeginCampaign(walk, ParseDifficulty(options.difficulty), seed);
-  const std::unique_ptr<BattlePlayer> player = MakePlayer(options, seed);
+  const std::unique_ptr<BattlePlayer> player =
+      MakeBattlePlayer(options.player, static_cast<uint32_t>(seed));
   session.Until("the campaign's first level", InLevel, 600);
   if (const Ref<Campaign> campaign = TheCampaign()) {
     for (const auto& [step, ms] : campaign->stepMilliseconds)
