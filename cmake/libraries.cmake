@@ -10,7 +10,7 @@ target_compile_definitions(common INTERFACE
 
 # What stays behind the engine.
 pkg_check_modules(ENGINE REQUIRED IMPORTED_TARGET
-    sdl2 glesv2 egl bullet openal freetype2 harfbuzz yaml-cpp libpng)
+    sdl2 glesv2 egl bullet openal freetype2 harfbuzz yaml-cpp libpng theoradec theoraenc ogg)
 add_library(engine_libraries INTERFACE)
 target_link_libraries(engine_libraries INTERFACE PkgConfig::ENGINE)
 

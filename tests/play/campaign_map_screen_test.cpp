@@ -11,6 +11,7 @@
 #include "engine/core/transform.h"
 #include "engine/gfx/screen.h"
 #include "engine/host/file_system.h"
+#include "engine/input/input_event.h"
 #include "engine/serial/serializer.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
@@ -129,11 +130,15 @@ TEST_F(CampaignMapScreenTest, AWonLevelIsShownOnTheMapAndAClickOnANewIslandReach
   session.Until("the island's element", [&] { return proxy->sceneObject->IsActiveInHierarchy(); });
   Shoot(session, "map");
   session.Wait(0.5f);
-  map->Options();
+  // Escape opens the options over the map and closes them again.
+  hands.Key(KeyCode::Escape);
+  session.Until("the options", [&] { return map->optionsMenu->IsOpen(); }, 2);
   session.Wait(1);
   Shoot(session, "options");
-  map->optionsMenu->CloseMenu();
+  hands.Key(KeyCode::Escape);
+  session.Until("the options to close", [&] { return !map->optionsMenu->IsOpen(); }, 2);
   session.Wait(1);
+  EXPECT_TRUE(map->IsFocussed());
 
   // Both commanders have fought: the turn may end, and must before another island is defended.
   EXPECT_TRUE(map->ShouldEnableNextTurnButton());

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -73,5 +74,7 @@ std::unique_ptr<BattlePlayer> MakeIdlePlayer();
 std::unique_ptr<BattlePlayer> MakeRandomPlayer(uint32_t seed);
 /// The computer player, which selects and orders squads to meet ships at their beaches.
 std::unique_ptr<BattlePlayer> MakeBotPlayer(uint32_t seed);
+/// One of the three by its name: "bot", "idle" or "random".
+std::unique_ptr<BattlePlayer> MakeBattlePlayer(std::string_view kind, uint32_t seed);
 
 }  // namespace lab

@@ -195,6 +195,12 @@ class RandomPlayer : public BattlePlayer {
 
 std::unique_ptr<BattlePlayer> MakeIdlePlayer() { return std::make_unique<IdlePlayer>(); }
 
+std::unique_ptr<BattlePlayer> MakeBattlePlayer(std::string_view kind, uint32_t seed) {
+  if (kind == "idle") return MakeIdlePlayer();
+  if (kind == "random") return MakeRandomPlayer(seed);
+  return MakeBotPlayer(seed);
+}
+
 std::unique_ptr<BattlePlayer> MakeRandomPlayer(uint32_t seed) {
   return std::make_unique<RandomPlayer>(seed);
 }

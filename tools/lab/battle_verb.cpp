@@ -155,15 +155,6 @@ void CheckLevelExists(const Options& options) {
   }
 }
 
-int RssMb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stoi(line.substr(6)) / 1024;
-  }
-  return 0;
-}
-
 struct Outcome {
   std::string result = "None";
   float gameSeconds = 0;
@@ -195,12 +186,6 @@ std::string ResultName(EndOfLevel::Reason reason) {
 }
 
 bool IsOn(const Ref<State>& state) { return state && state->sceneObject->IsActiveInHierarchy(); }
-
-std::unique_ptr<BattlePlayer> MakePlayer(const Options& options, int seed) {
-  if (options.player == "idle") return MakeIdlePlayer();
-  if (options.player == "random") return MakeRandomPlayer(static_cast<uint32_t>(seed));
-  return MakeBotPlayer(static_cast<uint32_t>(seed));
-}
 
 /// Draws a frame, keeps the most draw calls seen, and saves it when pictures are wanted.
 void Draw(GameSession& session, const Options& options, int seed, std::string_view moment,
@@ -402,7 +387,8 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
       },
       600);
   Player hands(session);
-  std::unique_ptr<BattlePlayer> player = MakePlayer(options, seed);
+  std::unique_ptr<BattlePlayer> player =
+      MakeBattlePlayer(options.player, static_cast<uint32_t>(seed));
   BattleView view{session, hands, manager, manager->island(), Screen::Size()};
   if (!ChooseLoadout(session, view, *player, options, seed, outcome)) {
     outcome.result = "Fled";  // Left from the loadout, or the game closed there.

@@ -1,6 +1,8 @@
 #include "lab/game_session.h"
 
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "engine/audio/sound_library.h"
@@ -14,13 +16,25 @@
 #include "engine/host/window/gl_surface.h"
 #include "engine/math/random.h"
 #include "engine/text/localization.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/start_game.h"
+#include "game/gameflow/states/state.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/menus/title/account_loader.h"
 #include "lab/verb.h"
 
 namespace lab {
+
+int RssMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoi(line.substr(6)) / 1024;
+  }
+  return 0;
+}
 
 using namespace engine;
 
@@ -136,6 +150,12 @@ void GameSession::Until(std::string_view what, const std::function<bool()>& done
     }
     Step();
   }
+}
+
+bool GameSession::LevelRuns() {
+  const Ref<skerwind::IslandGameplayManager> manager = skerwind::IslandGameplayManager::Instance();
+  return manager && manager->island() && manager->states && manager->states->running &&
+         manager->states->running->sceneObject->IsActiveInHierarchy();
 }
 
 Image GameSession::Shot() { return Graphics::CaptureScreen(); }

@@ -12,6 +12,9 @@ namespace lab {
 /// Takes `--device` and `--data-dir` out of a verb's arguments. Throws a `UsageError`.
 engine::HostOptions TakeHostOptions(std::vector<std::string>& arguments);
 
+/// The memory that the lab's process holds, in MB.
+int RssMb();
+
 /// One run of the game without a person: off screen, on a virtual clock, and in a temporary data
 /// folder unless the options name one. One at a time.
 class GameSession {
@@ -42,6 +45,9 @@ class GameSession {
   /// last.
   void Until(std::string_view what, const std::function<bool()>& done,
              float seconds = kPatienceSeconds);
+
+  /// Whether a level's island is in play and the level runs, past its deployment.
+  static bool LevelRuns();
 
   /// The screen as it stands.
   engine::Image Shot();

@@ -32,6 +32,7 @@
 #include "game/input/menus/ui_interactable.h"
 #include "game/menus/modal_overlay.h"
 #include "game/menus/newgame/new_game_options_popup.h"
+#include "game/menus/saveslots/save_game_management_menu.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_stats.h"
@@ -114,21 +115,6 @@ Ref<Campaign> TheCampaign() {
   return manager ? manager->GetCampaign() : Ref<Campaign>();
 }
 
-int RssMb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stoi(line.substr(6)) / 1024;
-  }
-  return 0;
-}
-
-std::unique_ptr<BattlePlayer> MakePlayer(const Options& options, int seed) {
-  if (options.player == "idle") return MakeIdlePlayer();
-  if (options.player == "random") return MakeRandomPlayer(static_cast<uint32_t>(seed));
-  return MakeBotPlayer(static_cast<uint32_t>(seed));
-}
-
 /// What one campaign came to.
 struct Run {
   int turns = 0;
@@ -154,10 +140,13 @@ void BeginCampaign(MenuWalk& walk, Difficulty difficulty, int seed) {
   const Ref<NewGameOptionsPopup> popup = NewGameOptionsPopup::instance;
   walk.Until("the new-game panel", [&] { return popup && MenuWalk::TopMenu() == popup; });
   walk.Wait(0.6f);
-  const Ref<Transform> up = popup->DifficultySetting()->transform->Find("Face/Value/Up");
+  const Ref<Transform> value = popup->DifficultySetting()->transform->Find("Face/Value");
   for (int press = 0; popup->GetDifficulty() != difficulty; ++press) {
-    if (press > 5 || !up) Fail("the new-game panel never showed the difficulty asked for");
-    walk.Press(up->sceneObject);
+    const Ref<Transform> arrow =
+        value ? value->Find(popup->GetDifficulty() < difficulty ? "Up" : "Down") : nullptr;
+    if (press > 5 || !arrow)
+      Fail("the new-game panel does not offer the difficulty asked for to this profile");
+    walk.Press(arrow->sceneObject);
   }
   // The first level's tutorial waits for a person's hands; the lab's campaigns skip it.
   for (const Ref<BoolWidget>& row : popup->GetComponentsInChildren<BoolWidget>()) {
@@ -265,10 +254,30 @@ void EndTurn(GameSession& session, Player& hands, CampaignMapUI& map, Run& run) 
   ++run.turns;
 }
 
+/// A player who left for the main menu goes back to the campaign through its save slot.
+void ContinueFromTheMenu(MenuWalk& walk) {
+  walk.Until(
+      "the main menu",
+      [] {
+        const Ref<UIMenu> top = MenuWalk::TopMenu();
+        return top && top->IsFocussed() && IsOn(Stack::Instance()->stateHome);
+      },
+      120);
+  walk.Wait(0.5f);
+  walk.Press("UI/MAIN_MENU/PLAY");
+  const Ref<SaveGameManagementMenu> slots = SaveGameManagementMenu::instance;
+  walk.Until("the save slots", [&] { return slots && MenuWalk::TopMenu() == slots; });
+  walk.Wait(0.6f);
+  if (slots->Widgets().empty()) Fail("the campaign left has no save slot");
+  walk.Press(slots->Widgets().front()->sceneObject);
+  walk.Until("the campaign again", [] { return !IsOn(Stack::Instance()->stateHome); }, 120);
+}
+
 Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, int seed) {
   Run run;
   BeginCampaign(walk, ParseDifficulty(options.difficulty), seed);
-  const std::unique_ptr<BattlePlayer> player = MakePlayer(options, seed);
+  const std::unique_ptr<BattlePlayer> player =
+      MakeBattlePlayer(options.player, static_cast<uint32_t>(seed));
   session.Until("the campaign's first level", InLevel, 600);
   if (const Ref<Campaign> campaign = TheCampaign()) {
     for (const auto& [step, ms] : campaign->stepMilliseconds)
@@ -285,9 +294,16 @@ Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, i
     }
     session.Until(
         "the map to take the player's hand",
-        [&] { return InLevel() || (map->IsFocussed() && !map->BlockingInput()); },
+        [&] {
+          return InLevel() || IsOn(Stack::Instance()->stateHome) ||
+                 (map->IsFocussed() && !map->BlockingInput());
+        },
         kLongestRoutineSeconds);
     if (InLevel()) continue;
+    if (IsOn(Stack::Instance()->stateHome)) {
+      ContinueFromTheMenu(walk);
+      continue;
+    }
     const Ref<Campaign> campaign = TheCampaign();
     if (!campaign || !Profile::campaign) Fail("the map stands without a campaign");
     if (Profile::campaign->GameOver()) {

@@ -72,4 +72,13 @@ struct RegisterMenuStretch {
   explicit RegisterMenuStretch(const MenuStretch& stretch);
 };
 
+/// The title and its start, by the walk's hands, up to the main menu.
+void WalkTitle(MenuWalk& walk);
+/// Starts the game with its menus left to the walk, and walks the title.
+void BootIntoTheMenus(MenuWalk& walk);
+/// The main menu has the focus.
+bool MainMenuOnTop();
+/// A level is being played, with no loading screen over it.
+bool LevelInPlay();
+
 }  // namespace lab

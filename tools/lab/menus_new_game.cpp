@@ -157,18 +157,10 @@ void WalkSaveSlots(MenuWalk& walk) {
     walk.Until("the delete question", [] { return OnTop(MenuWalk::TopMenu().As<ModalOverlay>()); });
     walk.Wait(0.5f);
   };
-  // The pad's delete is not walked yet: its Tertiary press does not reach the slot's listener here.
-  if (walk.options.pad) {
-    slot = menu->Widgets().at(0);
-    walk.hands.Pad(PadElement::Up);
-    walk.Wait(0.4f);
-    walk.Screen("save-slots");
-  } else {
-    askToDelete();
-    walk.Screen("delete-save");
-    walk.Press("UI/COMMON/CANCEL");
-    walk.Until("the slots again", [&] { return OnTop(menu); });
-  }
+  askToDelete();
+  walk.Screen("delete-save");
+  walk.Press("UI/COMMON/CANCEL");
+  walk.Until("the slots again", [&] { return OnTop(menu); });
   if (walk.options.pad) {
     walk.hands.Pad(PadElement::South);
   } else {
@@ -179,14 +171,7 @@ void WalkSaveSlots(MenuWalk& walk) {
   PlayAndLeave(walk, "continued-level");
   walk.Press("UI/MAIN_MENU/PLAY");
   walk.Until("the save slots", [&] { return OnTop(menu); });
-  if (walk.options.pad) {
-    // Stands in for the pad's Tertiary, which does not reach the slot's listener yet.
-    menu->Widgets().at(0)->HandleDeleteButton();
-    walk.Until("the delete question", [] { return OnTop(MenuWalk::TopMenu().As<ModalOverlay>()); });
-    walk.Wait(0.5f);
-  } else {
-    askToDelete();
-  }
+  askToDelete();
   walk.Press("UI/SAVE_LOAD/DELETE_SAVE/PROMPT");
   walk.Until("the emptied slot", [&] { return !menu->Widgets().at(0)->CampaignMeta(); });
   walk.Wait(0.5f);

@@ -170,9 +170,17 @@ namespace {
 
 Ref<skerwind::AccountLoader> Title() { return FindFirst<skerwind::AccountLoader>(); }
 
+}  // namespace
+
 bool MainMenuOnTop() {
   const Ref<UIMenu> top = MenuWalk::TopMenu();
   return top && top.As<skerwind::MainMenu>() && top->IsFocussed();
+}
+
+void BootIntoTheMenus(MenuWalk& walk) {
+  walk.session.pressesStart = false;
+  walk.session.Boot({"--menus"});
+  WalkTitle(walk);
 }
 
 /// The title: its dots while the platform starts, its start button, and the start by the walk's
@@ -191,6 +199,8 @@ void WalkTitle(MenuWalk& walk) {
   walk.Wait(1);
   walk.Screen("main-menu");
 }
+
+namespace {
 
 /// Back on the main menu asks whether to leave the game; cancel keeps it, OK ends the run.
 void WalkQuit(MenuWalk& walk) {
@@ -220,6 +230,8 @@ void WalkCredits(MenuWalk& walk) {
 
 const RegisterMenuStretch kCredits({90, "credits", WalkCredits});
 
+}  // namespace
+
 bool LevelInPlay() {
   const Ref<skerwind::IslandGameplayManager> manager = skerwind::IslandGameplayManager::Instance();
   const Ref<skerwind::LoadingScreen> card = skerwind::LoadingScreen::Instance();
@@ -228,6 +240,8 @@ bool LevelInPlay() {
          (manager->states->Prepare->IsActive() || manager->states->running->IsActive() ||
           manager->states->tutorial->IsActive());
 }
+
+namespace {
 
 /// A new campaign's first level, paused as each of the walk's hands pauses it, and left for the
 /// main menu, which is all that its unplayed first level offers.
@@ -278,12 +292,12 @@ int MenusVerb(std::span<const std::string> arguments) {
   if (options.shots) std::filesystem::create_directories(*options.shots);
 
   GameSession session(host);
-  session.pressesStart = false;
-  session.Boot({"--menus"});
   MenuWalk walk(session, options);
-  WalkTitle(walk);
+  BootIntoTheMenus(walk);
   for (const MenuStretch& stretch : Stretches()) {
-    if (!only.empty() && stretch.name != only) continue;
+    if (!only.empty() &&
+        ("," + only + ",").find("," + std::string(stretch.name) + ",") == only.npos)
+      continue;
     Log::Info("The walk through the menus: {}", stretch.name);
     stretch.walk(walk);
     walk.Until("the main menu after " + std::string(stretch.name), MainMenuOnTop);
@@ -293,7 +307,7 @@ int MenusVerb(std::span<const std::string> arguments) {
 }
 
 const RegisterVerb kVerb(
-    {"menus", "[--device desktop|phone|tablet] [--pad] [--shots DIR] [--stretch NAME]",
+    {"menus", "[--device desktop|phone|tablet] [--pad] [--shots DIR] [--stretch NAMES]",
      "Walks the front end as a new player would, through the real input path: the title and its "
      "start, the main menu, each menu that opens from it and back, and quitting from the main "
      "menu. With --pad only the pad is used, on a phone or tablet only a finger. Prints a line for "

@@ -95,6 +95,13 @@ void InputPlayer::AssignPad(int id) {
   if (!pad || !pad->connected || HasController(ControllerType::Joystick, id)) return;
   pads.push_back(id);
   maps.AddController(ControllerType::Joystick, id);
+  // Taken up at its first use, it is in use from that press on. This frame's activity was read
+  // before the pad was the player's: waiting for its next press would make that one the press
+  // that switches to the pad, which the menus let pass unheard.
+  if (WasUsed(*pad)) {
+    lastActiveType = ControllerType::Joystick;
+    lastActiveId = lastActivePad.emplace(id);
+  }
 }
 
 void InputPlayer::RemovePad(int id) {

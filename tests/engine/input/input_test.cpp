@@ -81,6 +81,33 @@ TEST_F(InputTest, APadPulledOutLetsGoAndALaterOneKeepsTheChosenLayout) {
   EXPECT_TRUE(player.ButtonDown(Id("SelectSquad1")));
 }
 
+// As after the title, which lets go of every pad: the first press on one takes it up again, and
+// from that press on it is the controller in use, not from its second.
+TEST_F(InputTest, APadTakenUpAtItsFirstPressIsInUseFromThatPress) {
+  PostInput(PadConnectedEvent{1});
+  RunFrames();
+  player.RemoveAllPads();
+  PostInput(MouseMoveEvent{10, 10});
+  RunFrames();
+  ASSERT_EQ(player.LastActiveController()->type, ControllerType::Mouse);
+
+  PostInput(PadEvent{1, PadElement::Down, 1});
+  RunFrames();
+  EXPECT_EQ(player.LastActiveController()->type, ControllerType::Mouse) << "not the player's yet";
+  player.AssignPad(1);
+  ASSERT_NE(player.LastActiveController(), nullptr);
+  EXPECT_EQ(player.LastActiveController()->type, ControllerType::Joystick);
+  EXPECT_EQ(player.LastActivePad()->id, 1);
+
+  // One taken up while it rests waits for its use.
+  player.RemoveAllPads();
+  PostInput(PadEvent{1, PadElement::Down, 0});
+  PostInput(MouseMoveEvent{20, 10});
+  RunFrames(2);
+  player.AssignPad(1);
+  EXPECT_EQ(player.LastActiveController()->type, ControllerType::Mouse);
+}
+
 TEST_F(InputTest, AQuickTapBeginsAndEndsInTwoFramesAndCountsAsTheMouse) {
   PostInput(TouchEvent{3, TouchPhase::Began, 10, 20});
   PostInput(TouchEvent{3, TouchPhase::Ended, 15, 20});

@@ -2,6 +2,7 @@
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "engine/serial/date_time.h"
+#include "game/input/menus/ui_action_listener.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/menus/modal_overlay.h"
@@ -143,6 +144,23 @@ TEST_F(SaveSlotsTest, OnATouchScreenTheFirstTapSelectsAndTheSecondLoads) {
   menu->HandleClickOff();
   EXPECT_FALSE(UIManager::Instance()->StackContains(*menu));
   EXPECT_THAT(sounds.Take(), testing::Contains("UI/Menu/Back"));
+}
+
+// The pad's delete comes through the slot's Tertiary listener. A clickable takes a listener that
+// stands beside it as its own, so the same press would also have loaded the save.
+TEST_F(SaveSlotsTest, ThePadsDeleteOnlyAsks) {
+  Slot(0, 1, 60, 0.5f);
+  Open();
+  const Ref<SaveGameWidget> slot = menu->Widgets()[0];
+  ASSERT_TRUE(slot->deleteActionListener);
+  EXPECT_EQ(slot->deleteActionListener->action, EUIPadAction::Tertiary);
+  sounds.Take();
+  slot->deleteActionListener->SetEnabled(true);
+  slot->deleteActionListener->ReceiveAction();
+  RunFrames(2);
+  EXPECT_EQ(ModalOverlayPool::pool.InUse().size(), 1u);
+  EXPECT_THAT(sounds.Take(), ElementsAre("UI/Menu/DeleteSaveSelect")) << "and no load";
+  EXPECT_TRUE(slot->CampaignMeta());
 }
 
 TEST_F(SaveSlotsTest, DeletingAsksFirstAndEmptiesTheSlotAtOnce) {

@@ -80,6 +80,9 @@ void AddCameraCommands() {
   Variable("GameController.gamepadSensitivity", &GameController::gamepadSensitivity);
   Value<float>("LineSizeManager.lineWidth", &LineSizeManager::LineWidth,
                &LineSizeManager::SetLineWidth);
+  Member(
+      "IslandStyle.ApplyShaderConstants",
+      std::function<void(IslandStyle&)>([](IslandStyle& style) { style.ApplyShaderConstants(); }));
   Member("IslandStyle2.ApplyShaderConstants", &IslandStyle2::ApplyShaderConstants);
 }
 

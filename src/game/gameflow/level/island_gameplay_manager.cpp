@@ -13,6 +13,7 @@
 #include "game/devtools/camera_screenshotter.h"
 #include "game/devtools/debug_settings.h"
 #include "game/foundation/time/time_slicing.h"
+#include "game/gameflow/attract/demo_attract_mode.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/level/coin_dispenser.h"
 #include "game/gameflow/level/end_of_level.h"
@@ -155,6 +156,7 @@ void IslandGameplayManager::OnGameAwake() {
   if (const Ref<AudioStateListener> listener = AudioStateListener::Instance())
     listener->BindLevelStates(this);
   CampaignManager::onExitCampaign.Add(this, &IslandGameplayManager::OnCampaignCleared);
+  DemoAttractMode::onAttractModeTriggered.Add(this, &IslandGameplayManager::OnAttractModeTriggered);
 
   std::vector<std::string> images;
   for (int i = 1; i <= 8; ++i) images.push_back(fmt::format("ISLAND_SCREENSHOT_{:02}", i));

@@ -89,7 +89,8 @@ void UIManager::OnGameAwake() { pcControllerIcons = xboxPadIcons; }
 
 void UIManager::Update() {
   if (invalidateInput) {
-    if (SqrLength(pendingInput) < 1e-10f) invalidateInput = false;
+    if (SqrLength(pendingInput) < 1e-10f && padTookOverFrame != Time::Frame())
+      invalidateInput = false;
     pendingInput = Vec2(0);
   }
 
@@ -201,6 +202,7 @@ Ref<GamepadIconCollection> UIManager::GetIconsForJoystick(std::string_view hardw
 void UIManager::OnControllerTypeChanged(ControllerType type) {
   if (type == ControllerType::Joystick) {
     invalidateInput = true;
+    padTookOverFrame = Time::Frame();
     const Controller* controller = InputHelpers::GetController();
     if (controller && controller->type == ControllerType::Joystick) {
       pcControllerIcons =

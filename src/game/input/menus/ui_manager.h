@@ -85,6 +85,9 @@ class UIManager : public Singleton<UIManager>, public IGameSetup {
 
   std::vector<Ref<UIMenu>> menuStack;
   bool invalidateInput = false;
+  /// The frame in which the pad took over. A pad taken up at its first press is read from the
+  /// next frame on, so a frame without input then does not end the wait for that press to end.
+  int padTookOverFrame = -1;
   Vec2 previousInput{0};
   Vec2 pendingInput{0};
   float lastNavTime = -3.4028235e38f;

@@ -139,15 +139,17 @@ void InfoPanel::WriteContentPosition(Vec2 position) {
 
 void InfoPanel::OnRemoved() {
   Init();
-  handedOut = true;
   sceneObject->SetActive(true);
-  visible->SetActive(false);
   visible->anim->SetTargetAndCurrent(0);
+  handedOut = true;
 }
 
 void InfoPanel::OnReturned() {
   Init();
+  // Given back in the middle of its fade, it must not give itself back again when that ends.
   handedOut = false;
+  visible->SetActive(false);
+  visible->anim->SetTargetAndCurrent(0);
   levelInfos.ReturnAll();
   sceneObject->SetActive(false);
 }

@@ -82,8 +82,7 @@ class InfoPanel : public Component, public IPoolable {
   REFLECT(InfoPanel, Component);
 
   static constexpr int kLevelInfos = 4;
-  /// A thin ring: our masks' rings are measured in widths of their distance field.
-  static constexpr float kStarterRing = 0.1f;  ///< The third border of a starting upgrade.
+  static constexpr float kStarterRing = 0.5f;  ///< The third border of a starting upgrade.
 
   void Init();
   void Setup(Ref<inventory::UpgradeToken> upgradeToken, int maxLevel, bool isKnown,

@@ -40,9 +40,8 @@ class UpgradeToken : public Component {
   static constexpr float kRainbowSaturation = 0.55f;
   static constexpr float kRainbowValue = 0.75f;
   static constexpr float kHoverLift = 2;
-  static constexpr float kHoverSwell = 0.2f;  ///< Along z, which the canvas reads as brightness.
-  /// A thin ring: our masks' rings are measured in widths of their distance field.
-  static constexpr float kStarterRing = 0.1f;
+  static constexpr float kHoverSwell = 0.2f;   ///< Along z, which the canvas reads as brightness.
+  static constexpr float kStarterRing = 0.5f;  ///< The third border, round a starter.
 
   void Setup(Ref<MetaInventoryMenu> menu, Ref<InventoryGroup> group,
              Ref<HeroUpgradeDefinition> upgradeDef, int index, int maxCount);

@@ -189,8 +189,9 @@ void MainMenu::Unbind() {
 
 void MainMenu::OnMenusOn() {
   leaving = false;
-  // The title comes on before the menus when the player is sent back to it.
-  if (!title || !title->IsActive()) ComeHome();
+  // The title comes on before the menus when the player is sent back to it, and attract mode's
+  // film when nobody plays.
+  ComeHome();
   Follow();
 }
 
@@ -199,7 +200,10 @@ void MainMenu::OnTitleOff() {
 }
 
 void MainMenu::ComeHome() {
-  if (home) home->SetActiveTrue();
+  if (!home || !menus) return;
+  for (const Ref<State>& screen : menus->Children())
+    if (screen && screen != home && screen->IsActive()) return;
+  home->SetActiveTrue();
 }
 
 void MainMenu::OnPhaseBegun() {

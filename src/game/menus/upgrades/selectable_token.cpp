@@ -6,6 +6,7 @@
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
 #include "engine/core/scene_object.h"
+#include "game/campaign/campaign_map_ui.h"
 #include "game/foundation/animators/anim_rules.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/look/mono_hero.h"
@@ -186,6 +187,8 @@ void SelectableToken::OnReturned() {
 // The portrait ---------------------------------------------------------------------------------
 
 void PortraitToken::OnInitialize() {
+  // The crescent spins once at each next turn, with the map's other rotators.
+  if (fatigueIcon) CampaignMapUI::nextTurnRotators.push_back(fatigueIcon->transform);
   const auto make = [this](const char* name) { return AnimatedState::Create(name, stateRoot); };
   fatigueState = make("Fatigue");
   deadState = make("Dead");
