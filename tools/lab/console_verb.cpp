@@ -66,11 +66,7 @@ void WaitForGame(GameSession& session, const Options& options) {
     });
     return;
   }
-  session.Until("the level to run", [] {
-    const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
-    return manager && manager->island() && manager->states && manager->states->running &&
-           manager->states->running->sceneObject->IsActiveInHierarchy();
-  });
+  session.Until("the level to run", &GameSession::LevelRuns);
   session.Wait(1);
 }
 

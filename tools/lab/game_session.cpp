@@ -16,8 +16,11 @@
 #include "engine/host/window/gl_surface.h"
 #include "engine/math/random.h"
 #include "engine/text/localization.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/start_game.h"
+#include "game/gameflow/states/state.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/menus/title/account_loader.h"
 #include "lab/verb.h"
@@ -147,6 +150,12 @@ void GameSession::Until(std::string_view what, const std::function<bool()>& done
     }
     Step();
   }
+}
+
+bool GameSession::LevelRuns() {
+  const Ref<skerwind::IslandGameplayManager> manager = skerwind::IslandGameplayManager::Instance();
+  return manager && manager->island() && manager->states && manager->states->running &&
+         manager->states->running->sceneObject->IsActiveInHierarchy();
 }
 
 Image GameSession::Shot() { return Graphics::CaptureScreen(); }

@@ -46,6 +46,9 @@ class GameSession {
   void Until(std::string_view what, const std::function<bool()>& done,
              float seconds = kPatienceSeconds);
 
+  /// Whether a level's island is in play and the level runs, past its deployment.
+  static bool LevelRuns();
+
   /// The screen as it stands.
   engine::Image Shot();
 

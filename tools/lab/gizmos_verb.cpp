@@ -158,11 +158,7 @@ int GizmosVerb(std::span<const std::string> arguments) {
     session.Until("the formations", [] { return bool(FindFirst<FormationDebugger>()); });
   } else {
     session.Boot({"--dev", "--seed", std::to_string(options.seed), "--level", "0"});
-    session.Until("the level to run", [] {
-      const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
-      return manager && manager->island() && manager->states && manager->states->running &&
-             manager->states->running->sceneObject->IsActiveInHierarchy();
-    });
+    session.Until("the level to run", &GameSession::LevelRuns);
     shows = Choose(options);
   }
   session.Wait(options.seconds);

@@ -557,8 +557,14 @@ Routine<> CampaignMapUI::LevelCompleteRoutine(Ref<LevelNode> lastLevel) {
   });
   if (campaign->heroesAvaliable)
     campaign->heroesAvaliable->SetActive(save->HeroesAvailableThisTurn());
-  // The level leaver has marked the level played as it brought the map back.
-  co_yield RealSeconds{0.1f};
+  // The level leaver has marked the level played as it brought the map back. The churches that
+  // the result saved or lost show it, a level a frame.
+  const float checkpointsEnd = Time::UnscaledNow() + 0.1f;
+  for (const Ref<LevelNode>& level : campaign->levels) {
+    if (const Ref<LevelVisuals> visuals = VisualsOf(level)) visuals->UpdateCheckpoint();
+    co_yield NextFrame{};
+  }
+  while (Time::UnscaledNow() < checkpointsEnd) co_yield NextFrame{};
   updateAndDrop(2, [&](const std::shared_ptr<LevelLink>& link) {
     const Ref<LevelNode> other = link->GetOtherLevel(lastLevel);
     return !(other && other->unlocked && other->unlocked->IsActive());
