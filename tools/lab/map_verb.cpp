@@ -33,6 +33,7 @@
 #include "game/menus/modal_overlay.h"
 #include "game/menus/newgame/new_game_options_popup.h"
 #include "game/menus/saveslots/save_game_management_menu.h"
+#include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_stats.h"
@@ -254,8 +255,9 @@ void EndTurn(GameSession& session, Player& hands, CampaignMapUI& map, Run& run) 
   ++run.turns;
 }
 
-/// A player who left for the main menu goes back to the campaign through its save slot.
-void ContinueFromTheMenu(MenuWalk& walk) {
+/// A player who left for the main menu goes back to the campaign through its save slot. False
+/// when the campaign was never saved, as one left on its first level is not.
+bool ContinueFromTheMenu(MenuWalk& walk) {
   walk.Until(
       "the main menu",
       [] {
@@ -264,6 +266,9 @@ void ContinueFromTheMenu(MenuWalk& walk) {
       },
       120);
   walk.Wait(0.5f);
+  if (!Profile::meta || std::ranges::none_of(Profile::meta->campaigns,
+                                             [](const auto& slot) { return slot != nullptr; }))
+    return false;
   walk.Press("UI/MAIN_MENU/PLAY");
   const Ref<SaveGameManagementMenu> slots = SaveGameManagementMenu::instance;
   walk.Until("the save slots", [&] { return slots && MenuWalk::TopMenu() == slots; });
@@ -271,6 +276,7 @@ void ContinueFromTheMenu(MenuWalk& walk) {
   if (slots->Widgets().empty()) Fail("the campaign left has no save slot");
   walk.Press(slots->Widgets().front()->sceneObject);
   walk.Until("the campaign again", [] { return !IsOn(Stack::Instance()->stateHome); }, 120);
+  return true;
 }
 
 Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, int seed) {
@@ -301,8 +307,9 @@ Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, i
         kLongestRoutineSeconds);
     if (InLevel()) continue;
     if (IsOn(Stack::Instance()->stateHome)) {
-      ContinueFromTheMenu(walk);
-      continue;
+      if (ContinueFromTheMenu(walk)) continue;
+      run.result = "Left";
+      break;
     }
     const Ref<Campaign> campaign = TheCampaign();
     if (!campaign || !Profile::campaign) Fail("the map stands without a campaign");
@@ -372,8 +379,9 @@ const RegisterVerb kVerb(
      "the islands picked on the map with the pointer and fought by the computer player, a player "
      "who does nothing or one who acts at random, and the turns ended with the next-turn button, "
      "until the campaign is over or T turns have passed. Prints for each campaign its seed, "
-     "difficulty, turns, levels played, result (Won, AllDead, VikingFrontier, NoLevels, or None "
-     "when the turns ran out), the checkpoints lost, the milliseconds of the map's steps, the "
+     "difficulty, turns, levels played, result (Won, AllDead, VikingFrontier, NoLevels, Left when "
+     "the player left a campaign that was never saved, or None when the turns ran out), the "
+     "checkpoints lost, the milliseconds of the map's steps, the "
      "longest frame of a next turn, the most draw calls of a map frame while the frontier moves, "
      "the memory in use in MB and the digest of the map. --shots saves the map before each move "
      "into DIR.",
