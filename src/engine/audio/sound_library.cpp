@@ -9,6 +9,7 @@
 #include "engine/audio/sound_bank.h"
 #include "engine/content/assets.h"
 #include "engine/content/content.h"
+#include "engine/content/node.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -47,8 +48,28 @@ const Events& BakedEvents() {
   return events;
 }
 
+/// The events that the mounted banks define, read from the banks as written.
+std::set<std::string> WrittenEvents() {
+  std::set<std::string> names;
+  const std::string baked = Content::BakedFolder().string();
+  for (const std::filesystem::path& file : Content::Files("sound/banks", ".yaml")) {
+    if (file.string().starts_with(baked)) continue;
+    for (const Node& bank : Node::ParseFile(file)) {
+      if (const Node* events = bank.Find("events"))
+        for (const Node::Entry& event : events->Entries()) names.insert(event.Name());
+    }
+  }
+  return names;
+}
+
 /// The baker has checked each bank by itself; only here do they meet each other and the mixer.
 void CheckEvents(std::vector<std::string>& errors) {
+  const std::set<std::string> written = WrittenEvents();
+  for (const auto& [kind, name] : RequireContent::All()) {
+    if (kind == RequireContent::Kind::Sound && !written.contains(name))
+      errors.push_back(fmt::format(
+          "sound/banks: there is no sound event '{}', and the game cannot do without it", name));
+  }
   const std::vector<Ref<AudioMixer>> mixers = Assets::All<AudioMixer>();
   for (const auto& event : SoundLibrary::All()) {
     const auto hasGroup = [&](Ref<AudioMixer> mixer) {

@@ -141,7 +141,7 @@ bool IsBaked(const Catalog::Entry& entry) {
          entry.document.document->file.starts_with(Content::BakedFolder().string());
 }
 
-/// Scenes, templates and assets that code names; texts are the text folder's to check.
+/// Scenes, templates and assets that code names; texts and sounds are their own folders' to check.
 void CheckRequired(const Catalog& catalog, std::vector<std::string>& errors) {
   const std::string where = catalog.folders.empty() ? "" : catalog.folders.front().string();
   for (const auto& [kind, name] : RequireContent::All()) {
@@ -161,6 +161,7 @@ void CheckRequired(const Catalog& catalog, std::vector<std::string>& errors) {
         lacks(catalog.assets, "asset");
         break;
       case RequireContent::Kind::Text:
+      case RequireContent::Kind::Sound:
         break;
     }
   }

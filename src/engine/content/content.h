@@ -62,7 +62,7 @@ struct RegisterContentFolder {
 /// Something that code asks content for by name and that the game cannot do without. The checker
 /// fails for each one that the mounted content lacks. Declare it beside the code that names it.
 struct RequireContent {
-  enum class Kind { Scene, Template, Asset, Text };
+  enum class Kind { Scene, Template, Asset, Text, Sound };
 
   RequireContent(Kind kind, std::string_view name);
 

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include "engine/content/assets.h"
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/dynamic_body.h"
@@ -11,6 +12,8 @@
 
 namespace engine {
 namespace {
+
+const RequireContent kRequired[] = {{RequireContent::Kind::Asset, "Physics"}};
 
 /// This many new obstacles at once are an island, which is worth a fresh tree.
 constexpr int kArrivalsWorthBalancing = 32;

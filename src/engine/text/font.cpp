@@ -1,9 +1,12 @@
 #include "engine/text/font.h"
 
 #include "engine/content/assets.h"
+#include "engine/content/content.h"
 
 namespace engine {
 namespace {
+
+const RequireContent kRequired[] = {{RequireContent::Kind::Asset, "Body"}};
 
 constexpr std::string_view kSystemFonts = "/usr/share/fonts";
 

@@ -1,5 +1,6 @@
 #include "game/campaign/campaign_manager.h"
 
+#include "engine/content/content.h"
 #include "engine/core/clone.h"
 #include "engine/core/log.h"
 #include "engine/text/localization.h"
@@ -15,6 +16,12 @@
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/render/island/painter.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "LOAD_SCREEN/GENERATING_ISLANDS"}};
+}  // namespace
 
 namespace skerwind {
 

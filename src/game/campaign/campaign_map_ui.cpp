@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/content.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -47,6 +48,18 @@
 #include "game/profile/records/user_save.h"
 #include "game/render/frontier/frontier.h"
 #include "game/uikit/visibility/ui_visibility.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "CHECKPOINT/LOAD/TITLE"},
+    {engine::RequireContent::Kind::Text, "CHECKPOINT/LOAD/MESSAGE"},
+    {engine::RequireContent::Kind::Text, "UI/COMMON/CONTINUE"},
+    {engine::RequireContent::Kind::Sound, "UI/Map/MoveCloud"},
+    {engine::RequireContent::Kind::Sound, "UI/Map/LineMove"},
+    {engine::RequireContent::Kind::Sound, "UI/Map/EnglishLineMove"},
+    {engine::RequireContent::Kind::Sound, "Mus/LostTroop"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -1,6 +1,13 @@
 #include "game/campaign/checkpoint_house.h"
 
+#include "engine/content/content.h"
 #include "game/gameflow/village/house.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/House/DestroyedChurch"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/text/localization.h"
 #include "game/campaign/level_state.h"
@@ -20,6 +21,19 @@
 #include "game/squads/raiders/viking_reference.h"
 #include "game/units/agent.h"
 #include "game/world/ships/longship.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/Map/Unlocked"},
+    {engine::RequireContent::Kind::Sound, "UI/Map/Visible"},
+    {engine::RequireContent::Kind::Sound, "UI/Map/BehindFrontier"},
+    {engine::RequireContent::Kind::Sound, "UI/Map/Won"},
+    {engine::RequireContent::Kind::Sound, "UI/Map/Lost"},
+    {engine::RequireContent::Kind::Sound, "UI/Map/Fled"},
+    {engine::RequireContent::Kind::Text, "LOAD_SCREEN/PREP_ISLAND"},
+    {engine::RequireContent::Kind::Text, "LOAD_SCREEN/GENERATING_ISLAND"}};
+}  // namespace
 
 namespace skerwind {
 

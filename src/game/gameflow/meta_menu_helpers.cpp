@@ -20,6 +20,12 @@
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
 
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "UI/COMMON/ERROR"}};
+}  // namespace
+
 namespace skerwind {
 namespace {
 

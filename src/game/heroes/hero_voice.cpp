@@ -1,6 +1,16 @@
 #include "game/heroes/hero_voice.h"
 
 #include <algorithm>
+#include "engine/content/content.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/Characters/01Select"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/SquadLost"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Ability/ArcheryFocus/Stop"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Land"}};
+}  // namespace
 
 namespace skerwind {
 

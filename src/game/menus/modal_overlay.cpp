@@ -3,6 +3,7 @@
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
 #include "engine/canvas/text/text_field.h"
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
@@ -11,6 +12,15 @@
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_navigable.h"
 #include "game/uikit/visibility/ui_visibility.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "UI/COMMON/CANCEL"},
+    {engine::RequireContent::Kind::Text, "UI/COMMON/OK"},
+    {engine::RequireContent::Kind::Sound, "UI/Popup"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/Error"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -1,6 +1,7 @@
 #include "game/units/body.h"
 
 #include "engine/animation/animator.h"
+#include "engine/content/content.h"
 #include "engine/core/clone.h"
 #include "engine/core/time.h"
 #include "engine/gfx/mesh_renderer.h"
@@ -13,6 +14,12 @@
 #include "game/squads/core/squad.h"
 #include "game/units/agent.h"
 #include "game/units/combat_audio.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/Unit01/Move"}};
+}  // namespace
 
 namespace skerwind {
 

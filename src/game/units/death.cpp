@@ -1,5 +1,6 @@
 #include "game/units/death.h"
 
+#include "engine/content/content.h"
 #include "engine/core/clone.h"
 #include "engine/core/log.h"
 #include "engine/math/random.h"
@@ -17,6 +18,13 @@
 #include "game/units/body.h"
 #include "game/units/combat_audio.h"
 #include "game/units/mesh_painter.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Militia/Die"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Juice/Impact"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -1,5 +1,6 @@
 #include "game/units/ragdoller.h"
 
+#include "engine/content/content.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
@@ -14,6 +15,14 @@
 #include "game/units/body.h"
 #include "game/units/combat_audio.h"
 #include "game/units/death.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/Fall/Fall"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Fall/Water"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Fall/Land"}};
+}  // namespace
 
 namespace skerwind {
 

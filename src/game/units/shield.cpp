@@ -3,6 +3,7 @@
 #include "game/render/effects/reusable_effect.h"
 
 #include "engine/animation/animator.h"
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
@@ -16,6 +17,15 @@
 #include "game/units/ranged/shootable.h"
 #include "game/units/ranged/throwing_axe.h"
 #include "game/units/swordsman.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/English/SwordShield/Deflect"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/SwordShield/ShieldBlock"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/SwordShield/ShieldUp"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/SwordShield/ShieldDown"}};
+}  // namespace
 
 namespace skerwind {
 

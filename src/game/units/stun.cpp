@@ -2,11 +2,18 @@
 
 #include <cmath>
 
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/math/random.h"
 #include "game/units/body.h"
 #include "game/units/brain.h"
 #include "game/units/combat_audio.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {{engine::RequireContent::Kind::Sound, "Sfx/HitGround"},
+                                             {engine::RequireContent::Kind::Sound, "Sfx/GetUp"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "game/foundation/math/extra_math.h"
 #include "game/navigation/spots/nav_spot.h"
@@ -16,6 +17,13 @@
 #include "game/units/shield.h"
 #include "game/units/standard.h"
 #include "game/world/camera/camera_motion.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Sword/Swing"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/SwordShield/Charge"}};
+}  // namespace
 
 namespace skerwind {
 

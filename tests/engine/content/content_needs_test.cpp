@@ -1,4 +1,5 @@
 #include <fstream>
+#include <iterator>
 
 #include "engine/content/content.h"
 #include "lab/verb.h"
@@ -13,6 +14,16 @@ using testing::Contains;
 using testing::HasSubstr;
 
 using ContentNeeds = test::EngineTest;
+
+/// Replaces the first `from` in a content file with `to`.
+void Rewrite(const fs::path& file, std::string_view from, std::string_view to) {
+  std::ifstream in(file);
+  std::string text{std::istreambuf_iterator<char>(in), {}};
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << file;
+  text.replace(at, from.size(), to);
+  std::ofstream(file, std::ios::trunc) << text;
+}
 
 // The checker knows what the game must find by name, and reads what only the bakers read: each
 // of these would have passed it, and the game would have gone without.
@@ -44,6 +55,16 @@ TEST_F(ContentNeeds, TheCheckerFailsForWhatTheGameCannotDoWithoutNamingEach) {
        "there is no asset 'Platform/StorageData'"},
       {"a text file", [](const fs::path& root) { fs::remove(root / "text/English/platform.yaml"); },
        "there is no text 'SYSTEM/DATA/SAVE_RETRY'"},
+      {"a text that a button names",
+       [](const fs::path& root) { Rewrite(root / "text/English/platform.yaml", "  OK: OK\n", ""); },
+       "there is no text 'UI/COMMON/OK'"},
+      {"the physics settings", [](const fs::path& root) { fs::remove(root / "data/Physics.yaml"); },
+       "there is no asset 'Physics'"},
+      {"a sound event that code plays",
+       [](const fs::path& root) {
+         Rewrite(root / "sound/banks/orders.yaml", "UI/InGame/Error:", "UI/InGame/Mistake:");
+       },
+       "there is no sound event 'UI/InGame/Error'"},
       {"the module kit",
        [](const fs::path& root) { std::ofstream(root / "modules/kit.yaml") << "kit: ["; },
        "kit.yaml:1: "},

@@ -3,12 +3,26 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "game/campaign/campaign_map_ui.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/profile/records/campaign_save.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Mus/Campaignmap"},
+    {engine::RequireContent::Kind::Sound, "Mus/CampaignmapLate"},
+    {engine::RequireContent::Kind::Sound, "Mus/MapEnemyClose"},
+    {engine::RequireContent::Kind::Sound, "Mus/Ahead"},
+    {engine::RequireContent::Kind::Sound, "Mus/LastWorldCampaign"},
+    {engine::RequireContent::Kind::Sound, "Mus/MenuOutOfMoves"},
+    {engine::RequireContent::Kind::Sound, "Mus/GameOver"},
+    {engine::RequireContent::Kind::Sound, "Mus/GameWin"}};
+}  // namespace
 
 namespace skerwind {
 

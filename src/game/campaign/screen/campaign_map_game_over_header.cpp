@@ -5,6 +5,7 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/scalar.h"
 #include "game/campaign/campaign_map_ui.h"
@@ -12,6 +13,14 @@
 #include "game/gameflow/meta_menu_helpers.h"
 #include "game/hud/endoflevel/game_over_stats_ui.h"
 #include "game/input/menus/ui_interactable.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "GAME_OVER/REASON/NO_COMMANDERS"},
+    {engine::RequireContent::Kind::Text, "GAME_OVER/REASON/VIKING_FRONTIER"},
+    {engine::RequireContent::Kind::Text, "GAME_OVER/REASON/NO_LEVELS"}};
+}  // namespace
 
 namespace skerwind {
 

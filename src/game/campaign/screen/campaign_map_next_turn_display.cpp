@@ -7,6 +7,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/scalar.h"
 #include "game/campaign/campaign.h"
@@ -18,6 +19,15 @@
 #include "game/uikit/animators/coin_graphic.h"
 #include "game/uikit/animators/distance_field_animator.h"
 #include "game/uikit/graphics/color_modifiers.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/NotificationOn"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/NotificationOff"},
+    {engine::RequireContent::Kind::Text, "UI/CAMPAIGN/NEXT_TURN/WARNING/DESCRIPTION_2"},
+    {engine::RequireContent::Kind::Text, "UI/CAMPAIGN/NEXT_TURN/WARNING/DESCRIPTION_3"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -1,5 +1,6 @@
 #include "game/campaign/screen/campaign_map_options.h"
 
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "game/campaign/campaign_map_ui.h"
@@ -10,6 +11,18 @@
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/uikit/visibility/ui_visibility.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "UI/PAUSE/RESUME"},
+    {engine::RequireContent::Kind::Text, "CHECKPOINT/LOAD/BUTTON"},
+    {engine::RequireContent::Kind::Text, "UI/COMMON/SETTINGS"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/Settings"},
+    {engine::RequireContent::Kind::Text, "META_INVENTORY/TITLE"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/Inventory"},
+    {engine::RequireContent::Kind::Text, "UI/CAMPAIGN/EXIT_MAIN"}};
+}  // namespace
 
 namespace skerwind {
 

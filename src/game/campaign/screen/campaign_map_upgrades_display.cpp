@@ -1,8 +1,15 @@
 #include "game/campaign/screen/campaign_map_upgrades_display.h"
 
+#include "engine/content/content.h"
 #include "game/foundation/animators/animated_state.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/uikit/graphics/color_modifiers.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/Menu/UpgradeEnabled"}};
+}  // namespace
 
 namespace skerwind {
 

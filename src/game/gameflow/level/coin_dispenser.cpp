@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/animator.h"
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/math/random.h"
@@ -26,6 +27,18 @@
 #include "game/squads/core/faction.h"
 #include "game/squads/core/squad.h"
 #include "game/squads/replenish/squad_replenish_location.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/HouseSaved"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/CoinRemove"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/CoinAdd"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/CoinVanish"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/PhilosopherCoinSpawn"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/PhilosopherCoinDrop"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/CheckpointToken"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -1,5 +1,6 @@
 #include "game/gameflow/level/island_gameplay_manager.h"
 
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/math/hash.h"
@@ -49,6 +50,12 @@
 #include "game/world/audio/audio_event_buffer.h"
 #include "game/world/audio/audio_state_listener.h"
 #include "game/world/camera/level_camera.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "LOAD_SCREEN/INIT_GAMEPLAY"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input_player.h"
@@ -22,6 +23,18 @@
 #include "game/gameflow/village/village.h"
 #include "game/input/input_helpers.h"
 #include "game/platform/core/base_platform_manager.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/Pause"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/Resume"},
+    {engine::RequireContent::Kind::Text, "UI/COMMON/ERROR"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/DIFFICULTY/EASY"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/DIFFICULTY/NORMAL"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/DIFFICULTY/HARD"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/DIFFICULTY/VERY_HARD"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/gfx/sprite.h"
 #include "engine/math/scalar.h"
@@ -30,6 +31,19 @@
 #include "game/squads/player/squad_selector.h"
 #include "game/squads/player/squad_upgrade_manager.h"
 #include "game/world/camera/level_camera.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "TUTORIAL/GENERIC/DEFEND_HOUSES"},
+    {engine::RequireContent::Kind::Text, "TUTORIAL/MOUSE/CAMERA_MOVE"},
+    {engine::RequireContent::Kind::Text, "TUTORIAL/MOUSE/CAMERA_ZOOM"},
+    {engine::RequireContent::Kind::Text, "TUTORIAL/MOUSE/SELECT_SQUAD"},
+    {engine::RequireContent::Kind::Text, "TUTORIAL/MOUSE/MOVE_SQUAD"},
+    {engine::RequireContent::Kind::Text, "TUTORIAL/GENERIC/POSITION_ARCHERS"},
+    {engine::RequireContent::Kind::Text, "TUTORIAL/GENERIC/POSITION_INFANTRY"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/TutorialCorrect"}};
+}  // namespace
 
 namespace skerwind {
 

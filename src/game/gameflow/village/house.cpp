@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/animation/animator.h"
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/gfx/renderer.h"
 #include "engine/particles/particle_system.h"
@@ -15,6 +16,13 @@
 #include "game/navigation/fields/distance_field.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/platform/lights/house_light.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/House/Fire"},
+    {engine::RequireContent::Kind::Sound, "Sfx/House/Destroyed"}};
+}  // namespace
 
 namespace skerwind {
 namespace {

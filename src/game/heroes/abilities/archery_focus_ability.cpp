@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/foundation/scene/layer_master.h"
@@ -16,6 +17,12 @@
 #include "game/units/ranged/archery.h"
 #include "game/units/ranged/shootable.h"
 #include "game/units/ranged/trajectory_utility.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "UPGRADES/COMMON/TOOLTIPS/VOLLEY_TOO_FEW"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/content/content.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/replenish/squad_replenish_location.h"
 #include "game/units/agent.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/Ability/Warhorn/Toot"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -1,7 +1,16 @@
 #include "game/heroes/abilities/cliff_drop_targeter.h"
 
+#include "engine/content/content.h"
 #include "engine/physics/physics.h"
 #include "game/navigation/spots/nav_spot.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "UPGRADES/COMMON/TOOLTIPS/PLUNGE_TOO_LOW"},
+    {engine::RequireContent::Kind::Text, "UPGRADES/COMMON/TOOLTIPS/PLUNGE_TOO_HIGH"},
+    {engine::RequireContent::Kind::Text, "UPGRADES/COMMON/TOOLTIPS/PLUNGE_TOO_FAR"}};
+}  // namespace
 
 namespace skerwind {
 

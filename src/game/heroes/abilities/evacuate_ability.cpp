@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/content.h"
 #include "engine/core/clone.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -30,6 +31,17 @@
 #include "game/world/camera/level_camera.h"
 #include "game/world/ships/longship.h"
 #include "game/world/ships/squad_evacuation_location.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/SnapHouse"},
+    {engine::RequireContent::Kind::Text, "UPGRADES/COMMON/TOOLTIPS/NO_FLEE_HOME"},
+    {engine::RequireContent::Kind::Text, "UPGRADES/COMMON/TOOLTIPS/FLEE_NO_SHIPS"},
+    {engine::RequireContent::Kind::Text, "UPGRADES/COMMON/TOOLTIPS/FLEE_NO_LARGE_SHIPS"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/UpgradePing"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/FleePossible"}};
+}  // namespace
 
 namespace skerwind {
 

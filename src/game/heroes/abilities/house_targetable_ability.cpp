@@ -1,5 +1,6 @@
 #include "game/heroes/abilities/house_targetable_ability.h"
 
+#include "engine/content/content.h"
 #include "engine/gfx/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -17,6 +18,15 @@
 #include "game/units/agent.h"
 #include "game/world/camera/level_camera.h"
 #include "game/world/ships/squad_evacuation_location.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/SnapBoat"},
+    {engine::RequireContent::Kind::Text, "UPGRADES/COMMON/TOOLTIPS/REPLENISH_FULL"},
+    {engine::RequireContent::Kind::Text, "UPGRADES/COMMON/TOOLTIPS/REPLENISH_NO_HOUSE"},
+    {engine::RequireContent::Kind::Text, "UPGRADES/COMMON/TOOLTIPS/REPLENISH_ACTIVE"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -1,5 +1,6 @@
 #include "game/heroes/abilities/replenish_ability.h"
 
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "game/campaign/level_node.h"
 #include "game/campaigngen/difficulty/campaign_difficulty_settings.h"
@@ -14,6 +15,12 @@
 #include "game/squads/replenish/replenish_component.h"
 #include "game/squads/replenish/squad_replenish_location.h"
 #include "game/units/agent.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/OrderReplenish"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -1,9 +1,17 @@
 #include "game/heroes/abilities/targetable_ability.h"
 
+#include "engine/content/content.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/foundation/states/agent_state.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/squads/player/squad_selector.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "UPGRADES/COMMON/TOOLTIPS/NO_TARGETS"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/UnitDeselect"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/gfx/sprite.h"
 #include "game/foundation/animators/animated_state.h"
@@ -21,6 +22,15 @@
 #include "game/squads/player/squad_selector.h"
 #include "game/squads/player/squad_upgrade_manager.h"
 #include "game/units/standard.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "UPGRADES/COMMON/TOOLTIPS/COOLDOWN"},
+    {engine::RequireContent::Kind::Text, "UPGRADES/COMMON/TOOLTIPS/ZERO_CHARGE"},
+    {engine::RequireContent::Kind::Text, "UPGRADES/COMMON/TOOLTIPS/ABILITY_IN_USE"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/SelectAbility"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/content.h"
 #include "game/heroes/abilities/evacuate_ability.h"
 #include "game/heroes/abilities/replenish_ability.h"
 #include "game/heroes/abilities/upgrade_component.h"
@@ -17,6 +18,16 @@
 #include "game/units/melee/spear.h"
 #include "game/units/stun.h"
 #include "game/units/swordsman.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Tank/Move"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Tank/Swing"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Tank/Hurt"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Tank/Die"},
+    {engine::RequireContent::Kind::Text, "HERO_TRAITS/NO_FLEE/ABILITY_TOOLTIP"}};
+}  // namespace
 
 namespace skerwind {
 

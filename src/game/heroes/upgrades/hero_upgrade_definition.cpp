@@ -3,11 +3,18 @@
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_upgrade_manager.h"
 
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "engine/gfx/sprite.h"
 #include "engine/text/localization.h"
 #include "game/foundation/records/int_string_cache.h"
 #include "game/heroes/hero_definition.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/Upgrade/Ability"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/content/content.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
 #include "game/navigation/fields/distance_field.h"
@@ -10,6 +11,12 @@
 #include "game/units/body.h"
 #include "game/units/combat_audio.h"
 #include "game/units/melee/proximity_mine.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/Torch/Throw"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -1,5 +1,6 @@
 #include "game/hud/abilities/active_ability_button.h"
 
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "game/foundation/audio/sound_id.h"
 #include "game/foundation/audio/sound_wrapper.h"
@@ -13,6 +14,12 @@
 #include "game/input/level/navigator.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_upgrade_manager.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/Menu/SelectAbility"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -1,9 +1,17 @@
 #include "game/hud/confirm/confirm_button.h"
 
+#include "engine/content/content.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/input/level/pointer_rationalizer.h"
 #include "game/input/menus/ui_pointer_receiver.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/ConfirmButtonAsk"},
+    {engine::RequireContent::Kind::Sound, "UI/ConfirmButtonConfirm"}};
+}  // namespace
 
 namespace skerwind {
 

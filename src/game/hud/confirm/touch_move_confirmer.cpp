@@ -1,6 +1,7 @@
 #include "game/hud/confirm/touch_move_confirmer.h"
 
 #include "engine/canvas/graphics/graphic.h"
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/screen.h"
@@ -13,6 +14,12 @@
 #include "game/navigation/spots/nav_spot_pool_manager.h"
 #include "game/squads/player/english_squad.h"
 #include "game/world/camera/level_camera.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/UnitMarkPlace"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -1,10 +1,20 @@
 #include "game/hud/endoflevel/end_level_card.h"
 
 #include "engine/animation/animator.h"
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/hud/endoflevel/end_level_hero_lineup.h"
 #include "game/hud/endoflevel/enemy_lineup.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/VictorySplash"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/VictoryDespawn"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/EnemyFaceCard"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/VictoryCoin"}};
+}  // namespace
 
 namespace skerwind {
 

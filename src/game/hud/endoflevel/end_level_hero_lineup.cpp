@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/canvas/text/localize.h"
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/random.h"
@@ -18,6 +19,13 @@
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_upgrade_manager.h"
 #include "game/uikit/graphics/masked_sprite.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/Heroes"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/HeroDie"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -1,11 +1,19 @@
 #include "game/hud/endoflevel/end_level_item_popup.h"
 
 #include "engine/canvas/text/localize.h"
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/heroes/upgrades/serializable_hero_upgrade.h"
 #include "game/uikit/graphics/masked_sprite.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/FoundItem"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/NotificationOff"}};
+}  // namespace
 
 namespace skerwind {
 

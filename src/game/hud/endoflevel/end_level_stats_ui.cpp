@@ -1,6 +1,7 @@
 #include "game/hud/endoflevel/end_level_stats_ui.h"
 
 #include "engine/canvas/text/localize.h"
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "game/gameflow/island/island.h"
 #include "game/heroes/hero_definition.h"
@@ -10,6 +11,13 @@
 #include "game/squads/player/english_squad.h"
 #include "game/uikit/graphics/banner_polygon.h"
 #include "game/uikit/graphics/masked_sprite.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "UI/GAMEPLAY/RESULTS/DEAD"},
+    {engine::RequireContent::Kind::Text, "UI/GAMEPLAY/RESULTS/FLED"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -7,6 +7,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/level_node.h"
@@ -40,6 +41,21 @@
 #include "game/uikit/visibility/ui_visibility.h"
 #include "game/world/camera/camera_motion.h"
 #include "game/world/camera/level_camera.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/Restart"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/CoinScreen"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/CoinDone"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/GetCharacter"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/GetCharacterExit"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/CheckpointReached"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/LooseCheckpoint"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/FoundItem"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/FoundItemNew"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/LooseItem"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -4,6 +4,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content.h"
 #include "engine/core/clone.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/quaternion.h"
@@ -20,6 +21,13 @@
 #include "game/squads/raiders/viking_reference.h"
 #include "game/uikit/graphics/headshot_image.h"
 #include "game/units/agent.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/EnemyFaceTurn"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/EnemyFaceDeath"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -4,6 +4,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "engine/gfx/camera.h"
 #include "game/campaign/campaign.h"
@@ -16,6 +17,24 @@
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_stats.h"
 #include "game/uikit/visibility/ui_visibility.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "GAME_OVER/STATS/DIFFICULTY"},
+    {engine::RequireContent::Kind::Text, "GAME_OVER/STATS/PERCENT_COMPLETE"},
+    {engine::RequireContent::Kind::Text, "GAME_OVER/STATS/VIKINGS_KILLED"},
+    {engine::RequireContent::Kind::Text, "GAME_OVER/STATS/ENGLISH_KILLED"},
+    {engine::RequireContent::Kind::Text, "GAME_OVER/STATS/GOLD_COLLECTED"},
+    {engine::RequireContent::Kind::Text, "GAME_OVER/STATS/HEROES_RECRUITED"},
+    {engine::RequireContent::Kind::Text, "GAME_OVER/STATS/HEROES_SURVIVED"},
+    {engine::RequireContent::Kind::Text, "GAME_OVER/STATS/ISLANDS_VISITED"},
+    {engine::RequireContent::Kind::Text, "GAME_OVER/STATS/ISLANDS_DEFENDED"},
+    {engine::RequireContent::Kind::Text, "GAME_OVER/STATS/ISLANDS_FLED"},
+    {engine::RequireContent::Kind::Text, "CHECKPOINT/STATS/NUM_SAVED"},
+    {engine::RequireContent::Kind::Text, "CHECKPOINT/STATS/NUM_LOST"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/NotificationOn"}};
+}  // namespace
 
 namespace skerwind {
 

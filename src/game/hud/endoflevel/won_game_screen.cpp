@@ -4,6 +4,7 @@
 #include "engine/canvas/graphics/canvas_image.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "game/campaign/campaign.h"
@@ -31,6 +32,14 @@
 #include "game/uikit/visibility/ui_visibility.h"
 #include "game/world/camera/camera_motion.h"
 #include "game/world/camera/level_camera.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "UI/COMMON/CONTINUE"},
+    {engine::RequireContent::Kind::Sound, "Mus/GameWin"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/UnlockVeryHard"}};
+}  // namespace
 
 namespace skerwind {
 

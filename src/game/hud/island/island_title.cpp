@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/canvas/text/localize.h"
+#include "engine/content/content.h"
 #include "engine/core/compose.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/level_node.h"
@@ -10,6 +11,18 @@
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/heroes/hero_definition.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "LOADOUT/START_LEVEL_SUBTITLE"},
+    {engine::RequireContent::Kind::Text, "LOADOUT/END_LEVEL_SUBTITLE"},
+    {engine::RequireContent::Kind::Text, "LOADOUT/HERO_ISLAND_SUBTITLE"},
+    {engine::RequireContent::Kind::Text, "CHECKPOINT/ISLAND_SUBTITLE"},
+    {engine::RequireContent::Kind::Text, "UI/GAMEPLAY/VICTORY_TITLE"},
+    {engine::RequireContent::Kind::Text, "UI/GAMEPLAY/DEFEAT_TITLE"},
+    {engine::RequireContent::Kind::Text, "UI/GAMEPLAY/FLED_TITLE"}};
+}  // namespace
 
 namespace skerwind {
 

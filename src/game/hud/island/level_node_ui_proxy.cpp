@@ -1,5 +1,6 @@
 #include "game/hud/island/level_node_ui_proxy.h"
 
+#include "engine/content/content.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_map_ui.h"
 #include "game/campaign/level_node.h"
@@ -12,6 +13,15 @@
 #include "game/islandgen/pipeline/island_proxy.h"
 #include "game/menus/modal_overlay.h"
 #include "game/profile/records/campaign_save.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "UI/CAMPAIGN/REPLAY/TITLE"},
+    {engine::RequireContent::Kind::Text, "UI/CAMPAIGN/REPLAY/DESCRIPTION"},
+    {engine::RequireContent::Kind::Text, "UI/COMMON/CONTINUE"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/Resume"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -5,6 +5,7 @@
 #include "engine/canvas/layout/layout.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/scroll_view.h"
+#include "engine/content/content.h"
 #include "engine/gfx/sprite.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/level_node.h"
@@ -19,6 +20,14 @@
 #include "game/profile/records/campaign_save.h"
 #include "game/uikit/layout/child_layouts.h"
 #include "game/uikit/visibility/ui_visibility.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "LOADOUT/CLEAR"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/CommandersFatigued"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/UnitDeselect"}};
+}  // namespace
 
 namespace skerwind {
 

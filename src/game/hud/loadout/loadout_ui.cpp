@@ -5,6 +5,7 @@
 #include "engine/canvas/layout/layout.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/gfx/camera.h"
 #include "game/campaign/campaign.h"
@@ -35,6 +36,13 @@
 #include "game/world/camera/camera_limiter.h"
 #include "game/world/camera/camera_motion.h"
 #include "game/world/camera/level_camera.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/UnitDeselect"},
+    {engine::RequireContent::Kind::Text, "LOADOUT/NO_FREE_HERO"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -5,6 +5,7 @@
 #include "engine/canvas/layout/layout.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
+#include "engine/content/content.h"
 #include "game/foundation/audio/sound_id.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/heroes/hero_definition.h"
@@ -21,6 +22,15 @@
 #include "game/uikit/graphics/banner_polygon.h"
 #include "game/uikit/graphics/masked_sprite.h"
 #include "game/uikit/visibility/ui_visibility.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "LOADOUT/PROMPT_REPLACE"},
+    {engine::RequireContent::Kind::Text, "LOADOUT/PROMPT_ASSIGN"},
+    {engine::RequireContent::Kind::Text, "LOADOUT/AVAILABLE"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/UnitSelect"}};
+}  // namespace
 
 namespace skerwind {
 

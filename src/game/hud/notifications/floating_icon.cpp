@@ -1,6 +1,7 @@
 #include "game/hud/notifications/floating_icon.h"
 
 #include "engine/canvas/canvas.h"
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/gfx/camera.h"
@@ -8,6 +9,12 @@
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/uikit/graphics/masked_sprite.h"
 #include "game/world/camera/level_camera.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/Ability/PopOut"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -12,9 +12,17 @@
 #include "engine/canvas/layout/layout_group.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/gfx/sprite.h"
 #include "game/foundation/audio/sound_wrapper.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/NotificationOn"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/NotificationOff"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -1,5 +1,6 @@
 #include "game/input/level/game_controller.h"
 
+#include "engine/content/content.h"
 #include "engine/input/input_player.h"
 #include "game/devtools/console_status.h"
 #include "game/foundation/audio/sound_id.h"
@@ -9,6 +10,12 @@
 #include "game/input/input_map_helpers.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/UnitDeselect"}};
+}  // namespace
 
 namespace skerwind {
 

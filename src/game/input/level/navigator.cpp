@@ -1,5 +1,6 @@
 #include "game/input/level/navigator.h"
 
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "game/foundation/audio/sound_wrapper.h"
@@ -12,6 +13,14 @@
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
 #include "game/squads/player/english_squad.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/UnitDeselect"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/Error"},
+    {engine::RequireContent::Kind::Text, "UPGRADES/COMMON/TOOLTIPS/NO_TARGETS"}};
+}  // namespace
 
 namespace skerwind {
 namespace {

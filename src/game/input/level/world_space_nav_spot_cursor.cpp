@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/math/bounds.h"
@@ -22,6 +23,13 @@
 #include "game/squads/player/english_squad.h"
 #include "game/units/agent.h"
 #include "game/world/camera/level_camera.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/TileHover"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/TileDistance"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -5,12 +5,19 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/menus/inventory/inventory_upgrade_token.h"
 #include "game/uikit/graphics/masked_sprite.h"
 #include "game/uikit/layout/child_layouts.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "META_INVENTORY/UNKNOWN/UPGRADE_TEXT"}};
+}  // namespace
 
 namespace skerwind {
 

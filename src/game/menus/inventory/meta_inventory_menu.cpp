@@ -6,6 +6,7 @@
 #include "engine/canvas/layout/grid_layout.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
+#include "engine/content/content.h"
 #include "engine/core/clone.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/reflect.h"
@@ -21,6 +22,16 @@
 #include "game/uikit/layout/child_layouts.h"
 #include "game/uikit/visibility/ui_behavior_delegates.h"
 #include "game/uikit/visibility/ui_visibility.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "UI/HERO_MANAGEMENT/UNASSIGN_TRAIT"},
+    {engine::RequireContent::Kind::Text, "UI/HERO_MANAGEMENT/UNEQUIP_ITEM"},
+    {engine::RequireContent::Kind::Text, "UI/HERO_MANAGEMENT/ASSIGN_TRAIT"},
+    {engine::RequireContent::Kind::Text, "UI/HERO_MANAGEMENT/EQUIP_ITEM"},
+    {engine::RequireContent::Kind::Sound, "Amb/Codec"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -5,6 +5,7 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/graphics/canvas_image.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/content/content.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "game/foundation/audio/sound_wrapper.h"
@@ -18,6 +19,12 @@
 #include "game/uikit/graphics/distance_field_settings.h"
 #include "game/uikit/graphics/polygon_mask.h"
 #include "game/uikit/graphics/polygon_style.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/Menu/NewGameTabs"}};
+}  // namespace
 
 namespace skerwind {
 

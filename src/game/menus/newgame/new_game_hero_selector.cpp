@@ -1,5 +1,6 @@
 #include "game/menus/newgame/new_game_hero_selector.h"
 
+#include "engine/content/content.h"
 #include "engine/core/reflect.h"
 #include "game/foundation/audio/sound_id.h"
 #include "game/foundation/audio/sound_wrapper.h"
@@ -11,6 +12,12 @@
 #include "game/input/menus/ui_pointer_receiver.h"
 #include "game/menus/newgame/new_game_animators.h"
 #include "game/menus/newgame/new_game_options_popup.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/Menu/UpgradeSwitchCharacter"}};
+}  // namespace
 
 namespace skerwind {
 

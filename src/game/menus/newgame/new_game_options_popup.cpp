@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/canvas/rect_transform.h"
+#include "engine/content/content.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
@@ -29,6 +30,19 @@
 #include "game/uikit/layout/child_layouts.h"
 #include "game/uikit/visibility/ui_behavior_delegates.h"
 #include "game/uikit/visibility/ui_visibility.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "SETTINGS/DIFFICULTY/NAME"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/ALLOW_REPLAY_LEVEL"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/TUTORIAL"},
+    {engine::RequireContent::Kind::Text, "UI/SAVE_LOAD/BEGIN"},
+    {engine::RequireContent::Kind::Sound, "Mus/NewCampaign"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/NewGameEasy"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/NewGameHard"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/NewGameVeryHard"}};
+}  // namespace
 
 namespace skerwind {
 

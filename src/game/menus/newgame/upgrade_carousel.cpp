@@ -6,6 +6,7 @@
 #include "engine/canvas/graphics/graphic.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
+#include "engine/content/content.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -16,6 +17,12 @@
 #include "game/input/menus/ui_navigable.h"
 #include "game/menus/inventory/meta_inventory_menu.h"
 #include "game/uikit/layout/child_layouts.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/Menu/Inventory"}};
+}  // namespace
 
 namespace skerwind {
 

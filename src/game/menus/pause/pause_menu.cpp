@@ -1,6 +1,7 @@
 #include "game/menus/pause/pause_menu.h"
 
 #include "engine/canvas/rect_transform.h"
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/level_node.h"
@@ -21,6 +22,22 @@
 #include "game/profile/controls/controls_gamepad_menu.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/uikit/visibility/ui_visibility.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "UI/PAUSE/RESUME"},
+    {engine::RequireContent::Kind::Text, "UI/COMMON/SETTINGS"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/Settings"},
+    {engine::RequireContent::Kind::Text, "UI/GAMEPLAY/RESTART"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/Restart"},
+    {engine::RequireContent::Kind::Text, "UI/PAUSE/EXIT_LEVEL"},
+    {engine::RequireContent::Kind::Text, "UI/PAUSE/ABANDON_LEVEL"},
+    {engine::RequireContent::Kind::Text, "UI/CAMPAIGN/EXIT_MAIN"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/MainMenu"},
+    {engine::RequireContent::Kind::Text, "UI/PAUSE/ABANDON_WARNING/TITLE"},
+    {engine::RequireContent::Kind::Text, "UI/PAUSE/ABANDON_WARNING/MESSAGE"}};
+}  // namespace
 
 namespace skerwind {
 

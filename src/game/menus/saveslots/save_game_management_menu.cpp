@@ -8,6 +8,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
@@ -34,6 +35,24 @@
 #include "game/uikit/graphics/color_modifiers.h"
 #include "game/uikit/layout/child_layouts.h"
 #include "game/uikit/visibility/ui_visibility.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "UI/SAVE_LOAD/JUST_NOW"},
+    {engine::RequireContent::Kind::Text, "UI/SAVE_LOAD/MINUTES_AGO"},
+    {engine::RequireContent::Kind::Text, "UI/SAVE_LOAD/HOURS_AGO"},
+    {engine::RequireContent::Kind::Text, "UI/SAVE_LOAD/DAYS_AGO"},
+    {engine::RequireContent::Kind::Text, "UI/SAVE_LOAD/SLOT_DISPLAY_NAME"},
+    {engine::RequireContent::Kind::Text, "UI/SAVE_LOAD/DELETE_SAVE/TITLE"},
+    {engine::RequireContent::Kind::Text, "UI/SAVE_LOAD/DELETE_SAVE/MESSAGE"},
+    {engine::RequireContent::Kind::Text, "UI/SAVE_LOAD/DELETE_SAVE/PROMPT"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/LoadSelect"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/NewGame"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/DeleteSaveSelect"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/DeleteSave"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/DeleteSaveBack"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -6,6 +6,7 @@
 #include "engine/canvas/graphics/graphic.h"
 #include "engine/canvas/layout/layout_group.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/gfx/screen.h"
 #include "engine/input/control_scheme.h"
@@ -30,6 +31,28 @@
 #include "game/uikit/widgets/popup_widget.h"
 #include "game/uikit/widgets/popup_widget_option.h"
 #include "game/uikit/widgets/resolution_select_widget_helper.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "SETTINGS/CLICK_MODE/TWO_BUTTON"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/CLICK_MODE/ONE_BUTTON"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/CLICK_MODE/TOUCH"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/RESTORE_DEFAULTS"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/LANGUAGE/NAME"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/VIDEO/FPS_LOCK"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/BLOOD"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/VIDEO/FULLSCREEN"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/VIDEO/RESOLUTION"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/CAMERA_INVERT_X"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/CAMERA_INVERT_Y"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/CLICK_MODE/NAME"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/AUDIO/SFX_VOLUME"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/AUDIO/MUSIC_VOLUME"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/RESTORE_WARNING/TITLE"},
+    {engine::RequireContent::Kind::Text, "SETTINGS/RESTORE_WARNING/MESSAGE"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/ResetSettings"}};
+}  // namespace
 
 namespace skerwind {
 namespace {

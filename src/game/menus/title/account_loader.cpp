@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/canvas/graphics/canvas_image.h"
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -24,6 +25,18 @@
 #include "game/profile/profile.h"
 #include "game/uikit/layout/child_layouts.h"
 #include "game/uikit/visibility/ui_visibility.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "UI/MAIN_MENU/START"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/Start"},
+    {engine::RequireContent::Kind::Text, "UI/COMMON/EXIT_TO_DESKTOP"},
+    {engine::RequireContent::Kind::Text, "UI/MAIN_MENU/LEAVE_GAME"},
+    {engine::RequireContent::Kind::Text, "UI/COMMON/OK"},
+    {engine::RequireContent::Kind::Sound, "Mus/ExitGame"},
+    {engine::RequireContent::Kind::Sound, "Mus/Menu"}};
+}  // namespace
 
 namespace skerwind {
 

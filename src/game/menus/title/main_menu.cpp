@@ -1,5 +1,6 @@
 #include "game/menus/title/main_menu.h"
 
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/host/services/games_client.h"
@@ -27,6 +28,27 @@
 #include "game/profile/records/campaign_save_meta.h"
 #include "game/uikit/layout/child_layouts.h"
 #include "game/uikit/visibility/ui_visibility.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "UI/MAIN_MENU/PLAY"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/Load"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/Hover"},
+    {engine::RequireContent::Kind::Text, "META_INVENTORY/TITLE"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/Inventory"},
+    {engine::RequireContent::Kind::Text, "UI/COMMON/SETTINGS"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/Settings"},
+    {engine::RequireContent::Kind::Text, "UI/MAIN_MENU/ACHIEVEMENTS"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/ViewAchievement"},
+    {engine::RequireContent::Kind::Text, "SYSTEM/ANDROID/SIGN_IN"},
+    {engine::RequireContent::Kind::Text, "CREDITS/TITLE"},
+    {engine::RequireContent::Kind::Text, "UI/COMMON/EXIT_TO_DESKTOP"},
+    {engine::RequireContent::Kind::Text, "UI/MAIN_MENU/LEAVE_GAME"},
+    {engine::RequireContent::Kind::Text, "UI/COMMON/OK"},
+    {engine::RequireContent::Kind::Sound, "Mus/ExitGame"},
+    {engine::RequireContent::Kind::Sound, "Mus/Menu"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/canvas/graphics/canvas_image.h"
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "game/heroes/hero_definition.h"
@@ -11,6 +12,12 @@
 #include "game/menus/upgrades/super_upgrade_menu.h"
 #include "game/uikit/graphics/masked_sprite.h"
 #include "game/uikit/scrollgrid/scroll_grid_item.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/Upgrade/Hover"}};
+}  // namespace
 
 namespace skerwind {
 namespace {

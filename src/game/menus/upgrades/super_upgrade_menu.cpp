@@ -8,6 +8,7 @@
 #include "engine/canvas/graphics/canvas_image.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
@@ -32,6 +33,18 @@
 #include "game/uikit/animators/coin_graphic.h"
 #include "game/uikit/scrollgrid/scroll_grid_item.h"
 #include "game/uikit/visibility/ui_behavior_delegates.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/Upgrade/Enter"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/Back"},
+    {engine::RequireContent::Kind::Sound, "Amb/Abilities"},
+    {engine::RequireContent::Kind::Sound, "UI/Upgrade/Ability"},
+    {engine::RequireContent::Kind::Sound, "UI/Upgrade/Insufficient"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/UpgradeSwitchCharacter"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/UnitSelectDead"}};
+}  // namespace
 
 namespace skerwind {
 namespace {

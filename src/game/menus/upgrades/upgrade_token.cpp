@@ -1,11 +1,18 @@
 #include "game/menus/upgrades/upgrade_token.h"
 
+#include "engine/content/content.h"
 #include "game/foundation/animators/anim_rules.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/input/menus/ui_navigable.h"
 #include "game/menus/upgrades/super_upgrade_menu.h"
 #include "game/uikit/animators/coin_graphic.h"
 #include "game/uikit/graphics/masked_sprite.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/Upgrade/Hover"}};
+}  // namespace
 
 namespace skerwind::upgrades {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/content.h"
 #include "engine/physics/physics.h"
 #include "game/foundation/time/time_slicing.h"
 #include "game/gameflow/island/island.h"
@@ -9,6 +10,12 @@
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spotter.h"
 #include "game/units/ranged/trajectory_utility.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "UPGRADES/COMMON/TOOLTIPS/NO_TARGETS"}};
+}  // namespace
 
 namespace skerwind {
 

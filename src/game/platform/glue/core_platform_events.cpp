@@ -1,5 +1,6 @@
 #include "game/platform/glue/core_platform_events.h"
 
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/text/localization.h"
 #include "game/gameflow/states/stack.h"
@@ -9,6 +10,16 @@
 #include "game/platform/core/base_platform_manager.h"
 #include "game/platform/events/platform_events.h"
 #include "game/platform/glue/core_platform_utils.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "UI/COMMON/YES"},
+    {engine::RequireContent::Kind::Text, "UI/COMMON/NO"},
+    {engine::RequireContent::Kind::Text, "UI/COMMON/OK"},
+    {engine::RequireContent::Kind::Text, "SYSTEM/TITLE_WARNING"},
+    {engine::RequireContent::Kind::Text, "SYSTEM/USER/MAIN_LOST"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -1,8 +1,15 @@
 #include "game/platform/glue/loc_platform_param.h"
 
+#include "engine/content/content.h"
 #include "engine/text/localization.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/platform/glue/requests.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "SYSTEM/INPUT/DEFAULT/CONTROLLER"}};
+}  // namespace
 
 namespace skerwind {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_player.h"
@@ -11,6 +12,16 @@
 #include "game/input/key_code_display_names.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/uikit/animators/distance_field_animator.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/Menu/KeyValueSelection"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/KeyValueAssignment"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/Back"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/KeyValueFail"},
+    {engine::RequireContent::Kind::Sound, "UI/Menu/KeyValueHardFail"}};
+}  // namespace
 
 namespace skerwind {
 namespace {

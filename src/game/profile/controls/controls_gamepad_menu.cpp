@@ -1,6 +1,7 @@
 #include "game/profile/controls/controls_gamepad_menu.h"
 
 #include "engine/canvas/text/localize.h"
+#include "engine/content/content.h"
 #include "engine/input/control_scheme.h"
 #include "game/foundation/audio/sound_id.h"
 #include "game/input/input_helpers.h"
@@ -9,6 +10,15 @@
 #include "game/profile/records/user_settings.h"
 #include "game/uikit/visibility/ui_visibility.h"
 #include "game/uikit/widgets/multi_select_widget.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "CONTROLS/GAMEPAD/NAME"},
+    {engine::RequireContent::Kind::Text, "CONTROLS/TITLE"},
+    {engine::RequireContent::Kind::Text, "CONTROLS/GAMEPAD/LAYOUT/DEFAULT"},
+    {engine::RequireContent::Kind::Text, "CONTROLS/GAMEPAD/LAYOUT/QUICK_SELECT"}};
+}  // namespace
 
 namespace skerwind {
 namespace {

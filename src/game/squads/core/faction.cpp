@@ -1,10 +1,17 @@
 #include "game/squads/core/faction.h"
 
+#include "engine/content/content.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/log.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/squads/core/squad.h"
 #include "game/units/agent.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Blood"}};
+}  // namespace
 
 namespace skerwind {
 

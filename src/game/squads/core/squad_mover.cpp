@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/content/content.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/gameflow/island/island.h"
 #include "game/navigation/fields/flow_field.h"
@@ -13,6 +14,12 @@
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_selector.h"
 #include "game/squads/player/squad_template.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/UnitMove"}};
+}  // namespace
 
 namespace skerwind::SquadMover {
 

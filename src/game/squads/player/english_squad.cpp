@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/gfx/camera.h"
 #include "engine/math/random.h"
@@ -32,6 +33,13 @@
 #include "game/units/standard.h"
 #include "game/units/stun.h"
 #include "game/world/camera/level_camera.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/Juice/VeteranKill"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Juice/EliteKill"}};
+}  // namespace
 
 namespace skerwind {
 

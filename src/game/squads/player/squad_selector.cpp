@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/screen.h"
@@ -23,6 +24,14 @@
 #include "game/squads/player/squad_level.h"
 #include "game/units/agent.h"
 #include "game/world/camera/level_camera.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/PauseCough"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/UnitSelect"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/UnitSwitch"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/foundation/pools/prefab_manager.h"
@@ -20,6 +21,15 @@
 #include "game/squads/player/squad_level.h"
 #include "game/squads/player/squad_upgrade_manager.h"
 #include "game/units/agent.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/SquadSpawn"},
+    {engine::RequireContent::Kind::Sound, "Mus/VeteranMusic"},
+    {engine::RequireContent::Kind::Sound, "Mus/EliteMusic"},
+    {engine::RequireContent::Kind::Sound, "Mus/Ready"}};
+}  // namespace
 
 namespace skerwind {
 

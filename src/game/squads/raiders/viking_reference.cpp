@@ -1,5 +1,6 @@
 #include "game/squads/raiders/viking_reference.h"
 
+#include "engine/content/content.h"
 #include "engine/core/clone.h"
 #include "engine/gfx/sprite.h"
 #include "game/campaign/campaign.h"
@@ -8,6 +9,13 @@
 #include "game/profile/records/campaign_save.h"
 #include "game/render/units/sprite_animator.h"
 #include "game/units/agent.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Mus/VikingSwordWave"},
+    {engine::RequireContent::Kind::Sound, "Mus/VikingSwordSting"}};
+}  // namespace
 
 namespace skerwind {
 namespace {

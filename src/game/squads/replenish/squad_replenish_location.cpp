@@ -1,6 +1,7 @@
 #include "game/squads/replenish/squad_replenish_location.h"
 
 #include "engine/animation/animator.h"
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/foundation/audio/sound_wrapper.h"
@@ -15,6 +16,15 @@
 #include "game/squads/player/english_squad.h"
 #include "game/squads/replenish/replenish_component.h"
 #include "game/units/agent.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/House/Entered"},
+    {engine::RequireContent::Kind::Sound, "Sfx/House/Left"},
+    {engine::RequireContent::Kind::Sound, "Sfx/House/HealComplete"},
+    {engine::RequireContent::Kind::Sound, "Sfx/House/HealTick"}};
+}  // namespace
 
 namespace skerwind {
 

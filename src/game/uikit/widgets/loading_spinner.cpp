@@ -3,10 +3,17 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/uikit/graphics/distance_field_settings.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/Menu/GenerateTick"}};
+}  // namespace
 
 namespace skerwind {
 

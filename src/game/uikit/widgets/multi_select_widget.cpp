@@ -1,4 +1,13 @@
 #include "game/uikit/widgets/multi_select_widget.h"
+#include "engine/content/content.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {{engine::RequireContent::Kind::Text, "SETTINGS/OFF"},
+                                             {engine::RequireContent::Kind::Text, "SETTINGS/ON"},
+                                             {engine::RequireContent::Kind::Text, "UI/COMMON/NO"},
+                                             {engine::RequireContent::Kind::Text, "UI/COMMON/YES"}};
+}  // namespace
 
 namespace skerwind {
 

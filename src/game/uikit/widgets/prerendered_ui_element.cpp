@@ -3,6 +3,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphics/raw_image.h"
 #include "engine/content/assets.h"
+#include "engine/content/content.h"
 #include "engine/core/layers.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/scene_object.h"
@@ -13,6 +14,9 @@
 
 namespace skerwind {
 namespace {
+
+const engine::RequireContent kRequired[] = {
+    {engine::RequireContent::Kind::Asset, "AlphaBlendPremultiplied"}};
 
 constexpr int kExpectedChildren = 12;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/animation/animator.h"
+#include "engine/content/content.h"
 #include "engine/core/clone.h"
 #include "engine/core/transform.h"
 #include "game/foundation/pools/prefab_manager.h"
@@ -19,6 +20,13 @@
 #include "game/units/ranged/projectile_math.h"
 #include "game/world/camera/camera_motion.h"
 #include "game/world/ships/longship.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Jump"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Land"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "engine/animation/animator.h"
+#include "engine/content/content.h"
 #include "engine/core/clone.h"
 #include "engine/core/transform.h"
 #include "game/foundation/pools/prefab_manager.h"
@@ -21,6 +22,13 @@
 #include "game/units/explosion.h"
 #include "game/units/melee/jump_component.h"
 #include "game/units/swordsman.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Jump"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Land"}};
+}  // namespace
 
 namespace skerwind {
 

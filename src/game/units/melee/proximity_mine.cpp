@@ -1,6 +1,7 @@
 #include "game/units/melee/proximity_mine.h"
 
 #include "engine/animation/animator.h"
+#include "engine/content/content.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
 #include "engine/particles/particle_system.h"
@@ -15,6 +16,12 @@
 #include "game/units/explosion.h"
 #include "game/units/ranged/projectile_math.h"
 #include "game/units/ranged/simple_projectile.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/Mine/Jump"}};
+}  // namespace
 
 namespace skerwind {
 

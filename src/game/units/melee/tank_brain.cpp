@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "game/foundation/audio/sound_wrapper.h"
@@ -11,6 +12,13 @@
 #include "game/units/shield.h"
 #include "game/units/swordsman.h"
 #include "game/world/camera/camera_motion.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Sword/Swing"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/SwordShield/Charge"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -1,9 +1,16 @@
 #include "game/units/melee/throw_component.h"
 
+#include "engine/content/content.h"
 #include "engine/core/transform.h"
 #include "game/units/agent.h"
 #include "game/units/combat_audio.h"
 #include "game/units/melee/throwable.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/Torch/Throw"}};
+}  // namespace
 
 namespace skerwind {
 

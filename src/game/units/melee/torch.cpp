@@ -1,5 +1,6 @@
 #include "game/units/melee/torch.h"
 
+#include "engine/content/content.h"
 #include "engine/core/clone.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -11,6 +12,12 @@
 #include "game/units/ranged/projectile_math.h"
 #include "game/units/ranged/simple_projectile.h"
 #include "game/world/camera/camera_motion.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/Torch/Throw"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -5,6 +5,7 @@
 #include "game/squads/player/english_squad.h"
 
 #include "engine/animation/animator.h"
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
@@ -15,6 +16,13 @@
 #include "game/units/ranged/shootable.h"
 #include "game/units/ranged/trajectory_utility.h"
 #include "game/world/ships/longship.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Archer/Draw"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Archer/LetLoose"}};
+}  // namespace
 
 namespace skerwind {
 

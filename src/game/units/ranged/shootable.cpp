@@ -1,5 +1,6 @@
 #include "game/units/ranged/shootable.h"
 
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/gfx/sprite_renderer.h"
@@ -16,6 +17,16 @@
 #include "game/units/agent.h"
 #include "game/units/combat_audio.h"
 #include "game/world/camera/camera_motion.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowGroundBounce"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowGroundStick"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowShieldStick"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowGroundSmash"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowWater"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -1,5 +1,6 @@
 #include "game/units/ranged/throwing_axe.h"
 
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
@@ -13,6 +14,13 @@
 #include "game/units/agent.h"
 #include "game/units/combat_audio.h"
 #include "game/world/camera/camera_motion.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/Viking/Axe/Bounce"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Viking/Axe/Splash"}};
+}  // namespace
 
 namespace skerwind {
 

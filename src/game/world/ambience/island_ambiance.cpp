@@ -1,5 +1,6 @@
 #include "game/world/ambience/island_ambiance.h"
 
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
@@ -16,6 +17,19 @@
 #include "game/world/ambience/waterfall_splash.h"
 #include "game/world/camera/level_camera.h"
 #include "game/world/environment/world_weather.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Mus/WhileFighting"},
+    {engine::RequireContent::Kind::Sound, "Mus/LastWorldMusic"},
+    {engine::RequireContent::Kind::Sound, "Mus/Checkpoint"},
+    {engine::RequireContent::Kind::Sound, "Mus/GreenMeadows"},
+    {engine::RequireContent::Kind::Sound, "Mus/ResultScreen"},
+    {engine::RequireContent::Kind::Sound, "Amb/Waterfall"},
+    {engine::RequireContent::Kind::Sound, "Amb/Wind"},
+    {engine::RequireContent::Kind::Sound, "Amb/Slow"}};
+}  // namespace
 
 namespace skerwind {
 

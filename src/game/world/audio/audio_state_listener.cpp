@@ -1,10 +1,24 @@
 #include "game/world/audio/audio_state_listener.h"
 
+#include "engine/content/content.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Mus/UnPauseGame"},
+    {engine::RequireContent::Kind::Sound, "Mus/Menu"},
+    {engine::RequireContent::Kind::Sound, "Mus/StartGame"},
+    {engine::RequireContent::Kind::Sound, "Amb/Seagulls"},
+    {engine::RequireContent::Kind::Sound, "Amb/Ocean"},
+    {engine::RequireContent::Kind::Sound, "Amb/Wind"},
+    {engine::RequireContent::Kind::Sound, "Mus/LevelWon"},
+    {engine::RequireContent::Kind::Sound, "Mus/LevelLost"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -2,6 +2,7 @@
 
 #include "game/devtools/console_status.h"
 
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/gfx/screen.h"
 #include "engine/input/input.h"
@@ -15,6 +16,15 @@
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
 #include "game/world/camera/camera_motion.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "UI/InGame/TapLeft"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/TapRight"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/ZoomIn"},
+    {engine::RequireContent::Kind::Sound, "UI/InGame/ZoomOut"}};
+}  // namespace
 
 namespace skerwind {
 

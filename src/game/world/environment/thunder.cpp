@@ -1,10 +1,16 @@
 #include "game/world/environment/thunder.h"
 
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/gfx/shader_globals.h"
 #include "engine/math/random.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/world/environment/world_weather.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {{engine::RequireContent::Kind::Sound, "Sfx/Thunder"}};
+}  // namespace
 
 namespace skerwind {
 

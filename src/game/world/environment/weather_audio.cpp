@@ -1,8 +1,15 @@
 #include "game/world/environment/weather_audio.h"
 
+#include "engine/content/content.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/world/environment/environment_manager.h"
 #include "game/world/environment/world_weather.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {{engine::RequireContent::Kind::Sound, "Amb/Thunder"},
+                                             {engine::RequireContent::Kind::Sound, "Amb/Night"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/animator.h"
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/mesh_renderer.h"
@@ -24,6 +25,15 @@
 #include "game/units/combat_audio.h"
 #include "game/world/camera/camera_motion.h"
 #include "game/world/ships/squad_evacuation_location.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/Boat/LandBig"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Boat/Depart"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Fall/Fall"},
+    {engine::RequireContent::Kind::Sound, "Amb/Boat"}};
+}  // namespace
 
 namespace skerwind {
 namespace {

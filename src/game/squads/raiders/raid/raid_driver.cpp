@@ -1,5 +1,6 @@
 #include "game/squads/raiders/raid/raid_driver.h"
 
+#include "engine/content/content.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
@@ -7,6 +8,14 @@
 #include "game/gameflow/states/state.h"
 #include "game/hud/notifications/island_ui_notification.h"
 #include "game/squads/raiders/raid/raid.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Text, "UI/GAMEPLAY/WAVES/FINAL"},
+    {engine::RequireContent::Kind::Sound, "Mus/StartWave"},
+    {engine::RequireContent::Kind::Sound, "Mus/LastWave"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/content/content.h"
 #include "engine/core/clone.h"
 #include "engine/core/time.h"
 #include "engine/math/random.h"
@@ -20,6 +21,13 @@
 #include "game/squads/raiders/viking_reference.h"
 #include "game/units/agent.h"
 #include "game/world/ships/longship.h"
+
+namespace {
+// Texts and sounds named below.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Mus/VikingSwordWave"},
+    {engine::RequireContent::Kind::Sound, "Mus/VikingSwordSting"}};
+}  // namespace
 
 namespace skerwind {
 namespace {
