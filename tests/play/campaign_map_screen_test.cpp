@@ -165,6 +165,8 @@ TEST_F(CampaignMapScreenTest, AWonLevelIsShownOnTheMapAndAClickOnANewIslandReach
   // The window shrinks to its smallest while the frontier moves: the islands' click areas follow.
   Screen::ReportSize({320, 180}, false);
   session.Until("the turn's end", [&] { return !map->BlockingInput(); }, 10);
+  // A frame at the new size at least, however soon the turn ended.
+  session.Step();
   Shoot(session, "turned-small");
   const float reach =
       map->nodes->PixelsPerUnit() * next->OuterRadius() * CampaignMapLevelNodes::kRimShare;

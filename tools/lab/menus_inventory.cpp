@@ -71,6 +71,18 @@ void WalkInventory(MenuWalk& walk) {
   });
   walk.Wait(0.8f);
   walk.Screen("inventory-token");
+  // A found trait flies its banner in its token's colour.
+  if (!walk.options.pad) {
+    for (const Ref<inventory::UpgradeToken>& token : tokens) {
+      if (token->upgradeDef()->TypeEnum() != HeroUpgradeTypeEnum::Trait ||
+          !inventory::ReadInventory(token->upgradeDef()).known)
+        continue;
+      walk.Press(token->sceneObject);
+      walk.Wait(0.8f);
+      walk.Screen("inventory-trait");
+      break;
+    }
+  }
   walk.Back();
 }
 

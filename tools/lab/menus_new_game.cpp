@@ -3,6 +3,8 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/core/scene.h"
 #include "engine/input/input_event.h"
+#include "game/campaign/campaign_map_ui.h"
+#include "game/campaign/screen/campaign_map_options.h"
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
 #include "game/heroes/generation/hero_customizer.h"
@@ -42,10 +44,44 @@ void PressElement(MenuWalk& walk, const Ref<SceneObject>& element) {
   walk.Wait(0.4f);
 }
 
+/// The campaign's map, open and taking input.
+Ref<CampaignMapUI> OpenMap() {
+  const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>();
+  return map && map->IsOpen() && !map->BlockingInput() ? map : Ref<CampaignMapUI>();
+}
+
+/// A campaign that has been played goes on from its map: the walk opens the map's options and
+/// leaves for the main menu from there.
+void LeaveTheMap(MenuWalk& walk, std::string_view screen) {
+  walk.Wait(1);
+  walk.Screen(screen);
+  if (walk.options.pad) {
+    walk.hands.Pad(PadElement::Start);
+  } else {
+    walk.hands.Key(KeyCode::Escape);
+  }
+  walk.Until("the map's options", [] {
+    const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>();
+    return map && OnTop(map->optionsMenu);
+  });
+  walk.Wait(0.6f);
+  walk.Screen(std::string(screen) + "-options");
+  walk.Press("UI/CAMPAIGN/EXIT_MAIN");
+  walk.Until(
+      "the main menu",
+      [] {
+        const Ref<UIMenu> top = MenuWalk::TopMenu();
+        return top && top.As<MainMenu>() && top->IsFocussed();
+      },
+      120);
+  walk.Wait(0.5f);
+}
+
 /// Into the level the new campaign begins on, then back to the main menu from its pause menu,
-/// as the first level offers nothing else.
+/// as the first level offers nothing else. A campaign continued from its slot opens on its map.
 void PlayAndLeave(MenuWalk& walk, std::string_view screen) {
-  walk.Until("the campaign's first level", InLevel, 240);
+  walk.Until("the campaign's first level or its map", [] { return InLevel() || OpenMap(); }, 240);
+  if (!InLevel()) return LeaveTheMap(walk, std::string(screen) + "-map");
   walk.Until(
       "the pause menu's island", [] { return FindFirst<PauseMenu>(Inactive::Include) != nullptr; },
       60);
@@ -166,7 +202,8 @@ void WalkSaveSlots(MenuWalk& walk) {
   } else {
     PressElement(walk, slot->sceneObject);
     // A finger's first tap only selected it.
-    if (walk.options.device != "desktop" && !InLevel()) PressElement(walk, slot->sceneObject);
+    if (walk.options.device != "desktop" && !InLevel() && !OpenMap())
+      PressElement(walk, slot->sceneObject);
   }
   PlayAndLeave(walk, "continued-level");
   walk.Press("UI/MAIN_MENU/PLAY");

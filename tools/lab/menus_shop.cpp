@@ -192,7 +192,8 @@ void WalkShop(MenuWalk& walk) {
   walk.Wait(0.5f);
 }
 
-const RegisterMenuStretch kShop({40, "upgrade shop", WalkShop});
+// Last: the campaign it wins stays in the slots, and the stretches before it begin new ones.
+const RegisterMenuStretch kShop({95, "upgrade shop", WalkShop});
 
 }  // namespace
 }  // namespace lab

@@ -101,6 +101,8 @@ Routine<> CampaignManager::GenerateCampaignInternal(std::shared_ptr<CampaignSave
 void CampaignManager::ClearCampaign() {
   if (!_campaign) return;
   const Ref<Campaign> campaign = _campaign;
+  // The map draws with the save's level atlas, which unloading frees: it goes dark first.
+  campaign->sceneObject->SetActive(false);
   if (const auto save = campaign->CampaignSave()) save->Unload();
   for (const Ref<IExitCampaign>& listener : campaignExiters) {
     listener->OnCampaignExit(*this, *campaign);

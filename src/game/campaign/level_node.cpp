@@ -87,6 +87,8 @@ Routine<> LevelNode::Setup2() {
   available->ForceToTarget();
 
   for (const Ref<ILevelSetup>& child : GetComponentsInChildren<ILevelSetup>(Inactive::Include)) {
+    // The visuals destroy the markers of rewards that the level does not offer.
+    if (!child) continue;
     Guarded("a level's set-up", [&] { child->OnLevelSetup(*this); });
     co_yield {};
   }

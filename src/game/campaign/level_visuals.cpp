@@ -94,8 +94,8 @@ void LevelVisuals::OnLevelSetup(LevelNode& level) {
 
   SetupLayers(level);
   BindValues(level);
-  // The visuals sit on the node's own object, whose states must go on updating in the clouds:
-  // only its parts follow them.
+  // The node itself comes out of the clouds with its parts: from then on its states animate.
+  FollowClouds(sceneObject);
   if (mapImage) FollowClouds(mapImage->sceneObject);
   if (nameObject) FollowClouds(nameObject->sceneObject);
   SetupDecors(level);
@@ -146,7 +146,7 @@ void LevelVisuals::SetupThumbnail(LevelNode& level) {
     mapImage->SetSprite(campaign->levelSpriteBaker->GetSprite(*level.LevelStateRecord()));
     mapImage->SetNativeSize();
   }
-  if (level.LevelStateRecord()->hasSprite || sprite()) spriteState->SetActive(true);
+  if (level.LevelStateRecord()->hasSprite) spriteState->SetActive(true);
 }
 
 void LevelVisuals::SetupLayers(LevelNode& level) {

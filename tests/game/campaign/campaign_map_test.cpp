@@ -7,6 +7,7 @@
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "engine/gfx/render_texture.h"
+#include "engine/serial/serializer.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_node.h"
@@ -50,7 +51,8 @@ TEST_F(CampaignMapTest, TheMapKeepsItsRulesAndComesBackAlikeFromTheSave) {
   const lab::MapReport map = lab::InspectMap(*campaign);
   EXPECT_THAT(map.faults, testing::IsEmpty());
   EXPECT_GT(map.triangles, 100);
-  maker.Load(report.save);
+  // Read back, as a load reads the file: the save in memory gave its pictures up with the campaign.
+  maker.Load(Deserialize<CampaignSave>(Serialize(*report.save)));
   EXPECT_EQ(lab::InspectMap(*CampaignManager::Instance()->GetCampaign()).digest, map.digest);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/content/scenes.h"
 #include "engine/core/clone.h"
 #include "engine/core/time.h"
+#include "engine/serial/serializer.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_node.h"
@@ -263,8 +264,9 @@ TEST_F(IslandGeneration, ABuildBlockerHidesTheIslandInTheMakingUntilTheLastOneGo
 TEST_F(IslandGeneration, ALoadedCampaignQueuesItsIslandsByPriorityToItsFullDepth) {
   save->levelStates.front()->playCount = 1;
   manager->ClearCampaign();
-  const RoutineHandle loading =
-      manager->StartRoutine(CampaignManager::GenerateCampaign(save, false));
+  // Read back, as a load reads the file: the save in memory gave its pictures up with the campaign.
+  const RoutineHandle loading = manager->StartRoutine(
+      CampaignManager::GenerateCampaign(Deserialize<CampaignSave>(Serialize(*save)), false));
   int frames = 0;
   for (; loading.IsRunning() && frames < 2000; ++frames) RunFrames();
   // Islands are never built here, so the load waits for them as long as it may.

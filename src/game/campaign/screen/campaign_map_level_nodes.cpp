@@ -60,11 +60,12 @@ void CampaignMapLevelNodes::MaybeRescale() {
   if (!cameraRef) return;
   const Vec2Int screen = Screen::Size();
   const float view = cameraRef->orthographicSize;
-  if (screen == measuredScreen && view == measuredView) return;
-  measuredScreen = screen;
-  measuredView = view;
   // The proxies sit under a scaled canvas: their size on screen is their own scale times its.
   const float canvasScale = transform->WorldScale().x;
+  if (screen == measuredScreen && view == measuredView && canvasScale == measuredCanvas) return;
+  measuredScreen = screen;
+  measuredView = view;
+  measuredCanvas = canvasScale;
   if (canvasScale <= 0) return;
   const float factor = PixelsPerUnit() / kProxyPixels * kRimShare / canvasScale;
   for (const Ref<LevelNodeUIProxy>& proxy : levelNodeProxies.InUse()) {

@@ -59,6 +59,7 @@ class CampaignMapLevelNodes : public Component,
   Ref<CampaignMapUI> mapUI;
   Vec2Int measuredScreen{};
   float measuredView = 0;
+  float measuredCanvas = 0;  ///< The screen canvas's scale, which its scaler sets a frame late.
 };
 
 }  // namespace skerwind
