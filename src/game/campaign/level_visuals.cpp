@@ -146,7 +146,7 @@ void LevelVisuals::SetupThumbnail(LevelNode& level) {
     mapImage->SetSprite(campaign->levelSpriteBaker->GetSprite(*level.LevelStateRecord()));
     mapImage->SetNativeSize();
   }
-  if (level.LevelStateRecord()->hasSprite || sprite()) spriteState->SetActive(true);
+  if (level.LevelStateRecord()->hasSprite) spriteState->SetActive(true);
 }
 
 void LevelVisuals::SetupLayers(LevelNode& level) {
