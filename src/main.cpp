@@ -22,7 +22,8 @@ constexpr const char* kCampaignUsage =
     "  --difficulty easy|normal|hard|veryhard\n"
     "                                  the difficulty of a new campaign\n"
     "  --skip-tutorial                 a new campaign starts without the first level's lessons\n"
-    "  --dev                           a developer run: the backquote key opens the console\n";
+    "  --dev                           a developer run: the backquote key opens the console\n"
+    "  --menus                         stay in the main menu rather than start a campaign\n";
 
 void PrintUsage(std::FILE* stream) {
   fmt::print(stream, "usage: skerwind [OPTIONS]\n\n{}{}", HostOptions::kUsage, kCampaignUsage);
@@ -56,6 +57,7 @@ HostOptions ParseOptions(std::vector<std::string> arguments) {
   TakeCampaignOption(arguments, "--difficulty", IsDifficulty);
   std::erase(arguments, "--skip-tutorial");
   std::erase(arguments, "--dev");
+  std::erase(arguments, "--menus");
   if (!arguments.empty()) {
     throw std::invalid_argument(fmt::format("unknown option '{}'", arguments.front()));
   }

@@ -67,13 +67,7 @@ void LeaveTheMap(MenuWalk& walk, std::string_view screen) {
   walk.Wait(0.6f);
   walk.Screen(std::string(screen) + "-options");
   walk.Press("UI/CAMPAIGN/EXIT_MAIN");
-  walk.Until(
-      "the main menu",
-      [] {
-        const Ref<UIMenu> top = MenuWalk::TopMenu();
-        return top && top.As<MainMenu>() && top->IsFocussed();
-      },
-      120);
+  walk.Until("the main menu", MainMenuOnTop, 120);
   walk.Wait(0.5f);
 }
 
@@ -99,13 +93,7 @@ void PlayAndLeave(MenuWalk& walk, std::string_view screen) {
   walk.Wait(0.6f);
   walk.Screen(std::string(screen) + "-paused");
   walk.Press("UI/CAMPAIGN/EXIT_MAIN");
-  walk.Until(
-      "the main menu",
-      [] {
-        const Ref<UIMenu> top = MenuWalk::TopMenu();
-        return top && top.As<MainMenu>() && top->IsFocussed();
-      },
-      120);
+  walk.Until("the main menu", MainMenuOnTop, 120);
   walk.Wait(0.5f);
 }
 

@@ -182,13 +182,7 @@ void WalkShop(MenuWalk& walk) {
   }
   walk.Wait(0.6f);
   walk.Press("UI/CAMPAIGN/EXIT_MAIN");
-  walk.Until(
-      "the main menu",
-      [] {
-        const Ref<UIMenu> top = MenuWalk::TopMenu();
-        return top && top.As<MainMenu>() && top->IsFocussed();
-      },
-      120);
+  walk.Until("the main menu", MainMenuOnTop, 120);
   walk.Wait(0.5f);
 }
 
