@@ -27,18 +27,14 @@ struct Options {
 
 Options ParseOptions(std::span<const std::string> arguments) {
   Options options;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& word = arguments[i];
-    const auto value = [&]() -> const std::string& {
-      if (i + 1 >= arguments.size()) throw UsageError(fmt::format("{} needs a value", word));
-      return arguments[++i];
-    };
-    if (word == "--seed") {
-      options.seed = Whole(value());
-    } else if (word == "--shots") {
-      options.shots = value();
+  OptionReader reader(arguments);
+  while (reader.Next()) {
+    if (reader.argument() == "--seed") {
+      options.seed = Whole(reader.value());
+    } else if (reader.argument() == "--shots") {
+      options.shots = reader.value();
     } else {
-      throw UsageError(fmt::format("unknown argument '{}'", word));
+      reader.Unknown();
     }
   }
   return options;

@@ -77,29 +77,25 @@ struct Options {
 
 Options ParseOptions(std::span<const std::string> arguments) {
   Options options;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& word = arguments[i];
-    const auto value = [&]() -> const std::string& {
-      if (i + 1 >= arguments.size()) throw UsageError(fmt::format("{} needs a value", word));
-      return arguments[++i];
-    };
-    if (word == "--seed") {
-      options.seed = Whole(value());
-    } else if (word == "--count") {
-      options.count = Whole(value());
-    } else if (word == "--difficulty") {
-      options.difficulty = value();
+  OptionReader reader(arguments);
+  while (reader.Next()) {
+    if (reader.argument() == "--seed") {
+      options.seed = Whole(reader.value());
+    } else if (reader.argument() == "--count") {
+      options.count = Whole(reader.value());
+    } else if (reader.argument() == "--difficulty") {
+      options.difficulty = reader.value();
       ParseDifficulty(options.difficulty);
-    } else if (word == "--player") {
-      options.player = value();
+    } else if (reader.argument() == "--player") {
+      options.player = reader.value();
       if (options.player != "bot" && options.player != "idle" && options.player != "random")
         throw UsageError("the player is bot, idle or random");
-    } else if (word == "--turns") {
-      options.turns = Whole(value());
-    } else if (word == "--shots") {
-      options.shots = value();
+    } else if (reader.argument() == "--turns") {
+      options.turns = Whole(reader.value());
+    } else if (reader.argument() == "--shots") {
+      options.shots = reader.value();
     } else {
-      throw UsageError(fmt::format("unknown argument '{}'", word));
+      reader.Unknown();
     }
   }
   if (options.count < 1) throw UsageError("the count must be at least 1");
