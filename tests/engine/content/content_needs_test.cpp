@@ -65,6 +65,21 @@ TEST_F(ContentNeeds, TheCheckerFailsForWhatTheGameCannotDoWithoutNamingEach) {
          Rewrite(root / "sound/banks/orders.yaml", "UI/InGame/Error:", "UI/InGame/Mistake:");
        },
        "there is no sound event 'UI/InGame/Error'"},
+      {"a call that a hero shouts",
+       [](const fs::path& root) {
+         Rewrite(root / "sound/banks/melee.yaml", "Spear/SpearsUp:", "Spear/Upright:");
+       },
+       "there is no sound event 'Sfx/English/Spear/SpearsUp'"},
+      {"a sound that code builds from a stem and a level",
+       [](const fs::path& root) {
+         Rewrite(root / "sound/banks/abilities.yaml", "Plunge/Plunge02:", "Plunge/PlungeTwo:");
+       },
+       "there is no sound event 'Sfx/Ability/Plunge/Plunge02'"},
+      {"a blow's sound, built from its weapon",
+       [](const fs::path& root) {
+         Rewrite(root / "sound/banks/melee.yaml", "PikeCharge/Kill:", "PikeCharge/Slay:");
+       },
+       "there is no sound event 'Sfx/Ability/PikeCharge/Kill'"},
       {"the module kit",
        [](const fs::path& root) { std::ofstream(root / "modules/kit.yaml") << "kit: ["; },
        "kit.yaml:1: "},
