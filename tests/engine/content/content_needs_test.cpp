@@ -86,9 +86,25 @@ TEST_F(ContentNeeds, TheCheckerFailsForWhatTheGameCannotDoWithoutNamingEach) {
       {"a sound",
        [](const fs::path& root) { std::ofstream(root / "sound/instruments.yaml") << "a: b: c"; },
        "instruments.yaml:1: "},
-      {"a picture",
+      {"an empty picture",
        [](const fs::path& root) { std::ofstream(root / "art/ui/button.svg", std::ios::trunc); },
-       "button.svg:1: the file is empty"},
+       "button.svg: not well-formed XML"},
+      {"a picture that is no drawing",
+       [](const fs::path& root) {
+         std::ofstream(root / "art/ui/button.svg", std::ios::trunc) << "\x89PNG\r\n\x1a\n";
+       },
+       "button.svg: not well-formed XML"},
+      {"a drawing with no page",
+       [](const fs::path& root) {
+         std::ofstream(root / "art/ui/button.svg", std::ios::trunc)
+             << "<svg xmlns='http://www.w3.org/2000/svg'><rect width='4' height='4'/></svg>";
+       },
+       "button.svg: the svg element needs a viewBox"},
+      {"a drawing with a setting that the baker does not know",
+       [](const fs::path& root) {
+         Rewrite(root / "art/ui/button.svg", "<svg ", "<svg data-wrapp='repeat' ");
+       },
+       "button.svg: line 1: unknown setting data-wrapp"},
   };
   RemountAfterwards();
   for (const auto& c : cases) {
