@@ -37,7 +37,8 @@ Ref<ModalOverlay> OpenDialog() {
   return ModalOverlayPool::pool.InUse().front();
 }
 
-/// Counts the lines of the log that begin with `start`, and passes every line on.
+/// Counts the lines of the log that begin with `start`, and passes every line
+/// on.
 class LinesCounted {
  public:
   explicit LinesCounted(std::string start) : start(std::move(start)) {
@@ -58,14 +59,15 @@ class LinesCounted {
   std::atomic<int> count = 0;
 };
 
-// The start continues the newest campaign by itself. When that campaign's file is refused, the
-// player hears of it once; then a new campaign begins in a free slot, and the refused file is
-// left as it was for the player to deal with.
+// The start continues the newest campaign by itself. When that campaign's file
+// is refused, the player hears of it once; then a new campaign begins in a free
+// slot, and the refused file is left as it was for the player to deal with;
+// later starts leave it alone and say nothing.
 TEST(RefusedCampaign, IsToldOnceAndANewCampaignBeginsInAnotherSlotWithTheFileUntouched) {
   Bytes cut = Golden("campaign-2");
   cut.resize(cut.size() / 2);
-  // Real campaigns, as the game makes them, spoilt after they were written: the golden one names
-  // upgrades that only the tests have.
+  // Real campaigns, as the game makes them, spoilt after they were written: the
+  // golden one names upgrades that only the tests have.
   Bytes whole, outOfRange, otherVersion;
   {
     const test::TemporaryFolder spare;
@@ -83,7 +85,8 @@ TEST(RefusedCampaign, IsToldOnceAndANewCampaignBeginsInAnotherSlotWithTheFileUnt
     game.Finish();
   }
   {
-    // Whole, it is continued: what the cases below spoil is all that keeps them from loading.
+    // Whole, it is continued: what the cases below spoil is all that keeps them
+    // from loading.
     const test::TemporaryFolder folder;
     FileSystem::Replace(folder.Path() / "Saves/campaign-2.meta", Golden("campaign-2.meta"));
     FileSystem::Replace(folder.Path() / "Saves/campaign-2", whole);
@@ -135,10 +138,26 @@ TEST(RefusedCampaign, IsToldOnceAndANewCampaignBeginsInAnotherSlotWithTheFileUnt
     EXPECT_TRUE(Profile::meta->campaigns.at(2) && Profile::meta->campaigns[2]->refused);
     EXPECT_TRUE(FileSystem::Read(folder.Path() / "Saves/campaign-2") == campaign);
     EXPECT_TRUE(FileSystem::Read(folder.Path() / "Saves/campaign-2.meta") == header);
-    // The refusal itself is logged as an error; every text and sound that it used is there.
+    // The refusal itself is logged as an error; every text and sound that it
+    // used is there.
     const std::vector<std::string> faults = session.Faults();
     EXPECT_THAT(faults, testing::Each(testing::StartsWith("the game logged")));
     session.Finish();
+
+    // The next start knows the slot for refused: it neither tries the file nor
+    // tells of it again.
+    const LinesCounted loadsAfter("Profile.LoadCampaign loadCheckpoint");
+    lab::GameSession next({.dataFolder = folder.Path()}, lab::GameSession::Drawing::Off);
+    next.Boot();
+    next.Until("a level of a new campaign or a word",
+               [] { return StackOn(&Stack::stateLevel) || OpenDialog(); });
+    EXPECT_EQ(loadsAfter.Count(), 0);
+    EXPECT_FALSE(OpenDialog());
+    EXPECT_TRUE(Profile::meta->campaigns.at(2) && Profile::meta->campaigns[2]->refused);
+    EXPECT_TRUE(FileSystem::Read(folder.Path() / "Saves/campaign-2") == campaign);
+    EXPECT_TRUE(FileSystem::Read(folder.Path() / "Saves/campaign-2.meta") == header);
+    EXPECT_THAT(next.Faults(), testing::IsEmpty());
+    next.Finish();
   }
 }
 
