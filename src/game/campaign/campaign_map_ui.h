@@ -133,6 +133,10 @@ class CampaignMapUI : public UIMenu,
   Routine<> WonGameRoutine(Ref<LevelNode> lastLevel);
   Routine<> ConfirmReloadCheckpointRoutine(bool showConfirmPrompt, float minSeekTime);
   void LevelCompleteExceptionRecovery();
+  /// Shows on every island the raider kinds that the campaign has newly met.
+  void UpdateEnemies();
+  /// Tells the level's animator that the result unlocks it, or has done.
+  static void SetUnlock(const Ref<LevelNode>& level, bool value);
   /// The unlocks of the last result, all at once.
   void FinishPendingUnlocks();
   void RefreshNextTurnButton();
