@@ -81,6 +81,8 @@ constexpr float kLongestLingering = 0.75f;
 constexpr float kNearEnough = 12;
 /// The frontier search rests a frame after this many levels.
 constexpr int kSearchStepsPerFrame = 10;
+/// How far the map's buttons may stray from the strip, in canvas units, before they move.
+constexpr float kLayoutSlack = 0.5f;
 /// The bool of a node's animator that is set while the result unlocks it.
 constexpr std::string_view kUnlock = "Unlock";
 
@@ -354,6 +356,21 @@ void CampaignMapUI::Update() {
   const InputPlayer& player = InputPlayer::Get(0);
   if (player.ButtonDown(pauseButtonActionID)) HandlePause();
   if (player.ButtonDown(unpauseButtonActionID)) HandleUnpause();
+  StandButtonsOnTheStrip();
+}
+
+void CampaignMapUI::StandButtonsOnTheStrip() {
+  const Ref<SuperUpgradeMenu> shop = Shop();
+  const std::optional<float> barTop = shop ? shop->LoweredBarTop() : std::nullopt;
+  const Ref<RectTransform> rect = buttons ? buttons->transform.As<RectTransform>() : nullptr;
+  if (!barTop || !rect || !rect->Parent()) return;
+  // The shop's canvas scales apart from the map's on some devices, so the two meet in the world.
+  const Ref<Transform> parent = rect->Parent();
+  const float bottom = parent->InverseTransformPoint({0, *barTop, 0}).y;
+  const Rect area = parent.As<RectTransform>() ? parent.As<RectTransform>()->GetRect() : Rect{};
+  const float lift = std::max(0.0f, bottom - area.YMin());
+  if (std::abs(rect->AnchoredPosition().y - lift) > kLayoutSlack)
+    rect->SetAnchoredPosition({rect->AnchoredPosition().x, lift});
 }
 
 void CampaignMapUI::HandlePause() {
