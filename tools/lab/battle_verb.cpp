@@ -25,6 +25,7 @@
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/level/level_leaver.h"
 #include "game/gameflow/level/level_pauser.h"
+#include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
@@ -36,6 +37,7 @@
 #include "game/hud/loadout/loadout_ui_list_banner.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/islandgen/pipeline/island_generator.h"
+#include "game/menus/modal_overlay.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/platform/core/offline_platform_manager.h"
 #include "game/platform/events/platform_system_messenger.h"
@@ -163,6 +165,8 @@ struct Outcome {
   /// The campaign's file as it stood when the level began to play, and where it lies.
   std::filesystem::path saveFile;
   std::optional<Bytes> saveBefore;
+  /// The campaign that the level belongs to, which may end after it.
+  Shared<CampaignSave> campaign;
   bool quit = false;  ///< The player quit the game in the middle of the level.
 };
 
@@ -396,6 +400,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
     outcome.saveFile =
         Storage::StorageNoneDirectory() + Profile::activeCampaignMeta->TargetFileName();
     outcome.saveBefore = FileSystem::Read(outcome.saveFile);
+    outcome.campaign = Profile::campaign;
   }
   if (const Ref<Island> island = manager->island(); island && island->levelNode) {
     const LevelState& record = *island->levelNode->LevelStateRecord();
@@ -535,6 +540,12 @@ std::optional<std::string> CheckSave(const Outcome& outcome, int level, std::str
   const std::optional<Bytes> after = FileSystem::Read(outcome.saveFile);
   if (after == outcome.saveBefore) return std::nullopt;
   state = "result";
+  // A campaign that is over, with no checkpoint to go back to, is deleted with its slot.
+  if (!after && outcome.campaign && outcome.campaign->GameOver() &&
+      !outcome.campaign->hasCheckpoint) {
+    state = "over";
+    return std::nullopt;
+  }
   if (!after) return "the campaign's save is gone";
   if (!outcome.saveBefore) return std::nullopt;  // the campaign's first save: nothing to compare
   Shared<CampaignSave> was, is;
