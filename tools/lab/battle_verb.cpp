@@ -615,6 +615,75 @@ int Battle(std::span<const std::string> arguments) {
   return failures == 0 ? 0 : 1;
 }
 
+/// The game's own dialog on screen, if one is.
+Ref<ModalOverlay> OpenOverlay() {
+  if (!ModalOverlayPool::pool.IsInitialized() || ModalOverlayPool::pool.InUse().empty()) return {};
+  return ModalOverlayPool::pool.InUse().front();
+}
+
+/// The game started on its data folder as a player starts it, until it has settled: a level
+/// waits for its loadout or the campaign's map is up, with no message on screen. Each message is
+/// read and answered as in a battle, and a dialog of the game's own is closed a second after it
+/// shows.
+int Start(std::span<const std::string> arguments) {
+  std::vector<std::string> words(arguments.begin(), arguments.end());
+  const HostOptions host = TakeHostOptions(words);
+  std::vector<std::string> gameWords;
+  OptionReader reader(words);
+  while (reader.Next()) {
+    if (reader.argument() != "--seed") reader.Unknown();
+    gameWords = {"--seed", std::to_string(Whole(reader.value()))};
+  }
+  GameSession session(host, GameSession::Drawing::Off);
+  session.Boot(gameWords);
+  answerer = {};
+  int overlayFrames = 0, closed = 0;
+  session.Until(
+      "the start to settle",
+      [&] {
+        HoldLoadingTime();
+        answerer.Step();
+        if (const Ref<ModalOverlay> overlay = OpenOverlay()) {
+          if (++overlayFrames >= 30) {
+            overlayFrames = 0;
+            ++closed;
+            overlay->Dismiss();
+          }
+          return false;
+        }
+        overlayFrames = 0;
+        if (answerer.Asking() || Profile::Loading()) return false;
+        const Ref<Stack> stack = Stack::Instance();
+        if (stack && IsOn(stack->stateCampaign) &&
+            !(stack->stateLoading && IsOn(stack->stateLoading)))
+          return true;
+        const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
+        return manager && manager->island() && manager->states &&
+               (IsOn(manager->states->loadout) || Deployed(*manager->states));
+      },
+      600);
+  const Shared<CampaignSaveMeta> slot = Profile::activeCampaignMeta;
+  JsonLine()
+      .Add("slot", slot ? slot->SaveSlot() : -1)
+      .Add("seed", slot ? slot->seed : 0)
+      .Add("dialogsClosed", closed)
+      .Print();
+  // A damaged file is logged as an error; what the player was told is for the caller to judge.
+  session.Finish();
+  return 0;
+}
+
+const RegisterVerb kStartVerb(
+    {"start", "[--data-dir DIR] [--seed S]",
+     "Starts the game on its data folder as a player does and closes it once it has settled: a "
+     "level waits for its loadout, or the campaign's map is up. With --seed the start goes on "
+     "with the campaign of that seed, and into its next level, as the lab's battles do. Every "
+     "message is answered as in "
+     "a battle, and the game's own dialogs are closed a second after they show. Prints the slot "
+     "and seed of the campaign that the start went on with. Exits with 0 once the game has "
+     "settled and closed, whatever it logged on the way.",
+     Start});
+
 const RegisterVerb kVerb(
     {"battle",
      "--seed S [--count N] [--level L] [--difficulty D] [--player bot|idle|random] [--shots DIR]",
