@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/gizmo_view.h"
@@ -108,7 +109,7 @@ int RaidPlanVerb(std::span<const std::string> arguments) {
   GizmoView::Select({});
   if (!options.select.empty() && !RaidBoardEditor::Select(board, options.select))
     throw UsageError(fmt::format("the board has no token named '{}'", options.select));
-  const size_t lines = GizmoView::CollectFor(Camera::Main()).Lines().indices.size() / 2;
+  const size_t lines = GizmoView::CollectFor(FindFirst<Camera>()).Lines().indices.size() / 2;
   RaidBoardEditor::Arrange(board);
 
   int index = 0;
