@@ -97,10 +97,17 @@ class GalleryLevel {
         [&] {
           manager = IslandGameplayManager::Instance();
           const Ref<LoadingScreen> card = LoadingScreen::Instance();
-          return manager && manager->island() && manager->island()->levelNode &&
-                 manager->island()->levelNode->Index() == level && manager->states &&
-                 (IsOn(manager->states->Prepare) || IsOn(manager->states->running)) &&
-                 !(card && card->IsOpen());
+          if (!manager || !manager->island() || !manager->island()->levelNode ||
+              manager->island()->levelNode->Index() != level || !manager->states ||
+              (card && card->IsOpen()))
+            return false;
+          // A later level first offers its heroes on the loadout, which a newcomer deploys as
+          // they stand.
+          if (!IsOn(manager->states->Prepare) && !IsOn(manager->states->running)) {
+            View().ClickDeploy();
+            return false;
+          }
+          return true;
         },
         kLongestWait);
     session.Wait(kCardFadeSeconds);
@@ -271,8 +278,13 @@ bool HouseBlazes(const Island& island) {
 
 }  // namespace
 
-int LookGallery(const std::filesystem::path& folder, int seed) {
+int LookGallery(const std::filesystem::path& folder, int seed, std::optional<int> only) {
   std::filesystem::create_directories(folder);
+  if (only) {
+    GalleryLevel level(folder, seed, *only);
+    level.Shoot(fmt::format("level-{}", *only));
+    return level.Finish();
+  }
   const std::vector<std::pair<std::string, int>> levels = LevelsByTiles(seed);
   int failures = 0;
   bool fought = false, burnt = false;
