@@ -181,7 +181,9 @@ const RegisterVerb kVerb(
      "plays the campaign of seed S (1 unless asked) instead and saves into DIR the frames that a "
      "newcomer meets: the first level of each tile set, dawn, noon, dusk, night, rain and snow, "
      "a selected squad, a ship landing, a fight and a burning house, at 1280x720 and 2560x1440. "
-     "With --level it saves only level L in its default view, as level-L.",
+     "With --level it saves only level L in its default view, as level-L, draws it the plain "
+     "way too, prints their largest difference and what a frame of each way costs, and fails "
+     "when the quick picture strays too far.",
      Look});
 
 }  // namespace
