@@ -7,6 +7,7 @@
 #include "engine/host/host_options.h"
 #include "engine/host/window/scripted_pad.h"
 #include "engine/host/window/window.h"
+#include "game/devtools/developer_run.h"
 #include "game/gameflow/start_game.h"
 
 namespace {
@@ -23,7 +24,10 @@ constexpr const char* kCampaignUsage =
     "                                  the difficulty of a new campaign\n"
     "  --skip-tutorial                 a new campaign starts without the first level's lessons\n"
     "  --dev                           a developer run: the backquote key opens the console\n"
-    "  --menus                         stay in the main menu rather than start a campaign\n";
+    "  --menus                         stay in the main menu rather than start a campaign\n"
+    "  --scene NAME                    with --dev, open a developer scene in place of the game:\n"
+    "                                  UpgradesTestbed, PortraitGenerator, RaidPlanningBoard or\n"
+    "                                  Formations\n";
 
 void PrintUsage(std::FILE* stream) {
   fmt::print(stream, "usage: skerwind [OPTIONS]\n\n{}{}", HostOptions::kUsage, kCampaignUsage);
@@ -45,6 +49,8 @@ bool IsWholeNumber(const std::string& text) {
          std::ranges::all_of(text, [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
+bool IsDeveloperScene(const std::string& text) { return skerwind::DeveloperRun::IsScene(text); }
+
 bool IsDifficulty(const std::string& text) {
   return text == "easy" || text == "normal" || text == "hard" || text == "veryhard";
 }
@@ -55,6 +61,7 @@ HostOptions ParseOptions(std::vector<std::string> arguments) {
   TakeCampaignOption(arguments, "--seed", IsWholeNumber);
   TakeCampaignOption(arguments, "--level", IsWholeNumber);
   TakeCampaignOption(arguments, "--difficulty", IsDifficulty);
+  TakeCampaignOption(arguments, "--scene", IsDeveloperScene);
   std::erase(arguments, "--skip-tutorial");
   std::erase(arguments, "--dev");
   std::erase(arguments, "--menus");

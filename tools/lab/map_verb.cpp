@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/gfx/gpu/gpu.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/screen.h"
@@ -30,15 +31,20 @@
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
 #include "game/input/menus/ui_interactable.h"
+#include "game/input/menus/ui_menu.h"
+#include "game/input/menus/ui_navigable.h"
 #include "game/menus/modal_overlay.h"
 #include "game/menus/newgame/new_game_options_popup.h"
 #include "game/menus/saveslots/save_game_management_menu.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
+#include "game/profile/profile_debug.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_stats.h"
+#include "game/profile/records/user_save.h"
 #include "game/uikit/widgets/bool_widget.h"
 #include "game/uikit/widgets/multi_select_widget.h"
+#include "game/uikit/widgets/widget.h"
 #include "lab/battle_player.h"
 #include "lab/campaign_map.h"
 #include "lab/campaigns.h"
@@ -65,6 +71,8 @@ constexpr int kStepFrames = 3;
 constexpr float kLongestLevelSeconds = 1200;
 /// The longest that the map may stay blocked by one of its routines.
 constexpr float kLongestRoutineSeconds = 60;
+/// The most presses of the d-pad that may bring the focus onto an element.
+constexpr int kLongestPadWalk = 60;
 
 struct Options {
   int seed = 1;
@@ -72,6 +80,7 @@ struct Options {
   std::string difficulty = "normal";
   std::string player = "bot";
   int turns = 1000;
+  bool pad = false;  ///< The menus and the map by the pad alone.
   std::optional<std::filesystem::path> shots;
 };
 
@@ -94,6 +103,8 @@ Options ParseOptions(std::span<const std::string> arguments) {
       options.turns = Whole(reader.value());
     } else if (reader.argument() == "--shots") {
       options.shots = reader.value();
+    } else if (reader.argument() == "--pad") {
+      options.pad = true;
     } else {
       reader.Unknown();
     }
@@ -133,27 +144,41 @@ void BeginCampaign(MenuWalk& walk, Difficulty difficulty, int seed) {
       },
       120);
   walk.Wait(0.5f);
+  // A fresh profile is offered very hard only after a hard campaign has been won; the lab opens
+  // it as the developer's switch does.
+  if (Profile::userSave && Profile::userSave->maxDifficulty < difficulty)
+    ProfileDebug::CampaignCompletionForceMaxDifficulty(difficulty);
   walk.Press("UI/MAIN_MENU/PLAY");
   const Ref<NewGameOptionsPopup> popup = NewGameOptionsPopup::instance;
   walk.Until("the new-game panel", [&] { return popup && MenuWalk::TopMenu() == popup; });
   walk.Wait(0.6f);
   const Ref<Transform> value = popup->DifficultySetting()->transform->Find("Face/Value");
+  if (walk.options.pad) walk.FocusByPad(popup->DifficultySetting());
   for (int press = 0; popup->GetDifficulty() != difficulty; ++press) {
-    const Ref<Transform> arrow =
-        value ? value->Find(popup->GetDifficulty() < difficulty ? "Up" : "Down") : nullptr;
+    const bool up = popup->GetDifficulty() < difficulty;
+    const Ref<Transform> arrow = value ? value->Find(up ? "Up" : "Down") : nullptr;
     if (press > 5 || !arrow)
       Fail("the new-game panel does not offer the difficulty asked for to this profile");
-    walk.Press(arrow->sceneObject);
+    if (walk.options.pad) {
+      walk.hands.Pad(up ? PadElement::Right : PadElement::Left);
+      walk.Wait(0.3f);
+    } else {
+      walk.Press(arrow->sceneObject);
+    }
   }
   // The first level's tutorial waits for a person's hands; the lab's campaigns skip it.
   for (const Ref<BoolWidget>& row : popup->GetComponentsInChildren<BoolWidget>()) {
     if (!popup->Tutorial()) break;
     const bool replays = popup->AllowReplayLevel();
-    walk.Press(row->sceneObject);
-    if (popup->AllowReplayLevel() != replays) walk.Press(row->sceneObject);
+    const auto press = [&] {
+      walk.options.pad ? walk.Press(Ref<Widget>(row)) : walk.Press(row->sceneObject);
+    };
+    press();
+    if (popup->AllowReplayLevel() != replays) press();
   }
   if (popup->Tutorial()) Fail("the new-game panel kept its tutorial");
-  walk.Press("NEW_GAME/SEED");
+  // The seed is typed on a keyboard, so even a pad player reaches its field by the pointer.
+  walk.Press(walk.Button("NEW_GAME/SEED")->sceneObject);
   walk.hands.Type(std::to_string(seed));
   walk.Wait(0.3f);
   walk.hands.Key(KeyCode::Return);
@@ -216,6 +241,34 @@ Vec2 PointOf(const Ref<SceneObject>& element) {
   return {centre.x, static_cast<float>(Screen::Height()) - 1 - centre.y};
 }
 
+/// Presses the element by the pointer, or with `--pad` steers the focus onto it with the d-pad as
+/// the camera follows, and presses South.
+void PressOnMap(MenuWalk& walk, const Ref<SceneObject>& element) {
+  if (!walk.options.pad) {
+    walk.hands.Click(PointOf(element));
+    return;
+  }
+  const Ref<IUINavigable> target = element->GetComponent<UINavigable>();
+  if (!target) Fail("'{}' cannot take the pad's focus", element->Name());
+  for (int press = 0; press < kLongestPadWalk; ++press) {
+    const Ref<UIMenu> menu = MenuWalk::TopMenu();
+    const Ref<IUINavigable> focused = menu ? menu->GetCurrentNavigable() : nullptr;
+    if (focused == target) {
+      walk.hands.Pad(PadElement::South);
+      return;
+    }
+    // The first press only shows the focus; then the larger way round leads.
+    const Vec2 at = PointOf(element);
+    const Vec2 from = focused ? PointOf(focused->GetTransform()->sceneObject) : at;
+    const Vec2 way = at - from;
+    walk.hands.Pad(std::abs(way.x) >= std::abs(way.y)
+                       ? (way.x > 0 ? PadElement::Right : PadElement::Left)
+                       : (way.y > 0 ? PadElement::Down : PadElement::Up));
+    walk.Wait(0.2f);
+  }
+  Fail("the pad's focus never reached '{}'", element->Name());
+}
+
 /// The island that a player picks next: the first one open to play that has not been played,
 /// else the first that may be played again, whose element on the map shows.
 Ref<LevelNodeUIProxy> NextIsland(const Campaign& campaign, const CampaignMapUI& map) {
@@ -232,20 +285,26 @@ Ref<LevelNodeUIProxy> NextIsland(const Campaign& campaign, const CampaignMapUI& 
 
 /// Ends the turn with the button, as often as it asks, and keeps the longest frame and the most
 /// draw calls of the map while the frontier moves.
-void EndTurn(GameSession& session, Player& hands, CampaignMapUI& map, Run& run) {
+void EndTurn(GameSession& session, MenuWalk& walk, CampaignMapUI& map, Run& run) {
   const int turn = Profile::campaign->turnCount;
+  // The map has been drawn every frame before the press, as a window draws it.
+  Graphics::DrawFrame();
+  Gpu::Finish();
   for (int press = 0; Profile::campaign->turnCount == turn; ++press) {
     if (press > 2) Fail("the next-turn button never ended the turn");
-    hands.Click(PointOf(map.nextTurnClickable->sceneObject));
+    PressOnMap(walk, map.nextTurnClickable->sceneObject);
     session.Wait(0.2f);
   }
+  // Each frame is drawn as a window would draw it, and waited for, but not read back.
   while (map.BlockingInput()) {
     const auto before = std::chrono::steady_clock::now();
     session.Step();
-    session.Shot();
-    run.turnMs = std::max(run.turnMs, std::chrono::duration<double, std::milli>(
-                                          std::chrono::steady_clock::now() - before)
-                                          .count());
+    Graphics::DrawFrame();
+    Gpu::Finish();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
+            .count();
+    run.turnMs = std::max(run.turnMs, ms);
     run.drawCalls = std::max(run.drawCalls, Graphics::Counts().drawCalls);
   }
   ++run.turns;
@@ -319,7 +378,7 @@ Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, i
     const Ref<LevelNodeUIProxy> island =
         campaign->heroesAvaliable->IsActive() ? NextIsland(*campaign, *map) : nullptr;
     if (island) {
-      walk.hands.Click(PointOf(island->sceneObject));
+      PressOnMap(walk, island->sceneObject);
       session.Wait(0.5f);
       // A level played before asks first.
       if (!ModalOverlayPool::pool.InUse().empty()) walk.Press("UI/COMMON/CONTINUE");
@@ -327,7 +386,7 @@ Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, i
       continue;
     }
     if (run.turns >= options.turns) break;
-    EndTurn(session, walk.hands, *map, run);
+    EndTurn(session, walk, *map, run);
   }
   return run;
 }
@@ -342,7 +401,7 @@ int MapVerb(std::span<const std::string> arguments) {
     const int seed = options.seed + i;
     GameSession session(host, GameSession::Drawing::On);
     session.Boot({"--menus"});
-    MenuWalk walk(session, {.device = host.device});
+    MenuWalk walk(session, {.device = host.device, .pad = options.pad});
     const Run run = PlayCampaign(session, walk, options, seed);
     const int checkpointsLost = Profile::campaign && Profile::campaign->stats
                                     ? Profile::campaign->stats->checkpointsLost
@@ -369,7 +428,8 @@ int MapVerb(std::span<const std::string> arguments) {
 
 const RegisterVerb kVerb(
     {"map",
-     "--seed S [--count N] [--difficulty D] [--player bot|idle|random] [--turns T] [--shots DIR]",
+     "--seed S [--count N] [--difficulty D] [--player bot|idle|random] [--turns T] [--pad] "
+     "[--shots DIR]",
      "Plays the campaigns of seeds S, S + 1 and so on at difficulty D (normal unless asked) on "
      "their map as a player does: a new game begun from the main menu with the seed typed in, "
      "the islands picked on the map with the pointer and fought by the computer player, a player "
@@ -379,8 +439,8 @@ const RegisterVerb kVerb(
      "the player left a campaign that was never saved, or None when the turns ran out), the "
      "checkpoints lost, the milliseconds of the map's steps, the "
      "longest frame of a next turn, the most draw calls of a map frame while the frontier moves, "
-     "the memory in use in MB and the digest of the map. --shots saves the map before each move "
-     "into DIR.",
+     "the memory in use in MB and the digest of the map. --pad walks the menus and the map with "
+     "the pad alone. --shots saves the map before each move into DIR.",
      MapVerb});
 
 }  // namespace

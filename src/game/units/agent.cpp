@@ -29,7 +29,7 @@
 namespace skerwind {
 
 DECLARE(Agent) {
-  FIELDS(maxHealth, maxSpeed, hurtSound, shadow);
+  FIELDS(maxHealth, maxSpeed, hurtSound, shadow, uniqueDebugColor);
   OPERATIONS(StartThrow, Throw, DoAnimationAction);
 }
 

@@ -219,6 +219,7 @@ class Agent : public Component {
   std::vector<Ref<AgentComponent>> agentComponents;
   std::vector<IAttackResponder*> attackResponders;
   std::vector<IPostAttack*> postAttacks;
+  /// Its colour in developers' sketches; a raider takes its side's as it is set up.
   Color uniqueDebugColor{1, 1, 1, 1};
 
   Event<> onFinalDeath;

@@ -214,7 +214,14 @@ class TemporaryCampaign : public Component {
     }
     if (!next) next = replay;
     if (!next) {
-      Log::Error("The campaign has no level left to play");
+      // The turns that this skipped the map for have let the frontier overrun every level: the
+      // campaign is lost, as the map's own next turn would have found.
+      Log::Info("The campaign is over: no level is left ahead of the frontier");
+      CampaignSave& save = *campaign->CampaignSave();
+      save.gameOverReason = GameOverReason::VikingFrontier;
+      for (const Shared<HeroDefinition>& hero : save.heroes)
+        if (hero && hero->recruited) hero->SetAlive(false);
+      Profile::SaveCampaign(false);
       MetaMenuHelpers::ExitToMainMenu();
       return;
     }
