@@ -70,7 +70,7 @@ int InWalls() {
   int inside = 0;
   for (const Ref<Agent>& man : Agent::allActive) {
     if (!man || !man->IsAliveAndGrounded() || !man->navPos.OnMain()) continue;
-    inside += man->navPos.GetNavigationMesh()->footprints.Inside(man->navPos.Pos(), 0);
+    inside += man->navPos.GetNavigationMesh()->footprints.Inside(man->navPos.Pos(), 0, false);
   }
   return inside;
 }

@@ -17,11 +17,15 @@
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/screen.h"
+#include "engine/host/file_system.h"
 #include "engine/input/input_event.h"
+#include "engine/math/hash.h"
+#include "engine/serial/serializer.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/campaign_map_ui.h"
 #include "game/campaign/level_node.h"
+#include "game/campaign/level_state.h"
 #include "game/campaign/screen/campaign_map_level_nodes.h"
 #include "game/foundation/animators/animated_state.h"
 #include "game/gameflow/island/island.h"
@@ -30,18 +34,24 @@
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
+#include "game/heroes/hero_definition.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/input/menus/ui_menu.h"
 #include "game/input/menus/ui_navigable.h"
 #include "game/menus/modal_overlay.h"
 #include "game/menus/newgame/new_game_options_popup.h"
 #include "game/menus/saveslots/save_game_management_menu.h"
+#include "game/menus/upgrades/super_upgrade_menu.h"
+#include "game/menus/upgrades/upgrade_token.h"
+#include "game/menus/upgrades/upgrades_proxy.h"
+#include "game/platform/storage/storage.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
 #include "game/profile/profile_debug.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_stats.h"
 #include "game/profile/records/user_save.h"
+#include "game/uikit/animators/coin_graphic.h"
 #include "game/uikit/widgets/bool_widget.h"
 #include "game/uikit/widgets/multi_select_widget.h"
 #include "game/uikit/widgets/widget.h"
@@ -73,6 +83,8 @@ constexpr float kLongestLevelSeconds = 1200;
 constexpr float kLongestRoutineSeconds = 60;
 /// The most presses of the d-pad that may bring the focus onto an element.
 constexpr int kLongestPadWalk = 60;
+/// The most upgrades that one visit to the shop buys.
+constexpr int kMostBuysAVisit = 4;
 
 struct Options {
   int seed = 1;
@@ -131,6 +143,8 @@ struct Run {
   double mapBuildMs = 0;
   double turnMs = 0;
   int drawCalls = 0;
+  int upgradesBought = 0;
+  int savesChecked = 0;  ///< Turns whose save was read back and found as the game had it.
   std::uint64_t digest = 0;
 };
 
@@ -269,6 +283,37 @@ void PressOnMap(MenuWalk& walk, const Ref<SceneObject>& element) {
   Fail("the pad's focus never reached '{}'", element->Name());
 }
 
+/// While the bank covers an upgrade, the shop is raised from the strip, the cheapest offers for
+/// the hero that it opens on are bought as long as the purse lasts, and it is lowered again.
+/// Returns how many were bought.
+int VisitShop(MenuWalk& walk) {
+  using Token = upgrades::UpgradeToken;
+  const Ref<SuperUpgradeMenu> shop = SuperUpgradeMenu::instance;
+  if (!shop || !shop->upgradesAvailable() || shop->AvailablePortraits().empty()) return 0;
+  walk.Press(shop->AvailablePortraits().front()->sceneObject);
+  walk.Until("the raised shop", [&] { return shop->IsRaised() && shop->RaiseAmount() > 0.99f; });
+  walk.Wait(0.5f);
+  int bought = 0;
+  for (; bought < kMostBuysAVisit; ++bought) {
+    const int bank = shop->Proxy()->coinBank();
+    std::vector<Ref<Token>> offers = shop->ActiveUpgradeTokens();
+    std::erase_if(offers, [&](const Ref<Token>& token) {
+      return !token->IsVisible() || !token->coin || token->coin->number() > bank;
+    });
+    if (offers.empty()) break;
+    std::ranges::stable_sort(offers, {},
+                             [](const Ref<Token>& token) { return token->coin->number(); });
+    // The first touch chooses the offer, the second buys it.
+    walk.Press(offers.front()->sceneObject);
+    walk.Press(offers.front()->sceneObject);
+    if (shop->Proxy()->coinBank() >= bank) break;
+  }
+  walk.Back();
+  walk.Until("the lowered shop", [&] { return !shop->IsRaised() && !shop->IsOpen(); });
+  walk.Wait(0.5f);
+  return bought;
+}
+
 /// The island that a player picks next: the first one open to play that has not been played,
 /// else the first that may be played again, whose element on the map shows.
 Ref<LevelNodeUIProxy> NextIsland(const Campaign& campaign, const CampaignMapUI& map) {
@@ -287,6 +332,8 @@ Ref<LevelNodeUIProxy> NextIsland(const Campaign& campaign, const CampaignMapUI& 
 /// draw calls of the map while the frontier moves.
 void EndTurn(GameSession& session, MenuWalk& walk, CampaignMapUI& map, Run& run) {
   const int turn = Profile::campaign->turnCount;
+  // For whoever watches the run, such as the torture's kills.
+  fmt::print(stderr, "skerwind-lab: the turn from {} begins\n", turn);
   // The map has been drawn every frame before the press, as a window draws it.
   Graphics::DrawFrame();
   Gpu::Finish();
@@ -308,6 +355,46 @@ void EndTurn(GameSession& session, MenuWalk& walk, CampaignMapUI& map, Run& run)
     run.drawCalls = std::max(run.drawCalls, Graphics::Counts().drawCalls);
   }
   ++run.turns;
+}
+
+/// The digest of what a turn decides and the player did: the campaign that the seed made, the
+/// frontier and the turn, each level's plays, unlocks and church, the heroes' lives and the coins.
+/// What the islands' background building adds to the save (pictures, houses) is left out.
+std::uint64_t TurnDigest(const CampaignSave& save) {
+  std::uint64_t hash = HashCombine(Hash(save.seed), Hash(save.turnCount));
+  for (const std::uint64_t value :
+       {Hash(save.vikingFrontierPosition), Hash(static_cast<int>(save.gameOverReason)),
+        Hash(save.battleCount), Hash(save.battlesWon), Hash(save.coinBank),
+        Hash(save.hasCheckpoint), Hash(save.lastPlayedLevelIdx)})
+    hash = HashCombine(hash, value);
+  for (const std::shared_ptr<LevelState>& level : save.levelStates) {
+    for (const std::uint64_t value :
+         {Hash(level->index), Hash(level->frontierDepth), Hash(level->playCount),
+          Hash(level->Unlocked()), Hash(static_cast<int>(level->checkpointState)),
+          Hash(level->heroId)})
+      hash = HashCombine(hash, value);
+  }
+  for (const Shared<HeroDefinition>& hero : save.heroes)
+    hash = HashCombine(hash, HashCombine(Hash(hero->Alive()), Hash(hero->recruited)));
+  return hash;
+}
+
+/// The turn's save, once the storage has written it, is read back as a load reads it and must hold
+/// just what the game holds.
+void CheckTurnSave(GameSession& session, Run& run) {
+  if (!Profile::activeCampaignMeta || !Profile::campaign) return;
+  const std::string file =
+      Storage::StorageNoneDirectory() + Profile::activeCampaignMeta->TargetFileName();
+  const int turn = Profile::campaign->turnCount;
+  std::shared_ptr<CampaignSave> saved;
+  session.Until("the turn's save on disk", [&] {
+    const std::optional<Bytes> bytes = FileSystem::Read(file);
+    saved = bytes ? Deserialize<CampaignSave>(*bytes) : nullptr;
+    return saved && saved->turnCount == turn;
+  });
+  if (TurnDigest(*saved) != TurnDigest(*Profile::campaign))
+    Fail("the save of turn {} does not load back as the game holds it", turn);
+  ++run.savesChecked;
 }
 
 /// A player who left for the main menu goes back to the campaign through its save slot. False
@@ -347,10 +434,12 @@ Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, i
   }
   const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>(Inactive::Include);
   if (!map) Fail("the game has no map screen");
+  bool shopVisited = false;  ///< Since the last level or turn.
   while (true) {
     if (InLevel()) {
       FightLevel(session, walk.hands, *player);
       ++run.levelsPlayed;
+      shopVisited = false;
       continue;
     }
     session.Until(
@@ -375,6 +464,12 @@ Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, i
     if (options.shots)
       session.Shot().SavePng(*options.shots / fmt::format("map-{}-{:03}-{:03}.png", seed, run.turns,
                                                           run.levelsPlayed));
+    // The bot spends what the levels paid; the other players leave the shop alone.
+    if (options.player == "bot" && !shopVisited) {
+      shopVisited = true;
+      run.upgradesBought += VisitShop(walk);
+      continue;
+    }
     const Ref<LevelNodeUIProxy> island =
         campaign->heroesAvaliable->IsActive() ? NextIsland(*campaign, *map) : nullptr;
     if (island) {
@@ -387,6 +482,9 @@ Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, i
     }
     if (run.turns >= options.turns) break;
     EndTurn(session, walk, *map, run);
+    shopVisited = false;
+    // A campaign that the turn ended without a checkpoint has no save left to read.
+    if (!Profile::campaign->GameOver()) CheckTurnSave(session, run);
   }
   return run;
 }
@@ -418,6 +516,8 @@ int MapVerb(std::span<const std::string> arguments) {
         .Add("mapBuildMs", std::round(run.mapBuildMs * 10) / 10)
         .Add("turnMs", std::round(run.turnMs * 10) / 10)
         .Add("drawCalls", run.drawCalls)
+        .Add("upgradesBought", run.upgradesBought)
+        .Add("savesChecked", run.savesChecked)
         .Add("rssMb", rssMb)
         .Add("digest", fmt::format("{:016x}", run.digest))
         .Print();
