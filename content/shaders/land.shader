@@ -198,7 +198,8 @@ void main() {
   }
   vec2 paint = Paint(world);
   albedo *= 1.0 - paint.x * 0.75;
-  albedo = Snow(albedo, n);
+  // Rough rock holds snow on steeper slopes than turf, so that the tops of crags lie white.
+  albedo = Snow(albedo, n, grass ? vec2(0.55, 0.85) : vec2(0.4, 0.7));
   // Lips and crags catch a little more light than hollows.
   float open = Openness(world);
   albedo *= 0.88 + open * 0.26;

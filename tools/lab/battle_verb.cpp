@@ -554,6 +554,11 @@ std::optional<std::string> CheckSave(const Outcome& outcome, int level, std::str
       !Guarded("the save after the level", [&] { is = Deserialize<CampaignSave>(*after); }) ||
       !was || !is)
     return "the campaign's save cannot be read";
+  // The level ended the campaign, which keeps a checkpoint to go back to.
+  if (is->GameOver() && !was->GameOver()) {
+    state = "over";
+    return std::nullopt;
+  }
   const auto record = [level](const CampaignSave& save) -> const LevelState* {
     for (const Shared<LevelState>& state : save.levelStates)
       if (state && state->index == level) return state.get();
