@@ -51,6 +51,7 @@
 #include "game/units/agent.h"
 #include "game/world/camera/level_camera.h"
 #include "lab/battle_player.h"
+#include "lab/campaign_start.h"
 #include "lab/campaigns.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
@@ -195,9 +196,10 @@ void Draw(GameSession& session, const Options& options, int seed, std::string_vi
                     fmt::format("battle-{}-{}-{}.png", seed, options.level, moment));
 }
 
-/// Answers the platform's messages as a player who reads them would, a second after each shows:
-/// yes to the first three, so that a save or a load is tried again, then no once, and yes from
-/// then on, which leaves the storage in the way that overwrites nothing (docs/lab.md).
+/// Answers the platform's messages as a player who reads them would, a second after each shows,
+/// in rounds of five: yes to three, so that a save or a load is tried again, then no, and yes,
+/// which leaves the storage in the way that overwrites nothing (docs/lab.md). A save that fails
+/// again later meets the next round, so that no run of questions goes on for ever.
 class MessageAnswerer {
  public:
   /// A message is on screen.
@@ -212,8 +214,8 @@ class MessageAnswerer {
     }
     if (++shownFor < kReadFrames) return;
     shownFor = 0;
-    const int option =
-        answers == kRetries ? PlatformSystemMessenger::kOptionB : PlatformSystemMessenger::kOptionA;
+    const int option = answers % (kRetries + 2) == kRetries ? PlatformSystemMessenger::kOptionB
+                                                            : PlatformSystemMessenger::kOptionA;
     ++answers;
     Log::Info("The player answers {}", option == PlatformSystemMessenger::kOptionA ? "yes" : "no");
     dialog->ActivateOption(option);
@@ -368,7 +370,6 @@ bool ChooseLoadout(GameSession& session, BattleView& view, BattlePlayer& player,
 
 Outcome Fight(GameSession& session, const Options& options, int seed) {
   Outcome outcome;
-  answerer = {};
   Ref<IslandGameplayManager> manager;
   session.Until(
       "the level to be played",
@@ -572,8 +573,15 @@ int Battle(std::span<const std::string> arguments) {
   for (int i = 0; i < options.count; ++i) {
     const int seed = options.seed + i;
     GameSession session(host, GameSession::Drawing::On);
-    session.Boot({"--seed", std::to_string(seed), "--level", std::to_string(options.level),
-                  "--difficulty", options.difficulty});
+    answerer = {};
+    StartCampaign(session, {.seed = seed,
+                            .difficulty = ParseDifficulty(options.difficulty),
+                            .level = options.level,
+                            .device = host.device,
+                            .eachFrame = [] {
+                              HoldLoadingTime();
+                              answerer.Step();
+                            }});
     const Outcome outcome = Fight(session, options, seed);
     const int rssMb = RssMb();
     // The save is read once the game has quit and written all it meant to.

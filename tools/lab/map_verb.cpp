@@ -31,16 +31,14 @@
 #include "game/gameflow/states/state.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/menus/modal_overlay.h"
-#include "game/menus/newgame/new_game_options_popup.h"
 #include "game/menus/saveslots/save_game_management_menu.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_stats.h"
-#include "game/uikit/widgets/bool_widget.h"
-#include "game/uikit/widgets/multi_select_widget.h"
 #include "lab/battle_player.h"
 #include "lab/campaign_map.h"
+#include "lab/campaign_start.h"
 #include "lab/campaigns.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
@@ -122,42 +120,6 @@ struct Run {
   int drawCalls = 0;
   std::uint64_t digest = 0;
 };
-
-/// The new campaign's panel, stepped to the difficulty asked for, and the seed typed into it.
-void BeginCampaign(MenuWalk& walk, Difficulty difficulty, int seed) {
-  walk.Until(
-      "the main menu",
-      [] {
-        const Ref<UIMenu> top = MenuWalk::TopMenu();
-        return top && top->IsFocussed() && IsOn(Stack::Instance()->stateHome);
-      },
-      120);
-  walk.Wait(0.5f);
-  walk.Press("UI/MAIN_MENU/PLAY");
-  const Ref<NewGameOptionsPopup> popup = NewGameOptionsPopup::instance;
-  walk.Until("the new-game panel", [&] { return popup && MenuWalk::TopMenu() == popup; });
-  walk.Wait(0.6f);
-  const Ref<Transform> value = popup->DifficultySetting()->transform->Find("Face/Value");
-  for (int press = 0; popup->GetDifficulty() != difficulty; ++press) {
-    const Ref<Transform> arrow =
-        value ? value->Find(popup->GetDifficulty() < difficulty ? "Up" : "Down") : nullptr;
-    if (press > 5 || !arrow)
-      Fail("the new-game panel does not offer the difficulty asked for to this profile");
-    walk.Press(arrow->sceneObject);
-  }
-  // The first level's tutorial waits for a person's hands; the lab's campaigns skip it.
-  for (const Ref<BoolWidget>& row : popup->GetComponentsInChildren<BoolWidget>()) {
-    if (!popup->Tutorial()) break;
-    const bool replays = popup->AllowReplayLevel();
-    walk.Press(row->sceneObject);
-    if (popup->AllowReplayLevel() != replays) walk.Press(row->sceneObject);
-  }
-  if (popup->Tutorial()) Fail("the new-game panel kept its tutorial");
-  walk.Press("NEW_GAME/SEED");
-  walk.hands.Type(std::to_string(seed));
-  walk.Wait(0.3f);
-  walk.hands.Key(KeyCode::Return);
-}
 
 bool Deployed(const IslandStateTree& states) {
   return IsOn(states.Spawning) || IsOn(states.Prepare) || IsOn(states.tutorial) ||
@@ -251,33 +213,10 @@ void EndTurn(GameSession& session, Player& hands, CampaignMapUI& map, Run& run) 
   ++run.turns;
 }
 
-/// A player who left for the main menu goes back to the campaign through its save slot. False
-/// when the campaign was never saved, as one left on its first level is not.
-bool ContinueFromTheMenu(MenuWalk& walk) {
-  walk.Until(
-      "the main menu",
-      [] {
-        const Ref<UIMenu> top = MenuWalk::TopMenu();
-        return top && top->IsFocussed() && IsOn(Stack::Instance()->stateHome);
-      },
-      120);
-  walk.Wait(0.5f);
-  if (!Profile::meta || std::ranges::none_of(Profile::meta->campaigns,
-                                             [](const auto& slot) { return slot != nullptr; }))
-    return false;
-  walk.Press("UI/MAIN_MENU/PLAY");
-  const Ref<SaveGameManagementMenu> slots = SaveGameManagementMenu::instance;
-  walk.Until("the save slots", [&] { return slots && MenuWalk::TopMenu() == slots; });
-  walk.Wait(0.6f);
-  if (slots->Widgets().empty()) Fail("the campaign left has no save slot");
-  walk.Press(slots->Widgets().front()->sceneObject);
-  walk.Until("the campaign again", [] { return !IsOn(Stack::Instance()->stateHome); }, 120);
-  return true;
-}
-
 Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, int seed) {
   Run run;
-  BeginCampaign(walk, ParseDifficulty(options.difficulty), seed);
+  AwaitMainMenu(walk);
+  BeginNewCampaign(walk, ParseDifficulty(options.difficulty), seed, false);
   const std::unique_ptr<BattlePlayer> player =
       MakeBattlePlayer(options.player, static_cast<uint32_t>(seed));
   session.Until("the campaign's first level", InLevel, 600);
@@ -341,7 +280,7 @@ int MapVerb(std::span<const std::string> arguments) {
   for (int i = 0; i < options.count; ++i) {
     const int seed = options.seed + i;
     GameSession session(host, GameSession::Drawing::On);
-    session.Boot({"--menus"});
+    session.Boot();
     MenuWalk walk(session, {.device = host.device});
     const Run run = PlayCampaign(session, walk, options, seed);
     const int checkpointsLost = Profile::campaign && Profile::campaign->stats

@@ -4,10 +4,14 @@
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
 #include "game/menus/modal_overlay.h"
+#include "game/menus/saveslots/save_game_management_menu.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save_meta.h"
+#include "game/uikit/widgets/button_widget.h"
+#include "lab/campaign_start.h"
 #include "lab/game_session.h"
+#include "lab/menu_walk.h"
 #include "support/engine_test.h"
 #include "support/temporary_folder.h"
 
@@ -48,9 +52,8 @@ class LinesCounted {
   std::atomic<int> count = 0;
 };
 
-// The start continues the newest campaign by itself. When that campaign's file is refused, the
-// player hears of it once; then a new campaign begins in a free slot, and the refused file is
-// left as it was for the player to deal with.
+// A player who continues a campaign whose file is refused hears of it once; a new campaign then
+// begins in a free slot, and the refused file is left as it was for the player to deal with.
 TEST(RefusedCampaign, IsToldOnceAndANewCampaignBeginsInAnotherSlotWithTheFileUntouched) {
   Bytes cut = Golden("campaign-2");
   cut.resize(cut.size() / 2);
@@ -66,6 +69,17 @@ TEST(RefusedCampaign, IsToldOnceAndANewCampaignBeginsInAnotherSlotWithTheFileUnt
 
     lab::GameSession session({.dataFolder = folder.Path()}, lab::GameSession::Drawing::Off);
     session.Boot();
+    lab::MenuWalk walk(session, {});
+    lab::AwaitMainMenu(walk);
+    walk.Press("UI/MAIN_MENU/PLAY");
+    const Ref<SaveGameManagementMenu> slots = SaveGameManagementMenu::instance;
+    session.Until("the save slots", [&] { return slots && lab::MenuWalk::TopMenu() == slots; });
+    walk.Wait(0.6f);
+    Ref<SaveGameWidget> saved;
+    for (const Ref<SaveGameWidget>& slot : slots->Widgets())
+      if (slot->CampaignMeta() && slot->CampaignMeta()->SaveSlot() == 2) saved = slot;
+    ASSERT_TRUE(saved);
+    walk.Press(saved->sceneObject);
     session.Until("the word to the player", [] { return static_cast<bool>(OpenDialog()); });
     EXPECT_EQ(OpenDialog()->message->GetText(), "The game could not load 'Campaign 3'.");
     // Nothing goes on behind the player's back while they read it.
@@ -73,7 +87,11 @@ TEST(RefusedCampaign, IsToldOnceAndANewCampaignBeginsInAnotherSlotWithTheFileUnt
     EXPECT_TRUE(IsOn(Stack::Instance()->stateMeta));
     EXPECT_EQ(loads.Count(), 1);
     OpenDialog()->Dismiss();
+    walk.Wait(0.5f);
+    if (lab::MenuWalk::TopMenu() == slots) walk.Back();
 
+    lab::AwaitMainMenu(walk);
+    lab::BeginNewCampaign(walk, Difficulty::Normal, 1, false);
     session.Until("a level of a new campaign", [] { return IsOn(Stack::Instance()->stateLevel); });
     EXPECT_EQ(loads.Count(), 1);
     EXPECT_FALSE(OpenDialog());
