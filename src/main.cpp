@@ -6,6 +6,7 @@
 #include "engine/host/host_options.h"
 #include "engine/host/window/scripted_pad.h"
 #include "engine/host/window/window.h"
+#include "game/devtools/developer_run.h"
 #include "game/gameflow/start_game.h"
 
 namespace {
@@ -16,15 +17,32 @@ constexpr int kUsageExitCode = 2;
 
 /// What the game reads of the command line itself.
 constexpr const char* kGameUsage =
-    "  --dev                           a developer run: the backquote key opens the console\n";
+    "  --dev                           a developer run: the backquote key opens the console\n"
+    "  --scene NAME                    with --dev, open a developer scene in place of the game:\n"
+    "                                  UpgradesTestbed, PortraitGenerator, RaidPlanningBoard or\n"
+    "                                  Formations\n";
 
 void PrintUsage(std::FILE* stream) {
   fmt::print(stream, "usage: skerwind [OPTIONS]\n\n{}{}", HostOptions::kUsage, kGameUsage);
 }
 
+/// Takes `name` and its value out of `arguments`, checking the value with `valid`.
+void TakeOption(std::vector<std::string>& arguments, const std::string& name,
+                bool (*valid)(const std::string&)) {
+  const auto option = std::ranges::find(arguments, name);
+  if (option == arguments.end()) return;
+  if (option + 1 == arguments.end() || !valid(option[1])) {
+    throw std::invalid_argument(name + " needs a valid value");
+  }
+  arguments.erase(option, option + 2);
+}
+
+bool IsDeveloperScene(const std::string& text) { return skerwind::DeveloperRun::IsScene(text); }
+
 HostOptions ParseOptions(std::vector<std::string> arguments) {
   const HostOptions options = HostOptions::Take(arguments);
-  // The game reads it from the whole command line when it starts.
+  // The game reads these from the whole command line when it starts.
+  TakeOption(arguments, "--scene", IsDeveloperScene);
   std::erase(arguments, "--dev");
   if (!arguments.empty()) {
     throw std::invalid_argument(fmt::format("unknown option '{}'", arguments.front()));

@@ -71,6 +71,9 @@ float AlphaAt(vec2 at) { return texture(_MainTex, at).a; }
 
 void main() {
   vec4 tex = texture(_MainTex, uv);
+#ifdef _MIRROR_ON
+  DropUnseenMirror();
+#endif
   // Lying snow buries the foot of every plant, and the smallest whole.
   if (height < clamp(_SnowAmount, 0.0, 1.0) * 0.1) discard;
 #if defined(_OUTLINE_OUTER)

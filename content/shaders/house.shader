@@ -32,6 +32,9 @@ void main() {
 const vec3 kOpening = vec3(0.169, 0.129, 0.106);
 
 void main() {
+#ifdef _MIRROR_ON
+  DropUnseenMirror();
+#endif
   vec3 n = normalize(normal);
   vec3 albedo = Snow(color.rgb, n);
   vec3 lit = PaintedLight(albedo, n);

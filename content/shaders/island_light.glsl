@@ -64,14 +64,20 @@ vec3 HazeColor() {
   return dot(_FogColor.rgb, _FogColor.rgb) > 1e-4 ? _FogColor.rgb : vec3(0.851, 0.886, 0.875);
 }
 
-// A grid of cells kept flat: cell (x, y, z) is the texel (x + y * X, z). Point filtered, so the
-// blend between cells is made here.
+#ifdef _REFERENCE_ON
 vec4 VolumeCell(sampler2D tex, vec3 volume, ivec3 cell) {
   ivec3 c = clamp(cell, ivec3(0), ivec3(volume) - 1);
   return texelFetch(tex, ivec2(c.x + c.y * int(volume.x), c.z), 0);
 }
+#endif
 
+// A grid of cells kept flat: cell (x, y, z) is the texel (x + y * X, z). The device blends
+// between the texels of one layer, along x and z; the blend between two layers is made here. A
+// point is first held inside the grid, so that a read at a layer's edge never takes in the texels
+// of the layer beside it: outside the grid the nearest cells hold.
 vec4 VolumeLinear(sampler2D tex, vec3 volume, vec3 at) {
+#ifdef _REFERENCE_ON
+  // The picture that the quick read is held to: the eight cells round the point, blended here.
   vec3 base = floor(at);
   vec3 f = at - base;
   ivec3 b = ivec3(base);
@@ -83,6 +89,15 @@ vec4 VolumeLinear(sampler2D tex, vec3 volume, vec3 at) {
   vec4 x11 = mix(VolumeCell(tex, volume, b + ivec3(0, 1, 1)),
                  VolumeCell(tex, volume, b + ivec3(1, 1, 1)), f.x);
   return mix(mix(x00, x10, f.y), mix(x01, x11, f.y), f.z);
+#else
+  vec3 held = clamp(at, vec3(0.0), volume - 1.0);
+  float layer = floor(held.y);
+  float next = min(layer + 1.0, volume.y - 1.0);
+  vec2 texel = 1.0 / vec2(textureSize(tex, 0));
+  vec2 below = (vec2(held.x + layer * volume.x, held.z) + 0.5) * texel;
+  vec2 above = vec2(below.x + (next - layer) * volume.x * texel.x, below.y);
+  return mix(textureLod(tex, below, 0.0), textureLod(tex, above, 0.0), held.y - layer);
+#endif
 }
 
 bool HasVolume(vec4 volume) { return volume.x > 0.5; }

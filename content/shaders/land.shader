@@ -157,6 +157,9 @@ vec3 Highlight(vec3 lit, vec3 n) {
 }
 
 void main() {
+#ifdef _MIRROR_ON
+  DropUnseenMirror();
+#endif
   // The faces' own slope, which the kit's normals smooth away: a carved look, and ramps that tilt.
   vec3 soft = normalize(normal);
   vec3 face = normalize(cross(dFdx(world), dFdy(world)));

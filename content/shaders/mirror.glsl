@@ -31,6 +31,21 @@ vec3 MirrorTint() {
 }
 
 #ifdef FRAGMENT
+// How far above the water a mirrored point can be and still show.
+const float kMirrorReach = 1.6;
+
+// Whether the reflection shows anything of the point being mirrored: nothing below the water,
+// and nothing so high that it has faded out.
+bool MirrorShows() { return mirrorHeight >= 0.0 && mirrorHeight < kMirrorReach; }
+
+// Drops a point that the reflection does not show before it is shaded, which leaves the picture as
+// it is: the plain way shades them all and lets them fade to nothing.
+void DropUnseenMirror() {
+#ifndef _REFERENCE_ON
+  if (!MirrorShows()) discard;
+#endif
+}
+
 // The colour and opacity of a mirrored texel: a little darker, pulled toward the sky's mirror
 // colour, and fading with its height above the water, so that what stands at the shore mirrors
 // clearly and what stands high melts into the sea. Reflections do not hide each other, so a house
@@ -38,7 +53,7 @@ vec3 MirrorTint() {
 vec4 MirrorColor(vec4 color) {
   if (mirrorHeight < 0.0) discard;
   vec3 rgb = mix(color.rgb * 0.7, MirrorTint(), 0.2);
-  float fade = 1.0 - smoothstep(0.0, 1.6, mirrorHeight);
+  float fade = 1.0 - smoothstep(0.0, kMirrorReach, mirrorHeight);
   return vec4(rgb, color.a * 0.6 * fade * fade);
 }
 #endif

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
@@ -31,6 +32,7 @@
 #include "game/heroes/hero_definition.h"
 #include "game/hud/loadout/loadout_ui.h"
 #include "game/input/menus/ui_interactable.h"
+#include "game/menus/upgrades/super_upgrade_menu.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
@@ -60,6 +62,18 @@ Vec2 PointOf(const Ref<SceneObject>& element) {
 }
 
 /// Leaves a picture of the screen in the folder that `MAP_SHOTS` names, if it names one.
+/// How far the foot of the map's buttons stands above the shop's dark strip, in pixels.
+float ClearanceOverTheStrip(const CampaignMapUI& map) {
+  Canvas::UpdateAll();
+  const Ref<SuperUpgradeMenu> shop = SuperUpgradeMenu::instance;
+  if (!shop || !shop->LoweredBarTop()) return -1000;
+  float foot = 1e9f;
+  for (const Ref<SceneObject>& button :
+       {map.nextTurnClickable->sceneObject, map.upgradesClickable->sceneObject})
+    foot = std::min(foot, button->GetComponent<RectTransform>()->BoundsIn(nullptr).YMin());
+  return foot - *shop->LoweredBarTop();
+}
+
 void Shoot(lab::GameSession& session, const std::string& name) {
   if (const char* shots = std::getenv("MAP_SHOTS"))
     session.Shot().SavePng(std::string(shots) + "/" + name + ".png");
@@ -131,6 +145,8 @@ TEST_F(CampaignMapScreenTest, AWonLevelIsShownOnTheMapAndAClickOnANewIslandReach
   ASSERT_TRUE(proxy);
   session.Until("the island's element", [&] { return proxy->sceneObject->IsActiveInHierarchy(); });
   Shoot(session, "map");
+  // The buttons at the foot stand on the shop's strip, not under its bar.
+  EXPECT_GE(ClearanceOverTheStrip(*map), 0);
   session.Wait(0.5f);
   // Escape opens the options over the map and closes them again.
   hands.Key(KeyCode::Escape);
@@ -170,6 +186,7 @@ TEST_F(CampaignMapScreenTest, AWonLevelIsShownOnTheMapAndAClickOnANewIslandReach
   // A frame at the new size at least, however soon the turn ended.
   session.Step();
   Shoot(session, "turned-small");
+  EXPECT_GE(ClearanceOverTheStrip(*map), 0);
   const float reach =
       map->nodes->PixelsPerUnit() * next->OuterRadius() * CampaignMapLevelNodes::kRimShare;
   EXPECT_NEAR(CampaignMapLevelNodes::kProxyPixels * proxy->transform->WorldScale().x, reach,

@@ -25,6 +25,7 @@
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/level/level_leaver.h"
 #include "game/gameflow/level/level_pauser.h"
+#include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
 #include "game/gameflow/village/house.h"
 #include "game/gameflow/village/village.h"
@@ -36,6 +37,7 @@
 #include "game/hud/loadout/loadout_ui_list_banner.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/islandgen/pipeline/island_generator.h"
+#include "game/menus/modal_overlay.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/platform/core/offline_platform_manager.h"
 #include "game/platform/events/platform_system_messenger.h"
@@ -55,6 +57,7 @@
 #include "lab/campaigns.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
+#include "lab/menu_walk.h"
 #include "lab/player.h"
 #include "lab/verb.h"
 
@@ -69,7 +72,7 @@ int InWalls() {
   int inside = 0;
   for (const Ref<Agent>& man : Agent::allActive) {
     if (!man || !man->IsAliveAndGrounded() || !man->navPos.OnMain()) continue;
-    inside += man->navPos.GetNavigationMesh()->footprints.Inside(man->navPos.Pos(), 0);
+    inside += man->navPos.GetNavigationMesh()->footprints.Inside(man->navPos.Pos(), 0, false);
   }
   return inside;
 }
@@ -164,6 +167,8 @@ struct Outcome {
   /// The campaign's file as it stood when the level began to play, and where it lies.
   std::filesystem::path saveFile;
   std::optional<Bytes> saveBefore;
+  /// The campaign that the level belongs to, which may end after it.
+  Shared<CampaignSave> campaign;
   bool quit = false;  ///< The player quit the game in the middle of the level.
 };
 
@@ -397,6 +402,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
     outcome.saveFile =
         Storage::StorageNoneDirectory() + Profile::activeCampaignMeta->TargetFileName();
     outcome.saveBefore = FileSystem::Read(outcome.saveFile);
+    outcome.campaign = Profile::campaign;
   }
   if (const Ref<Island> island = manager->island(); island && island->levelNode) {
     const LevelState& record = *island->levelNode->LevelStateRecord();
@@ -536,6 +542,12 @@ std::optional<std::string> CheckSave(const Outcome& outcome, int level, std::str
   const std::optional<Bytes> after = FileSystem::Read(outcome.saveFile);
   if (after == outcome.saveBefore) return std::nullopt;
   state = "result";
+  // A campaign that is over, with no checkpoint to go back to, is deleted with its slot.
+  if (!after && outcome.campaign && outcome.campaign->GameOver() &&
+      !outcome.campaign->hasCheckpoint) {
+    state = "over";
+    return std::nullopt;
+  }
   if (!after) return "the campaign's save is gone";
   if (!outcome.saveBefore) return std::nullopt;  // the campaign's first save: nothing to compare
   Shared<CampaignSave> was, is;
@@ -544,6 +556,11 @@ std::optional<std::string> CheckSave(const Outcome& outcome, int level, std::str
       !Guarded("the save after the level", [&] { is = Deserialize<CampaignSave>(*after); }) ||
       !was || !is)
     return "the campaign's save cannot be read";
+  // The level ended the campaign, which keeps a checkpoint to go back to.
+  if (is->GameOver() && !was->GameOver()) {
+    state = "over";
+    return std::nullopt;
+  }
   const auto record = [level](const CampaignSave& save) -> const LevelState* {
     for (const Shared<LevelState>& state : save.levelStates)
       if (state && state->index == level) return state.get();
@@ -611,6 +628,102 @@ int Battle(std::span<const std::string> arguments) {
   }
   return failures == 0 ? 0 : 1;
 }
+
+/// The game's own dialog on screen, if one is.
+Ref<ModalOverlay> OpenOverlay() {
+  if (!ModalOverlayPool::pool.IsInitialized() || ModalOverlayPool::pool.InUse().empty()) return {};
+  return ModalOverlayPool::pool.InUse().front();
+}
+
+/// The game started on its data folder as a player starts it, until it has settled: a level
+/// waits for its loadout or the campaign's map is up, with no message on screen. From the main
+/// menu the player goes on with the newest unfinished campaign (of the seed, with one) through
+/// its save slot, or begins a new one: of the seed typed in, or of the seed that begin draws. Each
+/// message is read and answered as in a battle, and a dialog of the game's own is closed a second
+/// after it shows.
+int Start(std::span<const std::string> arguments) {
+  std::vector<std::string> words(arguments.begin(), arguments.end());
+  const HostOptions host = TakeHostOptions(words);
+  std::optional<int> seed;
+  OptionReader reader(words);
+  while (reader.Next()) {
+    if (reader.argument() != "--seed") reader.Unknown();
+    seed = Whole(reader.value());
+  }
+  GameSession session(host, GameSession::Drawing::Off);
+  session.Boot();
+  answerer = {};
+  int overlayFrames = 0, closed = 0;
+  // Answers the platform's messages and closes the game's own dialogs; false while one is up.
+  const auto answered = [&] {
+    HoldLoadingTime();
+    answerer.Step();
+    if (const Ref<ModalOverlay> overlay = OpenOverlay()) {
+      if (++overlayFrames >= 30) {
+        overlayFrames = 0;
+        ++closed;
+        overlay->Dismiss();
+      }
+      return false;
+    }
+    overlayFrames = 0;
+    return !answerer.Asking() && !Profile::Loading();
+  };
+  MenuWalk walk(session, {.device = host.device});
+  session.Until(
+      "the main menu",
+      [&] {
+        if (!answered()) return false;
+        const Ref<UIMenu> top = MenuWalk::TopMenu();
+        return top && top->IsFocussed() && IsOn(Stack::Instance()->stateHome);
+      },
+      600);
+  walk.Wait(0.5f);
+  const auto settled = [] {
+    const Ref<Stack> stack = Stack::Instance();
+    if (stack && IsOn(stack->stateCampaign) && !(stack->stateLoading && IsOn(stack->stateLoading)))
+      return true;
+    const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
+    return manager && manager->island() && manager->states &&
+           (IsOn(manager->states->loadout) || Deployed(*manager->states));
+  };
+  const auto backHome = [] {
+    const Ref<UIMenu> top = MenuWalk::TopMenu();
+    return top && top->IsFocussed() && IsOn(Stack::Instance()->stateHome);
+  };
+  if (ContinueCampaign(walk, seed)) {
+    // A campaign whose file is refused is told of, and leaves the player on the main menu, who
+    // then begins a new one.
+    session.Until(
+        "the campaign to go on", [&] { return answered() && (settled() || backHome()); }, 600);
+  }
+  if (!settled()) {
+    walk.Wait(0.5f);
+    BeginNewCampaign(walk, Difficulty::Normal, seed, !seed);
+  }
+  session.Until("the start to settle", [&] { return answered() && settled(); }, 600);
+  const Shared<CampaignSaveMeta> slot = Profile::activeCampaignMeta;
+  JsonLine()
+      .Add("slot", slot ? slot->SaveSlot() : -1)
+      .Add("seed", slot ? slot->seed : 0)
+      .Add("dialogsClosed", closed)
+      .Print();
+  // A damaged file is logged as an error; what the player was told is for the caller to judge.
+  session.Finish();
+  return 0;
+}
+
+const RegisterVerb kStartVerb(
+    {"start", "[--data-dir DIR] [--seed S]",
+     "Starts the game on its data folder as a player does and closes it once it has settled: a "
+     "level waits for its loadout, or the campaign's map is up. From the main menu it goes on "
+     "with the newest unfinished campaign through its save slot, or begins a new one with the "
+     "new-game panel's begin; with --seed it goes on with the campaign of that seed, or begins "
+     "one with that seed typed in. Every message is answered as in "
+     "a battle, and the game's own dialogs are closed a second after they show. Prints the slot "
+     "and seed of the campaign that the start went on with. Exits with 0 once the game has "
+     "settled and closed, whatever it logged on the way.",
+     Start});
 
 const RegisterVerb kVerb(
     {"battle",

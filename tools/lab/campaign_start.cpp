@@ -31,11 +31,14 @@
 #include "game/platform/core/base_platform_manager.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
+#include "game/profile/profile_debug.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
 #include "game/profile/records/user_save.h"
 #include "game/uikit/widgets/bool_widget.h"
+#include "game/uikit/widgets/button_widget.h"
 #include "game/uikit/widgets/multi_select_widget.h"
+#include "game/uikit/widgets/widget.h"
 #include "lab/game_session.h"
 #include "lab/menu_walk.h"
 #include "lab/verb.h"
@@ -75,12 +78,12 @@ Ref<IslandGameplayManager> EnteredLevel(int index) {
   return entered ? manager : Ref<IslandGameplayManager>();
 }
 
-/// The newest unfinished campaign of the seed that the game has not refused, if any.
-Shared<CampaignSaveMeta> CampaignToContinue(int seed) {
+/// The newest unfinished campaign of the seed (of any without one) that the game has not refused.
+Shared<CampaignSaveMeta> CampaignToContinue(std::optional<int> seed) {
   Shared<CampaignSaveMeta> newest;
   if (!Profile::meta) return newest;
   for (const Shared<CampaignSaveMeta>& slot : Profile::meta->campaigns) {
-    if (!slot || slot->GameOver() || slot->refused || slot->seed != seed) continue;
+    if (!slot || slot->GameOver() || slot->refused || (seed && slot->seed != *seed)) continue;
     if (!newest || slot->campaignNumber > newest->campaignNumber) newest = slot;
   }
   return newest;
@@ -243,11 +246,25 @@ bool ContinueFromTheMenu(MenuWalk& walk) {
   return true;
 }
 
-void BeginNewCampaign(MenuWalk& walk, Difficulty difficulty, int seed, bool tutorial) {
-  // The hardest difficulty opens to a player who has won a campaign; the lab's fresh profiles
-  // are given what the run asks for.
+bool ContinueCampaign(MenuWalk& walk, std::optional<int> seed) {
+  const Shared<CampaignSaveMeta> slot = CampaignToContinue(seed);
+  if (!slot) return false;
+  Log::Info("Continuing the campaign of seed {} at {:.1f} s of game time", slot->seed, Time::Now());
+  const Ref<SaveGameManagementMenu> slots = OpenSlots(walk);
+  Ref<SaveGameWidget> widget;
+  for (const Ref<SaveGameWidget>& each : slots->Widgets())
+    if (each->CampaignMeta() == slot) widget = each;
+  if (!widget) Fail("the save slots do not show the campaign of seed {}", slot->seed);
+  PressSlot(walk, slots, widget);
+  return true;
+}
+
+void BeginNewCampaign(MenuWalk& walk, Difficulty difficulty, std::optional<int> seed,
+                      bool tutorial) {
+  // A fresh profile is offered very hard only after a hard campaign has been won; the lab opens
+  // it as the developer's switch does.
   if (Profile::userSave && Profile::userSave->maxDifficulty < difficulty)
-    Profile::userSave->maxDifficulty = difficulty;
+    ProfileDebug::CampaignCompletionForceMaxDifficulty(difficulty);
   const bool saves =
       Profile::meta && std::ranges::any_of(Profile::meta->campaigns,
                                            [](const auto& slot) { return slot != nullptr; });
@@ -266,26 +283,42 @@ void BeginNewCampaign(MenuWalk& walk, Difficulty difficulty, int seed, bool tuto
   walk.Until("the new-game panel", [&] { return OnTop(popup); });
   walk.Wait(0.6f);
   const Ref<Transform> value = popup->DifficultySetting()->transform->Find("Face/Value");
+  if (walk.options.pad) walk.FocusByPad(popup->DifficultySetting());
   for (int press = 0; popup->GetDifficulty() != difficulty; ++press) {
-    const Ref<Transform> arrow =
-        value ? value->Find(popup->GetDifficulty() < difficulty ? "Up" : "Down") : nullptr;
+    const bool up = popup->GetDifficulty() < difficulty;
+    const Ref<Transform> arrow = value ? value->Find(up ? "Up" : "Down") : nullptr;
     if (press > 5 || !arrow)
       Fail("the new-game panel does not offer the difficulty asked for to this profile");
-    walk.Press(arrow->sceneObject);
+    if (walk.options.pad) {
+      walk.hands.Pad(up ? PadElement::Right : PadElement::Left);
+      walk.Wait(0.3f);
+    } else {
+      walk.Press(arrow->sceneObject);
+    }
   }
   // The rows are replays and tutorial; a press on the replays row is undone.
   for (const Ref<BoolWidget>& row : popup->GetComponentsInChildren<BoolWidget>()) {
     if (popup->Tutorial() == tutorial) break;
     const bool replays = popup->AllowReplayLevel();
-    walk.Press(row->sceneObject);
-    if (popup->AllowReplayLevel() != replays) walk.Press(row->sceneObject);
+    const auto press = [&] {
+      walk.options.pad ? walk.Press(Ref<Widget>(row)) : walk.Press(row->sceneObject);
+    };
+    press();
+    if (popup->AllowReplayLevel() != replays) press();
   }
   if (popup->Tutorial() != tutorial) Fail("the new-game panel would not change its tutorial");
-  walk.Press("NEW_GAME/SEED");
-  walk.hands.Type(std::to_string(seed));
+  if (!seed) {
+    walk.Press("UI/SAVE_LOAD/BEGIN");
+    Log::Info("Starting a campaign of the seed that begin draws at {:.1f} s of game time",
+              Time::Now());
+    return;
+  }
+  // The seed is typed on a keyboard, so even a pad player reaches its field by the pointer.
+  walk.Press(walk.Button("NEW_GAME/SEED")->sceneObject);
+  walk.hands.Type(std::to_string(*seed));
   walk.Wait(0.3f);
   walk.hands.Key(KeyCode::Return);
-  Log::Info("Starting a campaign of seed {} at {:.1f} s of game time", seed, Time::Now());
+  Log::Info("Starting a campaign of seed {} at {:.1f} s of game time", *seed, Time::Now());
 }
 
 void StartCampaign(GameSession& session, const CampaignStart& start) {
@@ -295,22 +328,8 @@ void StartCampaign(GameSession& session, const CampaignStart& start) {
   MenuWalk walk(session, {.device = start.device});
   AwaitMainMenu(walk);
 
-  bool firstLevelComes = false;
-  if (const Shared<CampaignSaveMeta> slot = CampaignToContinue(start.seed)) {
-    Log::Info("Continuing the campaign of seed {} at {:.1f} s of game time", start.seed,
-              Time::Now());
-    const Ref<SaveGameManagementMenu> slots = OpenSlots(walk);
-    Ref<SaveGameWidget> widget;
-    for (const Ref<SaveGameWidget>& each : slots->Widgets())
-      if (each->CampaignMeta() == slot) widget = each;
-    if (!widget) Fail("the save slots do not show the campaign of seed {}", start.seed);
-    PressSlot(walk, slots, widget);
-  } else {
+  if (!ContinueCampaign(walk, start.seed)) {
     BeginNewCampaign(walk, start.difficulty, start.seed, start.tutorial);
-    firstLevelComes = true;
-  }
-
-  if (firstLevelComes) {
     // A new campaign goes into its first level by itself.
     session.Until(
         "the campaign's first level", [] { return bool(EnteredLevel(-1)); }, kLoadingSeconds);

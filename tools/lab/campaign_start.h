@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,14 @@ struct CampaignStart {
 void StartCampaign(GameSession& session, const CampaignStart& start);
 
 /// From the main menu: its play, an empty save slot when saves are there, and the new-game panel
-/// with the difficulty, the tutorial and the seed typed in. Returns once the seed is entered.
-void BeginNewCampaign(MenuWalk& walk, skerwind::Difficulty difficulty, int seed, bool tutorial);
+/// with the difficulty, the tutorial and the seed typed in, or without a seed its begin, which
+/// draws one. Returns once the campaign is asked for.
+void BeginNewCampaign(MenuWalk& walk, skerwind::Difficulty difficulty, std::optional<int> seed,
+                      bool tutorial);
+
+/// From the main menu: the save slot of the newest unfinished campaign of the seed (of any seed
+/// without one) that the game has not refused, pressed. False when there is none.
+bool ContinueCampaign(MenuWalk& walk, std::optional<int> seed);
 
 /// A player back on the main menu goes on with the newest campaign through its save slot. False
 /// when there is no save, as a campaign left on its first level has none.

@@ -2,6 +2,8 @@
 #include "lab/campaign_start.h"
 
 #include <chrono>
+#include <ctime>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -9,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/screen.h"
+#include "engine/gfx/shader_globals.h"
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
@@ -59,6 +62,30 @@ constexpr float kFightDistance = 0.4f;
 constexpr float kBlazingFire = 0.6f;
 /// Frames drawn after each shot to tell what a frame of that size costs on this machine.
 constexpr int kTimedFrames = 4;
+/// The global keyword under which the shaders draw the plain, slow way that their quick ways are
+/// held to: every read of a grid blended by hand, every fragment shaded, the open sea drawn first.
+constexpr std::string_view kReferenceKeyword = "_REFERENCE_ON";
+/// The largest difference of a channel, in steps of 255, that the quick picture may show against
+/// the plain one. The device blends a grid's texels with weights of a few bits, which moves a
+/// channel by up to six steps where neighbouring cells differ most.
+constexpr int kMostDifference = 8;
+/// Frames of each way drawn in turn to time them against each other.
+constexpr int kComparedFrames = 12;
+
+/// The largest difference of a colour channel between two pictures of one size, and how many
+/// pixels differ by more than two steps.
+std::pair<int, int> Difference(const Image& a, const Image& b) {
+  int largest = 0, differing = 0;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      const Color32 p = a.At(x, y), q = b.At(x, y);
+      const int most = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+      largest = std::max(largest, most);
+      differing += most > 2;
+    }
+  }
+  return {largest, differing};
+}
 
 bool IsOn(const Ref<State>& state) { return state && state->sceneObject->IsActiveInHierarchy(); }
 
@@ -98,10 +125,17 @@ class GalleryLevel {
         [&] {
           manager = IslandGameplayManager::Instance();
           const Ref<LoadingScreen> card = LoadingScreen::Instance();
-          return manager && manager->island() && manager->island()->levelNode &&
-                 manager->island()->levelNode->Index() == level && manager->states &&
-                 (IsOn(manager->states->Prepare) || IsOn(manager->states->running)) &&
-                 !(card && card->IsOpen());
+          if (!manager || !manager->island() || !manager->island()->levelNode ||
+              manager->island()->levelNode->Index() != level || !manager->states ||
+              (card && card->IsOpen()))
+            return false;
+          // A later level first offers its heroes on the loadout, which a newcomer deploys as
+          // they stand.
+          if (!IsOn(manager->states->Prepare) && !IsOn(manager->states->running)) {
+            View().ClickDeploy();
+            return false;
+          }
+          return true;
         },
         kLongestWait);
     session.Wait(kCardFadeSeconds);
@@ -131,6 +165,63 @@ class GalleryLevel {
     }
     Screen::ReportSize(kSizes[0], false);
     session.Step();
+  }
+
+  /// Draws the screen as it stands the quick way and the plain way, saves both, and prints the
+  /// largest difference of a channel between them and what a frame of each costs, drawn in turn.
+  /// False when the quick way strays further than `kMostDifference`.
+  bool CompareWithReference(const std::string& name) {
+    bool alike = true;
+    for (const Vec2Int& size : kSizes) {
+      Screen::ReportSize(size, false);
+      session.Step();
+      const Image quick = session.Shot();
+      GlobalKeywords().Set(kReferenceKeyword);
+      const Image plain = session.Shot();
+      GlobalKeywords().Set(kReferenceKeyword, false);
+      quick.SavePng(folder / fmt::format("{}-{}x{}.png", name, size.x, size.y));
+      plain.SavePng(folder / fmt::format("{}-reference-{}x{}.png", name, size.x, size.y));
+      const auto [largest, differing] = Difference(quick, plain);
+      std::chrono::duration<double, std::milli> took[2]{};
+      double processorMs[2]{};
+      double quickest[2] = {std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::infinity()};
+      for (int frame = 0; frame < kComparedFrames * 2; ++frame) {
+        // Each way goes first in turn, so that neither always finds the caches warm.
+        const bool reference = (frame % 2 == 0) == (frame / 2 % 2 == 0);
+        if (frame % 2 == 0) session.Step();
+        GlobalKeywords().Set(kReferenceKeyword, reference);
+        const auto started = std::chrono::steady_clock::now();
+        const std::clock_t processorStarted = std::clock();
+        session.Shot();
+        const std::chrono::duration<double, std::milli> frameTook =
+            std::chrono::steady_clock::now() - started;
+        took[reference] += frameTook;
+        quickest[reference] = std::min(quickest[reference], frameTook.count());
+        processorMs[reference] += 1000.0 * (std::clock() - processorStarted) / CLOCKS_PER_SEC;
+      }
+      GlobalKeywords().Set(kReferenceKeyword, false);
+      JsonLine()
+          .Add("shot", (folder / fmt::format("{}-{}x{}.png", name, size.x, size.y)).string())
+          .Add("seed", seed)
+          .Add("level", level)
+          .Add("largestDifference", largest)
+          .Add("pixelsOver2", differing)
+          .Add("frameMs", std::round(took[0].count() / kComparedFrames * 10) / 10)
+          .Add("referenceFrameMs", std::round(took[1].count() / kComparedFrames * 10) / 10)
+          .Add("processorMs", std::round(processorMs[0] / kComparedFrames * 10) / 10)
+          .Add("referenceProcessorMs", std::round(processorMs[1] / kComparedFrames * 10) / 10)
+          .Add("quickestMs", std::round(quickest[0] * 10) / 10)
+          .Add("referenceQuickestMs", std::round(quickest[1] * 10) / 10)
+          .Print();
+      if (largest > kMostDifference) {
+        Log::Error("The quick picture of {} strays {} from the plain one", name, largest);
+        alike = false;
+      }
+    }
+    Screen::ReportSize(kSizes[0], false);
+    session.Step();
+    return alike;
   }
 
   /// What drawing a frame costs on this machine, drawn with the anti-aliasing of `option` or of the
@@ -272,8 +363,14 @@ bool HouseBlazes(const Island& island) {
 
 }  // namespace
 
-int LookGallery(const std::filesystem::path& folder, int seed) {
+int LookGallery(const std::filesystem::path& folder, int seed, std::optional<int> only) {
   std::filesystem::create_directories(folder);
+  if (only) {
+    GalleryLevel level(folder, seed, *only);
+    level.Shoot(fmt::format("level-{}", *only));
+    const bool alike = level.CompareWithReference(fmt::format("level-{}", *only));
+    return level.Finish() == 0 && alike ? 0 : 1;
+  }
   const std::vector<std::pair<std::string, int>> levels = LevelsByTiles(seed);
   int failures = 0;
   bool fought = false, burnt = false;

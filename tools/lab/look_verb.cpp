@@ -39,6 +39,7 @@ struct LookOptions {
   float year = 0.45f;
   std::filesystem::path shots = "looks";
   std::optional<std::filesystem::path> gallery;
+  std::optional<int> level;
 };
 
 LookOptions ParseLook(std::span<const std::string> arguments) {
@@ -67,6 +68,8 @@ LookOptions ParseLook(std::span<const std::string> arguments) {
       options.shots = value;
     } else if (flag == "--gallery") {
       options.gallery = value;
+    } else if (flag == "--level") {
+      options.level = Whole(value);
     } else {
       throw UsageError(fmt::format("look knows no {}", flag));
     }
@@ -86,7 +89,7 @@ void RunHooks(const Ref<SceneObject>& root, Run run) {
 /// three-quarter view.
 int Look(std::span<const std::string> arguments) {
   const LookOptions options = ParseLook(arguments);
-  if (options.gallery) return LookGallery(*options.gallery, options.seed);
+  if (options.gallery) return LookGallery(*options.gallery, options.seed, options.level);
   Content::EnsureMounted();
   Scenes::Load("Modules");
   const int errorsBefore = Log::ErrorCount();
@@ -172,12 +175,15 @@ int Look(std::span<const std::string> arguments) {
 const RegisterVerb kVerb(
     {"look",
      "[--seed S] [--size WxH] [--style NAME] [--hour H] [--month M] [--shots DIR] | --gallery DIR "
-     "[--seed S]",
+     "[--seed S] [--level L]",
      "Builds one island with its light bake, haze, cliff colours and style, enters it as a level "
      "does at the hour and month given, and saves the level's view of it into DIR. --gallery "
      "plays the campaign of seed S (1 unless asked) instead and saves into DIR the frames that a "
      "newcomer meets: the first level of each tile set, dawn, noon, dusk, night, rain and snow, "
-     "a selected squad, a ship landing, a fight and a burning house, at 1280x720 and 2560x1440.",
+     "a selected squad, a ship landing, a fight and a burning house, at 1280x720 and 2560x1440. "
+     "With --level it saves only level L in its default view, as level-L, draws it the plain "
+     "way too, prints their largest difference and what a frame of each way costs, and fails "
+     "when the quick picture strays too far.",
      Look});
 
 }  // namespace

@@ -13,14 +13,19 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/gfx/gpu/gpu.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/screen.h"
+#include "engine/host/file_system.h"
 #include "engine/input/input_event.h"
+#include "engine/math/hash.h"
+#include "engine/serial/serializer.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/campaign_map_ui.h"
 #include "game/campaign/level_node.h"
+#include "game/campaign/level_state.h"
 #include "game/campaign/screen/campaign_map_level_nodes.h"
 #include "game/foundation/animators/animated_state.h"
 #include "game/gameflow/island/island.h"
@@ -29,13 +34,22 @@
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
+#include "game/heroes/hero_definition.h"
 #include "game/input/menus/ui_interactable.h"
+#include "game/input/menus/ui_menu.h"
+#include "game/input/menus/ui_navigable.h"
 #include "game/menus/modal_overlay.h"
 #include "game/menus/saveslots/save_game_management_menu.h"
+#include "game/menus/upgrades/super_upgrade_menu.h"
+#include "game/menus/upgrades/upgrade_token.h"
+#include "game/menus/upgrades/upgrades_proxy.h"
+#include "game/platform/storage/storage.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_stats.h"
+#include "game/uikit/animators/coin_graphic.h"
+#include "game/uikit/widgets/widget.h"
 #include "lab/battle_player.h"
 #include "lab/campaign_map.h"
 #include "lab/campaign_start.h"
@@ -63,6 +77,10 @@ constexpr int kStepFrames = 3;
 constexpr float kLongestLevelSeconds = 1200;
 /// The longest that the map may stay blocked by one of its routines.
 constexpr float kLongestRoutineSeconds = 60;
+/// The most presses of the d-pad that may bring the focus onto an element.
+constexpr int kLongestPadWalk = 60;
+/// The most upgrades that one visit to the shop buys.
+constexpr int kMostBuysAVisit = 4;
 
 struct Options {
   int seed = 1;
@@ -70,6 +88,7 @@ struct Options {
   std::string difficulty = "normal";
   std::string player = "bot";
   int turns = 1000;
+  bool pad = false;  ///< The menus and the map by the pad alone.
   std::optional<std::filesystem::path> shots;
 };
 
@@ -92,6 +111,8 @@ Options ParseOptions(std::span<const std::string> arguments) {
       options.turns = Whole(reader.value());
     } else if (reader.argument() == "--shots") {
       options.shots = reader.value();
+    } else if (reader.argument() == "--pad") {
+      options.pad = true;
     } else {
       reader.Unknown();
     }
@@ -118,6 +139,8 @@ struct Run {
   double mapBuildMs = 0;
   double turnMs = 0;
   int drawCalls = 0;
+  int upgradesBought = 0;
+  int savesChecked = 0;  ///< Turns whose save was read back and found as the game had it.
   std::uint64_t digest = 0;
 };
 
@@ -178,6 +201,65 @@ Vec2 PointOf(const Ref<SceneObject>& element) {
   return {centre.x, static_cast<float>(Screen::Height()) - 1 - centre.y};
 }
 
+/// Presses the element by the pointer, or with `--pad` steers the focus onto it with the d-pad as
+/// the camera follows, and presses South.
+void PressOnMap(MenuWalk& walk, const Ref<SceneObject>& element) {
+  if (!walk.options.pad) {
+    walk.hands.Click(PointOf(element));
+    return;
+  }
+  const Ref<IUINavigable> target = element->GetComponent<UINavigable>();
+  if (!target) Fail("'{}' cannot take the pad's focus", element->Name());
+  for (int press = 0; press < kLongestPadWalk; ++press) {
+    const Ref<UIMenu> menu = MenuWalk::TopMenu();
+    const Ref<IUINavigable> focused = menu ? menu->GetCurrentNavigable() : nullptr;
+    if (focused == target) {
+      walk.hands.Pad(PadElement::South);
+      return;
+    }
+    // The first press only shows the focus; then the larger way round leads.
+    const Vec2 at = PointOf(element);
+    const Vec2 from = focused ? PointOf(focused->GetTransform()->sceneObject) : at;
+    const Vec2 way = at - from;
+    walk.hands.Pad(std::abs(way.x) >= std::abs(way.y)
+                       ? (way.x > 0 ? PadElement::Right : PadElement::Left)
+                       : (way.y > 0 ? PadElement::Down : PadElement::Up));
+    walk.Wait(0.2f);
+  }
+  Fail("the pad's focus never reached '{}'", element->Name());
+}
+
+/// While the bank covers an upgrade, the shop is raised from the strip, the cheapest offers for
+/// the hero that it opens on are bought as long as the purse lasts, and it is lowered again.
+/// Returns how many were bought.
+int VisitShop(MenuWalk& walk) {
+  using Token = upgrades::UpgradeToken;
+  const Ref<SuperUpgradeMenu> shop = SuperUpgradeMenu::instance;
+  if (!shop || !shop->upgradesAvailable() || shop->AvailablePortraits().empty()) return 0;
+  walk.Press(shop->AvailablePortraits().front()->sceneObject);
+  walk.Until("the raised shop", [&] { return shop->IsRaised() && shop->RaiseAmount() > 0.99f; });
+  walk.Wait(0.5f);
+  int bought = 0;
+  for (; bought < kMostBuysAVisit; ++bought) {
+    const int bank = shop->Proxy()->coinBank();
+    std::vector<Ref<Token>> offers = shop->ActiveUpgradeTokens();
+    std::erase_if(offers, [&](const Ref<Token>& token) {
+      return !token->IsVisible() || !token->coin || token->coin->number() > bank;
+    });
+    if (offers.empty()) break;
+    std::ranges::stable_sort(offers, {},
+                             [](const Ref<Token>& token) { return token->coin->number(); });
+    // The first touch chooses the offer, the second buys it.
+    walk.Press(offers.front()->sceneObject);
+    walk.Press(offers.front()->sceneObject);
+    if (shop->Proxy()->coinBank() >= bank) break;
+  }
+  walk.Back();
+  walk.Until("the lowered shop", [&] { return !shop->IsRaised() && !shop->IsOpen(); });
+  walk.Wait(0.5f);
+  return bought;
+}
+
 /// The island that a player picks next: the first one open to play that has not been played,
 /// else the first that may be played again, whose element on the map shows.
 Ref<LevelNodeUIProxy> NextIsland(const Campaign& campaign, const CampaignMapUI& map) {
@@ -194,23 +276,71 @@ Ref<LevelNodeUIProxy> NextIsland(const Campaign& campaign, const CampaignMapUI& 
 
 /// Ends the turn with the button, as often as it asks, and keeps the longest frame and the most
 /// draw calls of the map while the frontier moves.
-void EndTurn(GameSession& session, Player& hands, CampaignMapUI& map, Run& run) {
+void EndTurn(GameSession& session, MenuWalk& walk, CampaignMapUI& map, Run& run) {
   const int turn = Profile::campaign->turnCount;
+  // For whoever watches the run, such as the torture's kills.
+  fmt::print(stderr, "skerwind-lab: the turn from {} begins\n", turn);
+  // The map has been drawn every frame before the press, as a window draws it.
+  Graphics::DrawFrame();
+  Gpu::Finish();
   for (int press = 0; Profile::campaign->turnCount == turn; ++press) {
     if (press > 2) Fail("the next-turn button never ended the turn");
-    hands.Click(PointOf(map.nextTurnClickable->sceneObject));
+    PressOnMap(walk, map.nextTurnClickable->sceneObject);
     session.Wait(0.2f);
   }
+  // Each frame is drawn as a window would draw it, and waited for, but not read back.
   while (map.BlockingInput()) {
     const auto before = std::chrono::steady_clock::now();
     session.Step();
-    session.Shot();
-    run.turnMs = std::max(run.turnMs, std::chrono::duration<double, std::milli>(
-                                          std::chrono::steady_clock::now() - before)
-                                          .count());
+    Graphics::DrawFrame();
+    Gpu::Finish();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
+            .count();
+    run.turnMs = std::max(run.turnMs, ms);
     run.drawCalls = std::max(run.drawCalls, Graphics::Counts().drawCalls);
   }
   ++run.turns;
+}
+
+/// The digest of what a turn decides and the player did: the campaign that the seed made, the
+/// frontier and the turn, each level's plays, unlocks and church, the heroes' lives and the coins.
+/// What the islands' background building adds to the save (pictures, houses) is left out.
+std::uint64_t TurnDigest(const CampaignSave& save) {
+  std::uint64_t hash = HashCombine(Hash(save.seed), Hash(save.turnCount));
+  for (const std::uint64_t value :
+       {Hash(save.vikingFrontierPosition), Hash(static_cast<int>(save.gameOverReason)),
+        Hash(save.battleCount), Hash(save.battlesWon), Hash(save.coinBank),
+        Hash(save.hasCheckpoint), Hash(save.lastPlayedLevelIdx)})
+    hash = HashCombine(hash, value);
+  for (const std::shared_ptr<LevelState>& level : save.levelStates) {
+    for (const std::uint64_t value :
+         {Hash(level->index), Hash(level->frontierDepth), Hash(level->playCount),
+          Hash(level->Unlocked()), Hash(static_cast<int>(level->checkpointState)),
+          Hash(level->heroId)})
+      hash = HashCombine(hash, value);
+  }
+  for (const Shared<HeroDefinition>& hero : save.heroes)
+    hash = HashCombine(hash, HashCombine(Hash(hero->Alive()), Hash(hero->recruited)));
+  return hash;
+}
+
+/// The turn's save, once the storage has written it, is read back as a load reads it and must hold
+/// just what the game holds.
+void CheckTurnSave(GameSession& session, Run& run) {
+  if (!Profile::activeCampaignMeta || !Profile::campaign) return;
+  const std::string file =
+      Storage::StorageNoneDirectory() + Profile::activeCampaignMeta->TargetFileName();
+  const int turn = Profile::campaign->turnCount;
+  std::shared_ptr<CampaignSave> saved;
+  session.Until("the turn's save on disk", [&] {
+    const std::optional<Bytes> bytes = FileSystem::Read(file);
+    saved = bytes ? Deserialize<CampaignSave>(*bytes) : nullptr;
+    return saved && saved->turnCount == turn;
+  });
+  if (TurnDigest(*saved) != TurnDigest(*Profile::campaign))
+    Fail("the save of turn {} does not load back as the game holds it", turn);
+  ++run.savesChecked;
 }
 
 Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, int seed) {
@@ -227,10 +357,12 @@ Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, i
   }
   const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>(Inactive::Include);
   if (!map) Fail("the game has no map screen");
+  bool shopVisited = false;  ///< Since the last level or turn.
   while (true) {
     if (InLevel()) {
       FightLevel(session, walk.hands, *player);
       ++run.levelsPlayed;
+      shopVisited = false;
       continue;
     }
     session.Until(
@@ -255,10 +387,16 @@ Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, i
     if (options.shots)
       session.Shot().SavePng(*options.shots / fmt::format("map-{}-{:03}-{:03}.png", seed, run.turns,
                                                           run.levelsPlayed));
+    // The bot spends what the levels paid; the other players leave the shop alone.
+    if (options.player == "bot" && !shopVisited) {
+      shopVisited = true;
+      run.upgradesBought += VisitShop(walk);
+      continue;
+    }
     const Ref<LevelNodeUIProxy> island =
         campaign->heroesAvaliable->IsActive() ? NextIsland(*campaign, *map) : nullptr;
     if (island) {
-      walk.hands.Click(PointOf(island->sceneObject));
+      PressOnMap(walk, island->sceneObject);
       session.Wait(0.5f);
       // A level played before asks first.
       if (!ModalOverlayPool::pool.InUse().empty()) walk.Press("UI/COMMON/CONTINUE");
@@ -266,7 +404,10 @@ Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, i
       continue;
     }
     if (run.turns >= options.turns) break;
-    EndTurn(session, walk.hands, *map, run);
+    EndTurn(session, walk, *map, run);
+    shopVisited = false;
+    // A campaign that the turn ended without a checkpoint has no save left to read.
+    if (!Profile::campaign->GameOver()) CheckTurnSave(session, run);
   }
   return run;
 }
@@ -281,7 +422,7 @@ int MapVerb(std::span<const std::string> arguments) {
     const int seed = options.seed + i;
     GameSession session(host, GameSession::Drawing::On);
     session.Boot();
-    MenuWalk walk(session, {.device = host.device});
+    MenuWalk walk(session, {.device = host.device, .pad = options.pad});
     const Run run = PlayCampaign(session, walk, options, seed);
     const int checkpointsLost = Profile::campaign && Profile::campaign->stats
                                     ? Profile::campaign->stats->checkpointsLost
@@ -298,6 +439,8 @@ int MapVerb(std::span<const std::string> arguments) {
         .Add("mapBuildMs", std::round(run.mapBuildMs * 10) / 10)
         .Add("turnMs", std::round(run.turnMs * 10) / 10)
         .Add("drawCalls", run.drawCalls)
+        .Add("upgradesBought", run.upgradesBought)
+        .Add("savesChecked", run.savesChecked)
         .Add("rssMb", rssMb)
         .Add("digest", fmt::format("{:016x}", run.digest))
         .Print();
@@ -308,7 +451,8 @@ int MapVerb(std::span<const std::string> arguments) {
 
 const RegisterVerb kVerb(
     {"map",
-     "--seed S [--count N] [--difficulty D] [--player bot|idle|random] [--turns T] [--shots DIR]",
+     "--seed S [--count N] [--difficulty D] [--player bot|idle|random] [--turns T] [--pad] "
+     "[--shots DIR]",
      "Plays the campaigns of seeds S, S + 1 and so on at difficulty D (normal unless asked) on "
      "their map as a player does: a new game begun from the main menu with the seed typed in, "
      "the islands picked on the map with the pointer and fought by the computer player, a player "
@@ -318,8 +462,8 @@ const RegisterVerb kVerb(
      "the player left a campaign that was never saved, or None when the turns ran out), the "
      "checkpoints lost, the milliseconds of the map's steps, the "
      "longest frame of a next turn, the most draw calls of a map frame while the frontier moves, "
-     "the memory in use in MB and the digest of the map. --shots saves the map before each move "
-     "into DIR.",
+     "the memory in use in MB and the digest of the map. --pad walks the menus and the map with "
+     "the pad alone. --shots saves the map before each move into DIR.",
      MapVerb});
 
 }  // namespace

@@ -205,7 +205,8 @@ void CheckWalls(const Ref<Faction>& side, std::set<const Agent*>& reported) {
   for (const Ref<Agent>& agent : side->agents) {
     if (!agent || !agent->IsAliveAndGrounded() || !agent->navPos.OnMain()) continue;
     const NavigationMesh* mesh = agent->navPos.GetNavigationMesh();
-    if (!mesh->footprints.Inside(agent->navPos.Pos(), 0) || !reported.insert(agent.Get()).second)
+    if (!mesh->footprints.Inside(agent->navPos.Pos(), 0, false) ||
+        !reported.insert(agent.Get()).second)
       continue;
     Log::Error("{} walked into a wall at ({:.2f}, {:.2f}, {:.2f})", agent->Name(), agent->wPos.x,
                agent->wPos.y, agent->wPos.z);

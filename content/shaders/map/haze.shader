@@ -1,6 +1,7 @@
-// The haze at the top and bottom of the campaign map, which swallows the margins; it thickens
-// and reddens with the frontier's emphasis. The tangent holds its depth vector: x the haze's reach
-// in uv from each edge, y how strongly the emphasis reddens it.
+// The haze on the raiders' side of the campaign map, out of which their frontier comes: thick at
+// the graphic's outer edge (uv.x 0) and gone at its inner one. It reddens while the frontier
+// moves. The tangent holds its depth vector: x the haze's reach in uv from the outer edge, y how
+// strongly the frontier's move reddens it.
 property texture _MainTex = white
 property color _Color = #D9E2DF
 property color _Ember = #A5402D
@@ -26,8 +27,7 @@ void main() {
 [fragment]
 void main() {
   float reach = max(depth.x, 0.001);
-  float edge = min(uv.y, 1.0 - uv.y);
-  float haze = 1.0 - smoothstep(0.0, reach, edge);
+  float haze = 1.0 - smoothstep(0.0, reach, uv.x);
   vec3 c = mix(color.rgb, _Ember.rgb, clamp(_FrontierDarken * depth.y, 0.0, 1.0) * 0.35);
   outColor = vec4(c, haze * color.a * texture(_MainTex, uv).a);
 }

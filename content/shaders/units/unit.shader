@@ -58,6 +58,9 @@ void main() {
 [fragment]
 void main() {
   vec4 texel = texture(_MainTex, uv);
+#ifdef _MIRROR_ON
+  DropUnseenMirror();
+#endif
   vec3 rgb = HeroColored(texel.rgb, swatch);
   // Wounds darken toward rust, so a hurt soldier reads at a glance without a bar.
   vec3 hurt = rgb * vec3(0.78, 0.42, 0.36);

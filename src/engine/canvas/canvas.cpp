@@ -97,7 +97,12 @@ void Canvas::FitToScreen() {
   const Vec2 screen(Screen::Size());
   const Ref<CanvasScaler> scaler = GetComponent<CanvasScaler>();
   scaleFactor = scaler && scaler->IsEnabled() ? scaler->ScaleFor(screen) : 1;
-  rect->SetLocalScale({scaleFactor, scaleFactor, 1});
+  // The screen is the overlay's world, whatever it hangs below: a canvas on a turned camera's
+  // object would otherwise come out turned, and a scaled parent would shrink it.
+  const Ref<Transform> parent = rect->Parent();
+  const Vec3 parentScale = parent ? parent->WorldScale() : Vec3(1);
+  rect->SetLocalScale(Vec3(scaleFactor, scaleFactor, 1) / parentScale);
+  rect->SetRotation(kNoRotation);
   rect->SetPivot(Vec2(0.5f));
   rect->SetPosition({screen / 2.0f, 0});
   rect->SetSize(kHorizontal, screen.x / scaleFactor);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "engine/content/internal/catalog.h"
@@ -10,6 +11,7 @@
 #include "engine/content/value_reader.h"
 #include "engine/core/layers.h"
 #include "engine/host/file_system.h"
+#include "engine/host/process_runner.h"
 
 namespace engine {
 
@@ -167,11 +169,38 @@ void CheckRequired(const Catalog& catalog, std::vector<std::string>& errors) {
   }
 }
 
+fs::path BuildFolder() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
+
+/// The drawing baker reads and draws every picture as a bake would, and names each that fails.
+void CheckDrawings(const fs::path& folder, std::vector<std::string>& errors) {
+  if (!fs::is_directory(folder)) return;
+  const fs::path baker = BuildFolder() / "bin" / "bake-art";
+  Reporting(errors, [&] {
+    if (!fs::exists(baker)) {
+      throw ContentError(fmt::format("{}: there is no {} to read the drawings with",
+                                     folder.string(), baker.string()));
+    }
+    const ProcessRunner::Result result =
+        ProcessRunner::Run(baker.string(), {"--check", folder.string()}, folder);
+    std::istringstream lines(result.output);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty()) Report(errors, line);
+    }
+    if (result.exitCode != 0 && result.output.empty()) {
+      throw ContentError(
+          fmt::format("{}: the drawing baker failed with {}", folder.string(), result.exitCode));
+    }
+  });
+}
+
 /// The bakers read these folders' files on their own; a fault in one would show only when the
-/// build runs. YAML is parsed, and every other file must be one that can be read.
+/// build runs. YAML is parsed, the drawings are read by their own baker, and every other file
+/// must be one that can be read.
 void CheckBakedSources(const fs::path& root, std::vector<std::string>& errors) {
+  CheckDrawings(root / kArtFolder, errors);
   for (const std::string_view folder : kBakedFolders) {
     for (const fs::path& file : FilesBelow(root / folder, {})) {
+      if (folder == kArtFolder && file.extension() == ".svg") continue;
       Reporting(errors, [&] {
         if (file.extension() == ".yaml") {
           Node::ParseFile(file);
@@ -189,8 +218,6 @@ void CheckScene(Catalog& catalog, const std::string& name, std::vector<std::stri
   Reporting(errors, [&] { catalog.Populate(*scene); });
   DestroyNow(scene);
 }
-
-fs::path BuildFolder() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
 
 }  // namespace
 

@@ -51,6 +51,7 @@ namespace GizmoView {
 namespace {
 
 bool on = false;
+Ref<SceneObject> selected;
 /// The layer that the world is drawn on; a camera without it draws no world.
 constexpr int kDefaultLayer = 0;
 constexpr float kTowardCamera = 0.1f;
@@ -84,13 +85,19 @@ void SetOn(bool value) {
   if (!on) Kept().clear();
 }
 
+void Select(Ref<SceneObject> object) { selected = object; }
+Ref<SceneObject> Selected() { return selected; }
+
 LineBatch CollectFor(Ref<Camera> camera) {
   LineBatch lines;
   std::vector<Ref<Scene>> scenes = Scene::All();
   scenes.push_back(Scene::Lasting());
   for (const Ref<Scene>& scene : scenes)
     for (const Ref<SceneObject>& root : scene->Roots())
-      if (root->IsActiveInHierarchy()) lines.Append(Gizmos::Collect(camera, root));
+      if (root->IsActiveInHierarchy()) {
+        const bool holdsSelection = selected && selected->transform->Root() == root->transform;
+        lines.Append(Gizmos::Collect(camera, root, holdsSelection ? selected : Ref<SceneObject>()));
+      }
   DebugLines::Collect(lines);
   return lines;
 }

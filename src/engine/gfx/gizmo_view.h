@@ -5,6 +5,7 @@
 namespace engine {
 
 class Camera;
+class SceneObject;
 
 /// Lines that a developer asks for from anywhere, each shown for a while in the gizmo view. They
 /// cost nothing while the view is off, beyond keeping them.
@@ -25,6 +26,10 @@ namespace GizmoView {
 
 bool IsOn();
 void SetOn(bool on);
+/// The object drawn as selected, as an editor's selection is: the selected sketches of it and
+/// of everything below it are drawn too. None unless a developer tool chooses one.
+void Select(Ref<SceneObject> object);
+Ref<SceneObject> Selected();
 /// What the view draws over `camera`.
 LineBatch CollectFor(Ref<Camera> camera);
 

@@ -7,6 +7,7 @@ namespace {
 
 std::optional<LineBatch> collected;
 Ref<Camera> viewCamera;
+Ref<SceneObject> selectedObject;
 
 void RunHooks(const SceneObject& root, void (IDrawGizmos::*hook)()) {
   for (const Ref<IDrawGizmos> drawer : root.GetComponentsInChildren<IDrawGizmos>()) {
@@ -51,12 +52,15 @@ void DrawWireCube(Vec3 center, Vec3 size) {
 }
 
 Ref<Camera> ViewCamera() { return viewCamera; }
+Ref<SceneObject> SelectedObject() { return selectedObject; }
 
 LineBatch Collect(Ref<Camera> camera, Ref<SceneObject> root, Ref<SceneObject> selected) {
   viewCamera = camera;
+  selectedObject = selected;
   collected.emplace();
   if (root) RunHooks(*root, &IDrawGizmos::OnDrawGizmos);
   if (selected) RunHooks(*selected, &IDrawGizmos::OnDrawGizmosSelected);
+  selectedObject = {};
   return *std::exchange(collected, std::nullopt);
 }
 

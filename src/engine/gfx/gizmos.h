@@ -32,6 +32,8 @@ void DrawWireCube(Vec3 center, Vec3 size);
 
 /// The camera that `Collect` was given.
 Ref<Camera> ViewCamera();
+/// The object that `Collect` was given as the selected one; none without.
+Ref<SceneObject> SelectedObject();
 
 /// Runs the hooks of all active objects from `root` down and returns their lines in world space.
 LineBatch Collect(Ref<Camera> camera, Ref<SceneObject> root, Ref<SceneObject> selected = {});

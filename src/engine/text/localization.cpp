@@ -22,12 +22,64 @@ struct Session {
 Session session;
 std::map<std::string, TermTable, std::less<>> tables;
 
-/// A faulty file costs only its own terms.
-TermTable ReadLanguage(std::string_view language, std::vector<std::string>& errors) {
+std::vector<std::string>& OfferedLanguages() {
+  static std::vector<std::string> languages{std::string(kDefaultLanguage)};
+  return languages;
+}
+
+bool IsOffered(std::string_view language) {
+  return std::ranges::find(OfferedLanguages(), language) != OfferedLanguages().end();
+}
+
+/// The names inside "{[NAME]}", each once.
+std::set<std::string> ParametersOf(std::string_view text) {
+  std::set<std::string> names;
+  for (size_t opening = text.find(kParameterOpening); opening != text.npos;
+       opening = text.find(kParameterOpening, opening + 1)) {
+    const size_t nameStart = opening + kParameterOpening.size();
+    const size_t closing = text.find(kParameterClosing, nameStart);
+    if (closing == text.npos) break;
+    names.emplace(text.substr(nameStart, closing - nameStart));
+  }
+  return names;
+}
+
+/// A translation must answer to a term of English and fill in the same parameters, or the game
+/// would show a text that nothing asks for, or a name in braces.
+void CheckAgainstEnglish(const TermTable& english, const Node& map, const std::string& prefix,
+                         std::vector<std::string>& errors) {
+  for (const auto& [key, value] : map.Entries()) {
+    const std::string term = prefix + key.Text();
+    if (value.IsMap()) {
+      CheckAgainstEnglish(english, value, term + '/', errors);
+      continue;
+    }
+    const std::string where = fmt::format("{}:{}", key.document->file, key.line);
+    const std::string* original = english.Find(term);
+    if (!original) {
+      errors.push_back(
+          fmt::format("{}: the term '{}' is not in {}", where, term, kDefaultLanguage));
+      continue;
+    }
+    const std::set<std::string> wanted = ParametersOf(*original);
+    const std::set<std::string> written = ParametersOf(value.Text());
+    if (written != wanted)
+      errors.push_back(fmt::format("{}: the term '{}' has the parameters {{{}}}, and {} has {{{}}}",
+                                   where, term, fmt::join(written, ", "), kDefaultLanguage,
+                                   fmt::join(wanted, ", ")));
+  }
+}
+
+/// A faulty file costs only its own terms. With `english`, each term is checked against it too.
+TermTable ReadLanguage(std::string_view language, std::vector<std::string>& errors,
+                       const TermTable* english = nullptr) {
   TermTable table;
   for (const auto& file : Content::Files(fmt::format("text/{}", language), ".yaml")) {
     try {
-      for (const Node& document : Node::ParseFile(file)) table.Add(document);
+      for (const Node& document : Node::ParseFile(file)) {
+        table.Add(document);
+        if (english) CheckAgainstEnglish(*english, document, {}, errors);
+      }
     } catch (const ContentError& error) {
       errors.push_back(error.what());
     }
@@ -44,19 +96,25 @@ const TermTable& TableOf(std::string_view language) {
 }
 
 void CheckLanguages(std::vector<std::string>& errors) {
-  std::set<std::string> languages;
+  std::map<std::string, std::filesystem::path> languages;
   for (const auto& file : Content::Files("text", ".yaml")) {
     std::filesystem::path folder = file;
     while (folder.parent_path().filename() != "text") folder = folder.parent_path();
     if (folder == file)
       errors.push_back(fmt::format("{}: is in no language's folder", file.string()));
     else
-      languages.insert(folder.filename());
+      languages.emplace(folder.filename(), folder);
   }
-  for (const std::string& language : languages) ReadLanguage(language, errors);
-  const TermTable fallback = ReadLanguage(kDefaultLanguage, errors);
+  const TermTable english = ReadLanguage(kDefaultLanguage, errors);
+  for (const auto& [language, folder] : languages) {
+    if (language == kDefaultLanguage) continue;
+    if (!IsOffered(language))
+      errors.push_back(fmt::format("{}: is no language that the game offers ({})", folder.string(),
+                                   fmt::join(OfferedLanguages(), ", ")));
+    ReadLanguage(language, errors, &english);
+  }
   for (const auto& [kind, term] : RequireContent::All()) {
-    if (kind == RequireContent::Kind::Text && !fallback.Find(term))
+    if (kind == RequireContent::Kind::Text && !english.Find(term))
       errors.push_back(
           fmt::format("text/{}: there is no text '{}', and the game cannot do without it",
                       kDefaultLanguage, term));
@@ -82,6 +140,12 @@ std::optional<std::string> ParameterValue(const std::string& name, const Paramet
 }
 
 }  // namespace
+
+RegisterLanguages::RegisterLanguages(std::span<const std::string_view> languages) {
+  for (std::string_view language : languages) {
+    if (!IsOffered(language)) OfferedLanguages().emplace_back(language);
+  }
+}
 
 const std::string& Language() { return session.language; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,13 @@ inline constexpr std::string_view kDefaultLanguage = "English";
 
 /// Gives the value of a parameter, or nothing for a name that it does not know.
 using ParameterSource = Delegate<std::optional<std::string>(const std::string& name)>;
+
+/// Names the languages that the game offers, as a constant at namespace scope. The content check
+/// refuses a folder of texts that is none of them or English, a term that English lacks, and a
+/// text whose "{[NAME]}" parameters are not those of its English one.
+struct RegisterLanguages {
+  explicit RegisterLanguages(std::span<const std::string_view> languages);
+};
 
 const std::string& Language();
 /// Any name will do; one without texts reads as English.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/animator.h"
 #include "engine/content/content.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -80,6 +81,10 @@ constexpr float kLongestLingering = 0.75f;
 constexpr float kNearEnough = 12;
 /// The frontier search rests a frame after this many levels.
 constexpr int kSearchStepsPerFrame = 10;
+/// How far the map's buttons may stray from the strip, in canvas units, before they move.
+constexpr float kLayoutSlack = 0.5f;
+/// The bool of a node's animator that is set while the result unlocks it.
+constexpr std::string_view kUnlock = "Unlock";
 
 Shared<CampaignSave> SaveOf(const Ref<Campaign>& campaign) {
   return campaign ? campaign->CampaignSave() : Shared<CampaignSave>();
@@ -351,6 +356,21 @@ void CampaignMapUI::Update() {
   const InputPlayer& player = InputPlayer::Get(0);
   if (player.ButtonDown(pauseButtonActionID)) HandlePause();
   if (player.ButtonDown(unpauseButtonActionID)) HandleUnpause();
+  StandButtonsOnTheStrip();
+}
+
+void CampaignMapUI::StandButtonsOnTheStrip() {
+  const Ref<SuperUpgradeMenu> shop = Shop();
+  const std::optional<float> barTop = shop ? shop->LoweredBarTop() : std::nullopt;
+  const Ref<RectTransform> rect = buttons ? buttons->transform.As<RectTransform>() : nullptr;
+  if (!barTop || !rect || !rect->Parent()) return;
+  // The shop's canvas scales apart from the map's on some devices, so the two meet in the world.
+  const Ref<Transform> parent = rect->Parent();
+  const float bottom = parent->InverseTransformPoint({0, *barTop, 0}).y;
+  const Rect area = parent.As<RectTransform>() ? parent.As<RectTransform>()->GetRect() : Rect{};
+  const float lift = std::max(0.0f, bottom - area.YMin());
+  if (std::abs(rect->AnchoredPosition().y - lift) > kLayoutSlack)
+    rect->SetAnchoredPosition({rect->AnchoredPosition().x, lift});
 }
 
 void CampaignMapUI::HandlePause() {
@@ -508,9 +528,21 @@ Routine<> CampaignMapUI::NextTurnRoutine(float initialDelay) {
 
 // ---- After a level.
 
+void CampaignMapUI::UpdateEnemies() {
+  if (!campaign) return;
+  for (const Ref<LevelNode>& level : campaign->levels)
+    if (const Ref<LevelVisuals> visuals = VisualsOf(level)) visuals->UpdateEnemies();
+}
+
+void CampaignMapUI::SetUnlock(const Ref<LevelNode>& level, bool value) {
+  const Ref<LevelVisuals> visuals = VisualsOf(level);
+  if (visuals && visuals->animator) visuals->animator->SetBool(kUnlock, value);
+}
+
 void CampaignMapUI::LevelComplete() {
   SetBlockingInput(true);
   if (nextTurnClickable) nextTurnClickable->SetDisabled(true);
+  UpdateEnemies();
   running = Running::LevelComplete;
   StartRoutine(CoroutineUtils::ExceptionHandler(LevelCompleteRoutine(campaign->lastPlayedLevel),
                                                 {this, &Self::LevelCompleteExceptionRecovery}));
@@ -606,8 +638,13 @@ Routine<> CampaignMapUI::LevelCompleteRoutine(Ref<LevelNode> lastLevel) {
       if (cameraController) cameraController->SeekTo(seekTarget, true);
       co_yield RealSeconds{0.05f};
       if (other && other->unlocked) other->unlocked->SetActive(true);
+      SetUnlock(other, true);
     }
     co_yield RealSeconds{0.2f};
+    for (const Ref<LevelNode>& other : lastLevel->ConnectedLevels()) {
+      SetUnlock(other, false);
+      co_yield NextFrame{};
+    }
   }
   co_yield RealSeconds{0.3f};
   campaign->lastPlayedLevel = {};
@@ -642,6 +679,7 @@ void CampaignMapUI::GameOver(GameOverReason reason) {
   SetBlockingInput(true);
   if (nextTurnClickable) nextTurnClickable->SetDisabled(true);
   if (buttons) buttons->SetVisible(false, true);
+  UpdateEnemies();
   if (gameOverHeader) {
     gameOverHeader->SetActive(true);
     gameOverHeader->SetReason(reason);
@@ -681,6 +719,7 @@ void CampaignMapUI::WonGame() {
       if (button) button->SetDisabled(true);
   }
   const Ref<LevelNode> lastLevel = campaign->lastPlayedLevel;
+  UpdateEnemies();
   if (gameOverHeader) {
     gameOverHeader->SetActive(true);
     gameOverHeader->SetReason(GameOverReason::Won);

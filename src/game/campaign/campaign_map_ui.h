@@ -133,6 +133,13 @@ class CampaignMapUI : public UIMenu,
   Routine<> WonGameRoutine(Ref<LevelNode> lastLevel);
   Routine<> ConfirmReloadCheckpointRoutine(bool showConfirmPrompt, float minSeekTime);
   void LevelCompleteExceptionRecovery();
+  /// Keeps the buttons at the foot of the screen just above the shop's strip, whatever the size
+  /// of the screen and of either interface.
+  void StandButtonsOnTheStrip();
+  /// Shows on every island the raider kinds that the campaign has newly met.
+  void UpdateEnemies();
+  /// Tells the level's animator that the result unlocks it, or has done.
+  static void SetUnlock(const Ref<LevelNode>& level, bool value);
   /// The unlocks of the last result, all at once.
   void FinishPendingUnlocks();
   void RefreshNextTurnButton();

@@ -9,6 +9,7 @@
 #include "engine/text/localization.h"
 #include "game/campaign/level_state.h"
 #include "game/campaign/level_state_object_references.h"
+#include "game/campaign/level_visuals.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
@@ -137,6 +138,7 @@ void LevelNode::Played() {
     case EndOfLevel::Reason::None:
       break;
   }
+  if (const Ref<LevelVisuals> visuals = GetComponent<LevelVisuals>()) visuals->UpdateHouses();
 }
 
 bool LevelNode::MaybeVisible() { return visible->SetActive(ShouldBeVisible()); }

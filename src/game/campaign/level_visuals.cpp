@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/animator.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
@@ -10,11 +11,13 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "game/campaign/campaign.h"
+#include "game/campaign/level_node_enemy.h"
 #include "game/campaign/level_state.h"
 #include "game/campaigngen/level_spawner.h"
 #include "game/campaigngen/level_sprite_baker.h"
 #include "game/foundation/animators/anim_rules.h"
 #include "game/foundation/animators/animated_state.h"
+#include "game/gameflow/village/house_state.h"
 #include "game/heroes/hero_definition.h"
 #include "game/islandgen/pipeline/island_proxy.h"
 #include "game/uikit/graphics/distance_field_settings.h"
@@ -22,9 +25,10 @@
 namespace skerwind {
 
 DECLARE(LevelVisuals) {
-  FIELDS(nameLocalize, mapImage, bannerGraphic, start, end, metaItem, metaTrait, decors,
-         itemCanvasGroup, heroCanvasGroup, checkpointCanvasGroup, checkpoint0, checkpoint1,
-         referenceWidth);
+  FIELDS(nameLocalize, mapImage, houseExample, bannerGraphic, start, end, metaItem, metaTrait,
+         decors, itemCanvasGroup, heroCanvasGroup, housesCanvasGroup, enemyCanvasGroup,
+         checkpointCanvasGroup, checkpoint0, checkpoint1, referenceWidth, intactColor, savedColor,
+         pillagedColor, frontierColor);
 }
 DECLARE(LevelTransform) { FIELDS(offset, scaling); }
 DECLARE(LevelLoading) { FIELDS(angle); }
@@ -47,7 +51,22 @@ constexpr float kRingCurrentAlpha = 0.9f;
 constexpr float kRingSmall = 0.95f;
 constexpr float kRingLarge = 1.02f;
 
+// A pillaged house is drawn hollow.
+constexpr float kPillagedFill = 0.6f;
+
+// The animator's parameters.
+constexpr std::string_view kPlayable = "Playable";
+constexpr std::string_view kWon = "Won";
+constexpr std::pair<std::string_view, Shared<AnimatedState> LevelNode::*> kNodeParameters[] = {
+    {"Unlocked", &LevelNode::unlocked},
+    {"Frontier", &LevelNode::behindFrontier},
+    {"Played", &LevelNode::played},
+    {"Encouraged", &LevelNode::encouraged},
+    {"Available", &LevelNode::available}};
+
 Vec3 Scaled(Vec3 v, float factor) { return {v.x * factor, v.y * factor, v.z}; }
+
+bool IsOn(const Shared<AnimatedState>& state) { return state && state->IsActive(); }
 
 }  // namespace
 
@@ -62,6 +81,7 @@ void LevelVisuals::OnLevelSetup(LevelNode& level) {
   spriteState = AnimatedState::Create("HasSprite", root, {}, LerpTowards(14, 0.2f));
   cloudState = AnimatedState::Create("CloudState", root, {}, LerpTowards(6, 0.1f));
   hoverState = AnimatedState::Create("HoverState", root);
+  SetupAnimator(level);
   // Sized in place, before the parts move into the layers.
   for (const Ref<LevelTransform>& part : GetComponentsInChildren<LevelTransform>(Inactive::Include))
     part->Apply(scaling());
@@ -75,11 +95,16 @@ void LevelVisuals::OnLevelSetup(LevelNode& level) {
       bannerGraphic->SetColor(hero->GetColor());
   }
   SetupThumbnail(level);
+  if (houseExample) houses.Init(houseExample);
+  SetupHouses();
   if (level.islandProxy) {
     level.islandProxy->onStateChanged.Add(this, [this](IslandProxy::State state) {
-      if (state == IslandProxy::State::Ready) spriteState->SetActive(true);
+      if (state != IslandProxy::State::Ready) return;
+      spriteState->SetActive(true);
+      SetupHouses();
     });
   }
+  SetupEnemies(level);
   if (start) start->SetActive(level.IsStart());
   if (end) end->SetActive(level.IsEnd());
 
@@ -96,6 +121,8 @@ void LevelVisuals::OnLevelSetup(LevelNode& level) {
   BindValues(level);
   // The node itself comes out of the clouds with its parts: from then on its states animate.
   FollowClouds(sceneObject);
+  if (enemyCanvasGroup) FollowClouds(enemyCanvasGroup->sceneObject);
+  if (housesCanvasGroup) FollowClouds(housesCanvasGroup->sceneObject);
   if (mapImage) FollowClouds(mapImage->sceneObject);
   if (nameObject) FollowClouds(nameObject->sceneObject);
   SetupDecors(level);
@@ -129,6 +156,104 @@ void LevelVisuals::OnLevelSetup(LevelNode& level) {
       Destroy(checkpointCanvasGroup->sceneObject);
     }
   }
+  hoverState->OnUpdate.Add(this, &LevelVisuals::UpdatePlayable);
+}
+
+void LevelVisuals::SetupAnimator(LevelNode& level) {
+  animator = GetComponent<Animator>();
+  if (!animator) return;
+  for (const auto& [parameter, state] : kNodeParameters)
+    if (level.*state) (level.*state)->Subscribe(animator, parameter);
+  hoverState->Subscribe(animator, "Hover");
+  const Ref<Animator> won = animator;
+  level.onWon.Add(this, [won] {
+    if (won) won->SetTrigger(kWon);
+  });
+}
+
+void LevelVisuals::UpdatePlayable() {
+  if (!animator || !node) return;
+  const Ref<Campaign> campaign = node->GetCampaign();
+  const float heroes = campaign && campaign->heroesAvaliable ? campaign->heroesAvaliable->value : 0;
+  const float available = node->available ? node->available->value : 0;
+  const float current = currentCheckpoint ? currentCheckpoint->value : 0;
+  animator->SetFloat(kPlayable, std::max(heroes * available, current));
+}
+
+void LevelVisuals::SetupHouses() {
+  if (!node || !node->LevelStateRecord()->hasSprite || !houses.IsInitialized()) return;
+  Guarded("the house icons of a level", [&] {
+    houses.ReturnAll();
+    const std::optional<std::vector<HouseState>>& states = node->LevelStateRecord()->houses;
+    if (states)
+      for (const HouseState& house : *states) houses.GetInstance()->Setup(*node, house);
+    UpdateHouses();
+    // Added again at each call, so a rebuilt island recolours its houses more than once.
+    for (const Shared<AnimatedState>* state : {&node->behindFrontier, &node->played})
+      if (*state) (*state)->OnActivate.Add(this, &LevelVisuals::UpdateHouses);
+  });
+}
+
+void LevelVisuals::UpdateHouses() {
+  if (!node || !node->LevelStateRecord()->hasSprite) return;
+  const std::optional<std::vector<HouseState>>& states = node->LevelStateRecord()->houses;
+  if (!states) return;
+  const bool behind = node->IsBehindFrontier();
+  const std::vector<Ref<LevelNodeHouse>>& icons = houses.InUse();
+  for (size_t i = 0; i < icons.size() && i < states->size(); ++i) {
+    if (!icons[i]) continue;
+    switch ((*states)[i].condition) {
+      case HouseState::Condition::Saved:
+        icons[i]->SetColor(behind ? frontierColor : savedColor, true, 1);
+        break;
+      case HouseState::Condition::Pillaged:
+        icons[i]->SetColor(pillagedColor, false, kPillagedFill);
+        break;
+      case HouseState::Condition::Intact:
+        if (behind) {
+          icons[i]->SetColor(pillagedColor, false, kPillagedFill);
+        } else {
+          icons[i]->SetColor(intactColor, true, 1);
+        }
+        break;
+    }
+  }
+}
+
+void LevelVisuals::SetupEnemies(LevelNode& level) {
+  const Ref<LevelNodeEnemy> example = GetComponentInChildren<LevelNodeEnemy>(Inactive::Include);
+  if (!example) return;
+  const Ref<Transform> parent = example->transform->Parent();
+  for (const Ref<VikingReference>& kind : level.enemies) {
+    const Ref<LevelNodeEnemy> copy = Instantiate(example, parent);
+    enemyVisuals.push_back(copy->Setup(kind));
+  }
+  LayOutEnemies();
+  UpdateEnemies();
+  Destroy(example->sceneObject);
+}
+
+void LevelVisuals::LayOutEnemies() {
+  const int n = static_cast<int>(enemyVisuals.size());
+  const int h = n / 2;
+  const float start = n % 2 == 1 ? enemyVisuals[h]->width * 0.5f + kRaiderOddGap : kRaiderEvenStart;
+  for (const int side : {-1, 1}) {
+    float u = start;
+    for (int j = 0; j < h; ++j) {
+      const int k = side < 0 ? h - 1 - j : h + n % 2 + j;
+      u += enemyVisuals[k]->width * kRaiderStep;
+      enemyVisuals[k]->transform->SetLocalPosition(
+          {u * static_cast<float>(side), kRaiderRise - u, 0});
+      u += enemyVisuals[k]->width * kRaiderStep;
+    }
+  }
+}
+
+bool LevelVisuals::UpdateEnemies() {
+  bool changed = false;
+  for (const Ref<LevelNodeEnemy>& enemy : enemyVisuals)
+    if (enemy) changed |= enemy->UpdateVisual();
+  return changed && node && IsOn(node->encouraged);
 }
 
 void LevelVisuals::SetupName(LevelNode& level) {
@@ -154,26 +279,35 @@ void LevelVisuals::SetupLayers(LevelNode& level) {
   const Ref<LevelSpawner> spawner = campaign ? campaign->levelSpawner : Ref<LevelSpawner>();
   if (!spawner) return;
   if (nameObject && spawner->nameContainer) nameObject->SetParent(spawner->nameContainer);
+  if (enemyCanvasGroup && spawner->enemyContainer)
+    enemyCanvasGroup->transform->SetParent(spawner->enemyContainer);
+  if (housesCanvasGroup && spawner->houseContainer)
+    housesCanvasGroup->transform->SetParent(spawner->houseContainer);
+  if (mapImage && spawner->mapContainer) mapImage->transform->SetParent(spawner->mapContainer);
 }
 
 void LevelVisuals::BindValues(LevelNode& level) {
   const Vec3 ownScale = transform->LocalScale();
   const Vec3 imageScale = mapImage ? mapImage->transform->LocalScale() : Vec3(1);
+  const Vec3 housesScale = housesCanvasGroup ? housesCanvasGroup->transform->LocalScale() : Vec3(1);
   const Ref<Text> nameText = nameLocalize ? nameLocalize->GetComponent<Text>() : Ref<Text>();
   if (level.available) {
     level.available->anim->Subscribe(
-        {this, [this, ownScale, imageScale, nameText](float a) {
+        {this, [this, ownScale, imageScale, housesScale, nameText](float a) {
            const Vec3 scale = glm::mix(kUnavailableScale, Vec3(1), Clamp01(a)) * ownScale;
            if (mapImage) mapImage->transform->SetLocalScale(imageScale * scale);
+           if (housesCanvasGroup) housesCanvasGroup->transform->SetLocalScale(housesScale * scale);
            if (nameText) nameText->SetAlpha(Lerp(kUnavailableNameAlpha, kAvailableNameAlpha, a));
          }});
   }
   if (nameObject && level.encouraged) {
     const Vec3 anchor = nameObject->Position();
-    const float rise = kEncouragedRise * ownScale.y;
+    // The rise is in the node's canvas units, which the name's own scale turns into map units.
+    const float rise = kEncouragedRise * ownScale.y * nameObject->LocalScale().y;
     level.encouraged->anim->Subscribe({this, [this, anchor, rise](float e) {
                                          if (nameObject)
                                            nameObject->SetPosition(anchor + Vec3(0, rise * e, 0));
+                                         if (enemyCanvasGroup) enemyCanvasGroup->SetAlpha(e);
                                        }});
   }
   const std::pair<const Shared<AnimatedState>*, int> channels[] = {
@@ -305,6 +439,10 @@ void LevelVisuals::OnEnable() {
   // The value animators write again what they hold, which the colour channels need after a switch
   // off that skipped the fades.
   if (!node) return;
+  if (animator) {
+    for (const auto& [parameter, state] : kNodeParameters)
+      if (node.Get()->*state) animator->SetFloat(parameter, (node.Get()->*state)->value);
+  }
   for (const Shared<AnimatedState>* state :
        {&node->unlocked, &node->behindFrontier, &node->played, &hoverState})
     if (*state && (*state)->anim) (*state)->anim->Update();

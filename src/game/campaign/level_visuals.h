@@ -5,10 +5,13 @@
 #include "engine/canvas/graphics/canvas_image.h"
 #include "engine/math/color.h"
 #include "game/campaign/level_node.h"
+#include "game/campaign/level_node_house.h"
 #include "game/foundation/access/child_component.h"
+#include "game/foundation/pools/local_pool.h"
 #include "game/input/menus/ui_interactable.h"
 
 namespace engine {
+class Animator;
 class CanvasGroup;
 class Localize;
 class RectTransform;
@@ -18,12 +21,15 @@ namespace skerwind {
 
 class AnimatedState;
 class DistanceFieldSettings;
+class LevelNodeEnemy;
 
 /// What the campaign map draws for a level: its island's picture, whose colour carries the node's
-/// states to the thumbnail's material, its name, the start and end markers, and the markers of the
-/// item, the hero and the checkpoint that it offers. Each kind of part is moved into the level
-/// spawner's layer of that kind, so that one layer is drawn over all islands. Nothing here works
-/// per frame: the node's states push every change.
+/// states to the thumbnail's material, its name, an icon for each house of its village, a figure
+/// for each raider kind that it holds, the start and end markers, and the markers of the item, the
+/// hero and the checkpoint that it offers. Each kind of part is moved into the level spawner's
+/// layer of that kind, so that one layer is drawn over all islands. The node's animator follows
+/// its states. Nothing here works per frame but the hovered node's "Playable": the node's states
+/// push every change.
 class LevelVisuals : public ChildComponent<LevelNode>, public LevelNode::ILevelSetup {
  public:
   REFLECT(LevelVisuals, Component);
@@ -31,6 +37,15 @@ class LevelVisuals : public ChildComponent<LevelNode>, public LevelNode::ILevelS
   /// The largest name size of the start and the end level, against that of the others.
   static constexpr int kEndNameGrowth = 4;
   static constexpr int kEndNameShrink = 3;
+
+  /// How far the raiders' figures fan out from the middle one, in widths of a figure.
+  static constexpr float kRaiderStep = 0.43f;
+  /// The gap that an even line of raiders leaves in its middle, in map units.
+  static constexpr float kRaiderEvenStart = 4;
+  /// Beyond half the middle figure, the gap to the next of an odd line.
+  static constexpr float kRaiderOddGap = 2;
+  /// The height of the line's inner ends over the template's own place.
+  static constexpr float kRaiderRise = 6;
 
   void OnLevelSetup(LevelNode& level) override;
   /// Writes the states' present values into the thumbnail's colour again.
@@ -48,6 +63,13 @@ class LevelVisuals : public ChildComponent<LevelNode>, public LevelNode::ILevelS
   void SetUIState(UIInteractable::State state);
   /// Decides the checkpoint marker's look again; nothing for a level without a checkpoint.
   void UpdateCheckpoint() { updateCheckpoint(false); }
+  /// Lays an icon over each house of the island, once it has been built.
+  void SetupHouses();
+  /// Colours each house icon by its house's fate and by the frontier.
+  void UpdateHouses();
+  /// Shows the figures of raider kinds that the campaign has newly met. True when one changed and
+  /// the player is urged to play the level.
+  bool UpdateEnemies();
 
   bool ShouldShowItem() const;
   bool ShouldShowHero() const;
@@ -56,7 +78,8 @@ class LevelVisuals : public ChildComponent<LevelNode>, public LevelNode::ILevelS
 
   Ref<Localize> nameLocalize;
   Ref<CanvasImage> mapImage;
-  Ref<CanvasImage> bannerGraphic;  ///< The flag of the level's hero.
+  Ref<LevelNodeHouse> houseExample;  ///< Copied for each house.
+  Ref<CanvasImage> bannerGraphic;    ///< The flag of the level's hero.
   Ref<SceneObject> start;
   Ref<SceneObject> end;
   Ref<SceneObject> metaItem;   ///< Inside the item marker, for a reward kept across campaigns.
@@ -64,10 +87,20 @@ class LevelVisuals : public ChildComponent<LevelNode>, public LevelNode::ILevelS
   std::vector<Ref<SceneObject>> decors;
   Ref<CanvasGroup> itemCanvasGroup;
   Ref<CanvasGroup> heroCanvasGroup;
+  Ref<CanvasGroup> housesCanvasGroup;
+  Ref<CanvasGroup> enemyCanvasGroup;
   Ref<CanvasGroup> checkpointCanvasGroup;
   Ref<DistanceFieldSettings> checkpoint0;  ///< The checkpoint's inner ring.
   Ref<DistanceFieldSettings> checkpoint1;  ///< Its outer ring, shown for the current one.
   float referenceWidth = 9;                ///< The island width, in modules, drawn at scale 1.
+  Color intactColor = Color(0.937f, 0.902f, 0.824f);    ///< A house still to be defended.
+  Color savedColor = Color(0.949f, 0.757f, 0.306f);     ///< Defended, its coins paid.
+  Color pillagedColor = Color(0.647f, 0.251f, 0.176f);  ///< Burnt, or its level lost.
+  Color frontierColor = Color(0.169f, 0.176f, 0.2f);    ///< Defended, now behind the raiders.
+
+  Ref<Animator> animator;
+  LocalPool<LevelNodeHouse> houses;
+  std::vector<Ref<LevelNodeEnemy>> enemyVisuals;
 
   Shared<AnimatedState> spriteState;  ///< The island's picture exists.
   Shared<AnimatedState> cloudState;   ///< Revealed: visible and drawn.
@@ -76,6 +109,12 @@ class LevelVisuals : public ChildComponent<LevelNode>, public LevelNode::ILevelS
  private:
   void SetupName(LevelNode& level);
   void SetupThumbnail(LevelNode& level);
+  void SetupAnimator(LevelNode& level);
+  void SetupEnemies(LevelNode& level);
+  /// Fans the figures out to both sides of the middle, lower as they go out.
+  void LayOutEnemies();
+  /// Feeds "Playable" while the node is hovered.
+  void UpdatePlayable();
   void SetupLayers(LevelNode& level);
   void BindValues(LevelNode& level);
   void SetupDecors(LevelNode& level);
@@ -99,6 +138,15 @@ class LevelTransform : public ChildComponent<LevelVisuals>, public LevelNode::IL
   REFLECT(LevelTransform, Component);
 
   /// Once only: the visuals apply it early, before they move its part into a layer.
+  /// How far the raiders' figures fan out from the middle one, in widths of a figure.
+  static constexpr float kRaiderStep = 0.43f;
+  /// The gap that an even line of raiders leaves in its middle, in map units.
+  static constexpr float kRaiderEvenStart = 4;
+  /// Beyond half the middle figure, the gap to the next of an odd line.
+  static constexpr float kRaiderOddGap = 2;
+  /// The height of the line's inner ends over the template's own place.
+  static constexpr float kRaiderRise = 6;
+
   void OnLevelSetup(LevelNode& level) override;
   void Apply(float islandScaling);
 
@@ -116,6 +164,15 @@ class LevelLoading : public ChildComponent<LevelNode>, public LevelNode::ILevelS
 
   /// Degrees that the diamond stands turned by at rest.
   static constexpr float kRestAngle = 45;
+
+  /// How far the raiders' figures fan out from the middle one, in widths of a figure.
+  static constexpr float kRaiderStep = 0.43f;
+  /// The gap that an even line of raiders leaves in its middle, in map units.
+  static constexpr float kRaiderEvenStart = 4;
+  /// Beyond half the middle figure, the gap to the next of an odd line.
+  static constexpr float kRaiderOddGap = 2;
+  /// The height of the line's inner ends over the template's own place.
+  static constexpr float kRaiderRise = 6;
 
   void OnLevelSetup(LevelNode& level) override;
   void Update() override;

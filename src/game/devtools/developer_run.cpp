@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/scenes.h"
 #include "engine/core/scene_object.h"
 #include "engine/gfx/gizmo_view.h"
 #include "game/devtools/console/dev_console_view.h"
@@ -19,6 +20,16 @@ std::optional<std::string> DeveloperRun::SceneName() {
   const auto found = std::ranges::find(words, "--scene");
   if (found == words.end() || std::next(found) == words.end()) return std::nullopt;
   return *std::next(found);
+}
+
+bool DeveloperRun::IsScene(std::string_view name) {
+  return std::ranges::find(kScenes, name) != std::end(kScenes);
+}
+
+void DeveloperRun::OpenScene(std::string_view name) {
+  Scenes::Load(name);
+  // Its menu system is in the scene; the shop's scene comes after it, as in the game.
+  if (name == "UpgradesTestbed") Scenes::Load("Upgrades");
 }
 
 void DeveloperRun::Start() {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace skerwind {
 
@@ -15,6 +16,14 @@ bool IsOn();
 void Start();
 /// The developer scene that `--scene NAME` asks to open in place of the game; none without it.
 std::optional<std::string> SceneName();
+
+/// The scenes that `--scene` may name.
+inline constexpr std::string_view kScenes[] = {"UpgradesTestbed", "PortraitGenerator",
+                                               "RaidPlanningBoard", "Formations"};
+bool IsScene(std::string_view name);
+/// Loads a developer scene and the scenes that it stands on: the test bed needs the upgrade
+/// shop's scene beside it.
+void OpenScene(std::string_view name);
 
 }  // namespace DeveloperRun
 

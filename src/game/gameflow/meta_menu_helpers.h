@@ -25,7 +25,7 @@ class MetaMenuHelpers {
   static bool LoadGame(std::shared_ptr<CampaignSaveMeta> campaignMeta);
   /// Back to the main menu, with a word on why the slot's campaign could not be loaded: the
   /// slot's name when the player is signed in and online, else what keeps them from it. The slot
-  /// is marked `refused` for the rest of the run.
+  /// is marked `refused`, and the start passes it over.
   static void CampaignLoadFailed(std::shared_ptr<CampaignSaveMeta> campaignMeta);
   /// Goes back to the slot's checkpoint. The islands of `newerCampaignSave` that turned out well
   /// keep their seeds. True in every case.

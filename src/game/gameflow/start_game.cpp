@@ -23,7 +23,11 @@ void StartGame(std::span<const std::string> commandLine, std::optional<int> rand
   // A developer run may open one of the developer scenes in place of the game.
   const std::optional<std::string> scene =
       DeveloperRun::IsOn() ? DeveloperRun::SceneName() : std::nullopt;
-  Scenes::Load(scene.value_or("Boot"));
+  if (scene && DeveloperRun::IsScene(*scene)) {
+    DeveloperRun::OpenScene(*scene);
+  } else {
+    Scenes::Load("Boot");
+  }
   if (DeveloperRun::IsOn()) DeveloperRun::Start();
 }
 

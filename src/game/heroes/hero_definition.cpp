@@ -1,5 +1,6 @@
 #include "game/heroes/hero_definition.h"
 
+#include "engine/content/content.h"
 #include "engine/text/localization.h"
 #include "game/campaign/campaign_manager.h"
 #include "game/foundation/access/resource_list.h"
@@ -9,6 +10,13 @@
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/user_save.h"
+
+namespace {
+// Sounds named in the header.
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/Characters/AldricPickup"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Characters/AldricSelect"}};
+}  // namespace
 
 namespace skerwind {
 

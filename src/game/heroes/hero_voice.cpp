@@ -9,7 +9,21 @@ const engine::RequireContent kNamedHere[] = {
     {engine::RequireContent::Kind::Sound, "Sfx/Characters/01Select"},
     {engine::RequireContent::Kind::Sound, "UI/InGame/SquadLost"},
     {engine::RequireContent::Kind::Sound, "Sfx/Ability/ArcheryFocus/Stop"},
-    {engine::RequireContent::Kind::Sound, "Sfx/English/Land"}};
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Land"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Spear/SpearsDown"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Spear/SpearsUp"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Ability/ArcheryFocus/Start01"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Ability/ArcheryFocus/Start02"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Ability/ArcheryFocus/Start03"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Ability/Plunge/Plunge01"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Ability/Plunge/Plunge02"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Ability/Plunge/Plunge03"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Ability/GroundPound/Jump01"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Ability/GroundPound/Jump02"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Ability/GroundPound/Jump03"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Ability/GroundPound/Land01"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Ability/GroundPound/Land02"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Ability/GroundPound/Land03"}};
 }  // namespace
 
 namespace skerwind {

@@ -16,6 +16,7 @@
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/user_save.h"
 #include "game/profile/records/user_settings.h"
+#include "game/profile/refused_campaigns.h"
 
 namespace skerwind {
 namespace {
@@ -107,6 +108,7 @@ void OnCampaignLoaded(HeadersCallback& loaded) {
     slots.push_back(header);
   }
   loading = false;
+  RefusedCampaigns::Recall(slots);
   // What the header held is lost, though the campaign is kept: the player hears of it once.
   for (const std::shared_ptr<CampaignSaveMeta>& header : slots) {
     if (!header || !header->damaged) continue;
@@ -149,8 +151,12 @@ LoadRequest ControlMapRequest(int playerId) {
           }};
 }
 
+/// Whether the last campaign file asked for was read, or found missing, rather than given up on.
+bool campaignFileRead = false;
+
 void OnCampaignDeserialise(FileCallback& loaded) {
   Profile::campaign = nullptr;
+  campaignFileRead = loaded.State() == CallbackState::Complete;
   const SharedBytes bytes = loaded.Result();
   if (bytes)
     Guarded("the campaign", [&] { Profile::campaign = Deserialize<CampaignSave>(*bytes); });
@@ -228,6 +234,9 @@ Routine<> Profile::LoadCampaign(Shared<CampaignSaveMeta> header, bool loadCheckp
   } else {
     // A campaign that is over is not played on, and nothing may save it as the current one.
     campaign = nullptr;
+    // A file that was there to judge stays refused at the next start too; one that could not be
+    // read at all may be read the next time.
+    if (campaignFileRead && header && meta) RefusedCampaigns::Remember(*header, meta->campaigns);
     MetaMenuHelpers::CampaignLoadFailed(header);
   }
   Log::Info("Profile.LoadCampaign done");

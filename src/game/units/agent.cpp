@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "game/foundation/math/extra_math.h"
+#include "game/gameflow/level/level_seams.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/render/effects/reusable_effect.h"
@@ -29,7 +30,7 @@
 namespace skerwind {
 
 DECLARE(Agent) {
-  FIELDS(maxHealth, maxSpeed, hurtSound, shadow);
+  FIELDS(maxHealth, maxSpeed, hurtSound, shadow, uniqueDebugColor);
   OPERATIONS(StartThrow, Throw, DoAnimationAction);
 }
 
@@ -412,17 +413,21 @@ void Agent::KeepOutOfFootprints(Vec3 from) {
   const NavigationMesh* mesh = navPos.GetNavigationMesh();
   if (!mesh || !mesh->OnIsland() || mesh->footprints.Empty()) return;
   const Vec3 to = navPos.Pos();
+  // Men who board a ship walk up to its side; everyone else goes round its hull.
+  const auto* player =
+      mesh->footprints.Hulls().empty() ? nullptr : dynamic_cast<const IPlayerSquad*>(squad.Get());
+  const bool hulls = !player || player->Evacuation() == EvacuationState::None;
   const float margin = Radius() * kFootprintMargin;
   if (throughWalls) {
-    throughWalls = mesh->footprints.Inside(to, margin);
+    throughWalls = mesh->footprints.Inside(to, margin, hulls);
     return;
   }
-  const Vec3 kept = mesh->footprints.KeepOut(from, to, margin);
+  const Vec3 kept = mesh->footprints.KeepOut(from, to, margin, hulls);
   if (kept.x == to.x && kept.z == to.z) {
     heldByWalls = 0;
     return;
   }
-  StepOutOfFootprints(kept, margin);
+  StepOutOfFootprints(kept, margin, hulls);
   // A man whose way leads into a corner between a wall and the mesh's border, where no way round
   // is left, would stand there for good: after a while he squeezes through.
   const Vec3 made = navPos.Pos() - from, wanted = to - from;
@@ -434,14 +439,15 @@ void Agent::KeepOutOfFootprints(Vec3 from) {
   navPos.MoveTo(to);
 }
 
-void Agent::StepOutOfFootprints(Vec3 kept, float margin) {
+void Agent::StepOutOfFootprints(Vec3 kept, float margin, bool hulls) {
   const Footprints& footprints = navPos.GetNavigationMesh()->footprints;
-  if (navPos.MoveTo(kept) || !footprints.Inside(navPos.Pos(), 0)) return;
-  // The way out met the mesh's border, where a wall stands against a cliff: out by another side.
-  for (const Vec3& way : footprints.WaysOut(navPos.Pos(), margin)) {
+  if (navPos.MoveTo(kept) || !footprints.Inside(navPos.Pos(), 0, hulls)) return;
+  // The way out met the mesh's border, where a wall stands against a cliff or a hull against the
+  // sea: out by another side.
+  for (const Vec3& way : footprints.WaysOut(navPos.Pos(), margin, hulls)) {
     NavPos out = navPos;
     out.MoveTo(way);
-    if (footprints.Inside(out.Pos(), 0)) continue;
+    if (footprints.Inside(out.Pos(), 0, hulls)) continue;
     navPos = out;
     return;
   }

@@ -64,7 +64,7 @@ class Agent : public Component {
   };
 
   static constexpr float kRadius = 0.12f;  ///< At scale 1.
-  /// How far from a house's walls a man's middle keeps, in radii.
+  /// How far from a house's walls or a beached hull a man's middle keeps, in radii.
   static constexpr float kFootprintMargin = 0.5f;
   /// A man held by walls to less than this share of his step, for more than so many steps in a
   /// row, goes through them until he is out.
@@ -149,7 +149,7 @@ class Agent : public Component {
   float Scale() const;
   void SetScale(float value);
   float Radius() const { return Scale() * kRadius; }
-  /// Steps back out of the houses' walls that the step from `from` went into.
+  /// Steps back out of the houses' walls and the beached hulls that the step from `from` went into.
   void KeepOutOfFootprints(Vec3 from);
   float Area() const { return Radius() * Radius() * 3.2f; }
   float Mass() const;
@@ -219,6 +219,7 @@ class Agent : public Component {
   std::vector<Ref<AgentComponent>> agentComponents;
   std::vector<IAttackResponder*> attackResponders;
   std::vector<IPostAttack*> postAttacks;
+  /// Its colour in developers' sketches; a raider takes its side's as it is set up.
   Color uniqueDebugColor{1, 1, 1, 1};
 
   Event<> onFinalDeath;
@@ -251,7 +252,7 @@ class Agent : public Component {
   void SlideOrBounce(const Edge& edge, Vec3 localVelocity, const NavigationMesh& mesh);
   void DeadUpdate();
   /// To `kept`, or out by another side where the mesh's border closes that way.
-  void StepOutOfFootprints(Vec3 kept, float margin);
+  void StepOutOfFootprints(Vec3 kept, float margin, bool hulls);
 
   Ref<SphereCollider> _col;
   int friendRatioFrame = -1;

@@ -24,7 +24,10 @@ const engine::RequireContent kNamedHere[] = {
     {engine::RequireContent::Kind::Sound, "Sfx/English/SwordShield/Deflect"},
     {engine::RequireContent::Kind::Sound, "Sfx/English/SwordShield/ShieldBlock"},
     {engine::RequireContent::Kind::Sound, "Sfx/English/SwordShield/ShieldUp"},
-    {engine::RequireContent::Kind::Sound, "Sfx/English/SwordShield/ShieldDown"}};
+    {engine::RequireContent::Kind::Sound, "Sfx/English/SwordShield/ShieldDown"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/SwordShield/DeflectArrow"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/SwordShield/ArrowStick"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/SwordShield/ArrowSmash"}};
 }  // namespace
 
 namespace skerwind {

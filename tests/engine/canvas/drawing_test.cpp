@@ -93,6 +93,20 @@ children: [{extends: Red, rect: {margin: -500}}])");
   EXPECT_EQ(ScreenAt(0.5f, 0), "000000");
 }
 
+// A camera's own backdrop hangs below the turned rig that carries the camera, and must still
+// cover the screen square on, at its own size.
+TEST_F(CanvasDrawingTest, AnOverlayCoversTheScreenBelowATurnedAndScaledParent) {
+  Spawn(R"(
+rotation: [30, 45, 10]
+scale: 2
+children:
+  - rect: Fill
+    components: {Canvas: }
+    children: [{extends: Red, rect: {margin: 8}}])");
+  RunFrames();
+  EXPECT_EQ(InkBounds(), Rect(8, 8, 48, 48));
+}
+
 TEST_F(CanvasDrawingTest, ASlicedImageKeepsItsBorder) {
   const auto texture = PixelTexture::Create(3, 3, kBlack);
   texture->SetPixel(1, 1, kWhite);

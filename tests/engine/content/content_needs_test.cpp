@@ -65,15 +65,46 @@ TEST_F(ContentNeeds, TheCheckerFailsForWhatTheGameCannotDoWithoutNamingEach) {
          Rewrite(root / "sound/banks/orders.yaml", "UI/InGame/Error:", "UI/InGame/Mistake:");
        },
        "there is no sound event 'UI/InGame/Error'"},
+      {"a call that a hero shouts",
+       [](const fs::path& root) {
+         Rewrite(root / "sound/banks/melee.yaml", "Spear/SpearsUp:", "Spear/Upright:");
+       },
+       "there is no sound event 'Sfx/English/Spear/SpearsUp'"},
+      {"a sound that code builds from a stem and a level",
+       [](const fs::path& root) {
+         Rewrite(root / "sound/banks/abilities.yaml", "Plunge/Plunge02:", "Plunge/PlungeTwo:");
+       },
+       "there is no sound event 'Sfx/Ability/Plunge/Plunge02'"},
+      {"a blow's sound, built from its weapon",
+       [](const fs::path& root) {
+         Rewrite(root / "sound/banks/melee.yaml", "PikeCharge/Kill:", "PikeCharge/Slay:");
+       },
+       "there is no sound event 'Sfx/Ability/PikeCharge/Kill'"},
       {"the module kit",
        [](const fs::path& root) { std::ofstream(root / "modules/kit.yaml") << "kit: ["; },
        "kit.yaml:1: "},
       {"a sound",
        [](const fs::path& root) { std::ofstream(root / "sound/instruments.yaml") << "a: b: c"; },
        "instruments.yaml:1: "},
-      {"a picture",
+      {"an empty picture",
        [](const fs::path& root) { std::ofstream(root / "art/ui/button.svg", std::ios::trunc); },
-       "button.svg:1: the file is empty"},
+       "button.svg: not well-formed XML"},
+      {"a picture that is no drawing",
+       [](const fs::path& root) {
+         std::ofstream(root / "art/ui/button.svg", std::ios::trunc) << "\x89PNG\r\n\x1a\n";
+       },
+       "button.svg: not well-formed XML"},
+      {"a drawing with no page",
+       [](const fs::path& root) {
+         std::ofstream(root / "art/ui/button.svg", std::ios::trunc)
+             << "<svg xmlns='http://www.w3.org/2000/svg'><rect width='4' height='4'/></svg>";
+       },
+       "button.svg: the svg element needs a viewBox"},
+      {"a drawing with a setting that the baker does not know",
+       [](const fs::path& root) {
+         Rewrite(root / "art/ui/button.svg", "<svg ", "<svg data-wrapp='repeat' ");
+       },
+       "button.svg: line 1: unknown setting data-wrapp"},
   };
   RemountAfterwards();
   for (const auto& c : cases) {

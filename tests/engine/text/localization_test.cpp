@@ -68,5 +68,31 @@ TEST_F(LocalizationTest, TheContentCheckNamesATermWrittenTwice) {
   TakeErrors();
 }
 
+TEST_F(LocalizationTest, TheContentCheckHoldsATranslationToEnglish) {
+  const struct {
+    std::string file, yaml, fault;
+  } cases[] = {
+      {"French/c.yaml", "SEA/COD: Morue", ""},
+      {"French/c.yaml", "SEA: {WAVE: 'Vague {[NAME]} de {[NUM]}'}", ""},
+      {"French/c.yaml", "SEA/WHALE: Baleine", "c.yaml:1: the term 'SEA/WHALE' is not in English"},
+      {"French/c.yaml", "SEA:\n  WAVE: 'Vague {[NUM]} de {[NOM]}'",
+       "c.yaml:2: the term 'SEA/WAVE' has the parameters {NOM, NUM}, and English has {NAME, NUM}"},
+      {"French/c.yaml", "SEA/WAVE: Vague", "the term 'SEA/WAVE' has the parameters {}"},
+      {"French/c.yaml", "SEAL: 'Phoque {[NUM]}'", "the term 'SEAL' has the parameters {NUM}"},
+      {"Frisian/a.yaml", "SEAL: Seehûn", "Frisian: is no language that the game offers"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.yaml);
+    Write(c.file, c.yaml);
+    const std::vector<std::string> faults = FaultsOfFiles(Content::Check().errors);
+    if (c.fault.empty())
+      EXPECT_THAT(faults, ElementsAre());
+    else
+      EXPECT_THAT(faults, ElementsAre(HasSubstr(c.fault)));
+    std::filesystem::remove(folder.Path() / "text" / c.file);
+    TakeErrors();
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -97,6 +97,56 @@ TEST_F(RealWindow, TheGamePassesItsBootScreenTakesTheMouseAndExitsCleanlyWhenClo
   EXPECT_EQ(game.Wait(), 0) << game.Output();
 }
 
+/// The upgrade shop's backdrop, a dark sea green, and not the test bed's black.
+bool IsShopBackdrop(std::optional<uint32_t> pixel) {
+  if (!pixel) return false;
+  const int red = *pixel >> 16, green = (*pixel >> 8) & 0xFF;
+  return green > 30 && green > red + 15;
+}
+
+TEST_F(RealWindow, TheUpgradeTestBedOpensTheShopOnKeysSidewaysOrDownAndClosesItOnAClick) {
+  const ::test::TemporaryFolder data;
+  ChildProcess game(fmt::format("{} --dev --scene UpgradesTestbed --data-dir '{}'",
+                                ChildProcess::Built("skerwind"), data.Path().string()));
+  unsigned long window = 0;
+  ASSERT_TRUE(Eventually([&] {
+    window = FindWindow();
+    return (window && game.Output().find("The first frame was shown") != std::string::npos) ||
+           game.ExitCode();
+  }));
+  ASSERT_FALSE(game.ExitCode()) << game.Output();
+  const auto shopShown = [&] {
+    return IsShopBackdrop(::test::ReadPixel(display, window, 640, 400));
+  };
+  ASSERT_FALSE(shopShown());
+  // The bench's one button, at its place in the window.
+  const std::string clickButton = fmt::format("mousemove --window {} 345 590 click 1", window);
+  // The first key after the mouse only brings the focus back to the button, so keep pressing.
+  const auto pressUntil = [&](const std::string& gesture, bool shown) {
+    return Eventually([&] {
+      Xdotool(gesture);
+      std::this_thread::sleep_for(100ms);
+      return shopShown() == shown || game.ExitCode();
+    });
+  };
+  for (const char* key : {"Left", "Right", "Down"}) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(pressUntil(fmt::format("key --window {} {}", window, key), true));
+    EXPECT_TRUE(pressUntil(clickButton, false));
+  }
+  for (int i = 0; i < 4; ++i) {
+    Xdotool(fmt::format("key --window {} Up", window));
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_FALSE(shopShown()) << "up leaves the shop shut";
+  ASSERT_FALSE(game.ExitCode()) << game.Output();
+  ASSERT_TRUE(Eventually([&] {
+    if (const unsigned long shown = FindWindow()) ::test::AskWindowToClose(display, shown);
+    return game.ExitCode().has_value();
+  }));
+  EXPECT_EQ(game.Wait(), 0) << game.Output();
+}
+
 TEST_F(RealWindow, MouseKeysAndResizingReachTheEngine) {
   Window window("Skerwind");
   const auto frameWith = [&](const std::function<bool()>& outcome) {
@@ -231,7 +281,9 @@ TEST(GameProgram, SaysWhatIsWrongAndFails) {
                {"--seed 3", "unknown option '--seed'\n\nusage:", 2},
                {"--fast", "unknown option '--fast'\n\nusage:", 2},
                {"--device toaster", "unknown device 'toaster'", 2},
-               {"--data-dir", "--data-dir needs a value", 2}};
+               {"--data-dir", "--data-dir needs a value", 2},
+               {"--dev --scene Upgrades", "--scene needs a valid value", 2},
+               {"--scene", "--scene needs a valid value", 2}};
   for (const auto& c : cases) {
     ChildProcess game(fmt::format("env -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=none {} {}",
                                   ChildProcess::Built("skerwind"), c.arguments));

@@ -6,6 +6,7 @@
 
 #include "engine/audio/sound_library.h"
 #include "engine/audio/sound_manager.h"
+#include "engine/audio/sound_output.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_node.h"
@@ -14,6 +15,7 @@
 #include "lab/campaigns.h"
 #include "support/engine_test.h"
 #include "support/posted_sounds.h"
+#include "support/sound_measures.h"
 
 namespace skerwind {
 namespace {
@@ -152,6 +154,57 @@ TEST_F(CampaignMapMusicTest, WithoutACampaignTheMusicIsSilentAndEntersOnceOneIsB
   music->OnNewCampaign(*CampaignManager::Instance(), *campaign);
   RunFrames();
   EXPECT_THAT(sounds.Take(), testing::IsSupersetOf({"Mus/CampaignmapLate", "Mus/Campaignmap"}));
+}
+
+TEST_F(CampaignMapMusicTest, TheLoopbackDeviceHearsTheThemesSwitchWithTheCampaign) {
+  // What reaches the speakers, through the mixing library's loopback device.
+  const SoundRecording recording;
+  campaign->CampaignSave()->vikingFrontierPosition = DeepestAvailable() - 1;
+  const auto playing = [&](const char* event) {
+    return sounds.manager->IsPlaying(SoundLibrary::IdOf(event));
+  };
+  const std::vector<std::string> themes = {"Mus/Campaignmap", "Mus/MenuOutOfMoves",
+                                           "Mus/LastWorldCampaign", "Mus/GameOver"};
+  const std::vector<std::string> layers = {"Mus/CampaignmapLate", "Mus/MapEnemyClose", "Mus/Ahead"};
+  // The moments of the score, each held long enough for the last theme to fade.
+  const struct {
+    const char* moment;
+    std::function<void()> bring;
+    const char* theme;  ///< The one theme that plays; none once the campaign is won.
+    bool layersPlay;
+  } moments[] = {
+      {"neutral", [&] { music->sceneObject->SetActive(true); }, "Mus/Campaignmap", true},
+      {"out of moves", [&] { campaign->heroesAvaliable->SetActive(false); }, "Mus/MenuOutOfMoves",
+       true},
+      {"final level", [&] { LevelNode::allowLockedLevels = true; }, "Mus/LastWorldCampaign", true},
+      {"game over", [&] { music->OnGameOver(GameOverReason::VikingFrontier); }, "Mus/GameOver",
+       false},
+      {"won",
+       [&] {
+         music->OnNewCampaign(*CampaignManager::Instance(), *campaign);
+         music->OnGameOver(GameOverReason::Won);
+       },
+       nullptr, false},
+  };
+  constexpr float kHeld = 4;
+  float heard = 0;
+  for (const auto& m : moments) {
+    SCOPED_TRACE(m.moment);
+    m.bring();
+    RunFor(kHeld);
+    heard += kHeld;
+    for (const std::string& theme : themes)
+      EXPECT_EQ(playing(theme.c_str()), m.theme && theme == m.theme) << theme;
+    for (const std::string& layer : layers)
+      EXPECT_EQ(playing(layer.c_str()), m.layersPlay) << layer;
+    // The last second of the moment: music while a theme plays, and silence after a victory.
+    const float level = test::Excerpt(recording.Heard(), heard - 1, heard).Level();
+    if (m.theme) {
+      EXPECT_GT(level, -45);
+    } else {
+      EXPECT_LT(level, -70);
+    }
+  }
 }
 
 TEST(CampaignMapMusicValues, AListIsReadWithinItsEndsAndAnEmptyOneGivesNothing) {

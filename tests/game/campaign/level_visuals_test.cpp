@@ -2,17 +2,26 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/animation/animator.h"
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/graphics/graphic.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
+#include "game/campaign/level_node_enemy.h"
+#include "game/campaign/level_node_house.h"
 #include "game/campaign/level_state.h"
 #include "game/campaigngen/level_spawner.h"
 #include "game/foundation/animators/animated_state.h"
+#include "game/gameflow/village/house_state.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/squads/raiders/viking_reference.h"
+#include "game/uikit/graphics/distance_field_settings.h"
+#include "game/uikit/graphics/headshot_image.h"
 #include "lab/campaigns.h"
 #include "support/engine_test.h"
 
@@ -142,6 +151,123 @@ TEST_F(LevelVisualsTest, TheMarkersFollowTheCloudsTheFrontierAndTheCheckpointsSt
     for (const char* name : {"Current", "Idle", "Dead"})
       EXPECT_EQ(look(name), std::string_view(name) == c.look) << name;
   }
+}
+
+TEST_F(LevelVisualsTest, EachHouseIconTakesTheColourOfItsHousesFate) {
+  const Ref<LevelNode> level = campaign->levels.at(1);
+  const Ref<LevelVisuals> visuals = VisualsOf(level);
+  LevelState& record = *level->LevelStateRecord();
+  using Condition = HouseState::Condition;
+  record.houses = std::vector<HouseState>{{.condition = Condition::Intact, .width = 1, .height = 2},
+                                          {.condition = Condition::Pillaged, .xMin = -2},
+                                          {.condition = Condition::Saved, .yMin = 3}};
+  record.hasSprite = false;
+  visuals->SetupHouses();
+  EXPECT_TRUE(visuals->houses.InUse().empty());  // No icons before the island was built.
+  record.hasSprite = true;
+  visuals->SetupHouses();
+  visuals->SetupHouses();  // A rebuilt island lays its icons anew.
+  const std::vector<Ref<LevelNodeHouse>> icons = visuals->houses.InUse();
+  ASSERT_EQ(icons.size(), 3u);
+  // A footprint 1 by 2 at the origin: (1.5 w + 0.6) x 10 across, its middle x 10.
+  EXPECT_EQ(icons[0]->transform.As<RectTransform>()->SizeDelta(), Vec2(21, 36));
+  EXPECT_EQ(Vec2(icons[0]->transform->LocalPosition()), Vec2(5, 10));
+  EXPECT_EQ(Vec2(icons[1]->transform->LocalPosition()), Vec2(-20, 0));
+
+  const struct {
+    bool behind;
+    Color colour[3];
+    bool shadow[3];
+    float fill[3];
+  } cases[] = {
+      {false,
+       {visuals->intactColor, visuals->pillagedColor, visuals->savedColor},
+       {true, false, true},
+       {1, 0.6f, 1}},
+      {true,
+       {visuals->pillagedColor, visuals->pillagedColor, visuals->frontierColor},
+       {false, false, true},
+       {0.6f, 0.6f, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.behind ? "behind the frontier" : "ahead of it");
+    campaign->CampaignSave()->vikingFrontierPosition = level->FrontierDepth() - (c.behind ? 0 : 1);
+    visuals->UpdateHouses();
+    for (size_t i = 0; i < icons.size(); ++i) {
+      const Ref<DistanceFieldSettings> shape = icons[i]->GetComponent<DistanceFieldSettings>();
+      EXPECT_EQ(icons[i]->GetComponent<Graphic>()->GetColor(), c.colour[i]) << i;
+      EXPECT_EQ(shape->shadow() > 0, c.shadow[i]) << i;
+      EXPECT_FLOAT_EQ(shape->fill(), c.fill[i]) << i;
+    }
+  }
+}
+
+TEST_F(LevelVisualsTest, TheRaiderKindsFanOutFromTheMiddleAndShowOnceMet) {
+  bool sawEach[4] = {};
+  for (const Ref<LevelNode>& level : campaign->levels) {
+    const std::vector<Ref<LevelNodeEnemy>>& raiders = VisualsOf(level)->enemyVisuals;
+    ASSERT_EQ(raiders.size(), level->enemies.size());
+    const size_t n = raiders.size();
+    if (n > 3) continue;
+    sawEach[n] = true;
+    const auto at = [&](size_t i) { return Vec2(raiders[i]->transform->LocalPosition()); };
+    const auto near = [](Vec2 a, Vec2 b) { return glm::distance(a, b) < 1e-4f; };
+    const Vec2 middle(0, 2.5f);  // The template's own place.
+    if (n == 1) EXPECT_TRUE(near(at(0), middle));
+    if (n == 2) {
+      const float u0 = 4 + 0.43f * raiders[0]->width, u1 = 4 + 0.43f * raiders[1]->width;
+      EXPECT_TRUE(near(at(0), {-u0, 6 - u0}));
+      EXPECT_TRUE(near(at(1), {u1, 6 - u1}));
+    }
+    if (n == 3) {
+      const float start = 0.5f * raiders[1]->width + 2;
+      const float u0 = start + 0.43f * raiders[0]->width, u2 = start + 0.43f * raiders[2]->width;
+      EXPECT_TRUE(near(at(1), middle));
+      EXPECT_TRUE(near(at(0), {-u0, 6 - u0}));
+      EXPECT_TRUE(near(at(2), {u2, 6 - u2}));
+    }
+  }
+  EXPECT_TRUE(sawEach[1] && sawEach[2]);
+
+  // A kind met in the campaign shows its figure on every island that holds it, once.
+  const Ref<LevelNode> level = campaign->levels.at(0);
+  const Ref<LevelVisuals> visuals = VisualsOf(level);
+  ASSERT_FALSE(visuals->enemyVisuals.empty());
+  const Ref<LevelNodeEnemy> first = visuals->enemyVisuals.front();
+  EXPECT_FALSE(first->seen);
+  first->vikingReference->Saw();
+  level->encouraged->SetActive(true);
+  EXPECT_TRUE(visuals->UpdateEnemies());
+  EXPECT_EQ(first->image->sprite(), first->vikingReference->sprite2);
+  EXPECT_FALSE(visuals->UpdateEnemies());
+}
+
+TEST_F(LevelVisualsTest, AHoveredNodeTellsItsAnimatorHowPlayableItIs) {
+  Ref<LevelNode> level;
+  for (const Ref<LevelNode>& each : campaign->levels)
+    if (!level && !each->IsStart() && !each->HasCheckpoint()) level = each;
+  ASSERT_TRUE(level);
+  const Ref<LevelVisuals> visuals = VisualsOf(level);
+  ASSERT_TRUE(visuals->animator);
+  // Out of the clouds, so that the node runs.
+  for (Ref<Transform> up = level->transform->Parent(); up; up = up->Parent())
+    up->sceneObject->SetActive(true);
+  level->visible->SetActive(true);
+  visuals->spriteState->SetActive(true);
+  level->unlocked->SetActive(true);
+  campaign->heroesAvaliable->SetActive(true);
+  visuals->SetUIState(UIInteractable::State::Hover);
+  RunFor(2);
+  EXPECT_NEAR(visuals->animator->GetFloat("Playable"), 1, 1e-3f);
+  EXPECT_NEAR(visuals->animator->GetFloat("Hover"), 1, 1e-3f);
+  // No commander left this turn and no checkpoint: nothing to play here.
+  campaign->heroesAvaliable->SetActive(false);
+  RunFor(2);
+  EXPECT_NEAR(visuals->animator->GetFloat("Playable"), 0, 1e-3f);
+  // A won level fires its trigger.
+  level->onWon();
+  RunFrames(2);
+  EXPECT_TRUE(visuals->animator->IsIn("Won", visuals->animator->LayerIndex("Rings")));
 }
 
 }  // namespace

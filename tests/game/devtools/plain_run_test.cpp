@@ -5,6 +5,7 @@
 #include "game/devtools/console/dev_console.h"
 #include "game/devtools/console/dev_console_view.h"
 #include "game/devtools/console_status.h"
+#include "game/devtools/developer_run.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "lab/campaign_start.h"
 #include "lab/game_session.h"
@@ -35,6 +36,26 @@ TEST(PlainRun, HasNoDeveloperToolsAndNeverOpensTheConsole) {
   EXPECT_FALSE(shooter->isDebug);
   EXPECT_FALSE(shooter->ScreenshotTexture());
   EXPECT_EQ(CameraScreenshotter::Console::Screenshot(), "No screenshotter is in play");
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST(PlainRun, OpensNoDeveloperSceneItIsAskedFor) {
+  for (const std::string_view name : DeveloperRun::kScenes) {
+    SCOPED_TRACE(name);
+    lab::GameSession session({}, lab::GameSession::Drawing::Off);
+    session.pressesStart = false;
+    session.Boot({"--scene", std::string(name)});
+    session.Step();
+    EXPECT_FALSE(Scene::Find(name));
+    EXPECT_TRUE(Scene::Find("Boot"));
+    EXPECT_EQ(session.Finish(), 0);
+  }
+  // A developer run opens it in place of the game.
+  lab::GameSession session({}, lab::GameSession::Drawing::Off);
+  session.Boot({"--dev", "--scene", "RaidPlanningBoard"});
+  session.Step();
+  EXPECT_TRUE(Scene::Find("RaidPlanningBoard"));
+  EXPECT_FALSE(Scene::Find("Boot"));
   EXPECT_EQ(session.Finish(), 0);
 }
 

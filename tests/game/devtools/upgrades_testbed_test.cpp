@@ -2,6 +2,7 @@
 #include "engine/content/scenes.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "game/devtools/developer_run.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/heroes/upgrades/serializable_hero_upgrade.h"
@@ -15,9 +16,7 @@ namespace {
 
 struct UpgradesTestbedTest : test::EngineTest {
   UpgradesTestbedTest() {
-    Spawn("extends: MenuSystem");
-    Scenes::Load("Upgrades");
-    Scenes::Load("UpgradesTestbed");
+    DeveloperRun::OpenScene("UpgradesTestbed");
     RunFrames(2);
     bench = FindFirst<SuperUpgradesTestbed>();
   }

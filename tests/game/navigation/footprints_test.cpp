@@ -39,6 +39,48 @@ TEST(FootprintsTest, AStepKeepsOutOfWallsAndGoesRoundWhatItMeetsHeadOn) {
   }
 }
 
+// A hull from its stern at (0, -1), out at sea, to its bow at (0, 2) up the beach, half a unit
+// from its keel to either side.
+TEST(FootprintsTest, AlongABeachedHullTheWayRoundIsByTheBow) {
+  Footprints footprints;
+  footprints.AddHull(nullptr, Vec3(0, 0, -1), Vec3(0, 0, 2), 0.5f);
+  const Step steps[] = {
+      {"slanting sternward into its side: turned toward the bow",
+       {-1, 1},
+       {-0.3f, 0.8f},
+       0,
+       {-0.5f, 1.2f}},
+      {"head on at its side: toward the bow", {-1, 1}, {-0.4f, 1}, 0, {-0.5f, 1.1f}},
+      {"bowward along its side", {-1, 0}, {-0.4f, 0.5f}, 0, {-0.5f, 0.5f}},
+      {"round the bow's end", {0, 3}, {0, 2.3f}, 0, {0, 2.5f}},
+      {"the side grown by the margin", {1, 1.5f}, {0.55f, 1.5f}, 0.1f, {0.6f, 1.55f}},
+      {"stepping off the bow, from inside: let be", {0, 1}, {0.2f, 1.1f}, 0, {0.2f, 1.1f}},
+  };
+  for (const Step& step : steps) {
+    const Vec3 kept = footprints.KeepOut(Vec3(step.from.x, 0, step.from.y),
+                                         Vec3(step.to.x, 0, step.to.y), step.margin);
+    EXPECT_NEAR(kept.x, step.kept.x, 1e-5f) << step.what;
+    EXPECT_NEAR(kept.z, step.kept.y, 1e-5f) << step.what;
+  }
+  // Men who board walk up to it.
+  EXPECT_EQ(footprints.KeepOut(Vec3(-1, 0, 1), Vec3(-0.4f, 0, 1), 0, false), Vec3(-0.4f, 0, 1));
+  EXPECT_TRUE(footprints.Inside(Vec3(0.4f, 0, 0), 0));
+  EXPECT_FALSE(footprints.Inside(Vec3(0.4f, 0, 0), 0, false));
+  EXPECT_FALSE(footprints.Inside(Vec3(0.4f, 0, 2.4f), 0)) << "the bow is round";
+  const std::vector<Vec3> ways = footprints.WaysOut(Vec3(0.1f, 0, 1.9f), 0);
+  ASSERT_EQ(ways.size(), 3u);
+  EXPECT_NEAR(ways[0].x, 0.5f, 1e-5f) << "out by the nearer side";
+}
+
+TEST(FootprintsTest, ABowRunUpAgainstAHouseStopsShortOfItsWalls) {
+  Footprints footprints = Village();
+  footprints.AddHull(nullptr, Vec3(2, 0, -3), Vec3(2, 0, 1.2f), 0.25f);
+  const Vec2 bow = footprints.Hulls().at(0).bow;
+  EXPECT_NEAR(bow.x, 2, 1e-5f);
+  EXPECT_LE(bow.y, 0.45f) << "a beam and a man's width short of the hall's south wall";
+  EXPECT_GT(bow.y, 0.2f) << "and no shorter than it must";
+}
+
 TEST(FootprintsTest, EachOwnerTakesAwayOnlyItsOwnAndWaysOutAreNearestFirst) {
   Footprints footprints;
   const int hall = 0, hut = 0;

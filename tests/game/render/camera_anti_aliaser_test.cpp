@@ -1,7 +1,9 @@
+#include "game/render/cameras/camera_anti_aliaser.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/shader_globals.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
+#include "game/world/camera/level_camera.h"
 #include "support/drawing_test.h"
 
 namespace skerwind {
@@ -35,6 +37,26 @@ TEST_F(AntiAliasing, SmoothsEdgesInPlaceWhileTheSettingAsksForIt) {
   Profile::userSettings->antiAliasingLevel = UserSettings::AntiAliasOption::None;
   Profile::userSettings->ProcessUpdate(false);
   EXPECT_THAT(redsAroundTheEdge(), testing::ElementsAre(0, 0, 255));
+}
+
+// The level's own rig carries the smoothing, so that the game reaches it on every device.
+TEST_F(AntiAliasing, TheLevelCameraSmoothsByDefault) {
+  Profile::GameInit();
+  Screen::ReportSize({128, 72}, false);
+  const Ref<SceneObject> rig = Spawn("{name: Rig, extends: LevelCamera}");
+  const Ref<Camera> gameCamera = rig->GetComponent<LevelCamera>()->CameraRef();
+  const Ref<CameraAntiAliaser> smoother = rig->GetComponentInChildren<CameraAntiAliaser>();
+  ASSERT_TRUE(smoother);
+  RunFrames();
+  EXPECT_TRUE(smoother->sceneObject->IsActiveInHierarchy());
+  EXPECT_EQ(smoother->gameCamera, gameCamera);
+  EXPECT_EQ(gameCamera->cullingMask, LayerMask{}) << "the game camera leaves the drawing to it";
+
+  Profile::userSettings->antiAliasingLevel = UserSettings::AntiAliasOption::None;
+  Profile::userSettings->ProcessUpdate(false);
+  RunFrames();
+  EXPECT_FALSE(smoother->sceneObject->IsActiveInHierarchy());
+  EXPECT_TRUE(gameCamera->cullingMask.Has(0)) << "it draws the level itself again";
 }
 
 }  // namespace

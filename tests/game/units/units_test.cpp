@@ -250,6 +250,27 @@ TEST_F(UnitsTest, MenFightRoundAHouseAndNeverStandInsideItsWalls) {
   EXPECT_EQ(inside, 0);
 }
 
+TEST_F(UnitsTest, MenFightRoundABeachedHullByItsBowAndNeverStandInsideIt) {
+  // A hull across the field from its southern edge, where the sea would be, with its bow most of
+  // the way up; the two sides meet by the shore, each on its own side of it.
+  mesh->footprints.AddHull(nullptr, {4, 0, -1.5f}, {4, 0, 2.7f}, 0.25f);
+  MakeSquad(english, "Militia", 3, {2.5f, 0, 0.8f});
+  MakeSquad(vikings, "Sword", 3, {5.5f, 0, 0.8f});
+  int inside = 0;
+  float seconds = 0;
+  for (; seconds < 60 && Living(english) > 0 && Living(vikings) > 0; seconds += kFrame) {
+    RunFrames();
+    for (const Ref<Faction>& side : {english, vikings}) {
+      for (const Ref<Agent>& man : side->agents) {
+        if (man && man->IsAliveAndGrounded())
+          inside += mesh->footprints.Inside(man->navPos.Pos(), 0);
+      }
+    }
+  }
+  EXPECT_LT(seconds, 60) << "nobody is held between the hull and the shore";
+  EXPECT_EQ(inside, 0);
+}
+
 TEST_F(UnitsTest, ASquadPlacesItsMenInItsBoxAndNewSquadsAtTheMeshsEnd) {
   const Ref<Squad> squad = MakeSquad(vikings, "Sword", 1, {2, 0, 2});
   const Ref<Agent> man = squad->agents.front();

@@ -21,6 +21,7 @@ TEST(LabArguments, WhatCannotBeUsedIsRefusedBeforeAnythingRuns) {
       {{"islands", "--tiles", "Meadow,,Heath"}, "no tile set is called ''"},
       {{"map", "--player", "clever"}, "the player is bot, idle or random"},
       {{"map", "--turns", "-1"}, "the turns must be 0 or more"},
+      {{"start", "--slot", "1"}, "unknown option '--slot'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));

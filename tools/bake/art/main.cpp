@@ -1,4 +1,5 @@
-// Bakes the SVG drawings below one folder into sprite atlases below another.
+// Bakes the SVG drawings below one folder into sprite atlases below another, or only reads them
+// all for the content checker.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -80,15 +81,43 @@ void Bake(const fs::path& source, const fs::path& target) {
   for (const auto& [folder, files] : folders) BakeFolder(folder, files, target);
 }
 
+/// Reads and draws every drawing as a bake would, and writes nothing. Prints a line for each
+/// fault, the file first; false when there was one.
+bool Check(const fs::path& source) {
+  std::map<fs::path, std::vector<fs::path>> drawings;
+  try {
+    drawings = FindDrawings(source);
+  } catch (const std::exception& error) {
+    fmt::print("{}\n", error.what());
+    return false;
+  }
+  bool whole = true;
+  for (const auto& [folder, files] : drawings) {
+    for (const fs::path& file : files) {
+      try {
+        LoadDrawing(file, folder / file.stem());
+      } catch (const std::exception& error) {
+        fmt::print("{}\n", error.what());
+        whole = false;
+      }
+    }
+  }
+  return whole;
+}
+
 }  // namespace
 }  // namespace art
 
 int main(int argc, char** argv) {
+  const bool check = argc == 3 && std::string_view(argv[1]) == "--check";
   if (argc != 3) {
-    fmt::print(stderr, "usage: bake-art SOURCE_FOLDER TARGET_FOLDER\n");
+    fmt::print(
+        stderr,
+        "usage: bake-art SOURCE_FOLDER TARGET_FOLDER\n       bake-art --check SOURCE_FOLDER\n");
     return 2;
   }
   try {
+    if (check) return art::Check(argv[2]) ? 0 : 1;
     art::Bake(argv[1], argv[2]);
     return 0;
   } catch (const std::exception& error) {

@@ -6,6 +6,9 @@
 //                         or unlink
 //   SKERWIND_FAULT_AT     the call to fail, counting from 1; 0 only counts
 //   SKERWIND_FAULT_ERROR  EIO (unless asked) or ENOSPC; KILL kills the program at that call instead
+//   SKERWIND_FAULT_JOURNAL a folder that keeps, before each rename onto a file below the folder,
+//                         a copy of what is renamed (NAME.N), and before each unlink of one an
+//                         empty NAME.N.gone: every state that the program meant each file to have
 //
 // It says on the standard error which call it failed, and at the end how many of each kind it
 // saw below the folder, so that a count run tells the torture how many cases there are.
@@ -45,6 +48,7 @@ struct Settings {
     const char* error = std::getenv("SKERWIND_FAULT_ERROR");
     code = error && std::strcmp(error, "ENOSPC") == 0 ? ENOSPC : EIO;
     kill = error && std::strcmp(error, "KILL") == 0;
+    if (const char* kept = std::getenv("SKERWIND_FAULT_JOURNAL"); kept && *kept) journal = kept;
   }
 
   std::string_view folder;
@@ -52,6 +56,7 @@ struct Settings {
   long nth = 0;
   int code = EIO;
   bool kill = false;
+  std::string_view journal;
 };
 
 const Settings& Get() {
@@ -112,6 +117,48 @@ bool Fails(Call kind, const char* path) {
 }
 
 bool PathFails(Call kind, const char* path) { return Below(path) && Fails(kind, path); }
+
+std::atomic<long> journalEntries{0};
+
+/// The journal's next entry for the file `path`, with `suffix`; false when there is no journal.
+bool JournalEntry(const char* path, const char* suffix, char (&entry)[4096]) {
+  const std::string_view journal = Get().journal;
+  if (journal.empty() || !Below(path)) return false;
+  const char* name = std::strrchr(path, '/');
+  name = name ? name + 1 : path;
+  const int size = std::snprintf(entry, sizeof entry, "%.*s/%s.%ld%s", int(journal.size()),
+                                 journal.data(), name, ++journalEntries, suffix);
+  return size > 0 && size < int(sizeof entry);
+}
+
+/// Keeps a copy of `from`, which is about to become `to`. The C library's own calls are used, so
+/// that none of this is counted or failed.
+void JournalRename(const char* from, const char* to) {
+  char entry[4096];
+  if (!JournalEntry(to, "", entry)) return;
+  static const auto open = Next<int (*)(const char*, int, ...)>("open");
+  static const auto read = Next<ssize_t (*)(int, void*, size_t)>("read");
+  static const auto write = Next<ssize_t (*)(int, const void*, size_t)>("write");
+  static const auto close = Next<int (*)(int)>("close");
+  const int source = open(from, O_RDONLY | O_CLOEXEC);
+  if (source < 0) return;
+  const int copy = open(entry, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  char buffer[65536];
+  for (ssize_t got; copy >= 0 && (got = read(source, buffer, sizeof buffer)) > 0;) {
+    if (write(copy, buffer, static_cast<size_t>(got)) != got) break;
+  }
+  if (copy >= 0) close(copy);
+  close(source);
+}
+
+void JournalUnlink(const char* path) {
+  char entry[4096];
+  if (!JournalEntry(path, ".gone", entry)) return;
+  static const auto open = Next<int (*)(const char*, int, ...)>("open");
+  static const auto close = Next<int (*)(int)>("close");
+  if (const int marker = open(entry, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); marker >= 0)
+    close(marker);
+}
 
 bool DescriptorFails(Call kind, int descriptor) {
   const Settings& settings = Get();
@@ -207,24 +254,29 @@ int close(int descriptor) {
 
 int rename(const char* from, const char* to) {
   if (PathFails(kRename, to)) return -1;
+  JournalRename(from, to);
   static const auto next = Next<int (*)(const char*, const char*)>("rename");
   return next(from, to);
 }
 
 int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
   if (PathFails(kRename, to)) return -1;
+  // The game names its files by their whole paths; a relative one is not kept.
+  if (from && from[0] == '/') JournalRename(from, to);
   static const auto next = Next<int (*)(int, const char*, int, const char*)>("renameat");
   return next(fromFolder, from, toFolder, to);
 }
 
 int unlink(const char* path) {
   if (PathFails(kUnlink, path)) return -1;
+  JournalUnlink(path);
   static const auto next = Next<int (*)(const char*)>("unlink");
   return next(path);
 }
 
 int unlinkat(int folder, const char* path, int flags) {
   if (PathFails(kUnlink, path)) return -1;
+  JournalUnlink(path);
   static const auto next = Next<int (*)(int, const char*, int)>("unlinkat");
   return next(folder, path, flags);
 }

@@ -73,6 +73,10 @@ const std::string& Name() { return name; }
 bool SupportsHalfFloatTargets() { return halfFloatTargets; }
 int MaxTextureSize() { return maxTextureSize; }
 
+void Finish() {
+  if (attached) glFinish();
+}
+
 void SetState(const RenderState& state, bool mirrored) {
   if (currentState == std::pair(state, mirrored)) return;
   currentState = {state, mirrored};

@@ -34,6 +34,9 @@ void SetState(const RenderState& state, bool mirrored);
 void SetViewport(PixelRect area);
 /// Limits drawing and clearing to `area`.
 void SetScissor(PixelRect area);
+/// Waits until the device has done all that it was asked, so that the time of a frame's drawing
+/// can be measured without reading its pixels back.
+void Finish();
 
 }  // namespace Gpu
 }  // namespace engine

@@ -81,6 +81,11 @@ void Fake3dTex::SetShaderVariables(std::string_view textureName, std::string_vie
   if (!textureSize.empty()) ShaderGlobals().SetVector(textureSize, Vec4(texSize, 0, 0));
 }
 
+void Fake3dTex::SampleLinearly() {
+  texture->filter = TextureFilter::Bilinear;
+  texture->wrap = TextureWrap::Clamp;
+}
+
 void Fake3dTex::Destroy() {
   if (texture && texturePool) texturePool->ReturnTexture(texture);
 }

@@ -52,6 +52,11 @@ class Fake3dTex {
   void SetShaderVariables(std::string_view textureName, std::string_view volumeSize,
                           std::string_view textureSize) const;
 
+  /// Lets the graphics device blend the texels of a layer, for shaders that read between the
+  /// cells (`VolumeLinear`, which keeps each read within its layer). Otherwise texels are read as
+  /// they are.
+  void SampleLinearly();
+
   /// Gives a borrowed texture back. Harmless twice.
   void Destroy();
 

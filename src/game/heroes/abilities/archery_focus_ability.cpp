@@ -21,7 +21,9 @@
 namespace {
 // Texts and sounds named below.
 const engine::RequireContent kNamedHere[] = {
-    {engine::RequireContent::Kind::Text, "UPGRADES/COMMON/TOOLTIPS/VOLLEY_TOO_FEW"}};
+    {engine::RequireContent::Kind::Text, "UPGRADES/COMMON/TOOLTIPS/VOLLEY_TOO_FEW"},
+    {engine::RequireContent::Kind::Sound, "Stun/Hit"},
+    {engine::RequireContent::Kind::Sound, "Stun/Kill"}};
 }  // namespace
 
 namespace skerwind {

@@ -26,7 +26,10 @@ const engine::RequireContent kNamedHere[] = {
     {engine::RequireContent::Kind::Sound, "Sfx/English/Tank/Swing"},
     {engine::RequireContent::Kind::Sound, "Sfx/English/Tank/Hurt"},
     {engine::RequireContent::Kind::Sound, "Sfx/English/Tank/Die"},
-    {engine::RequireContent::Kind::Text, "HERO_TRAITS/NO_FLEE/ABILITY_TOOLTIP"}};
+    {engine::RequireContent::Kind::Text, "HERO_TRAITS/NO_FLEE/ABILITY_TOOLTIP"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Tank/Hit"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Tank/Kill"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Tank/Clash"}};
 }  // namespace
 
 namespace skerwind {

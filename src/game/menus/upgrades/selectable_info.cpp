@@ -11,6 +11,7 @@
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
+#include "game/campaign/level_visuals.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/look/mono_hero.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
@@ -133,6 +134,16 @@ Ref<HeroInfo> HeroInfo::Setup(const HeroDefinition& hero) {
   return this;
 }
 
+void HeroInfo::ShowPicture(const Ref<CanvasImage>& image, const Ref<LevelNode>& level) {
+  if (!image) return;
+  const Ref<LevelVisuals> visuals =
+      level ? level->GetComponentInChildren<LevelVisuals>(Inactive::Include) : Ref<LevelVisuals>();
+  const Ref<Sprite> picture = visuals ? visuals->sprite() : Ref<Sprite>();
+  image->SetSprite(picture);
+  // An island never built has no picture yet: its cell of the atlas is empty.
+  image->SetColor(picture && level->LevelStateRecord()->hasSprite ? kWhite : kClear);
+}
+
 void HeroInfo::ShowIslands(const HeroDefinition& hero) {
   const Ref<CampaignManager> manager = CampaignManager::Instance();
   const Ref<Campaign> campaign = manager ? manager->GetCampaign() : nullptr;
@@ -147,12 +158,17 @@ void HeroInfo::ShowIslands(const HeroDefinition& hero) {
       break;
     }
   }
-  if (home && home->LevelStateRecord()) SetTerm(homeIslandName, home->LevelStateRecord()->nameTerm);
+  if (home && home->LevelStateRecord()) {
+    SetTerm(homeIslandName, home->LevelStateRecord()->nameTerm);
+    ShowPicture(homeIslandImage, home);
+  }
   // The index comes from a save, so it is checked.
   const int death = hero.deathLevelId;
   const bool died = death >= 0 && death < static_cast<int>(campaign->levels.size());
-  if (died && campaign->levels[death] && campaign->levels[death]->LevelStateRecord())
+  if (died && campaign->levels[death] && campaign->levels[death]->LevelStateRecord()) {
     SetTerm(deatIslandName, campaign->levels[death]->LevelStateRecord()->nameTerm);
+    ShowPicture(deathIslandImage, campaign->levels[death]);
+  }
   if (deathIslandImage && deathIslandImage->transform->Parent())
     Show(deathIslandImage->transform->Parent()->sceneObject, died);
 }

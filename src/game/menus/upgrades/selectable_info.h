@@ -18,6 +18,7 @@ class AgentInfo;
 class BannerPolygon;
 class HeroDefinition;
 class HeroUpgradeDefinition;
+class LevelNode;
 
 /// One of the upgrade screen's information panels. Its set-up runs once, before it is first shown.
 class SelectableInfo : public Component {
@@ -80,6 +81,8 @@ class HeroInfo : public SelectableInfo {
   void OnInitialize() override;
 
  private:
+  /// The picture of the level's island from the map, or nothing while it has none.
+  static void ShowPicture(const Ref<CanvasImage>& image, const Ref<LevelNode>& level);
   void ShowIslands(const HeroDefinition& hero);
   void ShowStatistics(const HeroDefinition& hero);
 

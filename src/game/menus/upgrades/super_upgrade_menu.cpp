@@ -425,6 +425,11 @@ void SuperUpgradeMenu::PutCoinBank(Ref<Transform> parent, bool atOrigin) {
   coinBank->SetLocalScale(Vec3(1));
 }
 
+std::optional<float> SuperUpgradeMenu::LoweredBarTop() const {
+  if (!menuRt) return std::nullopt;
+  return menuRt->TransformPoint({0, menuRt->GetRect().YMin() + topBarDown, 0}).y;
+}
+
 void SuperUpgradeMenu::ApplyRaiseLayout(float x) {
   if (const Ref<CampaignManager> manager = CampaignManager::Instance()) {
     if (const Ref<Campaign> campaign = manager->GetCampaign())
@@ -441,7 +446,7 @@ void SuperUpgradeMenu::ApplyRaiseLayout(float x) {
     };
     const Rect canvasWorld = canvasRt->BoundsIn(nullptr);
     const Rect menuLocal = menuRt->GetRect();
-    const float menuBottomWorld = menuRt->TransformPoint({0, menuLocal.YMin() + topBarDown, 0}).y;
+    const float menuBottomWorld = *LoweredBarTop();
     const float menuTopWorld = menuRt->TransformPoint({0, menuLocal.YMax() - topBarUp, 0}).y;
     const float b0 = localY(canvasWorld.YMin() - kBarOverhang);
     const float t0 = localY(menuBottomWorld);

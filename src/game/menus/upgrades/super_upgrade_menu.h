@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -161,6 +163,10 @@ class SuperUpgradeMenu : public UIMenu, public IGameSetup {
   void OnDestroy() override;
 
   static inline Ref<SuperUpgradeMenu> instance;
+
+  /// The world height of the top of the lowered strip's bar, which the map's buttons stand on;
+  /// none before the menu is laid out.
+  std::optional<float> LoweredBarTop() const;
 
   // Scene.
   Ref<PortraitToken> portraitExample;

@@ -13,6 +13,10 @@ Vec2 Flat(Vec3 p) { return {p.x, p.z}; }
 constexpr float kHeadOn = 0.5f;
 /// Footprints may touch: a step is kept out of all of them in a few rounds.
 constexpr int kRounds = 3;
+/// Steps in which a bow that reaches a house's walls is drawn back, down to its stern.
+constexpr int kBowCuts = 20;
+/// The least gap between a bow and a house's walls: room for a man, his margins included.
+constexpr float kPassage = 0.3f;
 
 /// `to` out of the box grown by `margin`, across the side that `from` comes from.
 bool OutOfBox(const Footprints::Box& box, float margin, Vec2 from, Vec2& to) {
@@ -39,9 +43,51 @@ bool OutOfBox(const Footprints::Box& box, float margin, Vec2 from, Vec2& to) {
   return true;
 }
 
+/// The point of the keel nearest `p`.
+Vec2 OnKeel(const Footprints::Hull& hull, Vec2 p) {
+  const Vec2 keel = hull.bow - hull.stern;
+  const float length2 = Dot(keel, keel);
+  const float t = length2 > 0 ? std::clamp(Dot(p - hull.stern, keel) / length2, 0.0f, 1.0f) : 0;
+  return hull.stern + keel * t;
+}
+
+bool InHull(const Footprints::Hull& hull, float margin, Vec2 p) {
+  return Length(p - OnKeel(hull, p)) < hull.beam + margin;
+}
+
+/// `to` out of the hull grown by `margin`, sideways from the keel, with what is left of the step
+/// turned toward the bow: the stern lies at sea, so a way round toward it would end between the
+/// hull and the water. A step that starts inside the hull itself is let be; one that starts in the
+/// margin round it, where the last step left him, is kept out.
+bool OutOfHull(const Footprints::Hull& hull, float margin, Vec2 from, Vec2& to) {
+  if (InHull(hull, 0, from) || !InHull(hull, margin, to)) return false;
+  const Vec2 keel = hull.bow - hull.stern;
+  const float length = Length(keel);
+  const Vec2 forward = length > 0 ? keel / length : Vec2(0, 1);
+  const Vec2 nearest = OnKeel(hull, to);
+  const float reach = hull.beam + margin;
+  Vec2 out = to - nearest;
+  const float d = Length(out);
+  if (d > 1e-6f) {
+    out = out / d;
+  } else {
+    // On the keel itself: back to the side it came from.
+    const Vec2 across(-forward.y, forward.x);
+    out = Dot(from - nearest, across) < 0 ? -across : across;
+  }
+  const float along = Dot(to - from, forward), in = reach - d;
+  const bool byTheBow = Dot(to - hull.stern, forward) >= length;
+  to = nearest + out * reach;
+  // Round the bow's end he is clear; along a side he keeps his pace, but bowward.
+  if (byTheBow) return true;
+  if (along < 0) to -= forward * (2 * along);
+  if (std::abs(along) < kHeadOn * in) to += forward * in;
+  return true;
+}
+
 }  // namespace
 
-std::vector<Vec3> Footprints::WaysOut(Vec3 p, float margin) const {
+std::vector<Vec3> Footprints::WaysOut(Vec3 p, float margin, bool withHulls) const {
   const Vec2 at = Flat(p);
   std::vector<Vec2> ways;
   for (const Box& box : boxes) {
@@ -49,6 +95,16 @@ std::vector<Vec3> Footprints::WaysOut(Vec3 p, float margin) const {
     if (at.x <= lo.x || at.x >= hi.x || at.y <= lo.y || at.y >= hi.y) continue;
     ways = {{lo.x, at.y}, {hi.x, at.y}, {at.x, lo.y}, {at.x, hi.y}};
     break;
+  }
+  for (const Hull& hull : hulls) {
+    if (!ways.empty() || !withHulls) break;
+    if (!InHull(hull, margin, at)) continue;
+    const Vec2 keel = hull.bow - hull.stern;
+    const float length = Length(keel);
+    const Vec2 forward = length > 0 ? keel / length : Vec2(0, 1);
+    const Vec2 nearest = OnKeel(hull, at), across(-forward.y, forward.x);
+    const float reach = hull.beam + margin;
+    ways = {nearest + across * reach, nearest - across * reach, hull.bow + forward * reach};
   }
   std::ranges::sort(ways, {}, [at](Vec2 way) { return Dot(way - at, way - at); });
   std::vector<Vec3> out;
@@ -60,25 +116,52 @@ void Footprints::AddBox(const void* owner, const Bounds& bounds) {
   boxes.push_back({owner, Flat(bounds.Min()), Flat(bounds.Max())});
 }
 
-void Footprints::Remove(const void* owner) {
-  std::erase_if(boxes, [owner](const Box& box) { return box.owner == owner; });
+void Footprints::AddHull(const void* owner, Vec3 stern, Vec3 bow, float beam) {
+  Hull hull{owner, Flat(stern), Flat(bow), beam};
+  // A bow run up against a house stops a man's width short of its walls, so that nobody is held
+  // between the two.
+  const Vec2 keel = hull.bow - hull.stern;
+  const auto touchesWalls = [&](Vec2 p) {
+    return std::ranges::any_of(boxes, [&](const Box& box) {
+      return Length(p - glm::clamp(p, box.min, box.max)) < hull.beam + kPassage;
+    });
+  };
+  for (int cut = 1; cut <= kBowCuts && touchesWalls(hull.bow); ++cut) {
+    hull.bow = hull.stern + keel * (1 - static_cast<float>(cut) / kBowCuts);
+  }
+  hulls.push_back(hull);
 }
 
-void Footprints::Clear() { boxes.clear(); }
+void Footprints::Remove(const void* owner) {
+  std::erase_if(boxes, [owner](const Box& box) { return box.owner == owner; });
+  std::erase_if(hulls, [owner](const Hull& hull) { return hull.owner == owner; });
+}
 
-bool Footprints::Inside(Vec3 p, float margin) const {
+void Footprints::Clear() {
+  boxes.clear();
+  hulls.clear();
+}
+
+bool Footprints::Inside(Vec3 p, float margin, bool withHulls) const {
   Vec2 moved = Flat(p);
   const Vec2 at = moved;
   return std::ranges::any_of(boxes,
-                             [&](const Box& box) { return OutOfBox(box, margin, at, moved); });
+                             [&](const Box& box) { return OutOfBox(box, margin, at, moved); }) ||
+         (withHulls &&
+          std::ranges::any_of(hulls, [&](const Hull& hull) { return InHull(hull, margin, at); }));
 }
 
-Vec3 Footprints::KeepOut(Vec3 from, Vec3 to, float margin) const {
+Vec3 Footprints::KeepOut(Vec3 from, Vec3 to, float margin, bool withHulls) const {
   if (Empty()) return to;
   const Vec2 start = Flat(from);
   Vec2 end = Flat(to);
   for (int round = 0; round < kRounds; ++round) {
+    // The walls have the last word: a man squeezed between a house and a bow that reaches it is
+    // left by the hull, which he may then walk out of, rather than in the house.
     bool moved = false;
+    if (withHulls) {
+      for (const Hull& hull : hulls) moved = OutOfHull(hull, margin, start, end) || moved;
+    }
     for (const Box& box : boxes) moved = OutOfBox(box, margin, start, end) || moved;
     if (!moved) break;
   }

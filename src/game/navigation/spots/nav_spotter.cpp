@@ -86,6 +86,7 @@ Routine<GenInfo> NavSpotter::OnIslandFirstEnter(NavigationMesh& mesh, Site site)
   if (site.highlightSize != Vec3(0) && site.texturePool) {
     highlightTex =
         std::make_unique<Fake3dTex>(site.highlightSize, Color(0, 0, 0, 0), site.texturePool);
+    highlightTex->SampleLinearly();
   }
   co_yield {"NavSpotter"};
 

@@ -56,9 +56,10 @@ class CampaignSaveMeta : public ISaveGameObject {
   std::string displayName;
   int campaignNumber = 0;  ///< Counts all campaigns that the player has started.
 
-  // Known in this run only; never stored.
+  // Never stored with the header.
   bool damaged = false;  ///< The stored header could not be read, and this one stands in for it.
-  /// Its campaign could not be loaded in this run; nothing may load it again by itself.
+  /// Its campaign could not be loaded, in this run or (as `RefusedCampaigns` recalls) an earlier
+  /// one; nothing may load it again by itself.
   bool refused = false;
 
  private:

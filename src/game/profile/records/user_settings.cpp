@@ -59,6 +59,10 @@ const std::array<std::string_view, UserSettings::kLanguageCount> UserSettings::L
     "Korean",
     "Turkish"};
 
+namespace {
+const Localization::RegisterLanguages kOfferedLanguages(UserSettings::LocLanguageIDs);
+}  // namespace
+
 DECLARE(UserSettings) {
   declare.StoredAs("Vavuvo.DarovAzizudu.UserSettings");
   FIELDS(dirty, language, pcScaleMode, vSync, targetFramerate, antiAliasingLevel, blood);

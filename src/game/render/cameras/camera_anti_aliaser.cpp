@@ -13,6 +13,8 @@ namespace {
 
 /// 1 while the level is drawn at twice the size, so that shaders can widen their thin lines.
 const ShaderId aAFactorId = "_AAFactor";
+/// The part of the large picture that the halving reads.
+const ShaderId sourceRectId = "_SourceRect";
 
 }  // namespace
 
@@ -51,7 +53,14 @@ void CameraAntiAliaser::OnPreRender() {
 
 void CameraAntiAliaser::OnPostRender() {
   ShaderGlobals().SetFloat(aAFactorId, 0);
-  Graphics::Blit(renderTex, outputTex, material);
+  // Only the part that the image shows is halved: the rest of the power-of-two texture is never
+  // seen, and in software drawing it costs as much again as the part that is.
+  const Rect shown = textureCamera->viewport;
+  material->SetVector(sourceRectId, Vec4(shown.x, shown.y, shown.width, shown.height));
+  const Vec2 size(outputTex->Size());
+  Graphics::Blit(
+      renderTex, outputTex, material,
+      Rect(shown.x * size.x, shown.y * size.y, shown.width * size.x, shown.height * size.y));
 }
 
 void CameraAntiAliaser::FollowGameCamera() {

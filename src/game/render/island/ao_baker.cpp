@@ -189,6 +189,7 @@ Routine<GenInfo> AoBaker::BakeAo(Ref<Island>) {
       }
     }
   }
+  textureAO->SampleLinearly();
   textureAO->ApplyPixels();
   MarcherStack().push_back(std::move(marcher));
   co_yield {"Baking light"};
@@ -205,6 +206,7 @@ Routine<GenInfo> AoBaker::BakeNormal() {
       }
     }
   }
+  textureNormal->SampleLinearly();
   textureNormal->ApplyPixels();
   co_yield {"Baking Normal"};
 }
@@ -230,9 +232,11 @@ Routine<GenInfo> AoBaker::OnIslandFirstEnter(Ref<Island> owner) {
   if (!FindSources(owner)) co_return;
   const Vec3 size(voxels->Size());
   textureAO = std::make_unique<Fake3dTex>(size + Vec3(1), Color(0, 0, 0, 1), texturePool);
+  textureAO->SampleLinearly();
   textureAO->ApplyPixels();
   co_yield {"AoBaker"};
   textureNormal = std::make_unique<Fake3dTex>(size, Color(0.5f, 0.5f, 0.5f, 0), texturePool);
+  textureNormal->SampleLinearly();
   textureNormal->ApplyPixels();
   co_yield {"AoBaker"};
   Routine<GenInfo> bake = BakeBoth(owner);

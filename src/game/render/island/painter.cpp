@@ -50,6 +50,7 @@ void PaintAtlas::Wrap(CampaignSave& save) {
   if (!tex) CreateTexture(save);
   const Vec3 cells = GetDimensions(save);
   tex3d = std::make_unique<Fake3dTex>(cells, tex);
+  tex3d->SampleLinearly();
   tex3d->SetShaderVariables("_PaintTex", "_PaintTexVolume", "_PaintTexSize");
   cachedPixels.assign(tex3d->pixels.size(), Color32(0, 0, 0, 0));
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/animation/animator.h"
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "game/foundation/math/extra_math.h"
@@ -15,6 +16,14 @@
 #include "game/units/agent.h"
 #include "game/units/body.h"
 #include "game/units/melee/spear_squad_coordinator.h"
+
+namespace {
+// Sounds named in the header; a blow's sound is its weapon's name and "/Hit" or "/Kill".
+const engine::RequireContent kNamedHere[] = {
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Spear/Swing"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Spear/Hit"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Spear/Kill"}};
+}  // namespace
 
 namespace skerwind {
 

@@ -17,7 +17,10 @@ namespace {
 // Texts and sounds named below.
 const engine::RequireContent kNamedHere[] = {
     {engine::RequireContent::Kind::Sound, "Sfx/English/Sword/Swing"},
-    {engine::RequireContent::Kind::Sound, "Sfx/English/SwordShield/Charge"}};
+    {engine::RequireContent::Kind::Sound, "Sfx/English/SwordShield/Charge"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Sword/Hit"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Sword/Kill"},
+    {engine::RequireContent::Kind::Sound, "Sfx/English/Sword/Clash"}};
 }  // namespace
 
 namespace skerwind {

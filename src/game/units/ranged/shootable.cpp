@@ -25,7 +25,9 @@ const engine::RequireContent kNamedHere[] = {
     {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowGroundStick"},
     {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowShieldStick"},
     {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowGroundSmash"},
-    {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowWater"}};
+    {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowWater"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Juice/Arrow//Hit"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Juice/Arrow//Kill"}};
 }  // namespace
 
 namespace skerwind {

@@ -19,7 +19,9 @@ namespace {
 // Texts and sounds named below.
 const engine::RequireContent kNamedHere[] = {
     {engine::RequireContent::Kind::Sound, "Sfx/Viking/Axe/Bounce"},
-    {engine::RequireContent::Kind::Sound, "Sfx/Viking/Axe/Splash"}};
+    {engine::RequireContent::Kind::Sound, "Sfx/Viking/Axe/Splash"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Viking/Axe/Hit"},
+    {engine::RequireContent::Kind::Sound, "Sfx/Viking/Axe/Kill"}};
 }  // namespace
 
 namespace skerwind {

@@ -194,6 +194,7 @@ void Longship::IncomingUpdate(float dt) {
       onShipArrival();
     SetPosition(Lerp(startPos(), endPos(), interpolator), dt);
     if (interpolator >= 1) {
+      StandOnBeach(true);
       if (animator) animator->SetTrigger(kLand);
       SoundWrapper::PostEvent(landingSound, sceneObject);
       SoundWrapper::PostEvent(shipAmbiance, SoundAction::Stop, sceneObject);
@@ -294,6 +295,7 @@ void Longship::SwitchAnimatorOff() {
 }
 
 void Longship::Launch() {
+  StandOnBeach(false);
   CancelCalls();
   landed = false;
   outgoing = true;
@@ -316,7 +318,22 @@ void Longship::OnProximity(Ref<Agent> agent) {
   agent->Intimidate(v, v * kHardShare);
 }
 
+void Longship::StandOnBeach(bool beached) {
+  const Ref<Island> island = IslandOf(_landing);
+  const Ref<NavigationMesh> ground = island ? island->navMesh() : Ref<NavigationMesh>();
+  if (!ground) return;
+  ground->footprints.Remove(this);
+  if (!beached) return;
+  // The hull lies across the shore, its middle on the landing point, its stern out to sea along
+  // the landing's direction and its bow up the beach.
+  const Vec3 middle = ground->WorldToLocal(transform->Position());
+  const Vec3 seaward =
+      ground->transform->InverseTransformDirection(_landing->dir) * (0.5f * length());
+  ground->footprints.AddHull(this, middle + seaward, middle - seaward, radius());
+}
+
 void Longship::OnDestroy() {
+  StandOnBeach(false);
   SoundWrapper::PostEvent(shipAmbiance, SoundAction::Stop, sceneObject);
   navigationMesh = {};
   navMeshFilter = {};

@@ -118,6 +118,8 @@ class Longship : public Component, public triflow::ITriFlowObject {
   void OutgoingUpdate(float dt);
   void SetPosition(Vec3 p, float dt);
   void SwitchAnimatorOff();
+  /// Puts the hull among the island's footprints while it lies beached, and takes it away.
+  void StandOnBeach(bool beached);
 
   Ref<CapsuleCollider> _col;
   Ref<Landing> _landing;
