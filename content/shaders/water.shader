@@ -7,6 +7,11 @@ property color _FoamColor = #F1F4EE
 property float _Stencil = 0
 property float _Static = 0
 
+// The depth copy stands among the background, before the haze, and writes only the depth.
+queue background -1 if _DEPTH_ON
+colorMask none if _DEPTH_ON
+depthWrite off if _DEPTH_ON _REFERENCE_ON
+
 [common]
 #include "island_light.glsl"
 uniform vec4 _SeaColor;
@@ -34,6 +39,9 @@ float TopAt(vec2 xz) {
   return texture(_TopdownTex, at).a * _AoTexVolume.y - 0.5;
 }
 
+#ifdef _DEPTH_ON
+void main() { outColor = vec4(0.0); }
+#else
 void main() {
   float coast = clamp(uv.y, 0.0, 1.0);
   bool styled = dot(_SeaColor.rgb, _SeaColor.rgb) > 1e-4;
@@ -54,6 +62,9 @@ void main() {
   // and darkens where the land stands between it and the sun.
   float shelf = 0.0;
   float shade = 0.0;
+  // Water that land closes in on all sides is a pond: shallow, so that it lies in the turf instead
+  // of opening a hole down to the deep sea.
+  float pond = 0.0;
   if (HasVolume(_AoTexVolume)) {
     // Three rings of taps turned against each other, so that the shelf fades out smoothly
     // instead of tracing the modules' square outline.
@@ -61,9 +72,12 @@ void main() {
       float ring = float(i / 4);
       float angle = float(i) * 1.5708 + ring * 0.7;
       vec2 tap = vec2(cos(angle), sin(angle)) * (0.3 + ring * 0.35);
-      shelf += step(-0.05, TopAt(world.xz + tap)) * (1.0 - ring * 0.25);
+      float land = step(-0.05, TopAt(world.xz + tap));
+      shelf += land * (1.0 - ring * 0.25);
+      pond += land * step(1.0, ring);
     }
     shelf = smoothstep(0.0, 7.5, shelf);
+    pond = smoothstep(5.5, 8.0, pond);
     vec3 toward = SunToward();
     vec2 across = normalize(toward.xz + vec2(1e-4));
     float rise = max(toward.y, 0.15);
@@ -73,7 +87,7 @@ void main() {
       shade = max(shade, smoothstep(0.0, 0.4, height - reach * rise));
     }
   }
-  sea = mix(sea, shallow * 1.06, shelf * 0.45 * (1.0 - line));
+  sea = mix(sea, shallow * 1.06, max(shelf * 0.45, pond * 0.8) * (1.0 - line));
   sea *= 1.0 - shade * 0.22;
   vec2 corner = CornerLight(world, vec3(0.0, 1.0, 0.0));
   vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.9);
@@ -84,3 +98,4 @@ void main() {
   color = mix(color, _MirrorColor2.rgb, LowSkyOnWater() * (1.0 - line));
   outColor = vec4(SeaHaze(color, world), 1.0);
 }
+#endif

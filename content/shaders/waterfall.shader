@@ -24,6 +24,8 @@ void main() {
 }
 
 [fragment]
+const vec3 kWetBank = vec3(0.3, 0.32, 0.19);
+
 float Streak(float u, float v) {
   float lane = floor(u * 7.0);
   float phase = fract(sin(lane * 12.9898) * 43758.5453);
@@ -38,6 +40,14 @@ void main() {
                 0.3 * (1.0 - smoothstep(0.0, 0.04, uv.y));
   float falling = step(_Lip, uv.y);
   float foam = clamp(churn + streak * mix(0.25, 0.7, falling), 0.0, 1.0);
-  vec3 water = mix(_WaterColor.rgb * color.rgb, _FoamColor.rgb, foam);
-  outColor = vec4(PaintedLight(water, vec3(0.0, 1.0, 0.0)), edge * mix(0.7, 0.95, foam));
+  vec3 water = _WaterColor.rgb * color.rgb;
+  // Over the turf the stream runs in a bed of its own: deeper and darker down its middle, between
+  // banks of wet earth, so that it reads as water in the ground and not as a strip laid on it.
+  float across = abs(uv.x - 0.5) * 2.0;
+  float bank = (1.0 - falling) * smoothstep(0.7, 0.88, across);
+  vec3 bed = mix(water * 0.7, water, smoothstep(0.0, 0.7, across));
+  water = mix(water, bed, 1.0 - falling);
+  water = mix(mix(water, _FoamColor.rgb, foam * (1.0 - bank)), kWetBank, bank);
+  float alpha = mix(edge * mix(0.7, 0.95, foam), 0.9 * smoothstep(1.0, 0.9, across), 1.0 - falling);
+  outColor = vec4(PaintedLight(water, vec3(0.0, 1.0, 0.0)), alpha);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/events/event_system.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -203,9 +204,31 @@ Vec2 PointOf(const Ref<SceneObject>& element) {
 
 /// Presses the element by the pointer, or with `--pad` steers the focus onto it with the d-pad as
 /// the camera follows, and presses South.
+/// A point of the element that is not under anything else, in pixels from the screen's top
+/// left: its middle, else another of a grid over it. None while none shows.
+std::optional<Vec2> ShownPointOf(const Ref<SceneObject>& element) {
+  Canvas::UpdateAll();
+  const Rect bounds = element->GetComponent<RectTransform>()->BoundsIn(nullptr);
+  for (const Vec2& at :
+       {Vec2(0.5f), Vec2(0.5f, 0.8f), Vec2(0.5f, 0.2f), Vec2(0.2f, 0.5f), Vec2(0.8f, 0.5f),
+        Vec2(0.25f), Vec2(0.75f), Vec2(0.25f, 0.75f), Vec2(0.75f, 0.25f)}) {
+    const Vec2 pixel = bounds.Min() + at * bounds.Size();
+    if (pixel.x < 0 || pixel.y < 0 || pixel.x >= static_cast<float>(Screen::Width()) ||
+        pixel.y >= static_cast<float>(Screen::Height()))
+      continue;
+    const Ref<SceneObject> hit = EventSystem::HitTest(pixel);
+    if (hit && (hit == element || hit->transform->IsChildOf(element->transform)))
+      return Vec2(pixel.x, static_cast<float>(Screen::Height()) - 1 - pixel.y);
+  }
+  return std::nullopt;
+}
+
 void PressOnMap(MenuWalk& walk, const Ref<SceneObject>& element) {
-  if (!walk.options.pad) {
-    walk.hands.Click(PointOf(element));
+  // An island off the screen, or hidden by the buttons, is reached as a player would reach it
+  // then: by steering the focus onto it, which the camera follows.
+  const std::optional<Vec2> shown = walk.options.pad ? std::nullopt : ShownPointOf(element);
+  if (shown) {
+    walk.hands.Click(*shown);
     return;
   }
   const Ref<IUINavigable> target = element->GetComponent<UINavigable>();

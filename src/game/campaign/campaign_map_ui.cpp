@@ -359,18 +359,36 @@ void CampaignMapUI::Update() {
   StandButtonsOnTheStrip();
 }
 
+namespace {
+
+/// How far above the bottom of `rect`'s parent the world height `y` lies, in the parent's units.
+float HeightInParent(const RectTransform& rect, float y) {
+  const Ref<Transform> parent = rect.Parent();
+  const Ref<RectTransform> area = parent ? parent.As<RectTransform>() : nullptr;
+  if (!area) return 0;
+  return std::max(0.0f, parent->InverseTransformPoint({0, y, 0}).y - area->GetRect().YMin());
+}
+
+}  // namespace
+
 void CampaignMapUI::StandButtonsOnTheStrip() {
   const Ref<SuperUpgradeMenu> shop = Shop();
   const std::optional<float> barTop = shop ? shop->LoweredBarTop() : std::nullopt;
-  const Ref<RectTransform> rect = buttons ? buttons->transform.As<RectTransform>() : nullptr;
-  if (!barTop || !rect || !rect->Parent()) return;
+  if (!barTop) return;
   // The shop's canvas scales apart from the map's on some devices, so the two meet in the world.
-  const Ref<Transform> parent = rect->Parent();
-  const float bottom = parent->InverseTransformPoint({0, *barTop, 0}).y;
-  const Rect area = parent.As<RectTransform>() ? parent.As<RectTransform>()->GetRect() : Rect{};
-  const float lift = std::max(0.0f, bottom - area.YMin());
-  if (std::abs(rect->AnchoredPosition().y - lift) > kLayoutSlack)
-    rect->SetAnchoredPosition({rect->AnchoredPosition().x, lift});
+  if (const Ref<RectTransform> rect = buttons ? buttons->transform.As<RectTransform>() : nullptr) {
+    const float lift = HeightInParent(*rect, *barTop);
+    if (std::abs(rect->AnchoredPosition().y - lift) > kLayoutSlack)
+      rect->SetAnchoredPosition({rect->AnchoredPosition().x, lift});
+  }
+  // The map fills the screen down to the strip, so that no island lies under the portraits.
+  const Ref<RectTransform> view =
+      cameraController ? cameraController->transform.As<RectTransform>() : nullptr;
+  if (view) {
+    const float inset = HeightInParent(*view, *barTop);
+    if (std::abs(view->OffsetMin().y - inset) > kLayoutSlack)
+      view->SetOffsetMin({view->OffsetMin().x, inset});
+  }
 }
 
 void CampaignMapUI::HandlePause() {

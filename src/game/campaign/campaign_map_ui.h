@@ -133,8 +133,8 @@ class CampaignMapUI : public UIMenu,
   Routine<> WonGameRoutine(Ref<LevelNode> lastLevel);
   Routine<> ConfirmReloadCheckpointRoutine(bool showConfirmPrompt, float minSeekTime);
   void LevelCompleteExceptionRecovery();
-  /// Keeps the buttons at the foot of the screen just above the shop's strip, whatever the size
-  /// of the screen and of either interface.
+  /// Keeps the buttons at the foot of the screen, and the map's own area, just above the shop's
+  /// strip, whatever the size of the screen and of either interface.
   void StandButtonsOnTheStrip();
   /// Shows on every island the raider kinds that the campaign has newly met.
   void UpdateEnemies();

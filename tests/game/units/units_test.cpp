@@ -34,6 +34,23 @@ class UnitsTest : public UnitTest {
   Ref<Agent> One(const Ref<Faction>& side, const std::string& kind, Vec3 at) {
     return MakeSquad(side, kind, 1, at)->agents.front();
   }
+
+  /// Lets the two sides fight for up to a minute; the seconds it took, and in `inside` the men
+  /// seen on their feet with their middles in a footprint, counted once a frame.
+  float FightCountingMenInFootprints(int& inside) {
+    inside = 0;
+    float seconds = 0;
+    for (; seconds < 60 && Living(english) > 0 && Living(vikings) > 0; seconds += kFrame) {
+      RunFrames();
+      for (const Ref<Faction>& side : {english, vikings}) {
+        for (const Ref<Agent>& man : side->agents) {
+          if (man && man->IsAliveAndGrounded())
+            inside += mesh->footprints.Inside(man->navPos.Pos(), 0);
+        }
+      }
+    }
+    return seconds;
+  }
 };
 
 TEST_F(UnitsTest, ArmourDividesDamageByTheSquadsLevel) {
@@ -236,16 +253,7 @@ TEST_F(UnitsTest, MenFightRoundAHouseAndNeverStandInsideItsWalls) {
   MakeSquad(english, "Militia", 3, {2, 0, 2});
   MakeSquad(vikings, "Sword", 3, {6, 0, 2});
   int inside = 0;
-  float seconds = 0;
-  for (; seconds < 60 && Living(english) > 0 && Living(vikings) > 0; seconds += kFrame) {
-    RunFrames();
-    for (const Ref<Faction>& side : {english, vikings}) {
-      for (const Ref<Agent>& man : side->agents) {
-        if (man && man->IsAliveAndGrounded())
-          inside += mesh->footprints.Inside(man->navPos.Pos(), 0);
-      }
-    }
-  }
+  const float seconds = FightCountingMenInFootprints(inside);
   EXPECT_LT(seconds, 60);
   EXPECT_EQ(inside, 0);
 }
@@ -257,16 +265,7 @@ TEST_F(UnitsTest, MenFightRoundABeachedHullByItsBowAndNeverStandInsideIt) {
   MakeSquad(english, "Militia", 3, {2.5f, 0, 0.8f});
   MakeSquad(vikings, "Sword", 3, {5.5f, 0, 0.8f});
   int inside = 0;
-  float seconds = 0;
-  for (; seconds < 60 && Living(english) > 0 && Living(vikings) > 0; seconds += kFrame) {
-    RunFrames();
-    for (const Ref<Faction>& side : {english, vikings}) {
-      for (const Ref<Agent>& man : side->agents) {
-        if (man && man->IsAliveAndGrounded())
-          inside += mesh->footprints.Inside(man->navPos.Pos(), 0);
-      }
-    }
-  }
+  const float seconds = FightCountingMenInFootprints(inside);
   EXPECT_LT(seconds, 60) << "nobody is held between the hull and the shore";
   EXPECT_EQ(inside, 0);
 }
