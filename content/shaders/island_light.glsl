@@ -212,10 +212,13 @@ const float kSeaHazeReach = 0.7;
 
 vec3 SeaHaze(vec3 color, vec3 world) { return Haze(color, world * kSeaHazeReach); }
 
-// Snow settles on what faces up, and frost rims the rest.
-vec3 Snow(vec3 color, vec3 normal) {
+// Snow settles on what faces up, from the slope whose normal rises `lying.x` to a full cover at
+// `lying.y`, and frost rims the rest.
+vec3 Snow(vec3 color, vec3 normal, vec2 lying) {
   vec3 snow = dot(_SnowColor.rgb, _SnowColor.rgb) > 1e-4 ? _SnowColor.rgb : vec3(0.93, 0.95, 0.97);
-  float settle = smoothstep(0.55, 0.85, normal.y) * clamp(_SnowAmount, 0.0, 1.0);
+  float settle = smoothstep(lying.x, lying.y, normal.y) * clamp(_SnowAmount, 0.0, 1.0);
   color = mix(color, snow, settle);
   return mix(color, snow, clamp(_Frost, 0.0, 1.0) * 0.25);
 }
+
+vec3 Snow(vec3 color, vec3 normal) { return Snow(color, normal, vec2(0.55, 0.85)); }

@@ -10,6 +10,11 @@ queue transparent -30 if _MIRROR_ON
 blend alpha if _MIRROR_ON
 depthWrite off if _MIRROR_ON
 
+// The depth copy stands among the background, before the haze, and writes only the depth.
+queue background -1 if _DEPTH_ON
+colorMask none if _DEPTH_ON
+depthWrite off if _DEPTH_ON _REFERENCE_ON
+
 [common]
 #include "island_light.glsl"
 #include "mirror.glsl"
@@ -156,6 +161,9 @@ vec3 Highlight(vec3 lit, vec3 n) {
   return mix(lit, mix(glow, tint, rim * 0.6), tile);
 }
 
+#ifdef _DEPTH_ON
+void main() { outColor = vec4(0.0); }
+#else
 void main() {
 #ifdef _MIRROR_ON
   DropUnseenMirror();
@@ -190,7 +198,8 @@ void main() {
   }
   vec2 paint = Paint(world);
   albedo *= 1.0 - paint.x * 0.75;
-  albedo = Snow(albedo, n);
+  // Rough rock holds snow on steeper slopes than turf, so that the tops of crags lie white.
+  albedo = Snow(albedo, n, grass ? vec2(0.55, 0.85) : vec2(0.4, 0.7));
   // Lips and crags catch a little more light than hollows.
   float open = Openness(world);
   albedo *= 0.88 + open * 0.26;
@@ -201,12 +210,15 @@ void main() {
   outColor = vec4(Haze(Highlight(lit, n), world), 1.0);
 #endif
 }
+#endif
 
 // The ink line: a shell pushed out along the smooth normals, which the merger bakes into the
 // tangents, drawn from behind so that only its rim shows round the land.
 [pass]
 cull front
 colorMask none if _MIRROR_ON
+colorMask none if _DEPTH_ON
+depthWrite off if _DEPTH_ON
 property float _ShellOffset = 0.018
 property color _InkColor = #3B2E2A
 

@@ -7,6 +7,11 @@ property color _FoamColor = #F1F4EE
 property float _Stencil = 0
 property float _Static = 0
 
+// The depth copy stands among the background, before the haze, and writes only the depth.
+queue background -1 if _DEPTH_ON
+colorMask none if _DEPTH_ON
+depthWrite off if _DEPTH_ON _REFERENCE_ON
+
 [common]
 #include "island_light.glsl"
 uniform vec4 _SeaColor;
@@ -34,6 +39,9 @@ float TopAt(vec2 xz) {
   return texture(_TopdownTex, at).a * _AoTexVolume.y - 0.5;
 }
 
+#ifdef _DEPTH_ON
+void main() { outColor = vec4(0.0); }
+#else
 void main() {
   float coast = clamp(uv.y, 0.0, 1.0);
   bool styled = dot(_SeaColor.rgb, _SeaColor.rgb) > 1e-4;
@@ -90,3 +98,4 @@ void main() {
   color = mix(color, _MirrorColor2.rgb, LowSkyOnWater() * (1.0 - line));
   outColor = vec4(SeaHaze(color, world), 1.0);
 }
+#endif

@@ -34,12 +34,11 @@ class PlatformGlue : public PlatformTest {
 };
 
 TEST_F(PlatformGlue, KeepsTheStoragesQuestionsInThePlayersLanguage) {
-  AddTexts("German", "SYSTEM/DATA/SAVE_RETRY: Noch einmal?");
   StartPlatform();
   Localization::SetLanguage("English");
   EXPECT_THAT(BaseStorage::LOCALRETRYSAVEMESSAGE, EndsWith("Try again?"));
   Localization::SetLanguage("German");
-  EXPECT_EQ(BaseStorage::LOCALRETRYSAVEMESSAGE, "Noch einmal?");
+  EXPECT_THAT(BaseStorage::LOCALRETRYSAVEMESSAGE, EndsWith("Erneut versuchen?"));
 }
 
 TEST_F(PlatformGlue, TranslatesForThePlatformWithItsParameters) {

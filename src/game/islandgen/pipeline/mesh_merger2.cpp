@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/core/clone.h"
+#include "engine/core/layers.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/texture.h"
 #include "game/foundation/pools/mesh_pool.h"
@@ -17,7 +18,7 @@ namespace skerwind {
 
 DECLARE(MeshMerger2) {
   FIELDS(srcMaterial, overrideMaterial, keywords, processOn, cullTriangles, tangentMode,
-         invertTriangles, invertBounds, mesh, stencil);
+         invertTriangles, invertBounds, mesh, stencil, depthFirst);
 }
 
 DECLARE(IslandMeshes) { FIELDS(grassMesh, cliffMesh); }
@@ -27,6 +28,12 @@ namespace {
 /// Derived materials, by the merger's place among its siblings: shared by every island.
 std::unordered_map<int, Ref<Material>>& MaterialDict() {
   static std::unordered_map<int, Ref<Material>> dict;
+  return dict;
+}
+
+/// The depth copies' materials, by the material that each copy draws the depth of.
+std::unordered_map<const Material*, Ref<Material>>& DepthMaterialDict() {
+  static std::unordered_map<const Material*, Ref<Material>> dict;
   return dict;
 }
 
@@ -358,7 +365,26 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
     derived->SetKeyword("_STATIC_ON");
   }
   renderer->SetMaterial(derived);
+  if (depthFirst) DrawDepthFirst(derived);
   co_yield {"MeshMerger"};
+}
+
+void MeshMerger2::DrawDepthFirst(const Ref<Material>& drawn) {
+  if (!depthCopy) {
+    // On the background's layer, which the haze is drawn from and the picture from above is not.
+    const Ref<SceneObject> copy = SceneObject::Create("Depth First");
+    copy->transform->SetParent(transform, Keep::LocalPose);
+    copy->layer = Layers::Index("Background");
+    copy->AddComponent<MeshFilter>();
+    depthCopy = copy->AddComponent<MeshRenderer>();
+  }
+  depthCopy->GetComponent<MeshFilter>()->mesh = mesh;
+  Ref<Material>& derived = DepthMaterialDict()[drawn.Get()];
+  if (!derived) {
+    derived = Instantiate(drawn);
+    derived->SetKeyword("_DEPTH_ON");
+  }
+  depthCopy->SetMaterial(derived);
 }
 
 void MeshMerger2::SetupName() {

@@ -11,6 +11,10 @@
 #include "game/gameflow/island/island_hooks.h"
 #include "game/islandgen/gen_info.h"
 
+namespace engine {
+class MeshRenderer;
+}  // namespace engine
+
 namespace skerwind {
 
 class MeshPool;
@@ -61,6 +65,9 @@ class MeshMerger2 : public IslandComponent,
   bool invertBounds = false;
   Ref<Mesh> mesh;
   int stencil = 0;
+  /// Draws the mesh's depth once more among the background, before the haze, from a child with
+  /// `_DEPTH_ON`: the haze is then shaded only where the mesh leaves it to be seen.
+  bool depthFirst = false;
 
   /// The unit sum of what the triangles gave at every vertex that lies within 1e-5 of a vertex:
   /// normals that round the seams between pieces. Both lists must outlive it.
@@ -86,6 +93,11 @@ class MeshMerger2 : public IslandComponent,
                                          std::span<const Vec3> atCorner);
   /// Whether the grass mask marks a triangle of texture coordinates grass.
   static bool IsGrass(const PixelTexture& mask, const std::array<Vec2, 3>& uvs);
+
+ private:
+  void DrawDepthFirst(const Ref<Material>& drawn);
+
+  Ref<MeshRenderer> depthCopy;
 };
 
 /// The island's grass and cliff meshes, which its map picture draws.
