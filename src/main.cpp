@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 
 #include "engine/audio/sound_output.h"
 #include "engine/core/log.h"
@@ -16,26 +15,20 @@ using namespace engine;
 
 constexpr int kUsageExitCode = 2;
 
-/// What the campaign reads of the command line itself.
-constexpr const char* kCampaignUsage =
-    "  --seed N                        start the campaign of seed N, or continue it\n"
-    "  --level L                       go straight to level L of a new campaign\n"
-    "  --difficulty easy|normal|hard|veryhard\n"
-    "                                  the difficulty of a new campaign\n"
-    "  --skip-tutorial                 a new campaign starts without the first level's lessons\n"
+/// What the game reads of the command line itself.
+constexpr const char* kGameUsage =
     "  --dev                           a developer run: the backquote key opens the console\n"
-    "  --menus                         stay in the main menu rather than start a campaign\n"
     "  --scene NAME                    with --dev, open a developer scene in place of the game:\n"
     "                                  UpgradesTestbed, PortraitGenerator, RaidPlanningBoard or\n"
     "                                  Formations\n";
 
 void PrintUsage(std::FILE* stream) {
-  fmt::print(stream, "usage: skerwind [OPTIONS]\n\n{}{}", HostOptions::kUsage, kCampaignUsage);
+  fmt::print(stream, "usage: skerwind [OPTIONS]\n\n{}{}", HostOptions::kUsage, kGameUsage);
 }
 
 /// Takes `name` and its value out of `arguments`, checking the value with `valid`.
-void TakeCampaignOption(std::vector<std::string>& arguments, const std::string& name,
-                        bool (*valid)(const std::string&)) {
+void TakeOption(std::vector<std::string>& arguments, const std::string& name,
+                bool (*valid)(const std::string&)) {
   const auto option = std::ranges::find(arguments, name);
   if (option == arguments.end()) return;
   if (option + 1 == arguments.end() || !valid(option[1])) {
@@ -44,27 +37,13 @@ void TakeCampaignOption(std::vector<std::string>& arguments, const std::string& 
   arguments.erase(option, option + 2);
 }
 
-bool IsWholeNumber(const std::string& text) {
-  return !text.empty() && text.size() < 10 &&
-         std::ranges::all_of(text, [](unsigned char c) { return std::isdigit(c) != 0; });
-}
-
 bool IsDeveloperScene(const std::string& text) { return skerwind::DeveloperRun::IsScene(text); }
-
-bool IsDifficulty(const std::string& text) {
-  return text == "easy" || text == "normal" || text == "hard" || text == "veryhard";
-}
 
 HostOptions ParseOptions(std::vector<std::string> arguments) {
   const HostOptions options = HostOptions::Take(arguments);
-  // The campaign reads these from the whole command line when it starts.
-  TakeCampaignOption(arguments, "--seed", IsWholeNumber);
-  TakeCampaignOption(arguments, "--level", IsWholeNumber);
-  TakeCampaignOption(arguments, "--difficulty", IsDifficulty);
-  TakeCampaignOption(arguments, "--scene", IsDeveloperScene);
-  std::erase(arguments, "--skip-tutorial");
+  // The game reads these from the whole command line when it starts.
+  TakeOption(arguments, "--scene", IsDeveloperScene);
   std::erase(arguments, "--dev");
-  std::erase(arguments, "--menus");
   if (!arguments.empty()) {
     throw std::invalid_argument(fmt::format("unknown option '{}'", arguments.front()));
   }

@@ -37,8 +37,11 @@
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
 #include "game/uikit/visibility/ui_visibility.h"
+#include "game/uikit/widgets/button_widget.h"
 #include "lab/battle_player.h"
+#include "lab/campaign_start.h"
 #include "lab/game_session.h"
+#include "lab/menu_walk.h"
 #include "lab/player.h"
 #include "support/temporary_folder.h"
 
@@ -81,7 +84,7 @@ class CampaignMapScreenTest : public testing::Test {
  protected:
   void SetUp() override {
     session.realPatienceSeconds = 20;
-    session.Boot();
+    lab::StartCampaign(session, {.device = device});
     session.Until("the first level", [] {
       const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
       return level && level->states && IsOn(level->states->running);
@@ -112,9 +115,8 @@ class CampaignMapScreenTest : public testing::Test {
 
   test::TemporaryFolder folder;
   /// `MAP_DEVICE` plays as a phone or a tablet, for pictures of the screen there.
-  lab::GameSession session{
-      {.device = std::getenv("MAP_DEVICE") ? std::getenv("MAP_DEVICE") : "desktop",
-       .dataFolder = folder.Path()}};
+  std::string device = std::getenv("MAP_DEVICE") ? std::getenv("MAP_DEVICE") : "desktop";
+  lab::GameSession session{{.device = device, .dataFolder = folder.Path()}};
   lab::Player hands{session};
   Ref<CampaignMapUI> map;
   Ref<Campaign> campaign;
@@ -251,6 +253,8 @@ TEST_F(CampaignMapScreenTest, LeavingInTheMiddleOfAResultLeavesNothingStuck) {
   EXPECT_FALSE(map->IsOpen());
 
   // Continued from the main menu, the map opens on the island played last, ready for the player.
+  lab::MenuWalk walk(session, {.device = device});
+  ASSERT_TRUE(lab::ContinueFromTheMenu(walk));
   session.Until("the map", [&] {
     return map->IsOpen() && IsOn(Stack::Instance()->stateCampaign) && TheCampaign();
   });

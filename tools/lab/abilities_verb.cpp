@@ -17,6 +17,7 @@
 #include "game/squads/player/squad_selector.h"
 #include "game/squads/player/squad_upgrade_manager.h"
 #include "game/units/agent.h"
+#include "lab/campaign_start.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
 #include "lab/verb.h"
@@ -139,7 +140,7 @@ int Abilities(std::span<const std::string> arguments) {
   const Options options = ParseOptions(words);
   if (options.shots) std::filesystem::create_directories(*options.shots);
   GameSession session(host, GameSession::Drawing::On);
-  session.Boot({"--seed", std::to_string(options.seed), "--level", std::to_string(options.level)});
+  StartCampaign(session, {.seed = options.seed, .level = options.level, .device = host.device});
   Ref<IslandGameplayManager> manager;
   session.Until("the squads to stand on the island", [&] {
     manager = IslandGameplayManager::Instance();

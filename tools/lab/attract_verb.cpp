@@ -12,6 +12,7 @@
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
 #include "game/uikit/widgets/button_widget.h"
+#include "lab/campaign_start.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
 #include "lab/menu_walk.h"
@@ -147,7 +148,7 @@ int RecordDemoVerb(std::span<const std::string> arguments) {
   if (!out) throw UsageError("record-demo needs --out FILE");
 
   GameSession session(host);
-  session.Boot();
+  StartCampaign(session, {.device = host.device});
   session.Until("a level in play", LevelInPlay, 600);
   session.Wait(1);
   std::optional<VideoWriter> writer;

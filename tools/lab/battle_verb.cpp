@@ -53,9 +53,11 @@
 #include "game/units/agent.h"
 #include "game/world/camera/level_camera.h"
 #include "lab/battle_player.h"
+#include "lab/campaign_start.h"
 #include "lab/campaigns.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
+#include "lab/menu_walk.h"
 #include "lab/player.h"
 #include "lab/verb.h"
 
@@ -199,9 +201,10 @@ void Draw(GameSession& session, const Options& options, int seed, std::string_vi
                     fmt::format("battle-{}-{}-{}.png", seed, options.level, moment));
 }
 
-/// Answers the platform's messages as a player who reads them would, a second after each shows:
-/// yes to the first three, so that a save or a load is tried again, then no once, and yes from
-/// then on, which leaves the storage in the way that overwrites nothing (docs/lab.md).
+/// Answers the platform's messages as a player who reads them would, a second after each shows,
+/// in rounds of five: yes to three, so that a save or a load is tried again, then no, and yes,
+/// which leaves the storage in the way that overwrites nothing (docs/lab.md). A save that fails
+/// again later meets the next round, so that no run of questions goes on for ever.
 class MessageAnswerer {
  public:
   /// A message is on screen.
@@ -216,8 +219,8 @@ class MessageAnswerer {
     }
     if (++shownFor < kReadFrames) return;
     shownFor = 0;
-    const int option =
-        answers == kRetries ? PlatformSystemMessenger::kOptionB : PlatformSystemMessenger::kOptionA;
+    const int option = answers % (kRetries + 2) == kRetries ? PlatformSystemMessenger::kOptionB
+                                                            : PlatformSystemMessenger::kOptionA;
     ++answers;
     Log::Info("The player answers {}", option == PlatformSystemMessenger::kOptionA ? "yes" : "no");
     dialog->ActivateOption(option);
@@ -372,7 +375,6 @@ bool ChooseLoadout(GameSession& session, BattleView& view, BattlePlayer& player,
 
 Outcome Fight(GameSession& session, const Options& options, int seed) {
   Outcome outcome;
-  answerer = {};
   Ref<IslandGameplayManager> manager;
   session.Until(
       "the level to be played",
@@ -588,8 +590,15 @@ int Battle(std::span<const std::string> arguments) {
   for (int i = 0; i < options.count; ++i) {
     const int seed = options.seed + i;
     GameSession session(host, GameSession::Drawing::On);
-    session.Boot({"--seed", std::to_string(seed), "--level", std::to_string(options.level),
-                  "--difficulty", options.difficulty});
+    answerer = {};
+    StartCampaign(session, {.seed = seed,
+                            .difficulty = ParseDifficulty(options.difficulty),
+                            .level = options.level,
+                            .device = host.device,
+                            .eachFrame = [] {
+                              HoldLoadingTime();
+                              answerer.Step();
+                            }});
     const Outcome outcome = Fight(session, options, seed);
     const int rssMb = RssMb();
     // The save is read once the game has quit and written all it meant to.
@@ -627,46 +636,72 @@ Ref<ModalOverlay> OpenOverlay() {
 }
 
 /// The game started on its data folder as a player starts it, until it has settled: a level
-/// waits for its loadout or the campaign's map is up, with no message on screen. Each message is
-/// read and answered as in a battle, and a dialog of the game's own is closed a second after it
-/// shows.
+/// waits for its loadout or the campaign's map is up, with no message on screen. From the main
+/// menu the player goes on with the newest unfinished campaign (of the seed, with one) through
+/// its save slot, or begins a new one: of the seed typed in, or of the seed that begin draws. Each
+/// message is read and answered as in a battle, and a dialog of the game's own is closed a second
+/// after it shows.
 int Start(std::span<const std::string> arguments) {
   std::vector<std::string> words(arguments.begin(), arguments.end());
   const HostOptions host = TakeHostOptions(words);
-  std::vector<std::string> gameWords;
+  std::optional<int> seed;
   OptionReader reader(words);
   while (reader.Next()) {
     if (reader.argument() != "--seed") reader.Unknown();
-    gameWords = {"--seed", std::to_string(Whole(reader.value()))};
+    seed = Whole(reader.value());
   }
   GameSession session(host, GameSession::Drawing::Off);
-  session.Boot(gameWords);
+  session.Boot();
   answerer = {};
   int overlayFrames = 0, closed = 0;
-  session.Until(
-      "the start to settle",
-      [&] {
-        HoldLoadingTime();
-        answerer.Step();
-        if (const Ref<ModalOverlay> overlay = OpenOverlay()) {
-          if (++overlayFrames >= 30) {
-            overlayFrames = 0;
-            ++closed;
-            overlay->Dismiss();
-          }
-          return false;
-        }
+  // Answers the platform's messages and closes the game's own dialogs; false while one is up.
+  const auto answered = [&] {
+    HoldLoadingTime();
+    answerer.Step();
+    if (const Ref<ModalOverlay> overlay = OpenOverlay()) {
+      if (++overlayFrames >= 30) {
         overlayFrames = 0;
-        if (answerer.Asking() || Profile::Loading()) return false;
-        const Ref<Stack> stack = Stack::Instance();
-        if (stack && IsOn(stack->stateCampaign) &&
-            !(stack->stateLoading && IsOn(stack->stateLoading)))
-          return true;
-        const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
-        return manager && manager->island() && manager->states &&
-               (IsOn(manager->states->loadout) || Deployed(*manager->states));
+        ++closed;
+        overlay->Dismiss();
+      }
+      return false;
+    }
+    overlayFrames = 0;
+    return !answerer.Asking() && !Profile::Loading();
+  };
+  MenuWalk walk(session, {.device = host.device});
+  session.Until(
+      "the main menu",
+      [&] {
+        if (!answered()) return false;
+        const Ref<UIMenu> top = MenuWalk::TopMenu();
+        return top && top->IsFocussed() && IsOn(Stack::Instance()->stateHome);
       },
       600);
+  walk.Wait(0.5f);
+  const auto settled = [] {
+    const Ref<Stack> stack = Stack::Instance();
+    if (stack && IsOn(stack->stateCampaign) && !(stack->stateLoading && IsOn(stack->stateLoading)))
+      return true;
+    const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
+    return manager && manager->island() && manager->states &&
+           (IsOn(manager->states->loadout) || Deployed(*manager->states));
+  };
+  const auto backHome = [] {
+    const Ref<UIMenu> top = MenuWalk::TopMenu();
+    return top && top->IsFocussed() && IsOn(Stack::Instance()->stateHome);
+  };
+  if (ContinueCampaign(walk, seed)) {
+    // A campaign whose file is refused is told of, and leaves the player on the main menu, who
+    // then begins a new one.
+    session.Until(
+        "the campaign to go on", [&] { return answered() && (settled() || backHome()); }, 600);
+  }
+  if (!settled()) {
+    walk.Wait(0.5f);
+    BeginNewCampaign(walk, Difficulty::Normal, seed, !seed);
+  }
+  session.Until("the start to settle", [&] { return answered() && settled(); }, 600);
   const Shared<CampaignSaveMeta> slot = Profile::activeCampaignMeta;
   JsonLine()
       .Add("slot", slot ? slot->SaveSlot() : -1)
@@ -681,9 +716,10 @@ int Start(std::span<const std::string> arguments) {
 const RegisterVerb kStartVerb(
     {"start", "[--data-dir DIR] [--seed S]",
      "Starts the game on its data folder as a player does and closes it once it has settled: a "
-     "level waits for its loadout, or the campaign's map is up. With --seed the start goes on "
-     "with the campaign of that seed, and into its next level, as the lab's battles do. Every "
-     "message is answered as in "
+     "level waits for its loadout, or the campaign's map is up. From the main menu it goes on "
+     "with the newest unfinished campaign through its save slot, or begins a new one with the "
+     "new-game panel's begin; with --seed it goes on with the campaign of that seed, or begins "
+     "one with that seed typed in. Every message is answered as in "
      "a battle, and the game's own dialogs are closed a second after they show. Prints the slot "
      "and seed of the campaign that the start went on with. Exits with 0 once the game has "
      "settled and closed, whatever it logged on the way.",

@@ -9,6 +9,7 @@
 #include "engine/gfx/render_texture.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/world/camera/cinematic_camera.h"
+#include "lab/campaign_start.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
 #include "lab/player.h"
@@ -60,7 +61,7 @@ int Cinecam(std::span<const std::string> arguments) {
   const Options options = ParseOptions(words);
   if (options.shots) std::filesystem::create_directories(*options.shots);
   GameSession session(host, GameSession::Drawing::On);
-  session.Boot({"--seed", std::to_string(options.seed)});
+  StartCampaign(session, {.seed = options.seed, .device = host.device});
   session.Until("the level's island", [] {
     const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
     return manager && manager->island();

@@ -8,6 +8,7 @@
 #include "game/gameflow/states/state.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
+#include "lab/campaign_start.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
 #include "lab/verb.h"
@@ -76,9 +77,10 @@ int ConsoleVerb(std::span<const std::string> arguments) {
   const Options options = ParseOptions(words);
   if (options.shots) std::filesystem::create_directories(*options.shots);
   GameSession session(host, GameSession::Drawing::On);
-  std::vector<std::string> boot = {"--dev", "--seed", std::to_string(options.seed)};
-  if (options.level) boot.insert(boot.end(), {"--level", std::to_string(*options.level)});
-  session.Boot(boot);
+  StartCampaign(session, {.seed = options.seed,
+                          .level = options.level.value_or(0),
+                          .device = host.device,
+                          .arguments = {"--dev"}});
   WaitForGame(session, options);
   int failures = 0;
   for (size_t n = 0; n < options.lines.size(); ++n) {

@@ -78,10 +78,9 @@ void GameSession::Boot() { Boot({}); }
 
 void GameSession::Boot(const std::vector<std::string>& arguments) {
   const HangWatch::Task task(hangWatch);
-  // New campaigns begin without the first level's lessons, which wait for a person.
-  std::vector<std::string> commandLine = {"skerwind-lab", "--skip-tutorial"};
+  std::vector<std::string> commandLine = {"skerwind-lab"};
   commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
-  skerwind::StartGame(commandLine);
+  skerwind::StartGame(commandLine, randomSeed);
 }
 
 void GameSession::Step() {
@@ -95,6 +94,7 @@ void GameSession::Step() {
   PressStart();
   World::RunFrame(kFrameSeconds);
   if (paced) std::this_thread::sleep_until(started + std::chrono::duration<float>(kFrameSeconds));
+  if (afterStep) afterStep();
 }
 
 bool GameSession::WaitsForSolvers() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "engine/gfx/image.h"
 #include "engine/host/host_options.h"
@@ -54,6 +55,11 @@ class GameSession {
 
   /// How long `Until` waits in real time, once the game's time is up, for work on other threads.
   float realPatienceSeconds = kRealPatienceSeconds;
+  /// Where the game's global random stream starts, so that a run repeats; with none it starts from
+  /// the machine's entropy, as the game's own program starts it.
+  std::optional<int> randomSeed = 0;
+  /// Runs after every frame while it is set.
+  std::function<void()> afterStep;
   /// Clicks the title screen's start button, as a player would, the first time it is offered.
   /// A verb that walks the title itself turns it off before it boots.
   bool pressesStart = true;

@@ -17,6 +17,7 @@
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/units/agent.h"
+#include "lab/campaign_start.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
 #include "lab/verb.h"
@@ -157,7 +158,7 @@ int GizmosVerb(std::span<const std::string> arguments) {
     session.Boot({"--dev", "--scene", "Formations"});
     session.Until("the formations", [] { return bool(FindFirst<FormationDebugger>()); });
   } else {
-    session.Boot({"--dev", "--seed", std::to_string(options.seed), "--level", "0"});
+    StartCampaign(session, {.seed = options.seed, .device = host.device, .arguments = {"--dev"}});
     session.Until("the level to run", &GameSession::LevelRuns);
     shows = Choose(options);
   }

@@ -73,6 +73,7 @@
 #include "game/world/ships/longship.h"
 #include "game/world/ships/squad_evacuation_location.h"
 #include "lab/battle_player.h"
+#include "lab/campaign_start.h"
 #include "lab/campaigns.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
@@ -209,6 +210,7 @@ class LevelUi {
       : session(session), options(options), hands(session), touch(options.device != "desktop") {}
 
   int failures = 0;
+  std::set<int> equipped;  ///< The heroes who have their kits.
   std::set<std::string> abilitiesUsed;
   std::set<std::string> padUsed;   ///< Fired by pad.
   std::set<std::string> aimable;   ///< Shown a target on some try.
@@ -248,11 +250,10 @@ class LevelUi {
   /// With `index` -1, whichever level comes other than `avoid`.
   bool Arrive(int index, std::span<const Kit> kits, bool fatigueOne, int avoid = -1) {
     Ref<IslandGameplayManager> found;
-    std::set<int> equipped;
     session.Until(
         fmt::format("level {} to open", index),
         [&] {
-          Equip(kits, equipped, fatigueOne);
+          Equip(kits, fatigueOne);
           found = IslandGameplayManager::Instance();
           if (!found || !found->island() || !found->island()->levelNode) return false;
           const int at = found->island()->levelNode->Index();
@@ -274,7 +275,7 @@ class LevelUi {
 
   /// Each hero of the campaign gets the kit of its place, once; all are rested for a new turn, but
   /// for one that stays tired, so that the loadout has a hero to refuse.
-  void Equip(std::span<const Kit> kits, std::set<int>& equipped, bool fatigueOne) {
+  void Equip(std::span<const Kit> kits, bool fatigueOne) {
     const Shared<CampaignSave> save = Save();
     if (!save) return;
     // As a player may choose for a campaign: a lost level can be played again.
@@ -1496,12 +1497,16 @@ int LevelUiVerb(std::span<const std::string> arguments) {
   const auto boot = [&](int level, std::span<const Kit> kits, bool tired,
                         const std::function<void(LevelUi&)>& play) {
     GameSession session(host, GameSession::Drawing::On);
-    session.Boot({"--seed", std::to_string(options.seed), "--level", std::to_string(level)});
     LevelUi run(session, options);
     run.abilitiesUsed = used;
     run.padUsed = padUsed;
     run.aimable = aimable;
     run.aimTried = aimTried;
+    // The heroes get their kits before the island is set up.
+    StartCampaign(
+        session, {.seed = options.seed, .level = level, .device = options.device, .eachFrame = [&] {
+                    run.Equip(kits, tired);
+                  }});
     run.Arrive(level, kits, tired);
     play(run);
     failures += run.failures;

@@ -1,4 +1,5 @@
 #include "lab/look_gallery.h"
+#include "lab/campaign_start.h"
 
 #include <chrono>
 #include <ctime>
@@ -118,7 +119,7 @@ class GalleryLevel {
  public:
   GalleryLevel(const std::filesystem::path& folder, int seed, int level)
       : folder(folder), seed(seed), level(level), hands(session) {
-    session.Boot({"--seed", std::to_string(seed), "--level", std::to_string(level)});
+    StartCampaign(session, {.seed = seed, .level = level});
     session.Until(
         "the level to be played",
         [&] {

@@ -40,7 +40,6 @@
 #include "game/input/menus/ui_menu.h"
 #include "game/input/menus/ui_navigable.h"
 #include "game/menus/modal_overlay.h"
-#include "game/menus/newgame/new_game_options_popup.h"
 #include "game/menus/saveslots/save_game_management_menu.h"
 #include "game/menus/upgrades/super_upgrade_menu.h"
 #include "game/menus/upgrades/upgrade_token.h"
@@ -48,16 +47,13 @@
 #include "game/platform/storage/storage.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
-#include "game/profile/profile_debug.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_stats.h"
-#include "game/profile/records/user_save.h"
 #include "game/uikit/animators/coin_graphic.h"
-#include "game/uikit/widgets/bool_widget.h"
-#include "game/uikit/widgets/multi_select_widget.h"
 #include "game/uikit/widgets/widget.h"
 #include "lab/battle_player.h"
 #include "lab/campaign_map.h"
+#include "lab/campaign_start.h"
 #include "lab/campaigns.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
@@ -148,56 +144,6 @@ struct Run {
   int savesChecked = 0;  ///< Turns whose save was read back and found as the game had it.
   std::uint64_t digest = 0;
 };
-
-/// The new campaign's panel, stepped to the difficulty asked for, and the seed typed into it.
-void BeginCampaign(MenuWalk& walk, Difficulty difficulty, int seed) {
-  walk.Until(
-      "the main menu",
-      [] {
-        const Ref<UIMenu> top = MenuWalk::TopMenu();
-        return top && top->IsFocussed() && IsOn(Stack::Instance()->stateHome);
-      },
-      120);
-  walk.Wait(0.5f);
-  // A fresh profile is offered very hard only after a hard campaign has been won; the lab opens
-  // it as the developer's switch does.
-  if (Profile::userSave && Profile::userSave->maxDifficulty < difficulty)
-    ProfileDebug::CampaignCompletionForceMaxDifficulty(difficulty);
-  walk.Press("UI/MAIN_MENU/PLAY");
-  const Ref<NewGameOptionsPopup> popup = NewGameOptionsPopup::instance;
-  walk.Until("the new-game panel", [&] { return popup && MenuWalk::TopMenu() == popup; });
-  walk.Wait(0.6f);
-  const Ref<Transform> value = popup->DifficultySetting()->transform->Find("Face/Value");
-  if (walk.options.pad) walk.FocusByPad(popup->DifficultySetting());
-  for (int press = 0; popup->GetDifficulty() != difficulty; ++press) {
-    const bool up = popup->GetDifficulty() < difficulty;
-    const Ref<Transform> arrow = value ? value->Find(up ? "Up" : "Down") : nullptr;
-    if (press > 5 || !arrow)
-      Fail("the new-game panel does not offer the difficulty asked for to this profile");
-    if (walk.options.pad) {
-      walk.hands.Pad(up ? PadElement::Right : PadElement::Left);
-      walk.Wait(0.3f);
-    } else {
-      walk.Press(arrow->sceneObject);
-    }
-  }
-  // The first level's tutorial waits for a person's hands; the lab's campaigns skip it.
-  for (const Ref<BoolWidget>& row : popup->GetComponentsInChildren<BoolWidget>()) {
-    if (!popup->Tutorial()) break;
-    const bool replays = popup->AllowReplayLevel();
-    const auto press = [&] {
-      walk.options.pad ? walk.Press(Ref<Widget>(row)) : walk.Press(row->sceneObject);
-    };
-    press();
-    if (popup->AllowReplayLevel() != replays) press();
-  }
-  if (popup->Tutorial()) Fail("the new-game panel kept its tutorial");
-  // The seed is typed on a keyboard, so even a pad player reaches its field by the pointer.
-  walk.Press(walk.Button("NEW_GAME/SEED")->sceneObject);
-  walk.hands.Type(std::to_string(seed));
-  walk.Wait(0.3f);
-  walk.hands.Key(KeyCode::Return);
-}
 
 bool Deployed(const IslandStateTree& states) {
   return IsOn(states.Spawning) || IsOn(states.Prepare) || IsOn(states.tutorial) ||
@@ -420,33 +366,10 @@ void CheckTurnSave(GameSession& session, Run& run) {
   ++run.savesChecked;
 }
 
-/// A player who left for the main menu goes back to the campaign through its save slot. False
-/// when the campaign was never saved, as one left on its first level is not.
-bool ContinueFromTheMenu(MenuWalk& walk) {
-  walk.Until(
-      "the main menu",
-      [] {
-        const Ref<UIMenu> top = MenuWalk::TopMenu();
-        return top && top->IsFocussed() && IsOn(Stack::Instance()->stateHome);
-      },
-      120);
-  walk.Wait(0.5f);
-  if (!Profile::meta || std::ranges::none_of(Profile::meta->campaigns,
-                                             [](const auto& slot) { return slot != nullptr; }))
-    return false;
-  walk.Press("UI/MAIN_MENU/PLAY");
-  const Ref<SaveGameManagementMenu> slots = SaveGameManagementMenu::instance;
-  walk.Until("the save slots", [&] { return slots && MenuWalk::TopMenu() == slots; });
-  walk.Wait(0.6f);
-  if (slots->Widgets().empty()) Fail("the campaign left has no save slot");
-  walk.Press(slots->Widgets().front()->sceneObject);
-  walk.Until("the campaign again", [] { return !IsOn(Stack::Instance()->stateHome); }, 120);
-  return true;
-}
-
 Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, int seed) {
   Run run;
-  BeginCampaign(walk, ParseDifficulty(options.difficulty), seed);
+  AwaitMainMenu(walk);
+  BeginNewCampaign(walk, ParseDifficulty(options.difficulty), seed, false);
   const std::unique_ptr<BattlePlayer> player =
       MakeBattlePlayer(options.player, static_cast<uint32_t>(seed));
   session.Until("the campaign's first level", InLevel, 600);
@@ -521,7 +444,7 @@ int MapVerb(std::span<const std::string> arguments) {
   for (int i = 0; i < options.count; ++i) {
     const int seed = options.seed + i;
     GameSession session(host, GameSession::Drawing::On);
-    session.Boot({"--menus"});
+    session.Boot();
     MenuWalk walk(session, {.device = host.device, .pad = options.pad});
     const Run run = PlayCampaign(session, walk, options, seed);
     const int checkpointsLost = Profile::campaign && Profile::campaign->stats

@@ -179,7 +179,7 @@ bool MainMenuOnTop() {
 
 void BootIntoTheMenus(MenuWalk& walk) {
   walk.session.pressesStart = false;
-  walk.session.Boot({"--menus"});
+  walk.session.Boot();
   WalkTitle(walk);
 }
 

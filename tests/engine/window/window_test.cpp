@@ -277,7 +277,8 @@ TEST(GameProgram, SaysWhatIsWrongAndFails) {
     std::string arguments, message;
     int exitCode;
   } cases[] = {{"", "skerwind: There is no display to open a window on.\n", 1},
-               {"--menus", "skerwind: There is no display to open a window on.\n", 1},
+               {"--dev", "skerwind: There is no display to open a window on.\n", 1},
+               {"--seed 3", "unknown option '--seed'\n\nusage:", 2},
                {"--fast", "unknown option '--fast'\n\nusage:", 2},
                {"--device toaster", "unknown device 'toaster'", 2},
                {"--data-dir", "--data-dir needs a value", 2},

@@ -7,6 +7,7 @@
 #include "game/devtools/console_status.h"
 #include "game/devtools/developer_run.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
+#include "lab/campaign_start.h"
 #include "lab/game_session.h"
 #include "lab/player.h"
 
@@ -17,7 +18,7 @@ using namespace engine;
 
 TEST(PlainRun, HasNoDeveloperToolsAndNeverOpensTheConsole) {
   lab::GameSession session({}, lab::GameSession::Drawing::Off);
-  session.Boot({"--seed", "7", "--level", "0"});
+  lab::StartCampaign(session, {.seed = 7});
   session.Until("the level", [] {
     const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
     return manager && manager->island();

@@ -7,7 +7,10 @@
 #include "game/gameflow/level/level_pauser.h"
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/states/state.h"
+#include "game/uikit/widgets/button_widget.h"
+#include "lab/campaign_start.h"
 #include "lab/game_session.h"
+#include "lab/menu_walk.h"
 #include "lab/player.h"
 
 namespace skerwind {
@@ -24,8 +27,11 @@ TEST(LevelPause, APauseAskedWhileTheLevelsCardIsUpHoldsOnceTheLevelComesOn) {
   for (const int presses : {1, 2}) {
     SCOPED_TRACE(presses);
     lab::GameSession session({}, lab::GameSession::Drawing::Off);
-    session.Boot({"--seed", "3"});
-    lab::Player hands(session);
+    session.Boot();
+    lab::MenuWalk walk(session, {});
+    lab::AwaitMainMenu(walk);
+    lab::BeginNewCampaign(walk, Difficulty::Normal, 3, false);
+    lab::Player& hands = walk.hands;
     Ref<IslandGameplayManager> manager;
     session.Until("the level's card", [&] {
       manager = IslandGameplayManager::Instance();

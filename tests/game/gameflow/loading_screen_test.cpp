@@ -337,20 +337,11 @@ float ShareOfTheWay(Color32 from, Color32 midway, Color32 to) {
   return static_cast<float>(gone[widest]) / static_cast<float>(spans[widest]);
 }
 
-/// The stand-in for the menus starts a campaign, with a loading screen of its own, as soon as the
-/// title is up and the profile has been read on the storage's thread: keep it from the picture.
-void HoldTheStandInCampaign() {
-  for (const Ref<Transform>& transform : FindAll<Transform>(Inactive::Include)) {
-    if (transform->sceneObject->Name() == "Temporary Campaign")
-      transform->sceneObject->SetActive(false);
-  }
-}
-
 TEST(LoadingScreenPicture, ItFadesInOverTheTitleAndCoversItWithItsText) {
   lab::GameSession session;
   session.Boot();
+  session.pressesStart = false;
   session.Until("the title", [] {
-    HoldTheStandInCampaign();
     const Ref<Stack> stack = Stack::Instance();
     return stack && stack->startState->sceneObject->IsActiveInHierarchy();
   });

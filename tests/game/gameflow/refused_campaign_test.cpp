@@ -7,11 +7,15 @@
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
 #include "game/menus/modal_overlay.h"
+#include "game/menus/saveslots/save_game_management_menu.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
+#include "game/uikit/widgets/button_widget.h"
+#include "lab/campaign_start.h"
 #include "lab/game_session.h"
+#include "lab/menu_walk.h"
 #include "support/engine_test.h"
 #include "support/temporary_folder.h"
 
@@ -59,9 +63,22 @@ class LinesCounted {
   std::atomic<int> count = 0;
 };
 
-// The start continues the newest campaign by itself. When that campaign's file
-// is refused, the player hears of it once; then a new campaign begins in a free
-// slot, and the refused file is left as it was for the player to deal with;
+/// From the main menu, the press on the save of slot 2 in the slots' list.
+void ContinueSlotTwo(lab::MenuWalk& walk) {
+  lab::AwaitMainMenu(walk);
+  walk.Press("UI/MAIN_MENU/PLAY");
+  const Ref<SaveGameManagementMenu> slots = SaveGameManagementMenu::instance;
+  walk.Until("the save slots", [&] { return slots && lab::MenuWalk::TopMenu() == slots; });
+  walk.Wait(0.6f);
+  Ref<SaveGameWidget> saved;
+  for (const Ref<SaveGameWidget>& slot : slots->Widgets())
+    if (slot->CampaignMeta() && slot->CampaignMeta()->SaveSlot() == 2) saved = slot;
+  ASSERT_TRUE(saved);
+  walk.Press(saved->sceneObject);
+}
+
+// A player who continues a campaign whose file is refused hears of it once; a new campaign then
+// begins in a free slot, and the refused file is left as it was for the player to deal with;
 // later starts leave it alone and say nothing.
 TEST(RefusedCampaign, IsToldOnceAndANewCampaignBeginsInAnotherSlotWithTheFileUntouched) {
   Bytes cut = Golden("campaign-2");
@@ -72,8 +89,7 @@ TEST(RefusedCampaign, IsToldOnceAndANewCampaignBeginsInAnotherSlotWithTheFileUnt
   {
     const test::TemporaryFolder spare;
     lab::GameSession game({.dataFolder = spare.Path()}, lab::GameSession::Drawing::Off);
-    game.Boot({"--seed", "7"});
-    game.Until("a level of a new campaign", [] { return StackOn(&Stack::stateLevel); });
+    lab::StartCampaign(game, {.seed = 7});
     CampaignSave& campaign = *Profile::campaign;
     whole = Serialize(campaign);
     campaign.lastPlayedLevelIdx = 9999;
@@ -92,6 +108,8 @@ TEST(RefusedCampaign, IsToldOnceAndANewCampaignBeginsInAnotherSlotWithTheFileUnt
     FileSystem::Replace(folder.Path() / "Saves/campaign-2", whole);
     lab::GameSession session({.dataFolder = folder.Path()}, lab::GameSession::Drawing::Off);
     session.Boot();
+    lab::MenuWalk walk(session, {});
+    ContinueSlotTwo(walk);
     session.Until("the campaign's map or a word",
                   [] { return static_cast<bool>(OpenDialog()) || StackOn(&Stack::stateCampaign); });
     EXPECT_FALSE(OpenDialog());
@@ -122,6 +140,8 @@ TEST(RefusedCampaign, IsToldOnceAndANewCampaignBeginsInAnotherSlotWithTheFileUnt
 
     lab::GameSession session({.dataFolder = folder.Path()}, lab::GameSession::Drawing::Off);
     session.Boot();
+    lab::MenuWalk walk(session, {});
+    ContinueSlotTwo(walk);
     session.Until("the word to the player", [] { return static_cast<bool>(OpenDialog()); });
     EXPECT_EQ(OpenDialog()->message->GetText(), "The game could not load 'Campaign 3'.");
     // Nothing goes on behind the player's back while they read it.
@@ -129,7 +149,11 @@ TEST(RefusedCampaign, IsToldOnceAndANewCampaignBeginsInAnotherSlotWithTheFileUnt
     EXPECT_TRUE(StackOn(&Stack::stateMeta));
     EXPECT_EQ(loads.Count(), 1);
     OpenDialog()->Dismiss();
+    walk.Wait(0.5f);
+    if (lab::MenuWalk::TopMenu() == SaveGameManagementMenu::instance) walk.Back();
 
+    lab::AwaitMainMenu(walk);
+    lab::BeginNewCampaign(walk, Difficulty::Normal, 1, false);
     session.Until("a level of a new campaign", [] { return StackOn(&Stack::stateLevel); });
     EXPECT_EQ(loads.Count(), 1);
     EXPECT_FALSE(OpenDialog());
@@ -144,13 +168,15 @@ TEST(RefusedCampaign, IsToldOnceAndANewCampaignBeginsInAnotherSlotWithTheFileUnt
     EXPECT_THAT(faults, testing::Each(testing::StartsWith("the game logged")));
     session.Finish();
 
-    // The next start knows the slot for refused: it neither tries the file nor
-    // tells of it again.
+    // The next start knows the slot for refused: a new campaign begun beside it neither tries the
+    // file nor tells of it again.
     const LinesCounted loadsAfter("Profile.LoadCampaign loadCheckpoint");
     lab::GameSession next({.dataFolder = folder.Path()}, lab::GameSession::Drawing::Off);
     next.Boot();
-    next.Until("a level of a new campaign or a word",
-               [] { return StackOn(&Stack::stateLevel) || OpenDialog(); });
+    lab::MenuWalk nextWalk(next, {});
+    lab::AwaitMainMenu(nextWalk);
+    lab::BeginNewCampaign(nextWalk, Difficulty::Normal, 1, false);
+    next.Until("a level of a new campaign", [] { return StackOn(&Stack::stateLevel); });
     EXPECT_EQ(loadsAfter.Count(), 0);
     EXPECT_FALSE(OpenDialog());
     EXPECT_TRUE(Profile::meta->campaigns.at(2) && Profile::meta->campaigns[2]->refused);

@@ -34,7 +34,7 @@ bool MainMenuOnTop() {
 struct FrontEnd : testing::Test {
   FrontEnd() : session({}, lab::GameSession::Drawing::Off), hands(session) {
     session.pressesStart = false;
-    session.Boot({"--menus"});
+    session.Boot();
     session.Until("the start button", [] {
       const Ref<AccountLoader> title = FindFirst<AccountLoader>();
       return title && title->ShownStart();
@@ -166,7 +166,7 @@ TEST_F(FrontEnd, PlayWithoutSavesOpensTheNewCampaignsOptionsWhichCloseWithTheMai
 
 TEST(FrontEndSession, TheLabPressesStartAsAPlayerWouldUnlessAskedNotTo) {
   lab::GameSession session({}, lab::GameSession::Drawing::Off);
-  session.Boot({"--menus"});
+  session.Boot();
   session.Until("the main menu", MainMenuOnTop);
   EXPECT_EQ(session.Finish(), 0);
 }

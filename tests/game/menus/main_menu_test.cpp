@@ -9,7 +9,10 @@
 #include "game/gameflow/states/stack.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/islandgen/pipeline/island_proxy.h"
+#include "game/uikit/widgets/button_widget.h"
+#include "lab/campaign_start.h"
 #include "lab/game_session.h"
+#include "lab/menu_walk.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -22,17 +25,20 @@ std::pair<long, long> Blocks(const Object* blocker) {
 
 bool IsOn(const Ref<State>& state) { return state && state->sceneObject->IsActiveInHierarchy(); }
 
-// The game's own flow: the stand-in for the menus starts a new game as soon as the menus are on,
-// and the new game waits behind its loading screen for every island near its start.
+// The game's own flow: a new game begun from the menus waits behind its loading screen for every
+// island near its start.
 TEST(MainMenuBlocking, ANewGameFromTheMenuBuildsItsIslandsWhileTheMenuHeldThemBefore) {
   lab::GameSession session({}, lab::GameSession::Drawing::Off);
-  session.Boot({"--seed", "3"});
+  session.Boot();
   Ref<MainMenu> menu;
   session.Until("the menus", [&] {
     menu = FindFirst<MainMenu>();
     return menu && menu->IsShown();
   });
   EXPECT_EQ(Blocks(&*menu), std::pair(1L, 1L)) << "both kinds while shown";
+  lab::MenuWalk walk(session, {});
+  lab::AwaitMainMenu(walk);
+  lab::BeginNewCampaign(walk, Difficulty::Normal, 3, false);
 
   session.Until("the new game's loading screen", [] {
     const Ref<LoadingScreen> screen = LoadingScreen::Instance();

@@ -229,16 +229,7 @@ TEST_F(CarouselTest, ASpinShowsAtMostTwoViewsAndSnapsOnceOnArrival) {
 // The whole game, as a player meets the panel: a fresh profile, and the menus on.
 struct NewGamePopupTest : testing::Test {
   NewGamePopupTest() {
-    session.Boot({"--seed", "5"});
-    // The stand-in for the menus would start a campaign by itself.
-    for (int i = 0; i < 300 && !stood; ++i) {
-      for (const Ref<Transform>& t : FindAll<Transform>(Inactive::Include))
-        if (t->sceneObject->Name() == "Temporary Campaign") {
-          Destroy(t->sceneObject);
-          stood = true;
-        }
-      session.Step();
-    }
+    session.Boot();
     session.Until("the menus", [] {
       return Profile::userSave && !Profile::Loading() && NewGameOptionsPopup::instance &&
              Stack::Instance()->stateHome->sceneObject->IsActiveInHierarchy();
@@ -256,7 +247,6 @@ struct NewGamePopupTest : testing::Test {
   }
 
   lab::GameSession session{{}, lab::GameSession::Drawing::Off};
-  bool stood = false;
   std::optional<test::PostedSounds> sounds;
 };
 

@@ -10,6 +10,7 @@
 #include "game/gameflow/states/state.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/menus/modal_overlay.h"
+#include "lab/campaign_start.h"
 #include "lab/game_session.h"
 #include "lab/player.h"
 #include "support/engine_test.h"
@@ -36,7 +37,7 @@ std::vector<std::string> Rows(const PauseMenu& menu) {
 /// A new campaign's first level, in play.
 struct PauseMenuTest : testing::Test {
   PauseMenuTest() : session({}, lab::GameSession::Drawing::Off), hands(session) {
-    session.Boot({"--seed", "3"});
+    lab::StartCampaign(session, {.seed = 3});
     session.Until("the level", [this] {
       manager = IslandGameplayManager::Instance();
       return manager && manager->island() && manager->levelPauser && manager->states &&

@@ -27,7 +27,7 @@ Ref<CorePlatformEvents> Messenger() {
 // counts is given once and the next question can still be answered.
 TEST(SystemMessages, ACoveredQuestionComesBackOnTopAloneAndIsAnsweredOnce) {
   lab::GameSession session({}, lab::GameSession::Drawing::Off);
-  session.Boot({"--menus"});
+  session.Boot();
   session.Until("the main menu", [] {
     const Ref<MainMenu> menu = FindFirst<MainMenu>();
     return menu && menu->IsFocussed();

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "lab/campaign_start.h"
 #include "lab/run/script.h"
 #include "lab/verb.h"
 
@@ -22,11 +23,11 @@ int Run(std::span<const std::string> given) {
   std::vector<std::string> arguments(given.begin(), given.end());
   const engine::HostOptions options = TakeHostOptions(arguments);
   // The campaign's seed, so that a script meets the same islands every time it runs.
-  std::string seed = "1";
+  int seed = 1;
   for (auto at = arguments.begin(); at != arguments.end(); ++at) {
     if (*at != "--seed") continue;
     if (at + 1 == arguments.end()) throw UsageError("--seed needs a value");
-    seed = std::to_string(WholeNamed(*(at + 1), "the seed"));
+    seed = WholeNamed(*(at + 1), "the seed");
     arguments.erase(at, at + 2);
     break;
   }
@@ -37,15 +38,15 @@ int Run(std::span<const std::string> given) {
   const Script script(ReadScript(arguments[0]), arguments[0]);
 
   GameSession session(options);
-  session.Boot({"--seed", seed});
+  StartCampaign(session, {.seed = seed, .device = options.device});
   script.Run(session);
   return session.Finish();
 }
 
 const RegisterVerb kRun(
     {"run", "SCRIPT [--seed S] [--device desktop|phone|tablet] [--data-dir DIR]",
-     R"(Boots the game, whose new campaign takes seed S (1 unless asked), and follows a script
-("-" reads it from standard input). Fails when the
+     R"(Boots the game, begins a campaign of seed S (1 unless asked) from the new-game panel,
+and follows a script from its first level's loadout ("-" reads it from standard input). Fails when the
 game logs an error, hangs, or asks for a sound event or a text that content lacks. Points
 are pixels from the top left of a 1280 by 720 screen; '#' starts a comment.
   wait SECONDS              let game time pass

@@ -219,9 +219,11 @@ Routine<> LoadingScreen::DescriptionAnimator() {
       SetLocalHeight(*descriptionText, outgoing * height);
       co_yield NextFrame{};
     }
+    // A phase begun meanwhile clears the list, and shows its own text at once.
+    if (descriptions.empty()) continue;
     ShowDescriptionAtOnce(descriptions.front());
     co_yield RealSeconds{kDescriptionPause};
-    descriptions.erase(descriptions.begin());
+    if (!descriptions.empty()) descriptions.erase(descriptions.begin());
   }
 }
 
