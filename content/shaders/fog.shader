@@ -9,6 +9,7 @@ depthOffset 1 4
 
 [common]
 #include "island_light.glsl"
+#include "moon.glsl"
 uniform vec4 _SeaColor;
 uniform vec4 _MirrorColor2;
 varying vec3 world;

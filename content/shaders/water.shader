@@ -14,6 +14,7 @@ depthWrite off if _DEPTH_ON _REFERENCE_ON
 
 [common]
 #include "island_light.glsl"
+#include "moon.glsl"
 uniform vec4 _SeaColor;
 uniform vec4 _MirrorColor2;
 uniform sampler2D _SeaTex;

@@ -17,6 +17,11 @@ const ShaderId kFogColorId = "_FogColor";
 const ShaderId kLutLerpId = "_LutLerp";
 const ShaderId kSunDirId = "_SunDir";
 const ShaderId kCloudCoverageId = "_CloudCoverage";
+/// The sea's shaders show the moon only with this keyword.
+constexpr std::string_view kMoonKeyword = "_MOON_ON";
+/// The sun's height below which the keyword is on: a little above the height at which the
+/// shaders begin to show the moon, -0.08, so that rounding never leaves it out when it shows.
+constexpr float kMoonRises = -0.05f;
 
 }  // namespace
 
@@ -60,6 +65,7 @@ void TimeOfDay::Apply(float f) {
   globals.SetVector(kLutLerpId, lutLerp.Evaluate(time).ToVec4() - Vec4(0.5f, 0.5f, 0.5f, 0));
   const float angle = f * 2 * kPi;
   globals.SetVector(kSunDirId, Vec4(std::sin(angle), -std::cos(angle), 0, 0));
+  GlobalKeywords().Set(kMoonKeyword, -std::cos(angle) < kMoonRises);
   saturationModifier->add = saturation.Evaluate(time);
   mirrorColor2 = Lerp(mirror, cloud, globals.GetVector(kCloudCoverageId).x);
   globals.SetVector(kMirrorColor2Id, mirrorColor2);
