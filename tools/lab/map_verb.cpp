@@ -33,6 +33,7 @@
 #include "game/gameflow/level/end_of_level.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
@@ -391,8 +392,11 @@ Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, i
     session.Until(
         "the map to take the player's hand",
         [&] {
+          // The map may have the focus behind the loading screen that brings it back.
+          const Ref<LoadingScreen> card = LoadingScreen::Instance();
           return InLevel() || IsOn(Stack::Instance()->stateHome) ||
-                 (map->IsFocussed() && !map->BlockingInput());
+                 (map->IsFocussed() && !map->BlockingInput() &&
+                  !(card && (card->IsOpen() || card->sceneObject->IsActiveInHierarchy())));
         },
         kLongestRoutineSeconds);
     if (InLevel()) continue;
