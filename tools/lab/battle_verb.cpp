@@ -38,6 +38,7 @@
 #include "game/input/menus/ui_interactable.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/menus/modal_overlay.h"
+#include "game/menus/saveslots/save_game_management_menu.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/platform/core/offline_platform_manager.h"
 #include "game/platform/events/platform_system_messenger.h"
@@ -687,15 +688,20 @@ int Start(std::span<const std::string> arguments) {
     return manager && manager->island() && manager->states &&
            (IsOn(manager->states->loadout) || Deployed(*manager->states));
   };
+  // Back in the front end, with the main menu or the slots' list taking the player's hand.
   const auto backHome = [] {
     const Ref<UIMenu> top = MenuWalk::TopMenu();
-    return top && top->IsFocussed() && IsOn(Stack::Instance()->stateHome);
+    return top && top->IsFocussed() && IsOn(Stack::Instance()->stateHome) &&
+           (MainMenuOnTop() || top == SaveGameManagementMenu::instance);
   };
   if (ContinueCampaign(walk, seed)) {
-    // A campaign whose file is refused is told of, and leaves the player on the main menu, who
-    // then begins a new one.
+    // A campaign whose file is refused is told of, and leaves the player in the slots' list, who
+    // goes back to the main menu and begins a new one.
     session.Until(
         "the campaign to go on", [&] { return answered() && (settled() || backHome()); }, 600);
+    if (!settled() && !MainMenuOnTop()) walk.Back();
+    session.Until(
+        "the main menu again", [&] { return answered() && (settled() || MainMenuOnTop()); }, 600);
   }
   if (!settled()) {
     walk.Wait(0.5f);

@@ -19,14 +19,17 @@ namespace {
 /// Content nests about twenty deep; far more is a fault that would only exhaust the stack later.
 constexpr size_t kDeepestNesting = 100;
 /// An alias copies what its anchor holds, so a few lines of aliases of aliases could ask for more
-/// memory than the machine has. Content uses few; this bounds what they may add to a document.
+/// memory than the machine has. Content uses few; this bounds what they may add to a file, in all
+/// its documents together, or a file of many small bombs would still grow without bound.
 constexpr size_t kMostAliasedNodes = 100'000;
 
-/// Builds one document's nodes straight from the parser's events.
+/// Builds one document's nodes straight from the parser's events. `aliasedNodes` counts what
+/// aliases have added so far in the whole file.
 class NodeBuilder : public YAML::EventHandler {
  public:
-  explicit NodeBuilder(std::string file)
-      : document(std::make_shared<Node::Document>(Node::Document{std::move(file)})) {}
+  NodeBuilder(std::string file, size_t& aliasedNodes)
+      : document(std::make_shared<Node::Document>(Node::Document{std::move(file)})),
+        aliasedNodes(aliasedNodes) {}
 
   void OnDocumentStart(const YAML::Mark&) override {}
   void OnDocumentEnd() override {}
@@ -123,7 +126,7 @@ class NodeBuilder : public YAML::EventHandler {
   std::vector<OpenNode> open;
   std::map<YAML::anchor_t, std::pair<Node, size_t>> anchors;
   size_t made = 0;
-  size_t aliasedNodes = 0;
+  size_t& aliasedNodes;
 };
 
 [[noreturn]] void FailExpecting(const Node& node, std::string_view expected) {
@@ -173,10 +176,11 @@ std::vector<Node> Node::Parse(const std::string& yaml, std::string file) {
   constexpr int kMostEmptyDocuments = 100;
   std::istringstream stream(yaml);
   std::vector<Node> documents;
+  size_t aliasedNodes = 0;
   try {
     YAML::Parser parser(stream);
     for (int empty = 0;;) {
-      NodeBuilder builder(file);
+      NodeBuilder builder(file, aliasedNodes);
       if (!parser.HandleNextDocument(builder)) return documents;
       if (!builder.root.IsNull()) {
         documents.push_back(std::move(builder.root));

@@ -40,8 +40,9 @@ void SuperUpgradesTestbed::OnStart() {
     if (type == HeroUpgradeTypeEnum::Item || type == HeroUpgradeTypeEnum::Consumable)
       kinds.push_back(def);
   }
-  if (kinds.empty()) Fail("the upgrade test bed found no item to put in its chest");
-  for (int i = 0; i < kItemCount; ++i) {
+  // Without an item to draw from, the bench still opens the shop, with an empty chest.
+  if (kinds.empty()) Log::Warning("The upgrade test bed found no item to put in its chest");
+  for (int i = 0; i < kItemCount && !kinds.empty(); ++i) {
     const int pick = Random::Range(0, static_cast<int>(kinds.size()));
     items.push_back(std::make_shared<SerializableHeroUpgrade>(kinds[pick], 0));
   }

@@ -19,6 +19,7 @@
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
+#include "game/profile/refused_campaigns.h"
 
 namespace {
 // Texts and sounds named below.
@@ -76,7 +77,7 @@ Routine<> ShutDownIslands() {
 }  // namespace
 
 Routine<> MetaMenuHelpers::Guarded(Routine<> routine, std::shared_ptr<CampaignSaveMeta> slot,
-                                   std::shared_ptr<bool> failed) {
+                                   std::shared_ptr<bool> failed, bool stored) {
   while (true) {
     bool more = false;
     try {
@@ -95,6 +96,7 @@ Routine<> MetaMenuHelpers::Guarded(Routine<> routine, std::shared_ptr<CampaignSa
   // write it again.
   Profile::campaign = nullptr;
   Profile::activeCampaignMeta = nullptr;
+  if (stored && slot && Profile::meta) RefusedCampaigns::Remember(*slot, Profile::meta->campaigns);
   CampaignLoadFailed(std::move(slot));
 }
 
@@ -139,7 +141,7 @@ bool MetaMenuHelpers::LoadGame(std::shared_ptr<CampaignSaveMeta> campaignMeta) {
   }
   std::vector<Routine<>> routines;
   routines.push_back(Guarded(Profile::LoadCampaign(campaignMeta, toCheckpoint), campaignMeta,
-                             std::make_shared<bool>(false)));
+                             std::make_shared<bool>(false), true));
   LoadingScreen::BeginLoadingPhaseWithTrackedTime(std::move(description), {}, std::move(routines));
   return true;
 }
@@ -158,7 +160,7 @@ bool MetaMenuHelpers::LoadCheckpoint(std::shared_ptr<CampaignSaveMeta> campaignS
   std::shared_ptr<CampaignSaveMeta> slot = campaignSaveMeta;
   routines.push_back(
       Guarded(LoadCheckpointRoutine(std::move(campaignSaveMeta), std::move(newerCampaignSave)),
-              std::move(slot), std::make_shared<bool>(false)));
+              std::move(slot), std::make_shared<bool>(false), true));
   LoadingScreen::BeginLoadingPhaseWithTrackedTime(
       Localization::Translate("CHECKPOINT/LOADING/RELOAD_DESC"), {}, std::move(routines));
   return true;

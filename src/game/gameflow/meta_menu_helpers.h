@@ -41,9 +41,10 @@ class MetaMenuHelpers {
 
   /// Runs a campaign-building phase. Should it throw, what was built comes down as on the way back
   /// to the menu, nothing more is saved, the player hears why, and `failed` is set so that the
-  /// phase's completion does not go on.
+  /// phase's completion does not go on. A campaign that was `stored` in the slot, and read from it,
+  /// is then noted as refused, so that later starts do not try it again by themselves.
   static Routine<> Guarded(Routine<> routine, std::shared_ptr<CampaignSaveMeta> slot,
-                           std::shared_ptr<bool> failed);
+                           std::shared_ptr<bool> failed, bool stored = false);
   /// Index to seed, for the levels whose islands were built from their seeds.
   static std::map<int, int> KnownSeeds(const CampaignSave& newer);
 

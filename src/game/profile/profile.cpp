@@ -247,6 +247,8 @@ Routine<> Profile::LoadCampaignCheckpoint(Shared<CampaignSaveMeta> header,
   co_yield NextFrame{};
   co_await Load(header, header->CheckpointFileName());
   if (!campaign) {
+    // A refused checkpoint stays refused at the next start, as a refused campaign does.
+    if (campaignFileRead && header && meta) RefusedCampaigns::Remember(*header, meta->campaigns);
     MetaMenuHelpers::CampaignLoadFailed(header);
     co_return;
   }

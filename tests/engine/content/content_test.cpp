@@ -207,12 +207,24 @@ TEST_F(ContentFiles, EachFaultGivesOneErrorWithItsFileAndLine) {
       "d: &d [*c, *c, *c, *c, *c, *c, *c, *c, *c, *c]\n"
       "e: &e [*d, *d, *d, *d, *d, *d, *d, *d, *d, *d]\n"
       "f: &f [*e, *e, *e, *e, *e, *e, *e, *e, *e, *e]\n";
+  // Each document adds 4,553 values by aliases, so the 22nd takes the file past 100,000: at the
+  // third alias of its line d, on line 5 * 21 + 5.
+  std::string manyBombs;
+  for (int document = 0; document < 30; ++document) {
+    manyBombs +=
+        "---\n"
+        "a: &a [x, x, x, x, x, x, x, x, x, x]\n"
+        "b: &b [*a, *a, *a, *a, *a, *a, *a, *a, *a, *a]\n"
+        "c: &c [*b, *b, *b, *b, *b, *b, *b, *b, *b, *b]\n"
+        "d: [*c, *c, *c]\n";
+  }
   const std::string deepNesting =
       "name: A\nchildren: " + std::string(150, '[') + std::string(150, ']');
   const struct {
     const char *file, *yaml, *error;
   } cases[] = {
       {"templates/a.yaml", aliasBomb.c_str(), "a.yaml:5: aliases here add more than"},
+      {"templates/a.yaml", manyBombs.c_str(), "a.yaml:110: aliases here add more than"},
       {"templates/a.yaml", deepNesting.c_str(), "a.yaml:2: this is nested more than 100 deep"},
       {"input/controls.yaml", "", "controls.yaml:1: the file is empty"},
       {"input/controls.yaml", "# nothing but a comment", "controls.yaml:1: the file is empty"},

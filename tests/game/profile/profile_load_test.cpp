@@ -231,7 +231,9 @@ TEST_F(ProfileLoad, RefusesAForeignDamagedOrHostileUserRecordAndTouchesNoFile) {
 TEST_F(ProfileLoad, OnceTheMenusAreThereTheGamesOwnDialogSaysThatAFileIsUnreadable) {
   PutOnDisk("settings", {'h', 'i'});
   Reload();
-  RunFrames(2);
+  // The refusal reaches the menus from the storage's thread, so on a busy machine it may take a
+  // few frames more: wait for it, a bounded number of frames.
+  for (int frame = 0; frame < 300 && FindAll<ModalOverlay>().empty(); ++frame) RunFrames(1);
   EXPECT_THAT(TakeErrors(), Not(IsEmpty()));
   const auto shown = FindAll<ModalOverlay>();
   ASSERT_THAT(shown, SizeIs(1));
