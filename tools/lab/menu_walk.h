@@ -80,5 +80,14 @@ void BootIntoTheMenus(MenuWalk& walk);
 bool MainMenuOnTop();
 /// A level is being played, with no loading screen over it.
 bool LevelInPlay();
+/// A new campaign from the main menu, its first level won, and its map after the result.
+void ToTheMap(MenuWalk& walk);
+/// The shop raised from the map, by the map's upgrades button on a pad or a portrait otherwise.
+void RaiseTheShop(MenuWalk& walk);
+
+/// The random player in the front end, the pause menu and the shop for `minutes` of real time.
+/// Returns how many of its checks failed.
+int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float minutes,
+                 unsigned seed);
 
 }  // namespace lab

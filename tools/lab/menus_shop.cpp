@@ -76,6 +76,8 @@ void Submit(MenuWalk& walk, const Ref<SelectableToken>& token) {
   }
 }
 
+}  // namespace
+
 void ToTheMap(MenuWalk& walk) {
   walk.Press("UI/MAIN_MENU/PLAY");
   walk.Until("the new-game panel", [] {
@@ -107,11 +109,9 @@ void ToTheMap(MenuWalk& walk) {
   walk.Wait(1);
 }
 
-void WalkShop(MenuWalk& walk) {
-  ToTheMap(walk);
+void RaiseTheShop(MenuWalk& walk) {
   const Ref<SuperUpgradeMenu> shop = SuperUpgradeMenu::instance;
   if (!shop || shop->AvailablePortraits().empty()) Fail("the map has no strip of heroes");
-  walk.Screen("map-strip");
 
   // The map's upgrades button on a pad; a portrait of the strip for the hands.
   if (walk.options.pad) {
@@ -124,6 +124,16 @@ void WalkShop(MenuWalk& walk) {
   }
   walk.Until("the raised shop", [&] { return shop->IsRaised() && shop->RaiseAmount() > 0.99f; });
   walk.Wait(0.5f);
+}
+
+namespace {
+
+void WalkShop(MenuWalk& walk) {
+  ToTheMap(walk);
+  const Ref<SuperUpgradeMenu> shop = SuperUpgradeMenu::instance;
+  if (!shop || shop->AvailablePortraits().empty()) Fail("the map has no strip of heroes");
+  walk.Screen("map-strip");
+  RaiseTheShop(walk);
   walk.Screen("shop");
 
   Choose(walk, shop, shop->ItemSlot());

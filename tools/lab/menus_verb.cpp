@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <random>
 
 #include <fmt/format.h>
 
@@ -270,16 +272,26 @@ void WalkPause(MenuWalk& walk) {
 
 const RegisterMenuStretch kPause({80, "pause", WalkPause});
 
+int RunStretches(MenuWalk& walk, GameSession& session, const std::string& only);
+
 int MenusVerb(std::span<const std::string> arguments) {
   std::vector<std::string> words(arguments.begin(), arguments.end());
-  const HostOptions host = TakeHostOptions(words);
+  HostOptions host = TakeHostOptions(words);
   MenuWalk::Options options;
   options.device = host.device;
   std::string only;
+  std::optional<float> minutes;
+  unsigned seed = 1;
   OptionReader reader(words);
   while (reader.Next()) {
     const std::string& argument = reader.argument();
-    if (argument == "--pad") {
+    if (argument == "--random") {
+      minutes = minutes.value_or(20);
+    } else if (argument == "--minutes") {
+      minutes = static_cast<float>(WholeNamed(reader.value(), "the minutes"));
+    } else if (argument == "--seed") {
+      seed = static_cast<unsigned>(Whole(reader.value()));
+    } else if (argument == "--pad") {
       options.pad = true;
     } else if (argument == "--shots") {
       options.shots = reader.value();
@@ -291,9 +303,35 @@ int MenusVerb(std::span<const std::string> arguments) {
   }
   if (options.shots) std::filesystem::create_directories(*options.shots);
 
-  GameSession session(host);
-  MenuWalk walk(session, options);
-  BootIntoTheMenus(walk);
+  // The random player reads the saves back, so it keeps them in a folder that it knows.
+  std::filesystem::path ownFolder;
+  if (minutes && host.dataFolder.empty()) {
+    host.dataFolder = ownFolder = std::filesystem::temp_directory_path() /
+                                  fmt::format("skerwind-menus-random-{}", std::random_device{}());
+    std::filesystem::create_directories(ownFolder);
+  }
+  int failures = 0;
+  {
+    GameSession session(host);
+    MenuWalk walk(session, options);
+    BootIntoTheMenus(walk);
+    if (minutes) {
+      failures = WalkAtRandom(walk, host.dataFolder, *minutes, seed);
+      if (!MainMenuOnTop()) Fail("the random player found no way back to the main menu");
+      WalkQuit(walk);
+      failures += session.Finish() != 0;
+    } else {
+      failures = RunStretches(walk, session, only);
+    }
+  }
+  if (!ownFolder.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(ownFolder, ignored);
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+int RunStretches(MenuWalk& walk, GameSession& session, const std::string& only) {
   for (const MenuStretch& stretch : Stretches()) {
     if (!only.empty() &&
         ("," + only + ",").find("," + std::string(stretch.name) + ",") == only.npos)
@@ -307,7 +345,9 @@ int MenusVerb(std::span<const std::string> arguments) {
 }
 
 const RegisterVerb kVerb(
-    {"menus", "[--device desktop|phone|tablet] [--pad] [--shots DIR] [--stretch NAMES]",
+    {"menus",
+     "[--device desktop|phone|tablet] [--pad] [--shots DIR] [--stretch NAMES] [--random] "
+     "[--minutes M] [--seed N]",
      "Walks the front end as a new player would, through the real input path: the title and its "
      "start, the main menu, each menu that opens from it and back, and quitting from the main "
      "menu. With --pad only the pad is used, on a phone or tablet only a finger. Prints a line for "
@@ -315,7 +355,10 @@ const RegisterVerb kVerb(
      "far, and fails on a logged error or a missing text or sound. --shots saves each screen into "
      "DIR at 1280x720 and 2560x1440. --stretch walks only the stretch of that name between the "
      "title "
-     "and the quit.",
+     "and the quit. --random (or --minutes M, 20 unless given) plays the random player instead: "
+     "rounds of a minute in the front end, a level's pause menu and the shop, each followed by "
+     "the way back to the main menu, with a line for each round; it fails when there is no way "
+     "back, an error is logged, or the shop changed a save without a purchase.",
      MenusVerb});
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/canvas/graphics/graphic.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "engine/core/scene_object.h"
@@ -62,6 +63,27 @@ TEST_F(SaveIconTest, TheHandTurnsByTwelfthsAndALongFrameCountsForAThirtiethAtMos
   // The rest of the turn, the rest and a whole turn more.
   RunFor(1.2f);
   EXPECT_NEAR(hand->Euler().z, 360 - 30, 0.5f);
+}
+
+// The hand turns about the middle of the face, so the icon stays in its corner of the screen
+// through a whole turn instead of swinging about the corner and out of sight.
+TEST_F(SaveIconTest, TheIconTurnsInPlaceInsideTheScreen) {
+  PlatformEvents::SaveLocalStarted();
+  RunFrames();
+  const Ref<engine::RectTransform> rect = icon->GetComponent<engine::RectTransform>();
+  const engine::Vec2 centre = rect->BoundsIn(nullptr).Center();
+  EXPECT_GT(centre.x, 1280 - 60);
+  EXPECT_LT(centre.y, 60);
+  for (int frame = 0; frame < 75; ++frame) {
+    RunFrames();
+    const engine::Rect bounds = rect->BoundsIn(nullptr);
+    ASSERT_NEAR(bounds.Center().x, centre.x, 0.5f) << "frame " << frame;
+    ASSERT_NEAR(bounds.Center().y, centre.y, 0.5f) << "frame " << frame;
+    ASSERT_GE(bounds.x, 0);
+    ASSERT_GE(bounds.y, 0);
+    ASSERT_LE(bounds.Max().x, 1280);
+    ASSERT_LE(bounds.Max().y, 720);
+  }
 }
 
 }  // namespace

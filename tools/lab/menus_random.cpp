@@ -1,0 +1,253 @@
+// The random player of the menus: rounds in the front end, in a level's pause menu and in the
+// shop between islands, each of about a minute of random presses by the walk's hands. After each
+// round it finds its way back to the main menu, and it counts a check failed when there is none,
+// when an error was logged, or when a round in the shop changed a save without a purchase.
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+
+#include "engine/canvas/text/localize.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/gfx/screen.h"
+#include "engine/input/input_event.h"
+#include "game/gameflow/loading/loading_screen.h"
+#include "game/input/menus/ui_manager.h"
+#include "game/input/menus/ui_menu.h"
+#include "game/menus/modal_overlay.h"
+#include "game/menus/pause/pause_menu.h"
+#include "game/menus/title/main_menu.h"
+#include "game/menus/upgrades/super_upgrade_menu.h"
+#include "game/menus/upgrades/super_upgrades_campaign_proxy.h"
+#include "game/uikit/widgets/button_widget.h"
+#include "lab/game_session.h"
+#include "lab/json_line.h"
+#include "lab/menu_walk.h"
+
+namespace lab {
+namespace {
+
+using namespace engine;
+using namespace skerwind;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kRoundLength = std::chrono::seconds(60);
+/// The presses that finding the way back to the main menu may take.
+constexpr int kLongestWayBack = 40;
+
+/// Every file of the data folder and its bytes, but the logs, which every frame may add to.
+std::map<std::string, std::string> Files(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored)) {
+    if (!entry.is_regular_file() || entry.path().extension() == ".log") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[std::filesystem::relative(entry.path(), folder).string()] = {
+        std::istreambuf_iterator<char>(in), {}};
+  }
+  return files;
+}
+
+/// The question whether to leave the game stands over the main menu; its OK would end the run.
+bool QuitQuestionOnTop() {
+  const Ref<UIManager> manager = UIManager::Instance();
+  if (!manager || manager->MenuStack().size() < 2) return false;
+  const auto& stack = manager->MenuStack();
+  return stack.back().As<ModalOverlay>() && stack[stack.size() - 2].As<MainMenu>();
+}
+
+/// The open button of that term, or none.
+Ref<ButtonWidget> Offered(std::string_view term) {
+  for (const Ref<ButtonWidget>& button : FindAll<ButtonWidget>()) {
+    if (button->localize && button->localize->Term() == term &&
+        button->sceneObject->IsActiveInHierarchy())
+      return button;
+  }
+  return {};
+}
+
+bool Loading() {
+  const Ref<LoadingScreen> card = LoadingScreen::Instance();
+  return card && card->IsOpen();
+}
+
+class RandomHands {
+ public:
+  RandomHands(MenuWalk& walk, unsigned seed) : walk(walk), random(seed) {}
+
+  /// One press at random: a button on screen, back, a pad's button, a key, or a point anywhere.
+  void Act() {
+    if (QuitQuestionOnTop()) {
+      walk.Back();
+      return;
+    }
+    switch (Pick(walk.options.pad ? 3 : 6)) {
+      case 0:
+      case 1:
+        PadPress();
+        break;
+      case 2:
+        if (!MainMenuOnTop()) walk.Back();
+        break;
+      case 3:
+        PressAButton();
+        break;
+      case 4:
+        PressAButton();
+        break;
+      default:
+        PointAnywhere();
+        break;
+    }
+    walk.Wait(static_cast<float>(Pick(4)) * 0.15f);
+    ++presses;
+  }
+
+  int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
+
+  int presses = 0;
+
+ private:
+  void PadPress() {
+    static constexpr PadElement kElements[] = {
+        PadElement::Up,           PadElement::Down,          PadElement::Left,  PadElement::Right,
+        PadElement::South,        PadElement::East,          PadElement::North, PadElement::West,
+        PadElement::LeftShoulder, PadElement::RightShoulder, PadElement::Start};
+    const PadElement element = kElements[Pick(static_cast<int>(std::size(kElements)))];
+    // South on the quit question's focused OK ends the run; the question was cancelled above.
+    walk.hands.Pad(element);
+  }
+
+  void PressAButton() {
+    std::vector<Ref<ButtonWidget>> buttons;
+    for (const Ref<ButtonWidget>& button : FindAll<ButtonWidget>()) {
+      if (!button->sceneObject->IsActiveInHierarchy()) continue;
+      if (button->localize && button->localize->Term() == "UI/COMMON/EXIT_TO_DESKTOP") continue;
+      buttons.push_back(button);
+    }
+    if (buttons.empty()) return;
+    const Vec2 at = walk.PointOf(buttons[Pick(static_cast<int>(buttons.size()))]->sceneObject);
+    Point(at);
+  }
+
+  void PointAnywhere() {
+    Point({static_cast<float>(Pick(engine::Screen::Width())),
+           static_cast<float>(Pick(engine::Screen::Height()))});
+  }
+
+  void Point(Vec2 at) {
+    if (walk.options.device != "desktop") {
+      walk.hands.Tap(at);
+    } else {
+      walk.hands.Click(at);
+    }
+  }
+
+  MenuWalk& walk;
+  std::mt19937 random;
+};
+
+/// Back, the pause key and the pause menu's exit until the main menu has the focus.
+bool WayBack(MenuWalk& walk) {
+  for (int press = 0; press < kLongestWayBack; ++press) {
+    if (MainMenuOnTop()) return true;
+    if (World::IsQuitRequested()) return false;
+    if (Loading()) {
+      walk.Wait(1);
+      continue;
+    }
+    const Ref<PauseMenu> pause = FindFirst<PauseMenu>();
+    if (const Ref<ButtonWidget> exit = Offered("UI/CAMPAIGN/EXIT_MAIN");
+        exit && pause && pause->IsFocussed()) {
+      walk.Press(exit);
+      continue;
+    }
+    if (LevelInPlay() && !(pause && pause->IsFocussed())) {
+      if (walk.options.pad) {
+        walk.hands.Pad(PadElement::Start);
+      } else {
+        walk.hands.Key(KeyCode::Escape);
+      }
+      walk.Wait(0.6f);
+      continue;
+    }
+    walk.Back();
+  }
+  return MainMenuOnTop();
+}
+
+}  // namespace
+
+int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float minutes,
+                 unsigned seed) {
+  RandomHands hands(walk, seed);
+  const Clock::time_point end =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                         std::chrono::duration<float, std::ratio<60>>(minutes));
+  bool purchased = false;
+  walk.session.afterStep = [&] {
+    const Ref<SuperUpgradesCampaignProxy> proxy = FindFirst<SuperUpgradesCampaignProxy>();
+    if (proxy && proxy->UpgradesPurchased()) purchased = true;
+  };
+  int failures = 0;
+  for (int round = 0; Clock::now() < end; ++round) {
+    static constexpr std::string_view kPlaces[] = {"front end", "pause menu", "shop"};
+    const std::string_view place = kPlaces[static_cast<size_t>(round) % std::size(kPlaces)];
+    std::map<std::string, std::string> before;
+    if (place == "pause menu") {
+      walk.Press("UI/MAIN_MENU/PLAY");
+      walk.Press("UI/SAVE_LOAD/BEGIN");
+      walk.Until("the first level", LevelInPlay, 600);
+      if (walk.options.pad) {
+        walk.hands.Pad(PadElement::Start);
+      } else {
+        walk.hands.Key(KeyCode::Escape);
+      }
+      walk.Wait(0.6f);
+    } else if (place == "shop") {
+      ToTheMap(walk);
+      RaiseTheShop(walk);
+      walk.Wait(2);
+      before = Files(dataFolder);
+      purchased = false;
+    }
+    const Clock::time_point roundEnd = std::min(end, Clock::now() + kRoundLength);
+    const int pressesBefore = hands.presses;
+    while (Clock::now() < roundEnd && !World::IsQuitRequested()) {
+      // The shop's round stays in the shop, or on the map below it, so that its saves are its own.
+      if (place == "shop" &&
+          !(SuperUpgradeMenu::instance && SuperUpgradeMenu::instance->IsRaised()))
+        break;
+      hands.Act();
+    }
+    bool savesKept = true;
+    if (place == "shop") {
+      // Lowering the shop saves the campaign once, after a purchase.
+      if (SuperUpgradeMenu::instance && SuperUpgradeMenu::instance->IsRaised()) walk.Back();
+      walk.Wait(2);
+      savesKept = purchased || Files(dataFolder) == before;
+    }
+    const bool back = WayBack(walk);
+    walk.Wait(0.5f);
+    const int errors = static_cast<int>(walk.session.Faults().size());
+    if (!back || !savesKept || errors > 0) ++failures;
+    JsonLine()
+        .Add("round", round)
+        .Add("place", place)
+        .Add("presses", hands.presses - pressesBefore)
+        .Add("wayBack", back)
+        .Add("purchased", place == "shop" && purchased)
+        .Add("savesKept", savesKept)
+        .Add("errors", errors)
+        .Print();
+    if (!back) break;
+  }
+  walk.session.afterStep = nullptr;
+  return failures;
+}
+
+}  // namespace lab
