@@ -37,6 +37,8 @@ struct BattleView {
   bool paused = false;
   /// Set by a player to quit the whole game at once, as closing its window does.
   bool quit = false;
+  /// Set by a player that gives the level up, which counts it as played like an end does.
+  bool abandoned = false;
 
   /// Where a point of the world lies on screen; false when it is behind the camera.
   bool ToScreen(engine::Vec3 world, engine::Vec2& screen) const;

@@ -174,7 +174,10 @@ class RandomPlayer : public BattlePlayer {
       DebugSettings::Run("Exit Level");
     } else if (roll < 0.999f) {
       Log::Info("The random player abandons the level");
-      if (view.manager && view.manager->levelLeaver) view.manager->levelLeaver->AbandonLevel();
+      if (view.manager && view.manager->levelLeaver) {
+        view.manager->levelLeaver->AbandonLevel();
+        view.abandoned = true;
+      }
     } else {
       Log::Info("The random player quits the game");
       view.quit = true;

@@ -171,6 +171,9 @@ struct Outcome {
   /// The campaign that the level belongs to, which may end after it.
   Shared<CampaignSave> campaign;
   bool quit = false;  ///< The player quit the game in the middle of the level.
+  /// The level ended or was given up, so its play is counted; a level left by an exit or a
+  /// restart is not, although the island generator may still save the campaign meanwhile.
+  bool counted = false;
 };
 
 std::string ResultName(EndOfLevel::Reason reason) {
@@ -448,6 +451,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
     }
     if (end && end->reason != EndOfLevel::Reason::None) {
       outcome.result = ResultName(end->reason);
+      outcome.counted = true;
       break;
     }
     const bool running = IsOn(manager->states->running);
@@ -469,6 +473,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
       view.running = running;
       view.paused = manager->levelPauser && manager->levelPauser->IsPaused();
       player->Step(view);
+      outcome.counted = outcome.counted || view.abandoned;
       outcome.inWalls += InWalls();
     }
     if (runningSince >= 0 && Time::Now() - runningSince > kLongestBattleSeconds) {
@@ -535,8 +540,9 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
 }
 
 /// The campaign's save after the game has quit must be as it was before the level, or hold the
-/// level's whole result: its play counted once, each hero's visit at most once. Returns what is
-/// wrong, if anything.
+/// level's whole result: its play counted once, each hero's visit at most once. A level left
+/// without an end counts no play, though the campaign may be saved meanwhile (the island
+/// generator saves it once every island is built). Returns what is wrong, if anything.
 std::optional<std::string> CheckSave(const Outcome& outcome, int level, std::string& state) {
   state = "unchanged";
   if (outcome.saveFile.empty()) return std::nullopt;
@@ -570,9 +576,11 @@ std::optional<std::string> CheckSave(const Outcome& outcome, int level, std::str
   const LevelState* before = record(*was);
   const LevelState* now = record(*is);
   if (!before || !now) return fmt::format("the save has no record of level {}", level);
-  if (now->playCount != before->playCount + 1)
-    return fmt::format("the save changed, but level {} was played {} times before and {} after",
-                       level, before->playCount, now->playCount);
+  const int counted = outcome.counted ? 1 : 0;
+  if (now->playCount != before->playCount + counted)
+    return fmt::format("the save changed, but level {} was played {} times before and {} after{}",
+                       level, before->playCount, now->playCount,
+                       counted ? "" : ", although it was left without an end");
   for (size_t i = 0; i < was->heroes.size() && i < is->heroes.size(); ++i) {
     if (!was->heroes[i] || !is->heroes[i]) continue;
     const int used = is->heroes[i]->timesUsedThisTurn - was->heroes[i]->timesUsedThisTurn;
