@@ -45,8 +45,10 @@ void main() { outColor = vec4(0.0); }
 #else
 void main() {
   float coast = clamp(uv.y, 0.0, 1.0);
+  // The style's sea ramp runs from the deep to the shallows; its colour of the year would be a
+  // point part way along it, too pale for the deep.
   bool styled = dot(_SeaColor.rgb, _SeaColor.rgb) > 1e-4;
-  vec3 deep = styled ? _SeaColor.rgb : _DeepColor.rgb;
+  vec3 deep = styled ? texture(_SeaTex, vec2(0.0, 0.5)).rgb : _DeepColor.rgb;
   vec3 shallow = styled ? texture(_SeaTex, vec2(0.97, 0.5)).rgb : _ShallowColor.rgb;
   vec3 sea = mix(deep, shallow, smoothstep(0.15, 1.0, coast));
   // A line of foam against the shore, broken by the swell, and a ring beyond it that breathes.
