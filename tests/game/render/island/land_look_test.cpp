@@ -8,12 +8,30 @@
 namespace skerwind {
 namespace {
 
+/// An island shader drawn on a mesh that fills the view, read in the middle of the screen.
+class ShaderLook : public ::test::DrawingTest {
+ protected:
+  ShaderLook() { AddCamera(); }
+
+  /// Draws `mesh` with the shared material of that name, reads the middle of the screen, and
+  /// takes the mesh away again.
+  Color32 DrawnInTheMiddle(const Ref<Mesh>& mesh, const char* material) {
+    const Ref<SceneObject> shown = SceneObject::Create(mesh->Name());
+    shown->AddComponent<MeshFilter>()->mesh = mesh;
+    shown->AddComponent<MeshRenderer>()->SetMaterial(Material::Shared(material));
+    RunFrames();
+    const Color32 seen = Graphics::CaptureScreen().At(kScreenSide / 2, kScreenSide / 2);
+    Destroy(shown);
+    Destroy(mesh);
+    RunFrames();
+    return seen;
+  }
+};
+
 /// The land's shader on a square that fills the view, tilted back so that its normal rises by
 /// `rise` toward the sky.
-class LandLook : public ::test::DrawingTest {
+class LandLook : public ShaderLook {
  protected:
-  LandLook() { AddCamera(); }
-
   Color32 Drawn(Color32 paint, float rise, float snow) {
     const float back = std::sqrt(1 - rise * rise);
     const Vec3 normal(0, rise, -back);
@@ -24,16 +42,8 @@ class LandLook : public ::test::DrawingTest {
     mesh->SetNormals(std::vector<Vec3>(4, normal));
     mesh->SetColors(std::vector<Color32>(4, paint));
     mesh->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
-    const Ref<SceneObject> square = SceneObject::Create("Land");
-    square->AddComponent<MeshFilter>()->mesh = mesh;
-    square->AddComponent<MeshRenderer>()->SetMaterial(Material::Shared("land"));
     ShaderGlobals().SetFloat("_SnowAmount", snow);
-    RunFrames();
-    const Color32 seen = Graphics::CaptureScreen().At(kScreenSide / 2, kScreenSide / 2);
-    Destroy(square);
-    Destroy(mesh);
-    RunFrames();
-    return seen;
+    return DrawnInTheMiddle(mesh, "land");
   }
 };
 
@@ -63,10 +73,8 @@ TEST_F(LandLook, SnowLiesWhiteOnTheTopsOfCragsAndLeavesTheirFacesBare) {
 }
 
 /// The coastal sea's shader on a square of open water (far from the shore) that fills the view.
-class SeaLook : public ::test::DrawingTest {
+class SeaLook : public ShaderLook {
  protected:
-  SeaLook() { AddCamera(); }
-
   /// The open sea under a style whose ramp runs from `deep` to pale shallows, at a point of the
   /// year whose colour is `ofTheYear`.
   Color32 Drawn(Color32 deep, Color ofTheYear) {
@@ -79,15 +87,7 @@ class SeaLook : public ::test::DrawingTest {
     mesh->SetVertices(std::vector<Vec3>{{-2, -2, 0}, {-2, 2, 0}, {2, 2, 0}, {2, -2, 0}});
     mesh->SetUvs(0, std::vector<Vec2>(4, Vec2(0, 0)));
     mesh->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
-    const Ref<SceneObject> square = SceneObject::Create("Sea");
-    square->AddComponent<MeshFilter>()->mesh = mesh;
-    square->AddComponent<MeshRenderer>()->SetMaterial(Material::Shared("water"));
-    RunFrames();
-    const Color32 seen = Graphics::CaptureScreen().At(kScreenSide / 2, kScreenSide / 2);
-    Destroy(square);
-    Destroy(mesh);
-    RunFrames();
-    return seen;
+    return DrawnInTheMiddle(mesh, "water");
   }
 };
 
