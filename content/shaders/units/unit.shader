@@ -75,3 +75,21 @@ void main() {
   outColor = vec4(rgb, texel.a);
 #endif
 }
+
+// A defender that stands behind a house or the land shows through it as a faint shape in its
+// hero's colour, so that a squad never vanishes from the player's sight. Raiders, reflections and
+// pictures of units outside a level draw nothing here.
+[pass]
+depthTest greater
+colorMask none if _MIRROR_ON
+
+[fragment]
+void main() {
+  vec4 texel = texture(_MainTex, uv);
+#ifndef _GAME_ON
+  discard;
+#endif
+  if (swatch.a < 0.5 || texel.a < 0.5) discard;
+  vec3 ink = vec3(0.137, 0.149, 0.169);
+  outColor = vec4(mix(swatch.rgb, ink, 0.3), 0.5);
+}
