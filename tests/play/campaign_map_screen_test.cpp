@@ -275,6 +275,31 @@ TEST_F(CampaignMapScreenTest, LeavingInTheMiddleOfAResultLeavesNothingStuck) {
   EXPECT_EQ(session.Finish(), 0);
 }
 
+TEST_F(CampaignMapScreenTest, OptionsLeftForTheMainMenuAreNotShownWhenTheMapComesBack) {
+  WaitForTheResult();
+  hands.Key(KeyCode::Escape);
+  session.Until("the options", [&] { return map->optionsMenu->IsFocussed(); }, 2);
+  session.Wait(0.6f);
+  Ref<ButtonWidget> exit;
+  for (const Ref<ButtonWidget>& row : map->optionsMenu->GetComponentsInChildren<ButtonWidget>())
+    if (row->localize && row->localize->Term() == "UI/CAMPAIGN/EXIT_MAIN") exit = row;
+  ASSERT_TRUE(exit);
+  hands.Click(PointOf(exit->sceneObject));
+  session.Until("the main menu", [] { return IsOn(Stack::Instance()->stateHome); });
+
+  lab::MenuWalk walk(session, {.device = device});
+  ASSERT_TRUE(lab::ContinueFromTheMenu(walk));
+  session.Until("the map", [&] {
+    return map->IsOpen() && IsOn(Stack::Instance()->stateCampaign) && TheCampaign();
+  });
+  session.Wait(1);
+  Shoot(session, "back-on-the-map");
+  EXPECT_FALSE(map->optionsMenu->IsOpen());
+  EXPECT_FALSE(map->optionsMenu->sceneObject->IsActiveInHierarchy());
+  EXPECT_TRUE(map->IsFocussed());
+  EXPECT_EQ(session.Finish(), 0);
+}
+
 TEST_F(CampaignMapScreenTest, WinningTheEndLevelShowsTheVictoryAndItsButtons) {
   WaitForTheResult();
   // The commanders of the first level rest once the turn is over.

@@ -293,6 +293,7 @@ bool CampaignMapUI::CanShowNextTurnButton() const {
 bool CampaignMapUI::ShouldEnableNextTurnButton() const {
   const Shared<CampaignSave> save = SaveOf(campaign);
   if (!save || campaign->lastPlayedLevel || !IsFocussed()) return false;
+  if (alwaysAllowNextTurn) return true;
   return std::ranges::any_of(save->heroes, [](const Shared<HeroDefinition>& hero) {
     return hero && hero->Available() && !hero->AvailableThisTurn();
   });
