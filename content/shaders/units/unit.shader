@@ -68,7 +68,11 @@ void main() {
   // Tall grass hides the feet a little: the lowest texels fade with it.
   float feet = smoothstep(0.0, 0.12, uv.y) * 0.25 + 0.75;
   rgb *= mix(1.0, feet, grass);
-  rgb = mix(rgb, _SelectionColor.rgb, _SelectionColor.a * 0.35 + _Hover * 0.1);
+  // A selected or pointed unit brightens a little toward its hero's colour; its ink and shading
+  // stay, so that it reads as lit and not as a ghost of itself.
+  float ink = 1.0 - smoothstep(0.12, 0.3, dot(rgb, vec3(0.3, 0.59, 0.11)));
+  float lift = (_SelectionColor.a * 0.2 + _Hover * 0.1) * (1.0 - ink);
+  rgb = mix(rgb, min(rgb * 1.15 + _SelectionColor.rgb * 0.1, vec3(1.0)), lift * 4.0);
 #ifdef _MIRROR_ON
   outColor = MirrorColor(vec4(rgb, texel.a));
 #else
