@@ -1,5 +1,7 @@
 #include "game/devtools/console/dev_console_view.h"
 
+#include <utility>
+
 #include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
 #include "engine/content/content.h"
@@ -27,8 +29,13 @@ void DevConsoleView::Start() {
 void DevConsoleView::OnCreate() { SetOpen(false); }
 
 void DevConsoleView::Update() {
+  if (closing) return;
   if (Input::KeyDown(KeyCode::BackQuote)) {
-    SetOpen(!DevConsole::IsOpen());
+    if (DevConsole::IsOpen()) {
+      closing = true;
+    } else {
+      SetOpen(true);
+    }
     return;
   }
   if (!DevConsole::IsOpen()) return;
@@ -45,11 +52,17 @@ void DevConsoleView::Update() {
     } else if (key == KeyCode::Tab) {
       line = DevConsole::Complete(line);
     } else if (key == KeyCode::Escape) {
-      SetOpen(false);
+      closing = true;
       return;
     }
   }
   Refresh();
+}
+
+void DevConsoleView::LateUpdate() {
+  // The key that closes the console is still the console's: every update of its frame saw the
+  // console open, so the level's pause never takes the Escape that closed it.
+  if (std::exchange(closing, false)) SetOpen(false);
 }
 
 void DevConsoleView::SetOpen(bool open) {

@@ -30,6 +30,7 @@ class DevConsoleView : public engine::Component {
 
   void OnCreate() override;
   void Update() override;
+  void LateUpdate() override;
 
   const std::string& Line() const { return line; }
 
@@ -39,6 +40,7 @@ class DevConsoleView : public engine::Component {
   void Refresh();
 
   std::string line;
+  bool closing = false;  ///< Asked to close; it does at the end of the frame.
 };
 
 }  // namespace skerwind
