@@ -19,14 +19,16 @@ const RequireContent kRequired[] = {{RequireContent::Kind::Template, "DevConsole
 DECLARE(DevConsoleView) { FIELDS(panel, outputText, inputText, shownLines); }
 
 void DevConsoleView::Start() {
-  static bool started = false;
-  if (started) return;
-  started = true;
+  // Once a run: a world made afresh, as each of the lab's sessions is, gets one of its own.
+  if (instance) return;
   DevConsole::RegisterGameCommands();
   Instantiate(Assets::Template<DevConsoleView>("DevConsole"));
 }
 
-void DevConsoleView::OnCreate() { SetOpen(false); }
+void DevConsoleView::OnCreate() {
+  instance = this;
+  SetOpen(false);
+}
 
 void DevConsoleView::Update() {
   if (closing) return;

@@ -39,6 +39,8 @@ class DevConsoleView : public engine::Component {
   void TakeTypedText();
   void Refresh();
 
+  static inline engine::Ref<DevConsoleView> instance;
+
   std::string line;
   bool closing = false;  ///< Asked to close; it does at the end of the frame.
 };
