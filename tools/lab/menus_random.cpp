@@ -15,6 +15,8 @@
 #include "engine/core/world.h"
 #include "engine/gfx/screen.h"
 #include "engine/input/input_event.h"
+#include "game/campaign/campaign_map_ui.h"
+#include "game/campaign/screen/campaign_map_options.h"
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_menu.h"
@@ -38,6 +40,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kRoundLength = std::chrono::seconds(60);
 /// The presses that finding the way back to the main menu may take.
 constexpr int kLongestWayBack = 40;
+/// How often a shop round raises the shop again after the random presses lowered it.
+constexpr int kMostRaises = 20;
 
 /// Every file of the data folder and its bytes, but the logs, which every frame may add to.
 std::map<std::string, std::string> Files(const std::filesystem::path& folder) {
@@ -68,6 +72,14 @@ Ref<ButtonWidget> Offered(std::string_view term) {
       return button;
   }
   return {};
+}
+
+bool ShopRaised() { return SuperUpgradeMenu::instance && SuperUpgradeMenu::instance->IsRaised(); }
+
+/// The map is open, has the focus and plays nothing that holds input back.
+bool MapTakesInput() {
+  const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>();
+  return map && map->IsOpen() && map->IsFocussed() && !map->BlockingInput();
 }
 
 bool Loading() {
@@ -151,7 +163,17 @@ class RandomHands {
   std::mt19937 random;
 };
 
-/// Back, the pause key and the pause menu's exit until the main menu has the focus.
+/// The menu that offers the way out to the main menu, a level's pause menu or the map's options,
+/// has the focus.
+bool ExitMenuOnTop() {
+  const Ref<PauseMenu> pause = FindFirst<PauseMenu>();
+  if (pause && pause->IsFocussed()) return true;
+  const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>();
+  return map && map->optionsMenu && map->optionsMenu->IsFocussed();
+}
+
+/// Back, the pause key and the exit of the pause menu or the map's options until the main menu
+/// has the focus. On the map, back opens its options as the pause key does.
 bool WayBack(MenuWalk& walk) {
   for (int press = 0; press < kLongestWayBack; ++press) {
     if (MainMenuOnTop()) return true;
@@ -161,8 +183,7 @@ bool WayBack(MenuWalk& walk) {
       continue;
     }
     const Ref<PauseMenu> pause = FindFirst<PauseMenu>();
-    if (const Ref<ButtonWidget> exit = Offered("UI/CAMPAIGN/EXIT_MAIN");
-        exit && pause && pause->IsFocussed()) {
+    if (const Ref<ButtonWidget> exit = Offered("UI/CAMPAIGN/EXIT_MAIN"); exit && ExitMenuOnTop()) {
       walk.Press(exit);
       continue;
     }
@@ -177,7 +198,15 @@ bool WayBack(MenuWalk& walk) {
     }
     walk.Back();
   }
-  return MainMenuOnTop();
+  if (MainMenuOnTop()) return true;
+  // What stood in the way, for whoever looks into the run.
+  std::string stack;
+  if (const Ref<UIManager> manager = UIManager::Instance())
+    for (const Ref<UIMenu>& menu : manager->MenuStack())
+      stack += fmt::format(" {}{}", menu ? menu->sceneObject->Name() : "(gone)",
+                           menu && menu->IsFocussed() ? "*" : "");
+  fmt::print(stderr, "skerwind-lab: no way back from the menus:{}\n", stack);
+  return false;
 }
 
 }  // namespace
@@ -217,17 +246,23 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
     }
     const Clock::time_point roundEnd = std::min(end, Clock::now() + kRoundLength);
     const int pressesBefore = hands.presses;
+    int raises = 1;
     while (Clock::now() < roundEnd && !World::IsQuitRequested()) {
-      // The shop's round stays in the shop, or on the map below it, so that its saves are its own.
-      if (place == "shop" &&
-          !(SuperUpgradeMenu::instance && SuperUpgradeMenu::instance->IsRaised()))
-        break;
+      // The shop's round stays in the shop, so that its saves are its own: lowered, it is raised
+      // again from the map before anything on the map is pressed, while the map takes input.
+      if (place == "shop" && !ShopRaised()) {
+        walk.Wait(1);
+        if (raises >= kMostRaises || !MapTakesInput()) break;
+        RaiseTheShop(walk);
+        ++raises;
+        continue;
+      }
       hands.Act();
     }
     bool savesKept = true;
     if (place == "shop") {
       // Lowering the shop saves the campaign once, after a purchase.
-      if (SuperUpgradeMenu::instance && SuperUpgradeMenu::instance->IsRaised()) walk.Back();
+      if (ShopRaised()) walk.Back();
       walk.Wait(2);
       savesKept = purchased || Files(dataFolder) == before;
     }
