@@ -40,6 +40,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kRoundLength = std::chrono::seconds(60);
 /// The presses that finding the way back to the main menu may take.
 constexpr int kLongestWayBack = 40;
+/// How often a shop round raises the shop again after the random presses lowered it.
+constexpr int kMostRaises = 20;
 
 /// Every file of the data folder and its bytes, but the logs, which every frame may add to.
 std::map<std::string, std::string> Files(const std::filesystem::path& folder) {
@@ -70,6 +72,14 @@ Ref<ButtonWidget> Offered(std::string_view term) {
       return button;
   }
   return {};
+}
+
+bool ShopRaised() { return SuperUpgradeMenu::instance && SuperUpgradeMenu::instance->IsRaised(); }
+
+/// The map is open, has the focus and plays nothing that holds input back.
+bool MapTakesInput() {
+  const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>();
+  return map && map->IsOpen() && map->IsFocussed() && !map->BlockingInput();
 }
 
 bool Loading() {
@@ -236,17 +246,23 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
     }
     const Clock::time_point roundEnd = std::min(end, Clock::now() + kRoundLength);
     const int pressesBefore = hands.presses;
+    int raises = 1;
     while (Clock::now() < roundEnd && !World::IsQuitRequested()) {
-      // The shop's round stays in the shop, or on the map below it, so that its saves are its own.
-      if (place == "shop" &&
-          !(SuperUpgradeMenu::instance && SuperUpgradeMenu::instance->IsRaised()))
-        break;
+      // The shop's round stays in the shop, so that its saves are its own: lowered, it is raised
+      // again from the map before anything on the map is pressed, while the map takes input.
+      if (place == "shop" && !ShopRaised()) {
+        walk.Wait(1);
+        if (raises >= kMostRaises || !MapTakesInput()) break;
+        RaiseTheShop(walk);
+        ++raises;
+        continue;
+      }
       hands.Act();
     }
     bool savesKept = true;
     if (place == "shop") {
       // Lowering the shop saves the campaign once, after a purchase.
-      if (SuperUpgradeMenu::instance && SuperUpgradeMenu::instance->IsRaised()) walk.Back();
+      if (ShopRaised()) walk.Back();
       walk.Wait(2);
       savesKept = purchased || Files(dataFolder) == before;
     }
