@@ -17,32 +17,18 @@
 #include "game/units/combat_audio.h"
 #include "game/world/camera/camera_motion.h"
 
-namespace {
-// Texts and sounds named below.
-const engine::RequireContent kNamedHere[] = {
-    {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowGroundBounce"},
-    {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowGroundStick"},
-    {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowShieldStick"},
-    {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowGroundSmash"},
-    {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowWater"},
-    {engine::RequireContent::Kind::Sound, "Sfx/Juice/Arrow//Hit"},
-    {engine::RequireContent::Kind::Sound, "Sfx/Juice/Arrow//Kill"}};
-}  // namespace
+// The sounds named in the header are the arrow's, and declared beside it.
 
 namespace skerwind {
 
 DECLARE(TankArcherArrow) {
   FIELDS(arrowSmash, arrowSplash, spriteRenderer, stampedSprites, attackSound, bounceSound,
          stickSound, stickShieldSound, smashSound, splashSound, energy, minEnergy);
+  declare.MarkFields(
+      NamesContent{RequireContent::Kind::Sound},
+      {"bounceSound", "stickSound", "stickShieldSound", "smashSound", "splashSound"});
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound, {"/Hit", "/Kill"}}, {"attackSound"});
 }
-
-namespace {
-
-void Shake(float strength) {
-  if (const Ref<CameraShaker> shaker = CameraShaker::Instance()) shaker->ShakeOnce(strength);
-}
-
-}  // namespace
 
 void TankArcherArrow::OnInstantiate() {
   Shootable::OnInstantiate();
@@ -131,19 +117,7 @@ void TankArcherArrow::Splash(Vec3 pos) {
 }
 
 void TankArcherArrow::Stick(const RaycastHit& hit) {
-  transform->SetLocalScale(Vec3(1));
-  const Ref<SpriteStamperRoot> root =
-      hit.collider->sceneObject->GetComponentInParent<SpriteStamperRoot>(Inactive::Include);
-  if (root) {
-    CombatAudio::Request(stickSound, sceneObject);
-    transform->SetPosition(hit.point);
-    const float r1 = Random::Value();
-    const float r2 = Random::Value();
-    const Vec3 look = Normalized(projectile.velocity) * 0.7f * r1 - hit.normal * r2 * 0.3f +
-                      Random::InsideUnitSphere() * 0.2f;
-    transform->SetRotation(LookRotation(look));
-    StampTo(root);
-  }
+  if (const Ref<SpriteStamperRoot> root = StickAt(hit, stickSound)) StampTo(root);
   ReturnToPool();
   Shake(0.1f);
 }

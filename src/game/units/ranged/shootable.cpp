@@ -36,17 +36,32 @@ DECLARE(Shootable) {}
 DECLARE(Arrow) {
   FIELDS(arrowSmash, arrowSplash, spriteRenderer, stampedSprites, attackSound, bounceSound,
          stickSound, stickShieldSound, smashSound, splashSound);
+  declare.MarkFields(
+      NamesContent{RequireContent::Kind::Sound},
+      {"bounceSound", "stickSound", "stickShieldSound", "smashSound", "splashSound"});
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound, {"/Hit", "/Kill"}}, {"attackSound"});
 }
 
-namespace {
+Shootable::Shootable() = default;
 
-void Shake(float strength) {
+void Shootable::Shake(float strength) {
   if (const Ref<CameraShaker> shaker = CameraShaker::Instance()) shaker->ShakeOnce(strength);
 }
 
-}  // namespace
-
-Shootable::Shootable() = default;
+Ref<SpriteStamperRoot> Shootable::StickAt(const RaycastHit& hit, const std::string& sound) {
+  transform->SetLocalScale(Vec3(1));
+  const Ref<SpriteStamperRoot> root =
+      hit.collider->sceneObject->GetComponentInParent<SpriteStamperRoot>(Inactive::Include);
+  if (!root) return root;
+  CombatAudio::Request(sound, sceneObject);
+  transform->SetPosition(hit.point);
+  const float r1 = Random::Value();
+  const float r2 = Random::Value();
+  const Vec3 look = Normalized(projectile.velocity) * 0.7f * r1 - hit.normal * r2 * 0.3f +
+                    Random::InsideUnitSphere() * 0.2f;
+  transform->SetRotation(LookRotation(look));
+  return root;
+}
 
 void Shootable::OnInstantiate() {
   rb = GetComponent<RigidBody>();
@@ -202,19 +217,8 @@ void Arrow::Splash(Vec3 pos) {
 }
 
 void Arrow::Stick(const RaycastHit& hit) {
-  transform->SetLocalScale(Vec3(1));
-  const Ref<SpriteStamperRoot> root =
-      hit.collider->sceneObject->GetComponentInParent<SpriteStamperRoot>(Inactive::Include);
-  if (root) {
-    CombatAudio::Request(stickSound, sceneObject);
-    transform->SetPosition(hit.point);
-    const float r1 = Random::Value();
-    const float r2 = Random::Value();
-    const Vec3 look = Normalized(projectile.velocity) * 0.7f * r1 - hit.normal * r2 * 0.3f +
-                      Random::InsideUnitSphere() * 0.2f;
-    transform->SetRotation(LookRotation(look));
-    if (spriteRenderer) root->Add(GetStamp());
-  }
+  if (const Ref<SpriteStamperRoot> root = StickAt(hit, stickSound); root && spriteRenderer)
+    root->Add(GetStamp());
   ReturnToPool();
   Shake(0.05f);
 }

@@ -23,6 +23,7 @@ namespace skerwind {
 
 class Agent;
 class ReusableParticle;
+class SpriteStamperRoot;
 struct SpriteStampDef;
 
 /// The pooled base of what is shot along a trajectory grid: arrows, heavy arrows, thrown axes.
@@ -50,6 +51,9 @@ class Shootable : public SelfPoolingPrefab {
   /// The cast of this step: against `mask0` while rising, `mask1` from level on.
   LayerMask StepMask() const { return projectile.velocity.y > 0 ? mask0 : mask1; }
 
+  /// Shakes the camera, if there is one, by `strength`.
+  static void Shake(float strength);
+
   Ref<RigidBody> rb;
   Ref<Collider> col;
   Projectile projectile;
@@ -67,6 +71,11 @@ class Shootable : public SelfPoolingPrefab {
   Shared<AgentState> flying;
 
   static constexpr float kSeaHeight = -0.105f;
+
+ protected:
+  /// Sets the shot where `hit` met ground that takes stamps, sounding `sound` and leaning it along
+  /// its flight, and gives that ground's stamper; or none, where the ground takes no stamps.
+  Ref<SpriteStamperRoot> StickAt(const RaycastHit& hit, const std::string& sound);
 };
 
 /// An ordinary arrow: it hurts the first enemy body its ray meets and glances off one it did not
