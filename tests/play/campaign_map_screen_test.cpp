@@ -7,6 +7,7 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
+#include "engine/canvas/text/text.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -18,9 +19,11 @@
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/campaign_map_ui.h"
 #include "game/campaign/level_node.h"
+#include "game/campaign/level_visuals.h"
 #include "game/campaign/screen/campaign_map_buttons.h"
 #include "game/campaign/screen/campaign_map_game_over_header.h"
 #include "game/campaign/screen/campaign_map_level_nodes.h"
+#include "game/campaign/screen/campaign_map_next_turn_display.h"
 #include "game/campaign/screen/campaign_map_options.h"
 #include "game/campaigngen/map/line_frontier.h"
 #include "game/devtools/debug_settings.h"
@@ -32,6 +35,7 @@
 #include "game/heroes/hero_definition.h"
 #include "game/hud/loadout/loadout_ui.h"
 #include "game/input/menus/ui_interactable.h"
+#include "game/menus/upgrades/selectable_token.h"
 #include "game/menus/upgrades/super_upgrade_menu.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -82,6 +86,12 @@ void Shoot(lab::GameSession& session, const std::string& name) {
 /// A new campaign's first level won, and the map that comes back after it.
 class CampaignMapScreenTest : public testing::Test {
  protected:
+  /// `MAP_DEVICE` plays as a phone or a tablet, for pictures of the screen there.
+  explicit CampaignMapScreenTest(std::string playedOn = std::getenv("MAP_DEVICE")
+                                                            ? std::getenv("MAP_DEVICE")
+                                                            : "desktop")
+      : device(std::move(playedOn)) {}
+
   void SetUp() override {
     session.realPatienceSeconds = 20;
     lab::StartCampaign(session, {.device = device});
@@ -114,8 +124,7 @@ class CampaignMapScreenTest : public testing::Test {
   }
 
   test::TemporaryFolder folder;
-  /// `MAP_DEVICE` plays as a phone or a tablet, for pictures of the screen there.
-  std::string device = std::getenv("MAP_DEVICE") ? std::getenv("MAP_DEVICE") : "desktop";
+  std::string device;
   lab::GameSession session{{.device = device, .dataFolder = folder.Path()}};
   lab::Player hands{session};
   Ref<CampaignMapUI> map;
@@ -165,7 +174,8 @@ TEST_F(CampaignMapScreenTest, AWonLevelIsShownOnTheMapAndAClickOnANewIslandReach
   const int frontier = save->vikingFrontierPosition;
   const Ref<LineFrontier> lines = campaign->GetComponentInChildren<LineFrontier>(Inactive::Include);
   const float drawnBefore = lines->mainLineAnim->Current();
-  hands.Click(PointOf(map->nextTurnClickable->sceneObject));
+  // The panel's word presses the button as its disc does.
+  hands.Click(PointOf(map->nextTurnDisplay->nextTurnTransform->sceneObject));
   session.Until("the turn", [&] { return map->BlockingInput(); }, 1);
   // A second press, and a third in the same frame, start nothing more.
   map->HandleNextTurnButton();
@@ -265,6 +275,31 @@ TEST_F(CampaignMapScreenTest, LeavingInTheMiddleOfAResultLeavesNothingStuck) {
   EXPECT_EQ(session.Finish(), 0);
 }
 
+TEST_F(CampaignMapScreenTest, OptionsLeftForTheMainMenuAreNotShownWhenTheMapComesBack) {
+  WaitForTheResult();
+  hands.Key(KeyCode::Escape);
+  session.Until("the options", [&] { return map->optionsMenu->IsFocussed(); }, 2);
+  session.Wait(0.6f);
+  Ref<ButtonWidget> exit;
+  for (const Ref<ButtonWidget>& row : map->optionsMenu->GetComponentsInChildren<ButtonWidget>())
+    if (row->localize && row->localize->Term() == "UI/CAMPAIGN/EXIT_MAIN") exit = row;
+  ASSERT_TRUE(exit);
+  hands.Click(PointOf(exit->sceneObject));
+  session.Until("the main menu", [] { return IsOn(Stack::Instance()->stateHome); });
+
+  lab::MenuWalk walk(session, {.device = device});
+  ASSERT_TRUE(lab::ContinueFromTheMenu(walk));
+  session.Until("the map", [&] {
+    return map->IsOpen() && IsOn(Stack::Instance()->stateCampaign) && TheCampaign();
+  });
+  session.Wait(1);
+  Shoot(session, "back-on-the-map");
+  EXPECT_FALSE(map->optionsMenu->IsOpen());
+  EXPECT_FALSE(map->optionsMenu->sceneObject->IsActiveInHierarchy());
+  EXPECT_TRUE(map->IsFocussed());
+  EXPECT_EQ(session.Finish(), 0);
+}
+
 TEST_F(CampaignMapScreenTest, WinningTheEndLevelShowsTheVictoryAndItsButtons) {
   WaitForTheResult();
   // The commanders of the first level rest once the turn is over.
@@ -312,6 +347,56 @@ TEST_F(CampaignMapScreenTest, WinningTheEndLevelShowsTheVictoryAndItsButtons) {
       campaign->levels, [](const Ref<LevelNode>& level) { return level->encouraged->IsActive(); }));
   hands.Click(PointOf(map->buttons->wonGameMainManu->sceneObject));
   session.Until("the main menu", [] { return IsOn(Stack::Instance()->stateHome); });
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(CampaignMapScreenTest, EveryNameSitsAlikeUnderItsIslandUrgedToBePlayedOrNot) {
+  WaitForTheResult();
+  session.Wait(1);
+  std::optional<float> drop;  // Below the island's middle, for an island nine modules wide.
+  bool sawUrged = false, sawOther = false;
+  for (const Ref<LevelNode>& level : campaign->levels) {
+    const Ref<LevelVisuals> visuals =
+        level->GetComponentInChildren<LevelVisuals>(Inactive::Include);
+    const Ref<Transform> name = visuals->nameLocalize->transform;
+    if (!name->sceneObject->IsActiveInHierarchy()) continue;
+    (level->encouraged->IsActive() ? sawUrged : sawOther) = true;
+    const Vec3 offset = (name->Position() - level->transform->Position()) / visuals->scaling();
+    if (!drop) drop = offset.y;
+    EXPECT_NEAR(offset.x, 0, 1e-3f) << level->sceneObject->Name();
+    EXPECT_NEAR(offset.y, *drop, 1e-3f) << level->sceneObject->Name();
+  }
+  EXPECT_TRUE(sawUrged && sawOther);
+  EXPECT_LT(drop.value_or(0), 0);
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+/// The same map on a phone, whose larger buttons reach over the heroes' portraits.
+class CampaignMapOnAPhoneTest : public CampaignMapScreenTest {
+ protected:
+  CampaignMapOnAPhoneTest() : CampaignMapScreenTest("phone") {}
+};
+
+TEST_F(CampaignMapOnAPhoneTest, TheButtonsStandClearOfThePortraitsAndTheirCrescents) {
+  WaitForTheResult();
+  session.Wait(0.5f);
+  Canvas::UpdateAll();
+  const Ref<SuperUpgradeMenu> shop = SuperUpgradeMenu::instance;
+  ASSERT_TRUE(shop);
+  int under = 0;  // Portraits that pass beneath a button.
+  for (const Ref<SceneObject>& button :
+       {map->nextTurnClickable->sceneObject, map->upgradesClickable->sceneObject}) {
+    const Rect face = button->GetComponent<RectTransform>()->BoundsIn(nullptr);
+    for (const Ref<PortraitToken>& portrait : shop->AvailablePortraits()) {
+      const Rect bounds = portrait->GetComponent<RectTransform>()->BoundsIn(nullptr);
+      if (bounds.XMax() < face.XMin() || bounds.XMin() > face.XMax()) continue;
+      ++under;
+      EXPECT_GE(face.YMin(), bounds.YMax() - 1) << button->Name() << " over " << portrait->Name();
+    }
+  }
+  EXPECT_GT(under, 0);
+  EXPECT_GE(ClearanceOverTheStrip(*map), 0);
+  Shoot(session, "phone");
   EXPECT_EQ(session.Finish(), 0);
 }
 

@@ -23,6 +23,7 @@
 #include "game/gameflow/states/state.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/menus/title/account_loader.h"
+#include "game/profile/queue/save_game_utilities.h"
 #include "lab/verb.h"
 
 namespace lab {
@@ -86,10 +87,10 @@ void GameSession::Boot(const std::vector<std::string>& arguments) {
 void GameSession::Step() {
   if (World::IsQuitRequested()) Fail("the game has quit");
   const HangWatch::Task task(hangWatch);
-  // Islands are solved on threads, in real time. While a loading screen waits for them, a frame
-  // lasts as long as it would on a screen, so that the game's clock cannot outrun them and find
-  // a load stuck that a player would have seen end in seconds.
-  const bool paced = WaitsForSolvers();
+  // Islands are solved, and files written and read, on threads in real time. While a loading
+  // screen waits for them, a frame lasts as long as it would on a screen, so that the game's
+  // clock cannot outrun them and find a load stuck that a player would have seen end in seconds.
+  const bool paced = WaitsForWorkers();
   const auto started = std::chrono::steady_clock::now();
   PressStart();
   World::RunFrame(kFrameSeconds);
@@ -97,10 +98,14 @@ void GameSession::Step() {
   if (afterStep) afterStep();
 }
 
-bool GameSession::WaitsForSolvers() {
-  const Ref<skerwind::IslandGenerator> generator = skerwind::IslandGenerator::instance;
+bool GameSession::WaitsForWorkers() {
   const Ref<skerwind::LoadingScreen> screen = skerwind::LoadingScreen::Instance();
-  return generator && screen && screen->IsOpen() && !generator->Queue().threads.empty();
+  if (!screen || !screen->IsOpen()) return false;
+  // A load waits behind the saves asked for before it, such as the settings written as a menu
+  // closes, and the storage's thread takes its time on a busy machine.
+  if (!skerwind::SaveGameUtilities::Idle()) return true;
+  const Ref<skerwind::IslandGenerator> generator = skerwind::IslandGenerator::instance;
+  return generator && !generator->Queue().threads.empty();
 }
 
 void GameSession::PressStart() {

@@ -72,8 +72,8 @@ class GameSession {
 
  private:
   void Quit();
-  /// A loading screen is up while island solvers run.
-  static bool WaitsForSolvers();
+  /// A loading screen is up while island solvers run or the storage has work under way.
+  static bool WaitsForWorkers();
   /// One half of a click on the title's start button in each frame, until it is pressed.
   void PressStart();
 

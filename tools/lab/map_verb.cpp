@@ -36,6 +36,8 @@
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
+#include "game/gameflow/village/house.h"
+#include "game/gameflow/village/village.h"
 #include "game/heroes/hero_definition.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/input/menus/ui_menu.h"
@@ -50,8 +52,12 @@
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_stats.h"
+#include "game/squads/core/faction.h"
+#include "game/squads/core/squad.h"
+#include "game/squads/raiders/raid/raid.h"
 #include "game/uikit/animators/coin_graphic.h"
 #include "game/uikit/widgets/widget.h"
+#include "game/units/agent.h"
 #include "lab/battle_player.h"
 #include "lab/campaign_map.h"
 #include "lab/campaign_start.h"
@@ -134,6 +140,33 @@ bool Deployed(const IslandStateTree& states) {
          IsOn(states.running);
 }
 
+/// What stands on an island whose level does not end: each side's agents and the houses, on the
+/// error stream, so that a run that gives up on a level says why it never ended.
+void DescribeUnendedLevel(const Island& island) {
+  fmt::print(stderr, "skerwind-lab: the raid is {}ashore\n",
+             !island.raid || island.raid->AllWavesSpawned() ? "all " : "not yet all ");
+  for (const Ref<Faction>& side : {island.english, island.vikings}) {
+    if (!side) continue;
+    for (const Ref<Agent>& agent : side->agents) {
+      if (!agent) continue;
+      fmt::print(stderr,
+                 "skerwind-lab:   {} of '{}' at ({:.1f}, {:.1f}, {:.1f}): health {:.2f}, {}{}\n",
+                 agent->IsViking() ? "raider" : "defender",
+                 agent->squad ? agent->squad->sceneObject->Name() : "no squad", agent->wPos.x,
+                 agent->wPos.y, agent->wPos.z, agent->health,
+                 agent->IsAliveAndGrounded() ? "grounded" : "not grounded",
+                 agent->IsDead() ? ", dead" : "");
+    }
+  }
+  if (island.village) {
+    for (const Ref<House>& house : island.village->houses)
+      if (house)
+        fmt::print(stderr, "skerwind-lab:   house '{}': {}{}\n", house->sceneObject->Name(),
+                   house->Destroyed() ? "destroyed" : "standing",
+                   house->IsBurning() ? ", burning" : "");
+  }
+}
+
 /// The level that is being entered, from its loadout to the map again, fought by `player`.
 void FightLevel(GameSession& session, Player& hands, BattlePlayer& player) {
   Ref<IslandGameplayManager> manager;
@@ -158,8 +191,10 @@ void FightLevel(GameSession& session, Player& hands, BattlePlayer& player) {
   const Ref<EndOfLevel> end = manager->endOfLevel;
   float runningSince = -1;
   while (manager->island() && !(end && end->reason != EndOfLevel::Reason::None)) {
-    if (Time::Frame() > lastFrame)
+    if (Time::Frame() > lastFrame) {
+      if (manager->island()) DescribeUnendedLevel(*manager->island());
       Fail("the level did not end by frame {} ({})", lastFrame, Time::Frame());
+    }
     const bool running = IsOn(manager->states->running);
     if (running && runningSince < 0) runningSince = Time::Now();
     if (Time::Frame() % kStepFrames == 0) {

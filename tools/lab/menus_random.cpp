@@ -15,6 +15,8 @@
 #include "engine/core/world.h"
 #include "engine/gfx/screen.h"
 #include "engine/input/input_event.h"
+#include "game/campaign/campaign_map_ui.h"
+#include "game/campaign/screen/campaign_map_options.h"
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_menu.h"
@@ -151,7 +153,17 @@ class RandomHands {
   std::mt19937 random;
 };
 
-/// Back, the pause key and the pause menu's exit until the main menu has the focus.
+/// The menu that offers the way out to the main menu, a level's pause menu or the map's options,
+/// has the focus.
+bool ExitMenuOnTop() {
+  const Ref<PauseMenu> pause = FindFirst<PauseMenu>();
+  if (pause && pause->IsFocussed()) return true;
+  const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>();
+  return map && map->optionsMenu && map->optionsMenu->IsFocussed();
+}
+
+/// Back, the pause key and the exit of the pause menu or the map's options until the main menu
+/// has the focus. On the map, back opens its options as the pause key does.
 bool WayBack(MenuWalk& walk) {
   for (int press = 0; press < kLongestWayBack; ++press) {
     if (MainMenuOnTop()) return true;
@@ -161,8 +173,7 @@ bool WayBack(MenuWalk& walk) {
       continue;
     }
     const Ref<PauseMenu> pause = FindFirst<PauseMenu>();
-    if (const Ref<ButtonWidget> exit = Offered("UI/CAMPAIGN/EXIT_MAIN");
-        exit && pause && pause->IsFocussed()) {
+    if (const Ref<ButtonWidget> exit = Offered("UI/CAMPAIGN/EXIT_MAIN"); exit && ExitMenuOnTop()) {
       walk.Press(exit);
       continue;
     }
@@ -177,7 +188,15 @@ bool WayBack(MenuWalk& walk) {
     }
     walk.Back();
   }
-  return MainMenuOnTop();
+  if (MainMenuOnTop()) return true;
+  // What stood in the way, for whoever looks into the run.
+  std::string stack;
+  if (const Ref<UIManager> manager = UIManager::Instance())
+    for (const Ref<UIMenu>& menu : manager->MenuStack())
+      stack += fmt::format(" {}{}", menu ? menu->sceneObject->Name() : "(gone)",
+                           menu && menu->IsFocussed() ? "*" : "");
+  fmt::print(stderr, "skerwind-lab: no way back from the menus:{}\n", stack);
+  return false;
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 #include <chrono>
 #include <future>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -205,11 +209,16 @@ class ServerScript {
   void Step(float t) {
     now = t;
     SteamService& steam = SteamService::Current();
-    if (!step1 && t >= 0.5f) {
-      step1 = true;
+    if (!refused && t >= 0.5f) {
+      refused = true;
+      steam.Notify(SteamService::Pump::GameServer, SteamService::ClientDeny{Player(6), 2, ""});
+    }
+    // The first player checks in once the second connection's claim on the id has been dropped:
+    // while a claim stands, nothing of that id is checked.
+    if (!checked && t >= kFirstPlayerChecks) {
+      checked = true;
       server.Connections().ConnectAndAuthenticate(Player(1), 0x7F000001, TicketOf(Player(1)), 8);
       steam.Notify(SteamService::Pump::GameServer, SteamService::ClientApprove{Player(1)});
-      steam.Notify(SteamService::Pump::GameServer, SteamService::ClientDeny{Player(6), 2, ""});
     }
     steam.RunCallbacks();
     server.Update();
@@ -277,10 +286,13 @@ class ServerScript {
     return ping.CopyMessage();
   }
 
+  static constexpr float kFirstPlayerChecks = 1.2f;
+
   mutable Server server;
   std::map<int, std::string> drops;
   float now = 0;
-  bool step1 = false;
+  bool refused = false;
+  bool checked = false;
   int pongs = 0;
 };
 
@@ -293,6 +305,11 @@ class LobbyScript {
     const auto note = [this](const char* what) { return [this, what] { Heard(what); }; };
     OnLobbyCreatingEvent.Add(owner, note("creating"));
     OnLobbyJoinedEvent.Add(owner, note("joined"));
+    OnLobbyNewHostEvent.Add(
+        owner, [this](const skerwind::BaseUserInfo& user) { Heard("new host", user.ToString()); });
+    OnLobbyUserJoinedEvent.Add(owner, [this](const skerwind::BaseUserInfo& user) {
+      Heard("user joined", user.ToString());
+    });
     OnLobbyHostEvent.Add(owner, note("host"));
     OnLobbyLeavingEvent.Add(owner, note("leaving"));
     OnLobbyLeftEvent.Add(owner, note("left"));
@@ -302,10 +319,17 @@ class LobbyScript {
     OnReceivedLobbyClientMessageEvent.Add(
         owner,
         [this](const skerwind::BaseUserInfo&, skerwind::DataReader&) { Heard("client message"); });
+    OnReceivedLobbyUserMessageEvent.Add(
+        owner, [this](const skerwind::BaseUserInfo& user, skerwind::DataReader&) {
+          Heard("user message", user.ToString());
+        });
   }
 
-  void Step(float t, int frame) {
-    now = t;
+  /// Before the frame's update, in which the lobby raises what the calls of the frame before
+  /// asked for: what is heard then is heard at this time.
+  void BeginFrame(float t) { now = t; }
+
+  void Step(int frame) {
     switch (frame) {
       case 0:
         lobby->CreateLobby();
@@ -313,11 +337,13 @@ class LobbyScript {
       case 2: {
         lobby->SetLobbyData(skerwind::Lobby::LobbyDataUpdateFlag, "1");
         lobby->SendLobbyData();
-        skerwind::PlatformMessageBase host, client;
+        skerwind::PlatformMessageBase host, client, user;
         host.SetMessageType(skerwind::MessageTypes::LOBBY_HOST_MESSAGE);
         client.SetMessageType(skerwind::MessageTypes::LOBBY_CLIENT_MESSAGE);
+        user.SetMessageType(skerwind::MessageTypes::LOBBY_USER_MESSAGE);
         lobby->SendLobbyMessage(host);
         lobby->SendLobbyMessage(client);
+        lobby->SendLobbyMessage(user);
         break;
       }
       case 4:
@@ -332,8 +358,11 @@ class LobbyScript {
   bool Complete() const { return joins == 2 && leaves == 1; }
 
  private:
-  void Heard(const char* what) {
-    JsonLine().Add("t", Seconds(now)).Add("lobby", what).Add("inLobby", lobby->IsInLobby()).Print();
+  void Heard(const char* what, const std::string& user = {}) {
+    JsonLine line;
+    line.Add("t", Seconds(now)).Add("lobby", what);
+    if (!user.empty()) line.Add("user", user);
+    line.Add("inLobby", lobby->IsInLobby()).Print();
     if (std::string_view(what) == "joined") ++joins;
     if (std::string_view(what) == "left") ++leaves;
   }
@@ -350,8 +379,13 @@ class QuietLog {
  public:
   QuietLog() {
     outer = Log::SetSink([this](LogLevel level, std::string_view line) {
-      if (line.starts_with("[Steamworks-Server]") || line.starts_with("GOT A2S DATA:")) {
+      if (line.starts_with(kServerPrefix) || line.starts_with("GOT A2S DATA:")) {
         if (line.starts_with("GOT A2S DATA:")) ++queries;
+        // The players' checks are shown; the server's other news comes by the dozen.
+        if (line.starts_with(kChecks)) {
+          std::scoped_lock lock(checksLock);
+          checks.emplace_back(line.substr(kServerPrefix.size()));
+        }
         return;
       }
       if (level == LogLevel::Error) ++unexpected;
@@ -360,11 +394,22 @@ class QuietLog {
   }
   ~QuietLog() { Log::SetSink(outer); }
 
+  /// The lines of the players' checks since the last call, without the server's prefix.
+  std::vector<std::string> TakeChecks() {
+    std::scoped_lock lock(checksLock);
+    return std::exchange(checks, {});
+  }
+
   std::atomic<int> queries = 0;
   std::atomic<int> unexpected = 0;
 
  private:
+  static constexpr std::string_view kServerPrefix = "[Steamworks-Server] ";
+  static constexpr std::string_view kChecks = "[Steamworks-Server] Authentication";
+
   Log::Sink outer;
+  std::mutex checksLock;
+  std::vector<std::string> checks;
 };
 
 int RunNet(std::span<const std::string> given) {
@@ -407,21 +452,31 @@ int RunNet(std::span<const std::string> given) {
       faults.push_back(fmt::format("the responder could not listen on port {}", port));
     }
     responder.StartA2S();
-    if (supported) {
+    if (supported && responder.Initialized()) {
       JsonLine().Add("listening", responder.LocalEnd().ToString()).Print();
+    } else if (supported) {
+      JsonLine().Add("listening", false).Add("port", port).Print();
     } else {
       JsonLine().Add("listening", false).Add("supported", false).Print();
     }
     ServerScript server;
     LobbyScript lobby(home->AddComponent<skerwind::DebugLobby>());
     const int frames = static_cast<int>(std::lround(seconds / kFrame));
+    bool firstPlayerChecked = false;
+    const bool ran = faults.empty();
     // Real time paces the frames, so that queries from outside meet a live responder.
     auto next = std::chrono::steady_clock::now();
     for (int frame = 0; frame <= frames && faults.empty(); ++frame) {
       const float t = frame * kFrame;
+      lobby.BeginFrame(t);
       World::RunFrame(kFrame);
-      lobby.Step(t, frame);
+      lobby.Step(frame);
       server.Step(t);
+      for (const std::string& line : log.TakeChecks()) {
+        JsonLine().Add("t", Seconds(t)).Add("check", line).Print();
+        if (line.starts_with("Authentication part 1 ") && line.ends_with(":Jarl1 passed."))
+          firstPlayerChecked = true;
+      }
       if (frame % 30 == 0) {
         responder.ServerInfo().SetPlayers(server.Players());
         server.PrintTable();
@@ -432,8 +487,13 @@ int RunNet(std::span<const std::string> given) {
       next += std::chrono::microseconds(33'333);
       std::this_thread::sleep_until(next);
     }
-    for (std::string& missing : server.Missing()) faults.push_back(std::move(missing));
-    if (!lobby.Complete()) faults.push_back("the lobby did not go through its cycle");
+    // Without a responder to answer, the script never ran: there is nothing more to judge.
+    if (ran) {
+      for (std::string& missing : server.Missing()) faults.push_back(std::move(missing));
+      if (seconds >= 2 && !firstPlayerChecked)
+        faults.push_back("the first player's ticket was never checked");
+      if (!lobby.Complete()) faults.push_back("the lobby did not go through its cycle");
+    }
     responder.Destroy();
   }
   World::Reset();

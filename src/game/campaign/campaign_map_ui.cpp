@@ -293,6 +293,7 @@ bool CampaignMapUI::CanShowNextTurnButton() const {
 bool CampaignMapUI::ShouldEnableNextTurnButton() const {
   const Shared<CampaignSave> save = SaveOf(campaign);
   if (!save || campaign->lastPlayedLevel || !IsFocussed()) return false;
+  if (alwaysAllowNextTurn) return true;
   return std::ranges::any_of(save->heroes, [](const Shared<HeroDefinition>& hero) {
     return hero && hero->Available() && !hero->AvailableThisTurn();
   });
@@ -369,6 +370,21 @@ float HeightInParent(const RectTransform& rect, float y) {
   return std::max(0.0f, parent->InverseTransformPoint({0, y, 0}).y - area->GetRect().YMin());
 }
 
+/// The world span across the screen of the buttons shown in `group`, none while it shows none.
+std::optional<std::pair<float, float>> WorldSpanOfButtons(const Ref<SceneObject>& group) {
+  if (!group || !group->IsActiveInHierarchy()) return std::nullopt;
+  std::optional<std::pair<float, float>> span;
+  for (const Ref<Transform>& child : group->transform->Children()) {
+    const Ref<RectTransform> rect = child.As<RectTransform>();
+    if (!rect || !child->sceneObject->IsActiveInHierarchy()) continue;
+    const Rect bounds = rect->BoundsIn(nullptr);
+    span = span ? std::pair(std::min(span->first, bounds.XMin()),
+                            std::max(span->second, bounds.XMax()))
+                : std::pair(bounds.XMin(), bounds.XMax());
+  }
+  return span;
+}
+
 }  // namespace
 
 void CampaignMapUI::StandButtonsOnTheStrip() {
@@ -376,8 +392,21 @@ void CampaignMapUI::StandButtonsOnTheStrip() {
   const std::optional<float> barTop = shop ? shop->LoweredBarTop() : std::nullopt;
   if (!barTop) return;
   // The shop's canvas scales apart from the map's on some devices, so the two meet in the world.
-  if (const Ref<RectTransform> rect = buttons ? buttons->transform.As<RectTransform>() : nullptr) {
-    const float lift = HeightInParent(*rect, *barTop);
+  // While the strip rises, the buttons stay where they stood.
+  const Ref<RectTransform> rect = buttons && shop->RaiseAmount() <= 0
+                                      ? buttons->transform.As<RectTransform>()
+                                      : Ref<RectTransform>();
+  if (rect) {
+    // The portraits peek above the bar, and where they pass under the buttons, as the larger
+    // buttons of a phone make them, the buttons stand on the portraits instead.
+    float standOn = *barTop;
+    for (const Ref<SceneObject>& group : {buttons->normalButtons, buttons->wonGameButtons}) {
+      const std::optional<std::pair<float, float>> span = WorldSpanOfButtons(group);
+      const std::optional<float> top =
+          span ? shop->LoweredPortraitsTop(span->first, span->second) : std::nullopt;
+      if (top) standOn = std::max(standOn, *top);
+    }
+    const float lift = HeightInParent(*rect, standOn);
     if (std::abs(rect->AnchoredPosition().y - lift) > kLayoutSlack)
       rect->SetAnchoredPosition({rect->AnchoredPosition().x, lift});
   }

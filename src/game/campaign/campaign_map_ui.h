@@ -80,6 +80,8 @@ class CampaignMapUI : public UIMenu,
   void PlayIfVisible(SoundEventReference id);
   /// For the developer's console: a next turn on the one map screen.
   static void DbgNextTurn();
+  /// For the developer's console: the button ends a turn even before any commander has fought.
+  static inline bool alwaysAllowNextTurn = false;
 
   /// The turn ends: the frontier moves, and the map shows what it took.
   void NextTurn();

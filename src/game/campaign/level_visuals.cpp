@@ -41,8 +41,6 @@ constexpr float kNodeUnitsPerModule = 10 * 1.4142135f;
 constexpr Vec3 kUnavailableScale{0.9f, 0.9f, 1};
 constexpr float kUnavailableNameAlpha = 0.5f;
 constexpr float kAvailableNameAlpha = 0.7f;
-// How far the name rises over an island that the player is urged to play, in map units.
-constexpr float kEncouragedRise = 22;
 // The checkpoint rings: the inner one's cut and the outer one's, idle and current.
 constexpr float kRingIdleFraction = 0.55f;
 constexpr float kInnerCurrentFraction = 0.6f;
@@ -300,13 +298,10 @@ void LevelVisuals::BindValues(LevelNode& level) {
            if (nameText) nameText->SetAlpha(Lerp(kUnavailableNameAlpha, kAvailableNameAlpha, a));
          }});
   }
-  if (nameObject && level.encouraged) {
-    const Vec3 anchor = nameObject->Position();
-    // The rise is in the node's canvas units, which the name's own scale turns into map units.
-    const float rise = kEncouragedRise * ownScale.y * nameObject->LocalScale().y;
-    level.encouraged->anim->Subscribe({this, [this, anchor, rise](float e) {
-                                         if (nameObject)
-                                           nameObject->SetPosition(anchor + Vec3(0, rise * e, 0));
+  // The raiders of an island that the player is urged to play show over it. Its name stays
+  // where every other name sits: lifted towards the island, it would lie on the island's foot.
+  if (level.encouraged) {
+    level.encouraged->anim->Subscribe({this, [this](float e) {
                                          if (enemyCanvasGroup) enemyCanvasGroup->SetAlpha(e);
                                        }});
   }

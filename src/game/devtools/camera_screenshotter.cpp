@@ -104,10 +104,6 @@ void CameraScreenshotter::OnDestroy() {
 void CameraScreenshotter::Screenshot() {
   const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
   if (!manager || !manager->island() || shooting) return;
-  if (const auto refusal = RefusalOf(width, height, Gpu::MaxTextureSize())) {
-    Log::Warning("{}", *refusal);
-    return;
-  }
   if (!textureCamera) {
     textureCamera = GetComponent<Camera>();
     textureCamera->SetEnabled(false);
@@ -118,6 +114,12 @@ void CameraScreenshotter::Screenshot() {
     FrameByReference();
   } else {
     FrameTheIsland();
+  }
+  // The reference camera brings a size of its own, so the size is judged only now.
+  if (const auto refusal = RefusalOf(width, height, Gpu::MaxTextureSize())) {
+    Log::Warning("{}", *refusal);
+    ResetPlacement();
+    return;
   }
   MakeTargets();
   // The level's camera may come after this one in the scene.
@@ -188,6 +190,10 @@ void CameraScreenshotter::OnPostRender() {
   Graphics::Blit(renderTex, outputTex, material);
   if (!showUi) GlobalKeywords().Set(kCinematicKeyword, false);
   screenshotTexture->SetImage(outputTex->Read(PlanFor(width, height).readArea));
+  ResetPlacement();
+}
+
+void CameraScreenshotter::ResetPlacement() {
   transform->SetLocalPosition(kZero);
   transform->SetLocalRotation(kNoRotation);
 }

@@ -85,6 +85,8 @@ class CameraScreenshotter : public Singleton<CameraScreenshotter>, public engine
   void ReadDefaultCullingMask();
   void FrameByReference();
   void FrameTheIsland();
+  /// Back where the object sits between shots.
+  void ResetPlacement();
   void MakeTargets();
   engine::LayerMask CullingMask() const;
 

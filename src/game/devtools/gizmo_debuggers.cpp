@@ -6,6 +6,7 @@
 
 #include "engine/gfx/line_batch.h"
 #include "engine/gfx/material.h"
+#include "game/foundation/debug/extra_gizmos.h"
 #include "game/foundation/math/extra_math.h"
 #include "game/gameflow/island/island.h"
 #include "game/navigation/fields/flow_field.h"
@@ -33,7 +34,6 @@ namespace {
 // The mesh's edges are black, the stronger the more they bound.
 constexpr float kEdgeAlpha = 0.3f;
 constexpr float kBorderAlpha = 0.5f;
-constexpr float kPipeScale = 0.5f;
 constexpr float kBaryRay = 0.5f;
 constexpr float kPointRadius = 0.02f;
 constexpr float kOwnRadius = 0.04f;
@@ -83,7 +83,7 @@ NavigationMesh* IslandGizmoDebugger::MeshInView() const {
   const Ref<Island> island = _island;
   const Ref<NavigationMesh> mesh = island ? island->navMesh() : Ref<NavigationMesh>();
   if (!mesh) return nullptr;
-  Gizmos::matrix = mesh->transform->LocalToWorld();
+  Gizmos::matrix = ExtraGizmos::CloserToCameraMatrix() * mesh->transform->LocalToWorld();
   return mesh.Get();
 }
 
@@ -95,9 +95,8 @@ void NavMeshDebugger::OnDrawGizmos() {
     Line(edge->Vert0()->pos, edge->Vert1()->pos, kBlack.WithAlpha(alpha));
   }
   if (gizmoMode != GizmoMode::Weight) return;
-  for (const Vert* vert : mesh->verts)
-    for (const Pipe* pipe : vert->pipes)
-      Ray(vert->pos, pipe->Dir() * pipe->weight * kPipeScale, kWhite);
+  Gizmos::color = kWhite;
+  mesh->DrawPipeWeights();
 }
 
 void NavPosDebugger::Update() {
@@ -221,7 +220,7 @@ void TriFlowDebugger::OnDrawGizmos() {
 }
 
 void FormationDebugger::OnDrawGizmos() {
-  const Mat4 local = transform->LocalToWorld();
+  const Mat4 local = ExtraGizmos::CloserToCameraMatrix() * transform->LocalToWorld();
   const Bounds shapes[] = {Bounds(kZero, Vec3(0.8f, 1, 1)), Bounds(kZero, Vec3(1, 1, 0.8f))};
   for (int shape = 0; shape < 2; ++shape) {
     Vec3 direction(1, 0, 0);

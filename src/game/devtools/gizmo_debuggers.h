@@ -31,7 +31,8 @@ class IslandGizmoDebugger : public engine::Component,
   Ref<Island> island() const { return _island; }
 
  protected:
-  /// The island's mesh, with the gizmo pen in its space; none to draw without one.
+  /// The island's mesh, with the gizmo pen in its space and lifted towards the view camera, so
+  /// that the mesh's own surfaces do not hide the lines; none to draw without one.
   NavigationMesh* MeshInView() const;
 
   Ref<Island> _island;

@@ -143,6 +143,8 @@ std::string ObjectDumper::Dump(const void* value, const Type& type, const Field*
     shared = type.As<SharedType>().Get(value);
     if (!shared.record) return "<null>";
   }
+  // Null comes before the markers, as for any value that can be missing.
+  if (type.kind == Type::Kind::Ref && !type.As<RefType>().Get(value)) return "<null>";
   if (field && field->FindMarker<HideValuesAttribute>()) return "<values hidden>";
   if (const FormatAttribute* format = field ? field->FindMarker<FormatAttribute>() : nullptr)
     return Formatted(format->format, value, type);

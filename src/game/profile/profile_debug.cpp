@@ -127,6 +127,15 @@ void SetAllowVeryHard(bool allow) {
   CampaignCompletionForceMaxDifficulty(allow ? Difficulty::VeryHard : Difficulty::Hard);
 }
 
+int VikingFrontier() {
+  return Profile::campaign ? Profile::campaign->vikingFrontierPosition
+                           : CampaignSave().vikingFrontierPosition;
+}
+
+void SetVikingFrontier(int position) {
+  if (Profile::campaign) Profile::campaign->vikingFrontierPosition = position;
+}
+
 template <class T>
 std::string DumpOf(const T& value) {
   return ObjectDumper().Dump(value);

@@ -45,6 +45,11 @@ bool AllowVeryHard();
 /// On offers very hard, off takes the offer back to hard.
 void SetAllowVeryHard(bool allow);
 
+/// The campaign's frontier, the depth that the raiders have reached; -2, where a new campaign's
+/// starts, without a campaign. Setting it moves the frontier without a turn's losses.
+int VikingFrontier();
+void SetVikingFrontier(int position);
+
 /// The records as indented text, each "<null>" when there is none: the campaign, its header, the
 /// settings, the campaign's statistics, the user's record, the campaign's heroes and levels.
 std::string DumpCampaignSave();

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gfx/render_texture.h"
+#include "engine/gfx/texture.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/world/camera/level_camera.h"
+#include "lab/campaign_start.h"
+#include "lab/game_session.h"
+
 namespace skerwind {
 namespace {
 
@@ -47,6 +54,47 @@ TEST(CameraScreenshotter, RefusesShotsWithoutPicturesOrBeyondTheDevice) {
     EXPECT_EQ(CameraScreenshotter::RefusalOf(c.width, c.height, c.largestTexture).has_value(),
               c.refused);
   }
+}
+
+TEST(CameraScreenshotter, InADeveloperLevelKeepsItsTargetsWhileTheSizeStays) {
+  lab::GameSession session({}, lab::GameSession::Drawing::On);
+  lab::StartCampaign(session, {.seed = 7, .arguments = {"--dev"}});
+  session.Until("the level", [] {
+    const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
+    return manager && manager->island();
+  });
+  using Shots = CameraScreenshotter::Console;
+  const Ref<CameraScreenshotter> shooter = CameraScreenshotter::Instance();
+  ASSERT_TRUE(shooter && shooter->isDebug);
+  Shots::SetAaFactor(0.5f);
+  EXPECT_EQ(Shots::AaFactor(), 1);  // so "_AAFactor" is 0 while drawing
+
+  const struct {
+    int width, height, index;
+    std::string target;
+  } shots[] = {
+      {64, 32, 1, "RenderTex 0"},  {64, 32, 1, "RenderTex 0"},   // the same pair again
+      {60, 30, 1, "RenderTex 0"},                                // the same powers of two
+      {100, 32, 2, "RenderTex 1"}, {100, 32, 2, "RenderTex 1"},  //
+  };
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(testing::Message() << shot.width << " x " << shot.height);
+    Shots::SetWidth(shot.width);
+    Shots::SetHeight(shot.height);
+    shooter->Screenshot();
+    ASSERT_TRUE(shooter->ScreenshotTexture());
+    EXPECT_EQ(shooter->ScreenshotTexture()->Size(), Vec2Int(shot.width, shot.height));
+    EXPECT_EQ(shooter->RenderTexIndex(), shot.index);
+    EXPECT_EQ(shooter->RenderTex()->Name(), shot.target);
+  }
+
+  // A reference camera's own size is the one judged: it stands in for a refused one.
+  Shots::SetWidth(0);
+  shooter->referenceCamera = LevelCamera::Instance()->CameraRef();
+  shooter->Screenshot();
+  EXPECT_EQ(Shots::Width(), shooter->referenceCamera->PixelWidth());
+  EXPECT_EQ(shooter->ScreenshotTexture()->Size().x, Shots::Width());
+  EXPECT_EQ(session.Finish(), 0);
 }
 
 }  // namespace

@@ -4,9 +4,19 @@
 #include <map>
 
 #include "engine/core/scene_object.h"
+#include "game/campaign/campaign_map_ui.h"
 #include "game/devtools/console/dev_console.h"
 #include "game/devtools/debug_settings.h"
+#include "game/foundation/time/time_manager.h"
+#include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/village/wallet.h"
+#include "game/heroes/abilities/house_targetable_ability.h"
+#include "game/menus/credits/credits_ui.h"
+#include "game/navigation/mesh/nav_roads.h"
+#include "game/navigation/mesh/navigation_mesh.h"
+#include "game/profile/profile.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/world/camera/cinematic_camera.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -76,6 +86,73 @@ TEST_F(ConsoleMembers, EveryDeveloperSettingHasItsLabelPlaceAndCommand) {
   // Without a level or a campaign in play they do nothing, and say nothing.
   EXPECT_EQ(DevConsole::Run("Debug.WinLevel"), "");
   EXPECT_EQ(DevConsole::Run("Debug.UnlockAllLevels"), "");
+}
+
+TEST_F(ConsoleMembers, EachMarkedSwitchPrintsAndIsSetThroughItsCommand) {
+  const Shared<CampaignSave> campaign = std::make_shared<CampaignSave>();
+  Profile::campaign = campaign;
+  const struct {
+    std::string command, before, set;
+  } cases[] = {
+      {"Profile.vikingFrontier", "-2", "3"},
+      {"CampaignMapUI.alwaysAllowNextTurn", "False", "True"},
+      {"NavigationMesh.gizmoMode", "None", "Weight"},
+      {"NavRoads.show", "False", "True"},
+      {"TimeManager.enableTimeScale", "False", "True"},
+      {"TimeManager.debugTimeScale", "1", "0.5"},
+      {"LoadingScreen.dbgInfiniteLoad", "False", "True"},
+      {"ReplenishAbility.alwaysAvailable", "False", "True"},
+      {"CreditsUI.scrollSpeed", "45", "60"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(DevConsole::Run(c.command), c.before);
+    EXPECT_EQ(DevConsole::Run(c.command + " " + c.set), "");
+    EXPECT_EQ(DevConsole::Run(c.command), c.set);
+  }
+  EXPECT_EQ(campaign->vikingFrontierPosition, 3);
+  // A pause still stops the level under the developer's scale.
+  EXPECT_EQ(TimeManager::Applied(), 0.5f);
+  TimeManager::RequestTimeScale(DelegateOwner(campaign.get()), 0);
+  EXPECT_EQ(TimeManager::Applied(), 0);
+
+  Profile::campaign = nullptr;
+  EXPECT_EQ(DevConsole::Run("Profile.vikingFrontier 5"), "");  // nothing to move
+  CampaignMapUI::alwaysAllowNextTurn = false;
+  NavigationMesh::gizmoMode = NavigationMesh::GizmoMode::None;
+  NavRoads::show = false;
+  LoadingScreen::dbgInfiniteLoad = false;
+  HouseTargetableAbility::alwaysAvailable = false;
+  CreditsUI::scrollSpeed = 45;
+}
+
+TEST_F(ConsoleMembers, TheFilmingCameraIsSwitchedOnAndTunedThroughTheConsole) {
+  EXPECT_EQ(DevConsole::Run("CinematicCamera.ZoomSpeed"),
+            "No CinematicCameraController is in play");
+  const Ref<CinematicCameraController> controller = Make<CinematicCameraController>();
+  controller->OnGameAwake();
+  const struct {
+    std::string line, printed;
+  } lines[] = {
+      {"CinematicCamera.PanSpeed", "(2, 2, 2)"},
+      {"CinematicCamera.YPanSpeed 5", ""},
+      {"CinematicCamera.XPanSpeed", "2"},
+      {"CinematicCamera.YPanSpeed", "5"},
+      {"CinematicCamera.ZPanSpeed 3", ""},
+      {"CinematicCamera.RotateSpeed 4", ""},
+      {"CinematicCamera.ZoomSpeed 0.5", ""},
+      {"CinematicCamera.ZoomSpeed", "0.5"},
+      {"CinematicCamera.PanSpeed 1,1,1", ""},
+      {"CinematicCamera.ZPanSpeed", "1"},
+      {"SquadSelector.SelectSquad Nobody true",
+       "'Nobody' is no squad (SquadSelector.SelectSquad <squad> <bool>)"},
+      {"States.SetActive true", "No State is in play"},
+  };
+  for (const auto& l : lines) EXPECT_EQ(DevConsole::Run(l.line), l.printed) << l.line;
+  EXPECT_EQ(controller->rotateSpeed, 4);
+  EXPECT_EQ(controller->panSpeed, Vec3(1));
+  EXPECT_THAT(DevConsole::Commands(),
+              Contains(testing::Field(&DevConsole::Command::name, "CinematicCamera.Activate")));
 }
 
 }  // namespace

@@ -4,11 +4,18 @@
 
 #include <map>
 
+#include "engine/content/assets.h"
 #include "engine/gfx/gizmo_view.h"
 #include "engine/gfx/gizmos.h"
+#include "engine/gfx/shader.h"
 #include "game/gameflow/island/island.h"
+#include "game/navigation/fields/flow_field.h"
+#include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_manager.h"
+#include "game/units/agent.h"
+#include "game/units/brain.h"
+#include "support/drawing_test.h"
 #include "support/engine_test.h"
 #include "support/nav_field.h"
 
@@ -71,6 +78,116 @@ TEST_F(GizmoDebuggers, TheMeshDrawsItsEdgesAndInWeightModeItsPipesShares) {
   EXPECT_NEAR(drawn.whiteLength, 9 * 0.5f, 1e-4f);
 }
 
+TEST_F(GizmoDebuggers, TheirLinesAreLiftedTowardsTheViewCamera) {
+  // An orthographic view looking along +z sees every line 0.2 nearer, and in the same place.
+  const Ref<Island> island = Make<Island>();
+  island->navManager = island->sceneObject->AddComponent<NavigationManager>();
+  island->navManager->navigationMesh = FlatNavField(2);
+  const Ref<NavMeshDebugger> mesh = Make<NavMeshDebugger>();
+  mesh->OnSetup(island);
+  const Ref<FormationDebugger> grid = Make<FormationDebugger>();
+  const Ref<Camera> camera = Make<Camera>();
+  camera->orthographic = true;
+  camera->transform->SetPosition({1, 5, -10});
+  for (const Ref<SceneObject>& root : {mesh->sceneObject, grid->sceneObject}) {
+    const std::vector<Vec3> plain = Gizmos::Collect({}, root).Lines().positions;
+    const std::vector<Vec3> lifted = Gizmos::Collect(camera, root).Lines().positions;
+    ASSERT_EQ(plain.size(), lifted.size());
+    ASSERT_FALSE(plain.empty());
+    for (size_t i = 0; i < plain.size(); ++i)
+      ASSERT_LT(glm::distance(lifted[i], plain[i] + Vec3(0, 0, -0.2f)), 1e-4f) << i;
+  }
+}
+
+/// An island of two by two squares whose English side has a presence field: the flow distance
+/// of each vertex is its x, and every vertex leads to one red unit. The side is blue.
+class FlowGizmos : public GizmoDebuggers {
+ protected:
+  FlowGizmos() {
+    island->navManager = island->sceneObject->AddComponent<NavigationManager>();
+    island->navManager->navigationMesh = FlatNavField(2);
+    island->english = Make<Faction>(island->transform);
+    island->english->color = kBlue;
+    const Ref<SceneObject> unit = SceneObject::Create("Unit");
+    unit->AddComponent<Agent>()->uniqueDebugColor = kRed;
+    brain = unit->AddComponent<Brain>();
+    presence = island->english->sceneObject->AddComponent<triflow::TriFlowBehaviour>();
+    island->english->presenceObj = presence;
+    presence->flowField = std::make_unique<triflow::FlowField>(*island->navMesh());
+  }
+
+  /// Fills the field: each vertex's distance from `distanceOf` its x.
+  void Fill(float (*distanceOf)(float x)) {
+    for (const Vert* vert : island->navMesh()->verts) {
+      triflow::Content& content = presence->flowField->flowContents.at(vert->index);
+      content.distance = distanceOf(vert->pos.x);
+      content.direction = content.inVector = kRight;
+      content.data.entity = brain;
+    }
+  }
+
+  const Ref<Island> island = Make<Island>();
+  Ref<Brain> brain;
+  Ref<triflow::TriFlowBehaviour> presence;
+};
+
+TEST_F(FlowGizmos, ContoursNeedADistanceToSpanAndFactionColoursOverrideTheUnits) {
+  // By hand: triangles of distances (0, 0, 1) and (0, 1, 1) span the levels 0 to 3, those of
+  // (1, 1, 2) and (1, 2, 2) the levels 3 to min(6, sqrt 40) = 6: four contours each, 32 in all.
+  // Direction: a ray at each of 9 vertices and 8 triangle centres; the tree a ray a vertex.
+  using Mode = TriFlowDebugger::GizmoMode;
+  using Colors = TriFlowDebugger::ColorMode;
+  const auto alongX = [](float x) { return x; };
+  const auto flat = [](float) { return 1.0f; };
+  const struct {
+    const char* what;
+    float (*distanceOf)(float);
+    Mode mode;
+    Colors colors;
+    int lines;
+    Color rgb;
+  } cases[] = {
+      {"equal distances", flat, Mode::Distance, Colors::AgentColors, 0, kRed},
+      {"contours, units", alongX, Mode::Distance, Colors::AgentColors, 32, kRed},
+      {"contours, side", alongX, Mode::Distance, Colors::FactionColors, 32, kBlue},
+      {"directions, side", alongX, Mode::Direction, Colors::FactionColors, 17, kBlue},
+      {"tree, side", alongX, Mode::Tree, Colors::FactionColors, 9, kBlue},
+      {"amount", alongX, Mode::Amount, Colors::AgentColors, 0, kRed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill(c.distanceOf);
+    const Ref<TriFlowDebugger> debugger = Make<TriFlowDebugger>();
+    debugger->OnSetup(island);
+    debugger->gizmoMode = c.mode;
+    debugger->colorMode = c.colors;
+    const Geometry lines = Gizmos::Collect({}, debugger->sceneObject).Lines();
+    EXPECT_EQ(lines.indices.size(), 2u * c.lines);
+    for (const Color color : lines.colors) ASSERT_EQ(color.WithAlpha(1), c.rgb);
+    Destroy(debugger->sceneObject);
+  }
+}
+
+TEST_F(GizmoDebuggers, APositionOffTheIslandSnapsToTheNearestCornerAndPointsAtItself) {
+  const Ref<Island> island = Make<Island>();
+  island->navManager = island->sceneObject->AddComponent<NavigationManager>();
+  island->navManager->navigationMesh = FlatNavField(2);
+  const Ref<NavPosDebugger> debugger = Make<NavPosDebugger>();
+  debugger->OnSetup(island);
+  const Vec3 own(10, 0, 10);
+  debugger->transform->SetPosition(own);
+  debugger->Update();
+  ASSERT_TRUE(debugger->navPos.Valid());
+  const Vec3 at = debugger->navPos.Pos();
+  EXPECT_LT(glm::distance(Vec2(at.x, at.z), Vec2(2, 2)), 1.0f);  // by the corner (2, 2)
+  const Geometry lines = Gizmos::Collect({}, debugger->sceneObject).Lines();
+  int toItself = 0;
+  for (size_t i = 0; i + 1 < lines.indices.size(); i += 2)
+    if (lines.positions[lines.indices[i]] == at && lines.positions[lines.indices[i + 1]] == own)
+      ++toItself;
+  EXPECT_EQ(toItself, 1);
+}
+
 TEST_F(GizmoDebuggers, TheFormationGridHoldsEveryShapeDirectionAndSize) {
   // For each of 2 shapes and 4 directions, a squad of n has n - 1 joins, n circles of 8, a box
   // of 12 and a ray: the sum over n = 1..24 of 9n + 12 is 2988, eight times over.
@@ -88,6 +205,28 @@ TEST_F(GizmoDebuggers, TheViewAddsDebugLinesUntilTheirTimeIsOver) {
   EXPECT_EQ(GizmoView::CollectFor({}).Lines().indices.size(), 2u);  // the one of no duration went
   RunFor(1.1f);
   EXPECT_EQ(GizmoView::CollectFor({}).Lines().indices.size(), 0u);
+}
+
+class GLDebugDrawing : public test::DrawingTest {};
+
+TEST_F(GLDebugDrawing, ADrawingRegisteredOnTheHookIsDrawnAfterItsCameraRenders) {
+  const Ref<Camera> camera = AddCamera();
+  const Ref<GLDebugDrawer> drawer = camera->AddComponent<GLDebugDrawer>();
+  drawer->shader = Assets::Get<Shader>("sprite");
+  drawer->OnGameAwake();
+  EXPECT_EQ(drawer->cam, camera);
+  EXPECT_EQ(ScreenAt(0, -0.735f), "000000");  // nothing registered yet
+
+  int raised = 0;
+  const auto drawing = GLDebugDrawer::draw.Add([&](LineBatch& lines) {
+    ++raised;
+    lines.Add({-1, -0.735f, 0}, {1, -0.735f, 0}, kGreen);
+  });
+  EXPECT_EQ(ScreenAt(0, -0.735f), "00FF00");
+  EXPECT_EQ(raised, 1);  // once a picture
+  EXPECT_EQ(ScreenAt(0, 0.5f), "000000");
+  GLDebugDrawer::draw.Remove(drawing);
+  EXPECT_EQ(ScreenAt(0, -0.735f), "000000");
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "game/devtools/developer_run.h"
+#include "game/foundation/access/resource_list.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
+#include "game/heroes/upgrades/hero_upgrade_type.h"
 #include "game/heroes/upgrades/serializable_hero_upgrade.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/input/menus/ui_navigable.h"
@@ -55,6 +57,30 @@ TEST_F(UpgradesTestbedTest, SidewaysOrDownOpensTheShopUpDoesNotAndAClickClosesIt
     RunFor(1);
     EXPECT_FALSE(shop->IsOpen());
   }
+}
+
+class BareUpgradesTestbed : public test::EngineTest {};
+
+TEST_F(BareUpgradesTestbed, WithoutItemsItSaysSoAndOpensTheShopWithAnEmptyChest) {
+  // Every item and consumable passes for a class upgrade, as if content had none.
+  RemountAfterwards();
+  for (const Ref<HeroUpgradeDefinition>& def : ResourceList<HeroUpgradeDefinition>::GetList()) {
+    HeroUpgradeType& kind = *def->upgradeType;
+    if (kind.typeEnum == HeroUpgradeTypeEnum::Item ||
+        kind.typeEnum == HeroUpgradeTypeEnum::Consumable)
+      kind.typeEnum = HeroUpgradeTypeEnum::Class;
+  }
+  DeveloperRun::OpenScene("UpgradesTestbed");
+  RunFrames(2);
+  const Ref<SuperUpgradesTestbed> bench = FindFirst<SuperUpgradesTestbed>();
+  ASSERT_TRUE(bench);
+  EXPECT_TRUE(bench->inventory().empty());
+  EXPECT_EQ(bench->heroes().size(), 10u);
+  EXPECT_THAT(TakeWarnings(),
+              testing::Contains("The upgrade test bed found no item to put in its chest"));
+  bench->GetComponentInChildren<UINavigable>()->onConsumedNavigation(Vec2(1, 0));
+  RunFrames(2);
+  EXPECT_TRUE(bench->upgradeScreen()->IsOpen());
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -8,6 +10,7 @@
 #include "game/menus/credits/credits_container_ui.h"
 #include "game/menus/credits/credits_ui.h"
 #include "game/menus/modal_overlay.h"
+#include "game/menus/newgame/new_game_hero_selector.h"
 #include "game/menus/newgame/new_game_options_popup.h"
 #include "game/menus/title/account_loader.h"
 #include "game/menus/title/main_menu.h"
@@ -162,6 +165,33 @@ TEST_F(FrontEnd, PlayWithoutSavesOpensTheNewCampaignsOptionsWhichCloseWithTheMai
   session.Step();
   EXPECT_FALSE(popup->IsOpen());
   EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST(FrontEndLayout, TheGamesNameGivesWayToTheMenusOverTheMainMenu) {
+  for (const std::string device : {"desktop", "phone"}) {
+    SCOPED_TRACE(device);
+    lab::GameSession session({.device = device}, lab::GameSession::Drawing::Off);
+    lab::Player hands(session);
+    session.Boot();
+    session.Until("the main menu", MainMenuOnTop);
+    const Ref<SceneObject> name = TheMainMenu()->transform->Find("Plate")->sceneObject;
+    EXPECT_TRUE(name->IsActiveInHierarchy());
+    ASSERT_TRUE(TheMainMenu()->Play());
+    session.Wait(0.5f);
+    const Ref<NewGameOptionsPopup> popup = NewGameOptionsPopup::instance;
+    ASSERT_TRUE(popup && popup->IsOpen());
+    // The first card stands where the name is.
+    Canvas::UpdateAll();
+    const Rect card =
+        popup->HeroSelectors().at(0)->GetComponent<RectTransform>()->BoundsIn(nullptr);
+    const Rect plate = name->GetComponent<RectTransform>()->BoundsIn(nullptr);
+    EXPECT_TRUE(card.Overlaps(plate));
+    EXPECT_FALSE(name->IsActiveInHierarchy());
+    hands.Key(KeyCode::Escape);
+    session.Until("the main menu again", MainMenuOnTop);
+    EXPECT_TRUE(name->IsActiveInHierarchy());
+    EXPECT_EQ(session.Finish(), 0);
+  }
 }
 
 TEST(FrontEndSession, TheLabPressesStartAsAPlayerWouldUnlessAskedNotTo) {

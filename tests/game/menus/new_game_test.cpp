@@ -1,5 +1,6 @@
 #include <climits>
 
+#include "engine/canvas/graphics/graphic.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/scene.h"
 #include "game/foundation/access/resource_list.h"
@@ -9,6 +10,7 @@
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/input/menus/ui_manager.h"
+#include "game/input/menus/ui_navigable.h"
 #include "game/menus/newgame/new_game_animators.h"
 #include "game/menus/newgame/new_game_hero_selector.h"
 #include "game/menus/newgame/new_game_options_popup.h"
@@ -354,6 +356,38 @@ TEST_F(NewGamePopupTest, RollingTheHeroRedrawsTheCardAndExtractingEmptiesIt) {
   EXPECT_FALSE(card->heroDef);
   EXPECT_EQ(card->upgrades.size(), 2u);
   EXPECT_FALSE(card->upgrades[0] || card->upgrades[1]);
+  Popup()->CloseMenu();
+}
+
+// A carousel's dash marks the row that the pad or the pointer is on. At rest it draws nothing, or
+// the item row's would stand as a stray rule on the card's foot.
+TEST_F(NewGamePopupTest, ACarouselsDashShowsOnlyWhileThePadIsOnItsRow) {
+  NewGameOptionsPopup::OpenMenu(nullptr);
+  session.Wait(0.5f);
+  const auto dashAlpha = [](const Ref<UpgradeCarousel>& carousel) {
+    for (const Ref<UpgradeCarouselDashAnimator>& dash :
+         FindAll<UpgradeCarouselDashAnimator>(Inactive::Include))
+      if (dash->driver == carousel) return dash->GetComponent<Graphic>()->GetColor().a;
+    ADD_FAILURE() << "the carousel has no dash";
+    return -1.0f;
+  };
+  const Ref<NewGameHeroSelector> left = Popup()->HeroSelectors()[0];
+  for (const Ref<NewGameHeroSelector>& card : Popup()->HeroSelectors()) {
+    EXPECT_EQ(dashAlpha(card->traitCarousel), 0);
+    EXPECT_EQ(dashAlpha(card->itemCarousel), 0);
+  }
+  lab::Player hands(session);
+  hands.Pad(PadElement::LeftShoulder);
+  session.Wait(0.5f);
+  ASSERT_EQ(UIManager::Instance()->ActiveMenu(), left);
+  for (int press = 0;
+       left->GetCurrentNavigable() != left->traitCarousel->GetComponent<IUINavigable>(); ++press) {
+    ASSERT_LT(press, 4) << "the pad never reached the trait";
+    hands.Pad(PadElement::Down);
+  }
+  session.Wait(0.5f);
+  EXPECT_GT(dashAlpha(left->traitCarousel), 0.9f);
+  EXPECT_EQ(dashAlpha(left->itemCarousel), 0);
   Popup()->CloseMenu();
 }
 

@@ -287,6 +287,14 @@ TEST(DesktopCalls, FailWithoutTheDesktopsLibrariesNamingTheEntry) {
   EXPECT_THAT([] { PlatformLibs::GetCurrentThreadId(); },
               ThrowsMessage<engine::NotSupportedError>(
                   HasSubstr("'GetCurrentThreadId' in 'kernel32.dll'")));
+  EXPECT_THAT([] { PlatformLibs::BringWindowToTop(PlatformLibs::WindowHandle{7}); },
+              ThrowsMessage<engine::NotSupportedError>(HasSubstr("'BringWindowToTop'")));
+  EXPECT_THAT(
+      [] {
+        PlatformLibs::BringWindowToTop(PlatformLibs::OwnedWindowHandle{
+            std::make_shared<int>(1), PlatformLibs::WindowHandle{7}});
+      },
+      ThrowsMessage<engine::NotSupportedError>(HasSubstr("'BringWindowToTop' in 'user32.dll'")));
   EXPECT_TRUE(PlatformLibs::GetFocus());
   using engine::SteamService;
   EXPECT_EQ(

@@ -149,6 +149,44 @@ TEST_F(VoiceChat, WrapsTheRingAndLetsAWriterOverrunTheReader) {
                                                                   300 / 32767.0f, 0}));
 }
 
+TEST_F(VoiceChat, ReadsShortsAndFloatsFromTheByteBufferAndClearsThem) {
+  voice->ConnectionAdd(2);
+  const Ref<VoiceConnection> connection = Connection(2);
+  const std::span<uint8_t> bytes = connection->VoiceDataReadBuffer();
+  ASSERT_GE(bytes.size(), 12u);
+  // 32767, -32768 and -1 as shorts, then 1.5 and -0.25 as floats, least significant byte first.
+  const uint8_t written[] = {0xFF, 0x7F, 0x00, 0x80, 0xFF, 0xFF, 0x00,
+                             0x00, 0xC0, 0x3F, 0x00, 0x00, 0x80, 0xBE};
+  ASSERT_GE(bytes.size(), std::size(written));
+  std::ranges::copy(written, bytes.begin());
+  connection->SetReadPosition(0);
+  const struct {
+    bool isFloat;
+    float sample;
+    int position;
+  } reads[] = {{false, 1.0f, 2},
+               {false, -32768 / 32767.0f, 4},
+               {false, -1 / 32767.0f, 6},
+               {true, 1.5f, 10},
+               {true, -0.25f, 14}};
+  for (const auto& r : reads) {
+    float sample = 99;
+    r.isFloat ? connection->ConvertFloat(sample) : connection->ConvertShort(sample);
+    EXPECT_FLOAT_EQ(sample, r.sample) << r.position;
+    EXPECT_EQ(connection->ReadPosition(), r.position);
+  }
+  EXPECT_TRUE(std::all_of(bytes.begin(), bytes.begin() + std::size(written),
+                          [](uint8_t b) { return b == 0; }));
+  // Neither wraps: a read that would pass the end throws and moves nothing.
+  const int last = static_cast<int>(bytes.size());
+  float sample = 0;
+  connection->SetReadPosition(last - 1);
+  EXPECT_THROW(connection->ConvertShort(sample), std::out_of_range);
+  connection->SetReadPosition(last - 3);
+  EXPECT_THROW(connection->ConvertFloat(sample), std::out_of_range);
+  EXPECT_EQ(connection->ReadPosition(), last - 3);
+}
+
 TEST_F(VoiceChat, PassesAnOversizedPacketsErrorOnAfterItsSamples) {
   voice->ConnectionAdd(2);
   const auto packet = Samples({1000, 2000});

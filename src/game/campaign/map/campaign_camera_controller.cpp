@@ -189,7 +189,7 @@ void CampaignCameraController::ClampCamera() {
   const float dt = Time::UnscaledDelta();
   scrollMin = Lerp(scrollMin, scrollTargetMin, kLimitEasing * dt);
   scrollMax = Lerp(scrollMax, scrollTargetMax, kLimitEasing * dt);
-  SetX(std::clamp(CurrentPosition(), scrollMin, std::max(scrollMin, scrollMax)));
+  if (limited) SetX(std::clamp(CurrentPosition(), scrollMin, std::max(scrollMin, scrollMax)));
   FitViewport();
 }
 

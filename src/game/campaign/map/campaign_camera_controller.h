@@ -62,6 +62,8 @@ class CampaignCameraController : public CanvasElement,
   float dragReleaseSpeedLimit = 220;       ///< Map units a second.
   float freeMoveSpeedMultiplier = 0.85f;   ///< Left of a fling's speed after each fixed step.
   float dragReleaseThresholdTime = 0.15f;  ///< Seconds of a still drag after which none flings.
+  /// Off for the developer's console: the camera leaves the scroll limits and goes anywhere.
+  bool limited = true;
 
   /// The left and the right edge of what can be seen.
   Event<float, float> onLimitsUpdated;

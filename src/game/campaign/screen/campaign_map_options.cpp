@@ -82,6 +82,15 @@ void CampaignMapOptions::OnGainedFocus() {
   if (contentsVisibility) contentsVisibility->SetVisible(true);
 }
 
+void CampaignMapOptions::OnDisable() {
+  // Its own fade ends by switching it off; that is a close already done.
+  if (!sceneObject->IsActiveSelf()) return;
+  // The map went with the options still up, for the main menu or a level: they are not to be
+  // waiting over it when it comes back.
+  if (IsOpen()) CloseMenu();
+  if (visibility) visibility->SetVisible(false, true);
+}
+
 bool CampaignMapOptions::ExitToMainMenu() { return MetaMenuHelpers::ExitToMainMenu(); }
 
 bool CampaignMapOptions::HasCheckpoint() {

@@ -21,6 +21,7 @@ class CampaignMapOptions : public GeneratedMenu {
   void OpenMenu() override;
   void CloseMenu() override;
   void OnGainedFocus() override;
+  void OnDisable() override;
 
   static bool ExitToMainMenu();
   /// The open campaign has a checkpoint to go back to.

@@ -159,6 +159,26 @@ void MemberField(std::string name, V T::* field) {
 
 namespace skerwind {
 
+/// Names a `T` in play by its object's name, as a `Ref<T>`.
+template <class T>
+class InPlayArgument : public ParameterProcessor {
+ public:
+  std::optional<std::vector<ConsoleSuggestion>> GetSuggestions(const std::type_info&,
+                                                               std::string_view typed,
+                                                               const ConsoleArgumentMarkers&,
+                                                               int) override {
+    std::vector<ConsoleSuggestion> found;
+    for (const engine::Ref<T>& target : ConsoleBind::Targets<T>())
+      if (ConsoleStatus::StartsWith(target->Name(), typed)) found.emplace_back(target->Name());
+    return found;
+  }
+  std::any ConvertString(const std::type_info&, std::string_view text) override {
+    for (const engine::Ref<T>& target : ConsoleBind::Targets<T>())
+      if (ConsoleStatus::Equals(target->Name(), text)) return target;
+    return {};
+  }
+};
+
 /// Names an enum's member, in any case.
 template <class Enum>
 class EnumArgument : public ParameterProcessor {

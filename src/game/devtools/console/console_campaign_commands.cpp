@@ -2,6 +2,7 @@
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/campaign_map_ui.h"
 #include "game/campaign/level_node.h"
+#include "game/campaign/map/campaign_camera_controller.h"
 #include "game/devtools/console/console_bind.h"
 #include "game/devtools/console/console_command_sets.h"
 #include "game/gameflow/meta_menu_helpers.h"
@@ -83,6 +84,8 @@ void ConsoleCommandSets::AddCampaignCommands() {
   Function("Campaign.PaintAllIslands", &CampaignManager::PaintAllIslands);
   ConsoleBind::Variable("Campaign.allowLockedLevels", &LevelNode::allowLockedLevels);
   Function("CampaignMapUI.NextTurn", &CampaignMapUI::DbgNextTurn);
+  ConsoleBind::Variable("CampaignMapUI.alwaysAllowNextTurn", &CampaignMapUI::alwaysAllowNextTurn);
+  ConsoleBind::MemberField("CampaignCameraController.limited", &CampaignCameraController::limited);
   Function("IslandGenerator.GenerateAllAvailable", &IslandGenerator::GenerateAllAvailable_Console);
   Function("IslandGenerator.GenerateAll", &IslandGenerator::GenerateAll);
   Function("IslandGenerator.DestroyAll", &IslandGenerator::DestroyAll);

@@ -94,6 +94,7 @@ void AddProfileCommands() {
   Function("Profile.CampaignCompletion.ResetAll", &CampaignCompletionResetAll);
   Function("Profile.CampaignCompletion.forceMaxDifficulty", &CampaignCompletionForceMaxDifficulty);
   Value<bool>("Profile.CampaignCompletion.allowVeryHard", &AllowVeryHard, &SetAllowVeryHard);
+  Value<int>("Profile.vikingFrontier", &VikingFrontier, &SetVikingFrontier);
 }
 
 void AddToolCommands() {

@@ -42,8 +42,9 @@ void ConsoleCommandSets::AddInterfaceCommands() {
                               std::make_shared<EnumArgument<CreditsUI::TextAlign>>());
   Function("UI.Show", &IslandUIManager::Show);
   Member("IslandViewfinder.Refresh", &IslandViewfinder::Refresh);
+  ConsoleBind::Variable("LoadingScreen.dbgInfiniteLoad", &LoadingScreen::dbgInfiniteLoad);
   ConsoleBind::MemberField("LoadingScreen.hintUpdateTime", &LoadingScreen::hintUpdateTime);
-  Function("CreditsUI.scrollSpeed", std::function<float()>([] { return CreditsUI::scrollSpeed; }));
+  ConsoleBind::Variable("CreditsUI.scrollSpeed", &CreditsUI::scrollSpeed);
   Function("CreditsUI.Roll",
            std::function<void(CreditsUI::TextAlign)>(
                [](CreditsUI::TextAlign align) { CreditsUI::Roll(align, kWhite); }));

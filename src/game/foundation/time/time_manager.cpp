@@ -17,6 +17,8 @@ float current = 1;
 const RegisterSystem kForgetRequests(Phase::Reset, [] {
   requests.clear();
   current = 1;
+  TimeManager::enableTimeScale = false;
+  TimeManager::debugTimeScale = 1;
   TimeManager::onTimeScaleChanged.Clear();
 });
 
@@ -53,6 +55,8 @@ bool TimeManager::HasTimeScaleRequest(const DelegateOwner& requester) {
 
 float TimeManager::Current() { return current; }
 
-void TimeManager::LateUpdate() { Time::SetScale(current); }
+float TimeManager::Applied() { return enableTimeScale ? current * debugTimeScale : current; }
+
+void TimeManager::LateUpdate() { Time::SetScale(Applied()); }
 
 }  // namespace skerwind

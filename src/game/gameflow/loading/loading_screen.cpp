@@ -198,6 +198,8 @@ Routine<> LoadingScreen::RoutineWrapper(Action<> completionCallback,
     WorkProgress::Note();
   }
   while (!descriptions.empty()) co_yield NextFrame{};
+  // A developer looking at the screen itself keeps it up once the work is done.
+  while (dbgInfiniteLoad) co_yield NextFrame{};
   // Behind the screen, a load parses, builds and throws away more than the game then keeps.
   Memory::ReturnFree();
 

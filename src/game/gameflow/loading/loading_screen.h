@@ -78,6 +78,9 @@ class LoadingScreen : public UIMenu, public IGameSetup {
   Ref<SceneObject> textVis;          ///< Carries the visibility of the whole text block.
   Ref<SceneObject> backgroundSolid;  ///< Carries the visibility of a plain opaque background.
   float hintUpdateTime = 8;          ///< Seconds of real time that a hint stays.
+  /// For the developer's console: a phase whose work is done keeps the screen up until this is
+  /// off again.
+  static inline bool dbgInfiniteLoad = false;
   std::vector<HintData> specialHints;
 
  private:

@@ -71,6 +71,8 @@ bool HouseTargetableAbility::IsAnyLocationAvailable() const {
 }
 
 bool HouseTargetableAbility::IsAvailable() const {
+  // The developer's switch leaves only what a house needs: a squad not yet sent and a free house.
+  if (alwaysAvailable) return !location && IsAnyLocationAvailable();
   return TargetableAbility::IsAvailable() && !location && !IsSquadFullStrength() &&
          IsAnyLocationAvailable();
 }

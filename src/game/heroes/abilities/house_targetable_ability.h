@@ -98,6 +98,9 @@ class HouseTargetableAbility : public TargetableAbility {
   bool blocksMove() const override;
   CursorManager::IJoystickCursor* joystickCursor() override { return joystickProxy.get(); }
   bool IsAvailable() const override;
+  /// For the developer's console: charges, cooldowns and a full squad no longer hold the ability
+  /// back; only a free house is still needed.
+  static inline bool alwaysAvailable = false;
   std::string GetNotificationTerm(std::optional<std::string>& paramName,
                                   std::optional<std::string>& paramValue) const override;
   bool isTargeting() const override { return hasFocus() && !locations.empty(); }

@@ -25,7 +25,7 @@ class CreditsUI : public Component, public IGameSetup {
  public:
   REFLECT(CreditsUI, Component);
 
-  static constexpr float scrollSpeed = 45;  ///< Canvas units a second of game time.
+  static inline float scrollSpeed = 45;  ///< Canvas units a second of game time.
   /// A block comes on once its upper edge rises above this.
   static constexpr float kRevealEdge = -20;
   static constexpr float kFillShare = 0.4f;

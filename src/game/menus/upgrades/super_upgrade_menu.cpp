@@ -430,6 +430,21 @@ std::optional<float> SuperUpgradeMenu::LoweredBarTop() const {
   return menuRt->TransformPoint({0, menuRt->GetRect().YMin() + topBarDown, 0}).y;
 }
 
+std::optional<float> SuperUpgradeMenu::LoweredPortraitsTop(float left, float right) const {
+  if (RaiseAmount() > 0) return std::nullopt;
+  std::optional<float> top;
+  for (const Ref<PortraitToken>& portrait : availablePortraits) {
+    if (!portrait || !portrait->sceneObject->IsActiveInHierarchy()) continue;
+    const Ref<RectTransform> rect = portrait->transform.As<RectTransform>();
+    if (!rect) continue;
+    // The crescent lies inside the portrait's own rectangle, so that bounds the two.
+    const Rect bounds = rect->BoundsIn(nullptr);
+    if (bounds.XMax() < left || bounds.XMin() > right) continue;
+    top = std::max(top.value_or(bounds.YMax()), bounds.YMax());
+  }
+  return top;
+}
+
 void SuperUpgradeMenu::ApplyRaiseLayout(float x) {
   if (const Ref<CampaignManager> manager = CampaignManager::Instance()) {
     if (const Ref<Campaign> campaign = manager->GetCampaign())

@@ -167,6 +167,10 @@ class SuperUpgradeMenu : public UIMenu, public IGameSetup {
   /// The world height of the top of the lowered strip's bar, which the map's buttons stand on;
   /// none before the menu is laid out.
   std::optional<float> LoweredBarTop() const;
+  /// The world height of the highest top, fatigue crescent and all, of the portraits that peek
+  /// above the lowered strip within the world span [left, right]; none when no portrait is there
+  /// or the strip is not lowered.
+  std::optional<float> LoweredPortraitsTop(float left, float right) const;
 
   // Scene.
   Ref<PortraitToken> portraitExample;

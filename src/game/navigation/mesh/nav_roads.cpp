@@ -5,6 +5,7 @@
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/math/quaternion.h"
+#include "game/foundation/debug/extra_gizmos.h"
 #include "game/gameflow/island/island.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/navigation/spots/nav_spot.h"
@@ -13,6 +14,16 @@
 namespace skerwind {
 
 DECLARE(NavRoads) { FIELDS(spacing); }
+
+void NavRoads::OnDrawGizmos() {
+  if (!show || nodes.empty()) return;
+  const NavigationMesh* mesh = nodes.front()->navPos.GetNavigationMesh();
+  if (!mesh) return;
+  Gizmos::matrix = ExtraGizmos::CloserToCameraMatrix() * mesh->transform->LocalToWorld();
+  Gizmos::color = kYellow;
+  for (const std::unique_ptr<Node>& node : nodes)
+    for (const Node* next : node->nodes) Gizmos::DrawLine(node->Pos(), next->Pos());
+}
 
 namespace {
 

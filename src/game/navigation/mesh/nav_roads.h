@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "engine/gfx/gizmos.h"
 #include "engine/math/matrix.h"
 #include "game/gameflow/island/island_hooks.h"
 #include "game/islandgen/gen_info.h"
@@ -24,9 +25,12 @@ class NavigationMesh;
 /// Paths along an island's narrow walkways: a graph of closely spaced nodes threaded through the
 /// strips of nav triangles one triangle wide, with a copy of each child mesh stamped at every node.
 /// Only for looks.
-class NavRoads : public Component, public IIslandFirstEnter {
+class NavRoads : public Component, public IIslandFirstEnter, public engine::IDrawGizmos {
  public:
   REFLECT(NavRoads, Component);
+
+  /// A developer's setting: the road graph, each link a yellow line, in the gizmo view.
+  static inline bool show = false;
 
   struct Node {
     std::vector<Node*> nodes;  ///< Neighbours; one may appear twice.
@@ -52,6 +56,8 @@ class NavRoads : public Component, public IIslandFirstEnter {
 
   const std::vector<std::unique_ptr<Node>>& Nodes() const { return nodes; }
   const std::vector<MeshThing>& MeshThings() const { return meshThings; }
+
+  void OnDrawGizmos() override;
 
  private:
   using NodeTable = std::map<std::tuple<float, float, float>, Node*>;

@@ -6,10 +6,24 @@
 
 #include "engine/core/transform.h"
 #include "engine/gfx/mesh.h"
+#include "game/foundation/debug/extra_gizmos.h"
 
 namespace skerwind {
 
 DECLARE(NavigationMesh) { FIELDS(grass); }
+
+void NavigationMesh::OnDrawGizmos() {
+  if (gizmoMode != GizmoMode::Weight) return;
+  Gizmos::matrix = ExtraGizmos::CloserToCameraMatrix() * transform->LocalToWorld();
+  Gizmos::color = kWhite;
+  DrawPipeWeights();
+}
+
+void NavigationMesh::DrawPipeWeights() const {
+  for (const Vert* vert : verts)
+    for (const Pipe* pipe : vert->pipes)
+      Gizmos::DrawRay(vert->pos, pipe->Dir() * pipe->weight * kPipeRayScale);
+}
 
 namespace {
 

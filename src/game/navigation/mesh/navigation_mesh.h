@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
+#include "engine/gfx/gizmos.h"
 #include "engine/math/bounds.h"
 #include "game/islandgen/gen_info.h"
 #include "game/navigation/mesh/footprints.h"
@@ -20,9 +21,15 @@ namespace skerwind {
 /// The walkable surface of an island, or of a ship's deck: one connected triangle mesh, in the
 /// local space of this component's object. It owns its elements; everything else only points at
 /// them. Built and destroyed on the main thread only; read by the flow-field workers during play.
-class NavigationMesh : public Component {
+class NavigationMesh : public Component, public engine::IDrawGizmos {
  public:
   REFLECT(NavigationMesh, Component);
+
+  /// What every mesh sketches in the gizmo view; a developer's setting.
+  enum class GizmoMode { None, Weight };
+  static inline GizmoMode gizmoMode = GizmoMode::None;
+  /// Of a pipe's weight, the length of its ray.
+  static constexpr float kPipeRayScale = 0.5f;
 
   using TriList = std::vector<Tri*>;
   /// The input is lowered by this much: modules author their walkable parts above the ground.
@@ -65,6 +72,11 @@ class NavigationMesh : public Component {
   int triCount = 0;
   int vertCount = 0;
   int edgeCount = 0;
+
+  /// With `Weight`, each vertex's pipes as white rays, as long as their shares of it.
+  void OnDrawGizmos() override;
+  /// Those rays, with the gizmo pen as it is.
+  void DrawPipeWeights() const;
 
   Event<const TriList&> onUnreacables;  ///< The pieces that an island build dropped.
   Event<const TriList&> onReachables;

@@ -10,6 +10,12 @@
 
 namespace skerwind {
 
+/// A sender's end point with the socket that heard it. Nothing uses it.
+struct UdpState {
+  engine::EndPoint e;
+  std::shared_ptr<engine::UdpSocket> u;
+};
+
 /// Answers server queries over UDP for a game server: information requests and pings. It listens
 /// only after `StartA2S`, and never where the platform does not support it (phones). Replies go
 /// to whoever asked. No game server of ours makes one.

@@ -55,6 +55,12 @@ bool BringWindowToTop(WindowHandle window) {
   return Bound<int(WindowHandle)>(bringWindowToTop)(window) != 0;
 }
 
+bool BringWindowToTop(const OwnedWindowHandle& window) {
+  // The copy holds the owner for the length of the call.
+  const std::shared_ptr<const void> owner = window.owner;
+  return BringWindowToTop(window.handle);
+}
+
 bool ShowWindow(WindowHandle window, uint32_t command) {
   return Bound<int(WindowHandle, uint32_t)>(showWindow)(window, command) != 0;
 }

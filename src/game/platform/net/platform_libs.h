@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "game/prelude.h"
@@ -14,6 +15,12 @@ namespace PlatformLibs {
 
 using WindowHandle = uintptr_t;  ///< Zero: no window.
 
+/// A handle kept with what owns the window, which then lives at least until the call returns.
+struct OwnedWindowHandle {
+  std::shared_ptr<const void> owner;
+  WindowHandle handle = 0;
+};
+
 /// The title that `GetWindowHandle` looks for.
 inline std::string windowTitle = "Skerwind";
 
@@ -26,6 +33,7 @@ uint32_t GetCurrentThreadId();
 WindowHandle GetForegroundWindow();
 bool AttachThreadInput(uint32_t attach, uint32_t attachTo, bool doAttach);
 bool BringWindowToTop(WindowHandle window);
+bool BringWindowToTop(const OwnedWindowHandle& window);
 bool ShowWindow(WindowHandle window, uint32_t command);
 /// Needs no library.
 inline bool GetFocus() { return true; }
