@@ -21,14 +21,7 @@
 
 namespace skerwind {
 
-DECLARE(TankArcherArrow) {
-  FIELDS(arrowSmash, arrowSplash, spriteRenderer, stampedSprites, attackSound, bounceSound,
-         stickSound, stickShieldSound, smashSound, splashSound, energy, minEnergy);
-  declare.MarkFields(
-      NamesContent{RequireContent::Kind::Sound},
-      {"bounceSound", "stickSound", "stickShieldSound", "smashSound", "splashSound"});
-  declare.MarkFields(NamesContent{RequireContent::Kind::Sound, {"/Hit", "/Kill"}}, {"attackSound"});
-}
+DECLARE(TankArcherArrow) { FIELDS(energy, minEnergy); }
 
 void TankArcherArrow::OnInstantiate() {
   Shootable::OnInstantiate();
@@ -110,26 +103,13 @@ void TankArcherArrow::HeavyFlightStep() {
 }
 
 void TankArcherArrow::Splash(Vec3 pos) {
-  CombatAudio::Request(splashSound, sceneObject);
-  if (arrowSplash) arrowSplash->PlayAt(Vec3(pos.x, kSeaHeight, pos.z), Vec3(0, 1, 0));
-  ReturnToPool();
+  Sink(pos);
   Shake(0.02f);
 }
 
 void TankArcherArrow::Stick(const RaycastHit& hit) {
-  if (const Ref<SpriteStamperRoot> root = StickAt(hit, stickSound)) StampTo(root);
-  ReturnToPool();
+  StickIn(hit);
   Shake(0.1f);
-}
-
-void TankArcherArrow::StampTo(const Ref<SpriteStamperRoot>& root) {
-  transform->SetLocalScale(Vec3(1));
-  if (!spriteRenderer) return;
-  SpriteStampDef stamp(*spriteRenderer);
-  if (!stampedSprites.empty())
-    stamp.sprite = stampedSprites[static_cast<size_t>(
-        Random::Range(0, static_cast<int>(stampedSprites.size())))];
-  root->Add(stamp);
 }
 
 void TankArcherArrow::Tumble() {
@@ -145,10 +125,6 @@ void TankArcherArrow::Tumble() {
 void TankArcherArrow::OnCollisionEnter(const Collision&) {
   if (!tumbling->IsActive()) return;
   if (++bounces > 5) ReturnToPool();
-}
-
-void TankArcherArrow::OnCollisionStay(const Collision&) {
-  if (tumbling->IsActive()) ReturnToPool();
 }
 
 }  // namespace skerwind

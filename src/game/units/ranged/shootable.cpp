@@ -33,7 +33,7 @@ const engine::RequireContent kNamedHere[] = {
 namespace skerwind {
 
 DECLARE(Shootable) {}
-DECLARE(Arrow) {
+DECLARE(ArrowShot) {
   FIELDS(arrowSmash, arrowSplash, spriteRenderer, stampedSprites, attackSound, bounceSound,
          stickSound, stickShieldSound, smashSound, splashSound);
   declare.MarkFields(
@@ -41,26 +41,12 @@ DECLARE(Arrow) {
       {"bounceSound", "stickSound", "stickShieldSound", "smashSound", "splashSound"});
   declare.MarkFields(NamesContent{RequireContent::Kind::Sound, {"/Hit", "/Kill"}}, {"attackSound"});
 }
+DECLARE(Arrow) {}
 
 Shootable::Shootable() = default;
 
 void Shootable::Shake(float strength) {
   if (const Ref<CameraShaker> shaker = CameraShaker::Instance()) shaker->ShakeOnce(strength);
-}
-
-Ref<SpriteStamperRoot> Shootable::StickAt(const RaycastHit& hit, const std::string& sound) {
-  transform->SetLocalScale(Vec3(1));
-  const Ref<SpriteStamperRoot> root =
-      hit.collider->sceneObject->GetComponentInParent<SpriteStamperRoot>(Inactive::Include);
-  if (!root) return root;
-  CombatAudio::Request(sound, sceneObject);
-  transform->SetPosition(hit.point);
-  const float r1 = Random::Value();
-  const float r2 = Random::Value();
-  const Vec3 look = Normalized(projectile.velocity) * 0.7f * r1 - hit.normal * r2 * 0.3f +
-                    Random::InsideUnitSphere() * 0.2f;
-  transform->SetRotation(LookRotation(look));
-  return root;
 }
 
 void Shootable::OnInstantiate() {
@@ -137,7 +123,7 @@ void Arrow::Shoot(const Ref<Agent>& by, Vec3 velocity, const ProjectileSettings&
 }
 
 void Arrow::WaterCheck() {
-  if (transform->Position().y < kSeaHeight) Splash(transform->Position());
+  if (transform->Position().y < kSeaHeight) Sink(transform->Position());
 }
 
 void Arrow::FlightStep() {
@@ -210,20 +196,37 @@ void Arrow::Smash(Vec3 pos, Vec3 dir) {
   Shake(0.02f);
 }
 
-void Arrow::Splash(Vec3 pos) {
+void Arrow::Stick(const RaycastHit& hit) {
+  StickIn(hit);
+  Shake(0.05f);
+}
+
+// What both kinds of arrow do alike.
+
+void ArrowShot::Sink(Vec3 pos) {
   CombatAudio::Request(splashSound, sceneObject);
   if (arrowSplash) arrowSplash->PlayAt(Vec3(pos.x, kSeaHeight, pos.z), Vec3(0, 1, 0));
   ReturnToPool();
 }
 
-void Arrow::Stick(const RaycastHit& hit) {
-  if (const Ref<SpriteStamperRoot> root = StickAt(hit, stickSound); root && spriteRenderer)
-    root->Add(GetStamp());
+void ArrowShot::StickIn(const RaycastHit& hit) {
+  transform->SetLocalScale(Vec3(1));
+  const Ref<SpriteStamperRoot> root =
+      hit.collider->sceneObject->GetComponentInParent<SpriteStamperRoot>(Inactive::Include);
+  if (root) {
+    CombatAudio::Request(stickSound, sceneObject);
+    transform->SetPosition(hit.point);
+    const float r1 = Random::Value();
+    const float r2 = Random::Value();
+    const Vec3 look = Normalized(projectile.velocity) * 0.7f * r1 - hit.normal * r2 * 0.3f +
+                      Random::InsideUnitSphere() * 0.2f;
+    transform->SetRotation(LookRotation(look));
+    if (spriteRenderer) root->Add(GetStamp());
+  }
   ReturnToPool();
-  Shake(0.05f);
 }
 
-SpriteStampDef Arrow::GetStamp() {
+SpriteStampDef ArrowShot::GetStamp() {
   SpriteStampDef stamp(*spriteRenderer);
   if (!stampedSprites.empty())
     stamp.sprite = stampedSprites[static_cast<size_t>(
@@ -236,7 +239,7 @@ void Arrow::OnCollisionEnter(const Collision&) {
   if (++bounces > 3) ReturnToPool();
 }
 
-void Arrow::OnCollisionStay(const Collision&) {
+void ArrowShot::OnCollisionStay(const Collision&) {
   if (tumbling->IsActive()) ReturnToPool();
 }
 

@@ -71,30 +71,17 @@ class Shootable : public SelfPoolingPrefab {
   Shared<AgentState> flying;
 
   static constexpr float kSeaHeight = -0.105f;
-
- protected:
-  /// Sets the shot where `hit` met ground that takes stamps, sounding `sound` and leaning it along
-  /// its flight, and gives that ground's stamper; or none, where the ground takes no stamps.
-  Ref<SpriteStamperRoot> StickAt(const RaycastHit& hit, const std::string& sound);
 };
 
-/// An ordinary arrow: it hurts the first enemy body its ray meets and glances off one it did not
-/// kill; in the ground it sticks, shatters or glances off, the steeper the likelier to stay; in
-/// the sea it splashes.
-class Arrow : public Shootable, public ICollisionListener {
+/// What an ordinary arrow and a heavy one have alike: the effects and sounds of their ends, and the
+/// sprites that they leave stuck in the ground. Once it tumbles, the ground's touch ends it.
+class ArrowShot : public Shootable, public ICollisionListener {
  public:
-  REFLECT(Arrow, Shootable);
+  REFLECT(ArrowShot, Shootable);
 
-  void OnInstantiate() override;
-  void Shoot(const Ref<Agent>& shooter, Vec3 velocity, const ProjectileSettings& projectileSettings,
-             const AttackSettings& attackSettings, LayerMask mask0, LayerMask mask1) override;
-  void OnCollisionEnter(const Collision& collision) override;
   void OnCollisionStay(const Collision& collision) override;
 
-  void Splash(Vec3 pos);
-  void Smash(Vec3 pos, Vec3 dir);
-  void Stick(const RaycastHit& hit);
-  void Bounce(Vec3 normal);
+  /// One of `stampedSprites` at random, drawn as `spriteRenderer` draws the arrow now.
   SpriteStampDef GetStamp();
 
   Ref<ReusableParticle> arrowSmash;
@@ -102,12 +89,37 @@ class Arrow : public Shootable, public ICollisionListener {
   Ref<SpriteRenderer> spriteRenderer;
   std::vector<Ref<Sprite>> stampedSprites;
   int bounces = 0;
-  std::string attackSound = "Sfx/Juice/Arrow/";
+  std::string attackSound = "Sfx/Juice/Arrow/";  ///< The weapon of its blows.
   std::string bounceSound = "Sfx/Juice/ImpactArrowGroundBounce";
   std::string stickSound = "Sfx/Juice/ImpactArrowGroundStick";
   std::string stickShieldSound = "Sfx/Juice/ImpactArrowShieldStick";
   std::string smashSound = "Sfx/Juice/ImpactArrowGroundSmash";
   std::string splashSound = "Sfx/Juice/ImpactArrowWater";
+
+ protected:
+  /// Ends the flight in the sea at `pos`, with its sound and splash.
+  void Sink(Vec3 pos);
+  /// Ends the flight where `hit` met the ground: where the ground takes stamps, the arrow stays
+  /// there, leaning along its flight, as a stamp.
+  void StickIn(const RaycastHit& hit);
+};
+
+/// An ordinary arrow: it hurts the first enemy body its ray meets and glances off one it did not
+/// kill; in the ground it sticks, shatters or glances off, the steeper the likelier to stay; in
+/// the sea it splashes.
+class Arrow : public ArrowShot {
+ public:
+  REFLECT(Arrow, ArrowShot);
+
+  void OnInstantiate() override;
+  void Shoot(const Ref<Agent>& shooter, Vec3 velocity, const ProjectileSettings& projectileSettings,
+             const AttackSettings& attackSettings, LayerMask mask0, LayerMask mask1) override;
+  void OnCollisionEnter(const Collision& collision) override;
+
+  void Smash(Vec3 pos, Vec3 dir);
+  void Stick(const RaycastHit& hit);
+  void Bounce(Vec3 normal);
+
   std::function<void(Ref<Arrow>)> onHitGround;
 
  private:
