@@ -11,6 +11,7 @@ depthOffset 1 4
 #include "island_light.glsl"
 #include "moon.glsl"
 uniform vec4 _SeaColor;
+uniform sampler2D _SeaTex;
 uniform vec4 _MirrorColor2;
 varying vec3 world;
 
@@ -22,7 +23,9 @@ void main() {
 
 [fragment]
 void main() {
-  vec3 deep = dot(_SeaColor.rgb, _SeaColor.rgb) > 1e-4 ? _SeaColor.rgb : _DeepColor.rgb;
+  // The deep end of the style's sea ramp, as the coastal sea takes it.
+  vec3 deep =
+      dot(_SeaColor.rgb, _SeaColor.rgb) > 1e-4 ? texture(_SeaTex, vec2(0.0, 0.5)).rgb : _DeepColor.rgb;
   vec2 corner = CornerLight(world, vec3(0.0, 1.0, 0.0));
   vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.9);
   float lit = clamp(SunToward().y * 2.0 + 0.3, 0.0, 1.0) * mix(0.45, 1.0, corner.x);

@@ -45,20 +45,32 @@ void main() { outColor = vec4(0.0); }
 #else
 void main() {
   float coast = clamp(uv.y, 0.0, 1.0);
+  // The style's sea ramp runs from the deep to the shallows; its colour of the year would be a
+  // point part way along it, too pale for the deep.
   bool styled = dot(_SeaColor.rgb, _SeaColor.rgb) > 1e-4;
-  vec3 deep = styled ? _SeaColor.rgb : _DeepColor.rgb;
+  vec3 deep = styled ? texture(_SeaTex, vec2(0.0, 0.5)).rgb : _DeepColor.rgb;
   vec3 shallow = styled ? texture(_SeaTex, vec2(0.97, 0.5)).rgb : _ShallowColor.rgb;
-  vec3 sea = mix(deep, shallow, smoothstep(0.15, 1.0, coast));
-  // A line of foam against the shore, broken by the swell, and a ring beyond it that breathes.
+  vec3 sea = mix(deep, shallow, smoothstep(0.35, 1.0, coast));
+  // A line of foam against the shore, broken by the swell, and rings beyond it that breathe: each
+  // leaves the shore thin and bright and fades as it spreads, so that the coast reads as water
+  // lapping and not as a glow.
   float t = _UnscaledTime + _Time;
   float breathe = 0.5 + 0.5 * sin(t * 1.3);
   float broken = 0.75 + 0.25 * sin(world.x * 9.0 + world.z * 7.0 + t * 0.8);
-  float line = smoothstep(0.93 - 0.03 * breathe, 0.985, coast) * broken;
-  float outer = smoothstep(0.05, 0.0, abs(coast - (0.66 + 0.08 * breathe))) * 0.4 * broken;
+  float line = smoothstep(0.95 - 0.025 * breathe, 0.985, coast) * broken;
+  float fromShore = 1.0 - coast;
+  float outer = 0.0;
+  for (int k = 0; k < 2; ++k) {
+    float age = fract(t * 0.09 + float(k) * 0.5);
+    float at = 0.08 + age * 0.6;
+    float width = 0.03 + 0.03 * age;
+    float strength = smoothstep(0.0, 0.12, age) * (1.0 - age) * (1.0 - age);
+    float gaps = smoothstep(0.35, 0.75, 0.5 + 0.5 * sin(world.x * 4.3 - world.z * 3.1 + float(k) * 2.0));
+    outer += smoothstep(width, 0.0, abs(fromShore - at)) * strength * mix(0.55, 1.0, gaps) * 1.4;
+  }
   // Light ripples catch the sky over the shallows.
   float ripple = smoothstep(0.92, 1.0, sin(world.x * 5.0 - world.z * 3.0 + t * 0.6)) * coast * 0.08;
   sea += ripple;
-  sea = mix(sea, _FoamColor.rgb, clamp(line + outer, 0.0, 1.0));
   // The rock shelf beneath the shallows, read from the island's picture: the water pales over it
   // and darkens where the land stands between it and the sun.
   float shelf = 0.0;
@@ -88,7 +100,9 @@ void main() {
       shade = max(shade, smoothstep(0.0, 0.4, height - reach * rise));
     }
   }
-  sea = mix(sea, shallow * 1.06, max(shelf * 0.45, pond * 0.8) * (1.0 - line));
+  sea = mix(sea, shallow * 1.06, max(shelf * 0.45, pond * 0.8));
+  // The foam over the shelf, so that the shallows do not wash the rings out; a pond has none.
+  sea = mix(sea, _FoamColor.rgb, clamp(line + outer * (1.0 - pond), 0.0, 1.0));
   sea *= 1.0 - shade * 0.22;
   vec2 corner = CornerLight(world, vec3(0.0, 1.0, 0.0));
   vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.9);

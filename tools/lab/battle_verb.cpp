@@ -1,4 +1,5 @@
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -101,6 +102,13 @@ constexpr float kLeaveSeconds = 60;
 constexpr float kEndShotSeconds = 0.5f;
 constexpr float kCreditsShotSeconds = 12;
 
+/// The processor time that the calling thread has taken.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 struct Options {
   int seed = 1;
   int count = 1;
@@ -159,6 +167,9 @@ struct Outcome {
   std::string result = "None";
   float gameSeconds = 0;
   double wallSeconds = 0;
+  /// The main thread's processor time over the same frames, which the machine's load changes
+  /// less than the wall's.
+  double threadSeconds = 0;
   int housesSaved = 0;
   int housesLost = 0;
   int peakUnits = 0;
@@ -418,6 +429,8 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
   Draw(session, options, seed, "start", outcome);
   const Ref<EndOfLevel> end = manager->endOfLevel;
   const auto started = std::chrono::steady_clock::now();
+  const double threadStarted = ThreadSeconds();
+  double drawnThreadSeconds = 0;
   float runningSince = -1;
   // Frames, so that a player can still act while the game is paused, and acts on the same frames
   // however long the loading took.
@@ -462,9 +475,11 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
     if (running && !drewMiddle && Time::Now() - runningSince > 60) {
       drewMiddle = true;
       const auto before = std::chrono::steady_clock::now();
+      const double threadBefore = ThreadSeconds();
       Draw(session, options, seed, "middle", outcome);
       drawnSeconds +=
           std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+      drawnThreadSeconds += ThreadSeconds() - threadBefore;
     }
     if (Time::Frame() >= nextStep) {
       nextStep = Time::Frame() + stepFrames;
@@ -485,6 +500,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
   outcome.wallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() -
       drawnSeconds;
+  outcome.threadSeconds = ThreadSeconds() - threadStarted - drawnThreadSeconds;
   outcome.gameSeconds = runningSince < 0 ? 0 : Time::Now() - runningSince;
   if (const Ref<Island> island = manager->island(); island && island->village) {
     for (const Ref<House>& house : island->village->houses) {
@@ -620,6 +636,7 @@ int Battle(std::span<const std::string> arguments) {
         .Add("result", outcome.result)
         .Add("gameSeconds", std::round(outcome.gameSeconds * 10) / 10)
         .Add("wallSeconds", std::round(outcome.wallSeconds * 100) / 100)
+        .Add("threadSeconds", std::round(outcome.threadSeconds * 100) / 100)
         .Add("housesSaved", outcome.housesSaved)
         .Add("housesLost", outcome.housesLost)
         .Add("peakUnits", outcome.peakUnits)

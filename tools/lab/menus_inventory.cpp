@@ -1,5 +1,7 @@
 // The walk's stretch through the inventory of every upgrade found.
 
+#include <cmath>
+
 #include "engine/core/scene_object.h"
 #include "game/foundation/access/resource_list.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
@@ -21,20 +23,29 @@ namespace {
 using namespace engine;
 using namespace skerwind;
 
+/// The most presses of the pad that reaching one token may take.
+constexpr int kLongestPadWalk = 24;
+
 bool InventoryOnTop() {
   const Ref<MetaInventoryMenu> menu = MetaInventoryMenu::instance;
   return menu && MenuWalk::TopMenu() == menu && menu->IsFocussed();
 }
 
 /// What a player has found after a few campaigns: every other upgrade, at one of its levels,
-/// half of those free to start a campaign with.
+/// half of those free to start a campaign with, and two starting items, so that a card has one
+/// to change to.
 void FindSomeUpgrades() {
   const std::vector<Ref<HeroUpgradeDefinition>>& all =
       ResourceList<HeroUpgradeDefinition>::GetList();
+  int startingItems = 0;
   for (size_t i = 0; i < all.size(); i += 2) {
     const Ref<HeroUpgradeDefinition>& upgrade = all[i];
+    const bool item = upgrade->TypeEnum() == HeroUpgradeTypeEnum::Item;
+    const bool starting =
+        upgrade->CanBeStartingItem() && (i % 4 == 0 || (item && startingItems < 2));
+    if (starting && item) ++startingItems;
     ProfileDebug::MetaInventoryAdd(upgrade, static_cast<int>(i / 2) % upgrade->NumLevels(),
-                                   upgrade->CanBeStartingItem() && i % 4 == 0);
+                                   starting);
   }
 }
 
@@ -86,23 +97,63 @@ void WalkInventory(MenuWalk& walk) {
   walk.Back();
 }
 
-/// A new campaign's card opens the inventory from its item's carousel. The walk equips another
-/// starting item there, or takes the one shown off when there is no other, and the carousel
-/// shows the choice. The pad's way into a carousel is walked with the new campaign.
+/// The pad's focus moved by directions, a press at a time, until `target` has it.
+void FocusByPad(MenuWalk& walk, const Ref<IUINavigable>& target) {
+  for (int press = 0; press < kLongestPadWalk; ++press) {
+    const Ref<UIMenu> menu = MenuWalk::TopMenu();
+    const Ref<IUINavigable> focused = menu ? menu->GetCurrentNavigable() : nullptr;
+    if (focused == target) return;
+    const Vec3 to = target->GetTransform()->Position();
+    const Vec3 from = focused ? focused->GetTransform()->Position() : to;
+    const Vec2 d(to.x - from.x, to.y - from.y);
+    walk.hands.Pad(std::abs(d.x) > std::abs(d.y) ? (d.x > 0 ? PadElement::Right : PadElement::Left)
+                   : d.y > 0                     ? PadElement::Up
+                                                 : PadElement::Down);
+    walk.Wait(0.1f);
+  }
+  Fail("the pad's focus never reached {}", target->GetTransform()->sceneObject->Name());
+}
+
+/// Into the first card with its tab, down to its item's carousel, and on to an item; then the
+/// pad's Submit on the carousel opens the inventory on it.
+void OpenTheInventoryByPad(MenuWalk& walk, const Ref<NewGameHeroSelector>& card) {
+  walk.hands.Pad(PadElement::LeftShoulder);
+  walk.Until("the first card", [&] { return MenuWalk::TopMenu() == card; });
+  walk.Wait(0.6f);
+  const Ref<UpgradeCarousel> carousel = card->itemCarousel;
+  FocusByPad(walk, carousel->GetComponent<IUINavigable>());
+  // The carousel takes left and right itself.
+  for (int press = 0; !carousel->selectedUpgrade(); ++press) {
+    if (press > 8) Fail("the first card's carousel offers no item");
+    walk.hands.Pad(PadElement::Right);
+    walk.Wait(0.4f);
+  }
+  walk.Wait(0.4f);
+  walk.Screen("new-game-card-item");
+  walk.hands.Pad(PadElement::South);
+}
+
+/// A new campaign's card opens the inventory from its item's carousel, by a click or by the pad.
+/// The walk equips another starting item there, or takes the one shown off when there is no
+/// other, and the carousel shows the choice.
 void WalkInventoryChoice(MenuWalk& walk) {
-  if (walk.options.pad) return;
   FindSomeUpgrades();
   walk.Press("UI/MAIN_MENU/PLAY");
   const Ref<NewGameOptionsPopup> popup = NewGameOptionsPopup::instance;
   walk.Until("the new-game panel", [&] { return popup && MenuWalk::TopMenu() == popup; });
   walk.Wait(0.6f);
-  const Ref<UpgradeCarousel> carousel = popup->HeroSelectors().at(0)->itemCarousel;
-  // It may open on its empty entry; the arrow steps to an item.
-  for (int press = 0; !carousel->selectedUpgrade(); ++press) {
-    if (press > 8) Fail("the first card's carousel offers no item");
-    walk.Press(carousel->nextArrow->sceneObject);
+  const Ref<NewGameHeroSelector> card = popup->HeroSelectors().at(0);
+  const Ref<UpgradeCarousel> carousel = card->itemCarousel;
+  if (walk.options.pad) {
+    OpenTheInventoryByPad(walk, card);
+  } else {
+    // It may open on its empty entry; the arrow steps to an item.
+    for (int press = 0; !carousel->selectedUpgrade(); ++press) {
+      if (press > 8) Fail("the first card's carousel offers no item");
+      walk.Press(carousel->nextArrow->sceneObject);
+    }
+    walk.Press(carousel->sceneObject);
   }
-  walk.Press(carousel->sceneObject);
   walk.Until("the inventory to choose from", InventoryOnTop);
   walk.Wait(0.6f);
   walk.Screen("inventory-choose");
@@ -112,19 +163,35 @@ void WalkInventoryChoice(MenuWalk& walk) {
   Ref<inventory::UpgradeToken> other;
   for (const Ref<inventory::UpgradeToken>& token : menu->Tokens())
     if (token != held && token->group() == held->group() && token->isStarting()) other = token;
-  if (other) {
-    walk.Press(other->sceneObject);
+  if (walk.options.pad) {
+    // A press on a token equips it at once, on the button's terms.
+    const Ref<inventory::UpgradeToken> chosen = other ? other : held;
+    FocusByPad(walk, chosen->clickable()->Navigable());
     walk.Wait(0.5f);
     walk.Screen("inventory-choose-other");
+    walk.hands.Pad(PadElement::South);
+  } else {
+    if (other) {
+      walk.Press(other->sceneObject);
+      walk.Wait(0.5f);
+      walk.Screen("inventory-choose-other");
+    }
+    walk.Press(menu->ButtonClickable()->sceneObject);
   }
-  walk.Press(menu->ButtonClickable()->sceneObject);
-  walk.Until("the panel again", [&] { return MenuWalk::TopMenu() == popup; });
+  // The pad comes back to the card that it opened the inventory from.
+  walk.Until("the panel again",
+             [&] { return MenuWalk::TopMenu() == popup || MenuWalk::TopMenu() == card; });
   const auto shown = carousel->selectedUpgrade();
   if (other && shown != other->upgradeDef())
     Fail("the carousel shows {} rather than the item equipped", shown ? shown->Name() : "none");
+  if (!other && shown) Fail("the carousel still shows {} after it was taken off", shown->Name());
   walk.Wait(0.5f);
   walk.Screen("new-game-equipped");
-  walk.Back();
+  // From the card, back first leaves it for the panel.
+  for (int press = 0; !MainMenuOnTop(); ++press) {
+    if (press > 2) Fail("back does not lead from the new-game panel to the main menu");
+    walk.Back();
+  }
 }
 
 const RegisterMenuStretch kInventory({85, "inventory", WalkInventory});

@@ -9,7 +9,8 @@ property float _Shade = 0.3
 property float _NavDist = 0
 property float _Radius = 0
 
-queue transparent 5
+// On the ground under the units, like the spots it leads to.
+queue transparent -1
 blend alpha
 depthWrite off
 depthOffset -2 -8

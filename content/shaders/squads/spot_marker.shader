@@ -6,7 +6,8 @@ property float _Fill = 1
 property float _Outline = 1
 property float _Shade = 0
 
-queue transparent 4
+// Under the units, which stand on it: drawn over them it would wash the selected squad out.
+queue transparent -2
 blend alpha
 depthWrite off
 depthOffset -2 -8

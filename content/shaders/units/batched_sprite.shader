@@ -7,7 +7,7 @@ property texture _MainTex = white
 property color _Color = 1 1 1 1
 
 queue transparent
-queue transparent -1 if _GROUND_ON
+queue transparent -3 if _GROUND_ON
 blend alpha
 cull off
 depthWrite off

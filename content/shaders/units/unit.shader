@@ -68,10 +68,32 @@ void main() {
   // Tall grass hides the feet a little: the lowest texels fade with it.
   float feet = smoothstep(0.0, 0.12, uv.y) * 0.25 + 0.75;
   rgb *= mix(1.0, feet, grass);
-  rgb = mix(rgb, _SelectionColor.rgb, _SelectionColor.a * 0.35 + _Hover * 0.1);
+  // A selected or pointed unit brightens a little toward its hero's colour; its ink and shading
+  // stay, so that it reads as lit and not as a ghost of itself.
+  float ink = 1.0 - smoothstep(0.12, 0.3, dot(rgb, vec3(0.3, 0.59, 0.11)));
+  float lift = (_SelectionColor.a * 0.2 + _Hover * 0.1) * (1.0 - ink);
+  rgb = mix(rgb, min(rgb * 1.15 + _SelectionColor.rgb * 0.1, vec3(1.0)), lift * 4.0);
 #ifdef _MIRROR_ON
   outColor = MirrorColor(vec4(rgb, texel.a));
 #else
   outColor = vec4(rgb, texel.a);
 #endif
+}
+
+// A defender that stands behind a house or the land shows through it as a faint shape in its
+// hero's colour, so that a squad never vanishes from the player's sight. Raiders, reflections and
+// pictures of units outside a level draw nothing here.
+[pass]
+depthTest greater
+colorMask none if _MIRROR_ON
+
+[fragment]
+void main() {
+  vec4 texel = texture(_MainTex, uv);
+#ifndef _GAME_ON
+  discard;
+#endif
+  if (swatch.a < 0.5 || texel.a < 0.5) discard;
+  vec3 ink = vec3(0.137, 0.149, 0.169);
+  outColor = vec4(mix(swatch.rgb, ink, 0.3), 0.5);
 }

@@ -64,6 +64,12 @@ Ref<Canvas> Canvas::Root() const {
   return root;
 }
 
+bool Canvas::IsRoot() const {
+  for (Ref<Transform> at = transform->Parent(); at; at = at->Parent())
+    if (at->GetComponent<Canvas>()) return false;
+  return true;
+}
+
 int Canvas::EffectiveSortingOrder() const {
   const auto chain = GetComponentsInParent<Canvas>(Inactive::Include);
   const auto sorting =
@@ -100,6 +106,16 @@ void Canvas::FitToScreen() {
   // The screen is the overlay's world, whatever it hangs below: a canvas on a turned camera's
   // object would otherwise come out turned, and a scaled parent would shrink it.
   const Ref<Transform> parent = rect->Parent();
+  const auto found = [&] {
+    return Fitted{.screen = screen,
+                  .scaleFactor = scaleFactor,
+                  .parent = parent.Get(),
+                  .parentPose = parent ? parent->PoseVersion() : 0,
+                  .ownPose = rect->PoseVersion(),
+                  .rect = rect->GetRect()};
+  };
+  // Nothing that the fit reads or writes has moved since the last one, which left it as it is.
+  if (found() == fitted) return;
   const Vec3 parentScale = parent ? parent->WorldScale() : Vec3(1);
   rect->SetLocalScale(Vec3(scaleFactor, scaleFactor, 1) / parentScale);
   rect->SetRotation(kNoRotation);
@@ -107,6 +123,7 @@ void Canvas::FitToScreen() {
   rect->SetPosition({screen / 2.0f, 0});
   rect->SetSize(kHorizontal, screen.x / scaleFactor);
   rect->SetSize(kVertical, screen.y / scaleFactor);
+  fitted = found();
 }
 
 Ref<Camera> Canvas::HitCamera() const {

@@ -32,7 +32,8 @@ class Canvas : public CanvasElement {
 
   /// The topmost canvas above it, or itself.
   Ref<Canvas> Root() const;
-  bool IsRoot() const { return Root() == this; }
+  /// No canvas above it; the walk up stops at the first that there is.
+  bool IsRoot() const;
   /// The order that it is drawn in: its own, or that of the canvas which draws it.
   int EffectiveSortingOrder() const;
 
@@ -58,6 +59,15 @@ class Canvas : public CanvasElement {
   Ref<Camera> HitCamera() const;
 
   float scaleFactor = 1;
+  /// What the last fit to the screen found, so that a fit that would change nothing is left out.
+  struct Fitted {
+    Vec2 screen{-1};
+    float scaleFactor = 0;
+    const Transform* parent = nullptr;
+    uint32_t parentPose = 0, ownPose = 0;
+    Rect rect;
+    friend bool operator==(const Fitted&, const Fitted&) = default;
+  } fitted;
 };
 
 /// As `Canvas::ScreenToLocal`, through the canvas that the element is on.

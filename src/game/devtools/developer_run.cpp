@@ -33,11 +33,11 @@ void DeveloperRun::OpenScene(std::string_view name) {
 }
 
 void DeveloperRun::Start() {
-  static bool started = false;
-  if (started) return;
-  started = true;
+  // Once a run: a world made afresh, as each of the lab's sessions is, gets its own tools.
+  static Ref<DeveloperKeys> keys;
+  if (keys) return;
   DevConsoleView::Start();
-  SceneObject::Create("Developer Keys")->AddComponent<DeveloperKeys>();
+  keys = SceneObject::Create("Developer Keys")->AddComponent<DeveloperKeys>();
   // A developer scene is there to be looked at through its gizmos.
   if (SceneName()) GizmoView::SetOn(true);
 }

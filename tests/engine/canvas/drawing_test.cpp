@@ -2,6 +2,7 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphics/canvas_image.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/glyph_atlas.h"
 #include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
@@ -103,6 +104,25 @@ children:
   - rect: Fill
     components: {Canvas: }
     children: [{extends: Red, rect: {margin: 8}}])");
+  RunFrames();
+  EXPECT_EQ(InkBounds(), Rect(8, 8, 48, 48));
+}
+
+// A fit that would change nothing is left out, so what moves after one must bring the next: the
+// parent turned and scaled again, or the canvas's own rectangle changed by someone else.
+TEST_F(CanvasDrawingTest, AnOverlayIsFittedAgainWhenItsParentOrItsRectChanges) {
+  const Ref<SceneObject> rig = Spawn(R"(
+children:
+  - rect: Fill
+    components: {Canvas: }
+    children: [{extends: Red, rect: {margin: 8}}])");
+  RunFrames();
+  ASSERT_EQ(InkBounds(), Rect(8, 8, 48, 48));
+  rig->transform->SetRotation(FromEuler(20, 60, 5));
+  rig->transform->SetLocalScale(Vec3(3));
+  RunFrames();
+  EXPECT_EQ(InkBounds(), Rect(8, 8, 48, 48));
+  RectOf(*rig->ChildObjects()[0])->SetSizeDelta(Vec2(10));
   RunFrames();
   EXPECT_EQ(InkBounds(), Rect(8, 8, 48, 48));
 }

@@ -391,6 +391,21 @@ TEST_F(NewGamePopupTest, ACarouselsDashShowsOnlyWhileThePadIsOnItsRow) {
   Popup()->CloseMenu();
 }
 
+TEST_F(NewGamePopupTest, BackOnACardClosesTheWholePanel) {
+  NewGameOptionsPopup::OpenMenu(nullptr);
+  session.Wait(0.5f);
+  lab::Player hands(session);
+  hands.Pad(PadElement::LeftShoulder);
+  session.Wait(0.5f);
+  ASSERT_EQ(UIManager::Instance()->ActiveMenu(), Popup()->HeroSelectors()[0]);
+  sounds->Take();
+  hands.Pad(PadElement::East);
+  session.Wait(0.5f);
+  EXPECT_FALSE(Popup()->IsOpen());
+  EXPECT_FALSE(Popup()->HeroSelectors()[0]->IsOpen());
+  EXPECT_THAT(sounds->Take(), testing::Contains("UI/Menu/Back"));
+}
+
 TEST_F(NewGamePopupTest, APadTabsIntoACardAndAnyOtherControllerTakesItOut) {
   NewGameOptionsPopup::OpenMenu(nullptr);
   session.Wait(0.5f);

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/content/assets.h"
 #include "engine/core/scene_object.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/mesh_renderer.h"
@@ -14,6 +15,40 @@ namespace skerwind::test {
 namespace {
 
 using NavRoadsTest = ::test::EngineTest;
+
+/// How much of a dab's earth covers a point `at` from its middle, read from its vertex colours.
+float DabCover(const Mesh& dab, Vec2 at) {
+  const std::vector<Vec3>& p = dab.Vertices();
+  const std::vector<int>& tris = dab.Triangles();
+  for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+    const Vec2 a(p[tris[i]].x, p[tris[i]].z), b(p[tris[i + 1]].x, p[tris[i + 1]].z),
+        c(p[tris[i + 2]].x, p[tris[i + 2]].z);
+    const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    const float u = ((b.x - at.x) * (c.y - at.y) - (c.x - at.x) * (b.y - at.y)) / area;
+    const float v = ((c.x - at.x) * (a.y - at.y) - (a.x - at.x) * (c.y - at.y)) / area;
+    const float w = 1 - u - v;
+    if (u < -1e-4f || v < -1e-4f || w < -1e-4f) continue;
+    const auto alpha = [&](int k) { return dab.Colors()[tris[i + k]].a / 255.0f; };
+    return u * alpha(0) + v * alpha(1) + w * alpha(2);
+  }
+  return 0;
+}
+
+// A road stamps a dab every tenth of a unit: the earth must lie as thick between two dabs as on
+// one, or a long track reads as bands across it.
+TEST_F(NavRoadsTest, ATrackOfDabsWearsTheGroundEvenlyAlongIt) {
+  const Ref<Mesh> dab = Assets::Get<Mesh>("Roads/Dab");
+  constexpr float kSpacing = 0.1f;
+  float least = 1, most = 0;
+  for (float along = 0; along <= kSpacing; along += kSpacing / 10) {
+    float bare = 1;
+    for (int k = -3; k <= 3; ++k) bare *= 1 - DabCover(*dab, Vec2(along - k * kSpacing, 0));
+    least = std::min(least, 1 - bare);
+    most = std::max(most, 1 - bare);
+  }
+  EXPECT_GT(least, 0.15f);
+  EXPECT_LT(most / least, 1.12f);
+}
 
 TEST_F(NavRoadsTest, ThreadsNodesAlongAWalkwayOneTriangleWide) {
   const auto mesh = Make<NavigationMesh>();

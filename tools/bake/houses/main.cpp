@@ -5,6 +5,7 @@
 //     bake-houses build/baked/data/Houses.yaml
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +108,8 @@ void SmallHouse(Model& m) {
   Front(m, 0, min.z, 0.02f, 0.12f);
   Back(m, 0, max.z, 0.02f, 0.09f);
   GableWindows(m, -0.205f, 0.205f, 0.2f);
-  m.GableRoof({0, 0, 0}, 0.24f, 0.195f, 0.15f, 0.43f, kThatch, kThatchUnder, kLimewash, 0.035f);
+  m.GableRoof({0, 0, 0}, 0.24f, 0.195f, 0.15f, 0.43f, kThatch, kThatchUnder, kLimewash, 0.035f,
+              Model::Cover::Thatch);
   Chimney(m, {0.1f, 0.18f, 0.03f}, {0.16f, 0.47f, 0.09f});
 }
 
@@ -125,7 +127,8 @@ void LongHouse(Model& m) {
   Back(m, 0.26f, max.z + 0.003f, 0.02f, 0.12f);
   Back(m, 0.74f, max.z + 0.003f, 0.02f, 0.12f);
   GableWindows(m, -0.24f, 1.24f, 0.215f);
-  m.GableRoof({0.5f, 0, 0}, 0.78f, 0.22f, 0.16f, 0.47f, kThatch, kThatchUnder, kLimewash, 0.04f);
+  m.GableRoof({0.5f, 0, 0}, 0.78f, 0.22f, 0.16f, 0.47f, kThatch, kThatchUnder, kLimewash, 0.04f,
+              Model::Cover::Thatch);
   // A ridge beam whose ends cross above the gables.
   m.Box({-0.3f, 0.455f, -0.012f}, {1.3f, 0.48f, 0.012f}, kTimberDark, kTimberTop);
   Chimney(m, {0.86f, 0.2f, 0.04f}, {0.93f, 0.53f, 0.11f});
@@ -139,7 +142,8 @@ void HilltopHouse(Model& m) {
   Front(m, 0, min.z, 0.05f, 0.12f);
   Back(m, 0, max.z, 0.05f, 0.1f);
   GableWindows(m, -0.21f, 0.21f, 0.245f);
-  m.GableRoof({0, 0, 0}, 0.245f, 0.205f, 0.19f, 0.45f, kThatchDark, kThatchUnder, kTimber, 0.035f);
+  m.GableRoof({0, 0, 0}, 0.245f, 0.205f, 0.19f, 0.45f, kThatchDark, kThatchUnder, kTimber, 0.035f,
+              Model::Cover::Thatch);
   Chimney(m, {-0.15f, 0.22f, 0.02f}, {-0.09f, 0.5f, 0.08f});
 }
 
@@ -157,7 +161,8 @@ void SeedHouse(Model& m) {
   GableWindows(m, -0.185f, 0.185f, 0.27f);
   m.Box({-0.05f, 0, -0.24f}, {0.05f, 0.035f, -0.2f}, kTimber, kTimberTop);
   m.Box({-0.05f, 0, -0.2f}, {0.05f, 0.07f, -0.16f}, kTimber, kTimberTop);
-  m.GableRoof({0, 0, 0}, 0.215f, 0.205f, 0.22f, 0.5f, kThatchDark, kThatchUnder, kLimewash, 0.03f);
+  m.GableRoof({0, 0, 0}, 0.215f, 0.205f, 0.22f, 0.5f, kThatchDark, kThatchUnder, kLimewash, 0.03f,
+              Model::Cover::Thatch);
   Chimney(m, {0.07f, 0.3f, 0.03f}, {0.12f, 0.53f, 0.08f});
 }
 
@@ -167,7 +172,8 @@ void Church(Model& m) {
   Frame(m, min, max);
   Front(m, 0.05f, min.z, 0.02f, 0.12f);
   Back(m, 0.05f, max.z, 0.02f, 0.1f);
-  m.GableRoof({0.05f, 0, 0}, 0.22f, 0.18f, 0.18f, 0.43f, kTimber, kTimberDark, kLimewash, 0.03f);
+  m.GableRoof({0.05f, 0, 0}, 0.22f, 0.18f, 0.18f, 0.43f, kTimber, kTimberDark, kLimewash, 0.03f,
+              Model::Cover::Boards);
   // The tower at its west end, with a steep spire and a cross.
   const V3 tMin{-0.3f, 0, -0.085f}, tMax{-0.14f, 0.43f, 0.085f};
   m.Box(tMin, tMax, kLimewash, kLimewash);
@@ -272,6 +278,35 @@ void GoldRing(Model& m) {
 }
 
 }  // namespace
+
+/// The smoke of a hearth over a chimney: a few puffs that all start at the chimney's top, each
+/// four corners at the origin with its corner in the first texture coordinates and, in the
+/// second, where it is in the climb and how it differs; the shader lifts and spreads them.
+std::string ChimneySmoke(const std::string& name) {
+  constexpr int kPuffs = 6;
+  std::vector<std::string> positions, normals, colors, corners, phases, indices;
+  const int cornerX[] = {-1, -1, 1, 1}, cornerY[] = {-1, 1, 1, -1};
+  for (int puff = 0; puff < kPuffs; ++puff) {
+    const float phase = static_cast<float>(puff) / kPuffs;
+    const float variation = static_cast<float>((puff * 5) % kPuffs) / (kPuffs - 1);
+    for (int k = 0; k < 4; ++k) {
+      positions.push_back("[0,0,0]");
+      normals.push_back("[0,1,0]");
+      colors.push_back("\"#FFFFFF\"");
+      corners.push_back(fmt::format("[{},{}]", cornerX[k], cornerY[k]));
+      phases.push_back(fmt::format("[{},{}]", phase, variation));
+    }
+    const int first = puff * 4;
+    indices.push_back(
+        fmt::format("{},{},{},{},{},{}", first, first + 1, first + 2, first, first + 2, first + 3));
+  }
+  return fmt::format(
+      "---\nname: {}\nclass: Mesh\ngeometry:\n  positions: [{}]\n  normals: [{}]\n"
+      "  colors: [{}]\n  uvs: [[{}], [{}], [], []]\n  indices: [{}]\n",
+      name, fmt::join(positions, ","), fmt::join(normals, ","), fmt::join(colors, ","),
+      fmt::join(corners, ","), fmt::join(phases, ","), fmt::join(indices, ","));
+}
+
 }  // namespace houses
 
 int main(int argc, char** argv) {
@@ -330,6 +365,7 @@ int main(int argc, char** argv) {
   Model hearth;
   Hearth(hearth);
   text += hearth.Text("Houses/Hearth");
+  text += ChimneySmoke("Houses/ChimneySmoke");
 
   const std::filesystem::path output = argv[1];
   std::filesystem::create_directories(output.parent_path());

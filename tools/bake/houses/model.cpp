@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -75,32 +76,63 @@ void Model::TurnedBox(V3 center, V3 half, float degrees, std::uint32_t color) {
 
 void Model::GableRoof(V3 c, float halfWidth, float halfDepth, float eave, float ridge,
                       std::uint32_t roof, std::uint32_t under, std::uint32_t gable,
-                      float gableInset) {
+                      float gableInset, Cover cover) {
+  const bool thatch = cover == Cover::Thatch;
   const float x0 = c.x - halfWidth, x1 = c.x + halfWidth;
   const float zf = c.z - halfDepth, zb = c.z + halfDepth;
   const V3 ridge0{x0, ridge, c.z}, ridge1{x1, ridge, c.z};
-  // The two slopes, and a thickness of thatch or turf below them, closed at the eaves and ends.
-  constexpr float kThick = 0.028f;
-  const V3 down{0, -kThick, 0};
+  // The two slopes, and a thickness of thatch or boards below them, closed at the eaves and ends.
+  // Thatch lies thick, so that its eaves read as a bundle of straw and not as a plank's edge.
+  const float thick = thatch ? 0.048f : 0.028f;
+  const V3 down{0, -thick, 0};
   const V3 f0{x0, eave, zf}, f1{x1, eave, zf}, b0{x0, eave, zb}, b1{x1, eave, zb};
-  // Bands across each slope, a shade apart, as thatch and turf are laid in courses.
-  constexpr int kBands = 5;
-  const auto shade = [roof](int band) {
+  // Courses across each slope: boards a shade apart, thatch in fewer and softer ones.
+  const int bands = thatch ? 3 : 5;
+  const auto shade = [roof, thatch](int band) {
     // The eaves' course is the darkest, weathered by the drip.
-    const float k = band == 0 ? 0.8f : band % 2 ? 0.9f : 1.0f;
+    const float k = thatch ? (band == 0  ? 0.86f
+                              : band % 2 ? 0.97f
+                                         : 1.0f)
+                           : (band == 0  ? 0.8f
+                              : band % 2 ? 0.9f
+                                         : 1.0f);
     const auto channel = [&](int shift) {
       return static_cast<std::uint32_t>(static_cast<float>((roof >> shift) & 0xFF) * k) << shift;
     };
     return channel(16) | channel(8) | channel(0);
   };
   const auto lerp = [](V3 a, V3 b, float t) { return a + (b - a) * t; };
-  for (int band = 0; band < kBands; ++band) {
-    const float t0 = static_cast<float>(band) / kBands, t1 = static_cast<float>(band + 1) / kBands;
-    Face({lerp(f0, ridge0, t0), lerp(f0, ridge0, t1), lerp(f1, ridge1, t1), lerp(f1, ridge1, t0)},
-         shade(band));
-    Face({lerp(b1, ridge1, t0), lerp(b1, ridge1, t1), lerp(b0, ridge0, t1), lerp(b0, ridge0, t0)},
-         shade(band));
-  }
+  // Thatch is combed down the slope: each slope is ribbed in shallow ridges a few straws wide,
+  // whose two sides catch the light differently, so that the straw runs from ridge to eaves.
+  constexpr float kCombWidth = 0.045f, kCombDepth = 0.012f;
+  const int combs =
+      thatch ? std::max(1, static_cast<int>(std::lround(2 * halfWidth / kCombWidth))) : 1;
+  // One slope from its eaves `ea`..`eb` up to its ridge `ra`..`rb`, in the order that faces out.
+  const auto lay = [&](V3 ea, V3 eb, V3 ra, V3 rb) {
+    V3 out = Normalized(Cross(ra - ea, eb - ea));
+    if (out.y < 0) out = out * -1.0f;
+    const V3 rib = out * (thatch ? kCombDepth : 0.0f);
+    for (int band = 0; band < bands; ++band) {
+      const float t0 = static_cast<float>(band) / bands, t1 = static_cast<float>(band + 1) / bands;
+      const V3 la = lerp(ea, ra, t0), lb = lerp(eb, rb, t0), ha = lerp(ea, ra, t1),
+               hb = lerp(eb, rb, t1);
+      for (int comb = 0; comb < combs; ++comb) {
+        const float s0 = static_cast<float>(comb) / combs,
+                    s1 = static_cast<float>(comb + 1) / combs;
+        const V3 l0 = lerp(la, lb, s0), l1 = lerp(la, lb, s1), h0 = lerp(ha, hb, s0),
+                 h1 = lerp(ha, hb, s1);
+        if (!thatch) {
+          Face({l0, h0, h1, l1}, shade(band));
+          continue;
+        }
+        const V3 lm = lerp(l0, l1, 0.5f) + rib, hm = lerp(h0, h1, 0.5f) + rib;
+        Face({l0, h0, hm, lm}, shade(band));
+        Face({lm, hm, h1, l1}, shade(band));
+      }
+    }
+  };
+  lay(f0, f1, ridge0, ridge1);
+  lay(b1, b0, ridge1, ridge0);
   Face({f1 + down, ridge1 + down, ridge0 + down, f0 + down}, under);
   Face({b0 + down, ridge0 + down, ridge1 + down, b1 + down}, under);
   Face({f0 + down, f0, f1, f1 + down}, under);

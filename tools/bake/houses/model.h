@@ -24,10 +24,14 @@ class Model {
   void Box(V3 min, V3 max, std::uint32_t color, std::uint32_t top);
   /// A box turned about the vertical through its centre by `degrees`.
   void TurnedBox(V3 center, V3 half, float degrees, std::uint32_t color);
+  /// What a roof is laid with: thatch is thick and combed down the slope, in soft courses;
+  /// boards are thin and laid in courses a shade apart.
+  enum class Cover { Thatch, Boards };
   /// A roof whose ridge runs along x at `ridge` high, from eaves at `eave` high and `halfDepth`
   /// out from the ridge, over `halfWidth` either side of `center`; its gables close it in `gable`.
   void GableRoof(V3 center, float halfWidth, float halfDepth, float eave, float ridge,
-                 std::uint32_t roof, std::uint32_t under, std::uint32_t gable, float gableInset);
+                 std::uint32_t roof, std::uint32_t under, std::uint32_t gable, float gableInset,
+                 Cover cover);
   /// A four-sided spire over a square of `half` at `base` high, to a point at `top`.
   void Spire(V3 center, float half, float base, float top, std::uint32_t color);
 

@@ -192,6 +192,7 @@ void Sail(Model& m, const Size& size) {
   const float foot = deckY + 0.2f * size.length;
   constexpr int kStripes = 6;
   constexpr int kRows = 4;
+  constexpr float kClothHalf = 0.003f;
   for (int i = 0; i < kStripes; ++i) {
     const float x0 = -half + 2 * half * i / kStripes, x1 = -half + 2 * half * (i + 1) / kStripes;
     for (int j = 0; j < kRows; ++j) {
@@ -205,9 +206,16 @@ void Sail(Model& m, const Size& size) {
       };
       // Rust cloth with two bone stripes, which reads as one sail rather than a chequer.
       const std::uint32_t color = i == 1 || i == kStripes - 2 ? kBone : kRust;
-      const std::vector<V3> quad = {at(x0, v0), at(x1, v0), at(x1, v1), at(x0, v1)};
-      FaceOut(m, quad, {0, 0, 1}, color);
-      FaceOut(m, quad, {0, 0, -1}, color);
+      // The two sides stand a cloth's thickness apart: faces that shared their corners would
+      // cancel each other's smooth normals, and the ink shell would lie in the cloth and show
+      // through it in patches.
+      const V3 apart{0, 0, kClothHalf};
+      const std::vector<V3> front = {at(x0, v0) + apart, at(x1, v0) + apart, at(x1, v1) + apart,
+                                     at(x0, v1) + apart};
+      const std::vector<V3> back = {at(x0, v0) - apart, at(x1, v0) - apart, at(x1, v1) - apart,
+                                    at(x0, v1) - apart};
+      FaceOut(m, front, {0, 0, 1}, color);
+      FaceOut(m, back, {0, 0, -1}, color);
     }
   }
 }

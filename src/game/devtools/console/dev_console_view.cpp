@@ -1,5 +1,7 @@
 #include "game/devtools/console/dev_console_view.h"
 
+#include <utility>
+
 #include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
 #include "engine/content/content.h"
@@ -17,18 +19,25 @@ const RequireContent kRequired[] = {{RequireContent::Kind::Template, "DevConsole
 DECLARE(DevConsoleView) { FIELDS(panel, outputText, inputText, shownLines); }
 
 void DevConsoleView::Start() {
-  static bool started = false;
-  if (started) return;
-  started = true;
+  // Once a run: a world made afresh, as each of the lab's sessions is, gets one of its own.
+  if (instance) return;
   DevConsole::RegisterGameCommands();
   Instantiate(Assets::Template<DevConsoleView>("DevConsole"));
 }
 
-void DevConsoleView::OnCreate() { SetOpen(false); }
+void DevConsoleView::OnCreate() {
+  instance = this;
+  SetOpen(false);
+}
 
 void DevConsoleView::Update() {
+  if (closing) return;
   if (Input::KeyDown(KeyCode::BackQuote)) {
-    SetOpen(!DevConsole::IsOpen());
+    if (DevConsole::IsOpen()) {
+      closing = true;
+    } else {
+      SetOpen(true);
+    }
     return;
   }
   if (!DevConsole::IsOpen()) return;
@@ -45,11 +54,17 @@ void DevConsoleView::Update() {
     } else if (key == KeyCode::Tab) {
       line = DevConsole::Complete(line);
     } else if (key == KeyCode::Escape) {
-      SetOpen(false);
+      closing = true;
       return;
     }
   }
   Refresh();
+}
+
+void DevConsoleView::LateUpdate() {
+  // The key that closes the console is still the console's: every update of its frame saw the
+  // console open, so the level's pause never takes the Escape that closed it.
+  if (std::exchange(closing, false)) SetOpen(false);
 }
 
 void DevConsoleView::SetOpen(bool open) {

@@ -30,6 +30,7 @@ class DevConsoleView : public engine::Component {
 
   void OnCreate() override;
   void Update() override;
+  void LateUpdate() override;
 
   const std::string& Line() const { return line; }
 
@@ -38,7 +39,10 @@ class DevConsoleView : public engine::Component {
   void TakeTypedText();
   void Refresh();
 
+  static inline engine::Ref<DevConsoleView> instance;
+
   std::string line;
+  bool closing = false;  ///< Asked to close; it does at the end of the frame.
 };
 
 }  // namespace skerwind

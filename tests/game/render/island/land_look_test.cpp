@@ -1,18 +1,37 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/shader_globals.h"
+#include "engine/gfx/texture.h"
 #include "game/prelude.h"
 #include "support/drawing_test.h"
 
 namespace skerwind {
 namespace {
 
+/// An island shader drawn on a mesh that fills the view, read in the middle of the screen.
+class ShaderLook : public ::test::DrawingTest {
+ protected:
+  ShaderLook() { AddCamera(); }
+
+  /// Draws `mesh` with the shared material of that name, reads the middle of the screen, and
+  /// takes the mesh away again.
+  Color32 DrawnInTheMiddle(const Ref<Mesh>& mesh, const char* material) {
+    const Ref<SceneObject> shown = SceneObject::Create(mesh->Name());
+    shown->AddComponent<MeshFilter>()->mesh = mesh;
+    shown->AddComponent<MeshRenderer>()->SetMaterial(Material::Shared(material));
+    RunFrames();
+    const Color32 seen = Graphics::CaptureScreen().At(kScreenSide / 2, kScreenSide / 2);
+    Destroy(shown);
+    Destroy(mesh);
+    RunFrames();
+    return seen;
+  }
+};
+
 /// The land's shader on a square that fills the view, tilted back so that its normal rises by
 /// `rise` toward the sky.
-class LandLook : public ::test::DrawingTest {
+class LandLook : public ShaderLook {
  protected:
-  LandLook() { AddCamera(); }
-
   Color32 Drawn(Color32 paint, float rise, float snow) {
     const float back = std::sqrt(1 - rise * rise);
     const Vec3 normal(0, rise, -back);
@@ -23,16 +42,8 @@ class LandLook : public ::test::DrawingTest {
     mesh->SetNormals(std::vector<Vec3>(4, normal));
     mesh->SetColors(std::vector<Color32>(4, paint));
     mesh->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
-    const Ref<SceneObject> square = SceneObject::Create("Land");
-    square->AddComponent<MeshFilter>()->mesh = mesh;
-    square->AddComponent<MeshRenderer>()->SetMaterial(Material::Shared("land"));
     ShaderGlobals().SetFloat("_SnowAmount", snow);
-    RunFrames();
-    const Color32 seen = Graphics::CaptureScreen().At(kScreenSide / 2, kScreenSide / 2);
-    Destroy(square);
-    Destroy(mesh);
-    RunFrames();
-    return seen;
+    return DrawnInTheMiddle(mesh, "land");
   }
 };
 
@@ -59,6 +70,38 @@ TEST_F(LandLook, SnowLiesWhiteOnTheTopsOfCragsAndLeavesTheirFacesBare) {
       EXPECT_EQ(snowy, bare);
     }
   }
+}
+
+/// The coastal sea's shader on a square of open water (far from the shore) that fills the view.
+class SeaLook : public ShaderLook {
+ protected:
+  /// The open sea under a style whose ramp runs from `deep` to pale shallows, at a point of the
+  /// year whose colour is `ofTheYear`.
+  Color32 Drawn(Color32 deep, Color ofTheYear) {
+    const Ref<PixelTexture> ramp = PixelTexture::Create(2, 1, {}, "Sea ramp");
+    const Color32 shallows(164, 226, 212);
+    ramp->SetPixels(std::vector<Color32>{deep, shallows});
+    ShaderGlobals().SetTexture("_SeaTex", ramp);
+    ShaderGlobals().SetColor("_SeaColor", ofTheYear);
+    const Ref<Mesh> mesh = CreateAsset<Mesh>("Sea");
+    mesh->SetVertices(std::vector<Vec3>{{-2, -2, 0}, {-2, 2, 0}, {2, 2, 0}, {2, -2, 0}});
+    mesh->SetUvs(0, std::vector<Vec2>(4, Vec2(0, 0)));
+    mesh->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
+    return DrawnInTheMiddle(mesh, "water");
+  }
+};
+
+// A style's sea ramp runs from the deep to the shallows, while its colour of the year is a point
+// part way along it: the open sea is the ramp's deep end at any time of the year, so that it stays
+// deep and dark rather than taking a pale shade of the shallows in summer.
+TEST_F(SeaLook, TheOpenSeaIsTheDeepEndOfTheStylesRampAllYear) {
+  const Color32 deep(51, 98, 106), darker(20, 40, 50);
+  const Color32 winter = Drawn(deep, Color(0.2f, 0.4f, 0.4f)),
+                summer = Drawn(deep, Color(0.45f, 0.75f, 0.7f));
+  EXPECT_EQ(winter, summer);
+  const Color32 darkerSea = Drawn(darker, Color(0.45f, 0.75f, 0.7f));
+  EXPECT_LT(darkerSea.g + 20, summer.g);
+  EXPECT_LT(darkerSea.b + 20, summer.b);
 }
 
 }  // namespace
