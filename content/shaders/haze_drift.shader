@@ -10,11 +10,13 @@ depthWrite off
 [common]
 #include "island_light.glsl"
 varying vec2 uv;
+varying vec2 corner;
 varying vec4 color;
 
 [vertex]
 void main() {
   uv = inUv0;
+  corner = inUv1;
   color = inColor;
   gl_Position = ObjectToClip(inPosition);
 }
@@ -22,5 +24,7 @@ void main() {
 [fragment]
 void main() {
   vec4 tex = texture(_MainTex, uv) * color;
-  outColor = vec4(tex.rgb * HazeColor(), tex.a);
+  // A bank is round to its quad's rim, however its picture is filtered far off.
+  float round = 1.0 - smoothstep(0.55, 1.0, length(corner));
+  outColor = vec4(tex.rgb * HazeColor(), tex.a * round);
 }

@@ -20,12 +20,19 @@
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_menu.h"
+#include "game/islandgen/pipeline/island_generator.h"
 #include "game/menus/modal_overlay.h"
 #include "game/menus/pause/pause_menu.h"
 #include "game/menus/title/main_menu.h"
 #include "game/menus/upgrades/super_upgrade_menu.h"
 #include "game/menus/upgrades/super_upgrades_campaign_proxy.h"
+#include "game/profile/meta_save.h"
+#include "game/profile/profile.h"
+#include "game/profile/queue/save_game_handler.h"
+#include "game/profile/queue/save_game_utilities.h"
+#include "game/profile/records/campaign_save_meta.h"
 #include "game/uikit/widgets/button_widget.h"
+#include "lab/campaign_start.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
 #include "lab/menu_walk.h"
@@ -72,6 +79,15 @@ Ref<ButtonWidget> Offered(std::string_view term) {
       return button;
   }
   return {};
+}
+
+/// No island waits to be built, and no file to be written.
+bool IslandsBuilt() {
+  const Ref<IslandGenerator> generator = IslandGenerator::instance;
+  const bool built =
+      !generator || (!generator->Queue().ContainsAny() && generator->Queue().threads.empty() &&
+                     !generator->CurrentIslandProxy());
+  return built && SaveGameUtilities::Idle();
 }
 
 bool ShopRaised() { return SuperUpgradeMenu::instance && SuperUpgradeMenu::instance->IsRaised(); }
@@ -163,6 +179,19 @@ class RandomHands {
   std::mt19937 random;
 };
 
+/// Deletes the oldest save when every slot holds a campaign, as a player would from the slots.
+void MakeRoomForACampaign(MenuWalk& walk) {
+  if (!Profile::meta) return;
+  Shared<CampaignSaveMeta> oldest;
+  for (const Shared<CampaignSaveMeta>& slot : Profile::meta->campaigns) {
+    if (!slot) return;
+    if (!oldest || slot->campaignNumber < oldest->campaignNumber) oldest = slot;
+  }
+  if (!oldest) return;
+  const std::shared_ptr<SaveCallback> deleting = Profile::meta->DeleteSaveSlot(oldest);
+  walk.Until("the oldest save's deletion", [&] { return !deleting || !deleting->Step(); });
+}
+
 /// The menu that offers the way out to the main menu, a level's pause menu or the map's options,
 /// has the focus.
 bool ExitMenuOnTop() {
@@ -227,9 +256,10 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
     static constexpr std::string_view kPlaces[] = {"front end", "pause menu", "shop"};
     const std::string_view place = kPlaces[static_cast<size_t>(round) % std::size(kPlaces)];
     std::map<std::string, std::string> before;
+    // Rounds in the shop win levels, and so fill the slots; a new campaign needs an empty one.
+    if (place != "front end") MakeRoomForACampaign(walk);
     if (place == "pause menu") {
-      walk.Press("UI/MAIN_MENU/PLAY");
-      walk.Press("UI/SAVE_LOAD/BEGIN");
+      BeginNewCampaign(walk, Difficulty::Normal, std::nullopt, true);
       walk.Until("the first level", LevelInPlay, 600);
       if (walk.options.pad) {
         walk.hands.Pad(PadElement::Start);
@@ -241,6 +271,10 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
       ToTheMap(walk);
       RaiseTheShop(walk);
       walk.Wait(2);
+      // The map goes on building islands behind the shop, and saves the campaign once they are all
+      // built; that save is the map's, so the shop's round begins after it.
+      walk.Until("the islands built behind the shop", IslandsBuilt, 600);
+      walk.Wait(1);
       before = Files(dataFolder);
       purchased = false;
     }
@@ -264,7 +298,16 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
       // Lowering the shop saves the campaign once, after a purchase.
       if (ShopRaised()) walk.Back();
       walk.Wait(2);
-      savesKept = purchased || Files(dataFolder) == before;
+      const std::map<std::string, std::string> after = Files(dataFolder);
+      savesKept = purchased || after == before;
+      if (!savesKept) {
+        for (const auto& [name, bytes] : after)
+          if (!before.contains(name) || before.at(name) != bytes)
+            fmt::print(stderr, "skerwind-lab: the shop's round changed {}\n", name);
+        for (const auto& [name, bytes] : before)
+          if (!after.contains(name))
+            fmt::print(stderr, "skerwind-lab: the shop's round removed {}\n", name);
+      }
     }
     const bool back = WayBack(walk);
     walk.Wait(0.5f);

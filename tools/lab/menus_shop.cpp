@@ -25,6 +25,7 @@
 #include "game/menus/upgrades/upgrades_proxy.h"
 #include "game/uikit/animators/coin_graphic.h"
 #include "lab/battle_player.h"
+#include "lab/campaign_start.h"
 #include "lab/menu_walk.h"
 
 namespace lab {
@@ -79,12 +80,7 @@ void Submit(MenuWalk& walk, const Ref<SelectableToken>& token) {
 }  // namespace
 
 void ToTheMap(MenuWalk& walk) {
-  walk.Press("UI/MAIN_MENU/PLAY");
-  walk.Until("the new-game panel", [] {
-    return NewGameOptionsPopup::instance && MenuWalk::TopMenu() == NewGameOptionsPopup::instance;
-  });
-  walk.Wait(0.6f);
-  walk.Press("UI/SAVE_LOAD/BEGIN");
+  BeginNewCampaign(walk, Difficulty::Normal, std::nullopt, true);
   walk.Until(
       "the campaign's first level",
       [] {

@@ -1,3 +1,6 @@
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
@@ -144,6 +147,29 @@ TEST_F(SaveSlotsTest, OnATouchScreenTheFirstTapSelectsAndTheSecondLoads) {
   menu->HandleClickOff();
   EXPECT_FALSE(UIManager::Instance()->StackContains(*menu));
   EXPECT_THAT(sounds.Take(), testing::Contains("UI/Menu/Back"));
+}
+
+// The facts of a save end before the delete cross, and before the larger one of touch when a tap
+// has slid them over; a cross over the completion would hide it.
+TEST_F(SaveSlotsTest, TheFactsOfASaveStandClearOfItsDeleteButtons) {
+  Profile::userSettings->SetCursorBehaviour(UserSettings::CursorBehaviour::Touch);
+  UserSettings::onUpdated(*Profile::userSettings);
+  Slot(0, 1, 60, 0.5f);
+  Open();
+  const Ref<SaveGameWidget> slot = menu->Widgets()[0];
+  const auto right = [](const Ref<Text>& text) {
+    return text->GetComponent<RectTransform>()->BoundsIn(nullptr).XMax();
+  };
+  const auto left = [](const Ref<SceneObject>& button) {
+    return button->GetComponent<RectTransform>()->BoundsIn(nullptr).XMin();
+  };
+  Canvas::UpdateAll();
+  EXPECT_LT(right(slot->percentComplete), left(slot->deleteIcon));
+  slot->HandleGenericButton();
+  RunFor(0.5f);
+  ASSERT_TRUE(slot->Expanded());
+  Canvas::UpdateAll();
+  EXPECT_LT(right(slot->percentComplete), left(slot->touchDeleteButton->sceneObject));
 }
 
 // The pad's delete comes through the slot's Tertiary listener. A clickable takes a listener that
