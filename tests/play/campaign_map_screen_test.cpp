@@ -34,7 +34,9 @@
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
 #include "game/hud/loadout/loadout_ui.h"
+#include "game/input/menus/ui_common_back_button.h"
 #include "game/input/menus/ui_interactable.h"
+#include "game/input/menus/ui_menu.h"
 #include "game/menus/upgrades/selectable_token.h"
 #include "game/menus/upgrades/super_upgrade_menu.h"
 #include "game/profile/profile.h"
@@ -66,16 +68,21 @@ Vec2 PointOf(const Ref<SceneObject>& element) {
 }
 
 /// Leaves a picture of the screen in the folder that `MAP_SHOTS` names, if it names one.
-/// How far the foot of the map's buttons stands above the shop's dark strip, in pixels.
-float ClearanceOverTheStrip(const CampaignMapUI& map) {
+/// How far the foot of the lowest of the buttons stands above the shop's dark strip, in pixels.
+float ClearanceOverTheStrip(std::initializer_list<Ref<SceneObject>> buttons) {
   Canvas::UpdateAll();
   const Ref<SuperUpgradeMenu> shop = SuperUpgradeMenu::instance;
   if (!shop || !shop->LoweredBarTop()) return -1000;
   float foot = 1e9f;
-  for (const Ref<SceneObject>& button :
-       {map.nextTurnClickable->sceneObject, map.upgradesClickable->sceneObject})
+  for (const Ref<SceneObject>& button : buttons)
     foot = std::min(foot, button->GetComponent<RectTransform>()->BoundsIn(nullptr).YMin());
   return foot - *shop->LoweredBarTop();
+}
+
+/// The same for the map's own buttons.
+float ClearanceOverTheStrip(const CampaignMapUI& map) {
+  return ClearanceOverTheStrip(
+      {map.nextTurnClickable->sceneObject, map.upgradesClickable->sceneObject});
 }
 
 void Shoot(lab::GameSession& session, const std::string& name) {
@@ -246,6 +253,10 @@ TEST_F(CampaignMapScreenTest, ATurnThatLeavesNothingToPlayEndsTheCampaignWithIts
   EXPECT_TRUE(map->gameOverHeader->continueState->IsActive());
   // A campaign without a church has nothing to go back to.
   EXPECT_FALSE(map->gameOverHeader->checkpointState->IsActive());
+  // The ways on stand clear of the strip, whose bar would dim them.
+  EXPECT_GE(ClearanceOverTheStrip({map->gameOverHeader->continueButton->sceneObject,
+                                   map->gameOverHeader->checkpointButton->sceneObject}),
+            0);
   session.Wait(0.5f);
   Shoot(session, "lost");
   hands.Click(PointOf(map->gameOverHeader->continueButton->sceneObject));
@@ -297,6 +308,37 @@ TEST_F(CampaignMapScreenTest, OptionsLeftForTheMainMenuAreNotShownWhenTheMapCome
   EXPECT_FALSE(map->optionsMenu->IsOpen());
   EXPECT_FALSE(map->optionsMenu->sceneObject->IsActiveInHierarchy());
   EXPECT_TRUE(map->IsFocussed());
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(CampaignMapScreenTest, LeavingTheSettingsOrTheInventoryLeadsBackToTheOptions) {
+  WaitForTheResult();
+  lab::MenuWalk walk(session, {.device = device});
+  const auto optionsOnTop = [&] {
+    const Ref<UIMenu> top = lab::MenuWalk::TopMenu();
+    return top && top->sceneObject == map->optionsMenu->sceneObject;
+  };
+  hands.Key(KeyCode::Escape);
+  session.Until("the options", optionsOnTop, 2);
+  session.Wait(1);
+  // The settings and the inventory, each left by Escape and by the back button, lead back to
+  // the options, not past them to the map.
+  for (const std::string_view term : {"UI/COMMON/SETTINGS", "META_INVENTORY/TITLE"}) {
+    for (const bool byKey : {true, false}) {
+      SCOPED_TRACE(testing::Message() << term << (byKey ? " by Escape" : " by the back button"));
+      walk.Press(term);
+      walk.Wait(1.5f);
+      ASSERT_FALSE(optionsOnTop());
+      if (byKey) {
+        walk.Back();
+      } else {
+        walk.Press(FindFirst<UICommonBackButton>()->sceneObject);
+      }
+      walk.Wait(1.5f);
+      EXPECT_TRUE(optionsOnTop());
+      EXPECT_TRUE(map->optionsMenu->IsOpen());
+    }
+  }
   EXPECT_EQ(session.Finish(), 0);
 }
 

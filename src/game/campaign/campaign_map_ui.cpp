@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/animation/animator.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/content/content.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -83,6 +85,8 @@ constexpr float kNearEnough = 12;
 constexpr int kSearchStepsPerFrame = 10;
 /// How far the map's buttons may stray from the strip, in canvas units, before they move.
 constexpr float kLayoutSlack = 0.5f;
+/// How far above the strip the buttons after a defeat stand, in canvas units.
+constexpr float kGameOverButtonsGap = 24;
 /// The bool of a node's animator that is set while the result unlocks it.
 constexpr std::string_view kUnlock = "Unlock";
 
@@ -410,6 +414,18 @@ void CampaignMapUI::StandButtonsOnTheStrip() {
     if (std::abs(rect->AnchoredPosition().y - lift) > kLayoutSlack)
       rect->SetAnchoredPosition({rect->AnchoredPosition().x, lift});
   }
+  // The ways on after a defeat stand above the strip too, or its bar dims them as if disabled.
+  if (gameOverHeader) {
+    for (const Ref<CanvasGroup>& group :
+         {gameOverHeader->continueButton, gameOverHeader->checkpointButton}) {
+      const Ref<RectTransform> button = group ? group->transform.As<RectTransform>() : nullptr;
+      if (!button) continue;
+      const float centre = HeightInParent(*button, *barTop) + kGameOverButtonsGap +
+                           button->Pivot().y * button->GetRect().height;
+      if (std::abs(button->AnchoredPosition().y - centre) > kLayoutSlack)
+        button->SetAnchoredPosition({button->AnchoredPosition().x, centre});
+    }
+  }
   // The map fills the screen down to the strip, so that no island lies under the portraits.
   const Ref<RectTransform> view =
       cameraController ? cameraController->transform.As<RectTransform>() : nullptr;
@@ -428,7 +444,11 @@ void CampaignMapUI::HandlePause() {
 }
 
 void CampaignMapUI::HandleUnpause() {
-  if (!optionsMenu || !optionsMenu->IsOpen() || ConsoleStatus::IsConsoleOpen()) return;
+  // Under the settings or the inventory the press is theirs: it leads back to the options, which
+  // take the focus again in that very frame.
+  if (!optionsMenu || !optionsMenu->IsOpen() || !optionsMenu->IsFocussed() ||
+      optionsMenu->gainedFocusTime.IsThisFrame() || ConsoleStatus::IsConsoleOpen())
+    return;
   optionsMenu->CloseMenu();
   if (!optionsMenu->IsOpen()) SoundWrapper::PostEvent(SoundID::uiBack);
 }
