@@ -101,9 +101,9 @@ void CameraScreenshotter::OnDestroy() {
   Destroy(screenshotTexture);
 }
 
-void CameraScreenshotter::Screenshot() {
+bool CameraScreenshotter::Screenshot() {
   const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
-  if (!manager || !manager->island() || shooting) return;
+  if (!manager || !manager->island() || shooting) return false;
   if (!textureCamera) {
     textureCamera = GetComponent<Camera>();
     textureCamera->SetEnabled(false);
@@ -119,7 +119,7 @@ void CameraScreenshotter::Screenshot() {
   if (const auto refusal = RefusalOf(width, height, Gpu::MaxTextureSize())) {
     Log::Warning("{}", *refusal);
     ResetPlacement();
-    return;
+    return false;
   }
   MakeTargets();
   // The level's camera may come after this one in the scene.
@@ -131,6 +131,7 @@ void CameraScreenshotter::Screenshot() {
   shooting = true;
   textureCamera->Render();
   shooting = false;
+  return true;
 }
 
 void CameraScreenshotter::FrameByReference() {
@@ -216,9 +217,13 @@ std::string CameraScreenshotter::Console::Screenshot() {
   if (!shooter) return "No screenshotter is in play";
   const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
   if (!manager || !manager->island()) return "No island is in play";
-  if (const auto refusal = RefusalOf(shooter->width, shooter->height, Gpu::MaxTextureSize()))
-    return *refusal + "; nothing was taken";
-  shooter->Screenshot();
+  // The size is judged by the shot itself, after a reference camera has brought its own; a
+  // refused shot leaves the last picture, which must not be saved as if it were new.
+  if (!shooter->Screenshot()) {
+    const auto refusal = RefusalOf(shooter->width, shooter->height, Gpu::MaxTextureSize());
+    return (refusal ? *refusal : std::string("The shot could not be drawn")) +
+           "; nothing was taken";
+  }
   const auto file = shooter->ExportPng();
   return file ? "Saved " + file->string() : "Nothing was taken";
 }

@@ -45,8 +45,9 @@ class CameraScreenshotter : public Singleton<CameraScreenshotter>, public engine
 
   void OnCreate() override;
   void OnDestroy() override;
-  /// Takes a shot of the island in play, at once; without one nothing happens.
-  void Screenshot();
+  /// Takes a shot of the island in play, at once; without one, or at a size that is refused,
+  /// nothing happens. True when a shot was drawn.
+  bool Screenshot();
   void OnPostRender() override;
   /// Saves the last shot as a PNG in the data folder's "Screenshots"; none without a shot.
   std::optional<std::filesystem::path> ExportPng() const;

@@ -127,13 +127,14 @@ void SetAllowVeryHard(bool allow) {
   CampaignCompletionForceMaxDifficulty(allow ? Difficulty::VeryHard : Difficulty::Hard);
 }
 
+// Through the profile's own member, which tells who listens that the profile changed; without a
+// campaign there is none to read or move.
 int VikingFrontier() {
-  return Profile::campaign ? Profile::campaign->vikingFrontierPosition
-                           : CampaignSave().vikingFrontierPosition;
+  return Profile::campaign ? Profile::VikingFrontier() : CampaignSave().vikingFrontierPosition;
 }
 
 void SetVikingFrontier(int position) {
-  if (Profile::campaign) Profile::campaign->vikingFrontierPosition = position;
+  if (Profile::campaign) Profile::SetVikingFrontier(position);
 }
 
 template <class T>

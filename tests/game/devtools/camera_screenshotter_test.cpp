@@ -94,6 +94,17 @@ TEST(CameraScreenshotter, InADeveloperLevelKeepsItsTargetsWhileTheSizeStays) {
   shooter->Screenshot();
   EXPECT_EQ(Shots::Width(), shooter->referenceCamera->PixelWidth());
   EXPECT_EQ(shooter->ScreenshotTexture()->Size().x, Shots::Width());
+
+  // A stored size that would pass, but a reference camera whose own is refused, after an earlier
+  // shot: the console neither takes it nor saves the old picture as a new one.
+  Shots::SetWidth(64);
+  Shots::SetHeight(32);
+  const Rect viewport = shooter->referenceCamera->viewport;
+  shooter->referenceCamera->viewport = {0, 0, 0, 1};
+  const std::string answer = Shots::Screenshot();
+  shooter->referenceCamera->viewport = viewport;
+  EXPECT_NE(answer.find("nothing was taken"), std::string::npos) << answer;
+  EXPECT_EQ(answer.find("Saved"), std::string::npos) << answer;
   EXPECT_EQ(session.Finish(), 0);
 }
 

@@ -113,6 +113,9 @@ TEST_F(ConsoleMembers, EachMarkedSwitchPrintsAndIsSetThroughItsCommand) {
   EXPECT_EQ(campaign->vikingFrontierPosition, 3);
   // A pause still stops the level under the developer's scale.
   EXPECT_EQ(TimeManager::Applied(), 0.5f);
+  // ... and it never runs the clock faster than real time.
+  EXPECT_EQ(DevConsole::Run("TimeManager.debugTimeScale 3"), "");
+  EXPECT_EQ(TimeManager::Applied(), 1);
   TimeManager::RequestTimeScale(DelegateOwner(campaign.get()), 0);
   EXPECT_EQ(TimeManager::Applied(), 0);
 

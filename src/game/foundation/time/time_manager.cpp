@@ -1,5 +1,7 @@
 #include "game/foundation/time/time_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 
@@ -55,7 +57,11 @@ bool TimeManager::HasTimeScaleRequest(const DelegateOwner& requester) {
 
 float TimeManager::Current() { return current; }
 
-float TimeManager::Applied() { return enableTimeScale ? current * debugTimeScale : current; }
+// The clock never runs faster than real time, whatever the developer asks: a debug scale only
+// slows it further.
+float TimeManager::Applied() {
+  return enableTimeScale ? std::clamp(current * debugTimeScale, 0.0f, 1.0f) : current;
+}
 
 void TimeManager::LateUpdate() { Time::SetScale(Applied()); }
 

@@ -20,7 +20,7 @@ class TimeManager : public Component {
   /// The slowest request: what the game asked for.
   static float Current();
   /// What the clock runs at: `Current`, times `debugTimeScale` while the developer has
-  /// `enableTimeScale` on, so that a pause still stops the level.
+  /// `enableTimeScale` on, so that a pause still stops the level; never above 1.
   static float Applied();
 
   // For the developer's console.
