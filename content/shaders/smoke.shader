@@ -35,7 +35,7 @@ void main() {
   float turn = _Time * (inUv2.y - 0.5) * 1.5;
   vec2 c = mat2(cos(turn), sin(turn), -sin(turn), cos(turn)) * inUv1;
   local = inUv1;
-  world += (_CameraToWorld[0].xyz * c.x + _CameraToWorld[1].xyz * c.y) * size * 0.7071;
+  world += (_CameraToWorld[0].xyz * c.x + _CameraToWorld[1].xyz * c.y) * size;
   fade = smoothstep(0.0, 0.06, t) * (1.0 - t * t) * fire;
   // The lowest puffs take the flames' light from below, and no more: the fire is the tongues'.
   flame = 0.2 * (1.0 - smoothstep(0.0, 0.18, node.a)) * clamp(_Fire * 1.5 - 0.3, 0.0, 1.0);
@@ -44,7 +44,8 @@ void main() {
 
 [fragment]
 void main() {
-  float r = length(local) * 0.7071;
+  // Round within the quad: gone before its edges, so that a puff never shows a corner.
+  float r = length(local);
   float a = smoothstep(1.0, 0.3, r) * fade * 0.9;
   if (a < 0.01) discard;
   vec3 smoke = PaintedLight(_SmokeColor.rgb * 1.6, vec3(0.0, 1.0, 0.0));

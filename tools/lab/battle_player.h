@@ -1,12 +1,15 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/math/vector.h"
 #include "lab/player.h"
+#include "lab/verb.h"
 
 namespace engine {
 class RectTransform;
@@ -78,5 +81,18 @@ std::unique_ptr<BattlePlayer> MakeRandomPlayer(uint32_t seed);
 std::unique_ptr<BattlePlayer> MakeBotPlayer(uint32_t seed);
 /// One of the three by its name: "bot", "idle" or "random".
 std::unique_ptr<BattlePlayer> MakeBattlePlayer(std::string_view kind, uint32_t seed);
+
+/// What the verbs that play campaigns are told alike: which campaigns, how hard, who plays them
+/// and where their pictures go.
+struct PlayOptions {
+  int seed = 1;
+  int count = 1;
+  std::string difficulty = "normal";
+  std::string player = "bot";
+  std::optional<std::filesystem::path> shots;
+
+  /// Takes the reader's argument when it is one of these; throws `UsageError` on a bad value.
+  bool Read(OptionReader& reader);
+};
 
 }  // namespace lab

@@ -16,6 +16,7 @@
 #include "game/uikit/visibility/ui_visibility.h"
 #include "game/world/camera/level_camera.h"
 #include "lab/battle_player.h"
+#include "lab/campaigns.h"
 
 namespace lab {
 
@@ -206,6 +207,26 @@ std::unique_ptr<BattlePlayer> MakeBattlePlayer(std::string_view kind, uint32_t s
 
 std::unique_ptr<BattlePlayer> MakeRandomPlayer(uint32_t seed) {
   return std::make_unique<RandomPlayer>(seed);
+}
+
+bool PlayOptions::Read(OptionReader& reader) {
+  if (reader.argument() == "--seed") {
+    seed = Whole(reader.value());
+  } else if (reader.argument() == "--count") {
+    count = Whole(reader.value());
+  } else if (reader.argument() == "--difficulty") {
+    difficulty = reader.value();
+    ParseDifficulty(difficulty);
+  } else if (reader.argument() == "--player") {
+    player = reader.value();
+    if (player != "bot" && player != "idle" && player != "random")
+      throw UsageError("the player is bot, idle or random");
+  } else if (reader.argument() == "--shots") {
+    shots = reader.value();
+  } else {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace lab

@@ -109,13 +109,8 @@ double ThreadSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-struct Options {
-  int seed = 1;
-  int count = 1;
+struct Options : PlayOptions {
   int level = 0;
-  std::string difficulty = "normal";
-  std::string player = "bot";
-  std::optional<std::filesystem::path> shots;
   std::vector<std::string> hostArguments;
 };
 
@@ -123,21 +118,9 @@ Options ParseOptions(std::span<const std::string> arguments) {
   Options options;
   OptionReader reader(arguments);
   while (reader.Next()) {
-    if (reader.argument() == "--seed") {
-      options.seed = Whole(reader.value());
-    } else if (reader.argument() == "--count") {
-      options.count = Whole(reader.value());
-    } else if (reader.argument() == "--level") {
+    if (options.Read(reader)) continue;
+    if (reader.argument() == "--level") {
       options.level = Whole(reader.value());
-    } else if (reader.argument() == "--difficulty") {
-      options.difficulty = reader.value();
-      ParseDifficulty(options.difficulty);
-    } else if (reader.argument() == "--player") {
-      options.player = reader.value();
-      if (options.player != "bot" && options.player != "idle" && options.player != "random")
-        throw UsageError("the player is bot, idle or random");
-    } else if (reader.argument() == "--shots") {
-      options.shots = reader.value();
     } else {
       reader.Unknown();
     }

@@ -90,35 +90,18 @@ constexpr int kLongestPadWalk = 60;
 /// The most upgrades that one visit to the shop buys.
 constexpr int kMostBuysAVisit = 4;
 
-struct Options {
-  int seed = 1;
-  int count = 1;
-  std::string difficulty = "normal";
-  std::string player = "bot";
+struct Options : PlayOptions {
   int turns = 1000;
   bool pad = false;  ///< The menus and the map by the pad alone.
-  std::optional<std::filesystem::path> shots;
 };
 
 Options ParseOptions(std::span<const std::string> arguments) {
   Options options;
   OptionReader reader(arguments);
   while (reader.Next()) {
-    if (reader.argument() == "--seed") {
-      options.seed = Whole(reader.value());
-    } else if (reader.argument() == "--count") {
-      options.count = Whole(reader.value());
-    } else if (reader.argument() == "--difficulty") {
-      options.difficulty = reader.value();
-      ParseDifficulty(options.difficulty);
-    } else if (reader.argument() == "--player") {
-      options.player = reader.value();
-      if (options.player != "bot" && options.player != "idle" && options.player != "random")
-        throw UsageError("the player is bot, idle or random");
-    } else if (reader.argument() == "--turns") {
+    if (options.Read(reader)) continue;
+    if (reader.argument() == "--turns") {
       options.turns = Whole(reader.value());
-    } else if (reader.argument() == "--shots") {
-      options.shots = reader.value();
     } else if (reader.argument() == "--pad") {
       options.pad = true;
     } else {

@@ -49,6 +49,8 @@ constexpr auto kRoundLength = std::chrono::seconds(60);
 constexpr int kLongestWayBack = 40;
 /// How often a shop round raises the shop again after the random presses lowered it.
 constexpr int kMostRaises = 20;
+/// How often a shop round waits again for the map's work behind it to come to rest.
+constexpr int kMostSettles = 20;
 
 /// Every file of the data folder and its bytes, but the logs, which every frame may add to.
 std::map<std::string, std::string> Files(const std::filesystem::path& folder) {
@@ -273,8 +275,12 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
       walk.Wait(2);
       // The map goes on building islands behind the shop, and saves the campaign once they are all
       // built; that save is the map's, so the shop's round begins after it.
-      walk.Until("the islands built behind the shop", IslandsBuilt, 600);
-      walk.Wait(1);
+      // The save follows a frame after the last island, so it has to hold for a while.
+      for (int settle = 0; settle < kMostSettles; ++settle) {
+        walk.Until("the islands built behind the shop", IslandsBuilt, 600);
+        walk.Wait(1);
+        if (IslandsBuilt()) break;
+      }
       before = Files(dataFolder);
       purchased = false;
     }

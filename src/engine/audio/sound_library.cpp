@@ -70,6 +70,10 @@ void CheckEvents(std::vector<std::string>& errors) {
       errors.push_back(fmt::format(
           "sound/banks: there is no sound event '{}', and the game cannot do without it", name));
   }
+  for (const NamedByContent& named : NamedByContent::All()) {
+    if (named.kind == RequireContent::Kind::Sound && !written.contains(named.name))
+      errors.push_back(fmt::format("{}: there is no sound event '{}'", named.where, named.name));
+  }
   const std::vector<Ref<AudioMixer>> mixers = Assets::All<AudioMixer>();
   for (const auto& event : SoundLibrary::All()) {
     const auto hasGroup = [&](Ref<AudioMixer> mixer) {

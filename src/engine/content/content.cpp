@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -163,6 +165,7 @@ void CheckRequired(const Catalog& catalog, std::vector<std::string>& errors) {
         lacks(catalog.assets, "asset");
         break;
       case RequireContent::Kind::Text:
+      case RequireContent::Kind::TextStem:
       case RequireContent::Kind::Sound:
         break;
     }
@@ -219,6 +222,19 @@ void CheckScene(Catalog& catalog, const std::string& name, std::vector<std::stri
   DestroyNow(scene);
 }
 
+struct NamedInFields {
+  std::mutex mutex;
+  std::vector<NamedByContent> named;
+  std::set<std::pair<RequireContent::Kind, std::string>> seen;
+};
+
+/// What fields tagged with `NamesContent` were given since the last mount. Content is read on
+/// workers too.
+NamedInFields& FieldNames() {
+  static NamedInFields named;
+  return named;
+}
+
 }  // namespace
 
 std::vector<std::pair<RequireContent::Kind, std::string>>& Required() {
@@ -232,6 +248,30 @@ RequireContent::RequireContent(Kind kind, std::string_view name) {
 
 const std::vector<std::pair<RequireContent::Kind, std::string>>& RequireContent::All() {
   return Required();
+}
+
+std::vector<NamedByContent> NamedByContent::All() {
+  NamedInFields& fields = FieldNames();
+  const std::scoped_lock lock(fields.mutex);
+  return fields.named;
+}
+
+void NamedByContent::Note(const NamesContent& names, const Node& value) {
+  if (value.IsList()) {
+    for (const Node& item : value.items) Note(names, item);
+    return;
+  }
+  if (!value.IsScalar() || value.text.empty()) return;
+  const std::string where =
+      fmt::format("{}:{}", value.document ? value.document->file : std::string(), value.line);
+  NamedInFields& fields = FieldNames();
+  const std::scoped_lock lock(fields.mutex);
+  const auto note = [&](std::string name) {
+    if (fields.seen.emplace(names.kind, name).second)
+      fields.named.push_back({names.kind, std::move(name), where});
+  };
+  if (names.endings.empty()) note(value.text);
+  for (const std::string& ending : names.endings) note(value.text + ending);
 }
 
 RegisterContentFolder::RegisterContentFolder(std::string_view folder, Index index, Check check) {
@@ -249,6 +289,12 @@ void Content::Mount(std::vector<fs::path> folders) {
   }
   Catalog& catalog = *(Mounted() = std::make_unique<Catalog>());
   catalog.folders = std::move(folders);
+  {
+    NamedInFields& fields = FieldNames();
+    const std::scoped_lock lock(fields.mutex);
+    fields.named.clear();
+    fields.seen.clear();
+  }
   Reporting(catalog.indexErrors, ReadLayerNames);
   IndexDocuments(catalog);
   for (const auto& [name, folder] : ClaimedFolders()) {

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Node;
+
 /// Where content comes from. The first use mounts the project's own unless something else was.
 namespace Content {
 
@@ -62,12 +64,36 @@ struct RegisterContentFolder {
 /// Something that code asks content for by name and that the game cannot do without. The checker
 /// fails for each one that the mounted content lacks. Declare it beside the code that names it.
 struct RequireContent {
-  enum class Kind { Scene, Template, Asset, Text, Sound };
+  /// A `TextStem` is a category of texts that code lists (`Localization::TermsIn`) and draws from:
+  /// it must hold at least one text.
+  enum class Kind { Scene, Template, Asset, Text, TextStem, Sound };
 
   RequireContent(Kind kind, std::string_view name);
 
   /// What every part of the game has declared so far.
   static const std::vector<std::pair<Kind, std::string>>& All();
+};
+
+/// Tags a field whose text (or list of texts) names a thing of content that the game asks for by
+/// that name, such as a sound event: `declare.MarkFields(NamesContent{Kind::Sound}, {"hitSound"})`.
+/// Each name that content gives such a field is kept with its file and line, and the checker fails
+/// for each one that the mounted content lacks. A field that holds a stem, which code completes,
+/// names the `endings` that code gives it instead ("/Hit", "/Kill").
+struct NamesContent {
+  RequireContent::Kind kind;
+  std::vector<std::string> endings;
+};
+
+/// A name that content gave a field tagged with `NamesContent`.
+struct NamedByContent {
+  RequireContent::Kind kind;
+  std::string name;
+  std::string where;  ///< "file:line".
+
+  /// Those that the content read since the last mount, each once.
+  static std::vector<NamedByContent> All();
+  /// Called by the reader of fields.
+  static void Note(const NamesContent& names, const Node& value);
 };
 
 struct RegisterObjectKey {

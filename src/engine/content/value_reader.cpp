@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/assets.h"
+#include "engine/content/content.h"
 #include "engine/content/internal/catalog.h"
 #include "engine/content/internal/node_edits.h"
 #include "engine/content/internal/object_scope.h"
@@ -109,6 +110,8 @@ void ValueReader::ReadFields(const Node& node, const Class& instanceClass, void*
       ReadAt(entry.value, [&] { shorthand->read(instance, entry.value, *this); });
     } else if (const Field* field = instanceClass.FindField(entry.Name())) {
       ReadValue(entry.value, field->type(), field->In(instance));
+      if (const NamesContent* names = field->FindMarker<NamesContent>())
+        NamedByContent::Note(*names, entry.value);
     } else {
       entry.key.Fail(fmt::format("{} has no field '{}'", instanceClass.name, entry.Name()));
     }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
 #include <type_traits>
 
 #include "engine/core/class.h"
@@ -115,6 +119,18 @@ class Declaration {
   template <class Read>
   void ReadWith(Read read) {
     declared.reader = AsReader(read);
+  }
+
+  /// Tags each of the fields named, which this class has declared already, for a tool that walks
+  /// fields.
+  template <class Marker>
+  void MarkFields(const Marker& marker, std::initializer_list<std::string_view> names) {
+    for (const std::string_view name : names) {
+      const auto found = std::ranges::find(declared.fields, name, &engine::Field::name);
+      if (found == declared.fields.end())
+        throw std::logic_error(declared.name + " has no field '" + std::string(name) + "' to mark");
+      found->Marked(marker);
+    }
   }
 
   /// Tags the class for a tool that walks classes; subclasses find it too.

@@ -110,7 +110,12 @@ Image Image::LoadPng(const std::filesystem::path& file) {
   if (!stream.read(reinterpret_cast<char*>(bytes.data()), std::ssize(bytes))) {
     Fail("Cannot read {}", file.string());
   }
-  return DecodePng(bytes);
+  // A picture that the game reads long after it was baked must say which file is damaged.
+  try {
+    return DecodePng(bytes);
+  } catch (const std::exception& error) {
+    Fail("{}: {}", file.string(), error.what());
+  }
 }
 
 }  // namespace engine

@@ -44,6 +44,18 @@ std::set<std::string> ParametersOf(std::string_view text) {
   return names;
 }
 
+/// Whether `term` lies below the category `stem`, as "HINTS/PIKES" lies below "HINTS".
+bool IsBelow(std::string_view term, std::string_view stem) {
+  return term.size() > stem.size() && term.starts_with(stem) && term[stem.size()] == '/';
+}
+
+bool HoldsStem(const TermTable& table, std::string_view stem) {
+  for (const auto& [term, text] : table.texts) {
+    if (IsBelow(term, stem)) return true;
+  }
+  return false;
+}
+
 /// A translation must answer to a term of English and fill in the same parameters, or the game
 /// would show a text that nothing asks for, or a name in braces.
 void CheckAgainstEnglish(const TermTable& english, const Node& map, const std::string& prefix,
@@ -118,6 +130,10 @@ void CheckLanguages(std::vector<std::string>& errors) {
       errors.push_back(
           fmt::format("text/{}: there is no text '{}', and the game cannot do without it",
                       kDefaultLanguage, term));
+    if (kind == RequireContent::Kind::TextStem && !HoldsStem(english, term))
+      errors.push_back(
+          fmt::format("text/{}: there is no text below '{}/', and the game cannot do without it",
+                      kDefaultLanguage, term));
   }
 }
 
@@ -188,10 +204,9 @@ void AddParameterSource(ParameterSource source) {
 void RemoveParameterSource(const ParameterSource& source) { std::erase(session.sources, source); }
 
 std::vector<std::string> TermsIn(std::string_view category) {
-  const std::string prefix = fmt::format("{}/", category);
   std::vector<std::string> terms;
   for (const auto& [term, text] : TableOf(kDefaultLanguage).texts) {
-    if (term.starts_with(prefix)) terms.push_back(term);
+    if (IsBelow(term, category)) terms.push_back(term);
   }
   return terms;
 }

@@ -32,6 +32,10 @@ DECLARE(HeroVoice) {
   FIELDS(portraitSelectAudio, deathAudio, spearsDownSound, spearsUpSound, archeryFocusStartAudioId,
          archeryFocusStopAudioId, plungeJumpSounds, plungeLandSound, warhammerJumpSounds,
          warhammerLandSounds);
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound},
+                     {"portraitSelectAudio", "deathAudio", "spearsDownSound", "spearsUpSound",
+                      "archeryFocusStartAudioId", "archeryFocusStopAudioId", "plungeJumpSounds",
+                      "plungeLandSound", "warhammerJumpSounds", "warhammerLandSounds"});
 }
 
 std::string HeroVoice::AtLevel(const ByLevel& sounds, int level) {

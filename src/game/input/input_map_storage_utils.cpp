@@ -43,7 +43,7 @@ PlayerData ExportPlayerData(int playerId) {
   return data;
 }
 
-bool ApplyPlayerData(int playerId, const PlayerData* data) {
+bool ApplyPlayerData(int playerId, const PlayerData* data, std::string_view file) {
   MaybeInitialize();
   if (!data) return true;
   bool whole = true;
@@ -53,7 +53,7 @@ bool ApplyPlayerData(int playerId, const PlayerData* data) {
     if (type == ControllerType::Joystick) Log::Info("Skipping Joystick data");
     if (type != ControllerType::Keyboard && type != ControllerType::Mouse) continue;
     if (!InputPlayer::Get(playerId).maps.LoadXml(type, 0, map.Xml)) {
-      Log::Warning("A stored control map is damaged and was left out");
+      Log::Warning("{}: a stored control map is damaged and was left out", file);
       whole = false;
     }
   }

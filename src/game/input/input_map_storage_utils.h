@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/reflect.h"
@@ -30,9 +31,10 @@ struct PlayerData {
 /// Every map that players may change.
 PlayerData ExportPlayerData(int playerId);
 
-/// Puts back the keyboard and mouse maps of `data`, which may be null. A damaged map is logged,
-/// and the one in use stays. False when a map was damaged.
-bool ApplyPlayerData(int playerId, const PlayerData* data);
+/// Puts back the keyboard and mouse maps of `data`, which may be null, as read from `file`. A
+/// damaged map is logged with the file's name, and the one in use stays. False when a map was
+/// damaged.
+bool ApplyPlayerData(int playerId, const PlayerData* data, std::string_view file);
 
 /// Gathers the ids of all actions, once.
 void MaybeInitialize();

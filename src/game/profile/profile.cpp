@@ -83,12 +83,13 @@ std::shared_ptr<Record> ReadOrWarn(const FileCallback& loaded, const std::string
   return record;
 }
 
-std::shared_ptr<ISaveGameObject> OnCampaignMetaDeserialise(const SharedBytes& bytes) {
+std::shared_ptr<ISaveGameObject> OnCampaignMetaDeserialise(const std::string& file,
+                                                           const SharedBytes& bytes) {
   if (!bytes) return nullptr;
   // A slot whose header is damaged stays taken, or the next new campaign would overwrite the
   // campaign in it, which may well be whole.
   std::shared_ptr<CampaignSaveMeta> header;
-  if (Guarded("a save slot's header", [&] { header = Deserialize<CampaignSaveMeta>(*bytes); })) {
+  if (Guarded(file, [&] { header = Deserialize<CampaignSaveMeta>(*bytes); })) {
     return header;
   }
   // The stand-in sorts as the oldest slot, and deleting it takes a checkpoint that may be there.
@@ -115,7 +116,8 @@ void OnCampaignLoaded(HeadersCallback& loaded) {
     const int slot = header->SaveSlot();
     Guarded("a damaged header's word", [&] {
       TellPlayer(Compose(Localization::Translate("SYSTEM/LOAD/WARNING_HEADER"), slot + 1),
-                 fmt::format("the header of slot {} could not be read", slot));
+                 fmt::format("'{}', the header of slot {}, could not be read",
+                             header->MetaFileName(), slot));
     });
   }
 }
@@ -142,10 +144,10 @@ LoadRequest ControlMapRequest(int playerId) {
   const std::string file = Profile::GetUserControlMappingFilename(playerId);
   return {file, [=](FileCallback& loaded) {
             const auto maps = ReadOrWarn<InputMapStorageUtils::PlayerData>(loaded, file);
-            if (maps && !InputMapStorageUtils::ApplyPlayerData(playerId, maps.get())) {
-              Guarded(file, [] {
+            if (maps && !InputMapStorageUtils::ApplyPlayerData(playerId, maps.get(), file)) {
+              Guarded(file, [&] {
                 TellPlayer(Localization::Translate("SYSTEM/INPUT/BINDINGS_LOST"),
-                           "the stored key bindings were damaged");
+                           fmt::format("the key bindings of '{}' were damaged", file));
               });
             }
           }};
@@ -154,12 +156,11 @@ LoadRequest ControlMapRequest(int playerId) {
 /// Whether the last campaign file asked for was read, or found missing, rather than given up on.
 bool campaignFileRead = false;
 
-void OnCampaignDeserialise(FileCallback& loaded) {
+void OnCampaignDeserialise(FileCallback& loaded, const std::string& file) {
   Profile::campaign = nullptr;
   campaignFileRead = loaded.State() == CallbackState::Complete;
   const SharedBytes bytes = loaded.Result();
-  if (bytes)
-    Guarded("the campaign", [&] { Profile::campaign = Deserialize<CampaignSave>(*bytes); });
+  if (bytes) Guarded(file, [&] { Profile::campaign = Deserialize<CampaignSave>(*bytes); });
 }
 
 void ShowCampaignMap() {
@@ -219,7 +220,8 @@ Routine<> Profile::Load(Shared<CampaignSaveMeta> header, std::string file) {
 
   campaign = nullptr;
   activeCampaignMeta = header;
-  co_await WaitFor(SaveGameUtilities::Load(file, OnCampaignDeserialise));
+  co_await WaitFor(SaveGameUtilities::Load(
+      file, [file](FileCallback& loaded) { OnCampaignDeserialise(loaded, file); }));
   Log::Info("Profile.Load #1");
 }
 

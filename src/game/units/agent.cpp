@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/animation/animator.h"
+#include "engine/content/content.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -31,6 +32,7 @@ namespace skerwind {
 
 DECLARE(Agent) {
   FIELDS(maxHealth, maxSpeed, hurtSound, shadow, uniqueDebugColor);
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound}, {"hurtSound"});
   OPERATIONS(StartThrow, Throw, DoAnimationAction);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/math/random.h"
+#include "game/foundation/math/extra_math.h"
 #include "game/gameflow/island/island.h"
 #include "game/navigation/fields/tri_flow_behaviour.h"
 #include "game/navigation/mesh/navigation_mesh.h"
@@ -12,6 +13,8 @@
 #include "game/squads/core/faction.h"
 #include "game/squads/player/english_pather.h"
 #include "game/units/agent.h"
+#include "game/units/shield.h"
+#include "game/units/swordsman.h"
 
 namespace skerwind {
 
@@ -176,6 +179,51 @@ void KillAllEnemies::ApplyOrder() {
   const Ref<Agent> owner = agent();
   owner->walkDir += owner->enemyDir;
   owner->LookInDirection(owner->walkDir, kTurnSpeed, kTurnThreshold);
+}
+
+float CloseCombatBrain::Range() { return agent()->Radius() * 0.7f; }
+
+bool CloseCombatBrain::OutOfReach(const Agent& target) {
+  const Ref<Agent> owner = agent();
+  const float reach = owner->Radius() + target.Radius() + Range();
+  const Vec3 d = target.LPos() - owner->LPos();
+  return Dot(d, d) > reach * reach;
+}
+
+float CloseCombatBrain::StrokeShortfall(const Agent& target) {
+  const Ref<Agent> owner = agent();
+  const float reach = owner->Radius() + target.Radius() + Range();
+  const float dist = Length(target.transform->Position() - owner->transform->Position());
+  return dist - reach;
+}
+
+void CloseCombatBrain::CloseOn(const Ref<Agent>& target) {
+  const Ref<Agent> owner = agent();
+  if (target && target->IsAliveAndGrounded()) {
+    const Vec3 d = target->LPos() - owner->LPos();
+    const float gap = Length(d) - owner->Radius() - target->Radius();
+    owner->walkDir = Normalized(d) * gap;
+    owner->SetDirection(target->transform->Position() - owner->transform->Position());
+  } else {
+    owner->walkDir = Vec3(0);
+  }
+}
+
+void CloseCombatBrain::OfferParry(const Ref<Agent>& victim) {
+  if (victim->shield && victim->brain.As<Swordsman>()) {
+    if (const Ref<Shield> shield = victim->GetComponent<Shield>())
+      shield->MaybeParry(Ref<Brain>(this));
+  }
+}
+
+void CloseCombatBrain::OnProximity(Ref<Agent> other) {
+  const Ref<Agent> owner = agent();
+  if (!owner->IsAliveAndGrounded() || !other) return;
+  const Vec3 d = other->LPos() - owner->LPos();
+  const float sq = Dot(d, d);
+  if (sq > 1) return;
+  const float reach = owner->Radius() + Range() + other->Radius();
+  other->Intimidate(ExtraMath::RemapValue(std::sqrt(sq), reach, 1, 1, 0), 0);
 }
 
 }  // namespace skerwind

@@ -104,8 +104,22 @@ class CloseCombatBrain : public Brain {
  public:
   REFLECT(CloseCombatBrain, Brain);
 
+  /// How far, in cells, a stroke reaches past the two bodies' edges.
+  float Range();
   /// The blow this brain deals to `target`.
   virtual Attack GetAttack(Ref<Agent> target) = 0;
+  /// An enemy that comes within a stroke loses heart, the more the closer.
+  void OnProximity(Ref<Agent> other) override;
+
+ protected:
+  /// Whether `target` stands too far for a stroke to begin.
+  bool OutOfReach(const Agent& target);
+  /// How far, in cells, a stroke that lands now falls short of `target`: below 0 it meets.
+  float StrokeShortfall(const Agent& target);
+  /// Steps up to the edge of `target` and faces it while it stands, or else stands still.
+  void CloseOn(const Ref<Agent>& target);
+  /// A swordsman struck at may parry with his shield.
+  void OfferParry(const Ref<Agent>& victim);
 };
 
 /// Sends the unit at the nearest enemy while the enemy has anyone.

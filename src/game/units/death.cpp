@@ -30,6 +30,7 @@ namespace skerwind {
 
 DECLARE(Death) {
   FIELDS(deathSound, deathSound2);
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound}, {"deathSound", "deathSound2"});
   declare.template Operation<static_cast<void (Death::*)()>(&Death::Die)>("Die");
 }
 

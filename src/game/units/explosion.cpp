@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/content/content.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
 #include "engine/math/scalar.h"
@@ -22,6 +23,9 @@ DECLARE(ExplosionDef) {
          normalizedKnockbackFalloff, maxLaunch, normalizedLaunchFalloff, maxStun,
          normalizedStunFalloff, friendlyDamage, friendlyKnockback, angleOfEffect, minorRadius,
          explosionParticle, soundAudioID, soundAudioAttackID, cameraShake);
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound}, {"soundAudioID"});
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound, {"/Hit", "/Kill"}},
+                     {"soundAudioAttackID"});
 }
 
 namespace ExplosionHelpers {

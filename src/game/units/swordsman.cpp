@@ -33,6 +33,8 @@ namespace skerwind {
 DECLARE(Swordsman) {
   FIELDS(damageLevels, knockbackLevels, stunLevels, attackStaminaCost, swingSound, swordSound,
          chargeSound);
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound}, {"swingSound", "chargeSound"});
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound, {"/Hit", "/Kill"}}, {"swordSound"});
   OPERATIONS(Hit, FirstHit);
 }
 
@@ -58,7 +60,6 @@ int Swordsman::Level() {
 float Swordsman::Damage() { return damageLevels.at(Level()); }
 float Swordsman::Knockback() { return knockbackLevels.at(Level()); }
 float Swordsman::StunAmount() { return stunLevels.at(Level()); }
-float Swordsman::Range() { return agent()->Radius() * 0.7f; }
 float Swordsman::WalkedDistance() { return agent()->walkedDistance - startDistance; }
 
 bool Swordsman::IsLeader() {
@@ -310,19 +311,14 @@ bool Swordsman::Attack(const Ref<Agent>& targetAgent) {
   const Ref<Agent> owner = agent();
   if (!targetAgent || !owner->body->hopping->IsActive() || !owner->IsAliveAndGrounded())
     return false;
-  const float reach = owner->Radius() + targetAgent->Radius() + Range();
-  const Vec3 d = targetAgent->LPos() - owner->LPos();
-  if (Dot(d, d) > reach * reach) return false;
+  if (OutOfReach(*targetAgent)) return false;
   // The argument may be `target` itself, which the change of state below can clear.
   const Ref<Agent> victim = targetAgent;
   attack->SetActive(true);
   target = victim;
   owner->PlayAnimation("Attack");
   CombatAudio::Request(swingSound, sceneObject);
-  if (victim->shield && victim->brain.As<Swordsman>()) {
-    if (const Ref<Shield> shield = victim->GetComponent<Shield>())
-      shield->MaybeParry(Ref<Brain>(this));
-  }
+  OfferParry(victim);
   return true;
 }
 
@@ -348,14 +344,7 @@ void Swordsman::StrokeUpdate() {
     if (stamina > 0) Attack(owner->EnemyAgent());
     return;
   }
-  if (target && target->IsAliveAndGrounded()) {
-    const Vec3 d = target->LPos() - owner->LPos();
-    const float gap = Length(d) - owner->Radius() - target->Radius();
-    owner->walkDir = Normalized(d) * gap;
-    owner->SetDirection(target->transform->Position() - owner->transform->Position());
-  } else {
-    owner->walkDir = Vec3(0);
-  }
+  CloseOn(target);
 }
 
 void Swordsman::ClashUpdate() {
@@ -379,10 +368,7 @@ skerwind::Attack Swordsman::GetAttack(Ref<Agent> victim) {
 
 bool Swordsman::DoHit() {
   if (!target || !attack->IsActive()) return false;
-  const Ref<Agent> owner = agent();
-  const float reach = owner->Radius() + target->Radius() + Range();
-  const float dist = Length(target->transform->Position() - owner->transform->Position());
-  if (dist - reach >= 0) return false;
+  if (StrokeShortfall(*target) >= 0) return false;
   skerwind::Attack blow = GetAttack(target);
   if (const Ref<CameraShaker> shaker = CameraShaker::Instance())
     shaker->ShakeOnce(0.03f * blow.damage());
@@ -398,16 +384,6 @@ void Swordsman::FirstHit() {
   if (DoHit()) {
     if (const Ref<Agent> next = agent()->EnemyAgent()) target = next;
   }
-}
-
-void Swordsman::OnProximity(Ref<Agent> other) {
-  const Ref<Agent> owner = agent();
-  if (!owner->IsAliveAndGrounded() || !other) return;
-  const Vec3 d = other->LPos() - owner->LPos();
-  const float sq = Dot(d, d);
-  if (sq > 1) return;
-  const float reach = owner->Radius() + Range() + other->Radius();
-  other->Intimidate(RemapValue(std::sqrt(sq), reach, 1, 1, 0), 0);
 }
 
 void Swordsman::OnPathTargetChanged(Ref<IPathTarget> pathTarget) {

@@ -37,7 +37,6 @@ class Swordsman : public CloseCombatBrain, public IAttackResponder {
   float Damage();
   float Knockback();
   float StunAmount();
-  float Range();
   float WalkedDistance();
   /// The banner bearer of a squad that has anyone else to lead.
   bool IsLeader();
@@ -59,7 +58,6 @@ class Swordsman : public CloseCombatBrain, public IAttackResponder {
   /// The clip's events.
   void Hit();
   void FirstHit();
-  void OnProximity(Ref<Agent> other) override;
   /// A move order to a nav spot calls off a hunt or a charge, and sends a soldier who already
   /// stands at that spot straight at the enemy there.
   void OnPathTargetChanged(Ref<IPathTarget> target) override;

@@ -80,6 +80,28 @@ TEST_F(ContentNeeds, TheCheckerFailsForWhatTheGameCannotDoWithoutNamingEach) {
          Rewrite(root / "sound/banks/melee.yaml", "PikeCharge/Kill:", "PikeCharge/Slay:");
        },
        "there is no sound event 'Sfx/Ability/PikeCharge/Kill'"},
+      {"a deck of hints that code deals from",
+       [](const fs::path& root) {
+         Rewrite(root / "text/English/gameflow.yaml", "HINTS_TOUCH:", "HINTS_FINGER:");
+       },
+       "there is no text below 'HINTS_TOUCH/'"},
+      {"the names that heroes are given",
+       [](const fs::path& root) {
+         Rewrite(root / "text/English/heroes.yaml", "HERO_NAMES/FEMALE:", "HERO_NAMES/WOMEN:");
+       },
+       "there is no text below 'HERO_NAMES/FEMALE/'"},
+      {"a sound that only a template names",
+       [](const fs::path& root) {
+         Rewrite(root / "templates/squads/ClassSquads.yaml", "Sfx/English/Infantry/Move",
+                 "Sfx/English/Infantry/March");
+       },
+       "ClassSquads.yaml:10: there is no sound event 'Sfx/English/Infantry/March'"},
+      {"a weapon that only a template names, whose blows sound by its name",
+       [](const fs::path& root) {
+         Rewrite(root / "templates/units/units.yaml", "swordSound: Sfx/English/Sword\n",
+                 "swordSound: Sfx/English/Sabre\n");
+       },
+       "units.yaml:37: there is no sound event 'Sfx/English/Sabre/Hit'"},
       {"the module kit",
        [](const fs::path& root) { std::ofstream(root / "modules/kit.yaml") << "kit: ["; },
        "kit.yaml:1: "},

@@ -6,8 +6,10 @@
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/render_texture.h"
 #include "engine/gfx/sprite.h"
+#include "engine/host/file_system.h"
 #include "support/engine_test.h"
 #include "support/near.h"
+#include "support/temporary_folder.h"
 
 namespace engine {
 namespace {
@@ -31,6 +33,16 @@ TEST_F(GraphicsData, PngKeepsColourUnderAlphaZeroAndRejectsDamage) {
   EXPECT_EQ(Image::DecodePng(png), image);
   for (const size_t length : {size_t{0}, size_t{20}, png.size() - 20}) {
     EXPECT_THROW(Image::DecodePng(std::span(png).first(length)), std::runtime_error) << length;
+  }
+  // Read from a file, a damaged picture is refused by the file's name.
+  const ::test::TemporaryFolder folder;
+  const std::filesystem::path file = folder.Path() / "cut.png";
+  FileSystem::Replace(file, std::span(png).first(png.size() - 20));
+  try {
+    Image::LoadPng(file);
+    ADD_FAILURE() << "a cut picture was read";
+  } catch (const std::runtime_error& error) {
+    EXPECT_THAT(error.what(), testing::StartsWith(file.string() + ": "));
   }
 }
 

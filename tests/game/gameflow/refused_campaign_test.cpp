@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/host/file_system.h"
 #include "engine/serial/serializer.h"
+#include "game/gameflow/loading/loading_screen.h"
+#include "game/gameflow/meta_menu_helpers.h"
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
 #include "game/menus/modal_overlay.h"
@@ -185,6 +187,94 @@ TEST(RefusedCampaign, IsToldOnceAndANewCampaignBeginsInAnotherSlotWithTheFileUnt
     EXPECT_THAT(next.Faults(), testing::IsEmpty());
     next.Finish();
   }
+}
+
+/// A campaign as the game makes and saves one.
+Bytes MadeCampaign() {
+  const test::TemporaryFolder spare;
+  lab::GameSession game({.dataFolder = spare.Path()}, lab::GameSession::Drawing::Off);
+  lab::StartCampaign(game, {.seed = 7});
+  const Bytes made = Serialize(*Profile::campaign);
+  game.Finish();
+  return made;
+}
+
+/// Slot 2 of the data folder `folder`, with its header as stored and the campaign `campaign`.
+void StoreSlotTwo(const fs::path& folder, const Bytes& campaign) {
+  FileSystem::Replace(folder / "Saves/campaign-2.meta", Golden("campaign-2.meta"));
+  FileSystem::Replace(folder / "Saves/campaign-2", campaign);
+}
+
+/// Starts the game again on `folder`, up to its main menu, and says whether slot 2 is known there
+/// for refused, with no word to the player.
+bool RefusedAtTheNextStart(const fs::path& folder) {
+  lab::GameSession next({.dataFolder = folder}, lab::GameSession::Drawing::Off);
+  next.Boot();
+  lab::MenuWalk walk(next, {});
+  lab::AwaitMainMenu(walk);
+  walk.Wait(1);
+  EXPECT_FALSE(OpenDialog());
+  const bool refused = Profile::meta->campaigns.at(2) && Profile::meta->campaigns[2]->refused;
+  next.Finish();
+  return refused;
+}
+
+Routine<> FailsWhileBuilt() {
+  co_yield NextFrame{};
+  Fail("the campaign's map cannot be laid out");
+}
+
+// A checkpoint that the player goes back to from the map, and that is refused, is told once;
+// later starts know the slot for refused, as they know a refused campaign.
+TEST(RefusedCampaign, ARefusedCheckpointIsKnownForRefusedAtTheNextStart) {
+  const Bytes campaign = MadeCampaign();
+  const test::TemporaryFolder folder;
+  StoreSlotTwo(folder.Path(), campaign);
+  const Bytes garbage(300, 0x5a);
+  const fs::path checkpoint = folder.Path() / "Saves/campaign-2.checkpoint";
+  FileSystem::Replace(checkpoint, garbage);
+  {
+    lab::GameSession session({.dataFolder = folder.Path()}, lab::GameSession::Drawing::Off);
+    session.Boot();
+    lab::MenuWalk walk(session, {});
+    ContinueSlotTwo(walk);
+    session.Until("the campaign's map", [] { return StackOn(&Stack::stateCampaign); });
+    session.Until("the map settled", [] { return !LoadingScreen::Instance()->IsOpen(); });
+    session.Wait(2);
+    ASSERT_FALSE(Profile::meta->campaigns.at(2)->refused);
+    MetaMenuHelpers::LoadCheckpoint(Profile::activeCampaignMeta, Profile::campaign);
+    session.Until("the word to the player", [] { return static_cast<bool>(OpenDialog()); });
+    EXPECT_EQ(OpenDialog()->message->GetText(), "The game could not load 'Campaign 3'.");
+    session.Finish();
+  }
+  EXPECT_TRUE(RefusedAtTheNextStart(folder.Path()));
+  EXPECT_TRUE(FileSystem::Read(checkpoint) == garbage);
+}
+
+// A stored campaign that reads whole but fails while its map is built is told once, and later
+// starts know its slot for refused; the file is left as it was.
+TEST(RefusedCampaign, AStoredCampaignThatFailsWhileBuiltIsKnownForRefusedAtTheNextStart) {
+  const Bytes campaign = MadeCampaign();
+  const test::TemporaryFolder folder;
+  StoreSlotTwo(folder.Path(), campaign);
+  {
+    lab::GameSession session({.dataFolder = folder.Path()}, lab::GameSession::Drawing::Off);
+    session.Boot();
+    lab::MenuWalk walk(session, {});
+    lab::AwaitMainMenu(walk);
+    const Shared<CampaignSaveMeta> slot = Profile::meta->campaigns.at(2);
+    ASSERT_TRUE(slot && !slot->refused);
+    // As continuing the slot builds its campaign, with a build that fails.
+    std::vector<Routine<>> routines;
+    routines.push_back(
+        MetaMenuHelpers::Guarded(FailsWhileBuilt(), slot, std::make_shared<bool>(false), true));
+    LoadingScreen::BeginLoadingPhaseWithTrackedTime("", {}, std::move(routines));
+    session.Until("the word to the player", [] { return static_cast<bool>(OpenDialog()); });
+    EXPECT_EQ(OpenDialog()->message->GetText(), "The game could not load 'Campaign 3'.");
+    session.Finish();
+  }
+  EXPECT_TRUE(RefusedAtTheNextStart(folder.Path()));
+  EXPECT_TRUE(FileSystem::Read(folder.Path() / "Saves/campaign-2") == campaign);
 }
 
 }  // namespace

@@ -128,16 +128,16 @@ TEST_F(ControlsTest, ARemappedKeyWorksAndComesBackFromStorageUnlessThatIsDamaged
   EXPECT_EQ(data.mapData.back().HardwareGuid, InputMapHelpers::JoystickGuids::DualShock4);
   SetDefaults(player);
   EXPECT_EQ(turnLeft->Key(), KeyCode::A);
-  InputMapStorageUtils::ApplyPlayerData(0, &data);
+  InputMapStorageUtils::ApplyPlayerData(0, &data, "control map - 0");
   EXPECT_EQ(turnLeft->Key(), KeyCode::J);
   EXPECT_THAT(TakeInfos(), testing::Contains("Skipping Joystick data"));
   EXPECT_NE(InputMapStorageUtils::ExportPlayerData(0).mapData.front().KnownActionIds, std::nullopt);
 
   SetDefaults(player);
   data.mapData.front().Xml.resize(data.mapData.front().Xml.size() / 2);
-  InputMapStorageUtils::ApplyPlayerData(0, &data);
+  InputMapStorageUtils::ApplyPlayerData(0, &data, "control map - 0");
   EXPECT_EQ(turnLeft->Key(), KeyCode::A);
-  EXPECT_EQ(TakeWarnings().size(), 1u);
+  EXPECT_THAT(TakeWarnings(), testing::ElementsAre(testing::StartsWith("control map - 0: ")));
 }
 
 TEST_F(ControlsTest, ARemappedKeyOutlivesARestartThroughTheStoredStream) {
@@ -153,7 +153,7 @@ TEST_F(ControlsTest, ARemappedKeyOutlivesARestartThroughTheStoredStream) {
   RunFrames();
   EXPECT_EQ(player.Axis(yaw), 0);
   const auto loaded = Deserialize<InputMapStorageUtils::PlayerData>(stored);
-  InputMapStorageUtils::ApplyPlayerData(0, loaded.get());
+  InputMapStorageUtils::ApplyPlayerData(0, loaded.get(), "control map - 0");
   RunFrames();
   EXPECT_EQ(player.Axis(yaw), -1);
   PostInput(KeyEvent{KeyCode::K, false});

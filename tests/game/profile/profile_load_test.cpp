@@ -55,7 +55,7 @@ TEST_F(ProfileLoad, ADamagedHeaderKeepsItsSlotTakenSoThatNoNewCampaignOverwrites
   PutOnDisk("campaign-2.meta", header);
   PutOnDisk("campaign-2", Golden("campaign-2"));
   Reload();
-  EXPECT_THAT(TakeErrors(), Contains(HasSubstr("header")));
+  EXPECT_THAT(TakeErrors(), Contains(HasSubstr("campaign-2.meta: ")));
   ASSERT_TRUE(Profile::meta->campaigns.at(2));
   EXPECT_EQ(Profile::meta->campaigns[2]->TargetFileName(), "campaign-2");
 

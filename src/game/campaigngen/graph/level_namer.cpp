@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/text/localization.h"
 #include "game/campaign/level_state.h"
@@ -9,6 +10,13 @@
 #include "game/profile/records/campaign_save.h"
 
 namespace skerwind {
+namespace {
+
+// The names that islands are given, below.
+const RequireContent kNamedHere[] = {{RequireContent::Kind::TextStem, "ISLAND_NAMES"},
+                                     {RequireContent::Kind::TextStem, "ISLAND_NAMES/GENERIC"}};
+
+}  // namespace
 
 DECLARE(LevelNamer) {}
 

@@ -48,6 +48,10 @@ DECLARE(CoinDispenser) {
          goldCoinSounds, burntCoinSound, houseSavedSound, coinRemoveSound, coinAddSound,
          coinVanishSound, philosophersStoneCoinAppearSound, philosophersStoneCoinDropSound,
          tokenAppearSound, coinPadding, coinSpacing, coinTravelDist);
+  declare.MarkFields(
+      NamesContent{RequireContent::Kind::Sound},
+      {"burntCoinSound", "houseSavedSound", "coinRemoveSound", "coinAddSound", "coinVanishSound",
+       "philosophersStoneCoinAppearSound", "philosophersStoneCoinDropSound", "tokenAppearSound"});
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content.h"
 #include "engine/core/clone.h"
 #include "engine/core/memory.h"
 #include "engine/core/world.h"
@@ -18,6 +19,12 @@
 
 namespace skerwind {
 namespace {
+
+// The decks of hints that are dealt below.
+const RequireContent kNamedHere[] = {
+    {RequireContent::Kind::TextStem, LoadingScreen::kHints},
+    {RequireContent::Kind::TextStem, LoadingScreen::kTouchHints},
+    {RequireContent::Kind::TextStem, LoadingScreen::kPointerHints}};
 
 constexpr float kHintFadeOutSpeed = 6;
 constexpr float kHintFadeInSpeed = 3;

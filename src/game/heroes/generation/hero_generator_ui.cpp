@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/content/content.h"
 #include "engine/core/clone.h"
 #include "engine/math/hash.h"
 #include "engine/math/random.h"
@@ -24,6 +25,13 @@ DECLARE(HeroGeneratorUI) {
 }
 
 namespace {
+
+constexpr std::string_view kMaleNames = "HERO_NAMES/MALE";
+constexpr std::string_view kFemaleNames = "HERO_NAMES/FEMALE";
+
+// The names that heroes are given, below.
+const RequireContent kNamedHere[] = {{RequireContent::Kind::TextStem, kMaleNames},
+                                     {RequireContent::Kind::TextStem, kFemaleNames}};
 
 std::optional<std::vector<std::string>> maleNames, femaleNames;
 
@@ -57,12 +65,10 @@ T LeastUsed(const std::vector<T>& options, const std::vector<Shared<HeroDefiniti
 
 }  // namespace
 
-const std::vector<std::string>& HeroNameTerms::male() {
-  return NamesIn(maleNames, "HERO_NAMES/MALE");
-}
+const std::vector<std::string>& HeroNameTerms::male() { return NamesIn(maleNames, kMaleNames); }
 
 const std::vector<std::string>& HeroNameTerms::female() {
-  return NamesIn(femaleNames, "HERO_NAMES/FEMALE");
+  return NamesIn(femaleNames, kFemaleNames);
 }
 
 void HeroNameTerms::Reset() {

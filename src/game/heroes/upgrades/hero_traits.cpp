@@ -37,6 +37,10 @@ namespace skerwind {
 DECLARE(HeroTraitGiant) {
   FIELDS(maleVoice, femaleVoice, agentScale, armorLevels, attackLevels, stunMultiplierLevels,
          swordSoundPrefix, moveSound, swingSound, hurtSound, deathSound);
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound},
+                     {"moveSound", "swingSound", "hurtSound", "deathSound"});
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound, {"/Hit", "/Kill"}},
+                     {"swordSoundPrefix"});
 }
 DECLARE(HeroTraitNoFlee) {}
 DECLARE(HeroTraitReplenish) { FIELDS(replenishTimeMultiplier); }

@@ -20,6 +20,8 @@ namespace skerwind {
 
 DECLARE(EndLevelCard) {
   FIELDS(coin, coinFlair, victoryAppearAudio, disappearAudio);
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound},
+                     {"victoryAppearAudio", "disappearAudio"});
   OPERATIONS(VictorySplash, EnemyLineupStart, DisappearStart, PlayCointSound, StartKillStats,
              StartHeroLineupStats);
 }

@@ -22,8 +22,9 @@ using FileCallback = Callback<SharedBytes>;
 /// By slot; empty where there is no header.
 using Headers = std::vector<std::shared_ptr<ISaveGameObject>>;
 using HeadersCallback = Callback<Headers>;
-/// Runs on the storage's worker.
-using HeaderConverter = Delegate<std::shared_ptr<ISaveGameObject>(const SharedBytes&)>;
+/// Runs on the storage's worker, with the name of the file and what it holds.
+using HeaderConverter =
+    Delegate<std::shared_ptr<ISaveGameObject>(const std::string& file, const SharedBytes&)>;
 
 struct SaveRequest {
   std::string file;

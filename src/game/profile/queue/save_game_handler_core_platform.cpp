@@ -51,11 +51,12 @@ struct Handler::LoadCallback : FileCallback {
 };
 
 struct Handler::LoadMetaCallback : LoadCallback {
-  void RunOffThread(const std::string&) override {
+  void RunOffThread(const std::string& file) override {
     try {
-      if (convert) element = convert(Result());
+      if (convert) element = convert(file, Result());
     } catch (const std::exception& exception) {
-      platform::Debug::ThreadLogError("[SGH] offthreadCallback failed: {}", exception.what());
+      platform::Debug::ThreadLogError("[SGH] offthreadCallback failed | File: {} | Message: {}",
+                                      file, exception.what());
     }
   }
 

@@ -15,7 +15,10 @@ const engine::RequireContent kNamedHere[] = {
 
 namespace skerwind {
 
-DECLARE(Faction) { FIELDS(side, enemy, color, presenceObj, bloodStainSound); }
+DECLARE(Faction) {
+  FIELDS(side, enemy, color, presenceObj, bloodStainSound);
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound}, {"bloodStainSound"});
+}
 
 const triflow::FlowField& Faction::Presence() const {
   if (!presenceObj || !presenceObj->flowField)

@@ -106,9 +106,23 @@ std::vector<Ref<DispensedCoin>>* EnglishSquad::StoneCoinsShown() {
   return stone ? &stone->coins : nullptr;
 }
 
+Ref<EvacuateAbility> EnglishSquad::Flight() const {
+  const SquadUpgradeManager* manager = upgradeManager.Get();
+  const size_t upgrades = manager ? manager->upgrades.size() : 0;
+  FlightSearch& last = flightSearch;
+  const bool lost = last.flight.Id().IsSet() && !last.flight;
+  if (!last.done || last.manager != upgradeManager.Id() || last.upgrades != upgrades || lost) {
+    last = {.manager = upgradeManager.Id(),
+            .upgrades = upgrades,
+            .flight = manager ? manager->GetUpgrade<EvacuateAbility>() : Ref<EvacuateAbility>(),
+            .done = true};
+  }
+  return last.flight;
+}
+
 EvacuationState EnglishSquad::Evacuation() const {
-  const Ref<EvacuateAbility> flight =
-      upgradeManager ? upgradeManager->GetUpgrade<EvacuateAbility>() : Ref<EvacuateAbility>();
+  // Every soldier asks it every step, as he keeps out of the hulls.
+  const Ref<EvacuateAbility> flight = Flight();
   if (!flight) return EvacuationState::None;
   switch (flight->state) {
     case EvacuateAbility::State::None:

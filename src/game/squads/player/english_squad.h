@@ -13,6 +13,7 @@
 namespace skerwind {
 
 class AnimatedState;
+class EvacuateAbility;
 class EnglishPatherSquad;
 class HeroDefinition;
 class Island;
@@ -102,6 +103,21 @@ class EnglishSquad : public Squad, public IPlayerSquad {
   float idealHeroDist = 0.5f;
 
   Event<> onSquadSpawnComplete;
+
+ private:
+  /// Its evacuation ability, found again only when it may have changed.
+  Ref<EvacuateAbility> Flight() const;
+
+  /// The last search of the upgrades for the evacuation ability. Their list only grows while its
+  /// manager lives, so what was found holds until the list grows, the manager changes or the
+  /// ability found is gone.
+  struct FlightSearch {
+    ObjectId manager;
+    size_t upgrades = 0;
+    Ref<EvacuateAbility> flight;
+    bool done = false;
+  };
+  mutable FlightSearch flightSearch;
 };
 
 /// Scales the health of a player's squad by the campaign's difficulty.

@@ -14,6 +14,7 @@ namespace skerwind {
 
 DECLARE(SquadTemplate) {
   FIELDS(title, standardPrefab, agentPrefab, level, nextSquadTemplates, moveSound, swapSound);
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound}, {"moveSound", "swapSound"});
 }
 
 }  // namespace skerwind

@@ -32,6 +32,7 @@ namespace skerwind {
 
 DECLARE(DisembarkAttack) {
   FIELDS(soundLaunchID, soundLandID, attackAnimId, plungeJumpId);
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound}, {"soundLaunchID", "soundLandID"});
   OPERATIONS(PlungeJump);
 }
 

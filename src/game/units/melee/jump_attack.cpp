@@ -31,6 +31,8 @@ namespace skerwind {
 DECLARE(JumpAttack) {
   FIELDS(soundLaunchID, soundLandHitID, soundLandMissID, attackSettings, attackAnimId,
          plungeJumpId);
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound},
+                     {"soundLaunchID", "soundLandHitID", "soundLandMissID"});
   OPERATIONS(PlungeJump);
 }
 

@@ -29,6 +29,8 @@ namespace skerwind {
 
 DECLARE(Spear) {
   FIELDS(attackSettings, rechargeTime, spearLength, spearAim, spearAnim, swingSound, spearSound);
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound}, {"swingSound"});
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound, {"/Hit", "/Kill"}}, {"spearSound"});
 }
 
 namespace {

@@ -13,20 +13,14 @@
 #include "game/units/swordsman.h"
 #include "game/world/camera/camera_motion.h"
 
-namespace {
-// Texts and sounds named below.
-const engine::RequireContent kNamedHere[] = {
-    {engine::RequireContent::Kind::Sound, "Sfx/English/Sword/Swing"},
-    {engine::RequireContent::Kind::Sound, "Sfx/English/SwordShield/Charge"},
-    {engine::RequireContent::Kind::Sound, "Sfx/English/Sword/Hit"},
-    {engine::RequireContent::Kind::Sound, "Sfx/English/Sword/Kill"},
-    {engine::RequireContent::Kind::Sound, "Sfx/English/Sword/Clash"}};
-}  // namespace
+// The sounds named in the header are the swordsman's, and declared beside him.
 
 namespace skerwind {
 
 DECLARE(TankBrain) {
   FIELDS(damage, knockback, swingSound, swordSound, chargeSound, attackStaminaCost);
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound}, {"swingSound", "chargeSound"});
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound, {"/Hit", "/Kill"}}, {"swordSound"});
   OPERATIONS(Hit);
 }
 
@@ -39,8 +33,6 @@ constexpr float kStaminaRegain = 0.2f;  ///< A second, while idling or pursuing.
 using ExtraMath::RemapValue;
 
 }  // namespace
-
-float TankBrain::Range() { return agent()->Radius() * 0.7f; }
 
 void TankBrain::Setup() {
   Brain::Setup();
@@ -88,18 +80,13 @@ void TankBrain::PursuingUpdate() {
 bool TankBrain::Attack(const Ref<Agent>& targetAgent) {
   const Ref<Agent> owner = agent();
   if (!targetAgent || !owner->body->hopping->IsActive()) return false;
-  const float reach = owner->Radius() + targetAgent->Radius() + Range();
-  const Vec3 d = targetAgent->LPos() - owner->LPos();
-  if (Dot(d, d) > reach * reach) return false;
+  if (OutOfReach(*targetAgent)) return false;
   const Ref<Agent> victim = targetAgent;
   attack->SetActive(true);
   target = victim;
   owner->PlayAnimation("Attack");
   SoundWrapper::PostEvent(swingSound);
-  if (victim->shield && victim->brain.As<Swordsman>()) {
-    if (const Ref<Shield> shield = victim->GetComponent<Shield>())
-      shield->MaybeParry(Ref<Brain>(this));
-  }
+  OfferParry(victim);
   return true;
 }
 
@@ -110,13 +97,7 @@ void TankBrain::StrokeUpdate() {
     (stamina < 0 ? recover : pursuing)->SetActive(true);
     return;
   }
-  if (target && target->IsAliveAndGrounded()) {
-    const Vec3 d = target->LPos() - owner->LPos();
-    owner->walkDir = Normalized(d) * (Length(d) - owner->Radius() - target->Radius());
-    owner->SetDirection(target->transform->Position() - owner->transform->Position());
-  } else {
-    owner->walkDir = Vec3(0);
-  }
+  CloseOn(target);
 }
 
 void TankBrain::RecoverUpdate() {
@@ -132,10 +113,7 @@ void TankBrain::RecoverUpdate() {
 
 void TankBrain::Hit() {
   if (target && attack->IsActive()) {
-    const Ref<Agent> owner = agent();
-    const float reach = owner->Radius() + target->Radius() + Range();
-    const float dist = Length(target->transform->Position() - owner->transform->Position());
-    if (dist - reach < 0) {
+    if (StrokeShortfall(*target) < 0) {
       skerwind::Attack blow = GetAttack(target);
       target->DealDamage(blow);
       if (const Ref<CameraShaker> shaker = CameraShaker::Instance())
@@ -151,16 +129,6 @@ skerwind::Attack TankBrain::GetAttack(Ref<Agent> victim) {
   return skerwind::Attack(damage, knockback, 0, dir,
                           (victim->WChestPos() + owner->WChestPos()) * 0.5f, Ref<Component>(this),
                           squad(), swordSound);
-}
-
-void TankBrain::OnProximity(Ref<Agent> other) {
-  const Ref<Agent> owner = agent();
-  if (!owner->IsAliveAndGrounded() || !other) return;
-  const Vec3 d = other->LPos() - owner->LPos();
-  const float sq = Dot(d, d);
-  if (sq > 1) return;
-  const float reach = owner->Radius() + Range() + other->Radius();
-  other->Intimidate(RemapValue(std::sqrt(sq), reach, 1, 1, 0), 0);
 }
 
 }  // namespace skerwind

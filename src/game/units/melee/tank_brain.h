@@ -17,13 +17,11 @@ class TankBrain : public CloseCombatBrain {
   static constexpr float kGiveUpDistance = 3;
   static constexpr float kRecoverSeconds = 1;
 
-  float Range();
   /// Starts a stroke when the target is in reach.
   bool Attack(const Ref<Agent>& targetAgent);
   skerwind::Attack GetAttack(Ref<Agent> target) override;
   /// The "Attack" clip's event: lands the stroke.
   void Hit();
-  void OnProximity(Ref<Agent> other) override;
 
   float damage = 1;
   float knockback = 1;

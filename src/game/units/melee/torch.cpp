@@ -24,6 +24,7 @@ namespace skerwind {
 DECLARE(Torch) {
   FIELDS(projectileGravityScale, rotationSpeed, throwSound, impactParticle, impactAudioID,
          cameraShake);
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound}, {"throwSound", "impactAudioID"});
 }
 
 Torch::Torch() : projectile(std::make_unique<SimpleProjectile>()) {}

@@ -30,6 +30,7 @@ DECLARE(ArcherSquadCoordinator) {}
 DECLARE(Archery) {
   FIELDS(arrowPrefab, bowAimer, arrowAnim, aimInterpolator, spawnArrowOnAim, trajectoryCalculator,
          drawSound, shootSound, _archerySettings);
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound}, {"drawSound", "shootSound"});
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "game/units/ranged/axe_throwing.h"
 
+#include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/random.h"
@@ -17,6 +18,7 @@ namespace skerwind {
 DECLARE(AxeThrowing) {
   FIELDS(prepareSound, preferredDistance, ammo, throwingAxePrefab, trajectoryUtility,
          attackSettings);
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound}, {"prepareSound"});
 }
 
 namespace {

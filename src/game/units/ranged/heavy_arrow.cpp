@@ -17,32 +17,11 @@
 #include "game/units/combat_audio.h"
 #include "game/world/camera/camera_motion.h"
 
-namespace {
-// Texts and sounds named below.
-const engine::RequireContent kNamedHere[] = {
-    {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowGroundBounce"},
-    {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowGroundStick"},
-    {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowShieldStick"},
-    {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowGroundSmash"},
-    {engine::RequireContent::Kind::Sound, "Sfx/Juice/ImpactArrowWater"},
-    {engine::RequireContent::Kind::Sound, "Sfx/Juice/Arrow//Hit"},
-    {engine::RequireContent::Kind::Sound, "Sfx/Juice/Arrow//Kill"}};
-}  // namespace
+// The sounds named in the header are the arrow's, and declared beside it.
 
 namespace skerwind {
 
-DECLARE(TankArcherArrow) {
-  FIELDS(arrowSmash, arrowSplash, spriteRenderer, stampedSprites, attackSound, bounceSound,
-         stickSound, stickShieldSound, smashSound, splashSound, energy, minEnergy);
-}
-
-namespace {
-
-void Shake(float strength) {
-  if (const Ref<CameraShaker> shaker = CameraShaker::Instance()) shaker->ShakeOnce(strength);
-}
-
-}  // namespace
+DECLARE(TankArcherArrow) { FIELDS(energy, minEnergy); }
 
 void TankArcherArrow::OnInstantiate() {
   Shootable::OnInstantiate();
@@ -124,38 +103,13 @@ void TankArcherArrow::HeavyFlightStep() {
 }
 
 void TankArcherArrow::Splash(Vec3 pos) {
-  CombatAudio::Request(splashSound, sceneObject);
-  if (arrowSplash) arrowSplash->PlayAt(Vec3(pos.x, kSeaHeight, pos.z), Vec3(0, 1, 0));
-  ReturnToPool();
+  Sink(pos);
   Shake(0.02f);
 }
 
 void TankArcherArrow::Stick(const RaycastHit& hit) {
-  transform->SetLocalScale(Vec3(1));
-  const Ref<SpriteStamperRoot> root =
-      hit.collider->sceneObject->GetComponentInParent<SpriteStamperRoot>(Inactive::Include);
-  if (root) {
-    CombatAudio::Request(stickSound, sceneObject);
-    transform->SetPosition(hit.point);
-    const float r1 = Random::Value();
-    const float r2 = Random::Value();
-    const Vec3 look = Normalized(projectile.velocity) * 0.7f * r1 - hit.normal * r2 * 0.3f +
-                      Random::InsideUnitSphere() * 0.2f;
-    transform->SetRotation(LookRotation(look));
-    StampTo(root);
-  }
-  ReturnToPool();
+  StickIn(hit);
   Shake(0.1f);
-}
-
-void TankArcherArrow::StampTo(const Ref<SpriteStamperRoot>& root) {
-  transform->SetLocalScale(Vec3(1));
-  if (!spriteRenderer) return;
-  SpriteStampDef stamp(*spriteRenderer);
-  if (!stampedSprites.empty())
-    stamp.sprite = stampedSprites[static_cast<size_t>(
-        Random::Range(0, static_cast<int>(stampedSprites.size())))];
-  root->Add(stamp);
 }
 
 void TankArcherArrow::Tumble() {
@@ -171,10 +125,6 @@ void TankArcherArrow::Tumble() {
 void TankArcherArrow::OnCollisionEnter(const Collision&) {
   if (!tumbling->IsActive()) return;
   if (++bounces > 5) ReturnToPool();
-}
-
-void TankArcherArrow::OnCollisionStay(const Collision&) {
-  if (tumbling->IsActive()) ReturnToPool();
 }
 
 }  // namespace skerwind

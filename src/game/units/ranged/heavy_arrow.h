@@ -11,9 +11,9 @@ class BatchedSprite;
 /// The heavy raider archers' bolt: it passes through bodies and skims off low ground, losing
 /// energy each time, and hurts in proportion; below `minEnergy` it tumbles. It stretches with speed
 /// and reddens with every kill of its flight.
-class TankArcherArrow : public Shootable, public ICollisionListener {
+class TankArcherArrow : public ArrowShot {
  public:
-  REFLECT(TankArcherArrow, Shootable);
+  REFLECT(TankArcherArrow, ArrowShot);
 
   static constexpr int kHits = 8;
 
@@ -22,25 +22,12 @@ class TankArcherArrow : public Shootable, public ICollisionListener {
   void Shoot(const Ref<Agent>& shooter, Vec3 velocity, const ProjectileSettings& projectileSettings,
              const AttackSettings& attackSettings, LayerMask mask0, LayerMask mask1) override;
   void OnCollisionEnter(const Collision& collision) override;
-  void OnCollisionStay(const Collision& collision) override;
 
   void Splash(Vec3 pos);
   void Stick(const RaycastHit& hit);
-  void StampTo(const Ref<class SpriteStamperRoot>& root);
   void Tumble();
 
-  Ref<ReusableParticle> arrowSmash;
-  Ref<ReusableParticle> arrowSplash;
-  Ref<SpriteRenderer> spriteRenderer;
   Ref<BatchedSprite> batchedSprite;
-  std::vector<Ref<Sprite>> stampedSprites;
-  int bounces = 0;
-  std::string attackSound = "Sfx/Juice/Arrow/";
-  std::string bounceSound = "Sfx/Juice/ImpactArrowGroundBounce";
-  std::string stickSound = "Sfx/Juice/ImpactArrowGroundStick";
-  std::string stickShieldSound = "Sfx/Juice/ImpactArrowShieldStick";
-  std::string smashSound = "Sfx/Juice/ImpactArrowGroundSmash";
-  std::string splashSound = "Sfx/Juice/ImpactArrowWater";
   float energy = 1;
   float minEnergy = 0.5f;
 

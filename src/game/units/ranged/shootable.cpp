@@ -33,20 +33,21 @@ const engine::RequireContent kNamedHere[] = {
 namespace skerwind {
 
 DECLARE(Shootable) {}
-DECLARE(Arrow) {
+DECLARE(ArrowShot) {
   FIELDS(arrowSmash, arrowSplash, spriteRenderer, stampedSprites, attackSound, bounceSound,
          stickSound, stickShieldSound, smashSound, splashSound);
+  declare.MarkFields(
+      NamesContent{RequireContent::Kind::Sound},
+      {"bounceSound", "stickSound", "stickShieldSound", "smashSound", "splashSound"});
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound, {"/Hit", "/Kill"}}, {"attackSound"});
 }
-
-namespace {
-
-void Shake(float strength) {
-  if (const Ref<CameraShaker> shaker = CameraShaker::Instance()) shaker->ShakeOnce(strength);
-}
-
-}  // namespace
+DECLARE(Arrow) {}
 
 Shootable::Shootable() = default;
+
+void Shootable::Shake(float strength) {
+  if (const Ref<CameraShaker> shaker = CameraShaker::Instance()) shaker->ShakeOnce(strength);
+}
 
 void Shootable::OnInstantiate() {
   rb = GetComponent<RigidBody>();
@@ -122,7 +123,7 @@ void Arrow::Shoot(const Ref<Agent>& by, Vec3 velocity, const ProjectileSettings&
 }
 
 void Arrow::WaterCheck() {
-  if (transform->Position().y < kSeaHeight) Splash(transform->Position());
+  if (transform->Position().y < kSeaHeight) Sink(transform->Position());
 }
 
 void Arrow::FlightStep() {
@@ -195,13 +196,20 @@ void Arrow::Smash(Vec3 pos, Vec3 dir) {
   Shake(0.02f);
 }
 
-void Arrow::Splash(Vec3 pos) {
+void Arrow::Stick(const RaycastHit& hit) {
+  StickIn(hit);
+  Shake(0.05f);
+}
+
+// What both kinds of arrow do alike.
+
+void ArrowShot::Sink(Vec3 pos) {
   CombatAudio::Request(splashSound, sceneObject);
   if (arrowSplash) arrowSplash->PlayAt(Vec3(pos.x, kSeaHeight, pos.z), Vec3(0, 1, 0));
   ReturnToPool();
 }
 
-void Arrow::Stick(const RaycastHit& hit) {
+void ArrowShot::StickIn(const RaycastHit& hit) {
   transform->SetLocalScale(Vec3(1));
   const Ref<SpriteStamperRoot> root =
       hit.collider->sceneObject->GetComponentInParent<SpriteStamperRoot>(Inactive::Include);
@@ -216,10 +224,9 @@ void Arrow::Stick(const RaycastHit& hit) {
     if (spriteRenderer) root->Add(GetStamp());
   }
   ReturnToPool();
-  Shake(0.05f);
 }
 
-SpriteStampDef Arrow::GetStamp() {
+SpriteStampDef ArrowShot::GetStamp() {
   SpriteStampDef stamp(*spriteRenderer);
   if (!stampedSprites.empty())
     stamp.sprite = stampedSprites[static_cast<size_t>(
@@ -232,7 +239,7 @@ void Arrow::OnCollisionEnter(const Collision&) {
   if (++bounces > 3) ReturnToPool();
 }
 
-void Arrow::OnCollisionStay(const Collision&) {
+void ArrowShot::OnCollisionStay(const Collision&) {
   if (tumbling->IsActive()) ReturnToPool();
 }
 

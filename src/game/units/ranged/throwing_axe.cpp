@@ -26,7 +26,11 @@ const engine::RequireContent kNamedHere[] = {
 
 namespace skerwind {
 
-DECLARE(ThrowingAxe) { FIELDS(rotator, attackSound, bounceSound, splashSound); }
+DECLARE(ThrowingAxe) {
+  FIELDS(rotator, attackSound, bounceSound, splashSound);
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound}, {"bounceSound", "splashSound"});
+  declare.MarkFields(NamesContent{RequireContent::Kind::Sound, {"/Hit", "/Kill"}}, {"attackSound"});
+}
 
 void ThrowingAxe::OnInstantiate() {
   Shootable::OnInstantiate();
