@@ -17,7 +17,10 @@
 #include "engine/input/input_event.h"
 #include "game/campaign/campaign_map_ui.h"
 #include "game/campaign/screen/campaign_map_options.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/loading/loading_screen.h"
+#include "game/gameflow/states/state.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_menu.h"
 #include "game/islandgen/pipeline/island_generator.h"
@@ -49,6 +52,8 @@ constexpr auto kRoundLength = std::chrono::seconds(60);
 constexpr int kLongestWayBack = 40;
 /// How often a shop round raises the shop again after the random presses lowered it.
 constexpr int kMostRaises = 20;
+/// How often a shop round waits again for the map's work behind it to come to rest.
+constexpr int kMostSettles = 20;
 
 /// Every file of the data folder and its bytes, but the logs, which every frame may add to.
 std::map<std::string, std::string> Files(const std::filesystem::path& folder) {
@@ -101,6 +106,13 @@ bool MapTakesInput() {
 bool Loading() {
   const Ref<LoadingScreen> card = LoadingScreen::Instance();
   return card && card->IsOpen();
+}
+
+/// A level waits at its loadout, with no loading screen over it.
+bool AtTheLoadout() {
+  const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
+  return manager && manager->states && manager->states->loadout &&
+         manager->states->loadout->IsActive() && !Loading();
 }
 
 class RandomHands {
@@ -212,11 +224,17 @@ bool WayBack(MenuWalk& walk) {
       continue;
     }
     const Ref<PauseMenu> pause = FindFirst<PauseMenu>();
+    const bool paused = pause && pause->IsFocussed();
     if (const Ref<ButtonWidget> exit = Offered("UI/CAMPAIGN/EXIT_MAIN"); exit && ExitMenuOnTop()) {
       walk.Press(exit);
       continue;
     }
-    if (LevelInPlay() && !(pause && pause->IsFocussed())) {
+    // A level that offers no way to the main menu, as at its loadout, leads to the map first.
+    if (const Ref<ButtonWidget> exit = Offered("UI/PAUSE/EXIT_LEVEL"); exit && paused) {
+      walk.Press(exit);
+      continue;
+    }
+    if ((LevelInPlay() || AtTheLoadout()) && !paused) {
       if (walk.options.pad) {
         walk.hands.Pad(PadElement::Start);
       } else {
@@ -273,8 +291,12 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
       walk.Wait(2);
       // The map goes on building islands behind the shop, and saves the campaign once they are all
       // built; that save is the map's, so the shop's round begins after it.
-      walk.Until("the islands built behind the shop", IslandsBuilt, 600);
-      walk.Wait(1);
+      // The save follows a frame after the last island, so it has to hold for a while.
+      for (int settle = 0; settle < kMostSettles; ++settle) {
+        walk.Until("the islands built behind the shop", IslandsBuilt, 600);
+        walk.Wait(1);
+        if (IslandsBuilt()) break;
+      }
       before = Files(dataFolder);
       purchased = false;
     }

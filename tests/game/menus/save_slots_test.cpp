@@ -95,6 +95,14 @@ struct SaveSlotsTest : test::CanvasTest {
     SaveGameManagementMenu::Open();
     RunFor(0.5f);
   }
+  /// The slots of a touch screen, with one save, whose slot it gives.
+  Ref<SaveGameWidget> OpenOneSaveByTouch() {
+    Profile::userSettings->SetCursorBehaviour(UserSettings::CursorBehaviour::Touch);
+    UserSettings::onUpdated(*Profile::userSettings);
+    Slot(0, 1, 60, 0.5f);
+    Open();
+    return menu->Widgets()[0];
+  }
 
   Ref<SaveGameManagementMenu> menu;
   test::PostedSounds sounds;
@@ -126,11 +134,7 @@ TEST_F(SaveSlotsTest, AHeaderThatCouldNotBeReadStillShows) {
 }
 
 TEST_F(SaveSlotsTest, OnATouchScreenTheFirstTapSelectsAndTheSecondLoads) {
-  Profile::userSettings->SetCursorBehaviour(UserSettings::CursorBehaviour::Touch);
-  UserSettings::onUpdated(*Profile::userSettings);
-  Slot(0, 1, 60, 0.5f);
-  Open();
-  const Ref<SaveGameWidget> slot = menu->Widgets()[0];
+  const Ref<SaveGameWidget> slot = OpenOneSaveByTouch();
   sounds.Take();
   slot->HandleGenericButton();
   EXPECT_EQ(menu->selected(), slot->Clickable());
@@ -152,11 +156,7 @@ TEST_F(SaveSlotsTest, OnATouchScreenTheFirstTapSelectsAndTheSecondLoads) {
 // The facts of a save end before the delete cross, and before the larger one of touch when a tap
 // has slid them over; a cross over the completion would hide it.
 TEST_F(SaveSlotsTest, TheFactsOfASaveStandClearOfItsDeleteButtons) {
-  Profile::userSettings->SetCursorBehaviour(UserSettings::CursorBehaviour::Touch);
-  UserSettings::onUpdated(*Profile::userSettings);
-  Slot(0, 1, 60, 0.5f);
-  Open();
-  const Ref<SaveGameWidget> slot = menu->Widgets()[0];
+  const Ref<SaveGameWidget> slot = OpenOneSaveByTouch();
   const auto right = [](const Ref<Text>& text) {
     return text->GetComponent<RectTransform>()->BoundsIn(nullptr).XMax();
   };
