@@ -33,6 +33,7 @@
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
+#include "game/hud/endoflevel/game_over_stats_ui.h"
 #include "game/hud/loadout/loadout_ui.h"
 #include "game/input/menus/ui_common_back_button.h"
 #include "game/input/menus/ui_interactable.h"
@@ -381,6 +382,15 @@ TEST_F(CampaignMapScreenTest, WinningTheEndLevelShowsTheVictoryAndItsButtons) {
   EXPECT_TRUE(map->buttons->wonGameMainManu->Disabled());
   session.Until("the victory's end", [&] { return !map->BlockingInput(); }, 20);
   Shoot(session, "won");
+  // The statistics stand clear of the won buttons, which stand on the strip.
+  Canvas::UpdateAll();
+  const float statsFoot = map->stats->GetComponent<RectTransform>()->BoundsIn(nullptr).YMin();
+  for (const Ref<UIClickable>& button :
+       {map->buttons->wonGameMainManu, map->buttons->wonGameUpgrade})
+    EXPECT_LE(button->GetComponent<RectTransform>()->BoundsIn(nullptr).YMax(), statsFoot);
+  EXPECT_GE(ClearanceOverTheStrip({map->buttons->wonGameMainManu->sceneObject,
+                                   map->buttons->wonGameUpgrade->sceneObject}),
+            0);
   // A won map still takes clicks; its buttons lead on.
   EXPECT_TRUE(map->nodes->sceneObject->IsActiveSelf());
   EXPECT_FALSE(campaign->lastPlayedLevel);

@@ -17,7 +17,10 @@
 #include "engine/input/input_event.h"
 #include "game/campaign/campaign_map_ui.h"
 #include "game/campaign/screen/campaign_map_options.h"
+#include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/loading/loading_screen.h"
+#include "game/gameflow/states/state.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_menu.h"
 #include "game/islandgen/pipeline/island_generator.h"
@@ -103,6 +106,13 @@ bool MapTakesInput() {
 bool Loading() {
   const Ref<LoadingScreen> card = LoadingScreen::Instance();
   return card && card->IsOpen();
+}
+
+/// A level waits at its loadout, with no loading screen over it.
+bool AtTheLoadout() {
+  const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
+  return manager && manager->states && manager->states->loadout &&
+         manager->states->loadout->IsActive() && !Loading();
 }
 
 class RandomHands {
@@ -214,11 +224,17 @@ bool WayBack(MenuWalk& walk) {
       continue;
     }
     const Ref<PauseMenu> pause = FindFirst<PauseMenu>();
+    const bool paused = pause && pause->IsFocussed();
     if (const Ref<ButtonWidget> exit = Offered("UI/CAMPAIGN/EXIT_MAIN"); exit && ExitMenuOnTop()) {
       walk.Press(exit);
       continue;
     }
-    if (LevelInPlay() && !(pause && pause->IsFocussed())) {
+    // A level that offers no way to the main menu, as at its loadout, leads to the map first.
+    if (const Ref<ButtonWidget> exit = Offered("UI/PAUSE/EXIT_LEVEL"); exit && paused) {
+      walk.Press(exit);
+      continue;
+    }
+    if ((LevelInPlay() || AtTheLoadout()) && !paused) {
       if (walk.options.pad) {
         walk.hands.Pad(PadElement::Start);
       } else {

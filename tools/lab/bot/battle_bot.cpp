@@ -49,6 +49,14 @@ class BotPlayer : public BattlePlayer {
       FinishOrder(view, *selector);
       return;
     }
+    // A selection left standing holds the level at a tenth of its pace, as a selected squad
+    // does: an order that the game did not take (a click that met another squad, or a move it
+    // refused) is let go, or a stand-off that the raiders give up after two minutes would take
+    // twenty.
+    if (selector->SelectedSquad()) {
+      view.hands.Key(KeyCode::F);
+      return;
+    }
     const std::vector<Vec3> threats = Threats(view);
     if (threats.empty()) return;
     // A fight that has stood still for a while wants a closer look: from then on squads also
@@ -142,7 +150,10 @@ class BotPlayer : public BattlePlayer {
 
   void FinishOrder(BattleView& view, SquadSelector& selector) {
     const Order order = std::exchange(pending, {});
-    if (!order.squad || !order.spot || selector.SelectedSquad() != order.squad) return;
+    if (!order.squad || !order.spot || selector.SelectedSquad() != order.squad) {
+      if (selector.SelectedSquad()) view.hands.Key(KeyCode::F);
+      return;
+    }
     Vec2 at;
     if (!view.ToScreen(order.spot->navPos.Pos(), at) || !OnScreen(view, at)) {
       view.hands.Key(KeyCode::F);  // nothing to aim at: let the selection go

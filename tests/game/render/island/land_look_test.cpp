@@ -1,8 +1,10 @@
+#include "engine/core/scene.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/shader_globals.h"
 #include "engine/gfx/texture.h"
 #include "game/prelude.h"
+#include "game/render/island/fog.h"
 #include "support/drawing_test.h"
 
 namespace skerwind {
@@ -102,6 +104,47 @@ TEST_F(SeaLook, TheOpenSeaIsTheDeepEndOfTheStylesRampAllYear) {
   const Color32 darkerSea = Drawn(darker, Color(0.45f, 0.75f, 0.7f));
   EXPECT_LT(darkerSea.g + 20, summer.g);
   EXPECT_LT(darkerSea.b + 20, summer.b);
+}
+
+// The banks of haze drift over the open sea, seen from above as a level's camera sees them. Where
+// one stood upright it dipped into the water, and the sea in front of it cut it off along a
+// straight line across the screen. Below the horizon's haze no row may hold a run of columns that
+// each step from the row above far more sharply than the rows beside it do. (An upright bank cut by
+// the water leaves a run of ten or more here; the soft rims of banks lying flat, about five.)
+TEST_F(ShaderLook, BanksOfHazeFadeIntoTheSeaWithoutStraightEdges) {
+  const Ref<Camera> camera = FindFirst<Camera>();
+  camera->orthographic = false;
+  camera->fieldOfView = 60;
+  camera->transform->SetPosition({0, 5, -8});
+  camera->transform->SetEuler({40, 0, 0});
+  const Ref<Mesh> sea = CreateAsset<Mesh>("Open sea");
+  sea->SetVertices(std::vector<Vec3>{{-80, 0, -80}, {-80, 0, 80}, {80, 0, 80}, {80, 0, -80}});
+  sea->SetNormals(std::vector<Vec3>(4, Vec3(0, 1, 0)));
+  sea->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
+  const Ref<SceneObject> water = SceneObject::Create("Open sea");
+  water->AddComponent<MeshFilter>()->mesh = sea;
+  water->AddComponent<MeshRenderer>()->SetMaterial(Material::Shared("fog"));
+  const Ref<Fog> fog = Spawn("extends: IslandLook")->GetComponentInChildren<Fog>();
+  ASSERT_TRUE(fog && fog->fogParticles);
+  fog->UpdateSize({12, 6, 12});
+  RunFrames(3);
+  const Image screen = Graphics::CaptureScreen();
+  const auto step = [&](int x, int y) {
+    const Color32 a = screen.At(x, y), b = screen.At(x, y + 1);
+    return std::abs(a.r + a.g + a.b - b.r - b.g - b.b);
+  };
+  int longest = 0, shaded = 0;
+  for (int y = kScreenSide / 4; y + 2 < kScreenSide; ++y) {
+    int run = 0;
+    for (int x = 0; x < kScreenSide; ++x) {
+      shaded += step(x, y) > 0;
+      const bool edge = step(x, y) > std::max(step(x, y - 1), step(x, y + 1)) + 8;
+      run = edge ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+  }
+  EXPECT_LT(longest, 8) << "a straight edge across the sea";
+  EXPECT_GT(shaded, kScreenSide * 4) << "the banks show on the sea";
 }
 
 }  // namespace
