@@ -10,6 +10,7 @@
 #include "engine/canvas/text/text.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/gfx/screen.h"
 #include "engine/host/file_system.h"
@@ -50,6 +51,7 @@
 #include "lab/game_session.h"
 #include "lab/menu_walk.h"
 #include "lab/player.h"
+#include "support/posted_sounds.h"
 #include "support/temporary_folder.h"
 
 namespace skerwind {
@@ -142,6 +144,17 @@ class CampaignMapScreenTest : public testing::Test {
 
 TEST_F(CampaignMapScreenTest, AWonLevelIsShownOnTheMapAndAClickOnANewIslandReachesItsLoadout) {
   // The result blocks the map while it plays, and clears the level that it showed.
+  EXPECT_TRUE(map->BlockingInput());
+  // The island won is marked played, with the win's sound, in the result's turn: after the
+  // heroes' portraits have been brought up to date half a second in, not as the map opens.
+  const Ref<LevelNode> won = campaign->lastPlayedLevel;
+  ASSERT_TRUE(won);
+  EXPECT_FALSE(won->played->IsActive());
+  test::PostedSounds sounds;
+  const float opened = Time::UnscaledNow();
+  session.Until("the result's mark", [&] { return won->played->IsActive(); }, 5);
+  EXPECT_GT(Time::UnscaledNow() - opened, 0.9f);
+  EXPECT_EQ(std::ranges::count(sounds.Take(), "UI/Map/Won"), 1);
   EXPECT_TRUE(map->BlockingInput());
   WaitForTheResult();
   EXPECT_FALSE(campaign->lastPlayedLevel);
