@@ -370,6 +370,42 @@ TEST_F(CampaignMapScreenTest, TheMapIsDraggedAndFlungAPressedIslandStopsItAndKey
   EXPECT_EQ(session.Finish(), 0);
 }
 
+TEST_F(CampaignMapScreenTest, TheShopRaisedFromTheStripGoesDownWhenTheMapIsDragged) {
+  WaitForTheResult();
+  const Ref<SuperUpgradeMenu> shop = SuperUpgradeMenu::instance;
+  ASSERT_TRUE(shop);
+  ASSERT_FALSE(shop->AvailablePortraits().empty());
+  const auto lowered = [&] { return !shop->IsRaised() && !shop->IsOpen(); };
+  // A hero's portrait on the strip raises the shop over the whole map, and back lowers it.
+  const Vec2 portrait = PointOf(shop->AvailablePortraits().front()->sceneObject);
+  hands.Click(portrait);
+  session.Until("the raised shop", [&] { return shop->IsRaised() && shop->RaiseAmount() > 0.99f; });
+  EXPECT_TRUE(shop->IsOpen());
+  session.Wait(0.5f);
+  Shoot(session, "shop");
+  lab::MenuWalk walk(session, {.device = device});
+  walk.Back();
+  session.Until("the lowered shop", lowered, 3);
+  session.Wait(0.5f);
+
+  // Raised while a finger holds the map, as a second finger on the strip raises it, the shop goes
+  // down as soon as the first finger drags the map.
+  const std::optional<std::pair<Vec2, Vec2>> sea = OpenStretch(*map, 60);
+  ASSERT_TRUE(sea);
+  hands.Press(sea->first);
+  shop->OpenMenu();
+  session.Until("the shop to rise", [&] { return shop->IsRaised() && shop->RaiseAmount() > 0.5f; });
+  const float before = map->cameraController->CurrentPosition();
+  hands.Move(Lerp(sea->first, sea->second, 0.5f));
+  hands.Move(sea->second);
+  session.Until("the lowered shop", lowered, 3);
+  hands.Release();
+  EXPECT_NE(map->cameraController->CurrentPosition(), before);
+  session.Wait(0.5f);
+  EXPECT_TRUE(map->IsFocussed());
+  EXPECT_EQ(session.Finish(), 0);
+}
+
 TEST_F(CampaignMapScreenTest, ATurnThatLeavesNothingToPlayEndsTheCampaignWithItsReason) {
   WaitForTheResult();
   // The raiders stand one step short of every island: the next turn takes them all.
