@@ -403,6 +403,12 @@ TEST_F(CampaignMapScreenTest, TheShopRaisedFromTheStripGoesDownWhenTheMapIsDragg
   EXPECT_NE(map->cameraController->CurrentPosition(), before);
   session.Wait(0.5f);
   EXPECT_TRUE(map->IsFocussed());
+
+  // The map's upgrades button raises it as well.
+  hands.Click(PointOf(map->upgradesClickable->sceneObject));
+  session.Until("the shop raised by the button", [&] { return shop->IsRaised(); }, 2);
+  walk.Back();
+  session.Until("the lowered shop", lowered, 3);
   EXPECT_EQ(session.Finish(), 0);
 }
 
