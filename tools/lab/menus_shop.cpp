@@ -130,7 +130,7 @@ void WalkShop(MenuWalk& walk) {
   if (!shop || shop->AvailablePortraits().empty()) Fail("the map has no strip of heroes");
   walk.Screen("map-strip");
   RaiseTheShop(walk);
-  walk.Screen("shop");
+  walk.Screen("shop", MenuWalk::kMostDrawCalls);
 
   Choose(walk, shop, shop->ItemSlot());
   walk.Screen(shop->SelectedInfo().As<EmptySlotInfo>() ? "shop-empty-slot" : "shop-slot");

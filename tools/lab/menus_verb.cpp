@@ -74,7 +74,7 @@ Ref<UIMenu> MenuWalk::TopMenu() {
   return manager->MenuStack().back();
 }
 
-void MenuWalk::Screen(std::string_view name) {
+void MenuWalk::Screen(std::string_view name, std::optional<int> mostDrawCalls) {
   // A frame drawn on its own, so that its calls and its time are the screen's alone.
   const auto started = std::chrono::steady_clock::now();
   session.Step();
@@ -90,6 +90,8 @@ void MenuWalk::Screen(std::string_view name) {
       .Add("frameMs", std::round(took.count() * 10) / 10)
       .Add("errors", errors)
       .Print();
+  if (mostDrawCalls && counts.drawCalls > *mostDrawCalls)
+    Fail("the screen {} took {} draw calls, more than {}", name, counts.drawCalls, *mostDrawCalls);
   if (!options.shots) return;
   const std::string stem =
       fmt::format("menus-{}{}-{}", options.device, options.pad ? "-pad" : "", name);
