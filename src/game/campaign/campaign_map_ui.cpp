@@ -119,6 +119,12 @@ void CampaignMapUI::OnGameAwake() {
     stack->stateCampaign->OnChange.Add(this,
                                        [this](bool active) { sceneObject->SetActive(active); });
   }
+  // The upgrades buttons, for a campaign that runs and for one that is won, open the shop while a
+  // hero can use it.
+  for (const Ref<UIClickable>& upgrades :
+       {upgradesClickable, buttons ? buttons->wonGameUpgrade : Ref<UIClickable>()}) {
+    if (upgrades) upgrades->onClick.Add(this, &Self::OpenUpgradesMenu);
+  }
   if (nextTurnClickable) nextTurnClickable->onClick.Add(this, &Self::HandleNextTurnButton);
   if (buttons && buttons->wonGameMainManu) {
     buttons->wonGameMainManu->onClick.Add(this, [] {
@@ -212,6 +218,11 @@ void CampaignMapUI::OnDisable() {
   // The routines end with the screen. What they left half done is finished at once, so that
   // coming back finds the map as the player would have seen it at the end.
   if (running == Running::LevelComplete) FinishPendingUnlocks();
+  // A result left before it was told still marks its level played, without a sound.
+  if (const Ref<LevelNode> level = std::exchange(untoldResult, {}); level && level->played) {
+    level->played->SetActive(true);
+    if (const Ref<LevelVisuals> visuals = VisualsOf(level)) visuals->UpdateHouses();
+  }
   if (running != Running::Nothing) {
     running = Running::Nothing;
     ResetRotators();
@@ -606,16 +617,22 @@ void CampaignMapUI::SetUnlock(const Ref<LevelNode>& level, bool value) {
   if (visuals && visuals->animator) visuals->animator->SetBool(kUnlock, value);
 }
 
+void CampaignMapUI::TellResult() {
+  if (const Ref<LevelNode> level = std::exchange(untoldResult, {})) level->Played();
+}
+
 void CampaignMapUI::LevelComplete() {
   SetBlockingInput(true);
   if (nextTurnClickable) nextTurnClickable->SetDisabled(true);
   UpdateEnemies();
   running = Running::LevelComplete;
+  untoldResult = campaign->lastPlayedLevel;
   StartRoutine(CoroutineUtils::ExceptionHandler(LevelCompleteRoutine(campaign->lastPlayedLevel),
                                                 {this, &Self::LevelCompleteExceptionRecovery}));
 }
 
 void CampaignMapUI::LevelCompleteExceptionRecovery() {
+  TellResult();
   const Shared<CampaignSave> save = SaveOf(campaign);
   if (save && save->GameOver()) {
     GameOver(save->gameOverReason);
@@ -669,8 +686,8 @@ Routine<> CampaignMapUI::LevelCompleteRoutine(Ref<LevelNode> lastLevel) {
   });
   if (campaign->heroesAvaliable)
     campaign->heroesAvaliable->SetActive(save->HeroesAvailableThisTurn());
-  // The level leaver has marked the level played as it brought the map back. The churches that
-  // the result saved or lost show it, a level a frame.
+  TellResult();
+  // The churches that the result saved or lost show it, a level a frame.
   const float checkpointsEnd = Time::UnscaledNow() + 0.1f;
   for (const Ref<LevelNode>& level : campaign->levels) {
     if (const Ref<LevelVisuals> visuals = VisualsOf(level)) visuals->UpdateCheckpoint();
@@ -786,6 +803,7 @@ void CampaignMapUI::WonGame() {
       if (button) button->SetDisabled(true);
   }
   const Ref<LevelNode> lastLevel = campaign->lastPlayedLevel;
+  untoldResult = lastLevel;
   UpdateEnemies();
   if (gameOverHeader) {
     gameOverHeader->SetActive(true);
@@ -816,6 +834,7 @@ Routine<> CampaignMapUI::WonGameRoutine(Ref<LevelNode> lastLevel) {
     if (other && (other->IsPlayed() || other->IsBehindFrontier())) links[i]->Update(3);
   }
   co_yield RealSeconds{0.1f};
+  TellResult();
   const float statsTime = Time::UnscaledNow() + 0.75f;
   co_yield RealSeconds{0.2f};
   for (size_t i = campaign->levels.size(); i-- > 0;) {

@@ -142,6 +142,9 @@ class CampaignMapUI : public UIMenu,
   void UpdateEnemies();
   /// Tells the level's animator that the result unlocks it, or has done.
   static void SetUnlock(const Ref<LevelNode>& level, bool value);
+  /// The level of the result shown marks itself played, with the sound of how its visit ended,
+  /// once a result.
+  void TellResult();
   /// The unlocks of the last result, all at once.
   void FinishPendingUnlocks();
   void RefreshNextTurnButton();
@@ -157,6 +160,8 @@ class CampaignMapUI : public UIMenu,
   Ref<IslandGenerator> islandGenerator;
   std::optional<std::vector<Ref<LevelNode>>> levelNodeStack;
   std::vector<std::shared_ptr<LevelLink>> linkList;
+  /// The level whose result is shown and has not yet marked it played.
+  Ref<LevelNode> untoldResult;
   Ref<IUIVisibility> optionsButtonVisibility;
   Running running = Running::Nothing;
 };

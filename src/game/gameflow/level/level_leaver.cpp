@@ -61,11 +61,8 @@ void ActivateGlobal(Ref<State> Stack::* which) {
     (stack->*which)->SetActive(true);
 }
 
-/// The map comes back, and the level left shows there how its visit ended.
-void BackToTheMap(const Ref<LevelNode>& node) {
-  ActivateGlobal(&Stack::stateCampaign);
-  if (node) node->Played();
-}
+/// The map comes back; its result shows there, in its turn, how the level's visit ended.
+void BackToTheMap() { ActivateGlobal(&Stack::stateCampaign); }
 
 struct PlayerSquadOf {
   Ref<Squad> squad;
@@ -159,16 +156,12 @@ void LevelLeaver::ReplayLevel() {
 
 void LevelLeaver::CompleteLevel() {
   if (leaving || !gameplayManager) return;
-  Begin(CompleteLevelRoutine(),
-        {this, [node = island ? island->levelNode : Ref<LevelNode>()] { BackToTheMap(node); }},
-        true);
+  Begin(CompleteLevelRoutine(), {this, [] { BackToTheMap(); }}, true);
 }
 
 void LevelLeaver::AbandonLevel() {
   if (leaving || !gameplayManager) return;
-  Begin(AbandonLevelRoutine(),
-        {this, [node = island ? island->levelNode : Ref<LevelNode>()] { BackToTheMap(node); }},
-        true);
+  Begin(AbandonLevelRoutine(), {this, [] { BackToTheMap(); }}, true);
 }
 
 Routine<GenInfo> LevelLeaver::CompleteLevelRoutine() {
