@@ -5,6 +5,7 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/events/event_system.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
@@ -12,6 +13,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/gfx/camera.h"
 #include "engine/gfx/screen.h"
 #include "engine/host/file_system.h"
 #include "engine/input/input_event.h"
@@ -21,6 +23,7 @@
 #include "game/campaign/campaign_map_ui.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_visuals.h"
+#include "game/campaign/map/campaign_camera_controller.h"
 #include "game/campaign/screen/campaign_map_buttons.h"
 #include "game/campaign/screen/campaign_map_game_over_header.h"
 #include "game/campaign/screen/campaign_map_level_nodes.h"
@@ -28,6 +31,7 @@
 #include "game/campaign/screen/campaign_map_options.h"
 #include "game/campaigngen/map/line_frontier.h"
 #include "game/devtools/debug_settings.h"
+#include "game/foundation/math/camera_extensions.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/meta_menu_helpers.h"
@@ -86,6 +90,61 @@ float ClearanceOverTheStrip(std::initializer_list<Ref<SceneObject>> buttons) {
 float ClearanceOverTheStrip(const CampaignMapUI& map) {
   return ClearanceOverTheStrip(
       {map.nextTurnClickable->sceneObject, map.upgradesClickable->sceneObject});
+}
+
+/// Whether the map's own area takes the pointer all along the row from `from` to `to`, in pixels
+/// from the top left: a drag there meets no island, no button and no shop.
+bool OpenSea(const CampaignMapUI& map, Vec2 from, Vec2 to) {
+  Canvas::UpdateAll();
+  for (int step = 0; step <= 50; ++step) {
+    const Vec2 at = Lerp(from, to, static_cast<float>(step) / 50);
+    const Vec2 pixel(at.x, static_cast<float>(Screen::Height()) - 1 - at.y);
+    if (EventSystem::HitTest(pixel) != map.cameraController->sceneObject) return false;
+  }
+  return true;
+}
+
+/// The highest stretch of open sea on the screen that a drag `length` pixels to the left can
+/// sweep, as its start and its end.
+std::optional<std::pair<Vec2, Vec2>> OpenStretch(const CampaignMapUI& map, float length) {
+  const float width = static_cast<float>(Screen::Width());
+  const float height = static_cast<float>(Screen::Height());
+  for (float y = 0.05f * height; y < 0.95f * height; y += 6) {
+    for (float x = 0.05f * width + length; x < 0.95f * width; x += 12)
+      if (OpenSea(map, {x, y}, {x - length, y})) return std::pair(Vec2(x, y), Vec2(x - length, y));
+  }
+  return std::nullopt;
+}
+
+/// The island shown nearest the middle of the screen whose middle takes the pointer itself.
+Ref<LevelNodeUIProxy> IslandNearTheMiddle(const CampaignMapUI& map) {
+  Canvas::UpdateAll();
+  const Vec2 middle(static_cast<float>(Screen::Width()) / 2,
+                    static_cast<float>(Screen::Height()) / 2);
+  Ref<LevelNodeUIProxy> best;
+  float nearest = 1e9f;
+  for (const Ref<LevelNodeUIProxy>& proxy : map.nodes->Proxies().InUse()) {
+    if (!proxy->sceneObject->IsActiveInHierarchy()) continue;
+    const Vec2 at = PointOf(proxy->sceneObject);
+    const Ref<SceneObject> hit =
+        EventSystem::HitTest({at.x, static_cast<float>(Screen::Height()) - 1 - at.y});
+    if (!hit || !(hit == proxy->sceneObject || hit->transform->IsChildOf(proxy->transform)))
+      continue;
+    if (const float distance = glm::distance(at, middle); distance < nearest) {
+      nearest = distance;
+      best = proxy;
+    }
+  }
+  return best;
+}
+
+/// The island whose element has the map's focus, if one has it.
+Ref<LevelNode> FocusedIsland(const CampaignMapUI& map) {
+  const Ref<IUINavigable> focused = map.GetCurrentNavigable();
+  for (const Ref<LevelNodeUIProxy>& proxy : map.nodes->Proxies().InUse())
+    if (focused && proxy->navigable && Ref<IUINavigable>(proxy->navigable) == focused)
+      return proxy->levelNode();
+  return nullptr;
 }
 
 void Shoot(lab::GameSession& session, const std::string& name) {
@@ -237,6 +296,119 @@ TEST_F(CampaignMapScreenTest, AWonLevelIsShownOnTheMapAndAClickOnANewIslandReach
     return level && level->states && IsOn(level->states->loadout);
   });
   EXPECT_FALSE(IsOn(Stack::Instance()->stateCampaign));
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(CampaignMapScreenTest, TheMapIsDraggedAndFlungAPressedIslandStopsItAndKeysAndPadLeadIt) {
+  WaitForTheResult();
+  const Ref<CampaignCameraController> camera = map->cameraController;
+  const Ref<Camera> view = camera->cameraRef;
+  const float middle = (camera->ScrollTargetMin() + camera->ScrollTargetMax()) / 2;
+  camera->SnapTo(middle);
+  session.Step();
+  constexpr float kSweep = 80;
+  const std::optional<std::pair<Vec2, Vec2>> sea = OpenStretch(*map, kSweep);
+  ASSERT_TRUE(sea);
+
+  // A drag to the left shows what lies to the right: as many map units as the pixels show.
+  const float unitsPerPixel = view->orthographicSize * 2 / static_cast<float>(view->PixelHeight());
+  hands.Drag(sea->first, sea->second);
+  EXPECT_FALSE(camera->IsDragging());
+  EXPECT_NEAR(camera->CurrentPosition() - middle, kSweep * unitsPerPixel,
+              0.25f * kSweep * unitsPerPixel);
+
+  // Let go while it moves, the map glides on.
+  camera->SnapTo(middle);
+  session.Step();
+  hands.Flick(sea->first, sea->second);
+  ASSERT_GT(camera->Velocity().x, 0);
+  const float flung = camera->CurrentPosition();
+  session.Step();
+  EXPECT_GT(camera->CurrentPosition(), flung);
+
+  // A finger on an island stops it at once.
+  const Ref<LevelNodeUIProxy> island = IslandNearTheMiddle(*map);
+  ASSERT_TRUE(island);
+  hands.Press(PointOf(island->sceneObject));
+  EXPECT_EQ(camera->Velocity(), Vec2(0));
+  const float held = camera->CurrentPosition();
+  session.Wait(0.3f);
+  EXPECT_EQ(camera->CurrentPosition(), held);
+  hands.Release();
+  session.Wait(0.5f);
+
+  // The arrow keys and then the pad's d-pad lead the focus from island to island, and the camera
+  // keeps the island in focus well inside the view, unless a limit holds it back.
+  const float h = GetOrthoHalfWidth(*view);
+  for (const bool byPad : {false, true}) {
+    SCOPED_TRACE(byPad ? "the pad" : "the keys");
+    std::vector<Ref<LevelNode>> visited;
+    const float start = camera->CurrentPosition();
+    bool moved = false;
+    for (int press = 0; press < 12; ++press) {
+      if (byPad) {
+        hands.Pad(press < 6 ? PadElement::Right : PadElement::Left);
+      } else {
+        hands.Key(press < 6 ? KeyCode::RightArrow : KeyCode::LeftArrow);
+      }
+      session.Wait(1.5f);
+      const Ref<LevelNode> focused = FocusedIsland(*map);
+      if (!focused) continue;
+      if (std::ranges::find(visited, focused) == visited.end()) visited.push_back(focused);
+      const float x = camera->CurrentPosition();
+      moved = moved || x != start;
+      const bool held = std::abs(x - camera->ScrollTargetMin()) < 0.5f ||
+                        std::abs(x - camera->ScrollTargetMax()) < 0.5f;
+      EXPECT_TRUE(held || std::abs(focused->transform->Position().x - x) <=
+                              h * camera->seekMarginMax + 0.5f)
+          << focused->sceneObject->Name() << " at " << focused->transform->Position().x
+          << ", the camera at " << x;
+    }
+    EXPECT_GE(visited.size(), 3u);
+    EXPECT_TRUE(moved);
+  }
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(CampaignMapScreenTest, TheShopRaisedFromTheStripGoesDownWhenTheMapIsDragged) {
+  WaitForTheResult();
+  const Ref<SuperUpgradeMenu> shop = SuperUpgradeMenu::instance;
+  ASSERT_TRUE(shop);
+  ASSERT_FALSE(shop->AvailablePortraits().empty());
+  const auto lowered = [&] { return !shop->IsRaised() && !shop->IsOpen(); };
+  // A hero's portrait on the strip raises the shop over the whole map, and back lowers it.
+  const Vec2 portrait = PointOf(shop->AvailablePortraits().front()->sceneObject);
+  hands.Click(portrait);
+  session.Until("the raised shop", [&] { return shop->IsRaised() && shop->RaiseAmount() > 0.99f; });
+  EXPECT_TRUE(shop->IsOpen());
+  session.Wait(0.5f);
+  Shoot(session, "shop");
+  lab::MenuWalk walk(session, {.device = device});
+  walk.Back();
+  session.Until("the lowered shop", lowered, 3);
+  session.Wait(0.5f);
+
+  // Raised while a finger holds the map, as a second finger on the strip raises it, the shop goes
+  // down as soon as the first finger drags the map.
+  const std::optional<std::pair<Vec2, Vec2>> sea = OpenStretch(*map, 60);
+  ASSERT_TRUE(sea);
+  hands.Press(sea->first);
+  shop->OpenMenu();
+  session.Until("the shop to rise", [&] { return shop->IsRaised() && shop->RaiseAmount() > 0.5f; });
+  const float before = map->cameraController->CurrentPosition();
+  hands.Move(Lerp(sea->first, sea->second, 0.5f));
+  hands.Move(sea->second);
+  session.Until("the lowered shop", lowered, 3);
+  hands.Release();
+  EXPECT_NE(map->cameraController->CurrentPosition(), before);
+  session.Wait(0.5f);
+  EXPECT_TRUE(map->IsFocussed());
+
+  // The map's upgrades button raises it as well.
+  hands.Click(PointOf(map->upgradesClickable->sceneObject));
+  session.Until("the shop raised by the button", [&] { return shop->IsRaised(); }, 2);
+  walk.Back();
+  session.Until("the lowered shop", lowered, 3);
   EXPECT_EQ(session.Finish(), 0);
 }
 

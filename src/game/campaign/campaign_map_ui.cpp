@@ -119,6 +119,12 @@ void CampaignMapUI::OnGameAwake() {
     stack->stateCampaign->OnChange.Add(this,
                                        [this](bool active) { sceneObject->SetActive(active); });
   }
+  // The upgrades buttons, for a campaign that runs and for one that is won, open the shop while a
+  // hero can use it.
+  for (const Ref<UIClickable>& upgrades :
+       {upgradesClickable, buttons ? buttons->wonGameUpgrade : Ref<UIClickable>()}) {
+    if (upgrades) upgrades->onClick.Add(this, &Self::OpenUpgradesMenu);
+  }
   if (nextTurnClickable) nextTurnClickable->onClick.Add(this, &Self::HandleNextTurnButton);
   if (buttons && buttons->wonGameMainManu) {
     buttons->wonGameMainManu->onClick.Add(this, [] {

@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "game/foundation/math/extra_math.h"
 #include "game/gameflow/level/level_seams.h"
+#include "game/heroes/hero_definition.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/render/effects/reusable_effect.h"
@@ -39,6 +40,9 @@ DECLARE(Agent) {
 std::vector<Ref<Agent>> Agent::allActive;
 
 namespace {
+
+/// A player unit's debug colour is its hero's colour times this.
+constexpr float kHeroDebugBrightening = 1.5f;
 
 template <class T>
 void RemoveFrom(std::vector<Ref<T>>& list, const T* item) {
@@ -87,6 +91,16 @@ void Agent::SetCollider(bool v) {
   if (const Ref<SphereCollider> col = Col()) col->SetEnabled(v);
 }
 
+void Agent::SetDebugColor() {
+  if (faction && faction->side != Faction::Side::English) {
+    uniqueDebugColor = faction->color;
+    return;
+  }
+  const auto* player = dynamic_cast<const IPlayerSquad*>(squad.Get());
+  if (const Shared<HeroDefinition> hero = player ? player->HeroRecord() : nullptr)
+    uniqueDebugColor = hero->GetColor() * kHeroDebugBrightening;
+}
+
 void Agent::Setup(const NavPos& at) {
   transform->SetParent(at.GetNavigationMesh()->transform, Keep::LocalPose);
   wPos = at.WPos();
@@ -94,7 +108,7 @@ void Agent::Setup(const NavPos& at) {
   beats.emplace(100);
   health = maxHealth;
   CacheParts();
-  if (faction && faction->side != Faction::Side::English) uniqueDebugColor = faction->color;
+  SetDebugColor();
   navPos = at;
   rangeWorry.emplace(Ref<Agent>(this));
   BuildStateTree();

@@ -246,6 +246,8 @@ class Agent : public Component {
 
  private:
   void CacheParts();
+  /// A raider takes its faction's colour, a player's unit its hero's, brightened.
+  void SetDebugColor();
   void BuildStateTree();
   void GroundStep(float dt, float forceDt, float velocityScale);
   void Walk(Vec3& pos, float dt);

@@ -16,6 +16,7 @@
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/squads/player/english_squad.h"
 #include "game/world/camera/cinematic_camera.h"
 #include "support/engine_test.h"
 
@@ -127,6 +128,25 @@ TEST_F(ConsoleMembers, EachMarkedSwitchPrintsAndIsSetThroughItsCommand) {
   LoadingScreen::dbgInfiniteLoad = false;
   HouseTargetableAbility::alwaysAvailable = false;
   CreditsUI::scrollSpeed = 45;
+}
+
+TEST_F(ConsoleMembers, EnumMembersAndSquadsInPlayCompleteAndReadInAnyCase) {
+  Make<EnglishSquad>()->sceneObject->SetName("Harold");
+  const struct {
+    const char* typed;
+    const char* completed;
+  } cases[] = {
+      {"NavigationMesh.gizmoMode w", "NavigationMesh.gizmoMode Weight "},
+      {"NavigationMesh.gizmoMode x", "NavigationMesh.gizmoMode x"},
+      {"SquadSelector.SelectSquad har", "SquadSelector.SelectSquad Harold "},
+      {"SquadSelector.SelectSquad Harold T", "SquadSelector.SelectSquad Harold true "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DevConsole::Complete(c.typed), c.completed) << c.typed;
+  EXPECT_EQ(DevConsole::Run("NavigationMesh.gizmoMode WEIGHT"), "");
+  EXPECT_EQ(NavigationMesh::gizmoMode, NavigationMesh::GizmoMode::Weight);
+  NavigationMesh::gizmoMode = NavigationMesh::GizmoMode::None;
+  // The squad is found, so only the missing selector is reported.
+  EXPECT_EQ(DevConsole::Run("SquadSelector.SelectSquad harold 1"), "No SquadSelector is in play");
 }
 
 TEST_F(ConsoleMembers, TheFilmingCameraIsSwitchedOnAndTunedThroughTheConsole) {

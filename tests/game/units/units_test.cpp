@@ -5,6 +5,9 @@
 #include "engine/core/lifetime.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/mesh_renderer.h"
+#include "game/foundation/pools/prefab_manager.h"
+#include "game/heroes/hero_definition.h"
+#include "game/squads/player/english_squad.h"
 #include "game/units/agent_enumerators.h"
 #include "game/units/body.h"
 #include "game/units/death.h"
@@ -287,6 +290,23 @@ TEST_F(UnitsTest, ASquadPlacesItsMenInItsBoxAndNewSquadsAtTheMeshsEnd) {
   for (int i = 0; i < 200; ++i) drawn.insert(Squad::GetRandomNavPos().GetTri());
   std::set<const Tri*> lastSix(mesh->tris.end() - 6, mesh->tris.end());
   EXPECT_EQ(drawn, lastSix);
+}
+
+TEST_F(UnitsTest, ARaiderDrawsInItsSidesColourAndAPlayersManInHisHerosBrightened) {
+  EXPECT_EQ(One(vikings, "Sword", {2, 0, 2})->uniqueDebugColor, vikings->color);
+
+  const NavPos spot(*mesh, {4, 0, 2}, false, 1);
+  const Ref<EnglishSquad> player = PrefabManager::Instance()
+                                       ->englishSquad->SpawnGetFromPrefab(spot, english, {})
+                                       .As<EnglishSquad>();
+  player->hero = std::make_shared<HeroDefinition>(0);
+  player->hero->SetColor(Color(0.5f, 0.25f, 0.125f, 1));
+  const Ref<Agent> man = player->CreateAgent(Assets::Template<Agent>("Militia"), spot);
+  EXPECT_EQ(man->uniqueDebugColor, Color(0.75f, 0.375f, 0.1875f, 1.5f));
+
+  // English men of a squad with no hero keep their template's colour.
+  const Ref<Agent> militia = Assets::Template<Agent>("Militia");
+  EXPECT_EQ(One(english, "Militia", {6, 0, 2})->uniqueDebugColor, militia->uniqueDebugColor);
 }
 
 TEST_F(UnitsTest, RadiusQueriesSeeLivingAgentsByTheirChests) {

@@ -9,6 +9,7 @@
 #include "engine/gfx/camera.h"
 #include "game/campaign/level_node.h"
 #include "game/foundation/math/camera_extensions.h"
+#include "game/menus/upgrades/super_upgrades_campaign_proxy.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/uikit/layout/rect_transform_extensions.h"
 #include "game/world/audio/claimable_audio_listener.h"
@@ -17,9 +18,9 @@ namespace skerwind {
 
 DECLARE(CampaignCameraController) {
   FIELDS(cameraRoot, cameraRef, cameraViewport, cameraViewPortSizeLimiter, gameOverHeaderSize,
-         borderBack, borderFront, minimumScrollDist, seekLerp, minSeekSpeed, maxSeekSpeed,
-         seekMarginMin, seekMarginMax, dragReleaseSpeedMultiplier, dragReleaseSpeedLimit,
-         freeMoveSpeedMultiplier, dragReleaseThresholdTime);
+         upgradesProxy, borderBack, borderFront, minimumScrollDist, seekLerp, minSeekSpeed,
+         maxSeekSpeed, seekMarginMin, seekMarginMax, dragReleaseSpeedMultiplier,
+         dragReleaseSpeedLimit, freeMoveSpeedMultiplier, dragReleaseThresholdTime);
 }
 
 namespace {
@@ -43,6 +44,17 @@ void CampaignCameraController::OnGameAwake() {
     cursors->Add(static_cast<CursorManager::IDragListener*>(this));
     cursors->Add(&clickListener);
   }
+  if (!upgradesProxy)
+    upgradesProxy = GetComponentInParent<SuperUpgradesCampaignProxy>(Inactive::Include);
+  if (cursors && cursors->pointer) {
+    cursors->pointer->onStateChanged.Add(this, [this](PointerRationalizer::State state) {
+      if (state != PointerRationalizer::State::None) CloseShop();
+    });
+  }
+}
+
+void CampaignCameraController::CloseShop() {
+  if (upgradesProxy) upgradesProxy->CloseMenu();
 }
 
 void CampaignCameraController::OnDestroy() {
@@ -216,6 +228,7 @@ void CampaignCameraController::FitViewport() {
 
 void CampaignCameraController::OnDragStart(PointerButton) {
   CancelSeek();
+  CloseShop();
   dragging = true;
 }
 

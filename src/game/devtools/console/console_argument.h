@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "game/devtools/console_status.h"
 #include "game/heroes/upgrades/hero_upgrade_type.h"
 
 namespace skerwind {
@@ -56,6 +57,36 @@ class UnlistedArgument : public ParameterProcessor {
                                                                int) override {
     return std::nullopt;
   }
+};
+
+/// A type whose values are a short list of names, read in any case: a completion offers the names
+/// that begin with what is typed, and a name turns into its value.
+template <class Value>
+class NamedArgument : public ParameterProcessor {
+ public:
+  struct Named {
+    std::string name;
+    Value value;
+  };
+
+  std::optional<std::vector<ConsoleSuggestion>> GetSuggestions(const std::type_info&,
+                                                               std::string_view typed,
+                                                               const ConsoleArgumentMarkers&,
+                                                               int) override {
+    std::vector<ConsoleSuggestion> found;
+    for (Named& named : Values())
+      if (ConsoleStatus::StartsWith(named.name, typed)) found.emplace_back(std::move(named.name));
+    return found;
+  }
+  std::any ConvertString(const std::type_info&, std::string_view text) override {
+    for (Named& named : Values())
+      if (ConsoleStatus::Equals(named.name, text)) return named.value;
+    return {};
+  }
+
+ protected:
+  /// The names with their values, in the order a completion lists them.
+  virtual std::vector<Named> Values() const = 0;
 };
 
 /// Names an upgrade definition by its name in the player's language, as a `Ref`.

@@ -11,7 +11,6 @@
 #include "engine/core/scene.h"
 #include "engine/core/type_of.h"
 #include "game/devtools/console/dev_console.h"
-#include "game/devtools/console_status.h"
 
 namespace skerwind::ConsoleBind {
 
@@ -161,47 +160,26 @@ namespace skerwind {
 
 /// Names a `T` in play by its object's name, as a `Ref<T>`.
 template <class T>
-class InPlayArgument : public ParameterProcessor {
- public:
-  std::optional<std::vector<ConsoleSuggestion>> GetSuggestions(const std::type_info&,
-                                                               std::string_view typed,
-                                                               const ConsoleArgumentMarkers&,
-                                                               int) override {
-    std::vector<ConsoleSuggestion> found;
+class InPlayArgument : public NamedArgument<engine::Ref<T>> {
+ protected:
+  std::vector<typename NamedArgument<engine::Ref<T>>::Named> Values() const override {
+    std::vector<typename NamedArgument<engine::Ref<T>>::Named> values;
     for (const engine::Ref<T>& target : ConsoleBind::Targets<T>())
-      if (ConsoleStatus::StartsWith(target->Name(), typed)) found.emplace_back(target->Name());
-    return found;
-  }
-  std::any ConvertString(const std::type_info&, std::string_view text) override {
-    for (const engine::Ref<T>& target : ConsoleBind::Targets<T>())
-      if (ConsoleStatus::Equals(target->Name(), text)) return target;
-    return {};
+      values.push_back({target->Name(), target});
+    return values;
   }
 };
 
 /// Names an enum's member, in any case.
 template <class Enum>
-class EnumArgument : public ParameterProcessor {
- public:
-  std::optional<std::vector<ConsoleSuggestion>> GetSuggestions(const std::type_info&,
-                                                               std::string_view typed,
-                                                               const ConsoleArgumentMarkers&,
-                                                               int) override {
-    std::vector<ConsoleSuggestion> found;
-    for (const engine::EnumMember& member : Members())
-      if (ConsoleStatus::StartsWith(member.name, typed))
-        found.emplace_back(std::string(member.name));
-    return found;
-  }
-  std::any ConvertString(const std::type_info&, std::string_view text) override {
-    for (const engine::EnumMember& member : Members())
-      if (ConsoleStatus::Equals(member.name, text)) return static_cast<Enum>(member.value);
-    return {};
-  }
-
- private:
-  static std::span<const engine::EnumMember> Members() {
-    return engine::TypeOf<Enum>().template As<engine::EnumType>().members;
+class EnumArgument : public NamedArgument<Enum> {
+ protected:
+  std::vector<typename NamedArgument<Enum>::Named> Values() const override {
+    std::vector<typename NamedArgument<Enum>::Named> values;
+    for (const engine::EnumMember& member :
+         engine::TypeOf<Enum>().template As<engine::EnumType>().members)
+      values.push_back({std::string(member.name), static_cast<Enum>(member.value)});
+    return values;
   }
 };
 

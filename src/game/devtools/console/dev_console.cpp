@@ -57,22 +57,17 @@ class NumberArgument : public UnlistedArgument {
   }
 };
 
-class BoolArgument : public ParameterProcessor {
+/// "true" and "false", in any case, or 1 and 0.
+class BoolArgument : public NamedArgument<bool> {
  public:
-  std::optional<std::vector<ConsoleSuggestion>> GetSuggestions(const std::type_info&,
-                                                               std::string_view typed,
-                                                               const ConsoleArgumentMarkers&,
-                                                               int) override {
-    std::vector<ConsoleSuggestion> found;
-    for (const char* word : {"true", "false"})
-      if (ConsoleStatus::StartsWith(word, typed)) found.emplace_back(word);
-    return found;
+  std::any ConvertString(const std::type_info& argType, std::string_view text) override {
+    if (text == "1") return true;
+    if (text == "0") return false;
+    return NamedArgument::ConvertString(argType, text);
   }
-  std::any ConvertString(const std::type_info&, std::string_view text) override {
-    if (ConsoleStatus::Equals("true", text) || text == "1") return true;
-    if (ConsoleStatus::Equals("false", text) || text == "0") return false;
-    return {};
-  }
+
+ protected:
+  std::vector<Named> Values() const override { return {{"true", true}, {"false", false}}; }
 };
 
 class TextArgument : public UnlistedArgument {

@@ -6,6 +6,7 @@
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/campaign/level_visuals.h"
+#include "game/campaign/map/campaign_camera_controller.h"
 #include "game/foundation/animators/animated_state.h"
 #include "game/foundation/audio/sound_id.h"
 #include "game/foundation/audio/sound_wrapper.h"
@@ -48,9 +49,13 @@ void LevelNodeUIProxy::Setup(Ref<CampaignMapUI> map, Ref<LevelNode> level, float
 }
 
 void LevelNodeUIProxy::OnStateChanged(UIInteractable::State state) {
-  if (!node) return;
-  if (const Ref<LevelVisuals> visuals = node->GetComponentInChildren<LevelVisuals>())
-    visuals->SetUIState(state);
+  if (node) {
+    if (const Ref<LevelVisuals> visuals = node->GetComponentInChildren<LevelVisuals>())
+      visuals->SetUIState(state);
+  }
+  // A finger or a button pressed on an island stops the map from gliding on under it.
+  if (state == UIInteractable::State::PointerButtonDown && mapUI && mapUI->cameraController)
+    mapUI->cameraController->SetVelocity(Vec2(0));
 }
 
 void LevelNodeUIProxy::HandleClick() {

@@ -4,11 +4,9 @@
 #include "engine/core/scene_object.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_map_ui.h"
-#include "game/campaign/screen/campaign_map_buttons.h"
 #include "game/campaign/screen/campaign_map_upgrades_display.h"
 #include "game/foundation/scene/extra_scene_manager.h"
 #include "game/heroes/upgrades/serializable_hero_upgrade.h"
-#include "game/input/menus/ui_interactable.h"
 #include "game/menus/upgrades/super_upgrade_menu.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -32,13 +30,6 @@ Ref<SuperUpgradeMenu> SuperUpgradesCampaignProxy::FindMenu() {
 }
 
 void SuperUpgradesCampaignProxy::OnGameAwake() {
-  // The map's upgrades buttons, for a campaign that runs and for one that is won, open the shop.
-  if (campaignMap) {
-    std::vector<Ref<UIClickable>> buttons = {campaignMap->upgradesClickable};
-    if (campaignMap->buttons) buttons.push_back(campaignMap->buttons->wonGameUpgrade);
-    for (const Ref<UIClickable>& button : buttons)
-      if (button) button->onClick.Add(this, &Self::OpenMenu);
-  }
   _menu = FindMenu();
   if (!campaignSave.expired() && _menu) _menu->OnNewCampaign(this);
 }
