@@ -46,6 +46,7 @@ Obstacle::Obstacle(Collider& collider) : collider(collider), object(*collider.sc
 
 Obstacle::~Obstacle() {
   PhysicsWorld& world = PhysicsWorld::Get();
+  world.NoteChange(notedLayer);
   if (isStaleForCasts) std::erase(world.staleForCasts, this);
   if (isStaleForBodies) std::erase(world.staleForBodies, this);
   LeaveTree();
@@ -56,6 +57,8 @@ int Obstacle::Layer() const { return object.layer; }
 
 void Obstacle::Invalidate() {
   PhysicsWorld& world = PhysicsWorld::Get();
+  notedLayer = Layer();
+  world.NoteChange(notedLayer);
   if (!std::exchange(isStaleForCasts, true)) world.staleForCasts.push_back(this);
   if (!std::exchange(isStaleForBodies, true)) world.staleForBodies.push_back(this);
 }

@@ -42,6 +42,7 @@ class Obstacle {
 
   const SceneObject& object;
   btDbvtNode* leaf = nullptr;
+  int notedLayer = -1;  ///< Where its last change was counted, and where its going is.
   bool isStaleForCasts = false;
   bool isStaleForBodies = false;
 

@@ -13,7 +13,7 @@ auto On(LayerMask mask) {
 }  // namespace
 
 RaycastHit Physics::Raycast(const Ray& ray, float distance, LayerMask mask) {
-  return CastNearest({ray, distance}, On(mask));
+  return CastNearest({ray, distance}, On(mask), mask);
 }
 
 RaycastHit Physics::Linecast(Vec3 from, Vec3 to, LayerMask mask) {
@@ -24,28 +24,31 @@ int Physics::RaycastAll(const Ray& ray, float distance, LayerMask mask,
                         std::span<RaycastHit> hits) {
   Sweep sweep{ray, distance};
   size_t count = 0;
-  CastEach(sweep, On(mask), [&](const RaycastHit& hit) {
-    const auto place =
-        std::ranges::upper_bound(hits.first(count), hit.distance, {}, &RaycastHit::distance);
-    if (place == hits.end()) return;
-    count = std::min(count + 1, hits.size());
-    std::shift_right(place, hits.begin() + count, 1);
-    *place = hit;
-  });
+  CastEach(
+      sweep, On(mask),
+      [&](const RaycastHit& hit) {
+        const auto place =
+            std::ranges::upper_bound(hits.first(count), hit.distance, {}, &RaycastHit::distance);
+        if (place == hits.end()) return;
+        count = std::min(count + 1, hits.size());
+        std::shift_right(place, hits.begin() + count, 1);
+        *place = hit;
+      },
+      mask);
   return static_cast<int>(count);
 }
 
 RaycastHit Physics::SphereCast(const Ray& ray, float radius, float distance, LayerMask mask) {
-  return CastNearest({ray, distance, std::max(radius, 0.0f)}, On(mask));
+  return CastNearest({ray, distance, std::max(radius, 0.0f)}, On(mask), mask);
 }
 
 RaycastHit Physics::BoxCast(const Ray& ray, Vec3 halfSize, float distance, LayerMask mask) {
-  return CastNearest({ray, distance, 0, glm::abs(halfSize)}, On(mask));
+  return CastNearest({ray, distance, 0, glm::abs(halfSize)}, On(mask), mask);
 }
 
 bool Physics::CheckSphere(Vec3 center, float radius, LayerMask mask) {
   PhysicsWorld& world = PhysicsWorld::Get();
-  world.RefreshForCasts();
+  world.RefreshForCasts(mask);
   bool touches = false;
   const btDbvtVolume box = btDbvtVolume::FromCR(ToBullet(center), radius);
   VisitLeavesWithin(world.tree.m_root, box, [&](const void* leaf) {

@@ -21,6 +21,7 @@ constexpr float kSecondsBeforeSleep = 0.4f;
 
 /// Never freed at exit, when colliders may still stand.
 PhysicsWorld* instance = nullptr;
+uint64_t worldsMade = 0;
 
 const RegisterSystem kStep(Phase::FixedStep, [] {
   if (instance) instance->Step();
@@ -44,7 +45,7 @@ PhysicsWorld& PhysicsWorld::Get() {
   return *instance;
 }
 
-PhysicsWorld::PhysicsWorld() : configuration(SmallPools()) {
+PhysicsWorld::PhysicsWorld() : serial(++worldsMade), configuration(SmallPools()) {
   gDeactivationTime = kSecondsBeforeSleep;
   dynamics.setGravity(ToBullet(Physics::kGravity));
   dynamics.setForceUpdateAllAabbs(false);
@@ -55,10 +56,22 @@ Ref<PhysicsSettings> PhysicsWorld::Settings() {
   return *settings;
 }
 
-void PhysicsWorld::RefreshForCasts() {
+uint64_t PhysicsWorld::ChangesOn(LayerMask mask) const {
+  uint64_t sum = 0;
+  for (int layer = 0; layer < Layers::kCount; ++layer) {
+    if (mask.Has(layer)) sum += changes[layer];
+  }
+  return sum;
+}
+
+void PhysicsWorld::RefreshForCasts(LayerMask mask) {
   int arrivals = 0;
-  for (Obstacle* obstacle : staleForCasts) arrivals += obstacle->RefreshForCasts();
-  staleForCasts.clear();
+  const auto waiting = std::ranges::remove_if(staleForCasts, [&](Obstacle* obstacle) {
+    if (!mask.Has(obstacle->Layer())) return false;
+    arrivals += obstacle->RefreshForCasts();
+    return true;
+  });
+  staleForCasts.erase(waiting.begin(), waiting.end());
   if (arrivals >= kArrivalsWorthBalancing) Balance(tree);
 }
 

@@ -2,9 +2,12 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "engine/core/layers.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -20,8 +23,9 @@ class PhysicsWorld {
 
   PhysicsWorld();
 
-  /// Brings the tree up to date.
-  void RefreshForCasts();
+  /// Brings the tree up to date for casts on the layers of `mask`; the others' obstacles wait
+  /// for a cast that can see them.
+  void RefreshForCasts(LayerMask mask = LayerMask::All());
   /// Moves every body by one fixed step and reports the contacts.
   void Step();
   /// Takes an object out of Bullet's world, and wakes what rested on it.
@@ -30,6 +34,14 @@ class PhysicsWorld {
   /// Empty when content has none.
   Ref<PhysicsSettings> Settings();
 
+  /// Counts a change that casts on `layer` could see: a collider there came, went or moved.
+  void NoteChange(int layer) {
+    if (layer >= 0 && layer < Layers::kCount) ++changes[layer];
+  }
+  /// Grows with every change on the layers of `mask`.
+  uint64_t ChangesOn(LayerMask mask) const;
+
+  const uint64_t serial;  ///< Tells this world from those before it.
   btDbvt tree;
   std::vector<Obstacle*> staleForCasts;
   std::vector<Obstacle*> staleForBodies;
@@ -45,6 +57,7 @@ class PhysicsWorld {
   void Simulate();
 
   std::optional<Ref<PhysicsSettings>> settings;
+  std::array<uint64_t, Layers::kCount> changes{};
   btDefaultCollisionConfiguration configuration;
   Dispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;

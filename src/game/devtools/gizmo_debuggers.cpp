@@ -250,10 +250,19 @@ void GLDebugDrawer::OnGameAwake() {
   cam = GetComponent<Camera>();
 }
 
+void GLDebugDrawer::DrawLine(Vec3 from, Vec3 to, Color color) {
+  if (drawing) drawing->Add(from, to, color);
+}
+
 void GLDebugDrawer::OnPostRender() {
   if (!cam || !material) return;
   LineBatch lines;
-  draw(lines);
+  // The pen is put down even when a handler throws, so no later line lands in a finished frame.
+  struct Pen {
+    explicit Pen(LineBatch& lines) { drawing = &lines; }
+    ~Pen() { drawing = nullptr; }
+  } pen(lines);
+  draw();
   if (lines.Lines().indices.empty()) return;
   lines.Draw(*cam, TranslationMatrix(-0.1f * cam->transform->Forward()), material);
 }

@@ -112,11 +112,19 @@ class GLDebugDrawer : public engine::Component, public engine::IPostRender, publ
   engine::Ref<engine::Camera> cam;
   engine::Ref<engine::Shader> shader;
   engine::Ref<engine::Material> material;
-  /// Raised after the camera renders; draw into `lines` to be shown that frame.
-  static inline engine::Event<engine::LineBatch&> draw;
+  /// Raised after the camera renders; its handlers draw with `DrawLine`.
+  static inline engine::Event<> draw;
+
+  /// A line in world space, shown over the camera's picture. Only a handler of `draw` can draw;
+  /// anywhere else it draws nothing.
+  static void DrawLine(Vec3 from, Vec3 to, Color color);
 
   void OnGameAwake() override;
   void OnPostRender() override;
+
+ private:
+  /// The lines of the `draw` being raised; none outside it.
+  static inline engine::LineBatch* drawing = nullptr;
 };
 
 }  // namespace skerwind

@@ -2,6 +2,7 @@
 #include "engine/math/random.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/remembered_raycast.h"
 #include "support/engine_test.h"
 
 namespace engine {
@@ -125,6 +126,39 @@ TEST_F(Casts, SeeEveryChangeAtOnce) {
   EXPECT_TRUE(seen());
   DestroyNow(island);
   EXPECT_FALSE(seen());
+}
+
+TEST_F(Casts, RememberedAnswerAsAFreshOneWouldAndWaitOnlyForTheirOwnLayers) {
+  constexpr int kOther = 3;
+  const LayerMask mine = LayerMask::Of(0);
+  const Ref<SceneObject> island = SceneObject::Create("Island");
+  const Ref<SphereCollider> ball = Place<SphereCollider>({3, 0, 0}, island->transform);
+  const Ref<SphereCollider> stranger = Place<SphereCollider>({-3, 2, 0});
+  stranger->sceneObject->layer = kOther;
+  const Ray down({3, 5, 0}, kDown);
+  RememberedRaycast remembered;
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"nothing", [] {}},
+      {"nothing again", [] {}},
+      {"the parent moves", [&] { island->transform->SetPosition({0.5f, 0, 0}); }},
+      {"the ball grows", [&] { ball->SetRadius(1.1f); }},
+      {"a stranger comes under the ray", [&] { stranger->transform->SetPosition({3, 2, 0}); }},
+      {"the island goes", [&] { island->SetActive(false); }},
+      {"the island comes back", [&] { island->SetActive(true); }},
+      {"the ball leaves the layer", [&] { ball->sceneObject->layer = kOther; }},
+      {"the ball is destroyed", [&] { DestroyNow(island); }},
+  };
+  for (const auto& [change, make] : changes) {
+    SCOPED_TRACE(change);
+    make();
+    const RaycastHit kept = remembered.Raycast(down, 10, mine);
+    const RaycastHit fresh = Physics::Raycast(down, 10, mine);
+    EXPECT_EQ(kept.collider, fresh.collider);
+    EXPECT_EQ(kept.distance, fresh.distance);
+    // What moved on another layer meanwhile is where it now is for a cast there.
+    EXPECT_EQ(Physics::Raycast(down, 10, LayerMask::Of(kOther)).collider == stranger,
+              stranger->transform->Position().x == 3);
+  }
 }
 
 TEST_F(Casts, AmongManyKeepTheNearest) {

@@ -218,14 +218,17 @@ TEST_F(GLDebugDrawing, ADrawingRegisteredOnTheHookIsDrawnAfterItsCameraRenders) 
   EXPECT_EQ(ScreenAt(0, -0.735f), "000000");  // nothing registered yet
 
   int raised = 0;
-  const auto drawing = GLDebugDrawer::draw.Add([&](LineBatch& lines) {
+  const auto drawing = GLDebugDrawer::draw.Add([&] {
     ++raised;
-    lines.Add({-1, -0.735f, 0}, {1, -0.735f, 0}, kGreen);
+    GLDebugDrawer::DrawLine({-1, -0.735f, 0}, {1, -0.735f, 0}, kGreen);
   });
   EXPECT_EQ(ScreenAt(0, -0.735f), "00FF00");
   EXPECT_EQ(raised, 1);  // once a picture
   EXPECT_EQ(ScreenAt(0, 0.5f), "000000");
   GLDebugDrawer::draw.Remove(drawing);
+  EXPECT_EQ(ScreenAt(0, -0.735f), "000000");
+  // Away from the hook the pen draws nowhere.
+  GLDebugDrawer::DrawLine({-1, -0.735f, 0}, {1, -0.735f, 0}, kGreen);
   EXPECT_EQ(ScreenAt(0, -0.735f), "000000");
 }
 

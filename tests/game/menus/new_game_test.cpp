@@ -1,5 +1,7 @@
 #include <climits>
 
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/graphics/canvas_image.h"
 #include "engine/canvas/graphics/graphic.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/scene.h"
@@ -13,6 +15,7 @@
 #include "game/input/menus/ui_navigable.h"
 #include "game/menus/newgame/new_game_animators.h"
 #include "game/menus/newgame/new_game_hero_selector.h"
+#include "game/menus/newgame/new_game_inventory_prompt.h"
 #include "game/menus/newgame/new_game_options_popup.h"
 #include "game/menus/newgame/upgrade_carousel.h"
 #include "game/profile/profile.h"
@@ -433,6 +436,146 @@ TEST_F(NewGamePopupTest, APadTabsIntoACardAndAnyOtherControllerTakesItOut) {
   EXPECT_FALSE(left->IsOpen());
   EXPECT_EQ(UIManager::Instance()->ActiveMenu(), Popup());
   Popup()->CloseMenu();
+}
+
+TEST_F(NewGamePopupTest, TheInventoryHintShowsForAPadOnACarouselThatHoldsAnUpgrade) {
+  // An item and a trait found, so that both strips have an upgrade beside their empty entry; the
+  // cards deal anew once their heroes are taken.
+  for (const HeroUpgradeTypeEnum type : {HeroUpgradeTypeEnum::Item, HeroUpgradeTypeEnum::Trait})
+    for (const Upgrade& found : Of(type, 1)) Profile::userSave->inventory->Add(found, 0, true);
+  for (const Ref<NewGameHeroSelector>& card : Popup()->HeroSelectors()) {
+    Ref<HeroUpgradeDefinition> trait, item;
+    card->ExtractHero(trait, item);
+  }
+  NewGameOptionsPopup::OpenMenu(nullptr);
+  session.Wait(0.5f);
+  lab::Player hands(session);
+  hands.Pad(PadElement::LeftShoulder);
+  session.Wait(0.5f);
+  const Ref<NewGameHeroSelector> left = Popup()->HeroSelectors()[0];
+  ASSERT_EQ(UIManager::Instance()->ActiveMenu(), left);
+  const Ref<NewGameInventoryPrompt> prompt = FindFirst<NewGameInventoryPrompt>();
+  ASSERT_TRUE(prompt);
+  const Ref<UpgradeCarousel> item = left->itemCarousel;
+  const Ref<UpgradeCarousel> trait = left->traitCarousel;
+  // The empty entry and an upgrade of the item's strip.
+  int empty = -1;
+  int upgrade = -1;
+  for (int index = 0; index < 8 && (empty < 0 || upgrade < 0); ++index) {
+    item->SetValue(index, true);
+    (item->selectedUpgrade() ? upgrade : empty) = index;
+  }
+  ASSERT_GE(empty, 0);
+  ASSERT_GE(upgrade, 0);
+  for (int index = 0; index < 8 && !trait->selectedUpgrade(); ++index) trait->SetValue(index, true);
+  ASSERT_TRUE(trait->selectedUpgrade());
+  const struct {
+    const char* what;
+    Ref<UpgradeCarousel> focused;
+    int entry;
+    bool shown;
+  } cases[] = {
+      {"the pad on the item's upgrade", item, upgrade, true},
+      {"the pad on the item's empty entry", item, empty, false},
+      {"the pad moved back to an upgrade", item, upgrade, true},
+      {"the pad gone to the trait", trait, upgrade, true},
+      // The rule of the carousel that changed last holds, though another has the focus.
+      {"the item emptied behind the trait", trait, empty, false},
+      {"the pad back on the empty item", item, empty, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    left->FocusOn(c.focused->GetComponent<IUINavigable>());
+    item->SetValue(c.entry, true);
+    session.Wait(0.5f);
+    EXPECT_EQ(prompt->IsShown(), c.shown);
+    EXPECT_EQ(prompt->codexPromptObject->IsActiveSelf(), c.shown) << "faded out";
+  }
+
+  // Other hands than the pad's take the hint away.
+  left->FocusOn(item->GetComponent<IUINavigable>());
+  item->SetValue(upgrade, true);
+  session.Wait(0.5f);
+  ASSERT_TRUE(prompt->IsShown());
+  hands.Move({640, 360});
+  session.Wait(0.1f);
+  EXPECT_FALSE(prompt->IsShown()) << "the pointer";
+
+  // Switched off, it goes at once, without a fade.
+  hands.Pad(PadElement::LeftShoulder);
+  session.Wait(0.3f);
+  left->FocusOn(item->GetComponent<IUINavigable>());
+  item->SetValue(empty, true);
+  item->SetValue(upgrade, true);
+  session.Wait(0.5f);
+  ASSERT_TRUE(prompt->IsShown());
+  prompt->SetEnabled(false);
+  EXPECT_FALSE(prompt->IsShown());
+  EXPECT_FALSE(prompt->codexPromptObject->IsActiveSelf());
+  prompt->SetEnabled(true);
+  Popup()->CloseMenu();
+}
+
+TEST_F(NewGamePopupTest, APadShowsTheTabIconsAndLiftsTheFocusedCardOverItsArrow) {
+  NewGameOptionsPopup::OpenMenu(nullptr);
+  session.Wait(0.5f);
+  const Ref<NewGameNavigationBar> bar = FindFirst<NewGameNavigationBar>();
+  ASSERT_TRUE(bar && bar->leftTab && bar->rightTab);
+  const Ref<NewGameHeroSelector> left = Popup()->HeroSelectors()[0];
+  const Ref<NewGameHeroSelector> right = Popup()->HeroSelectors()[1];
+  const Ref<NewGamePanelAnimator> leftPanel = left->GetComponent<NewGamePanelAnimator>();
+  const Ref<NewGamePanelAnimator> rightPanel = right->GetComponent<NewGamePanelAnimator>();
+  ASSERT_TRUE(leftPanel && leftPanel->arrowGraphic && rightPanel && rightPanel->arrowGraphic);
+  const float leftRest = left->transform->LocalPosition().y;
+  const float rightRest = right->transform->LocalPosition().y;
+  const auto arrowAlpha = [](const Ref<NewGamePanelAnimator>& panel) {
+    return panel->arrowGraphic->GetComponent<CanvasGroup>()->alpha;
+  };
+  // With the mouse: no icons, no lift, no arrow.
+  EXPECT_EQ(bar->leftTab->GetColor().a, 0);
+  EXPECT_EQ(arrowAlpha(leftPanel), 0);
+
+  lab::Player hands(session);
+  hands.Pad(PadElement::LeftShoulder);
+  session.Wait(1);
+  ASSERT_EQ(UIManager::Instance()->ActiveMenu(), left);
+  const Ref<UIManager> manager = UIManager::Instance();
+  EXPECT_NEAR(bar->leftTab->GetColor().a, 1, 1e-3);
+  EXPECT_NEAR(bar->rightTab->transform->LocalScale().x, 1, 1e-3);
+  EXPECT_EQ(bar->leftTab->GetSprite(), manager->GetActionIcon(EUIPadAction::TabLeft));
+  EXPECT_EQ(bar->rightTab->GetSprite(), manager->GetActionIcon(EUIPadAction::TabRight));
+  EXPECT_NEAR(left->transform->LocalPosition().y, leftRest + leftPanel->travel, 0.05f);
+  EXPECT_NEAR(arrowAlpha(leftPanel), 1, 1e-3);
+  EXPECT_NEAR(leftPanel->arrowGraphic->transform->LocalScale().y, 1, 1e-3);
+  EXPECT_NEAR(right->transform->LocalPosition().y, rightRest, 0.05f) << "the other card rests";
+  EXPECT_EQ(arrowAlpha(rightPanel), 0) << "its arrow waits for its lift";
+
+  hands.Pad(PadElement::RightShoulder);
+  session.Wait(1);
+  EXPECT_NEAR(left->transform->LocalPosition().y, leftRest, 0.05f) << "the focus went on";
+
+  hands.Move({640, 360});
+  session.Wait(1);
+  EXPECT_NEAR(bar->leftTab->GetColor().a, 0, 1e-3);
+  EXPECT_NEAR(bar->leftTab->transform->LocalScale().x, 0.6f, 1e-3);
+  EXPECT_EQ(arrowAlpha(leftPanel), 0);
+  Popup()->CloseMenu();
+}
+
+TEST(NewGameOnAPhone, TheTabsStayExpandedAndTheTabIconsHidden) {
+  lab::GameSession session({.device = "phone"}, lab::GameSession::Drawing::Off);
+  session.Boot();
+  session.Until("the menus", [] {
+    return Profile::userSave && !Profile::Loading() && NewGameOptionsPopup::instance &&
+           Stack::Instance()->stateHome->sceneObject->IsActiveInHierarchy();
+  });
+  NewGameOptionsPopup::OpenMenu(nullptr);
+  session.Wait(1);
+  for (const Ref<NewGameHeroSelector>& card : NewGameOptionsPopup::instance->HeroSelectors())
+    EXPECT_TRUE(card->GetComponentInChildren<NewGameTabAnimator>()->Expanded());
+  EXPECT_EQ(FindFirst<NewGameNavigationBar>()->leftTab->GetColor().a, 0);
+  NewGameOptionsPopup::instance->CloseMenu();
+  EXPECT_EQ(session.Finish(), 0);
 }
 
 }  // namespace

@@ -135,6 +135,34 @@ TEST_F(FieldsTest, NewsOfAnEntitySpreadsOneEdgePerStep) {
   EXPECT_NEAR(updater.flowField.flowContents[corner->index].amount, FlowField::kScale * 0.96f, 1);
 }
 
+TEST_F(FieldsTest, TheHandedBackFieldIsTheOneTheLastStepLeft) {
+  const auto mesh = Strip();
+  Updater updater(*mesh, "test", Color(1, 1, 1, 1));
+  FlowField results(*mesh);
+  const Vert* corner = mesh->GetClosestVert({0, 0, 0});
+  const Vert* far = mesh->GetClosestVert({6, 0, 1});
+  const std::vector<Addition> reports{Addition(Data({}, NavPos(corner), false, true, 0, 1))};
+  for (int step = 1; step <= 8; ++step) {
+    SCOPED_TRACE(step);
+    updater.SetPendingAdditions(reports, 1);
+    updater.Update();
+    updater.ExtractResults(results);
+    for (const Vert* v : {corner, far}) {
+      EXPECT_EQ(results.SampleDistance(v), updater.flowField.SampleDistance(v));
+      EXPECT_EQ(results.SampleAmount(v), updater.flowField.SampleAmount(v));
+    }
+  }
+  EXPECT_LT(results.SampleDistance(far), FlowField::kMaxDistance);
+  // Taken twice without a step between, and after a clear, it is still the worker's own.
+  updater.ExtractResults(results);
+  EXPECT_EQ(results.SampleDistance(far), updater.flowField.SampleDistance(far));
+  updater.Update();
+  updater.Clear();
+  updater.ExtractResults(results);
+  EXPECT_EQ(results.SampleDistance(corner), FlowField::kMaxDistance);
+  EXPECT_EQ(results.SampleDistance(far), FlowField::kMaxDistance);
+}
+
 TEST_F(FieldsTest, TheWorkerPublishesEachStepAFrameLater) {
   const auto mesh = Strip();
   const auto behaviour = Make<TriFlowBehaviour>();

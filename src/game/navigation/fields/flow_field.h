@@ -83,6 +83,8 @@ class FlowField {
   explicit FlowField(const NavigationMesh& mesh);
 
   void CopyFrom(const FlowField& other);
+  /// Trades contents with a field of the same mesh.
+  void SwapContents(FlowField& other) { flowContents.swap(other.flowContents); }
   void Clear();
   Content GetClosestFlowContent(const NavPos& p) const;
 

@@ -1,15 +1,26 @@
 #include "game/navigation/fields/flow_updater.h"
 
+#include <utility>
+
 #include "game/navigation/mesh/navigation_mesh.h"
 
 namespace skerwind::triflow {
 
 Updater::Updater(const NavigationMesh& mesh, std::string name, Color color)
-    : flowField(mesh), color(color), islandName(std::move(name)), navMesh(&mesh) {}
+    : flowField(mesh), color(color), islandName(std::move(name)), navMesh(&mesh), handBack(mesh) {}
 
 void Updater::Clear() {
   flowField.Clear();
   pendingAdditions.clear();
+  handBackFresh = false;
+}
+
+void Updater::ExtractResults(FlowField& results) {
+  if (std::exchange(handBackFresh, false)) {
+    results.SwapContents(handBack);
+  } else {
+    results.CopyFrom(flowField);
+  }
 }
 
 void Updater::SetPendingAdditions(const std::vector<Addition>& additions, int count) {
@@ -20,12 +31,15 @@ void Updater::SetPendingAdditions(const std::vector<Addition>& additions, int co
 }
 
 void Updater::Update() {
+  handBackFresh = false;
   const NavigationMesh* mesh = navMesh;
   if (mesh == nullptr) return;
   Decay(*mesh);
   ProcessPendingAdds();
   Propagate(*mesh);
   ApplyChanges(*mesh);
+  handBack.CopyFrom(flowField);
+  handBackFresh = true;
 }
 
 void Updater::Decay(const NavigationMesh& mesh) {

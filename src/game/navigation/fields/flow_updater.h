@@ -20,7 +20,8 @@ class Updater {
   void Clear();
   /// Takes the first `count` of `additions`; later ones are stale.
   void SetPendingAdditions(const std::vector<Addition>& additions, int count);
-  void ExtractResults(FlowField& results) const { results.CopyFrom(flowField); }
+  /// Hands the field as the last step left it to `results`. Only while no `Update` runs.
+  void ExtractResults(FlowField& results);
   /// Does nothing once the mesh is gone.
   void Update();
   /// The owner calls this on the main thread, between steps, when the mesh has been destroyed.
@@ -39,6 +40,10 @@ class Updater {
   void ApplyChanges(const NavigationMesh& mesh);
 
   const NavigationMesh* navMesh;
+  // A copy of the field that the worker makes as its step ends, so that the main thread, which
+  // waits for the step, takes it by a swap rather than copying the field itself.
+  FlowField handBack;
+  bool handBackFresh = false;
 };
 
 }  // namespace skerwind::triflow

@@ -28,9 +28,10 @@ constexpr float kHighlightLift = 0.4f;
 // A hit further than this from the nearest spot shows no spot.
 constexpr float kMostMissSqr = 1;
 
-RaycastHit HitAtScreen(const Camera& camera, Vec2 screenPos, LayerMask mask) {
-  return Physics::Raycast(camera.ScreenPointToRay(screenPos),
-                          std::numeric_limits<float>::infinity(), mask);
+RaycastHit HitAtScreen(RememberedRaycast& cast, const Camera& camera, Vec2 screenPos,
+                       LayerMask mask) {
+  return cast.Raycast(camera.ScreenPointToRay(screenPos), std::numeric_limits<float>::infinity(),
+                      mask);
 }
 
 }  // namespace
@@ -164,8 +165,9 @@ NavSpot* NavSpotter::NavSpotCast(Vec2 screenPos, RaycastHit& hit) const {
   const Ref<LevelCamera> level = LevelCamera::Instance();
   if (!level || !level->cameraRef) return nullptr;
   const Camera& camera = *level->cameraRef;
-  return ChooseSpot(camera, screenPos, HitAtScreen(camera, screenPos, LayerMaster::voxelMask),
-                    HitAtScreen(camera, screenPos, LayerMaster::moduleMask), hit);
+  return ChooseSpot(camera, screenPos,
+                    HitAtScreen(voxelCast, camera, screenPos, LayerMaster::voxelMask),
+                    HitAtScreen(moduleCast, camera, screenPos, LayerMaster::moduleMask), hit);
 }
 
 NavSpot* NavSpotter::ChooseSpot(const Camera& camera, Vec2 screenPos, const RaycastHit& voxelHit,

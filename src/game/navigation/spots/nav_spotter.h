@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/physics/raycast_hit.h"
+#include "engine/physics/remembered_raycast.h"
 #include "game/gameflow/island/island_hooks.h"
 #include "game/islandgen/gen_info.h"
 
@@ -87,6 +88,10 @@ class NavSpotter : public Component,
   Ref<Transform> spotContainer;
   std::unique_ptr<Fake3dTex> highlightTex;
   Ref<MeshPool> meshPool;  ///< The campaign's, which the spots take their meshes from.
+
+ private:
+  // Cast again every frame under the hovering pointer.
+  mutable RememberedRaycast voxelCast, moduleCast;
 };
 
 }  // namespace skerwind

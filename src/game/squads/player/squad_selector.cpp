@@ -143,7 +143,7 @@ Ref<EnglishSquad> SquadSelector::GetSquadFromRaycast(Vec2 screenPos, RaycastHit&
     const Vec2 viewport(screenPos.x / static_cast<float>(Screen::Width()),
                         screenPos.y / static_cast<float>(Screen::Height()));
     const Ray ray = levelCamera->CameraRef()->ViewportPointToRay(viewport);
-    hit = Physics::Raycast(ray, kMaxFloat, LayerMaster::SquadSelection);
+    hit = pointerCast.Raycast(ray, kMaxFloat, LayerMaster::SquadSelection);
   }
   return GetSquadFromRaycast(hit, wantsHoverEffect);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/physics/raycast_hit.h"
+#include "engine/physics/remembered_raycast.h"
 #include "game/foundation/audio/sound_event_reference.h"
 #include "game/gameflow/level_hooks.h"
 
@@ -71,6 +72,8 @@ class SquadSelector : public Component,
 
  private:
   static Ref<SquadSelector> instance;
+
+  RememberedRaycast pointerCast;  ///< Cast again every frame under the hovering pointer.
 };
 
 }  // namespace skerwind
