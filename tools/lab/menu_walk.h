@@ -29,13 +29,9 @@ class MenuWalk {
 
   MenuWalk(GameSession& session, Options options);
 
-  /// The draw calls that the heaviest screens, the new-game panel and the raised shop, may take.
-  static constexpr int kMostDrawCalls = 100;
-
   /// Prints the screen's line (its draw calls, the time of a drawn frame and the errors logged so
-  /// far) and, with `--shots`, saves it at 1280x720 and 2560x1440. With `mostDrawCalls`, a frame
-  /// that takes more fails the walk.
-  void Screen(std::string_view name, std::optional<int> mostDrawCalls = std::nullopt);
+  /// far) and, with `--shots`, saves it at 1280x720 and 2560x1440. Answers the draw calls.
+  int Screen(std::string_view name);
 
   /// Presses the button as the walk's hands do: the pointer or a finger on it, or the pad's focus
   /// moved onto it and South.

@@ -99,6 +99,9 @@ void PlayAndLeave(MenuWalk& walk, std::string_view screen) {
   walk.Wait(0.5f);
 }
 
+/// The draw calls that the new-game panel may take.
+constexpr int kMostPanelDrawCalls = 100;
+
 /// The seed that the walk types, "0x2A", as the campaign holds it.
 constexpr int kTypedSeedValue = 42;
 
@@ -125,7 +128,8 @@ void WalkNewGame(MenuWalk& walk) {
   const Ref<NewGameOptionsPopup> popup = NewGameOptionsPopup::instance;
   walk.Until("the new-game panel", [&] { return OnTop(popup); });
   walk.Wait(0.6f);
-  walk.Screen("new-game", MenuWalk::kMostDrawCalls);
+  if (const int calls = walk.Screen("new-game"); calls > kMostPanelDrawCalls)
+    Fail("the new-game panel took {} draw calls, more than {}", calls, kMostPanelDrawCalls);
   const std::vector<Ref<NewGameHeroSelector>>& cards = popup->HeroSelectors();
   if (walk.options.pad) {
     // Onto the difficulty and a step up, into each card and its carousels, and back.
