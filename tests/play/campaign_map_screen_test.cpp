@@ -535,6 +535,12 @@ TEST_F(CampaignMapScreenTest, TheOptionsFlyToTheChurchAndAskBeforeTheCampaignGoe
   hands.Key(KeyCode::Escape);
   session.Until("the options", [&] { return map->optionsMenu->IsFocussed(); }, 2);
   session.Wait(0.6f);
+  Shoot(session, "options-checkpoint");
+  // Its row carries the mark of a church on the map.
+  const Ref<IconButtonWidget> row = walk.Button("CHECKPOINT/LOAD/BUTTON").As<IconButtonWidget>();
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->image->GetSprite(), map->optionsMenu->checkpointIcon);
+  EXPECT_TRUE(row->image->GetSprite());
   walk.Press("CHECKPOINT/LOAD/BUTTON");
   // The camera flies to the church, which lights up, and then the question comes.
   session.Until("the flight", [&] { return camera->IsSeeking(); }, 1);
