@@ -22,6 +22,7 @@
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/campaign_map_ui.h"
 #include "game/campaign/level_node.h"
+#include "game/campaign/level_state.h"
 #include "game/campaign/level_visuals.h"
 #include "game/campaign/map/campaign_camera_controller.h"
 #include "game/campaign/screen/campaign_map_buttons.h"
@@ -43,11 +44,14 @@
 #include "game/input/menus/ui_common_back_button.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/input/menus/ui_menu.h"
+#include "game/menus/modal_overlay.h"
 #include "game/menus/upgrades/selectable_token.h"
 #include "game/menus/upgrades/super_upgrade_menu.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
+#include "game/profile/records/campaign_stats.h"
+#include "game/profile/records/user_save.h"
 #include "game/uikit/visibility/ui_visibility.h"
 #include "game/uikit/widgets/button_widget.h"
 #include "lab/battle_player.h"
@@ -409,6 +413,228 @@ TEST_F(CampaignMapScreenTest, TheShopRaisedFromTheStripGoesDownWhenTheMapIsDragg
   session.Until("the shop raised by the button", [&] { return shop->IsRaised(); }, 2);
   walk.Back();
   session.Until("the lowered shop", lowered, 3);
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(CampaignMapScreenTest,
+       AnOrdinaryTurnGlidesTheFrontierOverItsIslandsAndCountsAFallenChurchOnce) {
+  WaitForTheResult();
+  // The raiders stand a step short of the island won, whose neighbour stays open to play.
+  save->vikingFrontierPosition = campaign->StartLevel()->FrontierDepth() - 1;
+  const int frontier = save->vikingFrontierPosition;
+  std::vector<Ref<LevelNode>> taken;  // The islands that the turn gives to the raiders.
+  for (const Ref<LevelNode>& level : campaign->levels)
+    if (level->FrontierDepth() == frontier + 1) taken.push_back(level);
+  ASSERT_FALSE(taken.empty());
+  for (const Ref<LevelNode>& level : taken) EXPECT_FALSE(level->behindFrontier->IsActive());
+  // A church still stands on one of them.
+  LevelState& church = *taken.back()->LevelStateRecord();
+  church.checkpointState = LevelState::CheckpointState::Available;
+  const int lost = save->stats->checkpointsLost;
+  const int everLost = Profile::userSave->stats->checkpointsLost;
+  const Ref<LineFrontier> lines = campaign->GetComponentInChildren<LineFrontier>(Inactive::Include);
+  const float drawn = lines->mainLineAnim->Current();
+  ASSERT_LT(drawn, static_cast<float>(frontier + 1));
+
+  hands.Click(PointOf(map->nextTurnClickable->sceneObject));
+  session.Until("the turn", [&] { return map->BlockingInput(); }, 1);
+  EXPECT_EQ(church.checkpointState, LevelState::CheckpointState::Destroyed);
+  std::vector<float> line;  // The drawn frontier, frame by frame.
+  session.Until(
+      "the turn's end",
+      [&] {
+        line.push_back(lines->mainLineAnim->Current());
+        return !map->BlockingInput();
+      },
+      10);
+  // It glides over many frames, and stops on the new depth.
+  const auto between = [&](float depth) {
+    return depth > drawn + 0.1f && depth < static_cast<float>(frontier + 1) - 0.1f;
+  };
+  EXPECT_GE(std::ranges::count_if(line, between), 10);
+  EXPECT_EQ(lines->mainLineAnim->Current(), static_cast<float>(frontier + 1));
+  // Its islands darken and can no longer be played.
+  for (const Ref<LevelNode>& level : taken) {
+    EXPECT_TRUE(level->behindFrontier->IsActive()) << level->sceneObject->Name();
+    EXPECT_FALSE(level->IsAvailable()) << level->sceneObject->Name();
+  }
+  // The church is counted lost once, in the campaign's record and in the player's, and the turn's
+  // save holds it so.
+  EXPECT_EQ(save->stats->checkpointsLost, lost + 1);
+  EXPECT_EQ(Profile::userSave->stats->checkpointsLost, everLost + 1);
+  session.Until("the turn's save", [&] {
+    const std::shared_ptr<CampaignSave> saved = Saved();
+    return saved && saved->turnCount == save->turnCount;
+  });
+  EXPECT_EQ(Saved()->stats->checkpointsLost, lost + 1);
+  Shoot(session, "turn-taken");
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(CampaignMapScreenTest, ATurnThatCutsTheLastOpenIslandOffTheEndEndsTheCampaignForWantOfWays) {
+  WaitForTheResult();
+  // The turn takes the two islands open to play. One island beyond them, open to play as well,
+  // stays ahead of the raiders, but every island around it falls to them: no way from the end
+  // reaches it.
+  save->vikingFrontierPosition = 0;
+  const int next = save->vikingFrontierPosition + 1;
+  Ref<LevelNode> cutOff;
+  for (const Ref<LevelNode>& level : campaign->levels) {
+    const std::vector<Ref<LevelNode>> around = level->ConnectedLevels();
+    if (level->FrontierDepth() > next + 1 && level != campaign->EndLevel() &&
+        std::ranges::find(around, campaign->EndLevel()) == around.end()) {
+      cutOff = level;
+      break;
+    }
+  }
+  ASSERT_TRUE(cutOff);
+  cutOff->LevelStateRecord()->SetUnlocked(true);
+  for (const Ref<LevelNode>& level : cutOff->ConnectedLevels())
+    level->LevelStateRecord()->frontierDepth =
+        static_cast<uint8_t>(std::min(level->FrontierDepth(), next));
+  ASSERT_TRUE(cutOff->IsPlayable());
+
+  hands.Click(PointOf(map->nextTurnClickable->sceneObject));
+  session.Until("the header", [&] { return map->gameOverHeader->visibleState->IsActive(); }, 10);
+  EXPECT_TRUE(cutOff->IsPlayable());
+  EXPECT_EQ(save->gameOverReason, GameOverReason::NoLevels);
+  EXPECT_TRUE(std::ranges::none_of(save->heroes, [](const Shared<HeroDefinition>& hero) {
+    return hero->recruited && hero->Alive();
+  }));
+  const Ref<Localize> reason =
+      map->gameOverHeader->reason->GetComponentInChildren<Localize>(Inactive::Include);
+  EXPECT_EQ(reason->Term(), "GAME_OVER/REASON/NO_LEVELS");
+  session.Until("the way on", [&] { return !map->BlockingInput(); }, 15);
+  EXPECT_TRUE(map->gameOverHeader->continueState->IsActive());
+  Shoot(session, "no-levels");
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(CampaignMapScreenTest, TheOptionsFlyToTheChurchAndAskBeforeTheCampaignGoesBackToIt) {
+  WaitForTheResult();
+  // The island won holds the campaign's church, and its checkpoint is saved; coins come after.
+  const Ref<LevelNode> church = campaign->StartLevel();
+  church->LevelStateRecord()->checkpointState = LevelState::CheckpointState::Current;
+  save->hasAnyCheckpoints = true;
+  Profile::SaveCampaign(true);
+  const int coins = save->coinBank;
+  save->coinBank += 50;
+  Profile::SaveCampaign(false);
+  const std::filesystem::path checkpoint =
+      folder.Path() / "Saves" / Profile::activeCampaignMeta->CheckpointFileName();
+  session.Until("the checkpoint's file", [&] { return FileSystem::Read(checkpoint).has_value(); });
+
+  // The view stands as far from the church as it may.
+  const Ref<CampaignCameraController> camera = map->cameraController;
+  camera->SnapTo(camera->ScrollTargetMax());
+  session.Step();
+  const float churchX = church->transform->Position().x;
+  ASSERT_GT(std::abs(camera->CurrentPosition() - churchX), 12);
+
+  lab::MenuWalk walk(session, {.device = device});
+  hands.Key(KeyCode::Escape);
+  session.Until("the options", [&] { return map->optionsMenu->IsFocussed(); }, 2);
+  session.Wait(0.6f);
+  Shoot(session, "options-checkpoint");
+  // Its row carries the mark of a church on the map.
+  const Ref<IconButtonWidget> row = walk.Button("CHECKPOINT/LOAD/BUTTON").As<IconButtonWidget>();
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->image->GetSprite(), map->optionsMenu->checkpointIcon);
+  EXPECT_TRUE(row->image->GetSprite());
+  walk.Press("CHECKPOINT/LOAD/BUTTON");
+  // The camera flies to the church, which lights up, and then the question comes.
+  session.Until("the flight", [&] { return camera->IsSeeking(); }, 1);
+  EXPECT_TRUE(map->BlockingInput());
+  const Ref<LevelVisuals> visuals = church->GetComponentInChildren<LevelVisuals>(Inactive::Include);
+  session.Until("the church lit", [&] { return visuals->hoverState->IsActive(); }, 5);
+  EXPECT_LE(std::abs(camera->CurrentPosition() - churchX),
+            std::max(12.0f, camera->ScrollTargetMin() - churchX + 0.5f));
+  Ref<ModalOverlay> dialog;
+  session.Until(
+      "the question",
+      [&] {
+        dialog = lab::MenuWalk::TopMenu().As<ModalOverlay>();
+        return dialog && !map->BlockingInput();
+      },
+      5);
+  EXPECT_EQ(dialog->titleLocalize->Term(), "CHECKPOINT/LOAD/TITLE");
+  EXPECT_EQ(dialog->messageLocalize->Term(), "CHECKPOINT/LOAD/MESSAGE");
+  session.Wait(0.5f);
+  Shoot(session, "checkpoint");
+  walk.Press("UI/COMMON/CONTINUE");
+  // The campaign comes back as the church saved it, on its map.
+  session.Until(
+      "the map of the checkpoint",
+      [&] {
+        return map->IsOpen() && IsOn(Stack::Instance()->stateCampaign) && TheCampaign() &&
+               TheCampaign() != campaign;
+      },
+      60);
+  EXPECT_EQ(Profile::campaign->coinBank, coins);
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST_F(CampaignMapScreenTest, AContinuedSlotOpensOnTheIslandPlayedLast) {
+  WaitForTheResult();
+  hands.Click(PointOf(map->nextTurnClickable->sceneObject));
+  session.Until("the turn's end", [&] { return map->BlockingInput(); }, 1);
+  session.Until("the turn's end", [&] { return !map->BlockingInput(); }, 10);
+  // The island open to play farthest to the east is defended next.
+  Ref<LevelNode> far;
+  for (const Ref<LevelNode>& level : campaign->levels) {
+    if (!level->IsPlayable() || level->IsPlayed() || !level->unlocked->IsActive()) continue;
+    if (!far || level->transform->Position().x > far->transform->Position().x) far = level;
+  }
+  ASSERT_TRUE(far);
+  const int farIndex = far->LevelStateRecord()->index;
+  const Ref<LevelNodeUIProxy> proxy = map->nodes->GetProxy(far);
+  session.Until("the island's element", [&] { return proxy->sceneObject->IsActiveInHierarchy(); });
+  hands.Click(PointOf(proxy->sceneObject));
+  session.Until("the island's loadout", [] {
+    const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
+    return level && level->states && IsOn(level->states->loadout);
+  });
+  const Ref<LoadoutUI> loadout = FindFirst<LoadoutUI>();
+  session.Until("the deploy button", [&] {
+    const Ref<IUIVisibility> shown = loadout->GetComponent<IUIVisibility>();
+    return shown && shown->Alpha() >= 1;
+  });
+  hands.Click(PointOf(loadout->deployButtonClickable->sceneObject));
+  session.Until("the raid", [] {
+    const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
+    return level && level->states && IsOn(level->states->running);
+  });
+  DebugSettings::Run("Win Level");
+  session.Until("the end screen's continue",
+                [] { return static_cast<bool>(lab::OfferedEndButton()); });
+  hands.Click(PointOf(lab::OfferedEndButton()->sceneObject));
+  session.Until("the map", [&] { return map->IsOpen() && IsOn(Stack::Instance()->stateCampaign); });
+  WaitForTheResult();
+
+  // Quit for the main menu, and continue the slot.
+  lab::MenuWalk walk(session, {.device = device});
+  hands.Key(KeyCode::Escape);
+  session.Until("the options", [&] { return map->optionsMenu->IsFocussed(); }, 2);
+  session.Wait(0.6f);
+  walk.Press("UI/CAMPAIGN/EXIT_MAIN");
+  session.Until("the main menu", [] { return IsOn(Stack::Instance()->stateHome); });
+  ASSERT_TRUE(lab::ContinueFromTheMenu(walk));
+  session.Until("the map", [&] {
+    return map->IsOpen() && IsOn(Stack::Instance()->stateCampaign) && TheCampaign();
+  });
+  session.Wait(2);
+  Shoot(session, "continued");
+  // The view has come to the island last defended, which the pad's focus starts from.
+  const Ref<Campaign> continued = TheCampaign();
+  EXPECT_EQ(Profile::campaign->lastPlayedLevelIdx, farIndex);
+  const Ref<LevelNode> last = continued->levels.at(farIndex);
+  const Ref<CampaignCameraController> camera = map->cameraController;
+  EXPECT_FALSE(camera->IsSeeking());
+  EXPECT_LE(std::abs(last->transform->Position().x - camera->CurrentPosition()),
+            GetOrthoHalfWidth(*camera->cameraRef) * camera->seekMarginMax);
+  const Ref<LevelNodeUIProxy> lastProxy = map->nodes->GetProxy(last);
+  ASSERT_TRUE(lastProxy);
+  EXPECT_EQ(map->GetDefaultNavigable(), Ref<IUINavigable>(lastProxy->navigable));
   EXPECT_EQ(session.Finish(), 0);
 }
 

@@ -30,8 +30,8 @@ class MenuWalk {
   MenuWalk(GameSession& session, Options options);
 
   /// Prints the screen's line (its draw calls, the time of a drawn frame and the errors logged so
-  /// far) and, with `--shots`, saves it at 1280x720 and 2560x1440.
-  void Screen(std::string_view name);
+  /// far) and, with `--shots`, saves it at 1280x720 and 2560x1440. Answers the draw calls.
+  int Screen(std::string_view name);
 
   /// Presses the button as the walk's hands do: the pointer or a finger on it, or the pad's focus
   /// moved onto it and South.

@@ -67,6 +67,17 @@ void Choose(MenuWalk& walk, const Ref<SuperUpgradeMenu>& shop, const Ref<Selecta
   walk.Wait(0.3f);
 }
 
+/// The raised shop, whatever it shows, is drawn in at most this many calls.
+constexpr int kMostShopDrawCalls = 100;
+
+/// A screen of the raised shop, which fails the walk when it takes more calls than that.
+void ShopScreen(MenuWalk& walk, std::string_view name) {
+  const int calls = walk.Screen(name);
+  if (calls > kMostShopDrawCalls)
+    Fail("the raised shop's screen {} took {} draw calls, more than {}", name, calls,
+         kMostShopDrawCalls);
+}
+
 /// Presses what is chosen: a click or tap on it, or the pad's South.
 void Submit(MenuWalk& walk, const Ref<SelectableToken>& token) {
   if (walk.options.pad) {
@@ -130,10 +141,20 @@ void WalkShop(MenuWalk& walk) {
   if (!shop || shop->AvailablePortraits().empty()) Fail("the map has no strip of heroes");
   walk.Screen("map-strip");
   RaiseTheShop(walk);
-  walk.Screen("shop");
+  ShopScreen(walk, "shop");
+  // From a portrait the pad's left goes to the hero beside it, and only from the first hero on to
+  // the slots: the pad walks there along the strip.
+  if (walk.options.pad) {
+    for (int press = 0; shop->selected() != Ref<SelectableToken>(shop->AvailablePortraits()[0]);
+         ++press) {
+      if (press > 8) Fail("the pad never reached the first hero of the strip");
+      walk.hands.Pad(PadElement::Left);
+      walk.Wait(0.8f);
+    }
+  }
 
   Choose(walk, shop, shop->ItemSlot());
-  walk.Screen(shop->SelectedInfo().As<EmptySlotInfo>() ? "shop-empty-slot" : "shop-slot");
+  ShopScreen(walk, shop->SelectedInfo().As<EmptySlotInfo>() ? "shop-empty-slot" : "shop-slot");
 
   // The cheapest upgrade on offer is bought, and the dearest refused while the purse is short.
   std::vector<Ref<Token>> offers = shop->ActiveUpgradeTokens();
@@ -144,12 +165,12 @@ void WalkShop(MenuWalk& walk) {
   const int bank = shop->Proxy()->coinBank();
   const Ref<Token> cheapest = offers.front();
   Choose(walk, shop, cheapest);
-  walk.Screen("shop-upgrade");
+  ShopScreen(walk, "shop-upgrade");
   if (cheapest->coin->number() <= bank) {
     Submit(walk, cheapest);
     walk.Wait(0.5f);
     if (shop->Proxy()->coinBank() >= bank) Fail("the purchase took no coins");
-    walk.Screen("shop-bought");
+    ShopScreen(walk, "shop-bought");
   }
   offers = shop->ActiveUpgradeTokens();
   const auto dear = std::ranges::find_if(offers, [&](const Ref<Token>& token) {
@@ -160,7 +181,7 @@ void WalkShop(MenuWalk& walk) {
     Choose(walk, shop, *dear);
     Submit(walk, *dear);
     if (shop->Proxy()->coinBank() != before) Fail("a refusal took coins");
-    walk.Screen("shop-refused");
+    ShopScreen(walk, "shop-refused");
   }
 
   // To the next hero: the strip dragged by the hands, the pad's shoulder.
@@ -174,7 +195,7 @@ void WalkShop(MenuWalk& walk) {
     }
     walk.Wait(1.5f);
     if (shop->focusedPortrait() == first) Fail("the strip did not move to the next hero");
-    walk.Screen("shop-next-hero");
+    ShopScreen(walk, "shop-next-hero");
   }
 
   walk.Back();

@@ -74,7 +74,7 @@ Ref<UIMenu> MenuWalk::TopMenu() {
   return manager->MenuStack().back();
 }
 
-void MenuWalk::Screen(std::string_view name) {
+int MenuWalk::Screen(std::string_view name) {
   // A frame drawn on its own, so that its calls and its time are the screen's alone.
   const auto started = std::chrono::steady_clock::now();
   session.Step();
@@ -90,7 +90,7 @@ void MenuWalk::Screen(std::string_view name) {
       .Add("frameMs", std::round(took.count() * 10) / 10)
       .Add("errors", errors)
       .Print();
-  if (!options.shots) return;
+  if (!options.shots) return counts.drawCalls;
   const std::string stem =
       fmt::format("menus-{}{}-{}", options.device, options.pad ? "-pad" : "", name);
   picture.SavePng(*options.shots / (stem + ".png"));
@@ -102,6 +102,7 @@ void MenuWalk::Screen(std::string_view name) {
   engine::Screen::ReportSize(size, false);
   Canvas::UpdateAll();
   session.Step();
+  return counts.drawCalls;
 }
 
 Vec2 MenuWalk::PointOf(const Ref<SceneObject>& element) const {

@@ -9,7 +9,9 @@
 #include "game/heroes/upgrades/hero_upgrade_type.h"
 #include "game/heroes/upgrades/serializable_hero_upgrade.h"
 #include "game/input/menus/ui_interactable.h"
+#include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_navigable.h"
+#include "game/menus/title/profile_loading_screen.h"
 #include "game/menus/upgrades/super_upgrade_menu.h"
 #include "support/engine_test.h"
 
@@ -38,6 +40,11 @@ TEST_F(UpgradesTestbedTest, TenInventedHeroesFiveItemsAndAnEmptyPurse) {
   }
   EXPECT_EQ(bench->coinBank(), 0);
   EXPECT_FALSE(bench->upgradeScreen()->AvailablePortraits().empty());
+  // The bench's stand-in menu opened itself, so the scene has a menu before anything is pressed.
+  const Ref<DummyMenu> standIn = FindFirst<DummyMenu>();
+  ASSERT_TRUE(standIn);
+  EXPECT_TRUE(UIManager::Instance()->StackContains(*standIn));
+  EXPECT_TRUE(standIn->IsOpen());
 }
 
 TEST_F(UpgradesTestbedTest, SidewaysOrDownOpensTheShopUpDoesNotAndAClickClosesIt) {

@@ -116,7 +116,15 @@ TEST_F(FrontEnd, TheCreditsRollFromTheMainMenuAndCloseThemselvesAtTheEnd) {
   session.Wait(0.5f);
   EXPECT_TRUE(CreditsUI::Instance()->sceneObject->IsActiveInHierarchy());
   EXPECT_FALSE(TheMainMenu()->IsFocussed());
+  const Ref<RectTransform> header = CreditsUI::Instance()->headerTransform;
+  ASSERT_TRUE(header);
+  EXPECT_TRUE(header->sceneObject->IsActiveInHierarchy()) << "white and centred";
   session.Until("the end of the roll", MainMenuOnTop, 300);
+  // The won game's roll differs only in its colour and alignment.
+  CreditsUI::Roll(CreditsUI::TextAlign::Left, kBlack);
+  session.Step();
+  EXPECT_TRUE(header->sceneObject->IsActiveInHierarchy()) << "black and left-aligned";
+  CreditsUI::Cancel();
   EXPECT_EQ(session.Finish(), 0);
 }
 

@@ -57,17 +57,25 @@ TEST_F(LocalizePiecesTest, WithoutOverridesTheDefaultAlwaysShows) {
   EXPECT_TRUE(Shown("Default"));
 }
 
+// One label set up with the game, one made later as a generated menu's row is, which sets itself
+// up as it starts.
 TEST_F(LocalizePiecesTest, ALabelFitsItsBoxOnlyInItsListedLanguages) {
   Show(R"([{name: Label, rect: [200, 40], components: {Text: {size: 30}, Localize: UI/COMMON/OK,
+             LocalizeBestFitter: {bestFitLanguages: [German, Russian]}}},
+           {name: Row, rect: [200, 40], components: {Text: {size: 30}, Localize: UI/COMMON/OK,
              LocalizeBestFitter: {bestFitLanguages: [German, Russian]}}}])");
-  const Ref<Text> text = Find<Text>("Label");
   Find<LocalizeBestFitter>("Label")->OnGameAwake();
-  EXPECT_FALSE(text->HasBestFit());
-  for (const auto [language, fits] :
-       {std::pair{Language::German, true}, std::pair{Language::Italian, false},
-        std::pair{Language::Russian, true}}) {
-    Speak(language);
-    EXPECT_EQ(text->HasBestFit(), fits) << static_cast<int>(language);
+  for (const std::string_view name : {"Label", "Row"}) {
+    SCOPED_TRACE(name);
+    const Ref<Text> text = Find<Text>(name);
+    Speak(Language::English);
+    EXPECT_FALSE(text->HasBestFit());
+    for (const auto [language, fits] :
+         {std::pair{Language::German, true}, std::pair{Language::Italian, false},
+          std::pair{Language::Russian, true}}) {
+      Speak(language);
+      EXPECT_EQ(text->HasBestFit(), fits) << static_cast<int>(language);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/layout/layout.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
@@ -48,6 +49,28 @@ TEST(SaveSlotAge, SaysHowLongAgoInTheLargestUnitThatFitsRoundedDown) {
     EXPECT_EQ(since.term, c.term);
     EXPECT_EQ(since.number, c.number);
   }
+}
+
+TEST(SaveSlotAge, CountsRealHoursAcrossAChangeToSummerTime) {
+  // Clocks in Berlin go from 02:00 to 03:00 at 01:00 UTC on 29 March 2026: three hours pass
+  // between 00:30 and 03:30 UTC, though the local clock moves four.
+  const char* const oldZone = std::getenv("TZ");
+  const std::string restore = oldZone ? oldZone : "";
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  const DateTime saved(639'103'410'000'000'000, DateTime::Kind::Utc);
+  const DateTime now(saved.Ticks() + 3LL * 3600 * kTicksPerSecond, DateTime::Kind::Utc);
+  ASSERT_EQ(now.ToLocal().Ticks() - saved.ToLocal().Ticks(), 4LL * 3600 * kTicksPerSecond)
+      << "the zone has no summer time";
+  const SaveGameWidget::TimeSince since = SaveGameWidget::GetDisplayTimeSince(saved, now);
+  if (oldZone) {
+    setenv("TZ", restore.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+  EXPECT_EQ(since.term, "UI/SAVE_LOAD/HOURS_AGO");
+  EXPECT_EQ(since.number, 3);
 }
 
 // Whole hours count, so that a long campaign does not wrap back to nought after a day.
@@ -139,6 +162,11 @@ TEST_F(SaveSlotsTest, OnATouchScreenTheFirstTapSelectsAndTheSecondLoads) {
   slot->HandleGenericButton();
   EXPECT_EQ(menu->selected(), slot->Clickable());
   EXPECT_TRUE(slot->Clickable()->Selected());
+  // One step of the slot's growth, outside a frame, so that the frame's own rebuild cannot take
+  // the marks first.
+  Layout::RebuildDirty();
+  slot->Update();
+  EXPECT_GT(Layout::RebuildDirty(), 0) << "the growing slot has the menu laid out again";
   RunFor(0.5f);
   EXPECT_TRUE(slot->Expanded());
   const std::vector<std::string> heard = sounds.Take();

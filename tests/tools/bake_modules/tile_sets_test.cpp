@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "engine/content/scenes.h"
@@ -208,6 +209,66 @@ TEST_F(TileSets, LayStonesOnTheLandAloneAndClearOfTheCorners) {
     EXPECT_TRUE(raised(*flats[name], "IslandNav", 0.1f).empty());
     EXPECT_TRUE(raised(*flats[name], "IslandCollider", 0.02f).empty());
   }
+}
+
+// A coast's v is 1 along its beaches and walls, and the foam lies where v is nearly 1: a triangle
+// of water with all three corners on the coast is one slab of foam. Under a beach the sand covers
+// it; one left open on the water, between rocks or cliffs, read as a pale wall standing in the sea.
+TEST_F(TileSets, LeaveNoSlabOfFoamOpenOnTheWater) {
+  const auto part = [](const Module& module, std::string_view material) {
+    std::vector<std::pair<Ref<Mesh>, std::string>> parts;
+    for (const Ref<MeshFilter>& filter : module.meshFilters) {
+      const auto renderer = filter->GetComponent<MeshRenderer>();
+      if (renderer && renderer->GetMaterial()->Name() == material) {
+        parts.emplace_back(filter->mesh, std::string(material));
+      }
+    }
+    return parts;
+  };
+  // The height of the land over a point, or none where no land lies over it.
+  const auto landAt = [&](const Module& module, Vec2 at) {
+    std::optional<float> height;
+    for (const auto& [mesh, name] : part(module, "IslandLand")) {
+      const std::vector<Vec3>& p = mesh->Vertices();
+      const std::vector<int>& t = mesh->Triangles();
+      for (size_t i = 0; i + 2 < t.size(); i += 3) {
+        const Vec3 a = p[t[i]], b = p[t[i + 1]], c = p[t[i + 2]];
+        const float area = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+        if (std::abs(area) < 1e-6f) continue;
+        const float u = ((b.x - at.x) * (c.z - at.y) - (c.x - at.x) * (b.z - at.y)) / area;
+        const float v = ((c.x - at.x) * (a.z - at.y) - (a.x - at.x) * (c.z - at.y)) / area;
+        if (u < -1e-4f || v < -1e-4f || u + v > 1 + 1e-4f) continue;
+        const float y = u * a.y + v * b.y + (1 - u - v) * c.y;
+        height = std::max(height.value_or(y), y);
+      }
+    }
+    return height;
+  };
+  int covered = 0;
+  std::vector<std::string> open;
+  for (const Placement& placement : PlacementManager::Instance()->all) {
+    for (const OrientedModule& oriented : placement.modules) {
+      const Module& module = *oriented.module;
+      for (const auto& [mesh, name] : part(module, "IslandWater")) {
+        const std::vector<Vec3>& p = mesh->Vertices();
+        const std::vector<Vec2>& uvs = mesh->Uvs();
+        const std::vector<int>& t = mesh->Triangles();
+        for (size_t i = 0; i + 2 < t.size(); i += 3) {
+          if (std::min({uvs[t[i]].y, uvs[t[i + 1]].y, uvs[t[i + 2]].y}) < 0.99f) continue;
+          const Vec3 middle = (p[t[i]] + p[t[i + 1]] + p[t[i + 2]]) / 3.0f;
+          const std::optional<float> land = landAt(module, {middle.x, middle.z});
+          if (land && *land > middle.y) {
+            ++covered;
+          } else {
+            open.push_back(
+                fmt::format("{} at ({:.2f}, {:.2f})", module.Name(), middle.x, middle.z));
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(covered, 0) << "the hollows of the beaches";
+  EXPECT_THAT(open, testing::IsEmpty());
 }
 
 // Every size with and without the church, for every tile set. One seed each by default; the

@@ -672,9 +672,17 @@ class Builder {
           return false;
         };
         const auto at = [&](float a, float b) { return Bent({q.X(a), kSeaLevel, q.Z(b)}, x, z); };
-        const std::array<std::array<std::pair<float, float>, 3>, 2> triangles{
-            {{{{0, 0}, {1, 0}, {0, 1}}}, {{{1, 0}, {1, 1}, {0, 1}}}}};
-        for (const auto& corners : triangles) {
+        // Where rock or a cliff stands across a middle line, and the coast runs along both, the
+        // quarter is split from its corner: the coast then falls away from each wall and each
+        // beach, where split across the corner it lay at 1 over a whole triangle of open water, a
+        // slab of foam that read as a wall standing in the sea. Between two beaches the sand
+        // covers that triangle, and the foam it gives lies along the water's edge.
+        const bool walled =
+            coast(1, 0) && coast(0, 1) && !(IsShore(q.Across(false)) && IsShore(q.Across(true)));
+        using Triangles = std::array<std::array<std::pair<float, float>, 3>, 2>;
+        constexpr Triangles kAcrossCorner{{{{{0, 0}, {1, 0}, {0, 1}}}, {{{1, 0}, {1, 1}, {0, 1}}}}};
+        constexpr Triangles kFromCorner{{{{{0, 0}, {1, 0}, {1, 1}}}, {{{0, 0}, {1, 1}, {0, 1}}}}};
+        for (const auto& corners : walled ? kFromCorner : kAcrossCorner) {
           std::array<Paint, 3> paint;
           std::array<Vec3, 3> points;
           for (int k = 0; k < 3; ++k) {

@@ -3,6 +3,7 @@
 #include "engine/content/content.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/gfx/sprite.h"
 #include "game/campaign/campaign_map_ui.h"
 #include "game/foundation/audio/sound_id.h"
 #include "game/gameflow/meta_menu_helpers.h"
@@ -26,7 +27,7 @@ const engine::RequireContent kNamedHere[] = {
 
 namespace skerwind {
 
-DECLARE(CampaignMapOptions) { FIELDS(contents); }
+DECLARE(CampaignMapOptions) { FIELDS(contents, checkpointIcon); }
 
 void CampaignMapOptions::Initialize() {
   GeneratedMenu::Initialize();
@@ -42,12 +43,13 @@ void CampaignMapOptions::Initialize() {
                                   return true;
                                 }})
       ->SetSuccessAudio(SoundID::uiBack);
-  AddButton("CHECKPOINT/LOAD/BUTTON", {this,
-                                       [this] {
-                                         CloseMenu();
-                                         return mapUI && mapUI->ReloadCheckpoint(
-                                                             true, kCheckpointSeekSeconds);
-                                       }})
+  AddButton("CHECKPOINT/LOAD/BUTTON",
+            {this,
+             [this] {
+               CloseMenu();
+               return mapUI && mapUI->ReloadCheckpoint(true, kCheckpointSeekSeconds);
+             }},
+            checkpointIcon)
       ->SetVisibilityCallback([] { return HasCheckpoint(); });
   AddButton("UI/COMMON/SETTINGS", {this,
                                    [] {

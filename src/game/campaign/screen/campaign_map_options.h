@@ -28,7 +28,8 @@ class CampaignMapOptions : public GeneratedMenu {
   static bool HasCheckpoint();
 
   Ref<Transform> contents;
-  Ref<CampaignMapUI> mapUI;  ///< Set by the map screen.
+  Ref<CampaignMapUI> mapUI;    ///< Set by the map screen.
+  Ref<Sprite> checkpointIcon;  ///< Beside the way back to the church.
 
  private:
   Ref<IUIVisibility> visibility;

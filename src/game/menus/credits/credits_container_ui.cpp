@@ -7,6 +7,7 @@
 namespace skerwind {
 
 DECLARE(CreditsContainerUI) { OPERATIONS(StartCredits); }
+DECLARE(MainMenuCredits) {}
 
 void CreditsContainerUI::Show() {
   if (instance) instance->OpenMenu();

@@ -34,4 +34,10 @@ class CreditsContainerUI : public UIMenu, public IGameSetup {
   Ref<IUIVisibility> visibility;
 };
 
+/// Marks the credits menu that the main menu opens; it does nothing of its own.
+class MainMenuCredits : public Component {
+ public:
+  REFLECT(MainMenuCredits, Component);
+};
+
 }  // namespace skerwind

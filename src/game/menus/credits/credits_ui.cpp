@@ -86,7 +86,6 @@ void CreditsUI::Start(TextAlign align, Color textColor) {
     positionTransform->SetAnchoredPosition({positionTransform->AnchoredPosition().x, 0});
   }
   color = textColor;
-  if (headerTransform) headerTransform->sceneObject->SetActive(textColor.Grayscale() < 0.5f);
   if (visibility) visibility->SetVisible(true);
 }
 

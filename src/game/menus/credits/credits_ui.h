@@ -46,7 +46,7 @@ class CreditsUI : public Component, public IGameSetup {
   static inline Event<> onCreditsComplete;
 
   Ref<RectTransform> positionTransform;
-  /// Never hidden block by block; it shows only behind dark text, which needs a light ground.
+  /// Never hidden block by block: it shows with the roll, whatever its colour and alignment.
   Ref<RectTransform> headerTransform;
   // What the blocks are built from at set-up: a copy of the template of each group's type, in the
   // definition's order, below `contentParent`.

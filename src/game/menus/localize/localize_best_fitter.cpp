@@ -1,5 +1,7 @@
 #include "game/menus/localize/localize_best_fitter.h"
 
+#include <utility>
+
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
 #include "engine/text/localization.h"
@@ -14,6 +16,7 @@ DECLARE(LocalizeSceneObject::LanguageMap) { FIELDS(target, languages); }
 DECLARE(LocalizeSceneObject) { FIELDS(defaultTarget, overrides); }
 
 void LocalizeBestFitter::OnGameAwake() {
+  if (std::exchange(awake, true)) return;
   text = GetComponent<Text>();
   localize = GetComponent<Localize>();
   if (localize) localize->onLocalized.Add(this, &Self::OnLanguageChanged);

@@ -20,6 +20,8 @@ class LocalizeBestFitter : public Component, public IGameSetup {
   REFLECT(LocalizeBestFitter, Component);
 
   void OnGameAwake() override;
+  /// A label made after the game's set-up, such as a generated menu's row, sets itself up here.
+  void OnStart() override { OnGameAwake(); }
   void OnLanguageChanged();
   void OnDestroy() override;
 
@@ -28,6 +30,7 @@ class LocalizeBestFitter : public Component, public IGameSetup {
  private:
   Ref<Text> text;
   Ref<Localize> localize;
+  bool awake = false;
 };
 
 /// Of a set of alternative objects, such as pictures with words painted in, shows those made for

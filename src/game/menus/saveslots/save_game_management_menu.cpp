@@ -5,6 +5,7 @@
 
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/graphics/canvas_image.h"
+#include "engine/canvas/layout/layout.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
@@ -199,8 +200,8 @@ void SaveGameManagementMenu::HandleClickOff() {
 
 SaveGameWidget::TimeSince SaveGameWidget::GetDisplayTimeSince(const DateTime& savedTime,
                                                               const DateTime& now) {
-  // Both on the local clock, whichever clock the header was written with.
-  const int64_t ticks = now.ToLocal().Ticks() - savedTime.ToLocal().Ticks();
+  // UTC from UTC: the local clock would gain or lose an hour across a change to summer time.
+  const int64_t ticks = now.Ticks() - savedTime.Ticks();
   const double seconds = static_cast<double>(ticks) / kTicksPerSecond;
   const auto whole = [](double value) {
     return static_cast<int>(std::floor(static_cast<float>(value)));
@@ -251,6 +252,11 @@ void SaveGameWidget::WriteExpanded(float a) {
   if (detailsMargin) detailsMargin->SetLocalPosition({kDetailsTravel * a, 0, 0});
   if (checkmark) checkmark->SetAlpha(a);
   if (checkmarkRect) checkmarkRect->SetPivot({Lerp(0.7f, 0.5f, a), checkmarkRect->Pivot().y});
+  // The list around the slot lays itself out again as the slot grows or shrinks.
+  if (ownerMenu) {
+    for (const Ref<Transform>& child : ownerMenu->transform->Children())
+      if (const Ref<RectTransform> rect = child.As<RectTransform>()) Layout::MarkDirty(*rect);
+  }
 }
 
 void SaveGameWidget::OnStateChanged(UIInteractable::State state) {

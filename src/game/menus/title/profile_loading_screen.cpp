@@ -9,7 +9,7 @@ DECLARE(DummyMenu) {}
 
 void ProfileLoadingScreen::OnGameAwake() {
   _instance = this;
-  showing = sceneObject->IsActiveSelf();
+  showing = false;
 }
 
 void ProfileLoadingScreen::OnDestroy() {
