@@ -17,7 +17,9 @@
 #include "game/menus/title/main_menu.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
+#include "game/profile/records/campaign_save.h"
 #include "game/uikit/widgets/bool_widget.h"
+#include "game/uikit/widgets/multi_select_widget.h"
 #include "lab/menu_walk.h"
 
 namespace lab {
@@ -97,6 +99,28 @@ void PlayAndLeave(MenuWalk& walk, std::string_view screen) {
   walk.Wait(0.5f);
 }
 
+/// The draw calls that the new-game panel may take.
+constexpr int kMostPanelDrawCalls = 100;
+
+/// The seed that the walk types, "0x2A", as the campaign holds it.
+constexpr int kTypedSeedValue = 42;
+
+/// The difficulty row's arrows by pointer or finger: a step that the range allows, and back.
+void StepTheDifficulty(MenuWalk& walk, const NewGameOptionsPopup& popup) {
+  const Ref<MultiSelectWidget> row = popup.DifficultySetting();
+  if (!row) Fail("the new-game panel has no difficulty row");
+  const Difficulty before = popup.GetDifficulty();
+  const bool lowest = row->GetValue() <= row->min;
+  const auto arrow = [&](bool up) {
+    return row->transform->Find(up ? "Face/Value/Up" : "Face/Value/Down")->sceneObject;
+  };
+  PressElement(walk, arrow(lowest));
+  if (popup.GetDifficulty() == before) Fail("the difficulty's arrow changed nothing");
+  walk.Screen("new-game-difficulty");
+  PressElement(walk, arrow(!lowest));
+  if (popup.GetDifficulty() != before) Fail("the difficulty did not step back");
+}
+
 /// With no saves, play opens the new campaign's panel. The walk changes the settings, re-rolls
 /// both heroes, steps their trait and item, swaps an item between the cards, and begins.
 void WalkNewGame(MenuWalk& walk) {
@@ -104,7 +128,8 @@ void WalkNewGame(MenuWalk& walk) {
   const Ref<NewGameOptionsPopup> popup = NewGameOptionsPopup::instance;
   walk.Until("the new-game panel", [&] { return OnTop(popup); });
   walk.Wait(0.6f);
-  walk.Screen("new-game");
+  if (const int calls = walk.Screen("new-game"); calls > kMostPanelDrawCalls)
+    Fail("the new-game panel took {} draw calls, more than {}", calls, kMostPanelDrawCalls);
   const std::vector<Ref<NewGameHeroSelector>>& cards = popup->HeroSelectors();
   if (walk.options.pad) {
     // Onto the difficulty and a step up, into each card and its carousels, and back.
@@ -132,6 +157,7 @@ void WalkNewGame(MenuWalk& walk) {
     }
     for (const Ref<BoolWidget>& row : popup->GetComponentsInChildren<BoolWidget>())
       PressElement(walk, row->sceneObject);
+    StepTheDifficulty(walk, *popup);
     walk.Wait(1);
   }
   walk.Screen("new-game-chosen");
@@ -144,6 +170,10 @@ void WalkNewGame(MenuWalk& walk) {
     walk.Wait(0.3f);
     walk.Screen("new-game-seed");
     walk.hands.Key(KeyCode::Return);
+    walk.Until("the campaign of the typed seed", [] { return InLevel() || OpenMap(); }, 240);
+    if (!Profile::campaign || Profile::campaign->seed != kTypedSeedValue)
+      Fail("the seed \"0x2A\" began the campaign of seed {}, not {}",
+           Profile::campaign ? Profile::campaign->seed : -1, kTypedSeedValue);
   }
   PlayAndLeave(walk, "new-game-level");
 }

@@ -21,16 +21,19 @@
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/states/state.h"
+#include "game/input/menus/ui_interactable.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_menu.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/menus/modal_overlay.h"
 #include "game/menus/pause/pause_menu.h"
 #include "game/menus/title/main_menu.h"
+#include "game/menus/upgrades/selectable_token.h"
 #include "game/menus/upgrades/super_upgrade_menu.h"
 #include "game/menus/upgrades/super_upgrades_campaign_proxy.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
+#include "game/profile/profile_debug.h"
 #include "game/profile/queue/save_game_handler.h"
 #include "game/profile/queue/save_game_utilities.h"
 #include "game/profile/records/campaign_save_meta.h"
@@ -54,6 +57,9 @@ constexpr int kLongestWayBack = 40;
 constexpr int kMostRaises = 20;
 /// How often a shop round waits again for the map's work behind it to come to rest.
 constexpr int kMostSettles = 20;
+/// Coins put into the purse of a shop round, as the developers' console does, so that the random
+/// taps can afford what they choose; a first level alone pays for little.
+constexpr int kShopPurse = 400;
 
 /// Every file of the data folder and its bytes, but the logs, which every frame may add to.
 std::map<std::string, std::string> Files(const std::filesystem::path& folder) {
@@ -120,9 +126,17 @@ class RandomHands {
   RandomHands(MenuWalk& walk, unsigned seed) : walk(walk), random(seed) {}
 
   /// One press at random: a button on screen, back, a pad's button, a key, or a point anywhere.
+  /// In the raised shop the hands mostly go for its tokens and its buy button instead of the
+  /// buttons, which it has few of.
   void Act() {
     if (QuitQuestionOnTop()) {
       walk.Back();
+      return;
+    }
+    if (!walk.options.pad && ShopRaised() && Pick(3) != 0) {
+      TapTheShop();
+      walk.Wait(static_cast<float>(Pick(4)) * 0.15f);
+      ++presses;
       return;
     }
     switch (Pick(walk.options.pad ? 3 : 6)) {
@@ -172,6 +186,24 @@ class RandomHands {
     if (buttons.empty()) return;
     const Vec2 at = walk.PointOf(buttons[Pick(static_cast<int>(buttons.size()))]->sceneObject);
     Point(at);
+  }
+
+  /// A token of the raised shop, or its buy button, touched once or twice: a second touch of an
+  /// upgrade buys it, as a player's does.
+  void TapTheShop() {
+    std::vector<Ref<SceneObject>> targets;
+    for (const Ref<SelectableToken>& token : FindAll<SelectableToken>())
+      if (token->IsVisible() && token->sceneObject->IsActiveInHierarchy())
+        targets.push_back(token->sceneObject);
+    const Ref<UIClickable> buy = SuperUpgradeMenu::instance->BuyButton();
+    if (buy && buy->sceneObject->IsActiveInHierarchy()) targets.push_back(buy->sceneObject);
+    if (targets.empty()) return;
+    const Vec2 at = walk.PointOf(targets[Pick(static_cast<int>(targets.size()))]);
+    Point(at);
+    if (Pick(2) == 0) {
+      walk.Wait(0.3f);
+      Point(at);
+    }
   }
 
   void PointAnywhere() {
@@ -287,6 +319,8 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
       walk.Wait(0.6f);
     } else if (place == "shop") {
       ToTheMap(walk);
+      ProfileDebug::AddCoins(kShopPurse);
+      if (SuperUpgradeMenu::instance) SuperUpgradeMenu::instance->UpdateCoinBank();
       RaiseTheShop(walk);
       walk.Wait(2);
       // The map goes on building islands behind the shop, and saves the campaign once they are all

@@ -1,4 +1,5 @@
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/graphics/canvas_image.h"
 #include "engine/canvas/graphics/graphic.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
@@ -345,6 +346,17 @@ TEST_F(SettingsMenuTest, ThePadPictureFollowsThePadsFamily) {
   EXPECT_EQ(pad->CurrentPicture(), pad->xboxOneGamepad);
   EXPECT_TRUE(pad->xboxOneGamepad->IsActiveSelf());
   EXPECT_EQ(pad->titleLoc->Term(), "CONTROLS/GAMEPAD/NAME");
+  // Every label beside the pictures shows the button it names, Back and Start too.
+  const Ref<Transform> labels = pad->gamepadRoot->Find("Labels");
+  ASSERT_TRUE(labels);
+  for (const Ref<Transform>& label : labels->Children()) {
+    SCOPED_TRACE(label->sceneObject->Name());
+    const Ref<Transform> icon = label->Find("Icon");
+    ASSERT_TRUE(icon);
+    const Ref<CanvasImage> image = icon->GetComponent<CanvasImage>();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->GetSprite());
+  }
 
   // A pad of that family taken up shows its picture; the mouse after it changes nothing.
   PostInput(PadConnectedEvent{1, "Pad", PadModel::DualShock4});
