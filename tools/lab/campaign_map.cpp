@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/canvas/text/text.h"
 #include "engine/core/world.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/graphics.h"
@@ -177,18 +178,21 @@ void CheckLines(const CampaignTriangles& mesh, const LineFrontier& lines, MapRep
   }
 }
 
-/// The column that a number would take before it is kept inside the grid.
-void CheckNumbers(const Campaign& campaign, const LineFrontier& lines, MapReport& report) {
-  for (int depth = 0; depth < campaign.FrontierDepth(); ++depth) {
-    const auto& line = lines.anchorLists.at(depth + LineFrontier::padding);
-    if (line.size() < 4) continue;
-    for (const bool bottom : {true, false}) {
-      const float t = line[bottom ? line.size() - 4 : 3]->t;
-      const int column = static_cast<int>(Round(t + LineFrontier::halfCount)) + (bottom ? 2 : -2);
-      if (column < 0 || column >= lines.sizeY) {
-        report.faults.push_back(
-            fmt::format("the number of depth {} falls in column {}", depth, column));
-      }
+/// Every number of the frontier stands by the shown map, where a player can read it: at most a
+/// few units past its edge, as the fourth anchor from a border and the two columns beyond it take
+/// it, and never out at a border of the triangulation.
+void CheckNumbers(const Campaign& campaign, MapReport& report) {
+  constexpr float kPastTheEdge = 5;
+  const Ref<CampaignFrontierNumbers> numbers =
+      campaign.GetComponentInChildren<CampaignFrontierNumbers>(Inactive::Include);
+  if (!numbers) return;
+  const Rect& shown = campaign.rect;
+  for (const Ref<Text>& label : numbers->numbers) {
+    const Vec3 at = label->transform->LocalPosition();
+    if (at.y < shown.YMin() - kPastTheEdge || at.y > shown.YMax() + kPastTheEdge ||
+        at.x < shown.XMin() - kPastTheEdge || at.x > shown.XMax() + kPastTheEdge) {
+      report.faults.push_back(fmt::format("the number {} stands at ({:.1f}, {:.1f}), off the map",
+                                          label->GetText(), at.x, at.y));
     }
   }
 }
@@ -231,7 +235,7 @@ MapReport InspectMap(const Campaign& campaign) {
   CheckOuterLoop(campaign, *loops, report);
   CheckCoverage(campaign, *mesh, report);
   CheckLines(*mesh, *lines, report);
-  CheckNumbers(campaign, *lines, report);
+  CheckNumbers(campaign, report);
   return report;
 }
 
