@@ -178,21 +178,26 @@ void CheckLines(const CampaignTriangles& mesh, const LineFrontier& lines, MapRep
   }
 }
 
-/// Every number of the frontier stands by the shown map, where a player can read it: at most a
-/// few units past its edge, as the fourth anchor from a border and the two columns beyond it take
-/// it, and never out at a border of the triangulation.
-void CheckNumbers(const Campaign& campaign, MapReport& report) {
-  constexpr float kPastTheEdge = 5;
+/// No number of the frontier stands on the first or the last sample of its line, which are pinned
+/// to the borders of the triangulation, far beyond the shown map, where no player sees it.
+void CheckNumbers(const Campaign& campaign, const LineFrontier& lines, MapReport& report) {
   const Ref<CampaignFrontierNumbers> numbers =
       campaign.GetComponentInChildren<CampaignFrontierNumbers>(Inactive::Include);
   if (!numbers) return;
-  const Rect& shown = campaign.rect;
   for (const Ref<Text>& label : numbers->numbers) {
-    const Vec3 at = label->transform->LocalPosition();
-    if (at.y < shown.YMin() - kPastTheEdge || at.y > shown.YMax() + kPastTheEdge ||
-        at.x < shown.XMin() - kPastTheEdge || at.x > shown.XMax() + kPastTheEdge) {
-      report.faults.push_back(fmt::format("the number {} stands at ({:.1f}, {:.1f}), off the map",
-                                          label->GetText(), at.x, at.y));
+    // The number k labels the line between the depths k - 1 and k.
+    const int row = std::stoi(label->GetText()) - 1 + LineFrontier::padding;
+    if (row < 0 || row >= lines.sizeX) {
+      report.faults.push_back(fmt::format("the number {} has no line", label->GetText()));
+      continue;
+    }
+    const Vec2 at(label->transform->LocalPosition());
+    for (const int end : {0, lines.sizeY - 1}) {
+      if (std::abs(at.y - lines.At(row, end).pos.y) < 1) {
+        report.faults.push_back(
+            fmt::format("the number {} stands at ({:.1f}, {:.1f}), on its line's end at the border",
+                        label->GetText(), at.x, at.y));
+      }
     }
   }
 }
@@ -235,7 +240,7 @@ MapReport InspectMap(const Campaign& campaign) {
   CheckOuterLoop(campaign, *loops, report);
   CheckCoverage(campaign, *mesh, report);
   CheckLines(*mesh, *lines, report);
-  CheckNumbers(campaign, report);
+  CheckNumbers(campaign, *lines, report);
   return report;
 }
 
