@@ -1,8 +1,11 @@
 #include <climits>
+#include <map>
 
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/graphics/canvas_image.h"
 #include "engine/canvas/graphics/graphic.h"
+#include "engine/canvas/text/text.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/scene.h"
 #include "game/foundation/access/resource_list.h"
@@ -10,6 +13,8 @@
 #include "game/gameflow/states/state.h"
 #include "game/heroes/generation/hero_customizer.h"
 #include "game/heroes/hero_definition.h"
+#include "game/heroes/hero_voice.h"
+#include "game/heroes/upgrades/hero_traits.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_navigable.h"
@@ -18,9 +23,11 @@
 #include "game/menus/newgame/new_game_inventory_prompt.h"
 #include "game/menus/newgame/new_game_options_popup.h"
 #include "game/menus/newgame/upgrade_carousel.h"
+#include "game/menus/newgame/upgrade_carousel_items.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/user_save.h"
+#include "game/uikit/graphics/masked_sprite.h"
 #include "game/uikit/widgets/multi_select_widget.h"
 #include "lab/game_session.h"
 #include "lab/player.h"
@@ -104,6 +111,28 @@ TEST_F(HeroCustomizerTest, AnUpgradeThatShapesTheLookRedrawsThePortraitOnTheWayI
   EXPECT_EQ(dirtAfter([&] { card->SetItem(plain); }), HeroGeneratorUI::None);
   EXPECT_EQ(dirtAfter([&] { card->hasDeluxe(false); }), HeroGeneratorUI::None);
   EXPECT_EQ(dirtAfter([&] { card->hasDeluxe(true); }), HeroGeneratorUI::Portrait);
+}
+
+// The card speaks with the giant's voice for the hero's sex when that voice has a word for it, and
+// with the hero's own voice otherwise.
+TEST_F(HeroCustomizerTest, ACardSpeaksWithItsGiantsVoiceOnlyWhereThatVoiceHasASound) {
+  const Ref<HeroCustomizer> card = Make<HeroCustomizer>();
+  card->Init(false);
+  card->heroDef = std::make_shared<HeroDefinition>(0);
+  card->heroDef->propertyBank.AddTag("Gender", "Male");
+  card->heroDef->voice = CreateAsset<HeroVoice>();
+  card->heroDef->voice->portraitSelectAudio = SoundEventReference("Sfx/Characters/Own");
+  const Ref<HeroTraitGiant> giant = CreateAsset<HeroTraitGiant>();
+  giant->maleVoice = CreateAsset<HeroVoice>();
+  card->SetTrait(giant);
+  const struct {
+    std::string giantSound;
+    std::string heard;
+  } cases[] = {{"Sfx/Characters/Giant", "Sfx/Characters/Giant"}, {"", "Sfx/Characters/Own"}};
+  for (const auto& c : cases) {
+    giant->maleVoice->portraitSelectAudio = SoundEventReference(c.giantSound);
+    EXPECT_EQ(card->heroSelectAudio().Name(), c.heard) << "giant's: '" << c.giantSound << "'";
+  }
 }
 
 struct CarouselTest : test::CanvasTest {
@@ -229,6 +258,103 @@ TEST_F(CarouselTest, ASpinShowsAtMostTwoViewsAndSnapsOnceOnArrival) {
   EXPECT_LE(most, 2u);
   EXPECT_EQ(snaps, 1);
   EXPECT_EQ(carousel->ItemsInUse().size(), 1u);
+}
+
+// An icon's look, worked by hand from where it stands and what the carousel is doing: near is 1
+// centred and 0 from half a position away; the focus ring grows with near squared, the swell and
+// the glow with near, and the fade with the distance squared.
+TEST_F(CarouselTest, AnIconsLookFollowsItsDistanceFromTheCentreAndTheCarouselsState) {
+  carousel->Setup(items, true);
+  carousel->SetValue(1, true);
+  ASSERT_EQ(carousel->ItemsInUse().size(), 1u);
+  const Ref<UpgradeCarouselItemIcon> icon = carousel->ItemsInUse()[0].As<UpgradeCarouselItemIcon>();
+  ASSERT_TRUE(icon && icon->maskedSprite);
+  const float ring = icon->focusBorderSettings.width;
+  ASSERT_GT(ring, 0) << "the template's second border is the focus ring";
+  using State = UIInteractable::State;
+  const struct {
+    std::string what;
+    float away;
+    State state;
+    bool available;
+    float flash;  // The flash animator's value; 0.5 is the height of its glow.
+    float alpha, ringWidth, scale, glow, saturation, brightness;
+  } cases[] = {
+      {"centred, at rest", 0, State::None, true, 0, 1, 0, 1, 1, 1, 1},
+      {"centred, focused", 0, State::Focus, true, 0, 1, ring, 1, 1.05f, 1, 1},
+      {"a quarter away, focused", 0.25f, State::Focus, true, 0, 0.9375f, ring / 4, 0.96875f, 1.025f,
+       1, 1},
+      {"half away, focused", 0.5f, State::Focus, true, 0, 0.75f, 0, 0.875f, 1, 1, 1},
+      {"one away", 1, State::Focus, true, 0, 0, 0, 0.5f, 1, 1, 1},
+      {"centred, hovered", 0, State::Hover, true, 0, 1, 0, 1.03f, 1.2f, 1, 1},
+      {"centred, pressed", 0, State::PointerButtonDown, true, 0, 1, 0, 0.95f, 1.1f, 1, 1},
+      {"hovered at the flash's height", 0, State::Hover, true, 0.5f, 1, 0, 1.13f, 1.6f, 1, 1},
+      {"half away at the flash's height", 0.5f, State::None, true, 0.5f, 0.75f, 0, 0.9625f, 1, 1,
+       1},
+      {"unavailable, focused", 0, State::Focus, false, 0, 1, 0, 1, 1, 0.5f, 0.6f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    icon->Setup(c.available ? items[0] : items[1], 5, c.state, c.available);
+    icon->SetState(c.state);
+    icon->flash->SetCurrent(c.flash);
+    icon->Animate(5 - c.away, 5, true);
+    EXPECT_NEAR(icon->fadeGroup->alpha, c.alpha, 1e-4f);
+    EXPECT_NEAR(icon->maskedSprite->borders[1].width, c.ringWidth, 1e-4f);
+    EXPECT_NEAR(icon->iconRect->LocalScale().x, c.scale, 1e-4f);
+    EXPECT_NEAR(icon->iconRect->LocalScale().z, c.glow, 1e-4f);
+    EXPECT_EQ(icon->maskedSprite->saturation(), c.saturation);
+    EXPECT_EQ(icon->maskedSprite->brightness(), c.brightness);
+  }
+  icon->Setup(nullptr, 6, State::None, true);
+  EXPECT_FALSE(icon->sceneObject->IsActiveSelf()) << "without an upgrade the icon goes";
+}
+
+// While the carousel spins from 2 towards 3, the entry on its way in lies over the one leaving.
+TEST_F(CarouselTest, TheIconOnItsWayInStandsOneSortingStepAboveTheOneLeaving) {
+  carousel->alwaysShowEmpty = false;
+  carousel->Setup(items, true);
+  carousel->SetValue(2, true);
+  carousel->IncrementHandler();
+  RunFrames(1, 0.01f);
+  ASSERT_GT(carousel->CurrentPos(), 2);
+  ASSERT_LT(carousel->CurrentPos(), 3);
+  std::map<int, Ref<UpgradeCarouselItemIcon>> at;
+  for (const Ref<UpgradeCarouselItem>& item : carousel->ItemsInUse())
+    at[item->pos] = item.As<UpgradeCarouselItemIcon>();
+  ASSERT_TRUE(at[2] && at[3]);
+  EXPECT_EQ(at[3]->canvas->sortingOrder, at[3]->defaultSortOrder + 1);
+  EXPECT_EQ(at[2]->canvas->sortingOrder, at[2]->defaultSortOrder);
+}
+
+// The names under the icons: dimmed to three quarters for what cannot be chosen, empty for the
+// empty entry, and one label for two neighbouring positions that hold the same upgrade.
+TEST_F(CarouselTest, TheNamesRowSharesOneLabelBetweenTwoEqualNeighbours) {
+  carousel->Setup(items, true);
+  const Ref<UpgradeCarouselSlave> names = Find<UpgradeCarouselSlave>("Names");
+  const auto labels = [&] { return names->items.InUse().size(); };
+  names->OnDisplayUpdated(3.5f, 4, items[0], items[0]);
+  EXPECT_EQ(labels(), 1u);
+  names->OnDisplayUpdated(3.5f, 4, items[0], items[1]);
+  EXPECT_EQ(labels(), 2u);
+
+  carousel->SetUnavailableUpgrade(items[1]);
+  names->OnSnapToPosition(1, items[0]);
+  names->OnDisplayUpdated(1, 2, items[0], items[1]);
+  const auto inkOf = [&](const Upgrade& upgrade) {
+    for (const Ref<UpgradeCarouselItem>& item : names->items.InUse())
+      if (item->upgradeDef == upgrade)
+        return item.As<UpgradeCarouselItemName>()->text->GetColor().a;
+    ADD_FAILURE() << "no label shows it";
+    return -1.0f;
+  };
+  const float ink = names->items.InUse()[0].As<UpgradeCarouselItemName>()->textColor.a;
+  EXPECT_NEAR(inkOf(items[0]), ink, 1e-4f);
+  EXPECT_NEAR(inkOf(items[1]), ink * 0.75f, 1e-4f) << "what cannot be chosen is dimmed";
+
+  names->OnSnapToPosition(0, nullptr);
+  const Ref<UpgradeCarouselItemName> empty = names->items.InUse()[0].As<UpgradeCarouselItemName>();
+  EXPECT_EQ(empty->text->GetText(), "");
 }
 
 // The whole game, as a player meets the panel: a fresh profile, and the menus on.
@@ -391,6 +517,39 @@ TEST_F(NewGamePopupTest, ACarouselsDashShowsOnlyWhileThePadIsOnItsRow) {
   session.Wait(0.5f);
   EXPECT_GT(dashAlpha(left->traitCarousel), 0.9f);
   EXPECT_EQ(dashAlpha(left->itemCarousel), 0);
+  Popup()->CloseMenu();
+}
+
+// The portrait's second border is the card's focus ring: nothing while another row or card has the
+// focus, the template's look while the pad is on the card itself.
+TEST_F(NewGamePopupTest, TheCardsPortraitGrowsItsRingOnlyWhileTheCardHasTheFocus) {
+  NewGameOptionsPopup::OpenMenu(nullptr);
+  session.Wait(0.5f);
+  const Ref<NewGameHeroSelector> left = Popup()->HeroSelectors()[0];
+  const Ref<HeroCustomizer> card = left->heroCustomizer;
+  ASSERT_TRUE(card->portraitSprite);
+  const MaskedSprite::BorderSettings focused = card->focusBorderSettings;
+  ASSERT_GT(focused.width, 0);
+  const auto ring = [&] { return card->portraitSprite->borders.at(1); };
+  EXPECT_EQ(ring().width, 0);
+  EXPECT_EQ(ring().outlineWidth, 0);
+  lab::Player hands(session);
+  hands.Pad(PadElement::LeftShoulder);
+  session.Wait(0.5f);
+  ASSERT_EQ(UIManager::Instance()->ActiveMenu(), left);
+  const Ref<IUINavigable> portrait = card->GetComponent<IUINavigable>();
+  for (int press = 0; left->GetCurrentNavigable() != portrait; ++press) {
+    ASSERT_LT(press, 4) << "the pad never reached the portrait";
+    hands.Pad(PadElement::Up);
+  }
+  session.Wait(1);
+  EXPECT_NEAR(ring().width, focused.width, 1e-3f);
+  EXPECT_NEAR(ring().outlineWidth, focused.outlineWidth, 1e-2f);
+  hands.Pad(PadElement::Down);
+  session.Wait(1);
+  EXPECT_NE(left->GetCurrentNavigable(), portrait);
+  EXPECT_NEAR(ring().width, 0, 1e-3f);
+  EXPECT_NEAR(ring().outlineWidth, 0, 1e-2f);
   Popup()->CloseMenu();
 }
 

@@ -10,8 +10,10 @@
 #include "game/gameflow/states/state.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/menus/modal_overlay.h"
+#include "game/squads/player/squad_selector.h"
 #include "lab/campaign_start.h"
 #include "lab/game_session.h"
+#include "lab/menu_walk.h"
 #include "lab/player.h"
 #include "support/engine_test.h"
 
@@ -120,6 +122,65 @@ TEST_F(PauseMenuTest, AbandonAsksFirstAndCancelLeavesThePauseMenuAsItWas) {
   EXPECT_TRUE(manager->levelPauser->IsPaused());
   EXPECT_FALSE(manager->levelLeaver->IsLeaving());
   EXPECT_EQ(session.Finish(), 0);
+}
+
+// The first level's lessons run in a game state of their own; the pause keys work there too, also
+// in the next campaign's after a tutorial was left for the main menu.
+TEST(PauseMenuInTheTutorial, EscapeAndThePadsStartPauseTheLevel) {
+  for (const bool pad : {false, true}) {
+    SCOPED_TRACE(pad ? "the pad's Start" : "Escape");
+    lab::GameSession session({}, lab::GameSession::Drawing::Off);
+    lab::MenuWalk walk(session, {.pad = pad});
+    lab::StartCampaign(session, {.seed = 3, .tutorial = true});
+    for (int campaign = 0; campaign < 2; ++campaign) {
+      SCOPED_TRACE(campaign);
+      const auto press = [&] {
+        if (pad) {
+          walk.hands.Pad(PadElement::Start);
+        } else {
+          walk.hands.Key(KeyCode::Escape);
+        }
+      };
+      const auto pressPause = [&] {
+        press();
+        session.Wait(0.5f);
+      };
+      // The next campaign's loading is pressed through, as an impatient player does.
+      if (campaign == 1) {
+        for (int i = 0; i < 14; ++i) {
+          session.Wait(1);
+          press();
+          session.Wait(0.7f);
+          press();
+        }
+      }
+      Ref<IslandGameplayManager> manager;
+      session.Until("the tutorial", [&] {
+        manager = IslandGameplayManager::Instance();
+        return manager && manager->island() && manager->levelPauser && manager->states &&
+               manager->states->tutorial && manager->states->tutorial->IsActive() && !CardIsUp();
+      });
+      session.Wait(1);
+      pressPause();
+      const Ref<PauseMenu> menu = FindFirst<PauseMenu>(Inactive::Include);
+      ASSERT_TRUE(menu);
+      EXPECT_TRUE(manager->levelPauser->IsPaused());
+      EXPECT_TRUE(menu->IsFocussed());
+      pressPause();
+      EXPECT_FALSE(manager->levelPauser->IsPaused()) << "the same key resumes";
+      if (campaign == 1) break;
+      // Left with a squad chosen.
+      manager->states->Selectable->SetActive(true);
+      manager->squadSelector->SelectSquad(manager->squadSelector->Squads().at(0), false);
+      session.Wait(1);
+      pressPause();
+      walk.Press("UI/CAMPAIGN/EXIT_MAIN");
+      walk.Until("the main menu", lab::MainMenuOnTop, 120);
+      walk.Wait(0.5f);
+      lab::BeginNewCampaign(walk, Difficulty::Normal, 4, true);
+    }
+    EXPECT_EQ(session.Finish(), 0);
+  }
 }
 
 }  // namespace

@@ -1,22 +1,35 @@
 #include <algorithm>
+#include <optional>
 
+#include "engine/canvas/graphics/canvas_image.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
+#include "engine/canvas/text/text.h"
 #include "engine/core/scene_object.h"
 #include "engine/gfx/screen.h"
+#include "game/campaign/campaign.h"
+#include "game/campaign/campaign_manager.h"
+#include "game/campaign/level_node.h"
+#include "game/campaign/level_state.h"
 #include "game/foundation/access/resource_list.h"
 #include "game/heroes/hero_definition.h"
+#include "game/heroes/look/mono_hero.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/heroes/upgrades/serializable_hero_upgrade.h"
+#include "game/hud/island/agent_info.h"
 #include "game/menus/upgrades/selectable_info.h"
 #include "game/menus/upgrades/slot_token.h"
 #include "game/menus/upgrades/super_upgrade_menu.h"
 #include "game/menus/upgrades/upgrade_curve.h"
 #include "game/menus/upgrades/upgrade_token.h"
 #include "game/menus/upgrades/upgrades_proxy.h"
+#include "game/squads/raiders/viking_reference.h"
 #include "game/uikit/animators/coin_graphic.h"
+#include "game/uikit/graphics/headshot_image.h"
 #include "game/uikit/graphics/masked_sprite.h"
 #include "game/uikit/graphics/simple_curve.h"
+#include "game/units/agent.h"
+#include "lab/campaigns.h"
 #include "support/canvas_test.h"
 #include "support/near.h"
 #include "support/posted_sounds.h"
@@ -274,6 +287,142 @@ TEST_F(UpgradeShopTest, AWonCampaignKeepsTheBankButOffersNothing) {
   proxy.reason = GameOverReason::AllDead;
   menu->UpdateCoinBank();
   EXPECT_FALSE(menu->coinBankGraphic->visible->IsActive());
+}
+
+// The panels on their own, over a campaign as a new game makes it.
+struct InfoPanelTest : test::CanvasTest {
+  InfoPanelTest() {
+    maker.Make(5, Difficulty::Normal);
+    campaign = CampaignManager::Instance()->GetCampaign();
+    Show(R"([{name: Hero Panel, extends: UpgradeHeroInfo, rect: [620, 900]},
+             {name: Upgrade Panel, extends: UpgradeInfoPanel, rect: [620, 600]}])");
+    panel = Find<HeroInfo>("Hero Panel");
+  }
+
+  std::string LevelName(int index) const {
+    return campaign->levels.at(index)->LevelStateRecord()->nameTerm;
+  }
+  /// The raider entries shown.
+  int RaidersShown() const {
+    int shown = 0;
+    for (const Ref<AgentInfo>& entry : panel->GetComponentsInChildren<AgentInfo>())
+      shown += entry->vikingReference != nullptr;
+    return shown;
+  }
+  static bool On(const Ref<SceneObject>& object) { return object->IsActiveSelf(); }
+
+  lab::CampaignMaker maker;
+  Ref<Campaign> campaign;
+  Ref<HeroInfo> panel;
+};
+
+TEST_F(InfoPanelTest, TheHeroPanelShowsOnlyTheLinesThatTheHeroHas) {
+  int homeLevel = -1;
+  for (size_t i = 1; i < campaign->levels.size() && homeLevel < 0; ++i)
+    if (campaign->levels[i]->LevelStateRecord()->heroId >= 0) homeLevel = static_cast<int>(i);
+  ASSERT_GT(homeLevel, 0) << "a level past the first waits with a hero";
+  const int homeHero = campaign->levels[homeLevel]->LevelStateRecord()->heroId;
+  // A hero's id (900 is named by no level), where it fell, its losses and kills, its uses per turn
+  // and those spent; then the level shown as home, whether the fall, the separator and the
+  // energized marker show, and its flasks (o shown, - hidden).
+  const int other = 900;
+  const struct {
+    std::string what;
+    int id, fell, losses, kills, uses, spent, home;
+    bool death, separator, energized;
+    std::string flasks;
+  } cases[] = {
+      {"no home of its own", other, -1, 0, 0, 1, 0, 0, false, false, false, ""},
+      {"a home, a fall", homeHero, 2, 0, 0, 1, 0, homeLevel, true, false, false, ""},
+      {"a fall past the end", other, 999, 0, 0, 1, 0, 0, false, false, false, ""},
+      {"kills, no losses", other, -1, 0, 3, 1, 0, 0, false, false, false, ""},
+      {"losses, no kills", other, -1, 4, 0, 1, 0, 0, false, false, false, ""},
+      {"losses and kills", other, -1, 4, 3, 1, 0, 0, false, true, false, ""},
+      {"2 uses, 1 spent", other, -1, 0, 0, 2, 1, 0, false, false, true, "-o-"},
+      {"2 uses, 2 spent", other, -1, 0, 0, 2, 2, 0, false, false, false, ""},
+      {"3 uses, 0 spent", other, -1, 0, 0, 3, 0, 0, false, false, true, "ooo"},
+  };
+  // The kills are of the first kind of raider that the panel has an entry for.
+  panel->MaybeInitialize();
+  std::optional<VikingType> kind;
+  for (const Ref<AgentInfo>& entry : panel->GetComponentsInChildren<AgentInfo>(Inactive::Include))
+    if (entry->vikingReference && !kind) kind = entry->vikingReference->type;
+  ASSERT_TRUE(kind) << "an entry for each kind of raider";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeroDefinition hero(c.id);
+    hero.deathLevelId = c.fell;
+    hero.maxUsesPerTurn = static_cast<uint8_t>(c.uses);
+    hero.timesUsedThisTurn = static_cast<uint8_t>(c.spent);
+    hero.Stats().Set(IHeroStats::Counter::SoldiersLost, c.losses);
+    if (c.kills > 0) hero.Stats().KilledViking(*kind, c.kills);
+    panel->Setup(hero);
+    EXPECT_EQ(panel->homeIslandName->Term(), LevelName(c.home));
+    EXPECT_EQ(On(panel->deathIslandImage->transform->Parent()->sceneObject), c.death);
+    if (c.death) {
+      EXPECT_EQ(panel->deatIslandName->Term(), LevelName(c.fell));
+    }
+    EXPECT_EQ(On(panel->lossesInfo->sceneObject), c.losses > 0);
+    if (c.losses > 0) {
+      EXPECT_EQ(panel->lossesInfo->text->GetText(), std::to_string(c.losses));
+    }
+    EXPECT_EQ(RaidersShown(), c.kills > 0 ? 1 : 0);
+    EXPECT_EQ(On(panel->statsSeparator), c.separator);
+    EXPECT_EQ(On(panel->energizedStatus), c.energized);
+    EXPECT_EQ(On(panel->fatiguedStatus), c.spent >= c.uses);
+    for (size_t i = 0; i < c.flasks.size(); ++i)
+      EXPECT_EQ(On(panel->energizedIcons.at(i)), c.flasks[i] == 'o') << "flask " << i + 1;
+  }
+}
+
+// The soldier's headshot among the losses stands as the raiders' do: a soldier 1.4 times the
+// common size shows at lerp(1.4, 1, 0.5) = 1.2.
+TEST_F(InfoPanelTest, TheLossesHeadshotIsScaledBetweenTheSoldiersSizeAndOne) {
+  const Ref<MonoHero> look = Spawn("extends: MonoHero")->GetComponent<MonoHero>();
+  const Ref<Agent> soldier = Make<Agent>();
+  ASSERT_TRUE(look && soldier);
+  soldier->SetScale(1.4f);
+  look->SetMinionPrefab(soldier, false);
+  ASSERT_NEAR(look->minionPrefab()->Scale(), 1.4f, 1e-4f);
+  HeroDefinition hero(0);
+  hero.monoHero = look;
+  hero.Stats().Set(IHeroStats::Counter::SoldiersLost, 2);
+  panel->Setup(hero);
+  EXPECT_NEAR(panel->lossesInfo->image->transform->LocalScale().x, 1.2f, 1e-4f);
+}
+
+// An upgrade's rank shows only where its kind names one at that level; a trait has no ranks at all.
+TEST_F(InfoPanelTest, TheUpgradePanelNamesTheRankOnlyWhereItsKindHasOne) {
+  const Ref<UpgradeInfo> info = Find<UpgradeInfo>("Upgrade Panel");
+  const struct {
+    std::string upgrade;
+    int level;
+    std::string rank;  // Empty: the line is hidden.
+  } cases[] = {
+      {"Hero_Class_Swordsmen", 1, "UI/HERO_MANAGEMENT/RANK_2"},
+      {"Hero_Upgrade_Bomb", 0, ""},  // the item's first level has no name
+      {"Hero_Upgrade_Bomb", 7, ""},  // beyond the list
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("{} at {}", c.upgrade, c.level));
+    info->Setup(*Upgrade(c.upgrade), c.level, true);
+    EXPECT_EQ(info->levelText->Term(), c.rank);
+    EXPECT_EQ(info->levelText->sceneObject->IsActiveSelf(), !c.rank.empty());
+  }
+  Ref<HeroUpgradeDefinition> trait;
+  for (const Ref<HeroUpgradeDefinition>& def : ResourceList<HeroUpgradeDefinition>::GetList())
+    if (def->TypeEnum() == HeroUpgradeTypeEnum::Trait) trait = def;
+  ASSERT_TRUE(trait);
+  EXPECT_THROW(
+      {
+        try {
+          info->Setup(*trait, 0, true);
+        } catch (const std::logic_error& error) {
+          EXPECT_STREQ(error.what(), "unknown type Trait");
+          throw;
+        }
+      },
+      std::logic_error);
 }
 
 struct UpgradeNavigationTest : test::CanvasTest {};
