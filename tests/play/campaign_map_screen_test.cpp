@@ -185,6 +185,32 @@ class CampaignMapScreenTest : public testing::Test {
     save = campaign->CampaignSave();
   }
 
+  /// The island being entered shows its loadout.
+  static bool InLoadout() {
+    const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
+    return level && level->states && IsOn(level->states->loadout);
+  }
+
+  /// From the loadout: the commanders are deployed, the raid is won, and the map comes back.
+  void DeployWinAndReturn() {
+    const Ref<LoadoutUI> loadout = FindFirst<LoadoutUI>();
+    session.Until("the deploy button", [&] {
+      const Ref<IUIVisibility> shown = loadout->GetComponent<IUIVisibility>();
+      return shown && shown->Alpha() >= 1;
+    });
+    hands.Click(PointOf(loadout->deployButtonClickable->sceneObject));
+    session.Until("the raid", [] {
+      const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
+      return level && level->states && IsOn(level->states->running);
+    });
+    DebugSettings::Run("Win Level");
+    session.Until(
+        "the end screen's continue", [] { return static_cast<bool>(lab::OfferedEndButton()); }, 60);
+    hands.Click(PointOf(lab::OfferedEndButton()->sceneObject));
+    session.Until(
+        "the map", [&] { return map->IsOpen() && IsOn(Stack::Instance()->stateCampaign); }, 30);
+  }
+
   void WaitForTheResult() {
     session.Until("the result's end", [&] { return !map->BlockingInput(); }, 20);
   }
@@ -295,10 +321,7 @@ TEST_F(CampaignMapScreenTest, AWonLevelIsShownOnTheMapAndAClickOnANewIslandReach
   EXPECT_TRUE(map->nextTurnClickable->Disabled());
 
   hands.Click(PointOf(proxy->sceneObject));
-  session.Until("the island's loadout", [] {
-    const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
-    return level && level->states && IsOn(level->states->loadout);
-  });
+  session.Until("the island's loadout", InLoadout);
   EXPECT_FALSE(IsOn(Stack::Instance()->stateCampaign));
   EXPECT_EQ(session.Finish(), 0);
 }
@@ -590,25 +613,8 @@ TEST_F(CampaignMapScreenTest, AContinuedSlotOpensOnTheIslandPlayedLast) {
   const Ref<LevelNodeUIProxy> proxy = map->nodes->GetProxy(far);
   session.Until("the island's element", [&] { return proxy->sceneObject->IsActiveInHierarchy(); });
   hands.Click(PointOf(proxy->sceneObject));
-  session.Until("the island's loadout", [] {
-    const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
-    return level && level->states && IsOn(level->states->loadout);
-  });
-  const Ref<LoadoutUI> loadout = FindFirst<LoadoutUI>();
-  session.Until("the deploy button", [&] {
-    const Ref<IUIVisibility> shown = loadout->GetComponent<IUIVisibility>();
-    return shown && shown->Alpha() >= 1;
-  });
-  hands.Click(PointOf(loadout->deployButtonClickable->sceneObject));
-  session.Until("the raid", [] {
-    const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
-    return level && level->states && IsOn(level->states->running);
-  });
-  DebugSettings::Run("Win Level");
-  session.Until("the end screen's continue",
-                [] { return static_cast<bool>(lab::OfferedEndButton()); });
-  hands.Click(PointOf(lab::OfferedEndButton()->sceneObject));
-  session.Until("the map", [&] { return map->IsOpen() && IsOn(Stack::Instance()->stateCampaign); });
+  session.Until("the island's loadout", InLoadout);
+  DeployWinAndReturn();
   WaitForTheResult();
 
   // Quit for the main menu, and continue the slot.
@@ -763,27 +769,9 @@ TEST_F(CampaignMapScreenTest, WinningTheEndLevelShowsTheVictoryAndItsButtons) {
   // The end level at once, as the developers' switch allows.
   LevelNode::allowLockedLevels = true;
   campaign->EndLevel()->Play();
-  session.Until("the end level's loadout", [] {
-    const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
-    return level && level->states && IsOn(level->states->loadout);
-  });
+  session.Until("the end level's loadout", InLoadout);
   LevelNode::allowLockedLevels = false;
-  const Ref<LoadoutUI> loadout = FindFirst<LoadoutUI>();
-  session.Until("the deploy button", [&] {
-    const Ref<IUIVisibility> shown = loadout->GetComponent<IUIVisibility>();
-    return shown && shown->Alpha() >= 1;
-  });
-  hands.Click(PointOf(loadout->deployButtonClickable->sceneObject));
-  session.Until("the raid", [] {
-    const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
-    return level && level->states && IsOn(level->states->running);
-  });
-  DebugSettings::Run("Win Level");
-  session.Until(
-      "the won game's continue", [] { return static_cast<bool>(lab::OfferedEndButton()); }, 60);
-  hands.Click(PointOf(lab::OfferedEndButton()->sceneObject));
-  session.Until(
-      "the map", [&] { return map->IsOpen() && IsOn(Stack::Instance()->stateCampaign); }, 30);
+  DeployWinAndReturn();
 
   EXPECT_TRUE(save->WonGame());
   EXPECT_TRUE(map->BlockingInput());

@@ -57,9 +57,13 @@ int Obstacle::Layer() const { return object.layer; }
 
 void Obstacle::Invalidate() {
   PhysicsWorld& world = PhysicsWorld::Get();
-  notedLayer = Layer();
-  world.NoteChange(notedLayer);
-  if (!std::exchange(isStaleForCasts, true)) world.staleForCasts.push_back(this);
+  if (!std::exchange(isStaleForCasts, true)) {
+    // A cast leaves every obstacle of its layers fresh, so the first change after it is the one
+    // that a remembered answer must hear of; those that follow it before the next are not.
+    notedLayer = Layer();
+    world.NoteChange(notedLayer);
+    world.staleForCasts.push_back(this);
+  }
   if (!std::exchange(isStaleForBodies, true)) world.staleForBodies.push_back(this);
 }
 

@@ -38,7 +38,8 @@ class PhysicsWorld {
   void NoteChange(int layer) {
     if (layer >= 0 && layer < Layers::kCount) ++changes[layer];
   }
-  /// Grows with every change on the layers of `mask`.
+  /// Grows whenever a collider on the layers of `mask` comes or goes, and when one first moves
+  /// after a cast brought it up to date: a cast on those layers sees nothing new until it grows.
   uint64_t ChangesOn(LayerMask mask) const;
 
   const uint64_t serial;  ///< Tells this world from those before it.

@@ -1,6 +1,9 @@
 #include "game/menus/pause/pause_menu.h"
 #include "engine/canvas/text/localize.h"
+#include "engine/canvas/text/text.h"
 #include "engine/core/scene.h"
+#include "game/campaign/campaign.h"
+#include "game/campaign/campaign_manager.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
@@ -10,8 +13,12 @@
 #include "game/gameflow/states/state.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/menus/modal_overlay.h"
+#include "game/menus/saveslots/save_game_management_menu.h"
+#include "game/squads/player/squad_selector.h"
+#include "game/uikit/visibility/ui_visibility.h"
 #include "lab/campaign_start.h"
 #include "lab/game_session.h"
+#include "lab/menu_walk.h"
 #include "lab/player.h"
 #include "support/engine_test.h"
 
@@ -119,6 +126,108 @@ TEST_F(PauseMenuTest, AbandonAsksFirstAndCancelLeavesThePauseMenuAsItWas) {
   EXPECT_TRUE(menu->IsFocussed());
   EXPECT_TRUE(manager->levelPauser->IsPaused());
   EXPECT_FALSE(manager->levelLeaver->IsLeaving());
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+// The first level's lessons run in a game state of their own; the pause keys work there too, also
+// in the next campaign's after a tutorial was left for the main menu.
+TEST(PauseMenuInTheTutorial, EscapeAndThePadsStartPauseTheLevel) {
+  for (const bool pad : {false, true}) {
+    SCOPED_TRACE(pad ? "the pad's Start" : "Escape");
+    lab::GameSession session({}, lab::GameSession::Drawing::Off);
+    lab::MenuWalk walk(session, {.pad = pad});
+    lab::StartCampaign(session, {.seed = 3, .tutorial = true});
+    for (int campaign = 0; campaign < 2; ++campaign) {
+      SCOPED_TRACE(campaign);
+      const auto press = [&] {
+        if (pad) {
+          walk.hands.Pad(PadElement::Start);
+        } else {
+          walk.hands.Key(KeyCode::Escape);
+        }
+      };
+      const auto pressPause = [&] {
+        press();
+        session.Wait(0.5f);
+      };
+      // The next campaign's loading is pressed through, as an impatient player does.
+      if (campaign == 1) {
+        for (int i = 0; i < 14; ++i) {
+          session.Wait(1);
+          press();
+          session.Wait(0.7f);
+          press();
+        }
+      }
+      Ref<IslandGameplayManager> manager;
+      session.Until("the tutorial", [&] {
+        manager = IslandGameplayManager::Instance();
+        return manager && manager->island() && manager->levelPauser && manager->states &&
+               manager->states->tutorial && manager->states->tutorial->IsActive() && !CardIsUp();
+      });
+      session.Wait(1);
+      pressPause();
+      const Ref<PauseMenu> menu = FindFirst<PauseMenu>(Inactive::Include);
+      ASSERT_TRUE(menu);
+      EXPECT_TRUE(manager->levelPauser->IsPaused());
+      EXPECT_TRUE(menu->IsFocussed());
+      pressPause();
+      EXPECT_FALSE(manager->levelPauser->IsPaused()) << "the same key resumes";
+      if (campaign == 1) break;
+      // Left with a squad chosen.
+      manager->states->Selectable->SetActive(true);
+      manager->squadSelector->SelectSquad(manager->squadSelector->Squads().at(0), false);
+      session.Wait(1);
+      pressPause();
+      walk.Press("UI/CAMPAIGN/EXIT_MAIN");
+      walk.Until("the main menu", lab::MainMenuOnTop, 120);
+      walk.Wait(0.5f);
+      lab::BeginNewCampaign(walk, Difficulty::Normal, 4, true);
+    }
+    EXPECT_EQ(session.Finish(), 0);
+  }
+}
+
+// The seed line at the foot of the pause menu names the campaign in play at every pause, also in
+// the next campaign of the run.
+TEST(PauseMenuSeedLine, NamesTheCampaignInPlayAlsoInTheNextOne) {
+  lab::GameSession session({}, lab::GameSession::Drawing::Off);
+  lab::MenuWalk walk(session, {});
+  lab::StartCampaign(session, {.seed = 3});
+  int firstSeed = 0;
+  for (int campaign = 0; campaign < 2; ++campaign) {
+    SCOPED_TRACE(campaign);
+    walk.Until("the level", lab::LevelInPlay, 120);
+    walk.Wait(1);
+    const int seed = CampaignManager::Instance()->GetCampaign()->Seed();
+    if (campaign == 0) firstSeed = seed;
+    EXPECT_NE(seed == firstSeed, campaign == 1);
+    for (int pause = 0; pause < 2; ++pause) {
+      SCOPED_TRACE(pause);
+      walk.hands.Key(KeyCode::P);
+      walk.Wait(1);
+      const Ref<PauseMenu> menu = FindFirst<PauseMenu>(Inactive::Include);
+      ASSERT_TRUE(menu && menu->IsOpen());
+      const Ref<SeedDisplay> line = menu->GetComponentInChildren<SeedDisplay>(Inactive::Include);
+      ASSERT_TRUE(line && line->seedValueText);
+      const Ref<IUIVisibility> shown =
+          line->GetComponentInChildren<IUIVisibility>(Inactive::Include);
+      ASSERT_TRUE(shown);
+      EXPECT_TRUE(line->IsActiveAndEnabled());
+      EXPECT_EQ(line->seedValueText->GetText(), SeedDisplay::Format(seed));
+      EXPECT_TRUE(shown->IsVisible());
+      EXPECT_FLOAT_EQ(shown->Alpha(), 1);
+      walk.hands.Key(KeyCode::P);
+      walk.Wait(1);
+    }
+    if (campaign == 1) break;
+    walk.hands.Key(KeyCode::P);
+    walk.Wait(1);
+    walk.Press("UI/CAMPAIGN/EXIT_MAIN");
+    walk.Until("the main menu", lab::MainMenuOnTop, 120);
+    walk.Wait(0.5f);
+    lab::BeginNewCampaign(walk, Difficulty::Normal, 0x2A, false);
+  }
   EXPECT_EQ(session.Finish(), 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <chrono>
 #include <thread>
 
@@ -40,6 +41,46 @@ TEST(WaitHandle, HandsTurnsOverAndBackWhetherTheWaiterLooksOrSleeps) {
   worker.join();
   EXPECT_EQ(turns, 2 * kTurns);
   EXPECT_FALSE(toMain.IsSet());
+}
+
+// Workers handed work in rounds, as the fields of both sides are: the first of each round is
+// woken by the setter and the rest by it, or by the waiter when their first never wakes them.
+TEST(WaitHandle, WakesARoundOfWorkersThroughItsFirstOrThroughTheWaiter) {
+  constexpr int kWorkers = 3;
+  constexpr int kTurns = 1000;
+  struct Worker {
+    WaitHandle toWorker{false}, toMain{false};
+    int turns = 0;
+    std::thread thread;
+  };
+  std::array<Worker, kWorkers> workers;
+  for (int w = 0; w < kWorkers; ++w) {
+    Worker& worker = workers[w];
+    // The last never wakes its round, as a first that was woken to stop would not.
+    const bool wakesRound = w + 1 < kWorkers;
+    worker.thread = std::thread([&worker, wakesRound] {
+      for (int i = 0; i < kTurns; ++i) {
+        worker.toWorker.Wait();
+        if (wakesRound) WaitHandle::WakeRound();
+        worker.toWorker.Reset();
+        ++worker.turns;
+        if (i % 300 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        worker.toMain.Set();
+      }
+    });
+  }
+  for (int i = 0; i < kTurns; ++i) {
+    // Now one and now another comes first in the round.
+    for (int k = 0; k < kWorkers; ++k) workers[(i + k) % kWorkers].toWorker.SetInRound();
+    for (Worker& worker : workers) {
+      worker.toWorker.EnsureAwake();
+      worker.toMain.Wait(WaitHandle::kHandBackLook);
+      worker.toMain.Reset();
+      EXPECT_EQ(worker.turns, i + 1);
+    }
+    if (i % 250 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  for (Worker& worker : workers) worker.thread.join();
 }
 
 }  // namespace

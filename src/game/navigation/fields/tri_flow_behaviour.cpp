@@ -96,6 +96,7 @@ void TriFlowBehaviour::BeginThread() {
 void TriFlowBehaviour::SyncedThreadedUpdate() {
   Updater* u = updater.get();
   workerThreadWait.Wait();
+  WaitHandle::WakeRound();
   while (threadContinue) {
     workerThreadWait.Reset();
     // A failed step is logged and handed back like any other, so the main thread never waits
@@ -106,6 +107,7 @@ void TriFlowBehaviour::SyncedThreadedUpdate() {
       Log::Exception(error, "presence field step");
     }
     WaitHandle::SignalAndWait(mainThreadWait, workerThreadWait);
+    WaitHandle::WakeRound();
   }
   mainThreadWait.Set();
   threadActiveHandle.Set();
@@ -113,6 +115,7 @@ void TriFlowBehaviour::SyncedThreadedUpdate() {
 
 void TriFlowBehaviour::EndThread() {
   // Let the step in hand finish first: only then is the worker waiting for the next one.
+  workerThreadWait.EnsureAwake();
   mainThreadWait.Wait();
   threadContinue = false;
   mainThreadWait.Reset();
@@ -139,6 +142,7 @@ void TriFlowBehaviour::EndOfFrame() {
   wantUpdate = numPendingAdditions >= 1 && enemyHasAgents && enemyHasAgents();
   if (islandPlaying && !islandPlaying()) return;
   if (!ThreadActive()) return;
+  workerThreadWait.EnsureAwake();
   mainThreadWait.Wait(WaitHandle::kHandBackLook);
   if (wantUpdate) {
     if (!previous) StartComputing();
@@ -146,7 +150,8 @@ void TriFlowBehaviour::EndOfFrame() {
     updater->ExtractResults(*flowField);
     updater->SetPendingAdditions(pendingAdditions, numPendingAdditions);
     mainThreadWait.Reset();
-    workerThreadWait.Set();
+    // The other side's field is handed over in the same round, and its worker wakes this one.
+    workerThreadWait.SetInRound();
   } else if (previous) {
     flowField->Clear();
     updater->Clear();

@@ -13,16 +13,24 @@ namespace skerwind {
 class WaitHandle {
  public:
   explicit WaitHandle(bool initiallySet) : isSet(initiallySet) {}
+  WaitHandle(const WaitHandle&) = delete;
+  WaitHandle& operator=(const WaitHandle&) = delete;
+  ~WaitHandle();
 
   void Set() {
     isSet.store(true);
     if (sleepers.load() == 0) return;
-    // A sleeper looks at the flag under the lock before it sleeps, so it cannot miss this.
-    {
-      const std::lock_guard lock(mutex);
-    }
-    changed.notify_all();
+    Wake();
   }
+  /// Sets it for a sleeping worker that is handed work in a round with others, as the fields of
+  /// both sides are at the end of a frame: only the first of a round is woken here, and it wakes
+  /// the rest as it starts (`WakeRound`), so that the thread that hands them over makes one system
+  /// call for them all. Whoever waits for such a worker's answer calls `EnsureAwake` first.
+  void SetInRound();
+  /// For a worker that has just woken: wakes those handed work in its round after it.
+  static void WakeRound();
+  /// Wakes the worker now if it still waits for a peer of its round to wake it.
+  void EnsureAwake();
   void Reset() { isSet.store(false); }
   /// Looks for the flag for up to `look` before it sleeps.
   void Wait(std::chrono::microseconds look = {}) {
@@ -56,6 +64,13 @@ class WaitHandle {
   static constexpr std::chrono::microseconds kHandBackLook{100};
 
  private:
+  void Wake() {
+    // A sleeper looks at the flag under the lock before it sleeps, so it cannot miss this.
+    {
+      const std::lock_guard lock(mutex);
+    }
+    changed.notify_all();
+  }
   static void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();

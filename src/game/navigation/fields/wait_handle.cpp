@@ -1,0 +1,63 @@
+#include "game/navigation/fields/wait_handle.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace skerwind {
+namespace {
+
+/// The round of workers handed work together. Its lock is held while its first wakes the others,
+/// so that none of them is destroyed under the waking.
+struct Round {
+  std::mutex mutex;
+  bool firstAsleep = false;  ///< Its first was woken and has not yet started.
+  std::vector<WaitHandle*> others;
+};
+
+/// Never freed, as handles may outlive the statics at exit.
+Round& TheRound() {
+  static Round* round = new Round;
+  return *round;
+}
+
+}  // namespace
+
+WaitHandle::~WaitHandle() {
+  Round& round = TheRound();
+  const std::lock_guard lock(round.mutex);
+  std::erase(round.others, this);
+}
+
+void WaitHandle::SetInRound() {
+  isSet.store(true);
+  if (sleepers.load() == 0) return;
+  Round& round = TheRound();
+  {
+    const std::lock_guard lock(round.mutex);
+    if (round.firstAsleep) {
+      round.others.push_back(this);
+      return;
+    }
+    round.firstAsleep = true;
+  }
+  Wake();
+}
+
+void WaitHandle::WakeRound() {
+  Round& round = TheRound();
+  const std::lock_guard lock(round.mutex);
+  round.firstAsleep = false;
+  for (WaitHandle* other : round.others) other->Wake();
+  round.others.clear();
+}
+
+void WaitHandle::EnsureAwake() {
+  Round& round = TheRound();
+  const std::lock_guard lock(round.mutex);
+  const auto found = std::ranges::find(round.others, this);
+  if (found == round.others.end()) return;
+  round.others.erase(found);
+  Wake();
+}
+
+}  // namespace skerwind
