@@ -10,7 +10,7 @@
 #include "game/uikit/widgets/button_widget.h"
 #include "lab/game_session.h"
 #include "lab/menu_walk.h"
-#include "support/temporary_folder.h"
+#include "play/map_on_device.h"
 
 namespace skerwind {
 namespace {
@@ -20,12 +20,8 @@ namespace {
 TEST(ShopLayout, TheHerosSlotsStandClearOfTheBackButton) {
   for (const std::string device : {"desktop", "phone"}) {
     SCOPED_TRACE(device);
-    test::TemporaryFolder folder;
-    lab::GameSession session({.device = device, .dataFolder = folder.Path()});
-    lab::MenuWalk walk(session, {.device = device});
-    lab::BootIntoTheMenus(walk);
-    lab::ToTheMap(walk);
-    lab::RaiseTheShop(walk);
+    MapOnDevice game(device);
+    lab::RaiseTheShop(game.walk);
     Canvas::UpdateAll();
     const Ref<UICommonBackButton> back = FindFirst<UICommonBackButton>();
     ASSERT_TRUE(back && back->sceneObject->IsActiveInHierarchy());
@@ -38,7 +34,7 @@ TEST(ShopLayout, TheHerosSlotsStandClearOfTheBackButton) {
       ASSERT_TRUE(slot);
       EXPECT_FALSE(slot.As<RectTransform>()->BoundsIn(nullptr).Overlaps(button));
     }
-    EXPECT_EQ(session.Finish(), 0);
+    EXPECT_EQ(game.session.Finish(), 0);
   }
 }
 

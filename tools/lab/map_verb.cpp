@@ -425,13 +425,15 @@ Run PlayCampaign(GameSession& session, MenuWalk& walk, const Options& options, i
     }
     const Ref<Campaign> campaign = TheCampaign();
     if (!campaign || !Profile::campaign) Fail("the map stands without a campaign");
-    if (Profile::campaign->GameOver()) {
+    const bool over = Profile::campaign->GameOver();
+    if (options.shots)
+      session.Shot().SavePng(*options.shots / fmt::format("map-{}-{:03}-{:03}{}.png", seed,
+                                                          run.turns, run.levelsPlayed,
+                                                          over ? "-over" : ""));
+    if (over) {
       run.result = EnumName(Profile::campaign->gameOverReason);
       break;
     }
-    if (options.shots)
-      session.Shot().SavePng(*options.shots / fmt::format("map-{}-{:03}-{:03}.png", seed, run.turns,
-                                                          run.levelsPlayed));
     // The bot spends what the levels paid; the other players leave the shop alone.
     if (options.player == "bot" && !shopVisited) {
       shopVisited = true;
@@ -508,7 +510,8 @@ const RegisterVerb kVerb(
      "checkpoints lost, the milliseconds of the map's steps, the "
      "longest frame of a next turn, the most draw calls of a map frame while the frontier moves, "
      "the memory in use in MB and the digest of the map. --pad walks the menus and the map with "
-     "the pad alone. --shots saves the map before each move into DIR.",
+     "the pad alone. --shots saves the map before each move, and once the campaign is over, into "
+     "DIR.",
      MapVerb});
 
 }  // namespace

@@ -99,23 +99,26 @@ void Canvas::JoinWalk(CanvasWalk& walk) {
 
 void Canvas::FitToScreen() {
   RectTransform* rect = RectOf(*sceneObject);
-  if (mode != CanvasMode::Overlay || !rect || !IsRoot()) return;
+  if (mode != CanvasMode::Overlay || !rect) return;
   const Vec2 screen(Screen::Size());
   const Ref<CanvasScaler> scaler = GetComponent<CanvasScaler>();
-  scaleFactor = scaler && scaler->IsEnabled() ? scaler->ScaleFor(screen) : 1;
+  const float scale = scaler && scaler->IsEnabled() ? scaler->ScaleFor(screen) : 1;
   // The screen is the overlay's world, whatever it hangs below: a canvas on a turned camera's
   // object would otherwise come out turned, and a scaled parent would shrink it.
   const Ref<Transform> parent = rect->Parent();
   const auto found = [&] {
     return Fitted{.screen = screen,
-                  .scaleFactor = scaleFactor,
+                  .scaleFactor = scale,
                   .parent = parent.Get(),
                   .parentPose = parent ? parent->PoseVersion() : 0,
                   .ownPose = rect->PoseVersion(),
                   .rect = rect->GetRect()};
   };
-  // Nothing that the fit reads or writes has moved since the last one, which left it as it is.
-  if (found() == fitted) return;
+  // Nothing that the fit reads or writes has moved since the last one, which left it as it is;
+  // and a canvas that came under another meanwhile is not fitted anyway. So the walk up that
+  // tells a root waits until something has moved.
+  if (found() == fitted || !IsRoot()) return;
+  scaleFactor = scale;
   const Vec3 parentScale = parent ? parent->WorldScale() : Vec3(1);
   rect->SetLocalScale(Vec3(scaleFactor, scaleFactor, 1) / parentScale);
   rect->SetRotation(kNoRotation);

@@ -60,6 +60,32 @@ TEST_F(LayoutTest, TheScalerKeepsTheReferenceAreaInViewOnAnyScreen) {
   }
 }
 
+TEST_F(LayoutTest, AnOverlayCanvasFillsTheScreenAgainWhileItIsARootAndOnlyThen) {
+  const auto outer = Spawn("components: {Canvas: }")->GetComponent<RectTransform>();
+  const auto inner = Spawn("components: {Canvas: }")->GetComponent<RectTransform>();
+  Vec2 screen(1280, 720);
+  const auto fills = [&] {
+    RunFrames();
+    return inner->Size() == screen && inner->Position() == Vec3(screen / 2.0f, 0);
+  };
+  EXPECT_TRUE(fills());
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"moved by hand", [&] { inner->SetPosition({5, 5, 0}); }},
+      {"sized by hand", [&] { inner->SetSize(kHorizontal, 100); }},
+      {"the screen changes", [&] { Screen::ReportSize({800, 600}, false), screen = {800, 600}; }},
+      {"and back", [&] { Screen::ReportSize({1280, 720}, false), screen = {1280, 720}; }},
+  };
+  for (const auto& [step, make] : steps) {
+    make();
+    EXPECT_TRUE(fills()) << step;
+  }
+  inner->SetParent(outer);
+  inner->SetSize(kHorizontal, 100);
+  EXPECT_FALSE(fills()) << "below another canvas";
+  inner->SetParent(Ref<Transform>());
+  EXPECT_TRUE(fills()) << "a root again";
+}
+
 TEST_F(LayoutTest, ARowGivesLeastThenPreferredThenFlexibleRoom) {
   Show(R"(
 - name: Row

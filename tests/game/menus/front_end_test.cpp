@@ -1,11 +1,17 @@
+#include <chrono>
+#include <thread>
+
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/host/file_system.h"
 #include "engine/input/input_player.h"
+#include "engine/serial/serializer.h"
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
+#include "game/input/input_helpers.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/menus/credits/credits_container_ui.h"
 #include "game/menus/credits/credits_ui.h"
@@ -15,10 +21,13 @@
 #include "game/menus/title/account_loader.h"
 #include "game/menus/title/main_menu.h"
 #include "game/menus/title/profile_loading_screen.h"
+#include "game/platform/core/base_platform_manager.h"
 #include "game/profile/profile.h"
+#include "game/profile/records/user_save.h"
 #include "lab/game_session.h"
 #include "lab/player.h"
 #include "support/engine_test.h"
+#include "support/temporary_folder.h"
 
 namespace skerwind {
 namespace {
@@ -35,7 +44,8 @@ bool MainMenuOnTop() {
 
 /// The game as far as its title, with nothing pressed yet.
 struct FrontEnd : testing::Test {
-  FrontEnd() : session({}, lab::GameSession::Drawing::Off), hands(session) {
+  FrontEnd()
+      : session({.dataFolder = folder.Path()}, lab::GameSession::Drawing::Off), hands(session) {
     session.pressesStart = false;
     session.Boot();
     session.Until("the start button", [] {
@@ -50,6 +60,7 @@ struct FrontEnd : testing::Test {
     session.Until("the main menu", MainMenuOnTop);
   }
 
+  test::TemporaryFolder folder;
   lab::GameSession session;
   lab::Player hands;
   Ref<AccountLoader> title;
@@ -103,9 +114,39 @@ TEST_F(FrontEnd, EscapeThenOKOnTheMainMenuEndsTheRunAboutThreeSecondsLater) {
   buttons.back()->OnButtonClickedHandler();
   EXPECT_TRUE(TheMainMenu()->Quitting());
   EXPECT_TRUE(TheMainMenu()->BlockingInput()) << "no more input reaches the menu";
-  while (!World::IsQuitRequested() && Time::UnscaledNow() - answered < 5) session.Step();
+  // A save asked for in the fade's last frames is still on its way as the game ends, and is on the
+  // disk once it has. The frames come as a screen shows them: the storage writes in real time.
+  // The quit is asked for at the fade's end, and held while the storage still writes.
+  const float end = MainMenu::kQuitDelay + MainMenu::kQuitSeconds;
+  bool queued = false;
+  float asked = -1;
+  while (!World::IsQuitRequested() && Time::UnscaledNow() - answered < 10) {
+    if (!queued && Time::UnscaledNow() - answered > end - 0.05f) {
+      Profile::userSave->campaignCount = 41;
+      Profile::SaveUserSave();
+      queued = true;
+    }
+    session.Step();
+    if (asked < 0 && (World::IsQuitHeld() || World::IsQuitRequested()))
+      asked = Time::UnscaledNow() - answered;
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
   EXPECT_TRUE(World::IsQuitRequested());
-  EXPECT_NEAR(Time::UnscaledNow() - answered, MainMenu::kQuitDelay + MainMenu::kQuitSeconds, 0.1);
+  EXPECT_NEAR(asked, end, 0.1);
+  EXPECT_EQ(session.Finish(), 0);
+  const std::optional<Bytes> stored =
+      FileSystem::Read(folder.Path() / "Saves" / UserSave::defaultFileName);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(Deserialize<UserSave>(*stored)->campaignCount, 41);
+}
+
+// The start button stops the pads' search while it waits for a press. With no platform to start,
+// the press is refused, and the search must come back or no pad plugged in later is ever seen.
+TEST_F(FrontEnd, AStartRefusedForWantOfAPlatformTurnsThePadSearchBackOn) {
+  ASSERT_FALSE(InputHelpers::SearchForJoystick);
+  BasePlatformManager::Instance()->Shutdown();
+  EXPECT_FALSE(title->PlatformReadyActivate());
+  EXPECT_TRUE(InputHelpers::SearchForJoystick);
 }
 
 TEST_F(FrontEnd, TheCreditsRollFromTheMainMenuAndCloseThemselvesAtTheEnd) {

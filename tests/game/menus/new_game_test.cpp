@@ -13,6 +13,8 @@
 #include "game/gameflow/states/state.h"
 #include "game/heroes/generation/hero_customizer.h"
 #include "game/heroes/hero_definition.h"
+#include "game/heroes/hero_voice.h"
+#include "game/heroes/upgrades/hero_traits.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_navigable.h"
@@ -109,6 +111,28 @@ TEST_F(HeroCustomizerTest, AnUpgradeThatShapesTheLookRedrawsThePortraitOnTheWayI
   EXPECT_EQ(dirtAfter([&] { card->SetItem(plain); }), HeroGeneratorUI::None);
   EXPECT_EQ(dirtAfter([&] { card->hasDeluxe(false); }), HeroGeneratorUI::None);
   EXPECT_EQ(dirtAfter([&] { card->hasDeluxe(true); }), HeroGeneratorUI::Portrait);
+}
+
+// The card speaks with the giant's voice for the hero's sex when that voice has a word for it, and
+// with the hero's own voice otherwise.
+TEST_F(HeroCustomizerTest, ACardSpeaksWithItsGiantsVoiceOnlyWhereThatVoiceHasASound) {
+  const Ref<HeroCustomizer> card = Make<HeroCustomizer>();
+  card->Init(false);
+  card->heroDef = std::make_shared<HeroDefinition>(0);
+  card->heroDef->propertyBank.AddTag("Gender", "Male");
+  card->heroDef->voice = CreateAsset<HeroVoice>();
+  card->heroDef->voice->portraitSelectAudio = SoundEventReference("Sfx/Characters/Own");
+  const Ref<HeroTraitGiant> giant = CreateAsset<HeroTraitGiant>();
+  giant->maleVoice = CreateAsset<HeroVoice>();
+  card->SetTrait(giant);
+  const struct {
+    std::string giantSound;
+    std::string heard;
+  } cases[] = {{"Sfx/Characters/Giant", "Sfx/Characters/Giant"}, {"", "Sfx/Characters/Own"}};
+  for (const auto& c : cases) {
+    giant->maleVoice->portraitSelectAudio = SoundEventReference(c.giantSound);
+    EXPECT_EQ(card->heroSelectAudio().Name(), c.heard) << "giant's: '" << c.giantSound << "'";
+  }
 }
 
 struct CarouselTest : test::CanvasTest {

@@ -79,8 +79,8 @@ SoundEventReference HeroCustomizer::heroSelectAudio() const {
                                    : nullptr;
   if (heroDef) {
     if (const Ref<HeroTraitGiant> giant = trait.As<HeroTraitGiant>()) {
-      if (const Ref<HeroVoice> voice = giant->GetVoiceFor(*heroDef))
-        return voice->portraitSelectAudio;
+      const Ref<HeroVoice> voice = giant->GetVoiceFor(*heroDef);
+      if (voice && !voice->portraitSelectAudio.Name().empty()) return voice->portraitSelectAudio;
     }
   }
   Ref<HeroVoice> voice = heroDef ? heroDef->voice : nullptr;

@@ -140,7 +140,11 @@ bool AccountLoader::PlatformReadyActivate() {
     InputMapHelpers::ApplyPendingSwaps(ControllerType::Joystick, padId);
   }
   BasePlatformManager* manager = BasePlatformManager::Instance();
-  if (!manager) return false;
+  if (!manager) {
+    // The start refused still gives the pads back their search, which showing it had stopped.
+    InputHelpers::SearchForJoystick = true;
+    return false;
+  }
   s_doneStart = true;
   if (manager->MainUserID() < 0) {
     _coreplatformLoadStarted = false;

@@ -21,6 +21,7 @@
 #include "game/squads/raiders/viking_reference.h"
 #include "game/uikit/graphics/banner_polygon.h"
 #include "game/uikit/graphics/headshot_image.h"
+#include "game/units/agent.h"
 
 namespace skerwind {
 namespace {
@@ -183,8 +184,13 @@ void HeroInfo::ShowStatistics(const HeroDefinition& hero) {
   const int losses = stats.Get(IHeroStats::Counter::SoldiersLost);
   Show(lossesInfo, losses >= 1);
   if (losses >= 1 && lossesInfo) {
-    if (lossesInfo->image && hero.monoHero)
+    if (lossesInfo->image && hero.monoHero) {
       lossesInfo->image->sprite(hero.monoHero->agentSpriteMinion());
+      // As the raiders' beside it: a big soldier stands out a little, a small one shrinks.
+      const Ref<Agent> soldier = hero.monoHero->minionPrefab();
+      lossesInfo->image->transform->SetLocalScale(
+          Vec3(Lerp(soldier ? soldier->Scale() : 1.0f, 1.0f, 0.5f)));
+    }
     SetCount(lossesInfo, losses);
   }
   bool anyKills = false;

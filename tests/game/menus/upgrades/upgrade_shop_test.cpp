@@ -13,6 +13,7 @@
 #include "game/campaign/level_state.h"
 #include "game/foundation/access/resource_list.h"
 #include "game/heroes/hero_definition.h"
+#include "game/heroes/look/mono_hero.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/heroes/upgrades/serializable_hero_upgrade.h"
 #include "game/hud/island/agent_info.h"
@@ -24,8 +25,10 @@
 #include "game/menus/upgrades/upgrades_proxy.h"
 #include "game/squads/raiders/viking_reference.h"
 #include "game/uikit/animators/coin_graphic.h"
+#include "game/uikit/graphics/headshot_image.h"
 #include "game/uikit/graphics/masked_sprite.h"
 #include "game/uikit/graphics/simple_curve.h"
+#include "game/units/agent.h"
 #include "lab/campaigns.h"
 #include "support/canvas_test.h"
 #include "support/near.h"
@@ -370,6 +373,22 @@ TEST_F(InfoPanelTest, TheHeroPanelShowsOnlyTheLinesThatTheHeroHas) {
     for (size_t i = 0; i < c.flasks.size(); ++i)
       EXPECT_EQ(On(panel->energizedIcons.at(i)), c.flasks[i] == 'o') << "flask " << i + 1;
   }
+}
+
+// The soldier's headshot among the losses stands as the raiders' do: a soldier 1.4 times the
+// common size shows at lerp(1.4, 1, 0.5) = 1.2.
+TEST_F(InfoPanelTest, TheLossesHeadshotIsScaledBetweenTheSoldiersSizeAndOne) {
+  const Ref<MonoHero> look = Spawn("extends: MonoHero")->GetComponent<MonoHero>();
+  const Ref<Agent> soldier = Make<Agent>();
+  ASSERT_TRUE(look && soldier);
+  soldier->SetScale(1.4f);
+  look->SetMinionPrefab(soldier, false);
+  ASSERT_NEAR(look->minionPrefab()->Scale(), 1.4f, 1e-4f);
+  HeroDefinition hero(0);
+  hero.monoHero = look;
+  hero.Stats().Set(IHeroStats::Counter::SoldiersLost, 2);
+  panel->Setup(hero);
+  EXPECT_NEAR(panel->lossesInfo->image->transform->LocalScale().x, 1.2f, 1e-4f);
 }
 
 // An upgrade's rank shows only where its kind names one at that level; a trait has no ranks at all.

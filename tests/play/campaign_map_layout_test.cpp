@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/events/event_system.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/screen.h"
+#include "game/campaign/campaign.h"
+#include "game/campaign/campaign_manager.h"
+#include "game/campaign/campaign_map_ui.h"
+#include "game/campaign/map/campaign_camera_controller.h"
+#include "game/campaign/screen/campaign_map_game_over_header.h"
+#include "game/campaign/screen/campaign_map_level_nodes.h"
+#include "game/campaign/screen/campaign_map_next_turn_display.h"
+#include "game/hud/island/level_node_ui_proxy.h"
+#include "game/input/menus/ui_interactable.h"
+#include "game/uikit/widgets/button_widget.h"
+#include "lab/game_session.h"
+#include "play/map_on_device.h"
+
+namespace skerwind {
+namespace {
+
+/// The screen's rows, in pixels from the foot, that the map's whole height lies between.
+std::pair<float, float> MapRows(const CampaignCameraController& controller, const Rect& map) {
+  const Camera& camera = *controller.cameraRef;
+  return {camera.WorldToScreenPoint({map.XMin(), map.YMin(), 0}).y,
+          camera.WorldToScreenPoint({map.XMin(), map.YMax(), 0}).y};
+}
+
+// The map's whole height shows below the top edge, with room above its top row for the marks and
+// the frontier's numbers over it. At the right end of its scroll the islands in sight stand clear
+// of the buttons at the foot, which a phone draws across half the screen, so that none stays
+// under them. After a defeat the options button lies whole over the header, which is shorter
+// than a phone's button, and takes the press.
+TEST(CampaignMapLayout, TheMapShowsWholeClearOfTheButtonsAndTheOptionsOverTheHeader) {
+  for (const std::string device : {"desktop", "phone"}) {
+    SCOPED_TRACE(device);
+    MapOnDevice game(device);
+    lab::GameSession& session = game.session;
+    session.Wait(1);
+    Canvas::UpdateAll();
+    const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>();
+    const Ref<Campaign> campaign = CampaignManager::Instance()->GetCampaign();
+    ASSERT_TRUE(map && campaign);
+    const float height = static_cast<float>(Screen::Height());
+    EXPECT_LE(MapRows(*map->cameraController, campaign->rect).second, 0.95f * height);
+
+    map->cameraController->SnapTo(map->cameraController->ScrollTargetMax());
+    session.Wait(0.2f);
+    Canvas::UpdateAll();
+    float buttons = 1e9f;
+    for (const Ref<SceneObject>& button :
+         {map->nextTurnDisplay->sceneObject, map->upgradesClickable->sceneObject})
+      buttons = std::min(buttons, button->GetComponent<RectTransform>()->BoundsIn(nullptr).XMin());
+    float rightmost = -1e9f;
+    for (const Ref<LevelNodeUIProxy>& proxy : map->nodes->Proxies().InUse()) {
+      if (proxy->sceneObject->IsActiveInHierarchy())
+        rightmost =
+            std::max(rightmost, proxy->GetComponent<RectTransform>()->BoundsIn(nullptr).XMax());
+    }
+    EXPECT_GT(rightmost, 0);
+    EXPECT_LE(rightmost, buttons);
+
+    map->gameOverHeader->SetActive(true);
+    map->gameOverHeader->SetVisible(true, true);
+    session.Wait(0.5f);
+    Canvas::UpdateAll();
+    const Rect options = map->optionsButton->GetComponent<RectTransform>()->BoundsIn(nullptr);
+    const Rect title = map->gameOverHeader->title->BoundsIn(nullptr);
+    // The header is drawn across the button's place, so a fault would show.
+    ASSERT_TRUE(title.Overlaps(options));
+    for (const Vec2& corner : {Vec2(options.Center().x, options.YMin() + 4),
+                               Vec2(options.Center().x, options.YMax() - 4), options.Center()}) {
+      const Ref<SceneObject> hit = EventSystem::HitTest(corner);
+      EXPECT_TRUE(hit && (hit == map->optionsButton->sceneObject ||
+                          hit->transform->IsChildOf(map->optionsButton->transform)))
+          << (hit ? hit->Name() : "nothing") << " at " << corner.x << ", " << corner.y;
+    }
+    EXPECT_EQ(session.Finish(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace skerwind
