@@ -19,11 +19,12 @@ vec3 MoonOnWater(vec3 world, float glints) {
 #if defined(_MOON_ON) || defined(_REFERENCE_ON)
   float night = smoothstep(-0.08, -0.45, SunToward().y);
   if (night <= 0.0) return vec3(0.0);
-  // Two drifts of ripples crossing each other: a glint shows where both rise.
-  float a = SoftNoise(world.xz * 2.6 + vec2(_Time * 0.12, _Time * 0.05));
-  float b = SoftNoise(world.xz * 3.4 - vec2(_Time * 0.07, _Time * 0.11) + 17.0);
-  float glint = smoothstep(0.42, 0.7, a * b) * glints;
-  return SunColor() * night * (0.1 + glint * 0.22);
+  // Two drifts of fine ripples crossing each other: a glint shows only where both crest, so the
+  // glints stay small sparks on the swell and never gather into pale patches across the sea.
+  float a = SoftNoise(world.xz * 7.0 + vec2(_Time * 0.3, _Time * 0.12));
+  float b = SoftNoise(world.xz * 9.0 - vec2(_Time * 0.17, _Time * 0.27) + 17.0);
+  float glint = smoothstep(0.5, 0.95, a * b) * glints;
+  return SunColor() * night * (0.1 + glint * 0.4);
 #else
   // The sun is up, and the moon shows nothing: the time of day leaves this out, which spares the
   // software driver working through it all for nothing.

@@ -373,7 +373,7 @@ int LookGallery(const std::filesystem::path& folder, int seed, std::optional<int
   }
   const std::vector<std::pair<std::string, int>> levels = LevelsByTiles(seed);
   int failures = 0;
-  bool fought = false, burnt = false;
+  bool landed = false, fought = false, burnt = false;
   for (size_t i = 0; i < levels.size(); ++i) {
     const auto& [tiles, index] = levels[i];
     GalleryLevel level(folder, seed, index);
@@ -382,16 +382,18 @@ int LookGallery(const std::filesystem::path& folder, int seed, std::optional<int
       level.ShootSkies();
       level.ShootSelectedSquad();
     }
-    // The computer player waits for the ships; left alone, the raiders reach the houses; then the
-    // computer player meets them, which brings on the fight. A level without them leaves its
-    // frames to the next.
+    // The computer player waits for the ships and meets the raiders, which brings on the fight;
+    // on a level after it, the raiders are left alone until they reach the houses. Each frame is
+    // saved once, on the level where it was seen: a level that ends before a frame leaves it to
+    // the next.
     const std::unique_ptr<BattlePlayer> bot = MakeBotPlayer(static_cast<uint32_t>(seed));
-    const bool landed = fought || level.PlayUntil(*bot, "landing", ShipLanding);
-    if (landed && !burnt) {
+    if (!landed) landed = level.PlayUntil(*bot, "landing", ShipLanding);
+    if (landed && !fought) {
+      fought = level.PlayUntil(*bot, "fight", SidesMeet);
+    } else if (fought && !burnt) {
       const std::unique_ptr<BattlePlayer> idle = MakeIdlePlayer();
       burnt = level.PlayUntil(*idle, "burning", HouseBlazes);
     }
-    if (landed && !fought) fought = level.PlayUntil(*bot, "fight", SidesMeet);
     failures += level.Finish() != 0;
   }
   return failures == 0 ? 0 : 1;

@@ -82,7 +82,9 @@ void main() {
 
 // A defender that stands behind a house or the land shows through it as a faint shape in its
 // hero's colour, so that a squad never vanishes from the player's sight. Raiders, reflections and
-// pictures of units outside a level draw nothing here.
+// pictures of units outside a level draw nothing here. The shapes of a crowd overlap and add up,
+// so each is kept faint and dusky: a squad behind a tree or a roof reads as a shadow of itself,
+// not as a coat of paint on what hides it.
 [pass]
 depthTest greater
 colorMask none if _MIRROR_ON
@@ -95,5 +97,5 @@ void main() {
 #endif
   if (swatch.a < 0.5 || texel.a < 0.5) discard;
   vec3 ink = vec3(0.137, 0.149, 0.169);
-  outColor = vec4(mix(swatch.rgb, ink, 0.3), 0.5);
+  outColor = vec4(mix(swatch.rgb, ink, 0.4), 0.3);
 }

@@ -1,6 +1,9 @@
 #include "game/menus/pause/pause_menu.h"
 #include "engine/canvas/text/localize.h"
+#include "engine/canvas/text/text.h"
 #include "engine/core/scene.h"
+#include "game/campaign/campaign.h"
+#include "game/campaign/campaign_manager.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
@@ -10,7 +13,9 @@
 #include "game/gameflow/states/state.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/menus/modal_overlay.h"
+#include "game/menus/saveslots/save_game_management_menu.h"
 #include "game/squads/player/squad_selector.h"
+#include "game/uikit/visibility/ui_visibility.h"
 #include "lab/campaign_start.h"
 #include "lab/game_session.h"
 #include "lab/menu_walk.h"
@@ -181,6 +186,49 @@ TEST(PauseMenuInTheTutorial, EscapeAndThePadsStartPauseTheLevel) {
     }
     EXPECT_EQ(session.Finish(), 0);
   }
+}
+
+// The seed line at the foot of the pause menu names the campaign in play at every pause, also in
+// the next campaign of the run.
+TEST(PauseMenuSeedLine, NamesTheCampaignInPlayAlsoInTheNextOne) {
+  lab::GameSession session({}, lab::GameSession::Drawing::Off);
+  lab::MenuWalk walk(session, {});
+  lab::StartCampaign(session, {.seed = 3});
+  int firstSeed = 0;
+  for (int campaign = 0; campaign < 2; ++campaign) {
+    SCOPED_TRACE(campaign);
+    walk.Until("the level", lab::LevelInPlay, 120);
+    walk.Wait(1);
+    const int seed = CampaignManager::Instance()->GetCampaign()->Seed();
+    if (campaign == 0) firstSeed = seed;
+    EXPECT_NE(seed == firstSeed, campaign == 1);
+    for (int pause = 0; pause < 2; ++pause) {
+      SCOPED_TRACE(pause);
+      walk.hands.Key(KeyCode::P);
+      walk.Wait(1);
+      const Ref<PauseMenu> menu = FindFirst<PauseMenu>(Inactive::Include);
+      ASSERT_TRUE(menu && menu->IsOpen());
+      const Ref<SeedDisplay> line = menu->GetComponentInChildren<SeedDisplay>(Inactive::Include);
+      ASSERT_TRUE(line && line->seedValueText);
+      const Ref<IUIVisibility> shown =
+          line->GetComponentInChildren<IUIVisibility>(Inactive::Include);
+      ASSERT_TRUE(shown);
+      EXPECT_TRUE(line->IsActiveAndEnabled());
+      EXPECT_EQ(line->seedValueText->GetText(), SeedDisplay::Format(seed));
+      EXPECT_TRUE(shown->IsVisible());
+      EXPECT_FLOAT_EQ(shown->Alpha(), 1);
+      walk.hands.Key(KeyCode::P);
+      walk.Wait(1);
+    }
+    if (campaign == 1) break;
+    walk.hands.Key(KeyCode::P);
+    walk.Wait(1);
+    walk.Press("UI/CAMPAIGN/EXIT_MAIN");
+    walk.Until("the main menu", lab::MainMenuOnTop, 120);
+    walk.Wait(0.5f);
+    lab::BeginNewCampaign(walk, Difficulty::Normal, 0x2A, false);
+  }
+  EXPECT_EQ(session.Finish(), 0);
 }
 
 }  // namespace

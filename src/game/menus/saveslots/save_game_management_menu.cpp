@@ -380,6 +380,7 @@ void SeedDisplay::OnGameAwake() {
   CampaignManager::onNewCampaign.Add(this, &Self::UpdateDisplay);
   CampaignManager::onExitCampaign.Add(this, &Self::WipeDisplay);
   visibility = GetComponentInChildren<IUIVisibility>(Inactive::Include);
+  setUp = true;
   Show(false, true);
   // A label set up in a scene that loads after the campaign began has missed its start.
   if (const Ref<CampaignManager> manager = CampaignManager::Instance())
@@ -392,6 +393,17 @@ void SeedDisplay::UpdateDisplay(CampaignManager&, Campaign& campaign) {
 }
 
 void SeedDisplay::WipeDisplay(CampaignManager&, Campaign&) { Show(false, false); }
+
+void SeedDisplay::OnEnable() {
+  // A menu that switches its object off as it closes has hidden the label with it: each opening
+  // shows the seed of the campaign in play again, the next campaign's too.
+  if (!setUp) return;
+  const Ref<CampaignManager> manager = CampaignManager::Instance();
+  const Ref<Campaign> campaign = manager ? manager->GetCampaign() : Ref<Campaign>();
+  if (!campaign) return;
+  if (seedValueText) seedValueText->SetText(Format(campaign->Seed()));
+  Show(true, true);
+}
 
 void SeedDisplay::OnDisable() {
   if (visibility) visibility->SetVisible(false, true);

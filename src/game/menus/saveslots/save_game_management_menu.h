@@ -160,6 +160,7 @@ class SeedDisplay : public Component, public IGameSetup {
   static std::string Format(int seed);
 
   void OnGameAwake() override;
+  void OnEnable() override;
   void OnDisable() override;
   void UpdateDisplay(CampaignManager& manager, Campaign& campaign);
   void WipeDisplay(CampaignManager& manager, Campaign& campaign);
@@ -170,6 +171,7 @@ class SeedDisplay : public Component, public IGameSetup {
   void Show(bool visible, bool snap);
 
   Ref<IUIVisibility> visibility;
+  bool setUp = false;
 };
 
 }  // namespace skerwind
