@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/canvas/text/text.h"
 #include "engine/core/world.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/graphics.h"
@@ -177,17 +178,25 @@ void CheckLines(const CampaignTriangles& mesh, const LineFrontier& lines, MapRep
   }
 }
 
-/// The column that a number would take before it is kept inside the grid.
+/// No number of the frontier stands on the first or the last sample of its line, which are pinned
+/// to the borders of the triangulation, far beyond the shown map, where no player sees it.
 void CheckNumbers(const Campaign& campaign, const LineFrontier& lines, MapReport& report) {
-  for (int depth = 0; depth < campaign.FrontierDepth(); ++depth) {
-    const auto& line = lines.anchorLists.at(depth + LineFrontier::padding);
-    if (line.size() < 4) continue;
-    for (const bool bottom : {true, false}) {
-      const float t = line[bottom ? line.size() - 4 : 3]->t;
-      const int column = static_cast<int>(Round(t + LineFrontier::halfCount)) + (bottom ? 2 : -2);
-      if (column < 0 || column >= lines.sizeY) {
+  const Ref<CampaignFrontierNumbers> numbers =
+      campaign.GetComponentInChildren<CampaignFrontierNumbers>(Inactive::Include);
+  if (!numbers) return;
+  for (const Ref<Text>& label : numbers->numbers) {
+    // The number k labels the line between the depths k - 1 and k.
+    const int row = std::stoi(label->GetText()) - 1 + LineFrontier::padding;
+    if (row < 0 || row >= lines.sizeX) {
+      report.faults.push_back(fmt::format("the number {} has no line", label->GetText()));
+      continue;
+    }
+    const Vec2 at(label->transform->LocalPosition());
+    for (const int end : {0, lines.sizeY - 1}) {
+      if (std::abs(at.y - lines.At(row, end).pos.y) < 1) {
         report.faults.push_back(
-            fmt::format("the number of depth {} falls in column {}", depth, column));
+            fmt::format("the number {} stands at ({:.1f}, {:.1f}), on its line's end at the border",
+                        label->GetText(), at.x, at.y));
       }
     }
   }

@@ -77,6 +77,31 @@ TEST_F(CampaignMapSeedsTest, MapsWhoseFacesPassALevelTwiceOrWhoseBorderLeansBack
   }
 }
 
+TEST_F(CampaignMapSeedsTest, TheNumbersOfLongLinesStandOnTheMap) {
+  // A detour takes so much of these lines' length that their fourth anchor from the bottom lies
+  // within two columns of the grid's end: their numbers once stood on the end sample, which is
+  // pinned to the border far below the map.
+  const struct {
+    int seed;
+    Difficulty difficulty;
+  } cases[] = {{71, Difficulty::Normal}, {430, Difficulty::Hard}, {811, Difficulty::Hard}};
+  lab::CampaignMaker maker;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    maker.Make(c.seed, c.difficulty);
+    const Ref<Campaign> campaign = CampaignManager::Instance()->GetCampaign();
+    const Ref<CampaignFrontierNumbers> numbers =
+        campaign->GetComponentInChildren<CampaignFrontierNumbers>(Inactive::Include);
+    ASSERT_GT(numbers->numbers.size(), 5u);
+    for (const Ref<Text>& label : numbers->numbers) {
+      const float y = label->transform->LocalPosition().y;
+      EXPECT_GT(y, campaign->rect.YMin() - 5) << label->GetText();
+      EXPECT_LT(y, campaign->rect.YMax() + 5) << label->GetText();
+    }
+    EXPECT_THAT(lab::InspectMap(*campaign).faults, testing::IsEmpty());
+  }
+}
+
 TEST_F(CampaignMapTest, TheMapIsTheSameWhetherItsStepsRunInSlicesOrAtOnce) {
   const std::uint64_t sliced = lab::InspectMap(*campaign).digest;
   const Ref<Campaign> whole = Instantiate(Assets::Template<Campaign>("Campaign"));

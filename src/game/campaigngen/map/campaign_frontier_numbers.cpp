@@ -40,9 +40,12 @@ Routine<GenInfo> CampaignFrontierNumbers::OnCampaignGeneration(Ref<Campaign> cam
       const int depth0 = std::min(anchor.vert0.frontierDepth, anchor.vert1.frontierDepth);
       const int depth1 = std::max(anchor.vert0.frontierDepth, anchor.vert1.frontierDepth) - 1;
       i = std::max(i + 1, depth1 + 1);
+      // A long line's fourth anchor can stand within two columns of its grid's end. The end
+      // columns are pinned to the borders, far beyond the map's edge, so a number there would
+      // never show: it stays on the last column taken from the line.
       const int column = std::clamp(static_cast<int>(Round(anchor.t + LineFrontier::halfCount)) +
                                         (bottom ? kColumnsOut : -kColumnsOut),
-                                    0, lines->sizeY - 1);
+                                    1, lines->sizeY - 2);
       for (const bool first : {true, false}) {
         const int depth = first ? depth0 : depth1;
         if (!labelled.insert(depth).second) continue;
