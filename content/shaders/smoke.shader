@@ -26,7 +26,9 @@ varying float flame;
 [vertex]
 void main() {
   float fire = clamp(_Fire, 0.0, 1.0);
-  float t = fract(_Time * (0.18 + 0.1 * inUv2.y) + inUv2.x + _Random);
+  // The puffs climb at one pace, each an eighth of the climb behind the one before it (uv0.x), so
+  // that they rise as one column from the roof instead of bunching into balls with gaps between.
+  float t = fract(_Time * 0.2 + inUv0.x + _Random);
   vec2 at = vec2((t * 7.0 + 0.5) / 8.0, (floor(inUv0.y * 7.99) + 0.5) / 8.0);
   vec4 node = textureLod(_PosTex, at, 0.0);
   vec3 world = mix(_Bounds_Min.xyz, _Bounds_Max.xyz, node.rgb);

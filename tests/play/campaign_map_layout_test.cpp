@@ -17,6 +17,7 @@
 #include "game/campaign/screen/campaign_map_next_turn_display.h"
 #include "game/hud/island/level_node_ui_proxy.h"
 #include "game/input/menus/ui_interactable.h"
+#include "game/menus/upgrades/super_upgrade_menu.h"
 #include "game/uikit/widgets/button_widget.h"
 #include "lab/game_session.h"
 #include "play/map_on_device.h"
@@ -32,7 +33,8 @@ std::pair<float, float> MapRows(const CampaignCameraController& controller, cons
 }
 
 // The map's whole height shows below the top edge, with room above its top row for the marks and
-// the frontier's numbers over it. At the right end of its scroll the islands in sight stand clear
+// the frontier's numbers over it, and above the shop's strip, with room for the names under its
+// bottom row. At the right end of its scroll the islands in sight stand clear
 // of the buttons at the foot, which a phone draws across half the screen, so that none stays
 // under them. After a defeat the options button lies whole over the header, which is shorter
 // than a phone's button, and takes the press.
@@ -47,7 +49,12 @@ TEST(CampaignMapLayout, TheMapShowsWholeClearOfTheButtonsAndTheOptionsOverTheHea
     const Ref<Campaign> campaign = CampaignManager::Instance()->GetCampaign();
     ASSERT_TRUE(map && campaign);
     const float height = static_cast<float>(Screen::Height());
-    EXPECT_LE(MapRows(*map->cameraController, campaign->rect).second, 0.95f * height);
+    const auto [foot, top] = MapRows(*map->cameraController, campaign->rect);
+    EXPECT_LE(top, 0.95f * height);
+    // And the names under its bottom row above the shop's strip.
+    const std::optional<float> strip = SuperUpgradeMenu::instance->LoweredBarTop();
+    ASSERT_TRUE(strip);
+    EXPECT_GE(foot, *strip + 0.03f * height);
 
     map->cameraController->SnapTo(map->cameraController->ScrollTargetMax());
     session.Wait(0.2f);

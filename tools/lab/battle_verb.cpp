@@ -665,7 +665,14 @@ int Start(std::span<const std::string> arguments) {
   int overlayFrames = 0, closed = 0;
   // Answers the platform's messages and closes the game's own dialogs; false while one is up.
   const auto answered = [&] {
-    HoldLoadingTime();
+    // Once the level stands on its island, its own start needs game time to go on: held still
+    // there, a level that reached its minute before it deployed would never deploy.
+    const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
+    if (level && level->island() && level->states) {
+      Time::SetScale(1);
+    } else {
+      HoldLoadingTime();
+    }
     answerer.Step();
     if (const Ref<ModalOverlay> overlay = OpenOverlay()) {
       if (++overlayFrames >= 30) {

@@ -87,6 +87,8 @@ constexpr int kSearchStepsPerFrame = 10;
 constexpr float kLayoutSlack = 0.5f;
 /// How far above the strip the buttons after a defeat stand, in canvas units.
 constexpr float kGameOverButtonsGap = 24;
+/// The room that the map leaves above the shop's strip for the names of its bottom row.
+constexpr float kRoomForTheNames = 60;
 /// The bool of a node's animator that is set while the result unlocks it.
 constexpr std::string_view kUnlock = "Unlock";
 
@@ -444,6 +446,15 @@ void CampaignMapUI::StandButtonsOnTheStrip() {
     const float inset = HeightInParent(*view, *barTop);
     if (std::abs(view->OffsetMin().y - inset) > kLayoutSlack)
       view->SetOffsetMin({view->OffsetMin().x, inset});
+  }
+  // The names under the bottom row of islands stand below the map's own extent: its bounds leave
+  // them room above the strip.
+  const Ref<RectTransform> bounds =
+      cameraController ? cameraController->cameraViewPortSizeLimiter : nullptr;
+  if (bounds && bounds != view) {
+    const float foot = HeightInParent(*bounds, *barTop) + kRoomForTheNames;
+    if (std::abs(bounds->OffsetMin().y - foot) > kLayoutSlack)
+      bounds->SetOffsetMin({bounds->OffsetMin().x, foot});
   }
 }
 
