@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/events/event_system.h"
@@ -17,6 +19,7 @@
 #include "game/campaign/screen/campaign_map_game_over_header.h"
 #include "game/campaign/screen/campaign_map_level_nodes.h"
 #include "game/campaign/screen/campaign_map_next_turn_display.h"
+#include "game/campaign/screen/campaign_map_options.h"
 #include "game/hud/endoflevel/game_over_stats_ui.h"
 #include "game/hud/island/level_node_ui_proxy.h"
 #include "game/input/menus/ui_interactable.h"
@@ -174,6 +177,54 @@ TEST(CampaignMapLayout, TheEndOfACampaignShowsEachOfItsPartsWholeAndApart) {
       }
       EXPECT_EQ(session.Finish(), 0);
     }
+  }
+}
+
+/// Leaves a picture of the screen in the folder that `MAP_SHOTS` names, if it names one.
+void Shoot(lab::GameSession& session, const std::string& name) {
+  if (const char* shots = std::getenv("MAP_SHOTS"))
+    session.Shot().SavePng(std::string(shots) + "/" + name + ".png");
+}
+
+// The map between levels, with the panel of the next turn opened on its warning, and the options
+// with the way back to a church: each part whole on the screen, on a desktop and on a phone.
+TEST(CampaignMapLayout, TheMapItsWarningAndItsOptionsStayWholeOnTheScreen) {
+  for (const std::string device : {"desktop", "phone"}) {
+    SCOPED_TRACE(device);
+    MapOnDevice game(device);
+    lab::GameSession& session = game.session;
+    const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>();
+    ASSERT_TRUE(map);
+    // Half way through the level's result.
+    session.Wait(2.5f);
+    Shoot(session, device + "-result");
+    session.Until("the result's end", [&] { return !map->BlockingInput(); }, 20);
+    session.Wait(1);
+    Canvas::UpdateAll();
+    const Rect screen(0, 0, static_cast<float>(Screen::Width()),
+                      static_cast<float>(Screen::Height()));
+    for (const Ref<SceneObject>& part :
+         {map->optionsButton->sceneObject, map->nextTurnDisplay->sceneObject,
+          map->upgradesClickable->sceneObject, map->coinTransform->sceneObject})
+      EXPECT_TRUE(Inside(BoundsOf(part), screen)) << part->Name();
+
+    map->nextTurnDisplay->PromptHeroesAvailable();
+    session.Wait(1);
+    Canvas::UpdateAll();
+    Shoot(session, device + "-warning");
+    const Rect panel = map->nextTurnDisplay->container->BoundsIn(nullptr);
+    EXPECT_TRUE(Inside(panel, screen)) << fmt::format("{}", panel);
+    EXPECT_FALSE(panel.Overlaps(BoundsOf(map->coinTransform->sceneObject)));
+
+    CampaignManager::Instance()->GetCampaign()->CampaignSave()->hasCheckpoint = true;
+    map->Options();
+    session.Wait(1);
+    Canvas::UpdateAll();
+    Shoot(session, device + "-options");
+    const Rect column = map->optionsMenu->contents.As<RectTransform>()->BoundsIn(nullptr);
+    EXPECT_EQ(map->optionsMenu->GetComponentsInChildren<ButtonWidget>().size(), 5u);
+    EXPECT_TRUE(Inside(column, screen)) << fmt::format("{}", column);
+    EXPECT_EQ(session.Finish(), 0);
   }
 }
 
