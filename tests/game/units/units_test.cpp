@@ -391,6 +391,33 @@ TEST_F(UnitsTest, TheWorkerStartsStopsAndJoins) {
   EXPECT_GT(Length(agents[0]->LPos() - agents[3]->LPos()), 0.2f);
 }
 
+TEST_F(UnitsTest, FewUnitsArePushedOnTheSameFrameAsManyOnTheWorker) {
+  // A few are pushed on the main thread and many on the worker; either way the pushes worked out
+  // from one frame's positions move the units in the next.
+  const auto firstPushedFrame = [&](int count) {
+    const Ref<Squad> squad = MakeSquad(vikings, "Sword", count, {1, 0, 1});
+    std::vector<Vec3> dropped;
+    for (int i = 0; i < count; ++i) {
+      dropped.push_back(Vec3(1 + 0.1f * static_cast<float>(i % 10), 0, 1 + 0.1f * (i / 10)));
+      squad->agents[i]->navPos.SetPos(dropped.back());
+    }
+    int pushed = 0;
+    for (int frame = 1; frame <= 5 && !pushed; ++frame) {
+      RunFrames();
+      for (int i = 0; i < count; ++i) {
+        if (squad->agents[i]->LPos() != dropped[i]) pushed = frame;
+      }
+    }
+    for (const Ref<Agent>& agent : squad->agents) Destroy(agent->sceneObject);
+    Destroy(squad->sceneObject);
+    RunFrames();
+    return pushed;
+  };
+  const int few = firstPushedFrame(4);
+  EXPECT_GT(few, 0);
+  EXPECT_EQ(firstPushedFrame(80), few);
+}
+
 }  // namespace
 }  // namespace skerwind::test
 
