@@ -783,10 +783,10 @@ TEST_F(CampaignMapScreenTest, WinningTheEndLevelShowsTheVictoryAndItsButtons) {
   Shoot(session, "won");
   // The statistics stand clear of the won buttons, which stand on the strip.
   Canvas::UpdateAll();
-  const float statsFoot = map->stats->GetComponent<RectTransform>()->BoundsIn(nullptr).YMin();
+  const Rect column = map->stats->GetComponent<RectTransform>()->BoundsIn(nullptr);
   for (const Ref<UIClickable>& button :
        {map->buttons->wonGameMainManu, map->buttons->wonGameUpgrade})
-    EXPECT_LE(button->GetComponent<RectTransform>()->BoundsIn(nullptr).YMax(), statsFoot);
+    EXPECT_FALSE(button->GetComponent<RectTransform>()->BoundsIn(nullptr).Overlaps(column));
   EXPECT_GE(ClearanceOverTheStrip({map->buttons->wonGameMainManu->sceneObject,
                                    map->buttons->wonGameUpgrade->sceneObject}),
             0);

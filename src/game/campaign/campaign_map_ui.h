@@ -138,6 +138,8 @@ class CampaignMapUI : public UIMenu,
   /// Keeps the buttons at the foot of the screen, and the map's own area, just above the shop's
   /// strip, whatever the size of the screen and of either interface.
   void StandButtonsOnTheStrip();
+  /// Moves the won buttons out from under the statistics, where the two would meet.
+  void KeepWonButtonsClearOfTheStats();
   /// Shows on every island the raider kinds that the campaign has newly met.
   void UpdateEnemies();
   /// Tells the level's animator that the result unlocks it, or has done.
