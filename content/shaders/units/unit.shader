@@ -112,23 +112,27 @@ void main() {
 }
 
 [fragment]
+// Whether the soldier's shape covers `at`, with the gaps between his legs and the like closed
+// across `reach`, so that the line runs round a crowd's feet and not up and down every leg.
+float Shape(vec2 at, vec2 reach) {
+  float left = max(texture(_MainTex, at - reach).a, texture(_MainTex, at - reach * 0.5).a);
+  float right = max(texture(_MainTex, at + reach).a, texture(_MainTex, at + reach * 0.5).a);
+  return max(texture(_MainTex, at).a, min(left, right));
+}
+
 void main() {
   // The line is about a pixel and a half wide in a 720-row picture, and as wide for its size in
-  // any other.
-  float width = 1.5 * max(_ScreenSize.y / 720.0, 1.0);
-  vec2 across = dFdx(uv) * width;
-  vec2 down = dFdy(uv) * width;
-  vec4 texel = texture(_MainTex, uv);
+  // any other, and gaps of up to about sixteen such pixels are closed.
+  float scale = max(_ScreenSize.y / 720.0, 1.0);
+  vec2 across = dFdx(uv) * 1.5 * scale;
+  vec2 down = dFdy(uv) * 1.5 * scale;
+  vec2 reach = dFdx(uv) * 8.0 * scale;
 #ifndef _GAME_ON
   discard;
 #endif
-  if (swatch.a < 0.5 || texel.a < 0.5) discard;
-  float inside = min(min(texture(_MainTex, uv + across).a, texture(_MainTex, uv - across).a),
-                     min(texture(_MainTex, uv + down).a, texture(_MainTex, uv - down).a));
-  inside = min(inside, min(texture(_MainTex, uv + (across + down) * 0.7).a,
-                           texture(_MainTex, uv - (across + down) * 0.7).a));
-  inside = min(inside, min(texture(_MainTex, uv + (across - down) * 0.7).a,
-                           texture(_MainTex, uv - (across - down) * 0.7).a));
+  if (swatch.a < 0.5 || Shape(uv, reach) < 0.5) discard;
+  float inside = min(min(Shape(uv + across, reach), Shape(uv - across, reach)),
+                     min(Shape(uv + down, reach), Shape(uv - down, reach)));
 #ifdef _MIRROR_ON
   if (inside < 0.5) discard;
   outColor = vec4(0.0);
