@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/scene_object.h"
+#include "engine/gfx/image.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
+#include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/render_texture.h"
 #include "engine/gfx/shader_globals.h"
 #include "engine/gfx/sprite.h"
@@ -327,6 +329,55 @@ TEST_F(WindParticles, HiddenWeatherSkipsItsStepsButNotItsDrawsAndWarmsUpWhenShow
                                                     rain->timeStep *
                                                     WindParticleSystem::kWarmupTimeScale)
       << "shown again, it has been falling a while";
+}
+
+/// A burning house's smoke, drawn against white from the side, on a plume that climbs straight
+/// up half a unit a step, as the first steps from a roof in the open do.
+class SmokeLook : public test::DrawingTest {};
+
+// The column starts at the flames: going up from the roof, no stretch of open sky opens between
+// the first puffs, whenever it is looked at.
+TEST_F(SmokeLook, RisesAsOneColumnFromTheRoof) {
+  const Ref<Camera> camera = AddCamera();
+  camera->backgroundColor = kWhite;
+  camera->orthographicSize = 0.6f;
+  camera->transform->SetPosition({0, 0.5f, -10});
+  const auto smoke = Make<WindSmoke>();
+  for (auto trace = smoke->OnIslandFirstEnter({}); trace.Step();) {
+  }
+  for (auto enter = smoke->OnIslandEnter({}); enter.Step();) {
+  }
+  const Ref<MeshRenderer> renderer = smoke->GetComponent<MeshRenderer>();
+  renderer->SetMaterial(Material::Shared("smoke"));
+  std::vector<Color32> nodes;
+  for (int ribbon = 0; ribbon < WindSmoke::kRibbons; ++ribbon) {
+    for (int node = 0; node < WindSmoke::kNodes; ++node) {
+      nodes.push_back(Color32(128, static_cast<uint8_t>(node * 255 / 7), 128, 255));
+    }
+  }
+  const Ref<PixelTexture> plume = PixelTexture::Create(WindSmoke::kNodes, WindSmoke::kRibbons);
+  plume->filter = TextureFilter::Bilinear;
+  plume->SetPixels(nodes);
+  renderer->properties.SetTexture("_PosTex", plume);
+  renderer->properties.SetVector("_Bounds_Min", Vec4(-1, 0, -1, 0));
+  renderer->properties.SetVector("_Bounds_Max", Vec4(1, 3.5f, 1, 0));
+  smoke->SetMaterialProperty(PropertyId("_Fire"), 1);
+  // The roof is at the screen's sixth row.
+  const int roof = kScreenSide / 12;
+  for (int look = 0; look < 10; ++look) {
+    RunFor(0.37f);
+    const Image seen = Graphics::CaptureScreen();
+    int gap = 0, widest = 0;
+    for (int y = roof; y < kScreenSide; ++y) {
+      bool smoky = false;
+      for (int x = kScreenSide / 2 - 3; x <= kScreenSide / 2 + 3; ++x) {
+        smoky |= seen.At(x, y).r < 235;
+      }
+      gap = smoky ? 0 : gap + 1;
+      widest = std::max(widest, gap);
+    }
+    EXPECT_LT(widest, kScreenSide / 16) << "at look " << look;
+  }
 }
 
 }  // namespace
