@@ -1,7 +1,8 @@
 // The random player of the menus: rounds in the front end, in a level's pause menu and in the
 // shop between islands, each of about a minute of random presses by the walk's hands. After each
 // round it finds its way back to the main menu, and it counts a check failed when there is none,
-// when an error was logged, or when a round in the shop changed a save without a purchase.
+// when an error was logged, when a round in the shop changed a save without a purchase, or when a
+// save was lost or left broken.
 
 #include <chrono>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/gfx/screen.h"
 #include "engine/input/input_event.h"
+#include "engine/serial/stream_reader.h"
 #include "game/campaign/campaign_map_ui.h"
 #include "game/campaign/screen/campaign_map_options.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
@@ -36,7 +38,10 @@
 #include "game/profile/profile_debug.h"
 #include "game/profile/queue/save_game_handler.h"
 #include "game/profile/queue/save_game_utilities.h"
+#include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
+#include "game/profile/records/user_save.h"
+#include "game/profile/records/user_settings.h"
 #include "game/uikit/widgets/button_widget.h"
 #include "lab/campaign_start.h"
 #include "lab/game_session.h"
@@ -72,6 +77,47 @@ std::map<std::string, std::string> Files(const std::filesystem::path& folder) {
         std::istreambuf_iterator<char>(in), {}};
   }
   return files;
+}
+
+/// What is amiss with the saves: a campaign that a slot lists without its files, or a file that
+/// does not read whole as the record that its name promises. The player may delete or abandon a
+/// campaign, but none may vanish from under its slot or be left half written.
+std::vector<std::string> SavesAmiss(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> byName;
+  for (auto& [path, bytes] : Files(folder))
+    byName[std::filesystem::path(path).filename().string()] = std::move(bytes);
+  std::vector<std::string> amiss;
+  const auto expect = [&](const std::string& name, const std::string& storedName, bool needed) {
+    const auto file = byName.find(name);
+    if (file == byName.end()) {
+      if (needed) amiss.push_back(fmt::format("{} is missing", name));
+      return;
+    }
+    const ByteSpan bytes(reinterpret_cast<const uint8_t*>(file->second.data()),
+                         file->second.size());
+    try {
+      const nrbf::RecordGraph graph = nrbf::ReadStream(bytes);
+      const nrbf::Node& root = graph.nodes[graph.root];
+      if (root.kind != nrbf::Node::Kind::Instance || graph.classes[root.type].name != storedName)
+        amiss.push_back(fmt::format("{} holds no {}", name, storedName));
+    } catch (const nrbf::FormatError& error) {
+      amiss.push_back(fmt::format("{} does not read whole: {}", name, error.what()));
+    }
+  };
+  expect(UserSave::defaultFileName, ClassOf<UserSave>().storedName, false);
+  expect(UserSettings::defaultFileName, ClassOf<UserSettings>().storedName, false);
+  if (Profile::meta) {
+    for (const Shared<CampaignSaveMeta>& header : Profile::meta->campaigns) {
+      if (!header) continue;
+      if (header->damaged) {
+        amiss.push_back(fmt::format("the header of slot {} is damaged", header->SaveSlot()));
+        continue;
+      }
+      expect(header->TargetFileName(), ClassOf<CampaignSave>().storedName, true);
+      expect(header->MetaFileName(), ClassOf<CampaignSaveMeta>().storedName, true);
+    }
+  }
+  return amiss;
 }
 
 /// The question whether to leave the game stands over the main menu; its OK would end the run.
@@ -367,8 +413,11 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
     }
     const bool back = WayBack(walk);
     walk.Wait(0.5f);
+    walk.Until("the saves written", SaveGameUtilities::Idle, 120);
+    const std::vector<std::string> amiss = SavesAmiss(dataFolder);
+    for (const std::string& what : amiss) fmt::print(stderr, "skerwind-lab: {}\n", what);
     const int errors = static_cast<int>(walk.session.Faults().size());
-    if (!back || !savesKept || errors > 0) ++failures;
+    if (!back || !savesKept || !amiss.empty() || errors > 0) ++failures;
     JsonLine()
         .Add("round", round)
         .Add("place", place)
@@ -376,6 +425,7 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
         .Add("wayBack", back)
         .Add("purchased", place == "shop" && purchased)
         .Add("savesKept", savesKept)
+        .Add("savesWhole", amiss.empty())
         .Add("errors", errors)
         .Print();
     if (!back) break;
