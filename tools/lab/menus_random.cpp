@@ -5,6 +5,7 @@
 // save was lost or left broken.
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -58,8 +59,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kRoundLength = std::chrono::seconds(60);
 /// The presses that finding the way back to the main menu may take.
 constexpr int kLongestWayBack = 40;
-/// How often a shop round raises the shop again after the random presses lowered it.
-constexpr int kMostRaises = 20;
 /// How often a shop round waits again for the map's work behind it to come to rest.
 constexpr int kMostSettles = 20;
 /// Coins put into the purse of a shop round, as the developers' console does, so that the random
@@ -351,7 +350,37 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
   for (int round = 0; Clock::now() < end; ++round) {
     static constexpr std::string_view kPlaces[] = {"front end", "pause menu", "shop"};
     const std::string_view place = kPlaces[static_cast<size_t>(round) % std::size(kPlaces)];
+    // The saves as a visit of the shop found them; each visit, from raising to lowering, is
+    // judged alone, as most of them buy nothing.
     std::map<std::string, std::string> before;
+    int visits = 0;
+    int visitsBought = 0;
+    bool savesKept = true;
+    const auto visitEnds = [&] {
+      ++visits;
+      // Lowering the shop saves the campaign once, after a purchase.
+      walk.Wait(2);
+      walk.Until("the shop's save", SaveGameUtilities::Idle, 120);
+      if (purchased) {
+        ++visitsBought;
+        return;
+      }
+      const std::map<std::string, std::string> after = Files(dataFolder);
+      if (after == before) return;
+      savesKept = false;
+      for (const auto& [name, bytes] : after)
+        if (!before.contains(name) || before.at(name) != bytes)
+          fmt::print(stderr, "skerwind-lab: a visit of the shop without a purchase changed {}\n",
+                     name);
+      for (const auto& [name, bytes] : before)
+        if (!after.contains(name))
+          fmt::print(stderr, "skerwind-lab: a visit of the shop without a purchase removed {}\n",
+                     name);
+    };
+    const auto visitBegins = [&] {
+      before = Files(dataFolder);
+      purchased = false;
+    };
     // Rounds in the shop win levels, and so fill the slots; a new campaign needs an empty one.
     if (place != "front end") MakeRoomForACampaign(walk);
     if (place == "pause menu") {
@@ -377,39 +406,29 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
         walk.Wait(1);
         if (IslandsBuilt()) break;
       }
-      before = Files(dataFolder);
-      purchased = false;
+      visitBegins();
     }
-    const Clock::time_point roundEnd = std::min(end, Clock::now() + kRoundLength);
+    const Clock::time_point roundBegan = Clock::now();
+    const Clock::time_point roundEnd = std::min(end, roundBegan + kRoundLength);
     const int pressesBefore = hands.presses;
-    int raises = 1;
+    bool inTheShop = place == "shop";
     while (Clock::now() < roundEnd && !World::IsQuitRequested()) {
       // The shop's round stays in the shop, so that its saves are its own: lowered, it is raised
       // again from the map before anything on the map is pressed, while the map takes input.
-      if (place == "shop" && !ShopRaised()) {
-        walk.Wait(1);
-        if (raises >= kMostRaises || !MapTakesInput()) break;
+      if (inTheShop && !ShopRaised()) {
+        visitEnds();
+        inTheShop = MapTakesInput();
+        if (!inTheShop) break;
+        visitBegins();
         RaiseTheShop(walk);
-        ++raises;
         continue;
       }
       hands.Act();
     }
-    bool savesKept = true;
-    if (place == "shop") {
-      // Lowering the shop saves the campaign once, after a purchase.
+    const std::chrono::duration<double> pressing = Clock::now() - roundBegan;
+    if (inTheShop) {
       if (ShopRaised()) walk.Back();
-      walk.Wait(2);
-      const std::map<std::string, std::string> after = Files(dataFolder);
-      savesKept = purchased || after == before;
-      if (!savesKept) {
-        for (const auto& [name, bytes] : after)
-          if (!before.contains(name) || before.at(name) != bytes)
-            fmt::print(stderr, "skerwind-lab: the shop's round changed {}\n", name);
-        for (const auto& [name, bytes] : before)
-          if (!after.contains(name))
-            fmt::print(stderr, "skerwind-lab: the shop's round removed {}\n", name);
-      }
+      visitEnds();
     }
     const bool back = WayBack(walk);
     walk.Wait(0.5f);
@@ -421,9 +440,11 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
     JsonLine()
         .Add("round", round)
         .Add("place", place)
+        .Add("seconds", std::round(pressing.count()))
         .Add("presses", hands.presses - pressesBefore)
         .Add("wayBack", back)
-        .Add("purchased", place == "shop" && purchased)
+        .Add("visits", visits)
+        .Add("visitsBought", visitsBought)
         .Add("savesKept", savesKept)
         .Add("savesWhole", amiss.empty())
         .Add("errors", errors)
