@@ -291,7 +291,8 @@ bool ExitMenuOnTop() {
 }
 
 /// Back, the pause key and the exit of the pause menu or the map's options until the main menu
-/// has the focus. On the map, back opens its options as the pause key does.
+/// has the focus. A level and the map open their menus by the pause key: Escape, which is also
+/// back, or the pad's Start, where back is East.
 bool WayBack(MenuWalk& walk) {
   for (int press = 0; press < kLongestWayBack; ++press) {
     if (MainMenuOnTop()) return true;
@@ -311,7 +312,9 @@ bool WayBack(MenuWalk& walk) {
       walk.Press(exit);
       continue;
     }
-    if ((LevelInPlay() || AtTheLoadout()) && !paused) {
+    const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>();
+    const bool onTheMap = map && map->IsOpen() && map->IsFocussed();
+    if ((LevelInPlay() || AtTheLoadout() || onTheMap) && !paused) {
       if (walk.options.pad) {
         walk.hands.Pad(PadElement::Start);
       } else {
