@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <set>
 
 #include "engine/canvas/text/localize.h"
 #include "engine/core/log.h"
@@ -22,6 +23,7 @@
 #include "game/campaign/screen/campaign_map_options.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/level/level_pauser.h"
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/states/state.h"
 #include "game/input/menus/ui_interactable.h"
@@ -314,7 +316,10 @@ bool WayBack(MenuWalk& walk) {
     }
     const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>();
     const bool onTheMap = map && map->IsOpen() && map->IsFocussed();
-    if ((LevelInPlay() || AtTheLoadout() || onTheMap) && !paused) {
+    // Between the loadout and the first wave, as the squads land, no menu stands over the level.
+    const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
+    const bool landing = level && level->island() && !MenuWalk::TopMenu();
+    if ((LevelInPlay() || AtTheLoadout() || onTheMap || landing) && !paused) {
       if (walk.options.pad) {
         walk.hands.Pad(PadElement::Start);
       } else {
@@ -332,7 +337,17 @@ bool WayBack(MenuWalk& walk) {
     for (const Ref<UIMenu>& menu : manager->MenuStack())
       stack += fmt::format(" {}{}", menu ? menu->sceneObject->Name() : "(gone)",
                            menu && menu->IsFocussed() ? "*" : "");
-  fmt::print(stderr, "skerwind-lab: no way back from the menus:{}\n", stack);
+  std::string level;
+  if (const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
+      manager && manager->island() && manager->states) {
+    const IslandStateTree& states = *manager->states;
+    for (const Ref<State>& state : {states.pause, states.loadout, states.Spawning, states.Prepare,
+                                    states.tutorial, states.running, states.EndOfLevel})
+      if (state && state->IsActive()) level += " " + state->sceneObject->Name();
+    if (manager->levelPauser && manager->levelPauser->IsPaused()) level += " (paused)";
+  }
+  fmt::print(stderr, "skerwind-lab: no way back from the menus:{}{}{}\n", stack,
+             level.empty() ? "" : "; in the level:", level);
   return false;
 }
 
@@ -345,9 +360,14 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
       Clock::now() + std::chrono::duration_cast<Clock::duration>(
                          std::chrono::duration<float, std::ratio<60>>(minutes));
   bool purchased = false;
+  // The menus that had the focus, in the round and in the whole run.
+  std::set<std::string> reached;
+  std::set<std::string> reachedInRound;
   walk.session.afterStep = [&] {
     const Ref<SuperUpgradesCampaignProxy> proxy = FindFirst<SuperUpgradesCampaignProxy>();
     if (proxy && proxy->UpgradesPurchased()) purchased = true;
+    if (const Ref<UIMenu> top = MenuWalk::TopMenu(); top && top->IsFocussed())
+      reachedInRound.insert(top->sceneObject->Name());
   };
   int failures = 0;
   for (int round = 0; Clock::now() < end; ++round) {
@@ -411,6 +431,7 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
       }
       visitBegins();
     }
+    reachedInRound.clear();
     const Clock::time_point roundBegan = Clock::now();
     const Clock::time_point roundEnd = std::min(end, roundBegan + kRoundLength);
     const int pressesBefore = hands.presses;
@@ -429,6 +450,8 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
       hands.Act();
     }
     const std::chrono::duration<double> pressing = Clock::now() - roundBegan;
+    const int menus = static_cast<int>(reachedInRound.size());
+    reached.insert(reachedInRound.begin(), reachedInRound.end());
     if (inTheShop) {
       if (ShopRaised()) walk.Back();
       visitEnds();
@@ -445,6 +468,7 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
         .Add("place", place)
         .Add("seconds", std::round(pressing.count()))
         .Add("presses", hands.presses - pressesBefore)
+        .Add("menus", menus)
         .Add("wayBack", back)
         .Add("visits", visits)
         .Add("visitsBought", visitsBought)
@@ -455,6 +479,10 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
     if (!back) break;
   }
   walk.session.afterStep = nullptr;
+  std::string names;
+  for (const std::string& name : reached)
+    names += (names.empty() ? "" : ",") + JsonLine::Quote(name);
+  JsonLine().AddRaw("menusReached", "[" + names + "]").Print();
   return failures;
 }
 
