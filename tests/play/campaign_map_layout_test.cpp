@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_group.h"
 #include "engine/canvas/events/event_system.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/scene.h"
@@ -12,12 +15,19 @@
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/campaign_map_ui.h"
 #include "game/campaign/map/campaign_camera_controller.h"
+#include "game/campaign/screen/campaign_map_buttons.h"
 #include "game/campaign/screen/campaign_map_game_over_header.h"
 #include "game/campaign/screen/campaign_map_level_nodes.h"
 #include "game/campaign/screen/campaign_map_next_turn_display.h"
+#include "game/campaign/screen/campaign_map_options.h"
+#include "game/campaigngen/map/campaign_triangles.h"
+#include "game/foundation/math/camera_extensions.h"
+#include "game/hud/endoflevel/game_over_stats_ui.h"
 #include "game/hud/island/level_node_ui_proxy.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/menus/upgrades/super_upgrade_menu.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/render/frontier/frontier.h"
 #include "game/uikit/widgets/button_widget.h"
 #include "lab/game_session.h"
 #include "play/map_on_device.h"
@@ -87,6 +97,149 @@ TEST(CampaignMapLayout, TheMapShowsWholeClearOfTheButtonsAndTheOptionsOverTheHea
                           hit->transform->IsChildOf(map->optionsButton->transform)))
           << (hit ? hit->Name() : "nothing") << " at " << corner.x << ", " << corner.y;
     }
+    EXPECT_EQ(session.Finish(), 0);
+  }
+}
+
+/// The screen's bounds of an element, in pixels.
+Rect BoundsOf(const Ref<SceneObject>& element) {
+  return element->GetComponent<RectTransform>()->BoundsIn(nullptr);
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  constexpr float kSlack = 1;
+  return inner.XMin() >= outer.XMin() - kSlack && inner.XMax() <= outer.XMax() + kSlack &&
+         inner.YMin() >= outer.YMin() - kSlack && inner.YMax() <= outer.YMax() + kSlack;
+}
+
+// A lost campaign shows its title, its reason, the statistics and its two ways on, and a won one
+// its title, the statistics beside the end island and the won buttons: each whole on the screen
+// and none over another, on a desktop and on a phone, whose larger units would stack them.
+TEST(CampaignMapLayout, TheEndOfACampaignShowsEachOfItsPartsWholeAndApart) {
+  for (const std::string device : {"desktop", "phone"}) {
+    for (const bool won : {false, true}) {
+      SCOPED_TRACE(device + (won ? " won" : " lost"));
+      MapOnDevice game(device);
+      lab::GameSession& session = game.session;
+      const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>();
+      const Ref<Campaign> campaign = CampaignManager::Instance()->GetCampaign();
+      ASSERT_TRUE(map && campaign);
+      session.Until("the result's end", [&] { return !map->BlockingInput(); }, 20);
+      // A church saved on the way shows the second way on, and the two lines of the checkpoints.
+      const Shared<CampaignSave> save = campaign->CampaignSave();
+      save->hasCheckpoint = true;
+      if (won) {
+        save->gameOverReason = GameOverReason::Won;
+        campaign->lastPlayedLevel = campaign->EndLevel();
+        map->WonGame();
+      } else {
+        save->gameOverReason = GameOverReason::VikingFrontier;
+        map->GameOver(GameOverReason::VikingFrontier);
+      }
+      session.Until("the ways on", [&] { return !map->BlockingInput(); }, 30);
+      session.Wait(1);
+      Canvas::UpdateAll();
+
+      const Rect screen(0, 0, static_cast<float>(Screen::Width()),
+                        static_cast<float>(Screen::Height()));
+      const Rect title = map->gameOverHeader->title->BoundsIn(nullptr);
+      const Rect column = BoundsOf(map->stats->sceneObject);
+      std::vector<Rect> parts = {title, column};
+      std::vector<Rect> ways;
+      if (won) {
+        for (const Ref<UIClickable>& button :
+             {map->buttons->wonGameMainManu, map->buttons->wonGameUpgrade})
+          ways.push_back(BoundsOf(button->sceneObject));
+      } else {
+        parts.push_back(BoundsOf(map->gameOverHeader->reason));
+        for (const Ref<CanvasGroup>& button :
+             {map->gameOverHeader->continueButton, map->gameOverHeader->checkpointButton}) {
+          ASSERT_TRUE(button->sceneObject->IsActiveInHierarchy());
+          ways.push_back(BoundsOf(button->sceneObject));
+        }
+      }
+      EXPECT_EQ(map->stats->stats->GetComponentsInChildren<GameOverStatWidget>().size(),
+                won ? 11u : 12u);
+      for (const Rect& part : parts) EXPECT_TRUE(Inside(part, screen)) << fmt::format("{}", part);
+      for (const Rect& way : ways) EXPECT_TRUE(Inside(way, screen)) << fmt::format("{}", way);
+      // The statistics begin below the title and the reason.
+      for (size_t i = 0; i < parts.size(); ++i) {
+        for (size_t j = i + 1; j < parts.size(); ++j)
+          EXPECT_FALSE(parts[i].Overlaps(parts[j]))
+              << fmt::format("{} over {}", parts[i], parts[j]);
+        for (const Rect& way : ways)
+          EXPECT_FALSE(way.Overlaps(parts[i])) << fmt::format("{} under {}", way, parts[i]);
+      }
+      EXPECT_FALSE(ways[0].Overlaps(ways[1]));
+      // However much the header widens the view, its left end lies in the raiders' haze and over
+      // the map's triangles, where the ground is drawn.
+      const float viewLeft = map->cameraController->CurrentPosition() -
+                             GetOrthoHalfWidth(*map->cameraController->cameraRef);
+      const Ref<FrontierGraphic> haze = FindFirst<FrontierGraphic>();
+      ASSERT_TRUE(haze);
+      EXPECT_GE(viewLeft, haze->transform->TransformPoint(Vec3(haze->drawRect().Min(), 0)).x);
+      const Ref<CampaignTriangles> mesh =
+          campaign->GetComponentInChildren<CampaignTriangles>(Inactive::Include);
+      float mapLeft = 1e9f;
+      for (const CampaignTriangles::Vertex& vertex : mesh->verts)
+        mapLeft = std::min(mapLeft, mesh->transform->TransformPoint(Vec3(vertex.pos, 0)).x);
+      EXPECT_GE(viewLeft, mapLeft);
+      // The ways on take the press.
+      for (const Rect& way : ways) {
+        const Ref<SceneObject> hit = EventSystem::HitTest(way.Center());
+        EXPECT_TRUE(hit && !hit->transform->IsChildOf(map->stats->transform) &&
+                    hit != map->stats->sceneObject)
+            << (hit ? hit->Name() : "nothing");
+      }
+      EXPECT_EQ(session.Finish(), 0);
+    }
+  }
+}
+
+/// Leaves a picture of the screen in the folder that `MAP_SHOTS` names, if it names one.
+void Shoot(lab::GameSession& session, const std::string& name) {
+  if (const char* shots = std::getenv("MAP_SHOTS"))
+    session.Shot().SavePng(std::string(shots) + "/" + name + ".png");
+}
+
+// The map between levels, with the panel of the next turn opened on its warning, and the options
+// with the way back to a church: each part whole on the screen, on a desktop and on a phone.
+TEST(CampaignMapLayout, TheMapItsWarningAndItsOptionsStayWholeOnTheScreen) {
+  for (const std::string device : {"desktop", "phone"}) {
+    SCOPED_TRACE(device);
+    MapOnDevice game(device);
+    lab::GameSession& session = game.session;
+    const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>();
+    ASSERT_TRUE(map);
+    // Half way through the level's result.
+    session.Wait(2.5f);
+    Shoot(session, device + "-result");
+    session.Until("the result's end", [&] { return !map->BlockingInput(); }, 20);
+    session.Wait(1);
+    Canvas::UpdateAll();
+    const Rect screen(0, 0, static_cast<float>(Screen::Width()),
+                      static_cast<float>(Screen::Height()));
+    for (const Ref<SceneObject>& part :
+         {map->optionsButton->sceneObject, map->nextTurnDisplay->sceneObject,
+          map->upgradesClickable->sceneObject, map->coinTransform->sceneObject})
+      EXPECT_TRUE(Inside(BoundsOf(part), screen)) << part->Name();
+
+    map->nextTurnDisplay->PromptHeroesAvailable();
+    session.Wait(1);
+    Canvas::UpdateAll();
+    Shoot(session, device + "-warning");
+    const Rect panel = map->nextTurnDisplay->container->BoundsIn(nullptr);
+    EXPECT_TRUE(Inside(panel, screen)) << fmt::format("{}", panel);
+    EXPECT_FALSE(panel.Overlaps(BoundsOf(map->coinTransform->sceneObject)));
+
+    CampaignManager::Instance()->GetCampaign()->CampaignSave()->hasCheckpoint = true;
+    map->Options();
+    session.Wait(1);
+    Canvas::UpdateAll();
+    Shoot(session, device + "-options");
+    const Rect column = map->optionsMenu->contents.As<RectTransform>()->BoundsIn(nullptr);
+    EXPECT_EQ(map->optionsMenu->GetComponentsInChildren<ButtonWidget>().size(), 5u);
+    EXPECT_TRUE(Inside(column, screen)) << fmt::format("{}", column);
     EXPECT_EQ(session.Finish(), 0);
   }
 }

@@ -392,7 +392,14 @@ TEST_F(CampaignMapScreenTest, TheMapIsDraggedAndFlungAPressedIslandStopsItAndKey
           << ", the camera at " << x;
     }
     EXPECT_GE(visited.size(), 3u);
-    EXPECT_TRUE(moved);
+    // It follows once an island in focus lies beyond the margin and the limits let it, which a
+    // phone's wider view may never need among the first islands.
+    if (std::ranges::any_of(visited, [&](const Ref<LevelNode>& island) {
+          const float x = std::clamp(island->transform->Position().x, camera->ScrollTargetMin(),
+                                     camera->ScrollTargetMax());
+          return std::abs(x - start) > h * camera->seekMarginMax;
+        }))
+      EXPECT_TRUE(moved);
   }
   EXPECT_EQ(session.Finish(), 0);
 }
@@ -783,10 +790,10 @@ TEST_F(CampaignMapScreenTest, WinningTheEndLevelShowsTheVictoryAndItsButtons) {
   Shoot(session, "won");
   // The statistics stand clear of the won buttons, which stand on the strip.
   Canvas::UpdateAll();
-  const float statsFoot = map->stats->GetComponent<RectTransform>()->BoundsIn(nullptr).YMin();
+  const Rect column = map->stats->GetComponent<RectTransform>()->BoundsIn(nullptr);
   for (const Ref<UIClickable>& button :
        {map->buttons->wonGameMainManu, map->buttons->wonGameUpgrade})
-    EXPECT_LE(button->GetComponent<RectTransform>()->BoundsIn(nullptr).YMax(), statsFoot);
+    EXPECT_FALSE(button->GetComponent<RectTransform>()->BoundsIn(nullptr).Overlaps(column));
   EXPECT_GE(ClearanceOverTheStrip({map->buttons->wonGameMainManu->sceneObject,
                                    map->buttons->wonGameUpgrade->sceneObject}),
             0);

@@ -6,11 +6,9 @@
 #include <string>
 
 #include "engine/math/vector.h"
+#include "lab/forced_weather.h"
 
 namespace lab {
-
-/// Forces the sky of the pictures: a clear sky, rain or snow lying on the ground.
-enum class ForcedWeather { Clear, Rain, Snow };
 
 /// What `islands` is asked to do.
 struct IslandsOptions {

@@ -84,16 +84,7 @@ class Sky {
   void Force(ForcedWeather weather) {
     const Ref<WorldWeather> world = WorldWeather::Instance();
     if (!world) throw std::runtime_error("the environment has no weather");
-    WeatherKey key = world->weatherSystem.Current();
-    key.time = manager->day.value;
-    key.thunder = 0;
-    key.wind = weather == ForcedWeather::Clear ? 0.1f : 0.6f;
-    key.cloudCoverage = weather == ForcedWeather::Clear ? 0.0f : 1.0f;
-    key.rainfall = weather == ForcedWeather::Rain ? 1.0f : 0.0f;
-    key.snowfall = weather == ForcedWeather::Snow ? 1.0f : 0.0f;
-    key.snowCoverage = weather == ForcedWeather::Snow ? 1.0f : 0.0f;
-    key.temperature = weather == ForcedWeather::Snow ? -0.6f : 0.6f;
-    world->weatherSystem.SetCurrent(key);
+    ForceWeather(*world, manager->day.value, weather);
     world->StartLevel(manager);
   }
 

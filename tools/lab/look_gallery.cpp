@@ -30,9 +30,12 @@
 #include "game/squads/player/squad_selector.h"
 #include "game/units/agent.h"
 #include "game/world/environment/environment_debug.h"
+#include "game/world/environment/environment_manager.h"
+#include "game/world/environment/world_weather.h"
 #include "game/world/ships/longship.h"
 #include "lab/battle_player.h"
 #include "lab/campaigns.h"
+#include "lab/forced_weather.h"
 #include "lab/game_session.h"
 #include "lab/json_line.h"
 #include "lab/player.h"
@@ -250,8 +253,8 @@ class GalleryLevel {
     return took.count() / kTimedFrames;
   }
 
-  /// The day's hours, then rain and snow, each as the level shows it; the sky is left clear at
-  /// the level's own hour.
+  /// The day's hours, then rain and snow, each as the level shows it; the level's own sky comes
+  /// back at the level's own hour.
   void ShootSkies() {
     const int hour = EnviromentDebug::Hour();
     const float days = EnviromentDebug::DaysPerSecond();
@@ -262,20 +265,19 @@ class GalleryLevel {
       Shoot(name);
     }
     EnviromentDebug::SetHour(hour);
-    EnviromentDebug::SetCloudCoverage(1);
-    EnviromentDebug::SetRainfall(1);
+    // Each sky is held for the day. The developer's weather commands step the day on to the end
+    // of the weather that they set, and the next key, drawn for the level's month, blows in at
+    // once: a summer level's rain fell through the snow.
+    WorldWeather& world = *WorldWeather::Instance();
+    const WeatherSystem own = world.weatherSystem;
+    const float today = EnvironmentManager::Instance()->day.value;
+    ForceWeather(world, today, ForcedWeather::Rain);
     session.Wait(kSkySeconds);
     Shoot("rain");
-    EnviromentDebug::SetRainfall(0);
-    EnviromentDebug::SetTemperature(-0.6f);
-    EnviromentDebug::SetSnowCoverage(1);
-    EnviromentDebug::SetSnowfall(1);
+    ForceWeather(world, today, ForcedWeather::Snow);
     session.Wait(kSkySeconds * 2);
     Shoot("snow");
-    EnviromentDebug::SetSnowfall(0);
-    EnviromentDebug::SetSnowCoverage(0);
-    EnviromentDebug::SetTemperature(0.6f);
-    EnviromentDebug::SetCloudCoverage(0);
+    world.weatherSystem = own;
     EnviromentDebug::SetDaysPerSecond(days);
     session.Wait(kSkySeconds);
   }

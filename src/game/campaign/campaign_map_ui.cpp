@@ -11,6 +11,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/screen.h"
 #include "engine/input/input_player.h"
 #include "engine/math/scalar.h"
 #include "game/campaign/campaign.h"
@@ -87,6 +89,15 @@ constexpr int kSearchStepsPerFrame = 10;
 constexpr float kLayoutSlack = 0.5f;
 /// How far above the strip the buttons after a defeat stand, in canvas units.
 constexpr float kGameOverButtonsGap = 24;
+/// How far the won buttons stand from the statistics beside the end island, in pixels.
+constexpr float kWonButtonsGap = 24;
+/// How quickly the won buttons make way for the statistics, as a share of the way each second.
+constexpr float kMakingWayRate = 8;
+/// Beyond the rightmost island in sight, past the buttons, the room that the map can scroll to
+/// bring the island out from under them whole, in map units.
+constexpr float kRoomForAnIsland = 20;
+/// How far, in map units, the scroll past the buttons may stray before the limits follow.
+constexpr float kBorderSlack = 0.5f;
 /// The room that the map leaves above the shop's strip for the names of its bottom row.
 constexpr float kRoomForTheNames = 60;
 /// The bool of a node's animator that is set while the result unlocks it.
@@ -375,6 +386,8 @@ void CampaignMapUI::Update() {
   if (player.ButtonDown(pauseButtonActionID)) HandlePause();
   if (player.ButtonDown(unpauseButtonActionID)) HandleUnpause();
   StandButtonsOnTheStrip();
+  KeepWonButtonsClearOfTheStats();
+  LetTheMapScrollPastTheButtons();
 }
 
 namespace {
@@ -387,19 +400,26 @@ float HeightInParent(const RectTransform& rect, float y) {
   return std::max(0.0f, parent->InverseTransformPoint({0, y, 0}).y - area->GetRect().YMin());
 }
 
-/// The world span across the screen of the buttons shown in `group`, none while it shows none.
-std::optional<std::pair<float, float>> WorldSpanOfButtons(const Ref<SceneObject>& group) {
+/// The world bounds of the buttons shown in `group`, none while it shows none.
+std::optional<Rect> WorldBoundsOfButtons(const Ref<SceneObject>& group) {
   if (!group || !group->IsActiveInHierarchy()) return std::nullopt;
-  std::optional<std::pair<float, float>> span;
+  std::optional<Rect> all;
   for (const Ref<Transform>& child : group->transform->Children()) {
     const Ref<RectTransform> rect = child.As<RectTransform>();
     if (!rect || !child->sceneObject->IsActiveInHierarchy()) continue;
     const Rect bounds = rect->BoundsIn(nullptr);
-    span = span ? std::pair(std::min(span->first, bounds.XMin()),
-                            std::max(span->second, bounds.XMax()))
-                : std::pair(bounds.XMin(), bounds.XMax());
+    all = all ? Rect::FromMinMax(glm::min(all->Min(), bounds.Min()),
+                                 glm::max(all->Max(), bounds.Max()))
+              : bounds;
   }
-  return span;
+  return all;
+}
+
+/// The world span across the screen of the buttons shown in `group`, none while it shows none.
+std::optional<std::pair<float, float>> WorldSpanOfButtons(const Ref<SceneObject>& group) {
+  const std::optional<Rect> bounds = WorldBoundsOfButtons(group);
+  if (!bounds) return std::nullopt;
+  return std::pair(bounds->XMin(), bounds->XMax());
 }
 
 }  // namespace
@@ -456,6 +476,50 @@ void CampaignMapUI::StandButtonsOnTheStrip() {
     if (std::abs(bounds->OffsetMin().y - foot) > kLayoutSlack)
       bounds->SetOffsetMin({bounds->OffsetMin().x, foot});
   }
+}
+
+void CampaignMapUI::KeepWonButtonsClearOfTheStats() {
+  const Ref<SceneObject> group = buttons ? buttons->wonGameButtons : nullptr;
+  const Ref<RectTransform> rect = group ? group->transform.As<RectTransform>() : nullptr;
+  const std::optional<Rect> shown = rect ? WorldBoundsOfButtons(group) : std::nullopt;
+  if (!shown) return;
+  const Ref<Transform> parent = rect->Parent();
+  const float worldPerUnit = parent ? parent->WorldScale().x : 1;
+  const float moved = rect->AnchoredPosition().x * worldPerUnit;
+  // Where the buttons stand before they make way.
+  const float left = shown->XMin() - moved;
+  const float right = shown->XMax() - moved;
+  float wanted = 0;
+  if (stats && stats->sceneObject->IsActiveInHierarchy()) {
+    const Rect column = stats->transform.As<RectTransform>()->BoundsIn(nullptr);
+    // The column grows to the right of the end island, which the won map shows in the middle.
+    // Where it comes down over the buttons, as on a phone, they stand to its left as far as the
+    // screen's edge lets them.
+    if (column.YMin() < shown->YMax() && column.XMin() < right && column.XMax() > left)
+      wanted = std::max(std::min(0.0f, column.XMin() - kWonButtonsGap - right), -left);
+  }
+  if (std::abs(moved - wanted) / worldPerUnit <= kLayoutSlack) return;
+  const float step = Lerp(moved, wanted, Clamp01(kMakingWayRate * Time::UnscaledDelta()));
+  const float next = std::abs(step - wanted) / worldPerUnit <= kLayoutSlack ? wanted : step;
+  rect->SetAnchoredPosition({next / worldPerUnit, rect->AnchoredPosition().y});
+}
+
+void CampaignMapUI::LetTheMapScrollPastTheButtons() {
+  const Ref<CampaignCameraController> camera = cameraController;
+  const std::optional<Rect> shown = buttons && camera && camera->cameraRef
+                                        ? WorldBoundsOfButtons(buttons->normalButtons)
+                                        : std::nullopt;
+  if (!shown) return;
+  if (!leastBorderFront) leastBorderFront = camera->borderFront;
+  const Camera& view = *camera->cameraRef;
+  const float unitsPerPixel =
+      2 * view.orthographicSize / static_cast<float>(std::max(1, view.PixelHeight()));
+  const float underTheButtons =
+      (static_cast<float>(Screen::Width()) - shown->XMin()) * unitsPerPixel;
+  const float wanted = std::max(*leastBorderFront, underTheButtons + kRoomForAnIsland);
+  if (std::abs(camera->borderFront - wanted) <= kBorderSlack) return;
+  camera->borderFront = wanted;
+  camera->UpdateLimits();
 }
 
 void CampaignMapUI::HandlePause() {

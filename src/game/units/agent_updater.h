@@ -18,7 +18,8 @@ class NavigationMesh;
 
 /// Drives every spawned agent once a frame and pushes crowded agents apart on a worker thread that
 /// overlaps the rest of the frame: the pushes computed from frame N's positions are applied at the
-/// start of frame N + 1. The two threads meet only through three wait handles.
+/// start of frame N + 1. The two threads meet only through three wait handles. A frame of few
+/// agents pushes them on the main thread, at the point where it would hand them to the worker.
 class AgentUpdater : public Component,
                      public LevelHooks::IAwake,
                      public LevelHooks::ISetupIsland,
@@ -76,6 +77,8 @@ class AgentUpdater : public Component,
   static void Prepare(Set& set);
   static void Apply(Set& set);
   static void Physics(Set& set);
+  /// `Physics`, with a failure logged.
+  static void PhysicsLogged(Set& set);
   static bool PushApart(PhysicsAgent& agent0, PhysicsAgent& agent1, bool enemies, bool walkPast);
 
   /// The frame is skipped while this says so.

@@ -138,6 +138,39 @@ TEST_F(ModalDialogTest, ATextInputDialogHandsOverWhatWasTypedAndARefusalKeepsItO
   EXPECT_FALSE(dialog->inputField->sceneObject->IsActiveSelf());
 }
 
+// A pooled dialog keeps what was typed into it. Shown again for the next campaign's seed, the old
+// text is chosen whole, so that the player's typing replaces it instead of running on from it.
+TEST_F(ModalDialogTest, TheNextTextInputDialogShowsTheLastTextChosenSoTypingReplacesIt) {
+  std::vector<std::string> handed;
+  const auto open = [&] {
+    const Ref<ModalOverlay> dialog = ModalOverlay::GetInstance();
+    dialog->InitializeTextInput("UI/COMMON/ERROR", "SYSTEM/LOAD/WARNING_FAILED", "Seed",
+                                {[&](std::string text) {
+                                  handed.push_back(text);
+                                  return true;
+                                }},
+                                true);
+    RunFrames(2);
+    return dialog;
+  };
+  const Ref<ModalOverlay> first = open();
+  PostInput(TextEvent{"42"});
+  Key(KeyCode::Return);
+  EXPECT_FALSE(Manager().StackContains(*first));
+  RunFor(0.6f);
+
+  const Ref<ModalOverlay> second = open();
+  ASSERT_EQ(second, first) << "the dialog given back last comes out first";
+  EXPECT_TRUE(second->inputField->HasFocus());
+  EXPECT_EQ(second->inputField->GetText(), "42");
+  PostInput(TextEvent{"7"});
+  DeliverInput();
+  RunFrames();
+  EXPECT_EQ(second->inputField->GetText(), "7");
+  Key(KeyCode::Return);
+  EXPECT_THAT(handed, ElementsAre("42", "7"));
+}
+
 TEST_F(ModalDialogTest, AFailedLoadSaysWhichSlotInADialog) {
   auto meta = std::make_shared<CampaignSaveMeta>();
   meta->campaignNumber = 7;

@@ -166,9 +166,17 @@ TEST(PauseMenuInTheTutorial, EscapeAndThePadsStartPauseTheLevel) {
                manager->states->tutorial && manager->states->tutorial->IsActive() && !CardIsUp();
       });
       session.Wait(1);
-      pressPause();
       const Ref<PauseMenu> menu = FindFirst<PauseMenu>(Inactive::Include);
       ASSERT_TRUE(menu);
+      // A press that came while the level's card was still up pauses the level under it: the
+      // pause menu then stands ready as the card goes, and the same key resumes.
+      if (manager->levelPauser->IsPaused()) {
+        EXPECT_EQ(campaign, 1) << "only the presses through the loading pause it";
+        EXPECT_TRUE(menu->IsFocussed());
+        pressPause();
+        EXPECT_FALSE(manager->levelPauser->IsPaused()) << "resumed from under the card";
+      }
+      pressPause();
       EXPECT_TRUE(manager->levelPauser->IsPaused());
       EXPECT_TRUE(menu->IsFocussed());
       pressPause();

@@ -4,6 +4,7 @@
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
 #include "game/uikit/platform/platform_canvas_scaler.h"
+#include "game/uikit/platform/platform_ui_scaled_area.h"
 #include "support/canvas_test.h"
 
 namespace skerwind {
@@ -98,6 +99,30 @@ TEST_F(PlatformScalingTest, ElementsAreShownAndScaledByDevice) {
   EXPECT_FALSE(Find<Transform>("Phones")->sceneObject->IsActiveSelf());
   EXPECT_TRUE(Find<Transform>("Mobiles")->sceneObject->IsActiveSelf());
   EXPECT_EQ(Find<Transform>("Scaled")->LocalScale(), Vec3(2, 2, 1)) << "depth is brightness";
+}
+
+TEST_F(PlatformScalingTest, AScaledAreaCoversItsParentWithLargerUnitsAndFollowsItsSize) {
+  PlayOn("phone");
+  Show(R"(
+- name: Frame
+  rect: {anchor: Center, size: [600, 400]}
+  children:
+    - name: Area
+      components: {PlatformUIScaledArea: {platformSettings: {platformVariants: [[Phone, 0.5]]}}}
+      children: [{name: Corner, rect: {anchor: BottomRight, size: [100, 50], pivot: [1, 0]}}])");
+  const auto frame = Find<RectTransform>("Frame");
+  for (const Vec2& size : {Vec2(600, 400), Vec2(900, 300)}) {
+    frame->SetSizeDelta(size);
+    const Rect outer = frame->BoundsIn(nullptr);
+    const Rect area = Find<RectTransform>("Area")->BoundsIn(nullptr);
+    EXPECT_TRUE(Same(Vec4(area.Min(), area.Max()), Vec4(outer.Min(), outer.Max()))) << size.x;
+    EXPECT_EQ(Find<RectTransform>("Area")->Size(), size * 2.0f);
+    // What keeps to an edge stays on it, at half its size.
+    const Rect corner = Find<RectTransform>("Corner")->BoundsIn(nullptr);
+    EXPECT_TRUE(Same(Vec4(corner.Min(), corner.Max()),
+                     Vec4(outer.XMax() - 50, outer.YMin(), outer.XMax(), outer.YMin() + 25)))
+        << size.x;
+  }
 }
 
 }  // namespace

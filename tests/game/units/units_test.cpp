@@ -273,6 +273,20 @@ TEST_F(UnitsTest, MenFightRoundABeachedHullByItsBowAndNeverStandInsideIt) {
   EXPECT_EQ(inside, 0);
 }
 
+TEST_F(UnitsTest, MenPennedByAFleetOnTheBeachSqueezeThroughItsHulls) {
+  // Four hulls side by side, too close for a man to pass between, their bows a stair up to the
+  // northern edge, so that there is no way round: men who would only turn along them rock to and
+  // fro at their sides for good.
+  for (int i = 0; i < 4; ++i) {
+    const float x = 3 + 0.55f * static_cast<float>(i), bow = 3 + 0.3f * static_cast<float>(i);
+    mesh->footprints.AddHull(nullptr, {x, 0, -1.5f}, {x, 0, bow}, 0.25f);
+  }
+  MakeSquad(english, "Militia", 3, {2, 0, 1});
+  MakeSquad(vikings, "Sword", 3, {6, 0, 1});
+  int inside = 0;
+  EXPECT_LT(FightCountingMenInFootprints(inside), 60);
+}
+
 TEST_F(UnitsTest, ASquadPlacesItsMenInItsBoxAndNewSquadsAtTheMeshsEnd) {
   const Ref<Squad> squad = MakeSquad(vikings, "Sword", 1, {2, 0, 2});
   const Ref<Agent> man = squad->agents.front();
@@ -375,6 +389,33 @@ TEST_F(UnitsTest, TheWorkerStartsStopsAndJoins) {
   // Four units dropped on one spot have been pushed apart.
   const auto& agents = vikings->agents;
   EXPECT_GT(Length(agents[0]->LPos() - agents[3]->LPos()), 0.2f);
+}
+
+TEST_F(UnitsTest, FewUnitsArePushedOnTheSameFrameAsManyOnTheWorker) {
+  // A few are pushed on the main thread and many on the worker; either way the pushes worked out
+  // from one frame's positions move the units in the next.
+  const auto firstPushedFrame = [&](int count) {
+    const Ref<Squad> squad = MakeSquad(vikings, "Sword", count, {1, 0, 1});
+    std::vector<Vec3> dropped;
+    for (int i = 0; i < count; ++i) {
+      dropped.push_back(Vec3(1 + 0.1f * static_cast<float>(i % 10), 0, 1 + 0.1f * (i / 10)));
+      squad->agents[i]->navPos.SetPos(dropped.back());
+    }
+    int pushed = 0;
+    for (int frame = 1; frame <= 5 && !pushed; ++frame) {
+      RunFrames();
+      for (int i = 0; i < count; ++i) {
+        if (squad->agents[i]->LPos() != dropped[i]) pushed = frame;
+      }
+    }
+    for (const Ref<Agent>& agent : squad->agents) Destroy(agent->sceneObject);
+    Destroy(squad->sceneObject);
+    RunFrames();
+    return pushed;
+  };
+  const int few = firstPushedFrame(4);
+  EXPECT_GT(few, 0);
+  EXPECT_EQ(firstPushedFrame(80), few);
 }
 
 }  // namespace

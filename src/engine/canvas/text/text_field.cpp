@@ -33,8 +33,14 @@ void TextField::SetText(std::string_view value) {
 }
 
 void TextField::SetFocus(bool focus) {
+  const bool taken = focus && !hasFocus;
   if (std::exchange(hasFocus, focus) != focus) InputPlayer::Get().isTyping = focus;
   Store(DecodeUtf8(text), kMaxInt);
+  // What the field still holds from before is chosen whole, so that typing replaces it instead of
+  // running on from its end.
+  if (!taken) return;
+  selectionAnchor = 0;
+  Show();
 }
 
 void TextField::Update() {

@@ -11,10 +11,11 @@ class Graphic;
 class Text;
 
 /// One line that the player types. It takes the keyboard when it is switched on or pressed, and
-/// gives it back on Return or Escape. `label` is a left-aligned text that does not wrap and that
-/// fills a parent with a `RectMask`; it slides to keep the caret in view. Shift with the arrows,
-/// Home and End selects, as Ctrl+A selects everything; typing replaces the selection, and Ctrl+C,
-/// Ctrl+X and Ctrl+V copy, cut and paste through the clipboard.
+/// gives it back on Return or Escape. Taking the keyboard selects the text it holds, so that typing
+/// replaces it; a press then puts the caret where it lands. `label` is a left-aligned text that
+/// does not wrap and that fills a parent with a `RectMask`; it slides to keep the caret in view.
+/// Shift with the arrows, Home and End selects, as Ctrl+A selects everything; typing replaces the
+/// selection, and Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste through the clipboard.
 class TextField : public CanvasElement, public IPointerDownHandler {
  public:
   REFLECT(TextField, CanvasElement);
