@@ -28,8 +28,12 @@ void main() {
   float fire = clamp(_Fire, 0.0, 1.0);
   // The puffs climb at one pace, each an eighth of the climb behind the one before it (uv0.x), so
   // that they rise as one column from the roof instead of bunching into balls with gaps between.
+  // The plume's first steps are its longest, so the puffs ride it slowly at first and faster as
+  // they grow: the small ones near the roof stay close enough to touch, and the column starts at
+  // the flames instead of hanging above them.
   float t = fract(_Time * 0.2 + inUv0.x + _Random);
-  vec2 at = vec2((t * 7.0 + 0.5) / 8.0, (floor(inUv0.y * 7.99) + 0.5) / 8.0);
+  float along = t * sqrt(t);
+  vec2 at = vec2((along * 7.0 + 0.5) / 8.0, (floor(inUv0.y * 7.99) + 0.5) / 8.0);
   vec4 node = textureLod(_PosTex, at, 0.0);
   vec3 world = mix(_Bounds_Min.xyz, _Bounds_Max.xyz, node.rgb);
   world.y += t * t * _Rise * fire;

@@ -20,11 +20,14 @@
 #include "game/campaign/screen/campaign_map_level_nodes.h"
 #include "game/campaign/screen/campaign_map_next_turn_display.h"
 #include "game/campaign/screen/campaign_map_options.h"
+#include "game/campaigngen/map/campaign_triangles.h"
+#include "game/foundation/math/camera_extensions.h"
 #include "game/hud/endoflevel/game_over_stats_ui.h"
 #include "game/hud/island/level_node_ui_proxy.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/menus/upgrades/super_upgrade_menu.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/render/frontier/frontier.h"
 #include "game/uikit/widgets/button_widget.h"
 #include "lab/game_session.h"
 #include "play/map_on_device.h"
@@ -168,6 +171,19 @@ TEST(CampaignMapLayout, TheEndOfACampaignShowsEachOfItsPartsWholeAndApart) {
           EXPECT_FALSE(way.Overlaps(parts[i])) << fmt::format("{} under {}", way, parts[i]);
       }
       EXPECT_FALSE(ways[0].Overlaps(ways[1]));
+      // However much the header widens the view, its left end lies in the raiders' haze and over
+      // the map's triangles, where the ground is drawn.
+      const float viewLeft = map->cameraController->CurrentPosition() -
+                             GetOrthoHalfWidth(*map->cameraController->cameraRef);
+      const Ref<FrontierGraphic> haze = FindFirst<FrontierGraphic>();
+      ASSERT_TRUE(haze);
+      EXPECT_GE(viewLeft, haze->transform->TransformPoint(Vec3(haze->drawRect().Min(), 0)).x);
+      const Ref<CampaignTriangles> mesh =
+          campaign->GetComponentInChildren<CampaignTriangles>(Inactive::Include);
+      float mapLeft = 1e9f;
+      for (const CampaignTriangles::Vertex& vertex : mesh->verts)
+        mapLeft = std::min(mapLeft, mesh->transform->TransformPoint(Vec3(vertex.pos, 0)).x);
+      EXPECT_GE(viewLeft, mapLeft);
       // The ways on take the press.
       for (const Rect& way : ways) {
         const Ref<SceneObject> hit = EventSystem::HitTest(way.Center());

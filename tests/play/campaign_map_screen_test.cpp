@@ -392,7 +392,14 @@ TEST_F(CampaignMapScreenTest, TheMapIsDraggedAndFlungAPressedIslandStopsItAndKey
           << ", the camera at " << x;
     }
     EXPECT_GE(visited.size(), 3u);
-    EXPECT_TRUE(moved);
+    // It follows once an island in focus lies beyond the margin and the limits let it, which a
+    // phone's wider view may never need among the first islands.
+    if (std::ranges::any_of(visited, [&](const Ref<LevelNode>& island) {
+          const float x = std::clamp(island->transform->Position().x, camera->ScrollTargetMin(),
+                                     camera->ScrollTargetMax());
+          return std::abs(x - start) > h * camera->seekMarginMax;
+        }))
+      EXPECT_TRUE(moved);
   }
   EXPECT_EQ(session.Finish(), 0);
 }

@@ -420,6 +420,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
   const int stepFrames = RoundToInt(kStepSeconds / GameSession::kFrameSeconds);
   int nextStep = Time::Frame();
   bool drewMiddle = false;
+  bool describedStandoff = false;
   double drawnSeconds = 0;
   // Frames, so that a level left paused or slowed cannot run on for ever.
   const int lastFrame =
@@ -463,6 +464,19 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
       drawnSeconds +=
           std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
       drawnThreadSeconds += ThreadSeconds() - threadBefore;
+    }
+    // A second before the raiders withdraw, where everyone stands, and with pictures the frame.
+    if (const Ref<IslandWinConditions> win =
+            end ? end->GetComponent<IslandWinConditions>() : Ref<IslandWinConditions>();
+        running && win && win->CalmSeconds() > IslandWinConditions::standOffSeconds - 1) {
+      if (!describedStandoff) {
+        describedStandoff = true;
+        Log::Info("The raiders are about to withdraw at {:.1f} s", Time::Now() - runningSince);
+        DescribeStandoff(manager);
+        if (options.shots) Draw(session, options, seed, "withdraw", outcome);
+      }
+    } else {
+      describedStandoff = false;
     }
     if (Time::Frame() >= nextStep) {
       nextStep = Time::Frame() + stepFrames;

@@ -80,22 +80,64 @@ void main() {
 #endif
 }
 
-// A defender that stands behind a house or the land shows through it as a faint shape in its
-// hero's colour, so that a squad never vanishes from the player's sight. Raiders, reflections and
-// pictures of units outside a level draw nothing here. The shapes of a crowd overlap and add up,
-// so each is kept faint and dusky: a squad behind a tree or a roof reads as a shadow of itself,
-// not as a coat of paint on what hides it.
+// A defender that stands behind a house or the land shows through it as a thin line round its
+// hidden part, in its hero's colour, so that a squad never vanishes from the player's sight and
+// what hides it keeps its own colour. A crowd shows one outline round all of its hidden shapes:
+// the reflections are drawn before every unit, so their copy of this pass marks the stencil
+// where each hidden shape's inside lies, drawn at the unit's own place and in no colour; the
+// outlines then draw only outside those marks, each pixel once. Raiders and pictures of units
+// outside a level draw nothing here.
 [pass]
 depthTest greater
 colorMask none if _MIRROR_ON
+stencil greater 128 replace mask 192
+stencil notEqual 192 replace mask 192 if _MIRROR_ON
+
+[vertex]
+void main() {
+  uv = inUv0;
+#ifdef _GAME_ON
+  vec4 data = inColor;
+  vec3 origin = ObjectToWorld(inPosition);
+  vec3 right = normalize(_CameraToWorld[0].xyz);
+  float facing = dot(ObjectToWorldVector(vec3(0.0, 0.0, 1.0)), right) < 0.0 ? -1.0 : 1.0;
+  gl_Position = WorldToClip(origin + right * (inUv1.x * facing) + vec3(0.0, inUv1.y, 0.0));
+#else
+  vec4 data = inColor;
+  gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+#endif
+  damage = data.b;
+  grass = data.a;
+  swatch = HeroSwatch(data.rg);
+}
 
 [fragment]
+// Whether the soldier's shape covers `at`, with the gaps between his legs and the like closed
+// across `reach`, so that the line runs round a crowd's feet and not up and down every leg.
+float Shape(vec2 at, vec2 reach) {
+  float left = max(texture(_MainTex, at - reach).a, texture(_MainTex, at - reach * 0.5).a);
+  float right = max(texture(_MainTex, at + reach).a, texture(_MainTex, at + reach * 0.5).a);
+  return max(texture(_MainTex, at).a, min(left, right));
+}
+
 void main() {
-  vec4 texel = texture(_MainTex, uv);
+  // The line is about a pixel and a half wide in a 720-row picture, and as wide for its size in
+  // any other, and gaps of up to about sixteen such pixels are closed.
+  float scale = max(_ScreenSize.y / 720.0, 1.0);
+  vec2 across = dFdx(uv) * 1.5 * scale;
+  vec2 down = dFdy(uv) * 1.5 * scale;
+  vec2 reach = dFdx(uv) * 8.0 * scale;
 #ifndef _GAME_ON
   discard;
 #endif
-  if (swatch.a < 0.5 || texel.a < 0.5) discard;
-  vec3 ink = vec3(0.137, 0.149, 0.169);
-  outColor = vec4(mix(swatch.rgb, ink, 0.4), 0.3);
+  if (swatch.a < 0.5 || Shape(uv, reach) < 0.5) discard;
+  float inside = min(min(Shape(uv + across, reach), Shape(uv - across, reach)),
+                     min(Shape(uv + down, reach), Shape(uv - down, reach)));
+#ifdef _MIRROR_ON
+  if (inside < 0.5) discard;
+  outColor = vec4(0.0);
+#else
+  if (inside >= 0.5) discard;
+  outColor = vec4(mix(swatch.rgb, vec3(1.0), 0.15), 0.85);
+#endif
 }

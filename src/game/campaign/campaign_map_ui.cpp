@@ -11,6 +11,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/screen.h"
 #include "engine/input/input_player.h"
 #include "engine/math/scalar.h"
 #include "game/campaign/campaign.h"
@@ -91,6 +93,11 @@ constexpr float kGameOverButtonsGap = 24;
 constexpr float kWonButtonsGap = 24;
 /// How quickly the won buttons make way for the statistics, as a share of the way each second.
 constexpr float kMakingWayRate = 8;
+/// Beyond the rightmost island in sight, past the buttons, the room that the map can scroll to
+/// bring the island out from under them whole, in map units.
+constexpr float kRoomForAnIsland = 20;
+/// How far, in map units, the scroll past the buttons may stray before the limits follow.
+constexpr float kBorderSlack = 0.5f;
 /// The room that the map leaves above the shop's strip for the names of its bottom row.
 constexpr float kRoomForTheNames = 60;
 /// The bool of a node's animator that is set while the result unlocks it.
@@ -380,6 +387,7 @@ void CampaignMapUI::Update() {
   if (player.ButtonDown(unpauseButtonActionID)) HandleUnpause();
   StandButtonsOnTheStrip();
   KeepWonButtonsClearOfTheStats();
+  LetTheMapScrollPastTheButtons();
 }
 
 namespace {
@@ -494,6 +502,24 @@ void CampaignMapUI::KeepWonButtonsClearOfTheStats() {
   const float step = Lerp(moved, wanted, Clamp01(kMakingWayRate * Time::UnscaledDelta()));
   const float next = std::abs(step - wanted) / worldPerUnit <= kLayoutSlack ? wanted : step;
   rect->SetAnchoredPosition({next / worldPerUnit, rect->AnchoredPosition().y});
+}
+
+void CampaignMapUI::LetTheMapScrollPastTheButtons() {
+  const Ref<CampaignCameraController> camera = cameraController;
+  const std::optional<Rect> shown = buttons && camera && camera->cameraRef
+                                        ? WorldBoundsOfButtons(buttons->normalButtons)
+                                        : std::nullopt;
+  if (!shown) return;
+  if (!leastBorderFront) leastBorderFront = camera->borderFront;
+  const Camera& view = *camera->cameraRef;
+  const float unitsPerPixel =
+      2 * view.orthographicSize / static_cast<float>(std::max(1, view.PixelHeight()));
+  const float underTheButtons =
+      (static_cast<float>(Screen::Width()) - shown->XMin()) * unitsPerPixel;
+  const float wanted = std::max(*leastBorderFront, underTheButtons + kRoomForAnIsland);
+  if (std::abs(camera->borderFront - wanted) <= kBorderSlack) return;
+  camera->borderFront = wanted;
+  camera->UpdateLimits();
 }
 
 void CampaignMapUI::HandlePause() {

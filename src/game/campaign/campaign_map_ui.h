@@ -140,6 +140,9 @@ class CampaignMapUI : public UIMenu,
   void StandButtonsOnTheStrip();
   /// Moves the won buttons out from under the statistics, where the two would meet.
   void KeepWonButtonsClearOfTheStats();
+  /// Widens the camera's scroll beyond the rightmost island in sight by what the buttons at the
+  /// foot cover, so that any island can be brought out from under them.
+  void LetTheMapScrollPastTheButtons();
   /// Shows on every island the raider kinds that the campaign has newly met.
   void UpdateEnemies();
   /// Tells the level's animator that the result unlocks it, or has done.
@@ -165,6 +168,8 @@ class CampaignMapUI : public UIMenu,
   /// The level whose result is shown and has not yet marked it played.
   Ref<LevelNode> untoldResult;
   Ref<IUIVisibility> optionsButtonVisibility;
+  /// The camera's scroll past the rightmost island as the scene sets it: the least, for a desktop.
+  std::optional<float> leastBorderFront;
   Running running = Running::Nothing;
 };
 

@@ -439,18 +439,40 @@ void Agent::KeepOutOfFootprints(Vec3 from) {
     return;
   }
   const Vec3 kept = mesh->footprints.KeepOut(from, to, margin, hulls);
-  if (kept.x == to.x && kept.z == to.z) {
-    heldByWalls = 0;
-    return;
+  const bool turned = kept.x != to.x || kept.z != to.z;
+  bool turnedByHull = false;
+  if (turned) {
+    const Vec3 byWalls = hulls ? mesh->footprints.KeepOut(from, to, margin, false) : kept;
+    turnedByHull = byWalls.x != kept.x || byWalls.z != kept.z;
+    StepOutOfFootprints(kept, margin, hulls);
   }
-  StepOutOfFootprints(kept, margin, hulls);
   // A man whose way leads into a corner between a wall and the mesh's border, where no way round
   // is left, would stand there for good: after a while he squeezes through.
   const Vec3 made = navPos.Pos() - from, wanted = to - from;
-  const bool held = Length(Vec2(made.x, made.z)) < kHeldShare * Length(Vec2(wanted.x, wanted.z));
+  const bool held =
+      turned && Length(Vec2(made.x, made.z)) < kHeldShare * Length(Vec2(wanted.x, wanted.z));
   heldByWalls = held ? heldByWalls + 1 : 0;
-  if (heldByWalls <= kHeldFrames) return;
+  // One in a pocket between hulls, or between a hull and the water, rocks to and fro instead,
+  // each step turned by one hull and the next let be or sent back by another: he squeezes through
+  // once the hulls have turned him for a while without his getting away from where they first did.
+  if (turnedByHulls > 0) {
+    ++turnedSteps;
+    const Vec3 away = navPos.Pos() - turnedAt;
+    const float reach = kHeldReach * Radius();
+    if (Dot(Vec2(away.x, away.z), Vec2(away.x, away.z)) > reach * reach ||
+        turnedSteps > 3 * kHeldFrames)
+      turnedByHulls = 0;
+  }
+  if (turnedByHull) {
+    if (turnedByHulls == 0) {
+      turnedAt = from;
+      turnedSteps = 0;
+    }
+    ++turnedByHulls;
+  }
+  if (heldByWalls <= kHeldFrames && turnedByHulls <= kHeldFrames) return;
   heldByWalls = 0;
+  turnedByHulls = 0;
   throughWalls = true;
   navPos.MoveTo(to);
 }

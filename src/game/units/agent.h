@@ -70,6 +70,11 @@ class Agent : public Component {
   /// row, goes through them until he is out.
   static constexpr float kHeldShare = 0.25f;
   static constexpr int kHeldFrames = 90;
+  /// So does one whom hulls have turned in more than `kHeldFrames` steps while he got no further
+  /// than this many radii from where they first turned him: one who rocks to and fro in a pocket
+  /// between hulls, or between a hull and the water. A man turned only now and then counts afresh
+  /// after three times as many steps.
+  static constexpr float kHeldReach = 2;
   static constexpr float kChestHeight = 0.23f;  ///< At scale 1.
   static constexpr float kDeadLinger = 8;       ///< Seconds before a dead body is removed.
   static constexpr float kLaunchLift = 0.9f;    ///< The least lift that throws a unit.
@@ -259,6 +264,9 @@ class Agent : public Component {
   Ref<SphereCollider> _col;
   int friendRatioFrame = -1;
   int heldByWalls = 0;        ///< Steps in a row that walls have held him back.
+  int turnedByHulls = 0;      ///< Steps in which hulls turned him since `turnedAt`.
+  int turnedSteps = 0;        ///< Steps since hulls first turned him at `turnedAt`.
+  Vec3 turnedAt{0};           ///< Where hulls first turned him, on his mesh.
   bool throughWalls = false;  ///< Squeezing through walls that held him too long.
   float friendRatio = 0.5f;
   bool finalDeathDone = false;

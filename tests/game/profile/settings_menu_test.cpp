@@ -162,9 +162,12 @@ TEST_F(SettingsMenuTest, TheVolumesStopAtTheirEndsAndTheirArrowsFade) {
   };
   EXPECT_NEAR(arrow("Face/Value/Up/Ink"), 0.4f, 0.01f);
   EXPECT_NEAR(arrow("Face/Value/Down/Ink"), 1, 0.01f);
-  EXPECT_NEAR(
-      effects->transform->Find("Face/Value/Down/Ink")->GetComponent<ColorModifier>()->alpha(), 0.8f,
-      0.01f);
+  // The arrow keeps the one colour effect that its row gives it, in the sea's colour.
+  const std::vector<Ref<ColorModifier>> tints =
+      effects->transform->Find("Face/Value/Down/Ink")->GetComponents<ColorModifier>();
+  ASSERT_EQ(tints.size(), 1u);
+  EXPECT_NEAR(tints[0]->alpha(), 0.8f, 0.01f);
+  EXPECT_NEAR(tints[0]->color().g, 0x5D / 255.0f, 1e-3f);
   effects->DecrementHandler();
   EXPECT_EQ(Settings().sfxVolume, 9);
   RunFor(1);

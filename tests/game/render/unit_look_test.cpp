@@ -1,9 +1,13 @@
 #include "engine/content/assets.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/material.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/mesh_renderer.h"
+#include "engine/gfx/shader_globals.h"
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/sprite_renderer.h"
 #include "game/prelude.h"
+#include "game/render/units/batched_sprite.h"
 #include "support/drawing_test.h"
 
 namespace skerwind {
@@ -57,6 +61,99 @@ TEST_F(UnitLook, ASelectedUnitKeepsItsInkAndBrightens) {
   ASSERT_GT(paintPixels, 40);
   EXPECT_LT(inkMoved, inkPixels / 10);
   EXPECT_GT(paintAfter, paintBefore + paintPixels * 5);
+}
+
+/// Defenders of one squad side by side, as a level draws them, behind a wall that hides their
+/// lower halves.
+class HiddenSquad : public ::test::DrawingTest {
+ protected:
+  static constexpr int kWallTop = kScreenSide * 7 / 10;  ///< Rows from the bottom.
+
+  HiddenSquad() {
+    AddCamera();
+    GlobalKeywords().Set("_GAME_ON");
+  }
+  ~HiddenSquad() override { GlobalKeywords().Set("_GAME_ON", false); }
+
+  struct Marks {
+    int hidden = 0;  ///< Pixels of the soldiers that the wall hides.
+    int marked = 0;  ///< Pixels of the wall that they change.
+    int warm = 0;    ///< Those of them in the hero's colour.
+  };
+
+  /// What `soldiers` soldiers, each `apart` to the right of the one before, leave on the wall.
+  Marks Seen(int soldiers, float apart) {
+    const Image wall = Drawn(true, 0, apart), squad = Drawn(false, soldiers, apart),
+                both = Drawn(true, soldiers, apart);
+    Marks marks;
+    for (int y = 0; y < kWallTop - 1; ++y) {
+      for (int x = 0; x < kScreenSide; ++x) {
+        marks.hidden += Differ(squad.At(x, y), Color32(0, 0, 0, 255));
+        const Color32 seen = both.At(x, y);
+        if (!Differ(seen, wall.At(x, y))) continue;
+        ++marks.marked;
+        marks.warm += seen.r > seen.b + 60 && seen.g > seen.b + 40;
+      }
+    }
+    return marks;
+  }
+
+ private:
+  static bool Differ(Color32 a, Color32 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
+  }
+
+  Image Drawn(bool wall, int soldiers, float apart) {
+    std::vector<Ref<SceneObject>> shown;
+    if (wall) {
+      const Ref<Mesh> mesh = CreateAsset<Mesh>("Wall");
+      mesh->SetVertices(
+          std::vector<Vec3>{{-1, -1, -1}, {-1, 0.4f, -1}, {1, 0.4f, -1}, {1, -1, -1}});
+      mesh->SetNormals(std::vector<Vec3>(4, Vec3(0, 0, -1)));
+      mesh->SetColors(std::vector<Color32>(4, Color32(120, 100, 80, 255)));
+      mesh->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
+      shown.push_back(SceneObject::Create("Wall"));
+      shown.back()->AddComponent<MeshFilter>()->mesh = mesh;
+      shown.back()->AddComponent<MeshRenderer>()->SetMaterial(Material::Shared("house"));
+    }
+    for (int i = 0; i < soldiers; ++i) {
+      shown.push_back(Spawn(R"(
+name: Soldier
+components:
+  SpriteRenderer: {sprite: units/sword/idle, material: Unit, color: [0, 0, 0, 0]}
+  BatchedSprite: {}
+)"));
+      shown.back()->transform->SetPosition({apart * (i - 1), -0.1f, 0.1f * i});
+      shown.back()->transform->SetLocalScale(Vec3(1.2f));
+      const Ref<BatchedSprite> quad = shown.back()->GetComponent<BatchedSprite>();
+      quad->block.SetTexture("_PartTex", heroColour);
+      quad->CommitBlock();
+    }
+    RunFrames();
+    Image seen = Graphics::CaptureScreen();
+    for (const Ref<SceneObject>& object : shown) Destroy(object);
+    RunFrames();
+    return seen;
+  }
+
+  Ref<PixelTexture> heroColour = PixelTexture::Create(4, 4, Color32(250, 200, 20, 255));
+};
+
+// What hides a squad keeps its own colour: the squad shows through as a thin line in its hero's
+// colour round its hidden part, and not as a coat of paint. A crowd shows one line round them
+// all, not every soldier's outline across the others.
+TEST_F(HiddenSquad, ShowsThroughAWallAsOneThinLineInItsHerosColour) {
+  const Marks row = Seen(3, 0.3f);
+  ASSERT_GT(row.hidden, 300) << "the wall hides much of the squad";
+  EXPECT_GT(row.marked, row.hidden / 10) << "the squad can still be found";
+  EXPECT_LT(row.marked, row.hidden * 4 / 10) << "a line, not a coat of the hero's colour";
+  EXPECT_GT(row.warm, row.marked * 9 / 10) << "in the hero's colour";
+
+  const Marks one = Seen(1, 0), crowd = Seen(3, 0.04f);
+  ASSERT_GT(one.marked, 0);
+  // For the part of it hidden, a crowd's line is no longer than a lone soldier's.
+  EXPECT_LT(crowd.marked * one.hidden, one.marked * crowd.hidden * 5 / 4)
+      << "one line round the crowd";
 }
 
 }  // namespace

@@ -273,6 +273,20 @@ TEST_F(UnitsTest, MenFightRoundABeachedHullByItsBowAndNeverStandInsideIt) {
   EXPECT_EQ(inside, 0);
 }
 
+TEST_F(UnitsTest, MenPennedByAFleetOnTheBeachSqueezeThroughItsHulls) {
+  // Four hulls side by side, too close for a man to pass between, their bows a stair up to the
+  // northern edge, so that there is no way round: men who would only turn along them rock to and
+  // fro at their sides for good.
+  for (int i = 0; i < 4; ++i) {
+    const float x = 3 + 0.55f * static_cast<float>(i), bow = 3 + 0.3f * static_cast<float>(i);
+    mesh->footprints.AddHull(nullptr, {x, 0, -1.5f}, {x, 0, bow}, 0.25f);
+  }
+  MakeSquad(english, "Militia", 3, {2, 0, 1});
+  MakeSquad(vikings, "Sword", 3, {6, 0, 1});
+  int inside = 0;
+  EXPECT_LT(FightCountingMenInFootprints(inside), 60);
+}
+
 TEST_F(UnitsTest, ASquadPlacesItsMenInItsBoxAndNewSquadsAtTheMeshsEnd) {
   const Ref<Squad> squad = MakeSquad(vikings, "Sword", 1, {2, 0, 2});
   const Ref<Agent> man = squad->agents.front();

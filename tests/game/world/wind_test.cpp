@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "engine/content/assets.h"
 #include "engine/core/scene_object.h"
+#include "engine/gfx/image.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
+#include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/render_texture.h"
 #include "engine/gfx/shader_globals.h"
 #include "engine/gfx/sprite.h"
@@ -327,6 +330,85 @@ TEST_F(WindParticles, HiddenWeatherSkipsItsStepsButNotItsDrawsAndWarmsUpWhenShow
                                                     rain->timeStep *
                                                     WindParticleSystem::kWarmupTimeScale)
       << "shown again, it has been falling a while";
+}
+
+/// A burning house's smoke, drawn against white from the side, on a plume that climbs straight
+/// up half a unit a step, as the first steps from a roof in the open do.
+class SmokeLook : public test::DrawingTest {
+ protected:
+  /// A camera that sees from a tenth of a unit below the source to `height` above it, against
+  /// `sky`.
+  void LookUpFrom(float height, Color sky) {
+    const Ref<Camera> camera = AddCamera();
+    camera->backgroundColor = sky;
+    background = Color32(sky);
+    camera->orthographicSize = (height + 0.1f) / 2;
+    camera->transform->SetPosition({0, (height - 0.1f) / 2, -10});
+  }
+
+  /// The longest run of clear rows in the middle of the screen, from the source's row up.
+  int WidestGap(float height) const {
+    const Image seen = Graphics::CaptureScreen();
+    const int source = static_cast<int>(kScreenSide * 0.1f / (height + 0.1f));
+    int gap = 0, widest = 0;
+    for (int y = source; y < kScreenSide; ++y) {
+      bool smoky = false;
+      for (int x = kScreenSide / 2 - 3; x <= kScreenSide / 2 + 3; ++x) {
+        const Color32 c = seen.At(x, y);
+        smoky |= std::abs(c.r - background.r) + std::abs(c.g - background.g) +
+                     std::abs(c.b - background.b) >
+                 30;
+      }
+      gap = smoky ? 0 : gap + 1;
+      widest = std::max(widest, gap);
+    }
+    return widest;
+  }
+
+  Color32 background;
+};
+
+// The column starts at the flames: going up from the roof, no stretch of open sky opens between
+// the first puffs, whenever it is looked at.
+TEST_F(SmokeLook, RisesAsOneColumnFromTheRoof) {
+  LookUpFrom(1.1f, kWhite);
+  const auto smoke = Make<WindSmoke>();
+  for (auto trace = smoke->OnIslandFirstEnter({}); trace.Step();) {
+  }
+  for (auto enter = smoke->OnIslandEnter({}); enter.Step();) {
+  }
+  const Ref<MeshRenderer> renderer = smoke->GetComponent<MeshRenderer>();
+  renderer->SetMaterial(Material::Shared("smoke"));
+  std::vector<Color32> nodes;
+  for (int ribbon = 0; ribbon < WindSmoke::kRibbons; ++ribbon) {
+    for (int node = 0; node < WindSmoke::kNodes; ++node) {
+      nodes.push_back(Color32(128, static_cast<uint8_t>(node * 255 / 7), 128, 255));
+    }
+  }
+  const Ref<PixelTexture> plume = PixelTexture::Create(WindSmoke::kNodes, WindSmoke::kRibbons);
+  plume->filter = TextureFilter::Bilinear;
+  plume->SetPixels(nodes);
+  renderer->properties.SetTexture("_PosTex", plume);
+  renderer->properties.SetVector("_Bounds_Min", Vec4(-1, 0, -1, 0));
+  renderer->properties.SetVector("_Bounds_Max", Vec4(1, 3.5f, 1, 0));
+  smoke->SetMaterialProperty(PropertyId("_Fire"), 1);
+  for (int look = 0; look < 10; ++look) {
+    RunFor(0.37f);
+    EXPECT_LT(WidestGap(1.1f), kScreenSide / 16) << "at look " << look;
+  }
+}
+
+// A standing house's hearth smoke rises from the chimney as one wisp, however long it has
+// been breathing: its puffs never bunch into balls with clear air between.
+TEST_F(SmokeLook, AChimneyBreathesOneWispThatNeverBunches) {
+  LookUpFrom(0.5f, kBlack);
+  const Ref<SceneObject> chimney = SceneObject::Create("Chimney");
+  chimney->AddComponent<MeshFilter>()->mesh = Assets::Get<Mesh>("Houses/ChimneySmoke");
+  chimney->AddComponent<MeshRenderer>()->SetMaterial(Assets::Get<Material>("ChimneySmoke"));
+  for (int look = 0; look < 12; ++look) {
+    RunFor(2.9f);
+    EXPECT_LT(WidestGap(0.5f), kScreenSide / 10) << "at look " << look;
+  }
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ namespace {
 
 // The applied limits close this share of the gap to their targets a second.
 constexpr float kLimitEasing = 3;
+/// How far, in map units, the half view width may change before the limits follow it.
+constexpr float kWidthSlack = 0.01f;
 // How quickly the fling's speed follows the drag's.
 constexpr float kDragSpeedFollow = 15;
 
@@ -133,6 +135,7 @@ void CampaignCameraController::UpdateLimits() {
       std::max(scrollTargetMin + minimumScrollDist, scrollTargetMax + borderFront - h);
   if (campaign->CampaignSave()->WonGame())
     scrollTargetMax = campaign->EndLevel()->transform->Position().x;
+  limitsHalfWidth = h;
   onLimitsUpdated(scrollTargetMin - h, scrollTargetMax + h);
 }
 
@@ -220,7 +223,16 @@ void CampaignCameraController::FitViewport() {
   view.y = std::max(view.y, limit.YMin());
   view.SetYMax(top);
   if (view.height <= 0 || campaign->rect.height <= 0) return;
+  const float before = limitsHalfWidth;
   cameraRef->orthographicSize = campaign->rect.height * 0.5f / view.height;
+  // The limits hold the view's edges, so they follow its width: the header at the campaign's end
+  // and the shop's strip narrow the area that the map's height fills, and a wider view would
+  // otherwise show past the map's left end. The left limit in force follows at once, so that no
+  // frame shows past it while the limits ease.
+  if (const float h = HalfViewWidth(); std::abs(h - before) > kWidthSlack) {
+    UpdateLimits();
+    if (before > 0) scrollMin += h - before;
+  }
   Vec3 local = cameraRef->transform->LocalPosition();
   local.y = (0.5f - view.Center().y) * cameraRef->orthographicSize * 2;
   cameraRef->transform->SetLocalPosition(local);

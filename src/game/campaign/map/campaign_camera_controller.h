@@ -119,6 +119,7 @@ class CampaignCameraController : public CanvasElement,
   void FitViewport();
 
   float campaignScrollMin = 0;
+  float limitsHalfWidth = 0;  ///< The half view width that the limits were worked out for.
   float scrollTargetMin = 0;
   float scrollTargetMax = 0;
   float scrollMin = 0;

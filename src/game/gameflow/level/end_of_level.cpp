@@ -200,6 +200,8 @@ void IslandWinConditions::WatchForStandOff() {
   calmSince = Time::Now();
 }
 
+float IslandWinConditions::CalmSeconds() const { return Time::Now() - calmSince; }
+
 bool IslandWinConditions::AllHeroesDead() const {
   const Ref<Faction> english = island ? island->english : Ref<Faction>();
   if (!english || english->agents.empty()) return true;

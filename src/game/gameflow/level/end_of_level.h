@@ -77,6 +77,8 @@ class IslandWinConditions : public Component,
   bool AllEnemiesDefeated() const;
 
   static constexpr float standOffSeconds = 120;
+  /// Seconds in which nothing has fallen, counted once the raid is all ashore.
+  float CalmSeconds() const;
 
  private:
   /// What changes when anything falls: the units of each side, the houses alight and lost.

@@ -60,8 +60,6 @@ namespace {
 constexpr int kMaxVolume = 10;
 constexpr int kOccasionalFrames = 15;
 constexpr float kClickOffGrace = 0.4f;  ///< Unscaled seconds after the opening.
-/// The sea's colour, which a live arrow takes on.
-constexpr Color kArrowTint(0x2F / 255.0f, 0x5D / 255.0f, 0x62 / 255.0f);
 const std::vector<std::string> kFrameRates = {"30", "60"};
 const std::vector<std::string> kClickModes = {"SETTINGS/CLICK_MODE/TWO_BUTTON",
                                               "SETTINGS/CLICK_MODE/ONE_BUTTON",
@@ -531,10 +529,7 @@ void WidgetArrowAnimator::MaybeInitialize() {
   if (!animator || !graphic) return;
   animator->MaybeInitialize();
   Ref<ColorModifier> tint = graphic->GetComponent<ColorModifier>();
-  if (!tint) {
-    tint = graphic->sceneObject->AddComponent<ColorModifier>();
-    tint->color(kArrowTint);
-  }
+  if (!tint) tint = graphic->sceneObject->AddComponent<ColorModifier>();
   Ref<CanvasGroup> group = graphic->GetComponent<CanvasGroup>();
   if (!group) group = graphic->sceneObject->AddComponent<CanvasGroup>();
   animator->disabled()->anim->Subscribe({this, [tint, group](float x) {

@@ -88,9 +88,7 @@ Ref<UpgradeInfo> UpgradeInfo::Setup(const HeroUpgradeDefinition& definition, int
   if (definition.upgradeType) SetTerm(type, definition.upgradeType->nameTerm);
   if (level >= 0 && level < definition.NumLevels()) {
     const HeroUpgradeDefinition::Level& record = definition.levels[level];
-    // An upgrade without words of its own for the sale is told as it will be once owned.
-    const bool ownWords = toBeBought && !record.prepurchaseDescription.empty();
-    SetTerm(body, ownWords ? record.prepurchaseDescription : record.description);
+    SetTerm(body, toBeBought ? record.prepurchaseDescription : record.description);
   }
   const std::vector<std::string>& keys = GetLevelTerms(definition.TypeEnum());
   const std::string term =

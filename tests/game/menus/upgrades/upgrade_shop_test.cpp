@@ -425,6 +425,38 @@ TEST_F(InfoPanelTest, TheUpgradePanelNamesTheRankOnlyWhereItsKindHasOne) {
       std::logic_error);
 }
 
+// An upgrade on sale is told in its words for the sale, one owned in its words for what it does;
+// so every level of every upgrade that the shop sells has words for the sale.
+TEST_F(InfoPanelTest, TheUpgradePanelTellsAnUpgradeOnSaleInItsWordsForTheSale) {
+  const Ref<UpgradeInfo> info = Find<UpgradeInfo>("Upgrade Panel");
+  const Ref<HeroUpgradeDefinition> bomb = Upgrade("Hero_Upgrade_Bomb");
+  const HeroUpgradeDefinition::Level kept = bomb->levels.at(1);
+  const struct {
+    std::string forSale;
+    bool toBeBought;
+    std::string body;
+  } cases[] = {
+      {"HERO_ITEMS/BOMB/DESC", true, "HERO_ITEMS/BOMB/DESC"},
+      {"HERO_ITEMS/BOMB/DESC", false, "HERO_ITEMS/BOMB/LEVEL2/DESC"},
+      {"", true, ""},  // not the owned words in their place
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("'{}' {}", c.forSale, c.toBeBought ? "on sale" : "owned"));
+    bomb->levels.at(1).description = "HERO_ITEMS/BOMB/LEVEL2/DESC";
+    bomb->levels.at(1).prepurchaseDescription = c.forSale;
+    info->Setup(*bomb, 1, c.toBeBought);
+    EXPECT_EQ(info->body->Term(), c.body);
+  }
+  bomb->levels.at(1) = kept;
+
+  for (const Ref<HeroUpgradeDefinition>& def : ResourceList<HeroUpgradeDefinition>::GetList()) {
+    if (def->TypeEnum() == HeroUpgradeTypeEnum::Trait) continue;
+    for (size_t level = 0; level < def->levels.size(); ++level)
+      EXPECT_FALSE(def->levels[level].prepurchaseDescription.empty())
+          << def->Name() << " at level " << level;
+  }
+}
+
 struct UpgradeNavigationTest : test::CanvasTest {};
 
 TEST_F(UpgradeNavigationTest, OnlyTheNeighboursInTheOriginsOwnRowAreCandidates) {
