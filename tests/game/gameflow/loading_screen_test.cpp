@@ -10,10 +10,14 @@
 #include "engine/gfx/image.h"
 #include "engine/host/window/mouse.h"
 #include "engine/input/input_event.h"
+#include "engine/text/localization.h"
 #include "game/foundation/threads/work_progress.h"
 #include "game/gameflow/states/stack.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/profile/profile.h"
+#include "game/profile/records/campaign_save.h"
+#include "game/profile/records/campaign_stats.h"
+#include "game/profile/records/user_save.h"
 #include "game/profile/records/user_settings.h"
 #include "lab/game_session.h"
 #include "support/engine_test.h"
@@ -243,35 +247,71 @@ TEST_F(LoadingScreenTest, HintsTurnOverOnRealTimeWithoutRepeating) {
   Time::SetScale(1);
 }
 
-// A desktop player is never told to tap, nor a phone's to right-click, and no hint promises the
-// screens between raids before the game has them.
+// A desktop player is never told to tap, nor a phone's to right-click, nor a pad's to click; and no
+// hint speaks of the map or its shop before the player has been there. Each deck is dealt whole.
 TEST_F(LoadingScreenTest, HintsNameTheControlsOfThePlayersDeviceAndOnlyWhatTheGameOffers) {
+  enum class Device { Touch, Pointer, Pad };
+  enum class Progress { New, WonALevel, MapTurned };
   const struct {
-    UserSettings::CursorBehaviour cursor;
-    std::string_view own, other;
-  } cases[] = {{UserSettings::CursorBehaviour::Touch, "HINTS_TOUCH/", "HINTS_POINTER/"},
-               {UserSettings::CursorBehaviour::TwoButton, "HINTS_POINTER/", "HINTS_TOUCH/"}};
+    Device device;
+    Progress progress;
+    std::string_view controls;
+    bool betweenRaids;
+  } cases[] = {
+      {Device::Touch, Progress::New, "HINTS_TOUCH", false},
+      {Device::Pointer, Progress::New, "HINTS_POINTER", false},
+      {Device::Pad, Progress::New, "HINTS_PAD", false},
+      {Device::Pad, Progress::WonALevel, "HINTS_PAD", true},
+      {Device::Pointer, Progress::WonALevel, "HINTS_POINTER", true},
+      {Device::Touch, Progress::MapTurned, "HINTS_TOUCH", true},
+      // A touch setting does not hold against a pad in the hand.
+      {Device::Pad, Progress::MapTurned, "HINTS_PAD", true},
+  };
+  PostInput(PadConnectedEvent{1});
+  RunFrames();
   Time::SetScale(0);
+  screen->hintUpdateTime = 0.2f;
+  float mouseX = 100;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.own);
+    SCOPED_TRACE(fmt::format("{} {}", c.controls, static_cast<int>(c.progress)));
     Profile::userSettings = std::make_shared<UserSettings>();
-    Profile::userSettings->SetCursorBehaviour(c.cursor);
+    Profile::userSettings->SetCursorBehaviour(c.device == Device::Pointer
+                                                  ? UserSettings::CursorBehaviour::TwoButton
+                                                  : UserSettings::CursorBehaviour::Touch);
+    if (c.device == Device::Pad) {
+      PostInput(PadEvent{1, PadElement::North, 1});
+      PostInput(PadEvent{1, PadElement::North, 0});
+    } else {
+      PostInput(MouseMoveEvent{mouseX += 10, 100});
+    }
+    RunFrames(2);
+    Profile::userSave = std::make_shared<UserSave>();
+    Profile::userSave->stats->islandsDefended = c.progress == Progress::WonALevel ? 1 : 0;
+    Profile::campaign = std::make_shared<CampaignSave>();
+    Profile::campaign->turnCount = c.progress == Progress::MapTurned ? 1 : 0;
+
+    std::set<std::string> dealt;
+    for (std::string_view deck : {std::string_view("HINTS"), c.controls}) {
+      for (std::string& term : Localization::TermsIn(deck)) dealt.insert(std::move(term));
+    }
+    if (c.betweenRaids) {
+      for (std::string& term : Localization::TermsIn("HINTS_BETWEEN_RAIDS"))
+        dealt.insert(std::move(term));
+    }
     std::vector<std::string> trace;
     std::set<std::string> seen;
-    const int frames = 30 * 120;
+    const int frames = 30 * 60;
     LoadingScreen::BeginLoadingPhase("Sailing out", {}, Just(Steps(frames, "", &trace)));
     for (int frame = 0; frame < frames + 60; ++frame) {
       RunFrames();
       seen.insert(screen->HintTerm());
     }
     ASSERT_FALSE(screen->IsOpen()) << "the next case opens the screen afresh";
-    EXPECT_TRUE(std::ranges::any_of(seen, [&](const auto& t) { return t.starts_with(c.own); }));
-    for (const std::string& hint : seen) {
-      EXPECT_FALSE(hint.starts_with(c.other)) << hint;
-      EXPECT_FALSE(hint.starts_with("HINTS_BETWEEN_RAIDS/")) << hint;
-    }
+    EXPECT_EQ(seen, dealt);
   }
   Profile::userSettings = {};
+  Profile::userSave = {};
+  Profile::campaign = {};
   Time::SetScale(1);
 }
 

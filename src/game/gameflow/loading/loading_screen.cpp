@@ -11,9 +11,12 @@
 #include "engine/text/localization.h"
 #include "game/foundation/threads/work_progress.h"
 #include "game/gameflow/states/stack.h"
+#include "game/input/input_helpers.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
+#include "game/profile/records/campaign_stats.h"
+#include "game/profile/records/user_save.h"
 #include "game/profile/records/user_settings.h"
 #include "game/uikit/visibility/ui_visibility.h"
 
@@ -24,7 +27,9 @@ namespace {
 const RequireContent kNamedHere[] = {
     {RequireContent::Kind::TextStem, LoadingScreen::kHints},
     {RequireContent::Kind::TextStem, LoadingScreen::kTouchHints},
-    {RequireContent::Kind::TextStem, LoadingScreen::kPointerHints}};
+    {RequireContent::Kind::TextStem, LoadingScreen::kPointerHints},
+    {RequireContent::Kind::TextStem, LoadingScreen::kPadHints},
+    {RequireContent::Kind::TextStem, LoadingScreen::kBetweenRaidsHints}};
 
 constexpr float kHintFadeOutSpeed = 6;
 constexpr float kHintFadeInSpeed = 3;
@@ -142,18 +147,33 @@ void LoadingScreen::ShowDescriptionAtOnce(const std::string& description) {
 }
 
 std::string_view LoadingScreen::ControlHintsCategory() {
+  if (InputHelpers::ControllerTypeIs(ControllerType::Joystick)) return kPadHints;
   const bool touch = Profile::userSettings && Profile::userSettings->GetCursorBehaviour() ==
                                                   UserSettings::CursorBehaviour::Touch;
   return touch ? kTouchHints : kPointerHints;
 }
 
+bool LoadingScreen::BetweenRaidsReached() {
+  const Shared<UserSave>& user = Profile::userSave;
+  const Shared<CampaignSave>& campaign = Profile::campaign;
+  return (user && user->stats && user->stats->islandsDefended > 0) ||
+         (campaign && campaign->turnCount > 0);
+}
+
 void LoadingScreen::DealHints() {
-  // The settings are read by now, and the player may have switched to touch since the last load.
+  // The settings are read by now; since the last load the player may have picked up a pad or
+  // switched to touch, and may have reached the map.
   const std::string_view controls = ControlHintsCategory();
-  if (!hintTerms.empty() && controls == dealtControls) return;
+  const bool betweenRaids = BetweenRaidsReached();
+  if (!hintTerms.empty() && controls == dealtControls && betweenRaids == dealtBetweenRaids) return;
   dealtControls = controls;
+  dealtBetweenRaids = betweenRaids;
   hintTerms = Localization::TermsIn(kHints);
   for (std::string& term : Localization::TermsIn(controls)) hintTerms.push_back(std::move(term));
+  if (betweenRaids) {
+    for (std::string& term : Localization::TermsIn(kBetweenRaidsHints))
+      hintTerms.push_back(std::move(term));
+  }
   hints = SmartShuffler<std::string>(hintTerms);
 }
 

@@ -42,14 +42,21 @@ class LoadingScreen : public UIMenu, public IGameSetup {
   /// Of game time in which the work made no step, before a phase is reported.
   static constexpr float kStuckSeconds = 35;
   static constexpr float kStuckCheckInterval = 0.5f;  ///< Seconds of real time.
-  /// The text categories of the hints: those of every device, and those that name the controls of
-  /// a touch screen or of a mouse and keyboard, of which the deck takes the player's.
+  /// The text categories of the hints: those of every device; those that name the controls of a
+  /// touch screen, of a mouse and keyboard or of a pad, of which the deck takes the player's; and
+  /// those of the campaign's map and shop, once the player has been there.
   static constexpr std::string_view kHints = "HINTS";
   static constexpr std::string_view kTouchHints = "HINTS_TOUCH";
   static constexpr std::string_view kPointerHints = "HINTS_POINTER";
+  static constexpr std::string_view kPadHints = "HINTS_PAD";
+  static constexpr std::string_view kBetweenRaidsHints = "HINTS_BETWEEN_RAIDS";
 
-  /// The category of control hints that the settings' cursor behaviour asks for.
+  /// The category of control hints for what the player plays with: the pad's while the last input
+  /// came from one, else the one that the settings' cursor behaviour asks for.
   static std::string_view ControlHintsCategory();
+  /// Whether the player has seen the map and its shop: a level won on this profile, or a campaign
+  /// whose map has turned.
+  static bool BetweenRaidsReached();
 
   /// `description` is already translated, and may be empty. Absent routines are skipped. Each
   /// routine is stepped once a frame, whatever it yields.
@@ -108,6 +115,7 @@ class LoadingScreen : public UIMenu, public IGameSetup {
   std::vector<std::string> hintTerms;
   SmartShuffler<std::string> hints;
   std::string_view dealtControls;
+  bool dealtBetweenRaids = false;
   std::vector<std::string> descriptions;
   float defaultDescriptionAlpha = 1;
 };
