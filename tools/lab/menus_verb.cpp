@@ -251,6 +251,13 @@ namespace {
 void WalkPause(MenuWalk& walk) {
   walk.Press("UI/MAIN_MENU/PLAY");
   walk.Press("UI/SAVE_LOAD/BEGIN");
+  // The card's hint names the controls of the walk's hands.
+  walk.Until("the loading card", [] {
+    const Ref<skerwind::LoadingScreen> card = skerwind::LoadingScreen::Instance();
+    return card && card->IsOpen() && !card->HintTerm().empty();
+  });
+  walk.Wait(0.5f);
+  walk.Screen("loading-card");
   walk.Until("the first level", LevelInPlay, 600);
   walk.Wait(1);
   if (walk.options.pad) {
