@@ -5,8 +5,11 @@
 
 #include "engine/canvas/graphics/raw_image.h"
 #include "engine/core/transform.h"
+#include "engine/gfx/displays.h"
+#include "engine/gfx/graphics.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/render_texture.h"
+#include "engine/host/window/window.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/world/camera/cinematic_camera.h"
 #include "lab/campaign_start.h"
@@ -24,6 +27,7 @@ using namespace skerwind;
 struct Options {
   int seed = 1;
   std::optional<std::filesystem::path> shots;
+  bool window = false;
 };
 
 Options ParseOptions(std::span<const std::string> arguments) {
@@ -34,6 +38,8 @@ Options ParseOptions(std::span<const std::string> arguments) {
       options.seed = Whole(reader.value());
     } else if (reader.argument() == "--shots") {
       options.shots = reader.value();
+    } else if (reader.argument() == "--window") {
+      options.window = true;
     } else {
       reader.Unknown();
     }
@@ -60,7 +66,11 @@ int Cinecam(std::span<const std::string> arguments) {
   const HostOptions host = TakeHostOptions(words);
   const Options options = ParseOptions(words);
   if (options.shots) std::filesystem::create_directories(*options.shots);
-  GameSession session(host, GameSession::Drawing::On);
+  GameSession session(host, options.window ? GameSession::Drawing::Off : GameSession::Drawing::On);
+  // The window is the graphics device, so it comes before anything is made. It shows frames
+  // only once the camera films, which spares the drawing of the way to the level.
+  std::optional<Window> window;
+  if (options.window) window.emplace("Skerwind cinecam");
   StartCampaign(session, {.seed = options.seed, .device = host.device});
   session.Until("the level's island", [] {
     const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
@@ -76,11 +86,22 @@ int Cinecam(std::span<const std::string> arguments) {
     fmt::print(stderr, "the level has no cinematic camera\n");
     return 1;
   }
+  if (window) {
+    window->BeginFrame();
+    session.afterStep = [&] {
+      window->Show();
+      window->BeginFrame();
+    };
+  }
   session.Wait(1);
   Report("activated", *camera);
   const auto shot = [&](const std::string& name) {
     if (!options.shots) return;
     session.Shot().SavePng(*options.shots / fmt::format("cinecam-{}-{}.png", options.seed, name));
+    if (Displays::IsActive(CinematicCamera::kFilmingDisplay)) {
+      Graphics::CaptureDisplay(CinematicCamera::kFilmingDisplay)
+          .SavePng(*options.shots / fmt::format("cinecam-{}-{}-display1.png", options.seed, name));
+    }
   };
   shot("activated");
   const struct {
@@ -101,12 +122,14 @@ int Cinecam(std::span<const std::string> arguments) {
 }
 
 const RegisterVerb kVerb(
-    {"cinecam", "--seed S [--shots DIR]",
+    {"cinecam", "--seed S [--shots DIR] [--window]",
      "Plays the first level of the campaign of seed S, switches the filming camera on as its "
      "developer command does, and steers it by its keys: a pan to the right and one forward, a "
      "snap of a quarter turn and the flight back to the centre. Prints a line after each with the "
      "camera's place, turn and height of view. --shots saves the screen after each, with the "
-     "filming camera's picture in its frame at the top right.",
+     "filming camera's picture in its frame at the top right. --window plays in a real window: "
+     "with a second monitor the filming view fills it instead of the frame, and --shots also "
+     "saves that monitor's picture.",
      Cinecam});
 
 }  // namespace
