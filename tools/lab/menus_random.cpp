@@ -1,13 +1,16 @@
 // The random player of the menus: rounds in the front end, in a level's pause menu and in the
 // shop between islands, each of about a minute of random presses by the walk's hands. After each
 // round it finds its way back to the main menu, and it counts a check failed when there is none,
-// when an error was logged, or when a round in the shop changed a save without a purchase.
+// when an error was logged, when a round in the shop changed a save without a purchase, or when a
+// save was lost or left broken.
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <random>
+#include <set>
 
 #include "engine/canvas/text/localize.h"
 #include "engine/core/log.h"
@@ -15,10 +18,12 @@
 #include "engine/core/world.h"
 #include "engine/gfx/screen.h"
 #include "engine/input/input_event.h"
+#include "engine/serial/stream_reader.h"
 #include "game/campaign/campaign_map_ui.h"
 #include "game/campaign/screen/campaign_map_options.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/level/level_pauser.h"
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/states/state.h"
 #include "game/input/menus/ui_interactable.h"
@@ -36,7 +41,10 @@
 #include "game/profile/profile_debug.h"
 #include "game/profile/queue/save_game_handler.h"
 #include "game/profile/queue/save_game_utilities.h"
+#include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
+#include "game/profile/records/user_save.h"
+#include "game/profile/records/user_settings.h"
 #include "game/uikit/widgets/button_widget.h"
 #include "lab/campaign_start.h"
 #include "lab/game_session.h"
@@ -53,8 +61,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kRoundLength = std::chrono::seconds(60);
 /// The presses that finding the way back to the main menu may take.
 constexpr int kLongestWayBack = 40;
-/// How often a shop round raises the shop again after the random presses lowered it.
-constexpr int kMostRaises = 20;
 /// How often a shop round waits again for the map's work behind it to come to rest.
 constexpr int kMostSettles = 20;
 /// Coins put into the purse of a shop round, as the developers' console does, so that the random
@@ -72,6 +78,47 @@ std::map<std::string, std::string> Files(const std::filesystem::path& folder) {
         std::istreambuf_iterator<char>(in), {}};
   }
   return files;
+}
+
+/// What is amiss with the saves: a campaign that a slot lists without its files, or a file that
+/// does not read whole as the record that its name promises. The player may delete or abandon a
+/// campaign, but none may vanish from under its slot or be left half written.
+std::vector<std::string> SavesAmiss(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> byName;
+  for (auto& [path, bytes] : Files(folder))
+    byName[std::filesystem::path(path).filename().string()] = std::move(bytes);
+  std::vector<std::string> amiss;
+  const auto expect = [&](const std::string& name, const std::string& storedName, bool needed) {
+    const auto file = byName.find(name);
+    if (file == byName.end()) {
+      if (needed) amiss.push_back(fmt::format("{} is missing", name));
+      return;
+    }
+    const ByteSpan bytes(reinterpret_cast<const uint8_t*>(file->second.data()),
+                         file->second.size());
+    try {
+      const nrbf::RecordGraph graph = nrbf::ReadStream(bytes);
+      const nrbf::Node& root = graph.nodes[graph.root];
+      if (root.kind != nrbf::Node::Kind::Instance || graph.classes[root.type].name != storedName)
+        amiss.push_back(fmt::format("{} holds no {}", name, storedName));
+    } catch (const nrbf::FormatError& error) {
+      amiss.push_back(fmt::format("{} does not read whole: {}", name, error.what()));
+    }
+  };
+  expect(UserSave::defaultFileName, ClassOf<UserSave>().storedName, false);
+  expect(UserSettings::defaultFileName, ClassOf<UserSettings>().storedName, false);
+  if (Profile::meta) {
+    for (const Shared<CampaignSaveMeta>& header : Profile::meta->campaigns) {
+      if (!header) continue;
+      if (header->damaged) {
+        amiss.push_back(fmt::format("the header of slot {} is damaged", header->SaveSlot()));
+        continue;
+      }
+      expect(header->TargetFileName(), ClassOf<CampaignSave>().storedName, true);
+      expect(header->MetaFileName(), ClassOf<CampaignSaveMeta>().storedName, true);
+    }
+  }
+  return amiss;
 }
 
 /// The question whether to leave the game stands over the main menu; its OK would end the run.
@@ -246,7 +293,8 @@ bool ExitMenuOnTop() {
 }
 
 /// Back, the pause key and the exit of the pause menu or the map's options until the main menu
-/// has the focus. On the map, back opens its options as the pause key does.
+/// has the focus. A level and the map open their menus by the pause key: Escape, which is also
+/// back, or the pad's Start, where back is East.
 bool WayBack(MenuWalk& walk) {
   for (int press = 0; press < kLongestWayBack; ++press) {
     if (MainMenuOnTop()) return true;
@@ -266,7 +314,12 @@ bool WayBack(MenuWalk& walk) {
       walk.Press(exit);
       continue;
     }
-    if ((LevelInPlay() || AtTheLoadout()) && !paused) {
+    const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>();
+    const bool onTheMap = map && map->IsOpen() && map->IsFocussed();
+    // Between the loadout and the first wave, as the squads land, no menu stands over the level.
+    const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
+    const bool landing = level && level->island() && !MenuWalk::TopMenu();
+    if ((LevelInPlay() || AtTheLoadout() || onTheMap || landing) && !paused) {
       if (walk.options.pad) {
         walk.hands.Pad(PadElement::Start);
       } else {
@@ -284,7 +337,17 @@ bool WayBack(MenuWalk& walk) {
     for (const Ref<UIMenu>& menu : manager->MenuStack())
       stack += fmt::format(" {}{}", menu ? menu->sceneObject->Name() : "(gone)",
                            menu && menu->IsFocussed() ? "*" : "");
-  fmt::print(stderr, "skerwind-lab: no way back from the menus:{}\n", stack);
+  std::string level;
+  if (const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
+      manager && manager->island() && manager->states) {
+    const IslandStateTree& states = *manager->states;
+    for (const Ref<State>& state : {states.pause, states.loadout, states.Spawning, states.Prepare,
+                                    states.tutorial, states.running, states.EndOfLevel})
+      if (state && state->IsActive()) level += " " + state->sceneObject->Name();
+    if (manager->levelPauser && manager->levelPauser->IsPaused()) level += " (paused)";
+  }
+  fmt::print(stderr, "skerwind-lab: no way back from the menus:{}{}{}\n", stack,
+             level.empty() ? "" : "; in the level:", level);
   return false;
 }
 
@@ -297,15 +360,50 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
       Clock::now() + std::chrono::duration_cast<Clock::duration>(
                          std::chrono::duration<float, std::ratio<60>>(minutes));
   bool purchased = false;
+  // The menus that had the focus, in the round and in the whole run.
+  std::set<std::string> reached;
+  std::set<std::string> reachedInRound;
   walk.session.afterStep = [&] {
     const Ref<SuperUpgradesCampaignProxy> proxy = FindFirst<SuperUpgradesCampaignProxy>();
     if (proxy && proxy->UpgradesPurchased()) purchased = true;
+    if (const Ref<UIMenu> top = MenuWalk::TopMenu(); top && top->IsFocussed())
+      reachedInRound.insert(top->sceneObject->Name());
   };
   int failures = 0;
   for (int round = 0; Clock::now() < end; ++round) {
     static constexpr std::string_view kPlaces[] = {"front end", "pause menu", "shop"};
     const std::string_view place = kPlaces[static_cast<size_t>(round) % std::size(kPlaces)];
+    // The saves as a visit of the shop found them; each visit, from raising to lowering, is
+    // judged alone, as most of them buy nothing.
     std::map<std::string, std::string> before;
+    int visits = 0;
+    int visitsBought = 0;
+    bool savesKept = true;
+    const auto visitEnds = [&] {
+      ++visits;
+      // Lowering the shop saves the campaign once, after a purchase.
+      walk.Wait(2);
+      walk.Until("the shop's save", SaveGameUtilities::Idle, 120);
+      if (purchased) {
+        ++visitsBought;
+        return;
+      }
+      const std::map<std::string, std::string> after = Files(dataFolder);
+      if (after == before) return;
+      savesKept = false;
+      for (const auto& [name, bytes] : after)
+        if (!before.contains(name) || before.at(name) != bytes)
+          fmt::print(stderr, "skerwind-lab: a visit of the shop without a purchase changed {}\n",
+                     name);
+      for (const auto& [name, bytes] : before)
+        if (!after.contains(name))
+          fmt::print(stderr, "skerwind-lab: a visit of the shop without a purchase removed {}\n",
+                     name);
+    };
+    const auto visitBegins = [&] {
+      before = Files(dataFolder);
+      purchased = false;
+    };
     // Rounds in the shop win levels, and so fill the slots; a new campaign needs an empty one.
     if (place != "front end") MakeRoomForACampaign(walk);
     if (place == "pause menu") {
@@ -331,56 +429,60 @@ int WalkAtRandom(MenuWalk& walk, const std::filesystem::path& dataFolder, float 
         walk.Wait(1);
         if (IslandsBuilt()) break;
       }
-      before = Files(dataFolder);
-      purchased = false;
+      visitBegins();
     }
-    const Clock::time_point roundEnd = std::min(end, Clock::now() + kRoundLength);
+    reachedInRound.clear();
+    const Clock::time_point roundBegan = Clock::now();
+    const Clock::time_point roundEnd = std::min(end, roundBegan + kRoundLength);
     const int pressesBefore = hands.presses;
-    int raises = 1;
+    bool inTheShop = place == "shop";
     while (Clock::now() < roundEnd && !World::IsQuitRequested()) {
       // The shop's round stays in the shop, so that its saves are its own: lowered, it is raised
       // again from the map before anything on the map is pressed, while the map takes input.
-      if (place == "shop" && !ShopRaised()) {
-        walk.Wait(1);
-        if (raises >= kMostRaises || !MapTakesInput()) break;
+      if (inTheShop && !ShopRaised()) {
+        visitEnds();
+        inTheShop = MapTakesInput();
+        if (!inTheShop) break;
+        visitBegins();
         RaiseTheShop(walk);
-        ++raises;
         continue;
       }
       hands.Act();
     }
-    bool savesKept = true;
-    if (place == "shop") {
-      // Lowering the shop saves the campaign once, after a purchase.
+    const std::chrono::duration<double> pressing = Clock::now() - roundBegan;
+    const int menus = static_cast<int>(reachedInRound.size());
+    reached.insert(reachedInRound.begin(), reachedInRound.end());
+    if (inTheShop) {
       if (ShopRaised()) walk.Back();
-      walk.Wait(2);
-      const std::map<std::string, std::string> after = Files(dataFolder);
-      savesKept = purchased || after == before;
-      if (!savesKept) {
-        for (const auto& [name, bytes] : after)
-          if (!before.contains(name) || before.at(name) != bytes)
-            fmt::print(stderr, "skerwind-lab: the shop's round changed {}\n", name);
-        for (const auto& [name, bytes] : before)
-          if (!after.contains(name))
-            fmt::print(stderr, "skerwind-lab: the shop's round removed {}\n", name);
-      }
+      visitEnds();
     }
     const bool back = WayBack(walk);
     walk.Wait(0.5f);
+    walk.Until("the saves written", SaveGameUtilities::Idle, 120);
+    const std::vector<std::string> amiss = SavesAmiss(dataFolder);
+    for (const std::string& what : amiss) fmt::print(stderr, "skerwind-lab: {}\n", what);
     const int errors = static_cast<int>(walk.session.Faults().size());
-    if (!back || !savesKept || errors > 0) ++failures;
+    if (!back || !savesKept || !amiss.empty() || errors > 0) ++failures;
     JsonLine()
         .Add("round", round)
         .Add("place", place)
+        .Add("seconds", std::round(pressing.count()))
         .Add("presses", hands.presses - pressesBefore)
+        .Add("menus", menus)
         .Add("wayBack", back)
-        .Add("purchased", place == "shop" && purchased)
+        .Add("visits", visits)
+        .Add("visitsBought", visitsBought)
         .Add("savesKept", savesKept)
+        .Add("savesWhole", amiss.empty())
         .Add("errors", errors)
         .Print();
     if (!back) break;
   }
   walk.session.afterStep = nullptr;
+  std::string names;
+  for (const std::string& name : reached)
+    names += (names.empty() ? "" : ",") + JsonLine::Quote(name);
+  JsonLine().AddRaw("menusReached", "[" + names + "]").Print();
   return failures;
 }
 

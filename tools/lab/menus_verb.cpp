@@ -359,7 +359,8 @@ const RegisterVerb kVerb(
      "and the quit. --random (or --minutes M, 20 unless given) plays the random player instead: "
      "rounds of a minute in the front end, a level's pause menu and the shop, each followed by "
      "the way back to the main menu, with a line for each round; it fails when there is no way "
-     "back, an error is logged, or the shop changed a save without a purchase.",
+     "back, an error is logged, the shop changed a save without a purchase, or a save was lost "
+     "or left broken.",
      MenusVerb});
 
 }  // namespace

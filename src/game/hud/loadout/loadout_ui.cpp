@@ -84,7 +84,7 @@ void LoadoutUI::OnAwake(Ref<IslandUIManager> hub) {
     if (!pauseState) pauseState = level->states->pause;
   }
   if (loadoutState) loadoutState->OnChange.Add(this, &Self::UpdateState);
-  if (pauseState) pauseState->OnChange.Add(this, &Self::UpdateVisibility);
+  if (pauseState) pauseState->OnChange.Add(this, &Self::OnPauseChanged);
   for (const Ref<LoadoutUIListBanner>& banner : heroBanners)
     banner->onHeroChanged.Add(this, &Self::OnHeroChanged);
   maxSlots = static_cast<int>(heroBanners.size());
@@ -166,18 +166,26 @@ void LoadoutUI::SetupSlot(const Ref<LoadoutUIListBanner>& banner, const Hero& he
   banner->Setup(hero, clickAction, cycleAction, closeAction);
 }
 
+bool LoadoutUI::Paused() const { return pauseState && pauseState->IsActive(); }
+
 void LoadoutUI::UpdateState(bool active) {
-  if (active) {
+  // A pause asked for behind the level's loading card holds once the level is on. Opened then, the
+  // screen would stand hidden over the pause menu and take its presses, so it waits for the resume.
+  if (active && !Paused()) {
     OpenMenu();
-  } else if (IsOpen()) {
+  } else if (!active && IsOpen()) {
     CloseMenu();
   }
   UpdateVisibility();
 }
 
+void LoadoutUI::OnPauseChanged() {
+  if (!Paused() && loadoutState && loadoutState->IsActive() && !IsOpen()) OpenMenu();
+  UpdateVisibility();
+}
+
 void LoadoutUI::UpdateVisibility() {
-  const bool shown =
-      loadoutState && loadoutState->IsActive() && !(pauseState && pauseState->IsActive());
+  const bool shown = loadoutState && loadoutState->IsActive() && !Paused();
   if (screenVisibility) screenVisibility->SetVisible(shown);
 }
 

@@ -104,6 +104,9 @@ class LoadoutUI : public UIMenu,
 
   void UpdateState(bool active);
   void UpdateVisibility();
+  /// Opens the screen that waited for the resume, and shows or hides it with the pause.
+  void OnPauseChanged();
+  bool Paused() const;
   void UpdateButtonVisibility();
   void OnHeroChanged();
   void OnControllerTypeChanged(ControllerType type) { UpdateButtonVisibility(); }

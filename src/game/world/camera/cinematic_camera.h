@@ -7,6 +7,7 @@
 
 namespace engine {
 class AudioSnapshot;
+class InputPlayer;
 class RawImage;
 class RenderTexture;
 }  // namespace engine
@@ -38,6 +39,8 @@ class CinematicCamera : public Component, public ILevelCamera {
   static void Activate();
   /// The first in the loaded scenes, scene by scene, inactive ones too.
   static Ref<CinematicCamera> FindCamera();
+  /// Only a new world, after `World::Reset`, starts without the filming camera.
+  static void ForgetActivation() { active = false; }
 
   Ref<Camera> CameraRef() const override { return cameraReference; }
   float OrthoHeight() const override;
@@ -76,7 +79,8 @@ class CinematicCameraController : public LevelCameraComponent, public IGameSetup
   Ref<CameraSeeker> seeker;
   Vec3 panSpeed{2, 2, 2};  ///< World units a second at full deflection, per axis.
   float slomoRatio = 0.2f;
-  int inputPlayerId = 0;
+  int inputPlayerId = 0;  ///< The input player that holds the filming pad.
+  InputPlayer* inputPlayer = nullptr;
   float rotateSpeed = 1;
   float zoomSpeed = 0.2f;
   bool rtz_XZ = false;  ///< Flying back to the centre across the ground.
@@ -88,9 +92,6 @@ class CinematicCameraController : public LevelCameraComponent, public IGameSetup
   std::string cameraRtzId = "CineCameraRTZ";
   std::string pauseId = "Pause";
   std::string slomoId = "Slomo";
-
- private:
-  bool hasPad = false;
 };
 
 /// Shows the filming camera in the picture in the picture: it draws the camera once a frame into a

@@ -11,6 +11,7 @@
 #include "engine/core/scene.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/level/level_pauser.h"
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
 #include "game/hud/island/island_ui_manager.h"
@@ -21,6 +22,7 @@
 #include "game/hud/notifications/island_ui_notification.h"
 #include "game/input/input_helpers.h"
 #include "game/input/menus/ui_manager.h"
+#include "game/menus/pause/pause_menu.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/uikit/graphics/simple_curve.h"
@@ -429,6 +431,41 @@ TEST_F(LoadoutInTheLevel, ThePopupsFocusSwitchesItsStateBesideTheLoadouts) {
   popup->OnLostFocus();
   EXPECT_FALSE(popup->activeState->IsActive());
   EXPECT_TRUE(manager->states->loadout->IsActive());
+  manager->states->root->SetActive(false);
+}
+
+// A pause asked for behind the loading card holds once the level is on. The loadout that opens
+// then waits under the pause menu, which keeps the focus and so the way to resume or leave, and
+// comes with the resume.
+TEST_F(LoadoutInTheLevel, ALoadoutThatBeginsUnderAPauseOpensWithTheResume) {
+  Profile::GameInit();
+  const Ref<UIManager> menus = Make<UIManager>();
+  Scenes::Load("IslandGameplay");
+  RunFrames();
+  const Ref<IslandGameplayManager> manager = FindFirst<IslandGameplayManager>(Inactive::Include);
+  const Ref<LoadoutUI> loadout = FindFirst<LoadoutUI>(Inactive::Include);
+  const Ref<PauseMenu> pause = FindFirst<PauseMenu>(Inactive::Include);
+  ASSERT_TRUE(manager && manager->states && manager->levelPauser && loadout && pause);
+  manager->levelPauser->SetPause(true, false);
+  RunFrames();
+  ASSERT_TRUE(pause->IsFocussed());
+  manager->states->loadout->SetActive(true);
+  RunFrames();
+  EXPECT_FALSE(loadout->IsOpen());
+  EXPECT_TRUE(pause->IsFocussed());
+  EXPECT_EQ(menus->MenuStack().back(), pause);
+  manager->levelPauser->SetPause(false, false);
+  RunFrames();
+  EXPECT_FALSE(pause->IsOpen());
+  EXPECT_TRUE(loadout->IsFocussed());
+  // Paused again at the loadout, the pause menu stands over it, and the resume leads back to it.
+  manager->levelPauser->SetPause(true, false);
+  RunFrames();
+  EXPECT_TRUE(pause->IsFocussed());
+  EXPECT_TRUE(loadout->IsOpen());
+  manager->levelPauser->SetPause(false, false);
+  RunFrames();
+  EXPECT_TRUE(loadout->IsFocussed());
   manager->states->root->SetActive(false);
 }
 
