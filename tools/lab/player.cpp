@@ -1,5 +1,9 @@
 #include "lab/player.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/gfx/screen.h"
 
@@ -81,12 +85,17 @@ void Player::Key(KeyCode key, float heldSeconds) {
   PressAndRelease(KeyEvent{key, true}, KeyEvent{key, false}, heldSeconds);
 }
 
-void Player::Pad(PadElement element, float value, float heldSeconds) {
-  if (!std::exchange(hasPad, true)) {
-    PostInput(PadConnectedEvent{0, "Lab pad", PadModel::XboxOne});
-    Settle();
-  }
-  PressAndRelease(PadEvent{0, element, value}, PadEvent{0, element, 0}, heldSeconds);
+void Player::PlugPad(int pad) {
+  if (std::ranges::count(pluggedPads, pad) > 0) return;
+  pluggedPads.push_back(pad);
+  PostInput(PadConnectedEvent{pad, pad == 0 ? "Lab pad" : fmt::format("Lab pad {}", pad + 1),
+                              PadModel::XboxOne});
+  Settle();
+}
+
+void Player::Pad(PadElement element, float value, float heldSeconds, int pad) {
+  PlugPad(pad);
+  PressAndRelease(PadEvent{pad, element, value}, PadEvent{pad, element, 0}, heldSeconds);
 }
 
 void Player::Type(const std::string& text) {

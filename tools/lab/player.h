@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/host/window/mouse.h"
 #include "lab/game_session.h"
 
@@ -26,8 +28,9 @@ class Player {
 
   void Tap(engine::Vec2 point);
   void Key(engine::KeyCode key, float heldSeconds = 0);
-  /// Plugs a pad in first if there is none. `value` is -1 to push a stick left or down.
-  void Pad(engine::PadElement element, float value = 1, float heldSeconds = 0);
+  /// Plugs the pad in first if it is not yet. `value` is -1 to push a stick left or down.
+  void Pad(engine::PadElement element, float value = 1, float heldSeconds = 0, int pad = 0);
+  void PlugPad(int pad);
   void Type(const std::string& text);
 
  private:
@@ -37,7 +40,7 @@ class Player {
 
   GameSession& session;
   engine::Mouse mouse;
-  bool hasPad = false;
+  std::vector<int> pluggedPads;
 };
 
 }  // namespace lab

@@ -66,6 +66,8 @@ void Transform::RefreshPose() const {
   if (const Transform* parent = ParentTransform()) {
     world.matrix = parent->LocalToWorld() * world.matrix;
     world.rotation = parent->Rotation() * localRotation;
+    // The parent is fresh now, and so marked in all above it.
+    parent->world.isFreshBelow = true;
   }
   ++world.version;
   world.isStale = false;
@@ -75,7 +77,11 @@ void Transform::RefreshPose() const {
 void Transform::InvalidatePose() {
   // Below a stale pose every pose is stale, because reading one refreshes all above it.
   if (std::exchange(world.isStale, true)) return;
-  for (SceneObject* child : sceneObject->ChildObjects()) child->transform->InvalidatePose();
+  // And below a pose none of whose children was read since they were marked, all are still so.
+  // Moving a body every frame then visits its parts only in the frames that read them.
+  if (std::exchange(world.isFreshBelow, false)) {
+    for (SceneObject* child : sceneObject->ChildObjects()) child->transform->InvalidatePose();
+  }
   onMoved();
 }
 

@@ -100,6 +100,9 @@ class Transform : public Component {
     uint32_t version = 0;
     bool isStale = true;
     bool isInverseStale = true;
+    /// A pose below may have been worked out since this one last marked those below it stale. A
+    /// fresh pose has it set in all above it, since a pose is worked out only after theirs.
+    bool isFreshBelow = false;
   };
 
   const WorldPose& World() const {

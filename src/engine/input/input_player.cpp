@@ -1,5 +1,7 @@
 #include "engine/input/input_player.h"
 
+#include <map>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/control_scheme.h"
@@ -11,19 +13,23 @@ namespace {
 constexpr float kButtonThreshold = 0.5f;
 constexpr int kBeforePointerEvents = -100;
 
-std::unique_ptr<InputPlayer> player;
+// By id, so that the game's own player reads the devices first.
+std::map<int, std::unique_ptr<InputPlayer>> players;
 
 const RegisterSystem kReadInput(
     Phase::Input,
     [] {
       Input::BeginFrame();
       InputPlayer::Get().BeginFrame();
+      for (const auto& [id, player] : players) {
+        if (id != 0) player->BeginFrame();
+      }
     },
     kBeforePointerEvents);
 
 const RegisterSystem kForgetInput(Phase::Reset, [] {
   Input::Reset();
-  player.reset();
+  players.clear();
 });
 
 bool Pushed(float value) { return value > kButtonThreshold; }
@@ -39,13 +45,24 @@ bool LeavesTextField(KeyCode key) {
 }  // namespace
 
 InputPlayer& InputPlayer::Get(int playerId) {
-  if (playerId != 0) Fail("There is no input player {}", playerId);
-  if (!player) player = std::make_unique<InputPlayer>();
+  if (playerId < 0) Fail("There is no input player {}", playerId);
+  std::unique_ptr<InputPlayer>& player = players[playerId];
+  if (!player) player = std::make_unique<InputPlayer>(playerId);
   return *player;
 }
 
-InputPlayer::InputPlayer()
-    : maps(ControlScheme::Current().defaultMaps), actions(ControlScheme::Current().actions.size()) {
+InputPlayer* InputPlayer::HolderOf(int padId) {
+  for (const auto& [id, player] : players) {
+    if (player->HasController(ControllerType::Joystick, padId)) return player.get();
+  }
+  return nullptr;
+}
+
+InputPlayer::InputPlayer(int id)
+    : maps(ControlScheme::Current().defaultMaps),
+      id(id),
+      actions(ControlScheme::Current().actions.size()) {
+  if (id != 0) return;
   maps.AddController(ControllerType::Keyboard, 0);
   maps.AddController(ControllerType::Mouse, 0);
 }
@@ -87,12 +104,12 @@ const Controller* InputPlayer::LastActivePad() const {
 
 bool InputPlayer::HasController(ControllerType type, int id) const {
   if (type == ControllerType::Joystick) return std::ranges::count(pads, id) > 0;
-  return type != ControllerType::Custom;
+  return type != ControllerType::Custom && this->id == 0;
 }
 
 void InputPlayer::AssignPad(int id) {
   const Controller* pad = Input::FindController(ControllerType::Joystick, id);
-  if (!pad || !pad->connected || HasController(ControllerType::Joystick, id)) return;
+  if (!pad || !pad->connected || HolderOf(id)) return;
   pads.push_back(id);
   maps.AddController(ControllerType::Joystick, id);
   // Taken up at its first use, it is in use from that press on. This frame's activity was read
@@ -102,6 +119,13 @@ void InputPlayer::AssignPad(int id) {
     lastActiveType = ControllerType::Joystick;
     lastActiveId = lastActivePad.emplace(id);
   }
+}
+
+void InputPlayer::TakePad(int id) {
+  for (const auto& [playerId, player] : players) {
+    if (player.get() != this) player->RemovePad(id);
+  }
+  AssignPad(id);
 }
 
 void InputPlayer::RemovePad(int id) {
@@ -129,7 +153,7 @@ void InputPlayer::FollowPlugs() {
       std::erase(knownPads, pad.id);
     } else if (std::ranges::count(knownPads, pad.id) == 0) {
       knownPads.push_back(pad.id);
-      if (pads.empty()) AssignPad(pad.id);
+      if (id == 0 && pads.empty()) AssignPad(pad.id);
       Guarded("a pad's connection", [&] { onPadConnected(pad); });
     }
   }
@@ -140,8 +164,10 @@ void InputPlayer::FollowActivity() {
     lastActiveType = controller.type;
     lastActiveId = controller.id;
   };
-  if (WasUsed(Input::Mouse()) || !Input::Touches().empty()) activate(Input::Mouse());
-  if (WasUsed(Input::Keyboard())) activate(Input::Keyboard());
+  if (id == 0) {
+    if (WasUsed(Input::Mouse()) || !Input::Touches().empty()) activate(Input::Mouse());
+    if (WasUsed(Input::Keyboard())) activate(Input::Keyboard());
+  }
   for (const Controller& pad : Input::Pads()) {
     if (!WasUsed(pad)) continue;
     lastActivePad = pad.id;

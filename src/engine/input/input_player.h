@@ -8,14 +8,20 @@
 
 namespace engine {
 
-/// The one player: the actions that the keyboard, the mouse and the player's pads feed through the
-/// control maps. Actions go by the ids of `ControlScheme`; an unknown one is always at rest.
+/// A player: the actions that its pads feed through the control maps, and for player 0, the game's
+/// own, also the keyboard and the mouse. Actions go by the ids of `ControlScheme`; an unknown one
+/// is always at rest. A pad is held by one player at most.
 class InputPlayer {
  public:
-  /// Throws for any player but 0. `World::Reset` makes a new one, without handlers.
+  /// Made at its first use; throws for a negative id. `World::Reset` forgets every player, and a
+  /// new player 0 comes without handlers.
   static InputPlayer& Get(int playerId = 0);
+  /// The player that holds the pad, or null.
+  static InputPlayer* HolderOf(int padId);
 
-  InputPlayer();
+  explicit InputPlayer(int id = 0);
+
+  int Id() const { return id; }
 
   /// From -1 to 1 before the action's sensitivity, except that the mouse adds what it moved.
   float Axis(int action) const { return StateOf(action).value; }
@@ -42,11 +48,14 @@ class InputPlayer {
   /// The connected pad that was used last, whether or not it is the player's; or null.
   const Controller* LastActivePad() const;
 
-  /// The ids of the player's pads. A pad that is plugged in while there is none joins by itself.
+  /// The ids of the player's pads. A pad that is plugged in while player 0 has none joins it by
+  /// itself.
   const std::vector<int>& Pads() const { return pads; }
   bool HasController(ControllerType type, int id) const;
-  /// The pad gets the default maps, unless the player has it already.
+  /// The pad gets the default maps, unless the player or another already holds it.
   void AssignPad(int id);
+  /// The pad is taken from every other player that holds it, and assigned to this one.
+  void TakePad(int id);
   void RemovePad(int id);
   void RemoveAllPads();
 
@@ -76,6 +85,7 @@ class InputPlayer {
   void ReadActions();
   void RaiseActionEvents();
 
+  int id = 0;
   std::vector<ActionState> actions;
   ActionState unknownAction;
   std::vector<int> pads;

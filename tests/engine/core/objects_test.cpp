@@ -163,6 +163,42 @@ TEST_F(Objects, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
   EXPECT_LT(Distance(child->Position(), Vec3(0, 0, 2)), 1e-5f);
 }
 
+TEST_F(Objects, APoseReadBelowAMovedParentIsTheNewOneHoweverLittleWasReadBetween) {
+  // A body, its part and the part's tip: moves of the body or the part, each followed by reading
+  // only some of the three, and then the tip's pose and how often it told of its moves.
+  const auto body = SceneObject::Create("body")->transform;
+  const auto part = SceneObject::Create("part", body)->transform;
+  const auto tip = SceneObject::Create("tip", part)->transform;
+  tip->SetLocalPosition({0, 0, 1});
+  int tipMoves = 0;
+  tip->onMoved.Add([&] { ++tipMoves; });
+  const auto read = [&](std::string_view which) {
+    if (which.find('b') != which.npos) (void)body->Position();
+    if (which.find('p') != which.npos) (void)part->Position();
+    if (which.find('t') != which.npos) (void)tip->Position();
+  };
+  read("t");
+  const struct {
+    Ref<Transform> moved;
+    float x;
+    std::string_view readAfter;
+    int tipMoves;  ///< Told so far.
+  } steps[] = {{body, 1, "b", 1}, {body, 2, "bp", 1}, {body, 3, "", 1},
+               {part, 1, "t", 1}, {body, 4, "p", 2},  {body, 5, "b", 2},
+               {part, 2, "", 2},  {body, 6, "t", 2},  {part, 3, "t", 3}};
+  float bodyX = 0, partX = 0;
+  for (const auto& step : steps) {
+    (step.moved == body ? bodyX : partX) = step.x;
+    SCOPED_TRACE(fmt::format("body at {}, part at {}", bodyX, partX));
+    step.moved->SetLocalPosition({step.x, 0, 0});
+    read(step.readAfter);
+    EXPECT_EQ(tipMoves, step.tipMoves);
+    if (step.readAfter.find('t') != step.readAfter.npos) {
+      EXPECT_EQ(tip->Position(), Vec3(bodyX + partX, 0, 1));
+    }
+  }
+}
+
 TEST_F(Objects, CloningCopiesALiveObjectDeeplyAndRemapsWhatIsInside) {
   const auto dock = SceneObject::Create("dock");
   const auto barge =

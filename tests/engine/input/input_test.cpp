@@ -108,6 +108,39 @@ TEST_F(InputTest, APadTakenUpAtItsFirstPressIsInUseFromThatPress) {
   EXPECT_EQ(player.LastActiveController()->type, ControllerType::Mouse);
 }
 
+TEST_F(InputTest, APadTakenByAnotherPlayerFeedsOnlyThatPlayer) {
+  InputPlayer& other = InputPlayer::Get(1);
+  PostInput(PadConnectedEvent{1});
+  RunFrames();
+  ASSERT_THAT(player.Pads(), ElementsAre(1));
+  other.TakePad(1);
+  EXPECT_TRUE(player.Pads().empty());
+  EXPECT_EQ(InputPlayer::HolderOf(1), &other);
+  player.AssignPad(1);
+  EXPECT_TRUE(player.Pads().empty()) << "a pad has one player at most";
+
+  PostInput(PadEvent{1, PadElement::South, 1});
+  PostInput(KeyEvent{KeyCode::Return, true});
+  RunFrames();
+  EXPECT_TRUE(other.ButtonDown(Id("UISubmit")));
+  EXPECT_EQ(other.LastActiveController()->id, 1);
+  // The keyboard stays the game's player's: its press and only its press reach it.
+  EXPECT_TRUE(player.ButtonDown(Id("UISubmit")));
+  EXPECT_EQ(player.LastActiveController()->type, ControllerType::Keyboard);
+  PostInput(KeyEvent{KeyCode::Return, false});
+  RunFrames();
+  PostInput(PadEvent{1, PadElement::Start, 1});
+  RunFrames();
+  EXPECT_TRUE(other.ButtonDown(Id("Pause")));
+  EXPECT_FALSE(player.ButtonDown(Id("Pause"))) << "the game's player never hears the pad";
+
+  // A pad plugged in later joins the game's player, which has none, and not the other.
+  PostInput(PadConnectedEvent{2});
+  RunFrames();
+  EXPECT_THAT(player.Pads(), ElementsAre(2));
+  EXPECT_THAT(other.Pads(), ElementsAre(1));
+}
+
 TEST_F(InputTest, AQuickTapBeginsAndEndsInTwoFramesAndCountsAsTheMouse) {
   PostInput(TouchEvent{3, TouchPhase::Began, 10, 20});
   PostInput(TouchEvent{3, TouchPhase::Ended, 15, 20});

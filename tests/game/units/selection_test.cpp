@@ -1,3 +1,4 @@
+#include "engine/core/scene.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "game/heroes/hero_definition.h"
 #include "game/render/units/godray.h"
@@ -6,6 +7,7 @@
 #include "game/units/agent.h"
 #include "game/units/agent_selected.h"
 #include "game/units/standard.h"
+#include "game/world/camera/cinematic_camera.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -78,6 +80,18 @@ TEST_F(Selection, TheBeamFlashesOnlyWhenAskedAndFadesAway) {
   EXPECT_FLOAT_EQ(beam->radius, 0.1f);
   RunFor(3);
   EXPECT_FALSE(beam->sceneObject->IsActiveSelf()) << "it narrows to nothing and hides";
+}
+
+TEST_F(Selection, WhileTheFilmingCameraIsOnASelectedSquadShowsNoBeam) {
+  const Ref<Godray> beam = SetUp(unit->transform->Find("Beam")->GetComponent<Godray>());
+  Scene::Create("Filming")->Adopt(Spawn("extends: CinematicCamera"));
+  CinematicCamera::Activate();
+  ASSERT_TRUE(CinematicCamera::isActive());
+  bool selected = false;
+  agent->onAgentSelected.Add([&](Ref<Agent>, bool on, bool) { selected = on; });
+  squad->ShowSelection(true, true);
+  EXPECT_TRUE(selected) << "the squad is still marked";
+  EXPECT_FALSE(beam->sceneObject->IsActiveSelf());
 }
 
 TEST_F(Selection, TheHeroIsSparedWhileItsSoldiersLiveUnlessForced) {

@@ -32,6 +32,7 @@
 #include "game/units/combat_audio.h"
 #include "game/units/standard.h"
 #include "game/units/stun.h"
+#include "game/world/camera/cinematic_camera.h"
 #include "game/world/camera/level_camera.h"
 
 namespace {
@@ -222,9 +223,11 @@ void EnglishSquad::SetHover(bool hover) {
 
 void EnglishSquad::ShowSelection(bool show, bool showGodray) {
   if (selectedState) selectedState->SetActive(show);
+  // The filming camera's pictures show no beam of light over the selected squad.
+  const bool godray = showGodray && !CinematicCamera::isActive();
   // By index, re-reading the count: a handler may change the list.
   for (size_t i = 0; i < agents.size(); ++i) {
-    if (const Ref<Agent> agent = agents[i]) agent->SetSelection(show, showGodray);
+    if (const Ref<Agent> agent = agents[i]) agent->SetSelection(show, godray);
   }
 }
 

@@ -23,6 +23,7 @@
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_level.h"
 #include "game/units/agent.h"
+#include "game/world/camera/cinematic_camera.h"
 #include "game/world/camera/level_camera.h"
 
 namespace {
@@ -236,7 +237,8 @@ void SquadSelector::OnSelectStateChange(bool squadSelected) {
 void SquadSelector::LateUpdate() {
   const Ref<EnglishSquad> selected = SelectedSquad();
   if (selected && !selected->Selectable()) SelectSquad({}, false);
-  if (SelectedSquad() && Time::UnscaledNow() - lastSelectSoundTime > selectionSoundRepeatTime) {
+  if (SelectedSquad() && Time::UnscaledNow() - lastSelectSoundTime > selectionSoundRepeatTime &&
+      !CinematicCamera::isActive()) {
     SoundWrapper::PostEvent(selectionRepeatSoundEventId);
     lastSelectSoundTime = Time::UnscaledNow();
   }

@@ -15,6 +15,7 @@
 #include "game/squads/raiders/viking_agent.h"
 #include "game/units/agent.h"
 #include "game/world/ambience/waterfall_splash.h"
+#include "game/world/camera/cinematic_camera.h"
 #include "game/world/camera/level_camera.h"
 #include "game/world/environment/world_weather.h"
 
@@ -209,7 +210,8 @@ void IslandAmbiance::EndOfLevel(bool active, bool won) {
 
 void IslandAmbiance::OnTimeScaleChanged(float scale) {
   SoundWrapper::SetParameter(slomoAmbiance, "Slow", scale > 0 && scale < 1 ? 1.0f : 0.0f);
-  if (!IsActiveAndEnabled()) return;
+  // The filming camera keeps its own mix, the one without the interface.
+  if (CinematicCamera::isActive() || !IsActiveAndEnabled()) return;
   MoveMixer(scale < 1);
 }
 

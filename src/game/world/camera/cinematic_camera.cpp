@@ -8,9 +8,12 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/gfx/displays.h"
 #include "engine/gfx/render_texture.h"
 #include "engine/gfx/shader_globals.h"
 #include "engine/input/control_scheme.h"
+#include "engine/input/input.h"
 #include "engine/input/input_player.h"
 #include "game/foundation/time/time_manager.h"
 #include "game/gameflow/level/level_pauser.h"
@@ -30,6 +33,11 @@ DECLARE(CinematicCameraController) {
 }
 DECLARE(CinematicCameraEditorRender) { FIELDS(cameraRef, targetImage); }
 DECLARE(CinematicCameraRenderTweaks) {}
+
+namespace {
+// A new world has not been filmed yet.
+const RegisterSystem kForgetActivation(Phase::Reset, [] { CinematicCamera::ForgetActivation(); });
+}  // namespace
 
 float CinematicCamera::OrthoHeight() const {
   return cameraReference ? cameraReference->orthographicSize * 2 : 0;
@@ -71,27 +79,51 @@ void CinematicCamera::Activate() {
   const Ref<CinematicCamera> camera = FindCamera();
   if (!camera) return;
   camera->sceneObject->SetActive(true);
-  // The engine drives one display: the filming view goes into the picture in the picture.
-  if (camera->editorRender) camera->editorRender->SetActive(true);
+  ShowOnDisplay(*camera);
   ClaimableAudioListener::AddClaim(camera, true);
   if (camera->noUiSnapshot) camera->noUiSnapshot->TransitionTo(0);
   active = true;
 }
 
+void CinematicCamera::ShowOnDisplay(CinematicCamera& camera) {
+  // With a second monitor the filming view fills it, and the player's screen keeps its corner.
+  if (Displays::Count() > 1 && camera.cameraReference) {
+    Displays::Activate(kFilmingDisplay);
+    camera.cameraReference->targetTexture = {};
+    camera.cameraReference->targetDisplay = kFilmingDisplay;
+    camera.cameraReference->viewport = {0, 0, 1, 1};
+    camera.cameraReference->SetEnabled(true);
+  } else if (camera.editorRender) {
+    camera.editorRender->SetActive(true);
+  }
+}
+
 void CinematicCameraController::OnStart() {
-  // The filming pad: the only one if there is one, else the first that no one holds.
-  InputPlayer& player = InputPlayer::Get(inputPlayerId);
-  const std::vector<int> pads = player.Pads();
-  if (pads.empty()) {
+  inputPlayer = &InputPlayer::Get(inputPlayerId);
+  const ControlScheme& scheme = ControlScheme::Current();
+  inputPlayer->maps.SetEnabled(true, ControllerType::Joystick, scheme.CategoryId("Cinema"),
+                               scheme.LayoutId("Default"));
+  std::vector<int> connected;
+  for (const Controller& pad : Input::Pads()) {
+    if (pad.connected) connected.push_back(pad.id);
+  }
+  if (connected.empty()) {
     Log::Info("Need to have a gamepad connected for cinematic camera");
     return;
   }
-  hasPad = true;
+  // The only pad is taken from the game; of several, the first that no one holds.
+  if (connected.size() == 1) {
+    inputPlayer->TakePad(connected.front());
+  } else if (const auto free = std::ranges::find_if(
+                 connected, [](int pad) { return !InputPlayer::HolderOf(pad); });
+             free != connected.end()) {
+    inputPlayer->TakePad(*free);
+  }
 }
 
 void CinematicCameraController::UpdateInternal() {
-  if (!hasPad) return;
-  const InputPlayer& input = InputPlayer::Get(inputPlayerId);
+  if (!inputPlayer) return;
+  const InputPlayer& input = *inputPlayer;
   const ControlScheme& scheme = ControlScheme::Current();
   const auto id = [&](const std::string& name) { return scheme.ActionId(name); };
   const float dt = DeltaTime();

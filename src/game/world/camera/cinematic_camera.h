@@ -7,6 +7,7 @@
 
 namespace engine {
 class AudioSnapshot;
+class InputPlayer;
 class RawImage;
 class RenderTexture;
 }  // namespace engine
@@ -18,10 +19,10 @@ class CameraSeeker;
 class CameraZoomer;
 
 /// A second island camera for filming: it flies freely, turns, zooms and snaps to the fixed angles
-/// with the same behaviours as the level camera, and is shown in a picture in the picture while the
-/// level camera keeps serving the player. It shakes with the game's shake, takes the listener, and
-/// keeps the interface out of the sound. Only its activation, a developer's command, switches it
-/// on, and nothing switches it off.
+/// with the same behaviours as the level camera, and is shown on a second monitor when there is
+/// one, else in a picture in the picture, while the level camera keeps serving the player. It
+/// shakes with the game's shake, takes the listener, and keeps the interface out of the sound. Only
+/// its activation, a developer's command, switches it on, and nothing switches it off.
 class CinematicCamera : public Component, public ILevelCamera {
  public:
   REFLECT(CinematicCamera, Component);
@@ -33,11 +34,15 @@ class CinematicCamera : public Component, public ILevelCamera {
   Ref<SceneObject> editorRender;    ///< The picture in the picture.
   Ref<AudioSnapshot> noUiSnapshot;  ///< The mixer without the interface's sounds.
 
+  static constexpr int kFilmingDisplay = 1;  ///< The monitor it fills when there are several.
+
   static bool isActive() { return active; }
   /// Finds the camera, shows it and gives it the listener and the sound without the interface.
   static void Activate();
   /// The first in the loaded scenes, scene by scene, inactive ones too.
   static Ref<CinematicCamera> FindCamera();
+  /// Only a new world, after `World::Reset`, starts without the filming camera.
+  static void ForgetActivation() { active = false; }
 
   Ref<Camera> CameraRef() const override { return cameraReference; }
   float OrthoHeight() const override;
@@ -53,6 +58,8 @@ class CinematicCamera : public Component, public ILevelCamera {
   void LateUpdate() override;
 
  private:
+  static void ShowOnDisplay(CinematicCamera& camera);
+
   static inline bool active = false;
 };
 
@@ -76,7 +83,8 @@ class CinematicCameraController : public LevelCameraComponent, public IGameSetup
   Ref<CameraSeeker> seeker;
   Vec3 panSpeed{2, 2, 2};  ///< World units a second at full deflection, per axis.
   float slomoRatio = 0.2f;
-  int inputPlayerId = 0;
+  int inputPlayerId = 0;  ///< The input player that holds the filming pad.
+  InputPlayer* inputPlayer = nullptr;
   float rotateSpeed = 1;
   float zoomSpeed = 0.2f;
   bool rtz_XZ = false;  ///< Flying back to the centre across the ground.
@@ -88,9 +96,6 @@ class CinematicCameraController : public LevelCameraComponent, public IGameSetup
   std::string cameraRtzId = "CineCameraRTZ";
   std::string pauseId = "Pause";
   std::string slomoId = "Slomo";
-
- private:
-  bool hasPad = false;
 };
 
 /// Shows the filming camera in the picture in the picture: it draws the camera once a frame into a
