@@ -190,11 +190,27 @@ vec3 SeaHaze(vec3 color, vec3 world) { return Haze(color, world * kSeaHazeReach)
 
 // Snow settles on what faces up, from the slope whose normal rises `lying.x` to a full cover at
 // `lying.y`, and frost rims the rest.
+float SnowCover(vec3 normal, vec2 lying) {
+  return smoothstep(lying.x, lying.y, normal.y) * clamp(_SnowAmount, 0.0, 1.0);
+}
+
 vec3 Snow(vec3 color, vec3 normal, vec2 lying) {
   vec3 snow = dot(_SnowColor.rgb, _SnowColor.rgb) > 1e-4 ? _SnowColor.rgb : vec3(0.93, 0.95, 0.97);
-  float settle = smoothstep(lying.x, lying.y, normal.y) * clamp(_SnowAmount, 0.0, 1.0);
+  float settle = SnowCover(normal, lying);
   color = mix(color, snow, settle);
   return mix(color, snow, clamp(_Frost, 0.0, 1.0) * 0.25);
 }
 
 vec3 Snow(vec3 color, vec3 normal) { return Snow(color, normal, vec2(0.55, 0.85)); }
+
+// Lying snow throws back more of the light than the ground it covers: white with a touch of blue
+// where the sun reaches it, and a cool grey-blue in the shade and under the moon.
+vec3 SnowInLight(vec3 lit, float cover, vec3 normal, vec3 world) {
+  if (cover <= 0.0) return lit;
+  vec3 sun = SunLighting();
+  float above = sun.y < -0.05 ? 0.0 : clamp(sun.y * 2.5 + 0.45, 0.0, 1.0);
+  float sunlit = smoothstep(0.3, 0.9, CornerLight(world, normal).x) *
+                 clamp(dot(normal, LightToward()) * 0.75 + 0.25, 0.0, 1.0) * above;
+  vec3 gain = mix(vec3(0.95, 1.0, 1.1), vec3(1.32, 1.36, 1.42), sunlit);
+  return mix(lit, min(lit * gain, vec3(0.97, 0.98, 1.0)), cover);
+}

@@ -199,11 +199,13 @@ void main() {
   vec2 paint = Paint(world);
   albedo *= 1.0 - paint.x * 0.75;
   // Rough rock holds snow on steeper slopes than turf, so that the tops of crags lie white.
-  albedo = Snow(albedo, n, grass ? vec2(0.55, 0.85) : vec2(0.4, 0.7));
+  vec2 lying = grass ? vec2(0.55, 0.85) : vec2(0.4, 0.7);
+  albedo = Snow(albedo, n, lying);
   // Lips and crags catch a little more light than hollows.
   float open = Openness(world);
   albedo *= 0.88 + open * 0.26;
   vec3 lit = IslandLight(albedo, n, world);
+  lit = SnowInLight(lit, SnowCover(n, lying), n, world);
 #ifdef _MIRROR_ON
   outColor = MirrorColor(vec4(Haze(lit, world), 1.0));
 #else

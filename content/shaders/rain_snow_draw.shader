@@ -9,6 +9,9 @@ property float _Interpolator = 0
 property float _Size = 1
 property float _Stretch = 0
 property color _Color = 1 1 1 0.8
+// How far the particles spread in depth: near ones large, soft and bright, far ones small and dim,
+// each swaying sideways as it falls.
+property float _DepthSpread = 0
 
 queue transparent 10
 blend alpha
@@ -22,6 +25,7 @@ uniform float _FogMinRad;
 uniform float _FogMaxRad;
 varying vec2 uv;
 varying float fade;
+varying float softness;
 
 [vertex]
 void main() {
@@ -45,10 +49,19 @@ void main() {
   // Two draws from the particle's own cell: its size, and how strongly it shows.
   float grain = fract(sin(dot(inUv2, vec2(12.9898, 78.233))) * 43758.5453);
   float strength = fract(grain * 31.7 + 0.37);
-  world += (right * inUv1.x + up * inUv1.y) * _Size * mix(0.4, 1.15, grain);
+  // The same draw as the move shader's, from the particle's cell: how near it seems.
+  vec2 cell = floor(texel / _PosTex0_TexelSize.xy);
+  float near = fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453);
+  near *= near * near;
+  float size = mix(mix(0.4, 1.15, grain), mix(0.3, 1.7, near), _DepthSpread);
+  float sway = sin(_Time * mix(0.7, 1.3, grain) + strength * 6.2832) * mix(0.04, 0.22, near);
+  world += right * sway * _DepthSpread;
+  world += (right * inUv1.x + up * inUv1.y) * _Size * size;
+  softness = near * _DepthSpread;
   vec3 edge = min(p, 1.0 - p);
   fade = smoothstep(0.0, 0.04, min(edge.x, min(edge.y, edge.z)));
-  fade *= mix(0.3, 1.0, strength * strength);
+  fade *= mix(mix(0.3, 1.0, strength * strength), mix(0.25, 0.95, near) * mix(0.8, 1.0, strength),
+              _DepthSpread);
   float inner = _FogMaxRad > 0.0 ? _FogMinRad : 6.0;
   float outer = _FogMaxRad > 0.0 ? _FogMaxRad : 14.0;
   fade *= 1.0 - smoothstep(inner * 0.8, outer, length(world.xz)) * 0.85;
@@ -58,5 +71,7 @@ void main() {
 [fragment]
 void main() {
   vec4 tex = texture(_MainTex, uv) * _Color;
-  outColor = vec4(tex.rgb, tex.a * fade);
+  // A far flake is a small firm fleck; a near one a wide soft blur.
+  float a = pow(tex.a, mix(1.6, 0.75, softness)) * mix(1.0, 0.7, softness);
+  outColor = vec4(tex.rgb, a * fade);
 }

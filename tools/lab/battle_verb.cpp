@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <utility>
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
@@ -34,6 +35,7 @@
 #include "game/hud/endoflevel/end_of_level_ui_root.h"
 #include "game/hud/endoflevel/won_game_screen.h"
 #include "game/hud/island/island_ui_manager.h"
+#include "game/hud/loadout/loadout_replace_popup.h"
 #include "game/hud/loadout/loadout_ui.h"
 #include "game/hud/loadout/loadout_ui_list_banner.h"
 #include "game/input/menus/ui_interactable.h"
@@ -325,21 +327,69 @@ bool Deployed(const IslandStateTree& states) {
          IsOn(states.running);
 }
 
+/// Keeps the battle as it was while the lab opens what the player did not: the frames that it
+/// takes meanwhile stand for no time, neither the game's (whatever the time manager asks for) nor
+/// the machine's, which the camera glides by, and the draws that they make from the game's
+/// random stream (the weather's particles draw every other frame) are taken back. A battle with
+/// pictures then plays as the same battle without them.
+class StandAside {
+ public:
+  explicit StandAside(GameSession& session)
+      : session(session),
+        stream(Random::GetState()),
+        scale(Time::Scale()),
+        before(std::exchange(session.afterStep, nullptr)) {
+    Time::SetScale(0);
+    session.frameSeconds = 0;
+    session.afterStep = [this] {
+      if (before) before();
+      Time::SetScale(0);
+    };
+  }
+  ~StandAside() {
+    session.afterStep = std::move(before);
+    session.frameSeconds = GameSession::kFrameSeconds;
+    Random::SetState(stream);
+    Time::SetScale(scale);
+  }
+  StandAside(const StandAside&) = delete;
+  StandAside& operator=(const StandAside&) = delete;
+
+ private:
+  GameSession& session;
+  Random::State stream;
+  float scale;
+  std::function<void()> before;
+};
+
 /// With pictures asked for, the loadout as it opens and with its popup open on the first slot,
-/// once the screen has slid in; the popup is closed again before the player chooses.
+/// once the screen has slid in; the popup is closed again before the player chooses. The battle
+/// stands aside meanwhile.
 bool PictureLoadout(GameSession& session, BattleView& view, const Options& options, int seed,
                     Outcome& outcome) {
   const Ref<LoadoutUI> loadout = view.Loadout();
   const Ref<IUIVisibility> shown = loadout ? loadout->GetComponent<IUIVisibility>() : nullptr;
   if (!shown || shown->Alpha() < 1 || loadout->HeroBanners().empty()) return false;
+  const StandAside aside(session);
   Draw(session, options, seed, "loadout", outcome);
   Vec2 slot;
   if (!view.ToScreen(loadout->HeroBanners().front()->GetComponent<RectTransform>(), slot))
     return true;
+  // The popup's fades take the machine's time, which these frames leave out: it is shown at
+  // once, and hidden at once again once it is closed.
+  const auto snap = [&](bool shown) {
+    if (!loadout->replacePopup) return;
+    for (const Ref<IUIVisibility>& part :
+         loadout->replacePopup->GetComponentsInChildren<IUIVisibility>(Inactive::Include))
+      if (part->IsVisible() == shown) part->SetVisible(shown, true);
+  };
   view.hands.Click(slot);
+  snap(true);
   for (int frame = 0; frame < 30; ++frame) Step(session);
   Draw(session, options, seed, "popup", outcome);
   view.hands.Click(slot);
+  snap(false);
+  Step(session);
   return true;
 }
 
@@ -394,6 +444,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
     outcome.quit = view.quit;
     return outcome;
   }
+  Log::Info("The squads deploy at {:.3f} s of game time, frame {}", Time::Now(), Time::Frame());
   Time::SetScale(1);
   view.island = manager->island();
   if (Profile::activeCampaignMeta) {

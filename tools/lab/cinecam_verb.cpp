@@ -6,8 +6,11 @@
 #include "engine/canvas/graphics/raw_image.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/gfx/displays.h"
+#include "engine/gfx/graphics.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/render_texture.h"
+#include "engine/host/window/window.h"
 #include "engine/input/input_player.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/level_pauser.h"
@@ -31,6 +34,7 @@ constexpr int kFilmingPlayer = 1;  ///< As the filming camera's template sets it
 struct Options {
   int seed = 1;
   std::optional<std::filesystem::path> shots;
+  bool window = false;
 };
 
 Options ParseOptions(std::span<const std::string> arguments) {
@@ -41,6 +45,8 @@ Options ParseOptions(std::span<const std::string> arguments) {
       options.seed = Whole(reader.value());
     } else if (reader.argument() == "--shots") {
       options.shots = reader.value();
+    } else if (reader.argument() == "--window") {
+      options.window = true;
     } else {
       reader.Unknown();
     }
@@ -82,7 +88,11 @@ int Cinecam(std::span<const std::string> arguments) {
   const HostOptions host = TakeHostOptions(words);
   const Options options = ParseOptions(words);
   if (options.shots) std::filesystem::create_directories(*options.shots);
-  GameSession session(host, GameSession::Drawing::On);
+  GameSession session(host, options.window ? GameSession::Drawing::Off : GameSession::Drawing::On);
+  // The window is the graphics device, so it comes before anything is made. It shows frames
+  // only once the camera films, which spares the drawing of the way to the level.
+  std::optional<Window> window;
+  if (options.window) window.emplace("Skerwind cinecam");
   StartCampaign(session, {.seed = options.seed, .device = host.device});
   session.Until("the level's island", [] {
     const Ref<IslandGameplayManager> manager = IslandGameplayManager::Instance();
@@ -100,11 +110,22 @@ int Cinecam(std::span<const std::string> arguments) {
     fmt::print(stderr, "the level has no cinematic camera\n");
     return 1;
   }
+  if (window) {
+    window->BeginFrame();
+    session.afterStep = [&] {
+      window->Show();
+      window->BeginFrame();
+    };
+  }
   session.Wait(1);
   Report("activated", *camera);
   const auto shot = [&](const std::string& name) {
     if (!options.shots) return;
     session.Shot().SavePng(*options.shots / fmt::format("cinecam-{}-{}.png", options.seed, name));
+    if (Displays::IsActive(CinematicCamera::kFilmingDisplay)) {
+      Graphics::CaptureDisplay(CinematicCamera::kFilmingDisplay)
+          .SavePng(*options.shots / fmt::format("cinecam-{}-{}-display1.png", options.seed, name));
+    }
   };
   shot("activated");
   const struct {
@@ -133,7 +154,7 @@ int Cinecam(std::span<const std::string> arguments) {
 }
 
 const RegisterVerb kVerb(
-    {"cinecam", "--seed S [--shots DIR]",
+    {"cinecam", "--seed S [--shots DIR] [--window]",
      "Plays the first level of the campaign of seed S with two pads plugged in, switches the "
      "filming camera on as its developer command does, and steers it with the second pad, which "
      "it takes: pans right, forward and up, a turn, a zoom, snaps of one latch and of two, the "
@@ -141,7 +162,9 @@ const RegisterVerb kVerb(
      "pause and its end, slow motion on and off, and the flight back to the centre. Prints a line "
      "after each with the camera's place, turn and height of view, the pause, the time scale and "
      "the pads of the game's player and of the filming one. --shots saves the screen after each, "
-     "with the filming camera's picture in its frame at the top right.",
+     "with the filming camera's picture in its frame at the top right. --window plays in a real "
+     "window: with a second monitor the filming view fills it instead of the frame, and --shots "
+     "also saves that monitor's picture.",
      Cinecam});
 
 }  // namespace

@@ -93,8 +93,8 @@ void GameSession::Step() {
   const bool paced = WaitsForWorkers();
   const auto started = std::chrono::steady_clock::now();
   PressStart();
-  World::RunFrame(kFrameSeconds);
-  if (paced) std::this_thread::sleep_until(started + std::chrono::duration<float>(kFrameSeconds));
+  World::RunFrame(frameSeconds);
+  if (paced) std::this_thread::sleep_until(started + std::chrono::duration<float>(frameSeconds));
   if (afterStep) afterStep();
 }
 

@@ -60,6 +60,10 @@ class GameSession {
   std::optional<int> randomSeed = 0;
   /// Runs after every frame while it is set.
   std::function<void()> afterStep;
+  /// How much of the machine's time each frame stands for. Zero makes frames that leave what
+  /// runs on it (the camera's glides, the screens' fades) where they were, at the game's shortest
+  /// step.
+  float frameSeconds = kFrameSeconds;
   /// Clicks the title screen's start button, as a player would, the first time it is offered.
   /// A verb that walks the title itself turns it off before it boots.
   bool pressesStart = true;

@@ -1272,11 +1272,16 @@ class LevelUi {
       if (open && open->IsOpen() && open->priority == IslandUINotification::Priority::ActiveAbility)
         notice = open->messageTerm();
     const Ref<SquadSelectedBanner> banner = OpenBanner();
+    // A touch move's group that closed with the selection keeps the pending confirmation, as its
+    // closing leaves it; only a held ability or a group still shown stays up.
+    const Ref<Component> holder = ConfirmButton::CurrentConfirmMono();
+    const Ref<TouchMoveConfirmer> group = holder ? holder.As<TouchMoveConfirmer>() : nullptr;
+    const bool held = holder && (!group || group->IsOpen());
     Check(fmt::format("the {} level lets go of the squads", which),
-          !manager->squadSelector->SelectedSquad() && !ConfirmButton::CurrentConfirmMono() &&
-              notice.empty() && !(banner && banner->sceneObject->IsActiveInHierarchy()))
+          !manager->squadSelector->SelectedSquad() && !held && notice.empty() &&
+              !(banner && banner->sceneObject->IsActiveInHierarchy()))
         .Add("selected", static_cast<bool>(manager->squadSelector->SelectedSquad()))
-        .Add("held", static_cast<bool>(ConfirmButton::CurrentConfirmMono()))
+        .Add("held", held)
         .Add("notice", notice);
     Done();
   }

@@ -25,6 +25,7 @@ varying vec2 uv;
 varying float damage;
 varying float grass;
 varying vec4 swatch;
+varying vec2 local;
 
 #include "units/hero_colors.glsl"
 #include "mirror.glsl"
@@ -80,13 +81,13 @@ void main() {
 #endif
 }
 
-// A defender that stands behind a house or the land shows through it as a thin line round its
-// hidden part, in its hero's colour, so that a squad never vanishes from the player's sight and
-// what hides it keeps its own colour. A crowd shows one outline round all of its hidden shapes:
-// the reflections are drawn before every unit, so their copy of this pass marks the stencil
-// where each hidden shape's inside lies, drawn at the unit's own place and in no colour; the
-// outlines then draw only outside those marks, each pixel once. Raiders and pictures of units
-// outside a level draw nothing here.
+// A defender that stands behind a house or the land shows through it as a thin line in his
+// hero's colour round the hidden part of a rounded shape about his body, so that a squad never
+// vanishes from the player's sight and what hides it keeps its own colour. A crowd shows one
+// outline round all of its hidden shapes: the reflections are drawn before every unit, so their
+// copy of this pass marks the stencil where each hidden shape's inside lies, drawn at the unit's
+// own place and in no colour; the outlines then draw only outside those marks, each pixel once.
+// Raiders and pictures of units outside a level draw nothing here.
 [pass]
 depthTest greater
 colorMask none if _MIRROR_ON
@@ -102,8 +103,10 @@ void main() {
   vec3 right = normalize(_CameraToWorld[0].xyz);
   float facing = dot(ObjectToWorldVector(vec3(0.0, 0.0, 1.0)), right) < 0.0 ? -1.0 : 1.0;
   gl_Position = WorldToClip(origin + right * (inUv1.x * facing) + vec3(0.0, inUv1.y, 0.0));
+  local = inUv1;
 #else
   vec4 data = inColor;
+  local = vec2(0.0);
   gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
 #endif
   damage = data.b;
@@ -112,32 +115,26 @@ void main() {
 }
 
 [fragment]
-// Whether the soldier's shape covers `at`, with the gaps between his legs and the like closed
-// across `reach`, so that the line runs round a crowd's feet and not up and down every leg.
-float Shape(vec2 at, vec2 reach) {
-  float left = max(texture(_MainTex, at - reach).a, texture(_MainTex, at - reach * 0.5).a);
-  float right = max(texture(_MainTex, at + reach).a, texture(_MainTex, at + reach * 0.5).a);
-  return max(texture(_MainTex, at).a, min(left, right));
-}
-
 void main() {
-  // The line is about a pixel and a half wide in a 720-row picture, and as wide for its size in
-  // any other, and gaps of up to about sixteen such pixels are closed.
-  float scale = max(_ScreenSize.y / 720.0, 1.0);
-  vec2 across = dFdx(uv) * 1.5 * scale;
-  vec2 down = dFdy(uv) * 1.5 * scale;
-  vec2 reach = dFdx(uv) * 8.0 * scale;
 #ifndef _GAME_ON
   discard;
 #endif
-  if (swatch.a < 0.5 || Shape(uv, reach) < 0.5) discard;
-  float inside = min(min(Shape(uv + across, reach), Shape(uv - across, reach)),
-                     min(Shape(uv + down, reach), Shape(uv - down, reach)));
+  // The shape is an ellipse round the soldier's body, in the world's units from his feet: a
+  // crowd's ellipses overlap into one calm, rounded shape, whatever the drawing's legs, spears
+  // and shields. `from` is how many pixels a point lies outside its edge. It stays above his
+  // feet, where the ground before him would otherwise seem to hide it.
+  float f = length((local - vec2(0.0, 0.22)) / vec2(0.15, 0.2)) - 1.0;
+  if (local.y < 0.03) f = max(f, 0.001);
+  float from = f / max(fwidth(f), 1e-5);
+  // The line is about a pixel and a half wide in a 720-row picture, and as wide for its size in
+  // any other, along the inside of the edge.
+  float width = 1.6 * max(_ScreenSize.y / 720.0, 1.0);
+  if (swatch.a < 0.5 || from > 0.0) discard;
 #ifdef _MIRROR_ON
-  if (inside < 0.5) discard;
+  if (from > -width) discard;
   outColor = vec4(0.0);
 #else
-  if (inside >= 0.5) discard;
-  outColor = vec4(mix(swatch.rgb, vec3(1.0), 0.15), 0.85);
+  if (from <= -width) discard;
+  outColor = vec4(mix(swatch.rgb, vec3(1.0), 0.2), 0.8);
 #endif
 }

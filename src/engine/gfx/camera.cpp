@@ -1,9 +1,9 @@
 #include "engine/gfx/camera.h"
 
 #include "engine/core/clone.h"
+#include "engine/gfx/displays.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/renderer.h"
-#include "engine/gfx/screen.h"
 
 namespace engine {
 namespace {
@@ -31,7 +31,7 @@ void CallHooks(const Camera& camera, void (Hook::*method)()) {
 
 DECLARE(Camera) {
   FIELDS(isMain, orthographic, orthographicSize, fieldOfView, nearClip, farClip, depth, cullingMask,
-         clear, backgroundColor, viewport, targetTexture, replacementShader);
+         clear, backgroundColor, viewport, targetTexture, targetDisplay, replacementShader);
 }
 
 std::vector<Ref<Camera>> Camera::All() {
@@ -102,10 +102,12 @@ void Camera::DrawThroughEffects(const std::vector<Ref<IImageEffect>>& effects) {
     effect->OnRenderImage(source, destination);
     std::swap(source, destination);
   }
-  Graphics::Blit(source, final.target, {}, final.viewport);
+  Graphics::Blit(source, final.target, {}, final.viewport, final.display);
 }
 
-Vec2 Camera::TargetSize() const { return targetTexture ? targetTexture->Size() : Screen::Size(); }
+Vec2 Camera::TargetSize() const {
+  return targetTexture ? targetTexture->Size() : Displays::Size(targetDisplay);
+}
 
 Rect Camera::PixelArea() const {
   const auto toPixels = [&](Vec2 point) { return glm::round(point * TargetSize()); };
@@ -138,7 +140,7 @@ Mat4 Camera::ProjectionMatrix() const {
 }
 
 Viewpoint Camera::GetViewpoint() const {
-  return {targetTexture, PixelArea(), ViewMatrix(), ProjectionMatrix()};
+  return {targetTexture, PixelArea(), ViewMatrix(), ProjectionMatrix(), targetDisplay};
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 point) const {

@@ -91,7 +91,8 @@ class Camera : public Component {
   CameraClear clear = CameraClear::Color;  ///< Clearing the colour clears the depth too.
   Color backgroundColor = kBlack;
   Rect viewport{0, 0, 1, 1};         ///< In fractions of the target.
-  Ref<RenderTexture> targetTexture;  ///< Empty for the screen.
+  Ref<RenderTexture> targetTexture;  ///< Empty for the screen, or `targetDisplay`.
+  int targetDisplay = 0;             ///< Without a texture: 0 is the screen, see `Displays`.
   Ref<Shader> replacementShader;     ///< Draws everything, with each material's own values.
 
  private:

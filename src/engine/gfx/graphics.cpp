@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/gfx/camera.h"
+#include "engine/gfx/displays.h"
 #include "engine/gfx/drawing/batcher.h"
 #include "engine/gfx/screen.h"
 
@@ -12,18 +13,24 @@ const RegisterSystem kDrawFrame(Phase::Draw, [] {
   if (drawsEveryFrame) DrawFrame();
 });
 
-/// The screen is drawn into a buffer of our own, so that it is the same with and without a window.
-GpuTarget& ScreenBuffer() {
-  static std::optional<GpuTarget> buffer;
-  if (!buffer || buffer->Area() != PixelRect{0, 0, Screen::Width(), Screen::Height()}) {
-    buffer.emplace(Screen::Width(), Screen::Height(), TextureFormat::Rgba8, 1, true);
+/// The screen, and each other display, is drawn into a buffer of our own, so that it is the same
+/// with and without a window.
+GpuTarget& DisplayBuffer(int display) {
+  static std::map<int, std::optional<GpuTarget>> buffers;
+  std::optional<GpuTarget>& buffer = buffers[display];
+  const Vec2Int size = Displays::Size(display);
+  if (!buffer || buffer->Area() != PixelRect{0, 0, size.x, size.y}) {
+    buffer.emplace(size.x, size.y, TextureFormat::Rgba8, 1, true);
   }
   return *buffer;
 }
 
+GpuTarget& ScreenBuffer() { return DisplayBuffer(0); }
+
 /// Returns the pixels that drawing is now limited to.
 PixelRect Bind(const Viewpoint& viewpoint) {
-  GpuTarget& target = viewpoint.target ? viewpoint.target->Target() : ScreenBuffer();
+  GpuTarget& target =
+      viewpoint.target ? viewpoint.target->Target() : DisplayBuffer(viewpoint.display);
   PixelRect area = target.Area();
   if (const auto& pixels = viewpoint.viewport) {
     area = {RoundToInt(pixels->x), RoundToInt(pixels->y), std::max(RoundToInt(pixels->width), 0),
@@ -67,12 +74,15 @@ void Draw(const Viewpoint& viewpoint, const DrawItem& item) {
 }
 
 void Blit(Ref<Texture> source, Ref<RenderTexture> destination, Ref<Material> material,
-          std::optional<Rect> area) {
+          std::optional<Rect> area, int display) {
   if (!Gpu::IsAttached()) return;
   static const Geometry quad{.positions = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}},
                              .uvs = {{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}}},
                              .indices = {0, 1, 2, 2, 3, 0}};
-  Draw({.target = destination, .viewport = area, .projection = Ortho(0, 1, 0, 1, -1, 1)},
+  Draw({.target = destination,
+        .viewport = area,
+        .projection = Ortho(0, 1, 0, 1, -1, 1),
+        .display = display},
        DrawItem{.geometry = &quad,
                 .material = (material ? material : Material::Shared("copy")).Get(),
                 .texture = source.Get(),
@@ -83,8 +93,14 @@ void DrawFrame() {
   if (!Gpu::IsAttached()) return;
   Counts() = {};
   Clear({}, kBlack);
+  for (int display = 1; display < Displays::Count(); ++display) {
+    if (Displays::IsActive(display)) Clear({.display = display}, kBlack);
+  }
   for (const Ref<Camera>& camera : Camera::All()) {
-    if (camera && camera->IsActiveAndEnabled()) camera->Render();
+    if (!camera || !camera->IsActiveAndEnabled()) continue;
+    // A display that is not open has nothing to show the camera on.
+    if (!camera->targetTexture && !Displays::IsActive(camera->targetDisplay)) continue;
+    camera->Render();
   }
   Guarded("drawing the overlay", DrawOverlays);
 }
@@ -97,7 +113,17 @@ Image CaptureScreen() {
   return picture;
 }
 
-void Present(Vec2Int windowSize) { ScreenBuffer().CopyToWindow(windowSize.x, windowSize.y); }
+Image CaptureDisplay(int display) {
+  const Vec2Int size = Displays::Size(display);
+  if (!Gpu::IsAttached() || !Displays::IsActive(display)) return Image(size.x, size.y, kBlack);
+  Image picture = DisplayBuffer(display).Read(DisplayBuffer(display).Area());
+  for (Color32& pixel : picture.pixels) pixel.a = Color32(kBlack).a;
+  return picture;
+}
+
+void Present(Vec2Int windowSize, int display) {
+  DisplayBuffer(display).CopyToWindow(windowSize.x, windowSize.y);
+}
 
 DrawCounts& Counts() {
   static DrawCounts counts;

@@ -12,6 +12,7 @@ struct Viewpoint {
   std::optional<Rect> viewport;  ///< In pixels; the whole target when there is none.
   Mat4 view = kIdentity;
   Mat4 projection = kIdentity;
+  int display = 0;  ///< Without a target, the display drawn on (see `Displays`).
 };
 
 struct DrawCounts {
@@ -31,17 +32,20 @@ void Draw(const Viewpoint& viewpoint, std::span<const DrawItem* const> items,
           const Shader* replacement = nullptr);
 void Draw(const Viewpoint& viewpoint, const DrawItem& item);
 
-/// Covers `destination` (empty: the screen), or `area` of it, with a quad that has `source` as
-/// "_MainTex" and positions and uvs from 0 to 1. Without a material it copies.
+/// Covers `destination` (empty: the screen, or `display`), or `area` of it, with a quad that has
+/// `source` as "_MainTex" and positions and uvs from 0 to 1. Without a material it copies.
 void Blit(Ref<Texture> source, Ref<RenderTexture> destination, Ref<Material> material = {},
-          std::optional<Rect> area = {});
+          std::optional<Rect> area = {}, int display = 0);
 
-/// Renders the enabled cameras and then the overlays into the screen's buffer.
+/// Renders the enabled cameras and then the overlays into the screen's buffer; a camera that
+/// targets another display draws into that display's buffer while the display is active.
 void DrawFrame();
 /// Draws the scene as it stands and returns the opaque picture.
 Image CaptureScreen();
-/// For the window: copies the screen's buffer into it.
-void Present(Vec2Int windowSize);
+/// The picture last drawn for an active display other than 0, opaque.
+Image CaptureDisplay(int display);
+/// For the window: copies the screen's buffer, or that of `display`, into the current window.
+void Present(Vec2Int windowSize, int display = 0);
 
 /// Samples per pixel of the screen's buffer when it is multisampled; 0, since it never is. The
 /// settings' anti-aliasing draws at twice the size instead.

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/world.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/displays.h"
 #include "engine/gfx/screen.h"
 #include "engine/host/file_system.h"
 #include "engine/host/window/scripted_pad.h"
@@ -34,6 +36,9 @@ bool Eventually(const std::function<bool()>& done) {
 
 class RealWindow : public testing::Test {
  protected:
+  explicit RealWindow(const char* screens = "-screen 0 1400x900x24")
+      : server(fmt::format("sh -c 'exec Xvfb -displayfd 1 -noreset {} 2>/dev/null'", screens)) {}
+
   void SetUp() override {
     // The server writes its number, on a line of its own, once it takes connections.
     ASSERT_TRUE(Eventually([&] { return server.Output().ends_with('\n') || server.ExitCode(); }));
@@ -53,7 +58,7 @@ class RealWindow : public testing::Test {
     return std::strtoul(Xdotool("search --onlyvisible --name '^Skerwind$'").c_str(), nullptr, 10);
   }
 
-  ChildProcess server{"sh -c 'exec Xvfb -displayfd 1 -noreset -screen 0 1400x900x24 2>/dev/null'"};
+  ChildProcess server;
   std::string display;
 };
 
@@ -269,6 +274,36 @@ TEST_F(RealWindow, AScriptedPadPlaysTheLinesAddedToItsFile) {
     EXPECT_TRUE(frameWith([&] { return pad()->WentUp(int(PadElement::South)); }));
     EXPECT_LT(pad()->Value(int(PadElement::LeftX)), -0.3f) << "half left, less its dead zone";
   }
+  World::Shutdown();
+}
+
+/// Two monitors. The server puts both screens at the same corner, so the second is the larger: a
+/// window filling it has its centre off the first, as on a desk where the monitors stand apart.
+class TwoMonitors : public RealWindow {
+ protected:
+  TwoMonitors() : RealWindow("-screen 0 640x360x24 -screen 1 1280x720x24") {}
+};
+
+bool IsRed(std::optional<uint32_t> pixel) { return pixel == 0xFF0000u; }
+
+TEST_F(TwoMonitors, ACameraOnTheSecondDisplayFillsAWindowOfItsOwnThereOnceItIsActivated) {
+  Window window("Skerwind");
+  const auto frameWith = [&](const std::function<bool()>& outcome) {
+    return Eventually([&] { return window.RunFrame(), outcome(); });
+  };
+  EXPECT_EQ(Displays::Count(), 2);
+  const Ref<Camera> camera = SceneObject::Create("Filming")->AddComponent<Camera>();
+  camera->targetDisplay = 1;
+  camera->cullingMask = LayerMask{0};
+  camera->backgroundColor = Color(1, 0, 0, 1);
+  window.RunFrame();
+  EXPECT_FALSE(IsRed(::test::ReadScreenPixel(display, 1, 640, 360))) << "not yet activated";
+
+  Displays::Activate(1);
+  EXPECT_TRUE(frameWith([&] { return IsRed(::test::ReadScreenPixel(display, 1, 640, 360)); }));
+  EXPECT_TRUE(IsRed(::test::ReadScreenPixel(display, 1, 1279, 719))) << "it fills the display";
+  EXPECT_EQ(Displays::Size(1), Vec2Int(1280, 720));
+  EXPECT_FALSE(IsRed(::test::ReadScreenPixel(display, 0, 320, 180))) << "the screen keeps its own";
   World::Shutdown();
 }
 

@@ -35,4 +35,13 @@ std::optional<uint32_t> ReadPixel(const std::string& display, unsigned long wind
   return colour;
 }
 
+std::optional<uint32_t> ReadScreenPixel(const std::string& display, int screen, int x, int y) {
+  Display* server = XOpenDisplay(display.c_str());
+  if (!server) throw std::runtime_error("cannot reach the display " + display);
+  const unsigned long root = screen < ScreenCount(server) ? RootWindow(server, screen) : 0;
+  XCloseDisplay(server);
+  if (!root) return std::nullopt;
+  return ReadPixel(display, root, x, y);
+}
+
 }  // namespace test

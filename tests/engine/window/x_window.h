@@ -13,4 +13,7 @@ void AskWindowToClose(const std::string& display, unsigned long window);
 /// 0xRRGGBB; nothing when the window is gone or the point lies outside it.
 std::optional<uint32_t> ReadPixel(const std::string& display, unsigned long window, int x, int y);
 
+/// The same, at a point of screen `screen` of the server as a whole.
+std::optional<uint32_t> ReadScreenPixel(const std::string& display, int screen, int x, int y);
+
 }  // namespace test

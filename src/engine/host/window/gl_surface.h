@@ -20,6 +20,8 @@ class GlSurface {
   ~GlSurface();
 
   SDL_Window* Handle() const { return window.get(); }
+  /// The OpenGL context, which other windows of the process draw with too.
+  void* Context() const { return context.get(); }
 
  private:
   struct Library {

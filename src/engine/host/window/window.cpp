@@ -2,6 +2,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/gfx/displays.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/screen.h"
 #include "engine/host/file_system.h"
@@ -65,23 +66,67 @@ Window::Window(const char* title)
 Window::~Window() { Graphics::drawsEveryFrame = false; }
 
 void Window::RunFrame() {
+  const bool shown = BeginFrame();
+  const Moment now = std::chrono::steady_clock::now();
+  const std::chrono::duration<float> step = now - std::exchange(lastFrame, now).value_or(now);
+  World::RunFrame(step.count() > 0 ? step.count() : Time::kFixedStep);
+  if (shown) Show();
+  WaitForNextFrame(shown);
+}
+
+bool Window::BeginFrame() {
   ApplyScreenSettings();
   ReadEvents();
   ReadSize();
-
-  const Moment now = std::chrono::steady_clock::now();
-  const std::chrono::duration<float> step = now - std::exchange(lastFrame, now).value_or(now);
+  OpenDisplays();
   const bool shown = !minimised && PixelSize().x > 0 && PixelSize().y > 0;
   Graphics::drawsEveryFrame = shown;
-  World::RunFrame(step.count() > 0 ? step.count() : Time::kFixedStep);
-  if (shown) {
-    Graphics::Present(PixelSize());
-    SDL_GL_SwapWindow(surface.Handle());
-    if (!std::exchange(hasShownAFrame, true)) {
-      Log::Info("The first frame was shown {:.3f} s after the start", Clock::Now());
-    }
+  return shown;
+}
+
+void Window::Show() {
+  Graphics::Present(PixelSize());
+  SDL_GL_SwapWindow(surface.Handle());
+  ShowDisplays();
+  if (!std::exchange(hasShownAFrame, true)) {
+    Log::Info("The first frame was shown {:.3f} s after the start", Clock::Now());
   }
-  WaitForNextFrame(shown);
+}
+
+void Window::OpenDisplays() {
+  // A display that has gone takes its window with it.
+  std::erase_if(displayWindows, [](const DisplayWindow& shown) {
+    return shown.display >= SDL_GetNumVideoDisplays();
+  });
+  for (int display = 1; display < Displays::Count(); ++display) {
+    if (!Displays::IsActive(display)) continue;
+    if (std::ranges::any_of(displayWindows, [&](const auto& w) { return w.display == display; }))
+      continue;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) continue;
+    SDL_Window* window =
+        SDL_CreateWindow("", bounds.x, bounds.y, bounds.w, bounds.h,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+      Log::Warning("No window opened on display {}: {}", display, SDL_GetError());
+      continue;
+    }
+    displayWindows.push_back({display, {window, SDL_DestroyWindow}});
+  }
+}
+
+void Window::ShowDisplays() {
+  if (displayWindows.empty()) return;
+  for (const DisplayWindow& shown : displayWindows) {
+    // The one context draws into every window: it is made current on each in turn.
+    if (SDL_GL_MakeCurrent(shown.window.get(), surface.Context()) != 0) continue;
+    Vec2Int size;
+    SDL_GL_GetDrawableSize(shown.window.get(), &size.x, &size.y);
+    Displays::ReportSize(shown.display, size);
+    Graphics::Present(size, shown.display);
+    SDL_GL_SwapWindow(shown.window.get());
+  }
+  SDL_GL_MakeCurrent(surface.Handle(), surface.Context());
 }
 
 void Window::ApplyScreenSettings() {
@@ -109,9 +154,12 @@ void Window::ApplyScreenSettings() {
 
 void Window::ReadEvents() {
   for (SDL_Event event; SDL_PollEvent(&event);) {
+    // The windows on other displays only show; the pointer and the window's state are this one's.
+    if (FromOtherWindow(event)) continue;
     Guarded("reading the window's events", [&] {
       if (event.type == SDL_QUIT) World::RequestQuit();
       if (event.type == SDL_WINDOWEVENT) OnWindowEvent(event.window);
+      if (event.type == SDL_DISPLAYEVENT) ReadDisplay();
       input->Post(event);
     });
   }
@@ -136,6 +184,7 @@ void Window::OnWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void Window::ReadDisplay() {
+  Displays::ReportCount(SDL_GetNumVideoDisplays());
   const int index = SDL_GetWindowDisplayIndex(surface.Handle());
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(index, &mode) != 0) return;
@@ -149,6 +198,28 @@ void Window::ReadDisplay() {
 void Window::ReadSize() {
   const bool fullScreen = HasFlag(SDL_WINDOW_FULLSCREEN);
   Screen::ReportSize(fullScreen ? fullScreenSize.value_or(PixelSize()) : PixelSize(), fullScreen);
+}
+
+bool Window::FromOtherWindow(const SDL_Event& event) const {
+  uint32_t id = 0;
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      id = event.window.windowID;
+      break;
+    case SDL_MOUSEMOTION:
+      id = event.motion.windowID;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      id = event.button.windowID;
+      break;
+    case SDL_MOUSEWHEEL:
+      id = event.wheel.windowID;
+      break;
+    default:
+      return false;
+  }
+  return id != 0 && id != SDL_GetWindowID(surface.Handle());
 }
 
 bool Window::HasFlag(unsigned flag) const { return SDL_GetWindowFlags(surface.Handle()) & flag; }

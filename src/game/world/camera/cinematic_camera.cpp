@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/gfx/displays.h"
 #include "engine/gfx/render_texture.h"
 #include "engine/gfx/shader_globals.h"
 #include "engine/input/control_scheme.h"
@@ -78,11 +79,23 @@ void CinematicCamera::Activate() {
   const Ref<CinematicCamera> camera = FindCamera();
   if (!camera) return;
   camera->sceneObject->SetActive(true);
-  // The engine drives one display: the filming view goes into the picture in the picture.
-  if (camera->editorRender) camera->editorRender->SetActive(true);
+  ShowOnDisplay(*camera);
   ClaimableAudioListener::AddClaim(camera, true);
   if (camera->noUiSnapshot) camera->noUiSnapshot->TransitionTo(0);
   active = true;
+}
+
+void CinematicCamera::ShowOnDisplay(CinematicCamera& camera) {
+  // With a second monitor the filming view fills it, and the player's screen keeps its corner.
+  if (Displays::Count() > 1 && camera.cameraReference) {
+    Displays::Activate(kFilmingDisplay);
+    camera.cameraReference->targetTexture = {};
+    camera.cameraReference->targetDisplay = kFilmingDisplay;
+    camera.cameraReference->viewport = {0, 0, 1, 1};
+    camera.cameraReference->SetEnabled(true);
+  } else if (camera.editorRender) {
+    camera.editorRender->SetActive(true);
+  }
 }
 
 void CinematicCameraController::OnStart() {

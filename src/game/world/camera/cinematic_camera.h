@@ -19,10 +19,10 @@ class CameraSeeker;
 class CameraZoomer;
 
 /// A second island camera for filming: it flies freely, turns, zooms and snaps to the fixed angles
-/// with the same behaviours as the level camera, and is shown in a picture in the picture while the
-/// level camera keeps serving the player. It shakes with the game's shake, takes the listener, and
-/// keeps the interface out of the sound. Only its activation, a developer's command, switches it
-/// on, and nothing switches it off.
+/// with the same behaviours as the level camera, and is shown on a second monitor when there is
+/// one, else in a picture in the picture, while the level camera keeps serving the player. It
+/// shakes with the game's shake, takes the listener, and keeps the interface out of the sound. Only
+/// its activation, a developer's command, switches it on, and nothing switches it off.
 class CinematicCamera : public Component, public ILevelCamera {
  public:
   REFLECT(CinematicCamera, Component);
@@ -33,6 +33,8 @@ class CinematicCamera : public Component, public ILevelCamera {
   Ref<Transform> shakeTransform;    ///< Takes the level's shake.
   Ref<SceneObject> editorRender;    ///< The picture in the picture.
   Ref<AudioSnapshot> noUiSnapshot;  ///< The mixer without the interface's sounds.
+
+  static constexpr int kFilmingDisplay = 1;  ///< The monitor it fills when there are several.
 
   static bool isActive() { return active; }
   /// Finds the camera, shows it and gives it the listener and the sound without the interface.
@@ -56,6 +58,8 @@ class CinematicCamera : public Component, public ILevelCamera {
   void LateUpdate() override;
 
  private:
+  static void ShowOnDisplay(CinematicCamera& camera);
+
   static inline bool active = false;
 };
 
