@@ -15,6 +15,8 @@
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/campaign_map_ui.h"
 #include "game/campaign/level_node.h"
+#include "game/campaign/level_visuals.h"
+#include "game/campaign/map/campaign_background.h"
 #include "game/campaign/map/campaign_camera_controller.h"
 #include "game/campaign/screen/campaign_map_buttons.h"
 #include "game/campaign/screen/campaign_map_game_over_header.h"
@@ -29,6 +31,7 @@
 #include "game/menus/upgrades/super_upgrade_menu.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/render/frontier/frontier.h"
+#include "game/uikit/graphics/ui_vertex_list_graphic.h"
 #include "game/uikit/widgets/button_widget.h"
 #include "lab/game_session.h"
 #include "play/map_on_device.h"
@@ -185,6 +188,25 @@ TEST(CampaignMapLayout, TheEndOfACampaignShowsEachOfItsPartsWholeAndApart) {
       for (const CampaignTriangles::Vertex& vertex : mesh->verts)
         mapLeft = std::min(mapLeft, mesh->transform->TransformPoint(Vec3(vertex.pos, 0)).x);
       EXPECT_GE(viewLeft, mapLeft);
+      // Scrolled as far right as a won campaign lets it, with the end in sight, the view ends in
+      // the sea that the ground draws.
+      if (won) {
+        for (const Ref<LevelNode>& level : campaign->levels)
+          LevelVisuals::CloudStateOf(level)->SetActive(true);
+        session.Wait(0.1f);
+        const Ref<CampaignCameraController> camera = map->cameraController;
+        camera->SnapTo(camera->ScrollTargetMax());
+        const float viewRight = camera->CurrentPosition() + GetOrthoHalfWidth(*camera->cameraRef);
+        const Ref<CampaignBackground> ground =
+            campaign->GetComponentInChildren<CampaignBackground>(Inactive::Include);
+        float groundRight = -1e9f;
+        for (const Ref<UIVertexListGraphic>& graphic : ground->graphics1)
+          for (const int index : graphic->tris)
+            groundRight =
+                std::max(groundRight,
+                         graphic->transform->TransformPoint(graphic->verts->at(index).position).x);
+        EXPECT_LE(viewRight, groundRight);
+      }
       // The ways on take the press.
       for (const Rect& way : ways) {
         const Ref<SceneObject> hit = EventSystem::HitTest(way.Center());
