@@ -14,6 +14,9 @@
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/campaign_map_ui.h"
+#include "game/campaign/level_node.h"
+#include "game/campaign/level_visuals.h"
+#include "game/campaign/map/campaign_background.h"
 #include "game/campaign/map/campaign_camera_controller.h"
 #include "game/campaign/screen/campaign_map_buttons.h"
 #include "game/campaign/screen/campaign_map_game_over_header.h"
@@ -28,6 +31,7 @@
 #include "game/menus/upgrades/super_upgrade_menu.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/render/frontier/frontier.h"
+#include "game/uikit/graphics/ui_vertex_list_graphic.h"
 #include "game/uikit/widgets/button_widget.h"
 #include "lab/game_session.h"
 #include "play/map_on_device.h"
@@ -184,6 +188,25 @@ TEST(CampaignMapLayout, TheEndOfACampaignShowsEachOfItsPartsWholeAndApart) {
       for (const CampaignTriangles::Vertex& vertex : mesh->verts)
         mapLeft = std::min(mapLeft, mesh->transform->TransformPoint(Vec3(vertex.pos, 0)).x);
       EXPECT_GE(viewLeft, mapLeft);
+      // Scrolled as far right as a won campaign lets it, with the end in sight, the view ends in
+      // the sea that the ground draws.
+      if (won) {
+        for (const Ref<LevelNode>& level : campaign->levels)
+          LevelVisuals::CloudStateOf(level)->SetActive(true);
+        session.Wait(0.1f);
+        const Ref<CampaignCameraController> camera = map->cameraController;
+        camera->SnapTo(camera->ScrollTargetMax());
+        const float viewRight = camera->CurrentPosition() + GetOrthoHalfWidth(*camera->cameraRef);
+        const Ref<CampaignBackground> ground =
+            campaign->GetComponentInChildren<CampaignBackground>(Inactive::Include);
+        float groundRight = -1e9f;
+        for (const Ref<UIVertexListGraphic>& graphic : ground->graphics1)
+          for (const int index : graphic->tris)
+            groundRight =
+                std::max(groundRight,
+                         graphic->transform->TransformPoint(graphic->verts->at(index).position).x);
+        EXPECT_LE(viewRight, groundRight);
+      }
       // The ways on take the press.
       for (const Rect& way : ways) {
         const Ref<SceneObject> hit = EventSystem::HitTest(way.Center());
@@ -240,6 +263,82 @@ TEST(CampaignMapLayout, TheMapItsWarningAndItsOptionsStayWholeOnTheScreen) {
     const Rect column = map->optionsMenu->contents.As<RectTransform>()->BoundsIn(nullptr);
     EXPECT_EQ(map->optionsMenu->GetComponentsInChildren<ButtonWidget>().size(), 5u);
     EXPECT_TRUE(Inside(column, screen)) << fmt::format("{}", column);
+    EXPECT_EQ(session.Finish(), 0);
+  }
+}
+
+/// The map's result after `level` was won, as the level's end leaves the campaign: the level
+/// played once and its locked neighbours ahead of the frontier unlocked. Gives those neighbours
+/// once the result has ended and the camera has come to rest.
+std::vector<Ref<LevelNode>> WinOnTheMap(lab::GameSession& session, CampaignMapUI& map,
+                                        Campaign& campaign, const Ref<LevelNode>& level) {
+  level->LevelStateRecord()->playCount = 1;
+  campaign.pendingUnlocks.clear();
+  for (const Ref<LevelNode>& next : level->ConnectedLevels()) {
+    if (next->IsUnlocked() || next->IsBehindFrontier()) continue;
+    next->LevelStateRecord()->SetUnlocked(true);
+    campaign.pendingUnlocks.push_back(next);
+  }
+  const std::vector<Ref<LevelNode>> unlocked = campaign.pendingUnlocks;
+  campaign.lastPlayedLevel = level;
+  map.LevelComplete();
+  session.Until("the result's end", [&] { return !map.BlockingInput(); }, 20);
+  session.Wait(1);
+  Canvas::UpdateAll();
+  return unlocked;
+}
+
+/// The lowest map height of the levels that winning `level` would unlock.
+float LowestUnlock(const Ref<LevelNode>& level) {
+  float lowest = std::numeric_limits<float>::infinity();
+  for (const Ref<LevelNode>& next : level->ConnectedLevels()) {
+    if (!next->IsUnlocked() && !next->IsBehindFrontier())
+      lowest = std::min(lowest, next->transform->Position().y);
+  }
+  return lowest;
+}
+
+// The camera follows a result's unlocks to the islands that it opens, and each of them then shows
+// whole on the screen and clear of the end-turn panel and the shop's button at the foot, which a
+// phone draws large across the map's lower rows. The walk wins its way towards the foot of the map:
+// each time the open island with the lowest locked neighbour.
+TEST(CampaignMapLayout, TheIslandsThatAResultUnlocksShowWholeClearOfTheButtons) {
+  for (const std::string device : {"desktop", "phone"}) {
+    SCOPED_TRACE(device);
+    MapOnDevice game(device);
+    lab::GameSession& session = game.session;
+    const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>();
+    const Ref<Campaign> campaign = CampaignManager::Instance()->GetCampaign();
+    ASSERT_TRUE(map && campaign);
+    session.Until("the result's end", [&] { return !map->BlockingInput(); }, 20);
+    const Rect screen(0, 0, static_cast<float>(Screen::Width()),
+                      static_cast<float>(Screen::Height()));
+    const Rect panel = map->nextTurnDisplay->container->BoundsIn(nullptr);
+    const Rect shop = BoundsOf(map->upgradesClickable->sceneObject);
+    bool inThePanelsRows = false;
+    for (int result = 0; result < 2; ++result) {
+      Ref<LevelNode> next;
+      for (const Ref<LevelNode>& level : campaign->levels) {
+        if (level->IsUnlocked() && !level->IsPlayed() && !level->IsBehindFrontier() &&
+            (!next || LowestUnlock(level) < LowestUnlock(next)))
+          next = level;
+      }
+      ASSERT_TRUE(next);
+      const std::vector<Ref<LevelNode>> unlocked = WinOnTheMap(session, *map, *campaign, next);
+      ASSERT_FALSE(unlocked.empty()) << next->sceneObject->Name();
+      for (const Ref<LevelNode>& level : unlocked) {
+        SCOPED_TRACE(level->sceneObject->Name());
+        const Rect node = BoundsOf(map->nodes->GetProxy(level)->sceneObject);
+        inThePanelsRows =
+            inThePanelsRows || (node.YMin() < panel.YMax() && node.YMax() > panel.YMin());
+        EXPECT_TRUE(Inside(node, screen)) << fmt::format("{}", node);
+        EXPECT_FALSE(node.Overlaps(panel)) << fmt::format("{} under {}", node, panel);
+        EXPECT_FALSE(node.Overlaps(shop)) << fmt::format("{} under {}", node, shop);
+      }
+    }
+    Shoot(session, device + "-unlocks");
+    // On a phone the walk reaches islands low enough to pass under the panel.
+    if (device == "phone") EXPECT_TRUE(inThePanelsRows);
     EXPECT_EQ(session.Finish(), 0);
   }
 }

@@ -33,12 +33,14 @@
 #include "game/foundation/animators/animated_state.h"
 #include "game/foundation/audio/sound_id.h"
 #include "game/foundation/audio/sound_wrapper.h"
+#include "game/foundation/math/camera_extensions.h"
 #include "game/foundation/time/time_slicing.h"
 #include "game/gameflow/meta_menu_helpers.h"
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
 #include "game/hud/endoflevel/game_over_stats_ui.h"
+#include "game/hud/island/level_node_ui_proxy.h"
 #include "game/input/input_helpers.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/input/menus/ui_navigable.h"
@@ -100,6 +102,9 @@ constexpr float kRoomForAnIsland = 20;
 constexpr float kBorderSlack = 0.5f;
 /// The room that the map leaves above the shop's strip for the names of its bottom row.
 constexpr float kRoomForTheNames = 60;
+/// The room round an island that a result brings out from under the buttons, in pixels, besides
+/// what the camera's seek stops short by: enough for the name beneath it.
+constexpr float kRoomRoundAnIsland = 24;
 /// The bool of a node's animator that is set while the result unlocks it.
 constexpr std::string_view kUnlock = "Unlock";
 
@@ -522,6 +527,67 @@ void CampaignMapUI::LetTheMapScrollPastTheButtons() {
   camera->UpdateLimits();
 }
 
+float CampaignMapUI::ClearOfTheButtons(float position,
+                                       const std::vector<Ref<LevelNode>>& levels) const {
+  const Ref<CampaignCameraController> camera = cameraController;
+  if (!camera || !camera->cameraRef || !nodes || !buttons) return position;
+  std::optional<Rect> covered = WorldBoundsOfButtons(buttons->normalButtons);
+  if (!covered) return position;
+  if (nextTurnDisplay && nextTurnDisplay->container) {
+    // The panel may stand wider than its place in the row.
+    const Rect panel = nextTurnDisplay->container->BoundsIn(nullptr);
+    covered = Rect::FromMinMax(glm::min(covered->Min(), panel.Min()),
+                               glm::max(covered->Max(), panel.Max()));
+  }
+  const Camera& view = *camera->cameraRef;
+  const float unitsPerPixel =
+      2 * view.orthographicSize / static_cast<float>(std::max(1, view.PixelHeight()));
+  const float room =
+      camera->seekMarginMin * GetOrthoHalfWidth(view) / unitsPerPixel + kRoomRoundAnIsland;
+  // Each island's place on the screen, with its room round it, as the camera stands now.
+  const float now = camera->CurrentPosition();
+  std::vector<Rect> islands;
+  for (const Ref<LevelNode>& level : levels) {
+    const Ref<LevelNodeUIProxy> proxy = level ? nodes->GetProxy(level) : nullptr;
+    if (!proxy) continue;
+    const Vec2 size = proxy->transform.As<RectTransform>()->BoundsIn(nullptr).Size() + 2 * room;
+    Rect island;
+    island.SetSize(size);
+    island.SetCenter(Vec2(view.WorldToScreenPoint(level->transform->Position())));
+    islands.push_back(island);
+  }
+  const float width = static_cast<float>(Screen::Width());
+  // With the camera at x, every island shifts along the screen by (now - x) / unitsPerPixel.
+  const auto cameraFor = [&](float shift) { return now - shift * unitsPerPixel; };
+  const auto underTheButtons = [&](float x) {
+    const float shift = (now - x) / unitsPerPixel;
+    return std::ranges::any_of(islands, [&](Rect island) {
+      island.x += shift;
+      return island.Overlaps(*covered);
+    });
+  };
+  const auto whole = [&](float x) {
+    const float shift = (now - x) / unitsPerPixel;
+    return std::ranges::all_of(islands, [&](const Rect& island) {
+      return island.XMin() + shift >= 0 && island.XMax() + shift <= width;
+    });
+  };
+  if (!underTheButtons(position)) return position;
+  // The places where some island stands just beside the buttons or just inside the screen.
+  std::optional<float> best;
+  const float min = camera->ScrollTargetMin();
+  const float max = std::max(min, camera->ScrollTargetMax());
+  for (const Rect& island : islands) {
+    for (const float shift : {covered->XMin() - island.XMax(), covered->XMax() - island.XMin(),
+                              -island.XMin(), width - island.XMax()}) {
+      const float x = std::clamp(cameraFor(shift), min, max);
+      if (underTheButtons(x) || !whole(x)) continue;
+      if (!best || std::abs(x - position) < std::abs(*best - position)) best = x;
+    }
+  }
+  return best.value_or(position);
+}
+
 void CampaignMapUI::HandlePause() {
   if (!IsFocussed() || BlockingInput() || gainedFocusTime.IsThisFrame() ||
       ConsoleStatus::IsConsoleOpen())
@@ -788,13 +854,16 @@ Routine<> CampaignMapUI::LevelCompleteRoutine(Ref<LevelNode> lastLevel) {
     const float bestX = best ? best->transform->Position().x : lastX;
     const float seekStep = std::abs(bestX - lastX) / static_cast<float>(linkList.size());
     const std::vector<std::shared_ptr<LevelLink>> sorted = linkList;
+    // The islands unlocked so far, which the camera keeps out from under the buttons.
+    std::vector<Ref<LevelNode>> unlocked;
     for (const std::shared_ptr<LevelLink>& link : sorted) {
       co_yield RealSeconds{0.4f};
       link->Update(4);
       const Ref<LevelNode> other = link->GetOtherLevel(lastLevel);
       if (!other) continue;
       seekTarget += other->transform->Position().x >= lastX ? seekStep : -seekStep;
-      if (cameraController) cameraController->SeekTo(seekTarget, true);
+      unlocked.push_back(other);
+      if (cameraController) cameraController->SeekTo(ClearOfTheButtons(seekTarget, unlocked), true);
       co_yield RealSeconds{0.05f};
       if (other && other->unlocked) other->unlocked->SetActive(true);
       SetUnlock(other, true);

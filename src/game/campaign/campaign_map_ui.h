@@ -143,6 +143,10 @@ class CampaignMapUI : public UIMenu,
   /// Widens the camera's scroll beyond the rightmost island in sight by what the buttons at the
   /// foot cover, so that any island can be brought out from under them.
   void LetTheMapScrollPastTheButtons();
+  /// Where the camera should stand for `levels` to show whole and clear of the buttons at the
+  /// foot, as near `position` as it can; `position` itself when none of them lies under the
+  /// buttons there, or when no place in the scroll shows them all so.
+  float ClearOfTheButtons(float position, const std::vector<Ref<LevelNode>>& levels) const;
   /// Shows on every island the raider kinds that the campaign has newly met.
   void UpdateEnemies();
   /// Tells the level's animator that the result unlocks it, or has done.

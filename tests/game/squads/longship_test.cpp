@@ -17,7 +17,8 @@
 namespace skerwind::test {
 namespace {
 
-/// A small longship sailing in along a straight way of `seconds`, without an island.
+/// A small longship sailing in along a straight way of `seconds`, without an island. The way is its
+/// bow's: its hull, a unit long, lies with its middle half a unit further out to sea.
 class LongshipTest : public ::test::EngineTest {
  protected:
   Ref<Longship> Sail(float seconds) {
@@ -47,7 +48,7 @@ TEST_F(LongshipTest, ItAnnouncesItselfTwoSecondsBeforeItLands) {
   RunFor(3);
   EXPECT_EQ(arrivals, 1);
   EXPECT_GE(ship->interpolator, 1);
-  EXPECT_LT(Distance(ship->transform->Position(), Vec3(0)), 1e-4f);
+  EXPECT_LT(Distance(ship->transform->Position(), Vec3(0, 0, 0.5f)), 1e-4f);
 }
 
 TEST_F(LongshipTest, AShortWayInIsNeverAnnounced) {
@@ -61,7 +62,7 @@ TEST_F(LongshipTest, ALongFrameBringsItToTheBeachAndLandsIt) {
   const Ref<Longship> ship = Sail(0.5f);
   RunFrames(2, 0.3f);
   EXPECT_GT(ship->interpolator, 1);
-  EXPECT_LT(Distance(ship->transform->Position(), Vec3(0)), 1e-4f);
+  EXPECT_LT(Distance(ship->transform->Position(), Vec3(0, 0, 0.5f)), 1e-4f);
   // The landing plays out to its end, and only then is the ship beached.
   EXPECT_FALSE(ship->landed);
   RunFor(1.2f);
@@ -136,7 +137,7 @@ TEST_F(LongshipTest, LaunchedItSailsBackOutAlongItsWayAndIsGone) {
   EXPECT_GE(leaving.back(), 1);
   EXPECT_EQ(exits, 1);
   EXPECT_FALSE(ship->sceneObject->IsActiveSelf());
-  EXPECT_LT(Distance(ship->transform->Position(), Vec3(0, 0, 6)), 1e-3f);
+  EXPECT_LT(Distance(ship->transform->Position(), Vec3(0, 0, 6.5f)), 1e-3f);
 }
 
 TEST_F(LongshipTest, ABeachedShipRestsOnceTheLastOfItsCrewHasSteppedOff) {

@@ -10,14 +10,17 @@
 #include "engine/content/scenes.h"
 #include "engine/core/clone.h"
 #include "engine/core/time.h"
+#include "engine/gfx/mesh_renderer.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "game/foundation/geometry/intersections.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/states/state.h"
 #include "game/hud/notifications/island_ui_notification.h"
+#include "game/islandgen/modules/constants.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/render/corpses/corpse_manager.h"
 #include "game/squads/core/faction.h"
@@ -45,14 +48,18 @@ class RaidTest : public ::test::EngineTest {
  protected:
   /// Swordsmen's ships on a small island, spawned and hidden as a level's start leaves them.
   Ref<SceneObject> PlayRaid() {
+    return PlayRaid({.seed = 7,
+                     .size = {9, 2, 9},
+                     .minimumBeach = 6,
+                     .coinTarget = 9,
+                     .waves = 2,
+                     .bountyPerWave = 45,
+                     .enemies = {"Sword"}});
+  }
+
+  Ref<SceneObject> PlayRaid(const lab::IslandTrial::Level& level) {
     Scenes::Load("Modules");
-    trial.emplace(lab::IslandTrial::Level{.seed = 7,
-                                          .size = {9, 2, 9},
-                                          .minimumBeach = 6,
-                                          .coinTarget = 9,
-                                          .waves = 2,
-                                          .bountyPerWave = 45,
-                                          .enemies = {"Sword"}});
+    trial.emplace(level);
     trial->Run();
     const Ref<Island> island = trial->island();
     const Ref<SceneObject> loop = Instantiate(Assets::Template<SceneObject>("UnitLoop"));
@@ -337,13 +344,14 @@ TEST_F(RaidTest, AnIslandsRaidIsPlacedOnItsBeachesTheSameWayEveryTime) {
   EXPECT_EQ(generate(), generate());
 }
 
-/// Where a placed landing's hull lies once beached, seen from above: the ship's hull box, its
-/// middle on the landing point, along the landing's way out to sea.
+/// Where a placed landing's hull lies once beached, seen from above: the ship's hull box, its bow
+/// on the landing point and its middle half a ship out along the landing's way out to sea.
 Mat4 BeachedHull(const Landing& landing) {
   const Ref<BoxCollider> hull =
       landing.shipPrefab->GetComponentInChildren<BoxCollider>(Inactive::Include);
   const Vec3 size = hull->Size();
-  return Trs(landing.pos(), LookRotation(landing.dir, kUp), Vec3(size.x, 1, size.z));
+  const Vec3 middle = landing.pos() + landing.dir * (0.5f * landing.shipPrefab->length());
+  return Trs(middle, LookRotation(landing.dir, kUp), Vec3(size.x, 1, size.z));
 }
 
 // Many waves of big crews on small islands crowd their beaches; still no ship may come to rest
@@ -377,6 +385,79 @@ TEST_F(RaidTest, NoTwoBeachedHullsOverlap) {
             << "ships " << a << " and " << b << " of " << placed.size();
       }
     }
+  }
+}
+
+/// The height of the island's drawn ground under a point, its turf, sand and rock, which runs on
+/// past the walkable mesh down into the water; none where there is only sea.
+std::optional<float> DrawnGround(const std::vector<Ref<MeshCollider>>& land, Vec3 at) {
+  std::optional<float> top;
+  for (const Ref<MeshCollider>& collider : land) {
+    if (const RaycastHit hit = collider->Raycast(Ray(Vec3(at.x, 5, at.z), -kUp), 10))
+      top = std::max(top.value_or(hit.point.y), hit.point.y);
+  }
+  return top;
+}
+
+// A ship that has sailed in lies off the shore: its bow on the beach and the rest of its hull, its
+// middle and its stern, out on the water, whatever the ship's size and wherever the raid put it.
+TEST_F(RaidTest, ABeachedHullLiesInTheWaterWithItsBowOnTheShore) {
+  const struct {
+    int seed;
+    Vec3Int size;
+  } cases[] = {{7, {9, 2, 9}}, {3, {7, 2, 7}}, {15, {8, 3, 8}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    const Ref<SceneObject> loop = PlayRaid({.seed = c.seed,
+                                            .size = c.size,
+                                            .minimumBeach = 6,
+                                            .coinTarget = 9,
+                                            .waves = 3,
+                                            .bountyPerWave = 60,
+                                            .enemies = {"Sword", "Tank"}});
+    const Ref<Island> island = trial->island();
+    std::vector<Ref<Longship>> ships;
+    for (const Ref<Wave>& wave : island->raid->waves)
+      for (const Ref<ShipGroup>& group : wave->shipGroups)
+        for (const Ref<Landing>& landing : group->landings) {
+          ships.push_back(landing->Launch());
+          ships.back()->interpolator = 0.999f;
+        }
+    RunFrames(2);
+    // The drawn land, as a player sees where the water begins.
+    std::vector<Ref<MeshCollider>> land;
+    for (const Ref<MeshRenderer>& renderer : island->GetComponentsInChildren<MeshRenderer>()) {
+      const std::string& name = renderer->sceneObject->Name();
+      if (name != "Grass" && name != "Cliffs") continue;
+      const Ref<SceneObject> copy = SceneObject::Create("Drawn " + name);
+      copy->transform->SetPosition(renderer->transform->Position());
+      copy->transform->SetRotation(renderer->transform->Rotation());
+      copy->transform->SetLocalScale(renderer->transform->WorldScale());
+      land.push_back(copy->AddComponent<MeshCollider>());
+      land.back()->SetSharedMesh(renderer->GetComponent<MeshFilter>()->mesh);
+    }
+    ASSERT_EQ(land.size(), 2u);
+    ASSERT_GT(ships.size(), 2u);
+    for (const Ref<Longship>& ship : ships) {
+      ASSERT_GE(ship->interpolator, 1);
+      const Ref<BoxCollider> hull = ship->GetComponentInChildren<BoxCollider>(Inactive::Include);
+      const Vec3 middle = hull->transform->TransformPoint(hull->Center());
+      const Vec3 half = hull->transform->TransformVector(Vec3(0, 0, 0.5f * hull->Size().z));
+      const Vec3 bow = middle + half, stern = middle - half;
+      const auto under = [&](Vec3 at) {
+        return DrawnGround(land, at).value_or(-std::numeric_limits<float>::infinity());
+      };
+      EXPECT_LT(under(middle), Constants::waterLevel)
+          << fmt::format("the middle of the hull at {}", middle);
+      EXPECT_LT(under(stern), Constants::waterLevel) << fmt::format("the stern at {}", stern);
+      // Dry ground within a tenth of a hull's length of the bow.
+      bool ashore = false;
+      for (float t = -0.1f; t <= 0.1f; t += 0.02f)
+        ashore |= under(bow + 2.0f * t * half) > Constants::waterLevel;
+      EXPECT_TRUE(ashore) << fmt::format("the bow at {}", bow);
+    }
+    for (const Ref<MeshCollider>& collider : land) Destroy(collider->sceneObject);
+    EndRaid(loop);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "game/campaign/map/campaign_background.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/campaign/level_node.h"
@@ -32,6 +33,7 @@ Routine<GenInfo> CampaignBackground::OnCampaignGeneration(Ref<Campaign> campaign
     verts0->push_back(vertex);
   }
   verts0->insert(verts0->end(), lineFrontier->sizeY, vertex);
+  AddSkirt();
   lineFrontier->darkenAnim->Subscribe(TargetAnimator<float>::Setter(this, [this](float x) {
     if (!colorGraphic) return;
     colorGraphic->SetColor(Lerp(color0, color1, x));
@@ -46,6 +48,34 @@ Routine<GenInfo> CampaignBackground::OnCampaignGeneration(Ref<Campaign> campaign
     }
   }
   co_yield info;
+}
+
+void CampaignBackground::AddSkirt() {
+  skirt.clear();
+  const auto& verts = campaignTriangles->verts;
+  if (verts.empty()) return;
+  const auto [low, high] = std::ranges::minmax(verts, {}, [](const auto& v) { return v.pos.x; });
+  // The mesh's outermost columns, each continued outwards by a row of quads.
+  for (const auto& [edge, outwards] : {std::pair(low.pos.x, -1.0f), std::pair(high.pos.x, 1.0f)}) {
+    std::vector<int> column;
+    for (size_t i = 0; i < verts.size(); ++i)
+      if (verts[i].pos.x == edge) column.push_back(static_cast<int>(i));
+    std::ranges::sort(column, {}, [&](int i) { return verts[i].pos.y; });
+    const int first = static_cast<int>(verts0->size());
+    for (const int i : column) {
+      CanvasVertex far = (*verts0)[i];
+      far.position.x += outwards * skirtReach;
+      far.uv0.x = far.position.x;
+      verts0->push_back(far);
+    }
+    for (size_t k = 0; k + 1 < column.size(); ++k) {
+      const int p = column[k], q = column[k + 1];
+      const int fp = first + static_cast<int>(k), fq = fp + 1;
+      const int depth = std::max(verts[p].frontierDepth, verts[q].frontierDepth);
+      skirt.push_back({p, q, fq, depth, verts[q].levelIndex});
+      skirt.push_back({p, fq, fp, depth, verts[p].levelIndex});
+    }
+  }
 }
 
 void CampaignBackground::MoveFrontier(float x) {
@@ -100,6 +130,11 @@ void CampaignBackground::UpdateTriangles() {
     } else if (shallowest > a) {
       tris1.insert(tris1.end(), {tris[t], tris[t + 1], tris[t + 2]});
     }
+  }
+  for (const SkirtTriangle& t : skirt) {
+    if (!revealed.at(t.levelIndex)) continue;
+    std::vector<int>& side = t.frontierDepth <= a ? tris0 : tris1;
+    side.insert(side.end(), {t.a, t.b, t.c});
   }
   const LineFrontier& lines = *lineFrontier;
   const int row = std::clamp(a + LineFrontier::padding, 0, lines.sizeX - 1);

@@ -16,7 +16,9 @@ class UIVertexListGraphic;
 /// overrun side and the side ahead. Whole triangles of the map's mesh go to their side; those that
 /// the frontier cuts give way to thin strips stitched to the line itself, whose vertices follow the
 /// frontier as it moves. Only the ground about revealed levels is drawn. A third graphic takes on
-/// the frontier's emphasis as a tint.
+/// the frontier's emphasis as a tint. Past the mesh's outermost columns the sea runs on in a skirt
+/// as wide as any view, so that a view widened by the header at the campaign's end, a phone's or a
+/// wide window's, ends in the map's own ground.
 class CampaignBackground : public CampaignComponent, public Campaign::ICampaignGenerator {
  public:
   REFLECT(CampaignBackground, CampaignComponent);
@@ -40,11 +42,22 @@ class CampaignBackground : public CampaignComponent, public Campaign::ICampaignG
   std::vector<int> tris0;
   std::vector<int> tris1;
   int lastDepth = -99;
+  /// A triangle of the skirt, with the depth and the level of the column that it continues.
+  struct SkirtTriangle {
+    int a = 0, b = 0, c = 0;
+    int frontierDepth = 0;
+    int levelIndex = 0;
+  };
+  std::vector<SkirtTriangle> skirt;
+  /// How far the skirt reaches past the mesh, in map units.
+  static constexpr float skirtReach = 1000;
   Ref<CampaignTriangles> campaignTriangles;
   Ref<LineFrontier> lineFrontier;
 
  private:
   void MoveFrontier(float x);
+  /// Appends the skirt's vertexes to `verts0`, after the frontier's.
+  void AddSkirt();
 };
 
 }  // namespace skerwind

@@ -112,7 +112,7 @@ Vec3 Longship::lookDir() const { return _landing ? -_landing->dir : transform->F
 
 void Longship::Setup(Ref<Landing> owner) {
   _landing = owner;
-  transform->SetPosition(shipTravel().startPos);
+  transform->SetPosition(MiddleBehindBow(shipTravel().startPos));
 
   const Ref<Mesh> deck = navMeshFilter->mesh;
   std::vector<Vec3> positions = deck->Vertices();
@@ -228,8 +228,13 @@ triflow::Data Longship::data() {
                        false, false, r, direction, amount);
 }
 
-void Longship::SetPosition(Vec3 p, float dt) {
+Vec3 Longship::MiddleBehindBow(Vec3 bow) {
+  return _landing ? bow + _landing->dir * (0.5f * length()) : bow;
+}
+
+void Longship::SetPosition(Vec3 bow, float dt) {
   const Vec3 old = transform->Position();
+  const Vec3 p = MiddleBehindBow(bow);
   transform->SetPosition(p);
   if (dt > 0 && navigationMesh) navigationMesh->velocity = (p - old) / dt;
 }
@@ -324,8 +329,8 @@ void Longship::StandOnBeach(bool beached) {
   if (!ground) return;
   ground->footprints.Remove(this);
   if (!beached) return;
-  // The hull lies across the shore, its middle on the landing point, its stern out to sea along
-  // the landing's direction and its bow up the beach.
+  // The hull lies off the shore, its bow on the landing point and its stern out to sea along the
+  // landing's direction.
   const Vec3 middle = ground->WorldToLocal(transform->Position());
   const Vec3 seaward =
       ground->transform->InverseTransformDirection(_landing->dir) * (0.5f * length());

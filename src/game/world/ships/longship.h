@@ -116,7 +116,10 @@ class Longship : public Component, public triflow::ITriFlowObject {
   Routine<> SpawnRaiders();
   void IncomingUpdate(float dt);
   void OutgoingUpdate(float dt);
-  void SetPosition(Vec3 p, float dt);
+  /// The ship's way in and out is its bow's: it beaches with the bow on the landing point and the
+  /// hull out to sea, so its middle lies half a hull behind the bow.
+  Vec3 MiddleBehindBow(Vec3 bow);
+  void SetPosition(Vec3 bow, float dt);
   void SwitchAnimatorOff();
   /// Puts the hull among the island's footprints while it lies beached, and takes it away.
   void StandOnBeach(bool beached);

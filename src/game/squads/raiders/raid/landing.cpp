@@ -135,15 +135,12 @@ bool Landing::TryPlace(const NavPos& at, Vec3 direction, float speedMultiplier,
       island->fog ? Ref<Collider>(island->fog->capsuleCollider) : Ref<Collider>();
   const ShipTravel travel(p, -d, shipPrefab->speed * speedMultiplier, shipPrefab->speed, fogRing);
 
-  // The ship's middle follows the way in and lies on the landing point once beached, so its bow
-  // reaches a place half a hull before its middle does and its stern leaves it half a hull after.
+  // The ship's bow follows the way in and lies on the landing point once beached, so a place on
+  // the way is taken from the bow's coming until the stern has passed, a hull's length later.
   const float hull = shipPrefab->length();
-  const float halfPassage =
-      travel.duration > 0 ? 0.5f * hull * travel.duration / travel.distance : 0.0f;
   const float start = startTime();
-  const Vec3 from(travel.startPos.x, kTimeHeight * (start - halfPassage), travel.startPos.z);
-  const Vec3 to(travel.endPos.x, kTimeHeight * (start + travel.duration - halfPassage),
-                travel.endPos.z);
+  const Vec3 from(travel.startPos.x, kTimeHeight * start, travel.startPos.z);
+  const Vec3 to(travel.endPos.x, kTimeHeight * (start + travel.duration), travel.endPos.z);
   moveCube = ColCube(from, to, radius(), hull);
   const auto collides = [&existingLandings](const ColCube& cube) {
     return std::ranges::any_of(existingLandings, [&cube](const Ref<Landing>& other) {
@@ -151,9 +148,8 @@ bool Landing::TryPlace(const NavPos& at, Vec3 direction, float speedMultiplier,
     });
   };
   if (collides(moveCube)) return false;
-  // The beached hull, bow up the beach and stern out at sea, from its bow's arrival on.
-  standCube = ColCube(d, p - d * (0.5f * hull), hull, radius(),
-                      kTimeHeight * (start + travel.duration - halfPassage), kStandTop);
+  // The beached hull, from the landing point out to sea, from the ship's arrival on.
+  standCube = ColCube(d, p, hull, radius(), kTimeHeight * (start + travel.duration), kStandTop);
   if (collides(standCube)) return false;
 
   const Ray rock(p + d * travel.distance, -d);
