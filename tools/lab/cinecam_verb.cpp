@@ -157,9 +157,10 @@ const RegisterVerb kVerb(
     {"cinecam", "--seed S [--shots DIR] [--window]",
      "Plays the first level of the campaign of seed S with two pads plugged in, switches the "
      "filming camera on as its developer command does, and steers it with the second pad, which "
-     "it takes: pans right, forward and up, a turn, a zoom, snaps of one latch and of two, the "
-     "level's "
-     "pause and its end, slow motion on and off, and the flight back to the centre. Prints a line "
+     "it takes: pans right, forward and up, a turn, a zoom, snaps of one latch and of two (the "
+     "latches stand at 45 degrees and every quarter turn on, and each snap comes to rest 10 "
+     "degrees past its latch, the way it turned), the level's pause and its end, slow motion on "
+     "and off, and the flight back to the centre. Prints a line "
      "after each with the camera's place, turn and height of view, the pause, the time scale and "
      "the pads of the game's player and of the filming one. --shots saves the screen after each, "
      "with the filming camera's picture in its frame at the top right. --window plays in a real "

@@ -100,6 +100,52 @@ TEST_F(ModalDialogTest, ACancelableDialogFocusesOkAndTheCancelActionClosesItWith
   EXPECT_EQ(Label(Buttons(twice)[1]), "Cancel");
 }
 
+// With the keys a dialog opens with nothing focused, as every menu does: the first Return (or
+// keypad Enter) only shows OK, the one it would press, and the next presses it. In a pad's hands
+// the focus shows at once, so its first South answers.
+TEST_F(ModalDialogTest, TheKeysFirstSubmitShowsOkAndThePadsAnswersAtOnce) {
+  const auto pad = [](PadElement element) {
+    PostInput(PadEvent{1, element, 1});
+    PostInput(PadEvent{1, element, 0});
+    DeliverInput();
+  };
+  struct Case {
+    const char* hand;
+    bool byPad;
+    std::function<void()> takeUp;
+    std::function<void()> submit;
+  };
+  const Case cases[] = {
+      {"Return", false, [] { Key(KeyCode::LeftShift); }, [] { Key(KeyCode::Return); }},
+      {"keypad Enter", false, [] { Key(KeyCode::LeftShift); }, [] { Key(KeyCode::KeypadEnter); }},
+      {"pad South", true, [&] { pad(PadElement::North); }, [&] { pad(PadElement::South); }},
+  };
+  PostInput(PadConnectedEvent{1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hand);
+    c.takeUp();
+    RunFrames(2);
+    ASSERT_EQ(InputHelpers::ControllerTypeIs(ControllerType::Joystick), c.byPad);
+    int answers = 0;
+    const Ref<ModalOverlay> dialog = ModalOverlay::GetInstance();
+    dialog->InitializeOKCancel("UI/COMMON/EXIT_TO_DESKTOP", "UI/MAIN_MENU/LEAVE_GAME",
+                               {[&] { return ++answers > 0; }});
+    const Ref<IUINavigable> ok = dialog->GetDefaultNavigable();
+    RunFrames(2);
+    if (!c.byPad) {
+      EXPECT_FALSE(dialog->GetCurrentNavigable()) << "nothing shows the focus yet";
+      c.submit();
+      EXPECT_EQ(answers, 0);
+      EXPECT_TRUE(Manager().StackContains(*dialog));
+    }
+    EXPECT_EQ(dialog->GetCurrentNavigable(), ok);
+    c.submit();
+    EXPECT_EQ(answers, 1);
+    EXPECT_FALSE(Manager().StackContains(*dialog));
+    RunFor(0.6f);
+  }
+}
+
 TEST_F(ModalDialogTest, WithoutCancellingTheCancelActionLeavesItOpen) {
   const Ref<ModalOverlay> dialog = ModalOverlay::GetInstance();
   dialog->InitializeNonLocalized("Stop", "Wait.", false).AddOKButton({});
