@@ -216,10 +216,19 @@ void WalkQuit(MenuWalk& walk) {
   walk.Until("the quit fade", [] { return FindFirst<skerwind::MainMenu>()->Quitting(); });
   walk.Wait(1.2f);
   walk.Screen("quit-fade");
-  const float start = Time::UnscaledNow();
+  // The fade has 5 s of game time to end the run. While the storage is still writing, the quit
+  // waits for it (a save that fails now can still be put to the player), and the lab's frames
+  // outrun the writer's thread by far: those frames count as nothing, up to a hang's length.
+  float fadeTime = 0;
+  const auto holdStart = std::chrono::steady_clock::now();
   while (!World::IsQuitRequested()) {
-    if (Time::UnscaledNow() - start > 5) Fail("the game did not end after the quit fade");
+    const float before = Time::UnscaledNow();
+    const bool held = World::IsQuitHeld();
     walk.session.Step();
+    if (!held) fadeTime += Time::UnscaledNow() - before;
+    if (fadeTime > 5) Fail("the game did not end after the quit fade");
+    if (held && std::chrono::steady_clock::now() - holdStart > std::chrono::minutes(2))
+      Fail("the storage held the quit for two minutes");
   }
 }
 

@@ -52,6 +52,8 @@ std::function<void(void*, Args...)> Shifted(std::function<void(void*, Args...)> 
 void Inherit(Class& derived, const Class& base, std::ptrdiff_t offset) {
   derived.base = &base;
   derived.baseOffset = offset;
+  derived.lineage = base.lineage;
+  derived.depth = base.depth + 1;
   derived.order = base.order;
   derived.neededTransform = base.neededTransform;
   derived.operations = base.operations;
@@ -109,7 +111,13 @@ const Operation* Class::FindOperation(std::string_view operationName) const {
   return FindLast(operations, operationName);
 }
 
-bool Class::IsA(const Class& other) const { return this == &other || (base && base->IsA(other)); }
+bool Class::IsA(const Class& other) const {
+  if (other.depth > depth) return false;
+  if (other.depth < lineage.size()) return lineage[other.depth] == &other;
+  const Class* at = this;
+  for (size_t up = depth - other.depth; up > 0; --up) at = at->base;
+  return at == &other;
+}
 
 std::ptrdiff_t Class::OffsetOf(const Class& ancestor) const {
   if (this == &ancestor) return 0;
@@ -137,6 +145,7 @@ Class& detail::BeginClass(const std::type_info& id, const Class* base, std::ptrd
   begun.id = &id;
   begun.name = ShortTypeName(id);
   if (base) Inherit(begun, *base, baseOffset);
+  if (begun.depth < begun.lineage.size()) begun.lineage[begun.depth] = &begun;
   return begun;
 }
 

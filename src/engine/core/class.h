@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -100,6 +101,10 @@ struct Class {
   const std::type_info* id = nullptr;
   const Class* base = nullptr;
   std::ptrdiff_t baseOffset = 0;
+  /// Its bases from the root down to itself, as far as they fit, so that `IsA` reads one place
+  /// rather than following the chain of bases.
+  std::array<const Class*, 8> lineage{};
+  size_t depth = 0;  ///< How many bases it has.
   size_t index = 0;  ///< Counts all classes from zero.
 
   std::vector<Field> fields;

@@ -56,6 +56,27 @@ DECLARE(Barge) {
   OPERATIONS(Load);
 }
 
+// A line of classes longer than a class's record of its bases holds.
+#define LINK(Name, Base)     \
+  class Name : public Base { \
+   public:                   \
+    REFLECT(Name, Base);     \
+  };                         \
+  DECLARE(Name) {}
+LINK(Link1, Component)
+LINK(Link2, Link1)
+LINK(Link3, Link2)
+LINK(Link4, Link3)
+LINK(Link5, Link4)
+LINK(Link6, Link5)
+LINK(Link7, Link6)
+LINK(Link8, Link7)
+LINK(Link9, Link8)
+LINK(Link10, Link9)
+LINK(Link10b, Link9)
+LINK(Link3b, Link2)
+#undef LINK
+
 class Objects : public test::EngineTest {
  protected:
   Objects() { calls.clear(); }
@@ -130,6 +151,26 @@ TEST_F(Objects, AFailingHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Probe on 'a': an empty handle")));
   EXPECT_THAT(calls, testing::Contains("b.late"));
   EXPECT_THAT(calls, testing::Not(testing::Contains("c.update")));
+}
+
+// A class is each of its bases and itself, near the root and far below it, and no other.
+TEST(Classes, AClassIsItsBasesAndNoOther) {
+  const std::vector<const Class*> line{&ClassOf<Component>(), &ClassOf<Link1>(), &ClassOf<Link3>(),
+                                       &ClassOf<Link7>(),     &ClassOf<Link8>(), &ClassOf<Link9>(),
+                                       &ClassOf<Link10>()};
+  for (size_t i = 0; i < line.size(); ++i) {
+    for (size_t j = 0; j < line.size(); ++j) {
+      EXPECT_EQ(line[i]->IsA(*line[j]), j <= i) << line[i]->name << " against " << line[j]->name;
+    }
+  }
+  for (const Class* branch : {&ClassOf<Link10b>(), &ClassOf<Link3b>()}) {
+    EXPECT_TRUE(branch->IsA(ClassOf<Link2>())) << branch->name;
+    EXPECT_FALSE(branch->IsA(ClassOf<Link10>())) << branch->name;
+    EXPECT_FALSE(ClassOf<Link10>().IsA(*branch)) << branch->name;
+  }
+  EXPECT_TRUE(ClassOf<Link10b>().IsA(ClassOf<Link9>()));
+  EXPECT_FALSE(ClassOf<Link3b>().IsA(ClassOf<Link3>()));
+  EXPECT_FALSE(ClassOf<Barge>().IsA(ClassOf<Link1>()));
 }
 
 TEST_F(Objects, SearchesGoDepthFirstAndWorkBelowASwitchedOffParent) {

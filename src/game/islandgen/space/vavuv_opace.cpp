@@ -42,17 +42,36 @@ Vec3Int Cell(Vec3 pos, Vec3 dims) {
 }
 
 /// Blends the samples of the eight grid points round `p` by their nearness; points outside
-/// `within` add nothing.
-template <class T, class Sample>
-T Trilinear(Vec3 p, const Bounds& within, T sum, Sample sample) {
+/// `within` add nothing. `sampleAt` is handed the index, in a grid of `dims`, of the cell that
+/// each point falls in, as `IndexIn(Cell(point, dims), dims)` gives it. What each point needs
+/// of each axis is worked out once for the two points of that axis.
+template <class T, class SampleAt>
+T Trilinear(Vec3 p, const Bounds& within, Vec3 dims, T sum, SampleAt sampleAt) {
   const Vec3 base = glm::floor(p);
   const Vec3 f = p - base;
+  const Vec3 low = within.Min();
+  const Vec3 high = within.Max();
+  // For each axis and each of its two points (below and above `p`): whether it lies within
+  // `within`, its weight, and its cell's part of the index.
+  std::array<std::array<bool, 2>, 3> in{};
+  std::array<std::array<float, 2>, 3> weight{};
+  std::array<std::array<int, 2>, 3> part{};
+  const std::array<int, 3> stride{1, static_cast<int>(dims.x),
+                                  static_cast<int>(dims.x) * static_cast<int>(dims.y)};
+  for (int axis = 0; axis < 3; ++axis) {
+    for (int t = 0; t < 2; ++t) {
+      const float q = base[axis] + static_cast<float>(t);
+      in[axis][t] = low[axis] <= q && q <= high[axis];
+      weight[axis][t] = t == 0 ? 1 - f[axis] : f[axis];
+      const int cell = std::clamp(TruncateToInt(q + 0.1f), 0, static_cast<int>(dims[axis]) - 1);
+      part[axis][t] = cell * stride[axis];
+    }
+  }
   for (int k = 0; k < Constants::cornerCount; ++k) {
-    const Vec3 t = Constants::corners[k] + Vec3(0.5f);
-    const Vec3 q = base + t;
-    if (!within.Contains(q)) continue;
-    const Vec3 weight = glm::mix(kOne - f, f, t);
-    sum += sample(q) * (weight.x * weight.y * weight.z);
+    const int x = k & 1, y = (k >> 1) & 1, z = (k >> 2) & 1;
+    if (!in[0][x] || !in[1][y] || !in[2][z]) continue;
+    const Vec3 w(weight[0][x], weight[1][y], weight[2][z]);
+    sum += sampleAt(part[0][x] + part[1][y] + part[2][z]) * (w.x * w.y * w.z);
   }
   return sum;
 }
@@ -153,7 +172,10 @@ Vec4 VavuvOpace::GetNormal(Vec3 modulePos) const {
 Vec4 VavuvOpace::GetNormalLinear(Vec3 worldPos) const {
   const ScopedProfiler profile("GetNormalLinear");
   if (vavuvo.empty()) return Vec4(0);
-  return Trilinear(worldPos - moduleOffset, bounds, Vec4(0), [&](Vec3 q) { return GetNormal(q); });
+  return Trilinear(worldPos - moduleOffset, bounds, size, Vec4(0), [&](int index) {
+    const Voxel& voxel = vavuvo[index];
+    return Vec4(voxel.normal, voxel.openness);
+  });
 }
 
 void VavuvOpace::SampleNormalOpenness(Vec3 worldPos, Vec3& normal, float& openness) const {
@@ -164,8 +186,8 @@ void VavuvOpace::SampleNormalOpenness(Vec3 worldPos, Vec3& normal, float& openne
 
 float VavuvOpace::GetCoverageLinear(Vec3 worldPos) const {
   if (cornerVavuvo.empty()) return 0;
-  return Trilinear(worldPos - cornerVoxelOffset, voxelBounds, 0.0f,
-                   [&](Vec3 q) { return cornerVavuvo[GetCornerIndex(q)].coverage; });
+  return Trilinear(worldPos - cornerVoxelOffset, voxelBounds, vavuvOize, 0.0f,
+                   [&](int index) { return cornerVavuvo[index].coverage; });
 }
 
 Vec3 VavuvOpace::GetPosOffset(Vec3 worldPos) const {
