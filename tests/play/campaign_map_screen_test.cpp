@@ -6,6 +6,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/events/event_system.h"
+#include "engine/canvas/graphics/canvas_image.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
@@ -39,6 +40,7 @@
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
+#include "game/heroes/look/mono_hero.h"
 #include "game/hud/endoflevel/game_over_stats_ui.h"
 #include "game/hud/loadout/loadout_ui.h"
 #include "game/input/menus/ui_common_back_button.h"
@@ -826,6 +828,32 @@ TEST_F(CampaignMapScreenTest, EveryNameSitsAlikeUnderItsIslandUrgedToBePlayedOrN
   }
   EXPECT_TRUE(sawUrged && sawOther);
   EXPECT_LT(drop.value_or(0), 0);
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+// A level with a recruitable hero flies the hero's own flag for markers, in the hero's colour, on
+// its marker; a level without one has no marker and no flag.
+TEST_F(CampaignMapScreenTest, AHerosMarkerFliesTheHerosOwnFlagInTheHerosColour) {
+  WaitForTheResult();
+  bool sawHero = false, sawOther = false;
+  for (const Ref<LevelNode>& level : campaign->levels) {
+    SCOPED_TRACE(level->sceneObject->Name());
+    const Ref<LevelVisuals> visuals =
+        level->GetComponentInChildren<LevelVisuals>(Inactive::Include);
+    if (!level->HasHero()) {
+      sawOther = true;
+      EXPECT_FALSE(visuals->heroCanvasGroup);
+      EXPECT_FALSE(visuals->bannerGraphic);
+      continue;
+    }
+    sawHero = true;
+    const Shared<HeroDefinition> hero = level->GetHeroDefinition();
+    ASSERT_TRUE(hero && hero->monoHero && visuals->bannerGraphic);
+    EXPECT_TRUE(visuals->bannerGraphic->GetSprite());
+    EXPECT_EQ(visuals->bannerGraphic->GetSprite(), hero->monoHero->mapFlag());
+    EXPECT_EQ(visuals->bannerGraphic->GetColor(), hero->GetColor());
+  }
+  EXPECT_TRUE(sawHero && sawOther);
   EXPECT_EQ(session.Finish(), 0);
 }
 

@@ -19,6 +19,7 @@
 #include "game/foundation/animators/animated_state.h"
 #include "game/gameflow/village/house_state.h"
 #include "game/heroes/hero_definition.h"
+#include "game/heroes/look/mono_hero.h"
 #include "game/islandgen/pipeline/island_proxy.h"
 #include "game/uikit/graphics/distance_field_settings.h"
 
@@ -88,10 +89,7 @@ void LevelVisuals::OnLevelSetup(LevelNode& level) {
     const float side = static_cast<float>(level.Width()) * kNodeUnitsPerModule;
     rect->SetSizeDelta(Vec2(side, side));
   }
-  if (bannerGraphic && level.HasHero()) {
-    if (const std::shared_ptr<HeroDefinition> hero = level.GetHeroDefinition())
-      bannerGraphic->SetColor(hero->GetColor());
-  }
+  if (bannerGraphic && level.HasHero()) SetupBanner(level);
   SetupThumbnail(level);
   if (houseExample) houses.Init(houseExample);
   SetupHouses();
@@ -155,6 +153,15 @@ void LevelVisuals::OnLevelSetup(LevelNode& level) {
     }
   }
   hoverState->OnUpdate.Add(this, &LevelVisuals::UpdatePlayable);
+}
+
+void LevelVisuals::SetupBanner(const LevelNode& level) {
+  const std::shared_ptr<HeroDefinition> hero = level.GetHeroDefinition();
+  if (!hero) return;
+  // The hero's flag as drawn for a marker, pale so that the hero's colour shows.
+  if (hero->monoHero)
+    if (const Ref<Sprite> flag = hero->monoHero->mapFlag()) bannerGraphic->SetSprite(flag);
+  bannerGraphic->SetColor(hero->GetColor());
 }
 
 void LevelVisuals::SetupAnimator(LevelNode& level) {

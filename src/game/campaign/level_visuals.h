@@ -109,6 +109,8 @@ class LevelVisuals : public ChildComponent<LevelNode>, public LevelNode::ILevelS
  private:
   void SetupName(LevelNode& level);
   void SetupThumbnail(LevelNode& level);
+  /// The hero marker's flag: the hero's own, in the hero's colour.
+  void SetupBanner(const LevelNode& level);
   void SetupAnimator(LevelNode& level);
   void SetupEnemies(LevelNode& level);
   /// Fans the figures out to both sides of the middle, lower as they go out.

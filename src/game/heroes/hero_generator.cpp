@@ -16,7 +16,7 @@ namespace skerwind {
 
 DECLARE(HeroGenerator) {
   FIELDS(numHeroes, numClassedHeroes, numStartingHeroes, gradient, maleVoices, femaleVoices,
-         heroTemplate);
+         heroTemplate, mapFlag);
 }
 
 Routine<> HeroGenerator::OnCampaigCreation(Ref<Campaign> campaign, std::shared_ptr<ProtoCampaign>) {
@@ -50,6 +50,7 @@ Routine<GenInfo> HeroGenerator::OnCampaignGeneration(Ref<Campaign> campaign) {
       look->transform->SetPosition(look->transform->Position() -
                                    Vec3(0, 4.0f * static_cast<float>(i), 0));
       hero->monoHero = look;
+      look->mapFlagSprite = mapFlag;
       look->Setup(hero, hero->Upgrades(), swapSource, hero->id + campaign->Seed(), true);
       for (const HeroDefinition::Slot& upgrade : hero->Upgrades()) {
         if (const Ref<HeroUpgradeDefinition> def = SerializableHeroUpgrade::DefinitionOf(upgrade)) {

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/gfx/sprite.h"
 #include "engine/math/gradient.h"
 #include "game/campaign/campaign.h"
 
@@ -37,6 +38,9 @@ class HeroGenerator : public Component,
   std::vector<Ref<HeroVoice>> maleVoices;  ///< The first is what an unknown saved voice becomes.
   std::vector<Ref<HeroVoice>> femaleVoices;
   Ref<MonoHero> heroTemplate;  ///< Each hero's look, composed into this object's sheet.
+  /// The flag that each look gives the map's markers. Handed to the looks rather than kept in
+  /// their template, whose every reference shifts the parts that a look is composed of.
+  Ref<Sprite> mapFlag;
 
  private:
   Ref<SceneObject> container;

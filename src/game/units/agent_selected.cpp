@@ -42,15 +42,12 @@ void AgentSelected::Setup() {
   }
 }
 
-template <class Write>
-void AgentSelected::WriteAll(Write write) {
+void AgentSelected::WriteAll(PropertyId id, Vec4 value) {
   for (const Ref<MeshRenderer>& renderer : mrs) {
-    if (renderer) write(renderer->properties);
+    if (renderer) renderer->properties.SetVector(id, value);
   }
   for (const Ref<BatchedSprite>& sprite : bs) {
-    if (!sprite) continue;
-    write(sprite->block);
-    sprite->CommitBlock();
+    if (sprite) sprite->SetBlockVector(id, value);
   }
 }
 
@@ -61,12 +58,10 @@ void AgentSelected::UpdateSelection(float f) {
     color = squad->hero->GetColor();
     color.a = f;
   }
-  WriteAll([&](PropertySet& block) { block.SetColor(kSelectionColor, color); });
+  WriteAll(kSelectionColor, color.ToVec4());
 }
 
-void AgentSelected::UpdateHover(float h) {
-  WriteAll([&](PropertySet& block) { block.SetFloat(kHover, h); });
-}
+void AgentSelected::UpdateHover(float h) { WriteAll(kHover, Vec4(h, 0, 0, 0)); }
 
 void AgentSelected::OnDestroy() {
   // The handlers are owned by this component, so the squad's fades skip it once it is gone.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/gfx/shading/property_id.h"
 #include "game/units/agent_component.h"
 
 namespace engine {
@@ -31,8 +32,8 @@ class AgentSelected : public AgentComponent {
   void Setup() override;
 
  private:
-  template <class Write>
-  void WriteAll(Write write);
+  /// Writes one shader value into every mesh and sprite of the unit.
+  void WriteAll(PropertyId id, Vec4 value);
 };
 
 }  // namespace skerwind

@@ -19,6 +19,7 @@
 #include "game/campaigngen/map/campaign_frontier_numbers.h"
 #include "game/campaigngen/map/campaign_triangles.h"
 #include "game/campaigngen/map/line_frontier.h"
+#include "game/campaigngen/map/line_frontier_graphic.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/render/frontier/frontier.h"
 #include "game/uikit/graphics/ui_vertex_list_graphic.h"
@@ -288,6 +289,47 @@ TEST_F(CampaignMapTest, EachStepOfTheFrontierIsNumberedOnceAndGoesAsTheFrontierP
   for (const Ref<Text>& label : numbers->numbers) EXPECT_FLOAT_EQ(label->GetColor().a, 0.85f);
   lines->nextLineAnim->SetCurrent(-10);
   EXPECT_FLOAT_EQ(numbers->numbers.front()->GetColor().a, resting);
+}
+
+// The lines of a built map: a common line for each row, named for it, shown only ahead of the
+// frontier, the next step's at 0.65 and the rest at the template's alpha; the main line on the
+// saved position, black at 0.8 and 1 wide at rest, opaque and 2 wide darkened.
+TEST_F(CampaignMapTest, TheFrontiersLinesShowTheDepthsAheadAndTheMainLineDarkens) {
+  const Ref<LineFrontier> lines = Step<LineFrontier>();
+  ASSERT_TRUE(lines->commonLine && lines->mainLine);
+  ASSERT_EQ(lines->sizeX, campaign->FrontierDepth() + 8);
+  ASSERT_EQ(std::ssize(lines->commonLines), lines->sizeX);
+  const int p = report.save->vikingFrontierPosition;
+  EXPECT_EQ(lines->mainLine->frontierDepth(), static_cast<float>(p));
+  const float faint = lines->commonLine->GetColor().a;
+  ASSERT_NE(faint, 0.65f);
+  const auto expectRows = [&](int shownFrom, int nextUpTo) {
+    for (int d = 0; d < lines->sizeX; ++d) {
+      SCOPED_TRACE(fmt::format("row {}", d));
+      const Ref<LineFrontierGraphic>& line = lines->commonLines[d];
+      EXPECT_EQ(line->frontierDepth(), static_cast<float>(d - 4));
+      EXPECT_EQ(line->sceneObject->Name(),
+                fmt::format("{} {}", lines->commonLine->sceneObject->Name(), d));
+      EXPECT_EQ(line->sceneObject->IsActiveSelf(), d - 4 >= shownFrom);
+      EXPECT_FLOAT_EQ(line->GetColor().a, d - 4 <= nextUpTo ? 0.65f : faint);
+    }
+  };
+  // As built: the next step is one beyond the frontier.
+  expectRows(p + 1, p + 1);
+  lines->mainLineAnim->SetCurrent(static_cast<float>(p) + 2.5f);
+  lines->nextLineAnim->SetCurrent(static_cast<float>(p) + 3);
+  expectRows(p + 3, p + 3);
+
+  const struct {
+    float darken, width, alpha;
+  } looks[] = {{1, 2, 1}, {0, 1, 0.8f}};
+  for (const auto& look : looks) {
+    lines->darkenAnim->SetCurrent(look.darken);
+    EXPECT_FLOAT_EQ(lines->mainLine->width(), look.width);
+    const Color color = lines->mainLine->GetColor();
+    EXPECT_EQ(Vec3(color.r, color.g, color.b), Vec3(0));
+    EXPECT_FLOAT_EQ(color.a, look.alpha);
+  }
 }
 
 TEST_F(CampaignMapTest, TheFrontierCoversTheMapAndShowsTheSavedPosition) {

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <numbers>
+#include <set>
+
 #include "game/campaign/level_state.h"
 #include "game/campaigngen/map/campaign_loops.h"
 #include "game/campaigngen/map/campaign_triangles.h"
@@ -209,6 +212,58 @@ TEST_F(MapTest, ABoundaryThatLeansBackOnItselfFoldsNoStripOfTheBorder) {
   ExpectWoundAlikeAndFilling(*mesh, 320.0f * 200.0f);
 }
 
+// A loop of three levels is one triangle, and with the end at m = 2 each end of the upper band
+// leans on its one link only: the start's vertex is offset along rot90(L0 − L1), the end's along
+// rot90(L1 − L2), and both are moved onto the start's and the end's x.
+TEST_F(MapTest, ATriangleOfLevelsIsOneFaceAndEachBandEndLeansOnItsOneLink) {
+  const auto levels = Levels({{0, 0, 0}, {10, 10, 1}, {20, 0, 2}}, {{0, 1}, {1, 2}, {0, 2}});
+  const auto loops = LoopsOf(levels);
+  ASSERT_EQ(loops.size(), 2u);
+  const Ref<CampaignTriangles> mesh = Triangulate(levels);
+  const Loop& face = loops[1];
+  // The face's one triangle, then 8 of the upper strips, 8 at either end and 4 of the lower strip.
+  ASSERT_EQ(mesh->tris.size(), 3u * (1 + 8 + 8 + 4 + 8));
+  EXPECT_THAT(std::vector(mesh->tris.begin(), mesh->tris.begin() + 3),
+              testing::ElementsAre(face[0]->index, face[2]->index, face[1]->index));
+  // Over the ends 2.4 × √½ above along the slant, and 3.6 upwards; over the middle 2.4 + 3.6.
+  const float slant = 2.4f * std::numbers::sqrt2_v<float> / 2 + 3.6f;
+  const Vec2 band[] = {{0, slant}, {10, 16}, {20, slant}, {20, -6}, {0, -6}};
+  ASSERT_EQ(mesh->innerLoopMid - mesh->innerLoopStart, 3);
+  ASSERT_EQ(mesh->innerLoopCount, 5);
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(fmt::format("band vertex {}", k));
+    EXPECT_NEAR(mesh->verts[mesh->innerLoopStart + k].pos.x, band[k].x, 1e-4f);
+    EXPECT_NEAR(mesh->verts[mesh->innerLoopStart + k].pos.y, band[k].y, 1e-4f);
+  }
+  ExpectWoundAlikeAndFilling(*mesh, 320.0f * 200.0f);
+}
+
+// A level that hangs into a face on one link is passed twice by the face's walk, there and back.
+// The face is still cut into triangles, and never along a diagonal from that level to itself.
+TEST_F(MapTest, AFaceThatPassesALevelTwiceIsCutButNeverFromThatLevelToItself) {
+  // A square from the start to the end, and a level that hangs from its top corner into it. The
+  // level stands inside the rhombus of both the square's diagonals, so the cuts can only run from
+  // it: to the start, the bottom corner and the end, a fan of four triangles round it.
+  const auto levels = Levels({{0, 0, 0}, {10, 10, 1}, {10, -10, 1}, {10, 4, 1}, {20, 0, 2}},
+                             {{0, 1}, {1, 4}, {4, 2}, {2, 0}, {1, 3}});
+  const std::vector<Loop> faces = CampaignLoops::TraceFaces(levels);
+  ASSERT_EQ(faces.size(), 2u);
+  const auto inner = std::ranges::find(faces, 6u, &Loop::size);
+  ASSERT_NE(inner, faces.end());
+  EXPECT_EQ(std::ranges::count(*inner, levels[1]), 2);
+  const auto loops = LoopsOf(levels);
+  ASSERT_EQ(loops.size(), 5u);
+  EXPECT_THAT(Indexes(loops[0]), testing::ElementsAre(0, 1, 4, 2));
+  std::vector<std::set<int>> triangles;
+  for (size_t l = 1; l < loops.size(); ++l) {
+    const std::vector<int> indexes = Indexes(loops[l]);
+    triangles.emplace_back(indexes.begin(), indexes.end());
+  }
+  EXPECT_THAT(triangles, testing::UnorderedElementsAre(std::set{1, 3, 4}, std::set{0, 1, 3},
+                                                       std::set{0, 2, 3}, std::set{2, 3, 4}));
+  ExpectWoundAlikeAndFilling(*Triangulate(levels), 320.0f * 200.0f);
+}
+
 TEST_F(MapTest, AQuadIsSplitAlongItsShorterDiagonalAndAlongQrOnATie) {
   const Ref<CampaignTriangles> mesh = Make<CampaignTriangles>();
   for (const Vec2& pos : {Vec2(0, 0), Vec2(10, 0), Vec2(0, 10), Vec2(10, 10), Vec2(30, 10)}) {
@@ -231,7 +286,20 @@ class FrontierTest : public MapTest {
     return lines;
   }
 
+  /// The edges, from the top border down, that the one row of a map whose end is at depth -7
+  /// crosses over `triangles`: the row of depth -3.5, whose lines stay in `oneRow`.
+  std::vector<std::pair<int, int>> CrossedByOneRow(Ref<CampaignTriangles> triangles) {
+    oneRow = Make<LineFrontier>();
+    oneRow->BuildLines(triangles, -7).Finish();
+    EXPECT_EQ(oneRow->anchorLists.size(), 1u);
+    std::vector<std::pair<int, int>> crossed;
+    for (const auto& anchor : oneRow->anchorLists.at(0))
+      crossed.emplace_back(anchor->index0, anchor->index1);
+    return crossed;
+  }
+
   Ref<CampaignTriangles> mesh;
+  Ref<LineFrontier> oneRow;
 };
 
 TEST_F(FrontierTest, EveryLineRunsFromTheTopBorderToTheBottomThroughNeighbouringEdges) {
@@ -289,14 +357,36 @@ TEST_F(FrontierTest, EdgesWhoseEndsStandAtOnePlaceKeepAnchorsOfTheirOwn) {
   stacked->tris = {0, 1, 5, 0, 5, 4, 4, 5, 3, 4, 3, 2};
   stacked->startIndex = 0;
   stacked->outerLoopMid = 2;
-  const Ref<LineFrontier> lines = Make<LineFrontier>();
-  lines->BuildLines(stacked, -7).Finish();  // One row, of depth -3.5.
-  ASSERT_EQ(lines->anchorLists.size(), 1u);
-  std::vector<std::pair<int, int>> crossed;
-  for (const auto& anchor : lines->anchorLists[0])
-    crossed.emplace_back(anchor->index0, anchor->index1);
-  EXPECT_THAT(crossed, testing::ElementsAre(std::pair(0, 1), std::pair(0, 5), std::pair(4, 5),
-                                            std::pair(4, 3), std::pair(2, 3)));
+  EXPECT_THAT(CrossedByOneRow(stacked),
+              testing::ElementsAre(std::pair(0, 1), std::pair(0, 5), std::pair(4, 5),
+                                   std::pair(4, 3), std::pair(2, 3)));
+}
+
+// Where the depths along the top border rise and fall again, a depth crosses it more than once, and
+// the walk from its first crossing can turn back up and out through the top. The line is then the
+// walk from a later crossing, the first that reaches the bottom.
+TEST_F(FrontierTest, ALineWhoseFirstCrossingTurnsBackToTheTopStartsAtALaterOne) {
+  // The top border 0 1 2 3 at depths -4 -3 -4 -3, a vertex 4 below it and the bottom border 5 6.
+  // From the edge 0–1 the depth -3.5 runs down to 4–1 and back up out through 1–2; from 2–3 it
+  // runs down through 5–3 and out through the bottom edge 5–6.
+  const struct {
+    Vec2 pos;
+    int depth;
+  } corners[] = {{{0, 10}, -4}, {{10, 10}, -3},  {{20, 10}, -4}, {{30, 10}, -3},
+                 {{10, 0}, -4}, {{20, -10}, -4}, {{30, -10}, -3}};
+  const Ref<CampaignTriangles> folded = Make<CampaignTriangles>();
+  for (const auto& corner : corners) {
+    CampaignTriangles::Vertex& vertex = folded->verts.emplace_back();
+    vertex.pos = corner.pos;
+    vertex.frontierDepth = corner.depth;
+  }
+  folded->tris = {0, 1, 4, 4, 1, 2, 4, 2, 5, 2, 3, 5, 5, 3, 6};
+  folded->startIndex = 0;
+  folded->outerLoopMid = 4;  // The top border ends at vertex 3.
+  EXPECT_THAT(CrossedByOneRow(folded),
+              testing::ElementsAre(std::pair(2, 3), std::pair(5, 3), std::pair(5, 6)));
+  EXPECT_EQ(oneRow->At(0, 0).pos.y, 10);
+  EXPECT_EQ(oneRow->At(0, 79).pos.y, -10);
 }
 
 TEST_F(FrontierTest, AWalkThatGoesRoundABrokenMeshStopsWithAReason) {

@@ -233,10 +233,29 @@ components:
   EXPECT_EQ(Passes(b)[1]->GetMaterial(), mirror) << "one mirrored material for all";
   EXPECT_EQ(Passes(shadow).size(), 1u);
   // Shader values committed later reach the reflection too, with the sprite's texture kept.
-  a->block.SetColor("_SelectionColor", Color(1, 0, 0, 1));
+  a->EditBlock().SetColor("_SelectionColor", Color(1, 0, 0, 1));
   a->CommitBlock();
   EXPECT_EQ(passes[1]->properties.GetColor("_SelectionColor"), Color(1, 0, 0, 1));
   EXPECT_EQ(passes[1]->properties.GetTexture("_MainTex"), a->GetSprite()->GetTexture());
+  // A fade's one value goes to both passes; a value written into the block meanwhile goes with
+  // the next of them, whole.
+  a->SetBlockFloat("_Hover", 0.5f);
+  a->EditBlock().SetColor("_Tint", Color(0, 1, 0, 1));
+  a->SetBlockFloat("_Hover", 0.75f);
+  for (const auto& pass : passes) {
+    EXPECT_EQ(pass->properties.GetFloat("_Hover"), 0.75f);
+    EXPECT_EQ(pass->properties.GetColor("_Tint"), Color(0, 1, 0, 1));
+    EXPECT_EQ(pass->properties.GetColor("_SelectionColor"), Color(1, 0, 0, 1));
+    EXPECT_EQ(pass->properties.GetTexture("_MainTex"), a->GetSprite()->GetTexture());
+  }
+  // Before any commit the first value hands on the whole block, as a commit would.
+  b->EditBlock().SetColor("_Tint", Color(0, 0, 1, 1));
+  b->SetBlockColor("_SelectionColor", Color(1, 1, 0, 1));
+  for (const auto& pass : Passes(b)) {
+    EXPECT_EQ(pass->properties.GetColor("_Tint"), Color(0, 0, 1, 1));
+    EXPECT_EQ(pass->properties.GetColor("_SelectionColor"), Color(1, 1, 0, 1));
+    EXPECT_EQ(pass->properties.GetTexture("_MainTex"), b->GetSprite()->GetTexture());
+  }
 }
 
 // The fallen of one kind share a corpse object: the same sheets and the same material. A unit
@@ -255,7 +274,7 @@ components:
   const Ref<SpriteAnimator> a = Unit("Unit"), b = Unit("Unit"), c = Unit("UnitShadow");
   EXPECT_EQ(a->GetMaterialKey(), b->GetMaterialKey());
   EXPECT_NE(a->GetMaterialKey(), c->GetMaterialKey());
-  a->block.SetColor("_Tint", Color(0.5f, 0.25f, 0, 1));
+  a->EditBlock().SetColor("_Tint", Color(0.5f, 0.25f, 0, 1));
   const PropertySet block = a->GetMaterialPropertyBlock();
   EXPECT_EQ(block.GetColor("_Tint"), Color(0.5f, 0.25f, 0, 1));
   EXPECT_EQ(block.GetTexture("_PartTex"), a->sprite2->GetTexture());

@@ -126,7 +126,7 @@ components:
       shown.back()->transform->SetPosition({apart * (i - 1), -0.1f, 0.1f * i});
       shown.back()->transform->SetLocalScale(Vec3(1.2f));
       const Ref<BatchedSprite> quad = shown.back()->GetComponent<BatchedSprite>();
-      quad->block.SetTexture("_PartTex", heroColour);
+      quad->EditBlock().SetTexture("_PartTex", heroColour);
       quad->CommitBlock();
     }
     RunFrames();

@@ -28,6 +28,9 @@ class IHeroGraphics {
  public:
   virtual ~IHeroGraphics() = default;
   virtual Ref<Sprite> flag() = 0;
+  /// The flag as a marker draws it, a few dozen pixels high: a pale banner, tinted by whoever shows
+  /// it in the hero's colour.
+  virtual Ref<Sprite> mapFlag() = 0;
   virtual Ref<Sprite> agentSpriteMinion() = 0;
   virtual Ref<Sprite> agentSpriteHero() = 0;
   virtual Ref<Sprite> iconHead() = 0;
@@ -137,6 +140,7 @@ class MonoHero : public Component, public IHeroGraphics {
   /// column just inside the cloth's left edge is what a long pennant stretches. Drawn when first
   /// asked for, and again with the flag from then on.
   Ref<Sprite> pennant();
+  Ref<Sprite> mapFlag() override { return mapFlagSprite; }
   Ref<Sprite> agentSpriteMinion() override;
   Ref<Sprite> agentSpriteHero() override;
   Ref<Sprite> iconHead() override;
@@ -161,6 +165,9 @@ class MonoHero : public Component, public IHeroGraphics {
   Ref<SpriteRenderer> traitSpriteBanner;
   Ref<SpriteRenderer> traitSpriteIcon;
   Ref<SpriteRenderer> traitInverter;
+  /// Drawn for the marker's size: the banner itself, shrunk to it, would read as a blot. Given by
+  /// the campaign's hero generator.
+  Ref<Sprite> mapFlagSprite;
   std::vector<Shared<KeyedColor>> colors;
   std::vector<Shared<LevelColor>> levelColors;
   std::vector<Shared<SubscribableColor>> simpleColors;

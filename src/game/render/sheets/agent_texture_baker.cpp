@@ -59,7 +59,7 @@ void AgentTextureBaker::RecursiveDraw(Ref<Transform> t, CommandBuffer& buffer, c
     Ref<Material> material = renderer->GetMaterial();
     if (!material) material = Material::Shared("sprite");
     if (const Ref<BatchedSprite> batched = t->GetComponent<BatchedSprite>()) {
-      PropertySet& block = batched->block;
+      PropertySet& block = batched->EditBlock();
       const Color c = renderer->color;
       // The batched quad's vertex colour is the renderer's colour with blue (the damage) taken
       // as 0; the shader adds this to the sprite mesh's white.

@@ -84,6 +84,7 @@ void BatchedSprite::StartUp() {
   child->layer = sceneObject->layer;
   child->AddComponent<MeshFilter>()->mesh = mesh;
   pass = child->AddComponent<MeshRenderer>();
+  blockHandedOn = false;
   pass->materials = source->materials;
   pass->properties.SetTexture(kMainTexId, fitted ? fitted->GetTexture() : nullptr);
   const Ref<Material> material = source->materials.empty() ? nullptr : source->materials[0];
@@ -171,6 +172,14 @@ void BatchedSprite::CommitBlock() {
   pass->properties = block;
   pass->properties.SetTexture(kMainTexId, texture);
   if (mirrorPass) mirrorPass->properties = pass->properties;
+  blockHandedOn = true;
+}
+
+void BatchedSprite::SetBlockVector(PropertyId id, Vec4 value) {
+  block.SetVector(id, value);
+  if (!blockHandedOn) return CommitBlock();
+  pass->properties.SetVector(id, value);
+  if (mirrorPass) mirrorPass->properties.SetVector(id, value);
 }
 
 void BatchedSprite::SetPassTexture(const PropertyId& name, const Ref<Texture>& texture) {

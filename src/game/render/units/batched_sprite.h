@@ -43,9 +43,22 @@ class BatchedSprite : public Component {
 
   /// Hands `block`'s values to the quad's pass, keeping the sprite's texture.
   void CommitBlock();
+  /// Sets one of `block`'s values and hands that one on to the quad's passes, which is what
+  /// `CommitBlock` would give them once the whole block has been handed on; until then it
+  /// commits the whole block. For the fades that write one value to every sprite of a squad.
+  void SetBlockVector(PropertyId id, Vec4 value);
+  void SetBlockFloat(PropertyId id, float value) { SetBlockVector(id, Vec4(value, 0, 0, 0)); }
+  void SetBlockColor(PropertyId id, Color value) { SetBlockVector(id, value.ToVec4()); }
+
+  /// Shader values of this sprite alone, such as its selection colour.
+  const PropertySet& Block() const { return block; }
+  /// The same to change, which the next commit hands on whole.
+  PropertySet& EditBlock() {
+    blockHandedOn = false;
+    return block;
+  }
 
   float tangentW = 0;  ///< Added to the height in the tangent's w.
-  PropertySet block;   ///< Shader values of this sprite alone, such as its selection colour.
 
   void OnCreate() override;
   void OnDestroy() override;
@@ -60,6 +73,9 @@ class BatchedSprite : public Component {
   Ref<MeshRenderer> mirrorPass;  ///< The reflection in the sea, when the material asks for one.
 
  private:
+  PropertySet block;
+  /// The passes hold `block`'s values, each with its own textures set since.
+  bool blockHandedOn = false;
   Ref<SpriteRenderer> renderer;
   Ref<Mesh> mesh;
   Ref<Sprite> fitted;

@@ -32,7 +32,7 @@ void SpriteAnimator::SetSprite2(Ref<Sprite> value) {
   sprite2 = value;
   const Ref<Texture> sheet = value->GetTexture();
   // The block too, so that a later commit of the block (as on selection) keeps the part sheet.
-  block.SetTexture("_PartTex", sheet);
+  EditBlock().SetTexture("_PartTex", sheet);
   SetPassTexture("_PartTex", sheet);
   const Rect r = value->TextureRect();
   const Vec2Int size = sheet->Size();
@@ -64,9 +64,9 @@ int SpriteAnimator::GetMaterialKey() {
 PropertySet SpriteAnimator::GetMaterialPropertyBlock() {
   const Ref<Sprite> frame = sprite ? sprite : GetSprite();
   // The sprite's own values (a tint, a selection colour) go with it, with both sheets.
-  if (frame) block.SetTexture("_MainTex", frame->GetTexture());
-  if (sprite2) block.SetTexture("_PartTex", sprite2->GetTexture());
-  return block;
+  if (frame) EditBlock().SetTexture("_MainTex", frame->GetTexture());
+  if (sprite2) EditBlock().SetTexture("_PartTex", sprite2->GetTexture());
+  return Block();
 }
 
 }  // namespace skerwind
