@@ -106,6 +106,19 @@ TEST(CampaignMapLayout, TheMapShowsWholeClearOfTheButtonsAndTheOptionsOverTheHea
   }
 }
 
+/// The map screen of a game walked onto the map, and its campaign, once the first level's result
+/// has ended.
+std::pair<Ref<CampaignMapUI>, Ref<Campaign>> AfterTheResult(lab::GameSession& session) {
+  const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>();
+  if (map) session.Until("the result's end", [&] { return !map->BlockingInput(); }, 20);
+  return {map, CampaignManager::Instance()->GetCampaign()};
+}
+
+/// The whole screen, in pixels.
+Rect WholeScreen() {
+  return {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+}
+
 /// The screen's bounds of an element, in pixels.
 Rect BoundsOf(const Ref<SceneObject>& element) {
   return element->GetComponent<RectTransform>()->BoundsIn(nullptr);
@@ -126,10 +139,8 @@ TEST(CampaignMapLayout, TheEndOfACampaignShowsEachOfItsPartsWholeAndApart) {
       SCOPED_TRACE(device + (won ? " won" : " lost"));
       MapOnDevice game(device);
       lab::GameSession& session = game.session;
-      const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>();
-      const Ref<Campaign> campaign = CampaignManager::Instance()->GetCampaign();
+      const auto [map, campaign] = AfterTheResult(session);
       ASSERT_TRUE(map && campaign);
-      session.Until("the result's end", [&] { return !map->BlockingInput(); }, 20);
       // A church saved on the way shows the second way on, and the two lines of the checkpoints.
       const Shared<CampaignSave> save = campaign->CampaignSave();
       save->hasCheckpoint = true;
@@ -145,8 +156,7 @@ TEST(CampaignMapLayout, TheEndOfACampaignShowsEachOfItsPartsWholeAndApart) {
       session.Wait(1);
       Canvas::UpdateAll();
 
-      const Rect screen(0, 0, static_cast<float>(Screen::Width()),
-                        static_cast<float>(Screen::Height()));
+      const Rect screen = WholeScreen();
       const Rect title = map->gameOverHeader->title->BoundsIn(nullptr);
       const Rect column = BoundsOf(map->stats->sceneObject);
       std::vector<Rect> parts = {title, column};
@@ -241,8 +251,7 @@ TEST(CampaignMapLayout, TheMapItsWarningAndItsOptionsStayWholeOnTheScreen) {
     session.Until("the result's end", [&] { return !map->BlockingInput(); }, 20);
     session.Wait(1);
     Canvas::UpdateAll();
-    const Rect screen(0, 0, static_cast<float>(Screen::Width()),
-                      static_cast<float>(Screen::Height()));
+    const Rect screen = WholeScreen();
     for (const Ref<SceneObject>& part :
          {map->optionsButton->sceneObject, map->nextTurnDisplay->sceneObject,
           map->upgradesClickable->sceneObject, map->coinTransform->sceneObject})
@@ -318,12 +327,9 @@ TEST(CampaignMapLayout, TheIslandsThatAResultUnlocksShowWholeClearOfTheButtons) 
     SCOPED_TRACE(device);
     MapOnDevice game(device);
     lab::GameSession& session = game.session;
-    const Ref<CampaignMapUI> map = FindFirst<CampaignMapUI>();
-    const Ref<Campaign> campaign = CampaignManager::Instance()->GetCampaign();
+    const auto [map, campaign] = AfterTheResult(session);
     ASSERT_TRUE(map && campaign);
-    session.Until("the result's end", [&] { return !map->BlockingInput(); }, 20);
-    const Rect screen(0, 0, static_cast<float>(Screen::Width()),
-                      static_cast<float>(Screen::Height()));
+    const Rect screen = WholeScreen();
     const Rect panel = map->nextTurnDisplay->container->BoundsIn(nullptr);
     const Rect shop = BoundsOf(map->upgradesClickable->sceneObject);
     bool inThePanelsRows = false;

@@ -122,9 +122,10 @@ void main() {
   // The shape is an ellipse round the soldier's body, in the world's units from his feet: a
   // crowd's ellipses overlap into one calm, rounded shape, whatever the drawing's legs, spears
   // and shields. `from` is how many pixels a point lies outside its edge. It stays above his
-  // feet, where the ground before him would otherwise seem to hide it.
-  float f = length((local - vec2(0.0, 0.22)) / vec2(0.15, 0.2)) - 1.0;
-  if (local.y < 0.03) f = max(f, 0.001);
+  // feet, where the ground before him would otherwise seem to hide it: its foot is cut off flat
+  // a little above them, and that cut is an edge like the rest, so the line runs along it too
+  // and the shape is closed.
+  float f = max(length((local - vec2(0.0, 0.22)) / vec2(0.15, 0.2)) - 1.0, (0.03 - local.y) / 0.2);
   float from = f / max(fwidth(f), 1e-5);
   // The line is about a pixel and a half wide in a 720-row picture, and as wide for its size in
   // any other, along the inside of the edge.

@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace skerwind {
 namespace {
@@ -81,6 +83,51 @@ TEST(WaitHandle, WakesARoundOfWorkersThroughItsFirstOrThroughTheWaiter) {
     if (i % 250 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   for (Worker& worker : workers) worker.thread.join();
+}
+
+// Steps handed to a worker that now begins them at once, now late and now never: each step is
+// run once, by the worker or by the side that needs it, and before the next is handed over.
+TEST(WaitHandle, RunsEveryStepOnceWhicheverSideClaimsIt) {
+  constexpr int kSteps = 3000;
+  WaitHandle toWorker(false), done(false);
+  StepClaims steps;
+  std::atomic<bool> stop = false;
+  std::vector<int> runs(kSteps, 0);
+  std::atomic<int> current = -1;  // The step handed over last.
+  int byWorker = 0, byMain = 0;
+  std::thread worker([&] {
+    for (int i = 0;; ++i) {
+      toWorker.Wait();
+      toWorker.Reset();
+      if (stop) break;
+      if (i % 3 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      if (!steps.Claim()) continue;
+      ++runs[current];
+      ++byWorker;
+      done.Set();
+    }
+  });
+  for (int i = 0; i < kSteps; ++i) {
+    done.Reset();
+    current = i;
+    steps.Hand();
+    toWorker.Set();
+    if (i % 2) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    if (steps.Claim()) {
+      ++runs[i];
+      ++byMain;
+    } else {
+      done.Wait(WaitHandle::kHandBackLook);
+    }
+    EXPECT_EQ(runs[i], 1) << "step " << i;
+  }
+  stop = true;
+  toWorker.Set();
+  worker.join();
+  EXPECT_EQ(byWorker + byMain, kSteps);
+  EXPECT_GT(byWorker, 0);
+  EXPECT_GT(byMain, 0);
+  EXPECT_THAT(runs, testing::Each(1));
 }
 
 }  // namespace

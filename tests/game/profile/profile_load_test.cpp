@@ -1,3 +1,5 @@
+#include <chrono>
+#include <thread>
 #include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
@@ -231,9 +233,14 @@ TEST_F(ProfileLoad, RefusesAForeignDamagedOrHostileUserRecordAndTouchesNoFile) {
 TEST_F(ProfileLoad, OnceTheMenusAreThereTheGamesOwnDialogSaysThatAFileIsUnreadable) {
   PutOnDisk("settings", {'h', 'i'});
   Reload();
-  // The refusal reaches the menus from the storage's thread, so on a busy machine it may take a
-  // few frames more: wait for it, a bounded number of frames.
-  for (int frame = 0; frame < 300 && FindAll<ModalOverlay>().empty(); ++frame) RunFrames(1);
+  // The refusal reaches the menus from the storage's thread, and the rest of the profile is read
+  // there after it, so on a busy machine both may take many frames more: wait for them, giving
+  // the thread a moment each frame, a bounded number of frames.
+  for (int frame = 0; frame < 20000 && (FindAll<ModalOverlay>().empty() || Profile::Loading());
+       ++frame) {
+    RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_THAT(TakeErrors(), Not(IsEmpty()));
   const auto shown = FindAll<ModalOverlay>();
   ASSERT_THAT(shown, SizeIs(1));

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <bit>
+
 #include "engine/content/assets.h"
 #include "engine/core/scene_object.h"
 #include "engine/gfx/image.h"
@@ -10,6 +12,7 @@
 #include "engine/gfx/shader_globals.h"
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/texture.h"
+#include "engine/math/hash.h"
 #include "engine/math/random.h"
 #include "engine/particles/particle_system.h"
 #include "game/gameflow/island/island.h"
@@ -81,6 +84,29 @@ TEST_F(Winds, RelaxationSettlesTheSameWayEveryTime) {
   EXPECT_TRUE(blows);
   EXPECT_EQ(first->VectorAt({5, 0, 5}), Vec3(0)) << "solid cells have no wind";
   EXPECT_TRUE(TakeWarnings().empty());
+}
+
+TEST_F(Winds, RelaxationGivesTheFlowItAlwaysGave) {
+  // Every bit of the settled flow, as the relaxation has always given it: a faster pass must sum
+  // in the same order.
+  const Vec3Int size(11, 4, 11);
+  const auto wind = Settled(IslandSite(size));
+  uint64_t digest = 0;
+  for (const Wind::Link& link : wind->Links()) {
+    digest = HashCombine(digest, std::bit_cast<uint32_t>(link.flow));
+  }
+  for (int z = 0; z < size.z; ++z) {
+    for (int y = 0; y < size.y; ++y) {
+      for (int x = 0; x < size.x; ++x) {
+        const Vec3 v = wind->VectorAt({x, y, z});
+        for (int axis = 0; axis < 3; ++axis) {
+          digest = HashCombine(digest, std::bit_cast<uint32_t>(v[axis]));
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wind->IterationCount(), 556);
+  EXPECT_EQ(digest, 7578985686000789450u);
 }
 
 TEST_F(Winds, BorderLinksWrapWithoutCoverAndKeepTheirFlow) {

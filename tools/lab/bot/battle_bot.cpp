@@ -15,7 +15,9 @@
 #include "game/squads/core/squad.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_selector.h"
+#include "game/squads/raiders/pirate.h"
 #include "game/units/agent.h"
+#include "game/world/ships/longship.h"
 #include "lab/battle_player.h"
 
 namespace lab {
@@ -113,7 +115,7 @@ class BotPlayer : public BattlePlayer {
     std::vector<Vec3> found;
     if (!view.island->vikings) return found;
     for (const Ref<Squad>& squad : view.island->vikings->livingSquads) {
-      if (squad && squad->Alive()) found.push_back(squad->bounds.center);
+      if (squad && squad->Alive()) found.push_back(squad->bounds.center + TowardTheBow(*squad));
     }
     for (const Ref<Agent>& agent : view.island->vikings->agents) {
       if (!agent || agent->IsDead()) continue;
@@ -125,6 +127,22 @@ class BotPlayer : public BattlePlayer {
       found.push_back(agent->transform->Position());
     }
     return found;
+  }
+
+  /// A crew still aboard its ships comes ashore over their bows, which a ship carries ahead of its
+  /// middle, up to the beach: the crew is met there, half a hull ahead of where it stands.
+  static Vec3 TowardTheBow(const Squad& squad) {
+    Vec3 ahead(0);
+    int aboard = 0;
+    for (const Ref<Agent>& agent : squad.agents) {
+      if (!agent || agent->IsDead()) continue;
+      const Ref<Pirate> pirate = agent->GetComponent<Pirate>();
+      const Ref<Longship> ship = pirate ? pirate->longship : Ref<Longship>();
+      if (!ship) return Vec3(0);
+      ahead += ship->transform->Forward() * (0.5f * ship->length());
+      ++aboard;
+    }
+    return aboard > 0 ? ahead / static_cast<float>(aboard) : Vec3(0);
   }
 
   /// Selects the squad when it should go somewhere new; the move follows at the next step, once

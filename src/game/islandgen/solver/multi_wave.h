@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -65,9 +66,7 @@ class MultiWave {
   }
   int CellIndex(Vec3Int cell) const { return cell.x + size.x * (cell.y + size.y * cell.z); }
   Slot& GetSlot(Vec3Int cell) { return slots[CellIndex(cell)]; }
-  CornerSlot& GetCorner(Vec3Int point) {
-    return cornerSlots[point.x + (size.x + 1) * (point.y + (size.y + 1) * point.z)];
-  }
+  CornerSlot& GetCorner(Vec3Int point) { return cornerSlots[CornerBase(point)]; }
   Vec3 ModuleOffset() const { return {(1 - size.x) * 0.5f, 0, (1 - size.z) * 0.5f}; }
   Mat4 ModuleMatrix() const { return TranslationMatrix(ModuleOffset()); }
   int RemainingDominos() const { return std::ssize(allDominos) - removedDominos - placedDominos; }
@@ -144,7 +143,8 @@ class MultiWave {
   bool Break(std::string reason);
   bool RemoveAll(DominoList& dominos);
   bool RemoveAllGiving(CornerSlot& corner, bool inside);
-  bool WithdrawKeys(const Domino& domino, const Claim& claim, Slot& slot);
+  bool WithdrawKeys(const Domino& domino, const Claim& claim, Slot& slot,
+                    const Slot::KeyListNumbers& lists);
   bool WithdrawCorners(const Claim& claim, Vec3Int cell);
   bool TouchesWalkableArea(const Domino& domino);
   void ExtendWalkableArea(const Claim& claim, Slot& slot);
@@ -164,7 +164,15 @@ class MultiWave {
   bool CheckLayout();
   void SaveLayout();
 
+  /// The place of a point among `cornerSlots`; that of a cell's corner `c` is its own corner's
+  /// plus `cornerSteps[c]`.
+  int CornerBase(Vec3Int point) const {
+    return point.x + (size.x + 1) * (point.y + (size.y + 1) * point.z);
+  }
+
   Ref<PlacementManager> placementManager;
+  std::array<int, Constants::cornerCount> cornerSteps{};
+  bool cornerModes = false;  ///< Some corner admits only one of solid and empty.
   StraightMarcher marcher;
   std::vector<Slot> slots;
   std::vector<CornerSlot> cornerSlots;
@@ -175,6 +183,10 @@ class MultiWave {
   /// of the lists read these, side by side, and touch the candidates only to change them.
   std::vector<Domino::State> states;
   std::vector<Domino*> placedInSetup;  ///< Settled before `allDominos` was drawn up.
+  /// For each candidate, by its place in `candidates`, where its claims begin in `claimLists`,
+  /// which holds the numbers of the lists of its cells that each claim joined.
+  std::vector<int> firstClaimOf;
+  std::vector<Slot::KeyListNumbers> claimLists;
   /// The entries of every cell's and corner's lists, which the cascades read at random.
   std::unique_ptr<Domino*[], Memory::LargeDeleter> listRoom;
   std::vector<std::shared_ptr<void>> ruleStates;

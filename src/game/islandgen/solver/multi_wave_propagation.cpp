@@ -13,11 +13,16 @@ bool MultiWave::Break(std::string reason) {
 bool MultiWave::RemoveAll(DominoList& dominos) {
   // A list is walked again and again as its cells and corners empty, each time past what the
   // walks before it left behind.
-  for (int entry = dominos.Open(); dominos.Count() > 0 && entry < dominos.Size(); ++entry) {
+  // Every entry passed is placed or ruled out by the time the walk moves on, so the walks that
+  // a removal sets off, and the next, may start from the one being removed.
+  int entry = dominos.Open();
+  for (; dominos.Count() > 0 && entry < dominos.Size(); ++entry) {
     Domino& domino = *dominos.At(entry);
-    if (IsIdle(domino) && !RemoveDomino(domino)) return false;
-    dominos.OpenFrom(entry + 1);
+    if (!IsIdle(domino)) continue;
+    dominos.OpenFrom(entry);
+    if (!RemoveDomino(domino)) return false;
   }
+  dominos.OpenFrom(entry);
   return true;
 }
 
@@ -33,10 +38,15 @@ bool MultiWave::RemoveDomino(Domino& domino) {
   SetState(domino, Domino::State::removing);
   ++removedDominos;
 
-  for (const Claim& claim : domino.GetPlacement().Claims()) {
+  const std::vector<Claim>& claims = domino.GetPlacement().Claims();
+  const Slot::KeyListNumbers* lists = &claimLists[firstClaimOf[&domino - candidates.data()]];
+  for (size_t i = 0; i < claims.size(); ++i) {
+    const Claim& claim = claims[i];
     Slot& slot = GetSlot(domino.Offset() + claim.pos);
     slot.dominos.CountOff();
-    if (!WithdrawKeys(domino, claim, slot) || !WithdrawCorners(claim, slot.pos)) return false;
+    if (!WithdrawKeys(domino, claim, slot, lists[i]) || !WithdrawCorners(claim, slot.pos)) {
+      return false;
+    }
     if (slot.dominos.Count() == 0) return Break("RemoveDomino()");
     if (slot.dominos.Count() == 1 && !slot.IsDone()) {
       Domino* last = slot.dominos.First();
@@ -49,9 +59,10 @@ bool MultiWave::RemoveDomino(Domino& domino) {
   return true;
 }
 
-bool MultiWave::WithdrawKeys(const Domino& domino, const Claim& claim, Slot& slot) {
+bool MultiWave::WithdrawKeys(const Domino& domino, const Claim& claim, Slot& slot,
+                             const Slot::KeyListNumbers& lists) {
   for (int side = 0; side < Constants::sideCount; ++side) {
-    DominoList& sameKey = slot.WithKey(side, claim.keys[side]);
+    DominoList& sameKey = slot.KeyList(lists[side]);
     if (sameKey.CountOff() == 1) {
       for (IOnLast* hook : domino.placementWrapper.onLast) {
         Domino* last = sameKey.First();
@@ -69,8 +80,9 @@ bool MultiWave::WithdrawKeys(const Domino& domino, const Claim& claim, Slot& slo
 }
 
 bool MultiWave::WithdrawCorners(const Claim& claim, Vec3Int cell) {
+  const int base = CornerBase(cell);
   for (int i = 0; i < Constants::cornerCount; ++i) {
-    CornerSlot& corner = GetCorner(cell + Constants::cornersInt[i]);
+    CornerSlot& corner = cornerSlots[base + cornerSteps[i]];
     const bool inside = claim.cornersInside[i];
     if (corner.CountOff(i, inside) > 0) continue;
     if (!RemoveAllGiving(corner, inside)) return false;

@@ -44,6 +44,8 @@ Routine<GenInfo> MultiWave::Setup() {
   CreateGrid();
   co_yield {};
   CreateWrappers();
+  cornerModes = std::ranges::any_of(
+      cornerSlots, [](const CornerSlot& corner) { return corner.mode != CornerSlot::Mode::any; });
   std::vector<std::pair<const Wrapper*, Vec3Int>> allowed;
   for (const Wrapper& wrapper : wrappers) {
     for (const Slot& slot : slots) {
@@ -82,6 +84,8 @@ void MultiWave::CreateGrid() {
   marcher.Bend(kViewSlope);
 
   const Vec3Int lattice = size + 1;
+  for (int c = 0; c < Constants::cornerCount; ++c)
+    cornerSteps[c] = CornerBase(Constants::cornersInt[c]);
   for (int i = 0; i < lattice.x * lattice.y * lattice.z; ++i) {
     cornerSlots.emplace_back(ExtraMath::IndexToCoordinate(i, lattice), marcher.rays.size());
   }
@@ -186,6 +190,13 @@ void MultiWave::RegisterCandidates() {
   }
   std::partial_sum(firstOfCell.begin(), firstOfCell.end(), firstOfCell.begin());
   std::vector<Entry> byCell(firstOfCell.back());
+  firstClaimOf.resize(candidates.size());
+  int claimCount = 0;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    firstClaimOf[i] = claimCount;
+    claimCount += static_cast<int>(candidates[i].GetPlacement().Claims().size());
+  }
+  claimLists.resize(claimCount);
   std::vector<int> next(firstOfCell.begin(), firstOfCell.end() - 1);
   for (Domino* domino : made) {
     for (const Claim& claim : domino->GetPlacement().Claims()) {
@@ -195,11 +206,14 @@ void MultiWave::RegisterCandidates() {
 
   // Each list is sized before it is filled: growing them one by one took most of a set-up.
   for (Slot& slot : slots) {
+    const int base = CornerBase(slot.pos);
     for (int i = firstOfCell[cellIndex(slot.pos)]; i < firstOfCell[cellIndex(slot.pos) + 1]; ++i) {
-      const Claim& claim = *byCell[i].claim;
-      slot.Expect(claim);
+      const auto [domino, claim] = byCell[i];
+      const Claim* firstClaim = domino->GetPlacement().Claims().data();
+      claimLists[firstClaimOf[domino - candidates.data()] + (claim - firstClaim)] =
+          slot.Expect(*claim);
       for (int c = 0; c < Constants::cornerCount; ++c) {
-        GetCorner(slot.pos + Constants::cornersInt[c]).Expect(c, claim.cornersInside[c]);
+        cornerSlots[base + cornerSteps[c]].Expect(c, claim->cornersInside[c]);
       }
     }
   }
@@ -211,12 +225,12 @@ void MultiWave::RegisterCandidates() {
   for (CornerSlot& corner : cornerSlots) corner.TakeRoom(cursor);
 
   for (Slot& slot : slots) {
+    const int base = CornerBase(slot.pos);
     for (int i = firstOfCell[cellIndex(slot.pos)]; i < firstOfCell[cellIndex(slot.pos) + 1]; ++i) {
       const auto [domino, claim] = byCell[i];
       slot.AddDomino(*domino, *claim);
       for (int c = 0; c < Constants::cornerCount; ++c) {
-        GetCorner(slot.pos + Constants::cornersInt[c])
-            .AddDomino(*domino, c, claim->cornersInside[c]);
+        cornerSlots[base + cornerSteps[c]].AddDomino(*domino, c, claim->cornersInside[c]);
       }
     }
   }
@@ -233,8 +247,10 @@ bool MultiWave::FitsGrid(const Claim& claim, Vec3Int cell) {
       if (!placementManager->lowEdge->Fits(claim.keys[side], side)) return false;
     }
   }
+  if (!cornerModes) return true;
+  const int base = CornerBase(cell);
   for (int i = 0; i < Constants::cornerCount; ++i) {
-    if (!GetCorner(cell + Constants::cornersInt[i]).Admits(claim.cornersInside[i])) return false;
+    if (!cornerSlots[base + cornerSteps[i]].Admits(claim.cornersInside[i])) return false;
   }
   return true;
 }
@@ -242,7 +258,7 @@ bool MultiWave::FitsGrid(const Claim& claim, Vec3Int cell) {
 void MultiWave::Clear() {
   const auto release = [](auto&... lists) { (std::exchange(lists, {}), ...); };
   release(openSlots, guessQueue, allDominos, placedInSetup, slots, cornerSlots, listRoom, made,
-          candidates, states, wrappers, ruleStates);
+          candidates, states, firstClaimOf, claimLists, wrappers, ruleStates);
   onReset.Clear();
 }
 

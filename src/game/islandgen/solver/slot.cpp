@@ -17,9 +17,15 @@ void Slot::AddDomino(Domino& candidate, const Claim& claim) {
     ListOf(side, claim.keys[side]).Add(candidate);
 }
 
-void Slot::Expect(const Claim& claim) {
+Slot::KeyListNumbers Slot::Expect(const Claim& claim) {
   dominos.Expect();
-  for (int side = 0; side < Constants::sideCount; ++side) ListOf(side, claim.keys[side]).Expect();
+  KeyListNumbers numbers;
+  for (int side = 0; side < Constants::sideCount; ++side) {
+    DominoList& list = ListOf(side, claim.keys[side]);
+    list.Expect();
+    numbers[side] = static_cast<uint16_t>(&list - withKey.data());
+  }
+  return numbers;
 }
 
 void Slot::TakeRoom(Domino**& cursor) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -27,10 +28,15 @@ class Slot {
     const uint16_t list = keyLists[key * Constants::sideCount + side];
     return list == 0 ? noCandidates : withKey[list - 1];
   }
+  /// The numbers of the lists that a candidate with that claim here joins, one for each side:
+  /// `KeyList` takes them without looking the keys up.
+  using KeyListNumbers = std::array<uint16_t, Constants::sideCount>;
+  DominoList& KeyList(uint16_t number) { return withKey[number]; }
 
   void AddDomino(Domino& candidate, const Claim& claim);
-  /// Makes room in advance for an `AddDomino` with that claim.
-  void Expect(const Claim& claim);
+  /// Makes room in advance for an `AddDomino` with that claim, and gives the numbers of the
+  /// lists it will join.
+  KeyListNumbers Expect(const Claim& claim);
   /// Hands each of its lists the room expected for it, from `cursor` on.
   void TakeRoom(Domino**& cursor);
   void SaveState();

@@ -90,33 +90,46 @@ void TriFlowBehaviour::BeginThread() {
   threadActiveHandle.Reset();
   workerThreadWait.Reset();
   mainThreadWait.Set();
+  stepping = updater.get();
   worker = std::thread(&TriFlowBehaviour::SyncedThreadedUpdate, this);
 }
 
 void TriFlowBehaviour::SyncedThreadedUpdate() {
-  Updater* u = updater.get();
-  workerThreadWait.Wait();
-  WaitHandle::WakeRound();
-  while (threadContinue) {
-    workerThreadWait.Reset();
-    // A failed step is logged and handed back like any other, so the main thread never waits
-    // for ever.
-    try {
-      if (u) u->Update();
-    } catch (const std::exception& error) {
-      Log::Exception(error, "presence field step");
-    }
-    WaitHandle::SignalAndWait(mainThreadWait, workerThreadWait);
+  while (true) {
+    workerThreadWait.Wait();
     WaitHandle::WakeRound();
+    // Clear the wake-up before asking whether to stop, or which step is in hand: a wake-up that
+    // came between would otherwise be cleared unseen.
+    workerThreadWait.Reset();
+    if (!threadContinue) break;
+    // The main thread may have taken the step back while this worker waited for a processor.
+    if (!steps.Claim()) continue;
+    RunStep();
+    mainThreadWait.Set();
   }
   mainThreadWait.Set();
   threadActiveHandle.Set();
 }
 
+void TriFlowBehaviour::RunStep() {
+  // A failed step is logged and handed back like any other, so the main thread never waits for
+  // ever.
+  try {
+    if (stepping) stepping->Update();
+  } catch (const std::exception& error) {
+    Log::Exception(error, "presence field step");
+  }
+}
+
+void TriFlowBehaviour::TakeStepBack() {
+  if (!std::exchange(stepHanded, false)) return;
+  if (steps.Claim()) return RunStep();
+  mainThreadWait.Wait(WaitHandle::kHandBackLook);
+}
+
 void TriFlowBehaviour::EndThread() {
   // Let the step in hand finish first: only then is the worker waiting for the next one.
-  workerThreadWait.EnsureAwake();
-  mainThreadWait.Wait();
+  TakeStepBack();
   threadContinue = false;
   mainThreadWait.Reset();
   workerThreadWait.Set();
@@ -142,14 +155,15 @@ void TriFlowBehaviour::EndOfFrame() {
   wantUpdate = numPendingAdditions >= 1 && enemyHasAgents && enemyHasAgents();
   if (islandPlaying && !islandPlaying()) return;
   if (!ThreadActive()) return;
-  workerThreadWait.EnsureAwake();
-  mainThreadWait.Wait(WaitHandle::kHandBackLook);
+  TakeStepBack();
   if (wantUpdate) {
     if (!previous) StartComputing();
     if (!navMesh) updater->ForgetMesh();
     updater->ExtractResults(*flowField);
     updater->SetPendingAdditions(pendingAdditions, numPendingAdditions);
     mainThreadWait.Reset();
+    steps.Hand();
+    stepHanded = true;
     // The other side's field is handed over in the same round, and its worker wakes this one.
     workerThreadWait.SetInRound();
   } else if (previous) {

@@ -27,7 +27,8 @@ namespace triflow {
 /// frame runs, and the step before is published in `flowField` for the enemy to sample.
 ///
 /// The two threads work in lock-step through three wait handles: the worker owns the updater from
-/// the moment `workerThreadWait` is set until it sets `mainThreadWait`.
+/// the moment it claims the step handed over (`steps`) until it sets `mainThreadWait`. A step that
+/// the worker has not begun by the next hand-over is taken back and run on the main thread.
 class TriFlowBehaviour : public IslandComponent,
                          public IIslandAwake,
                          public IIslandFirstEnter,
@@ -98,6 +99,10 @@ class TriFlowBehaviour : public IslandComponent,
 
  private:
   void SyncedThreadedUpdate();
+  /// Ends the step handed over last, if any: waits for the worker if it has begun it, and
+  /// otherwise runs it here.
+  void TakeStepBack();
+  void RunStep();
   void DrawIsolines(engine::LineBatch& lines) const;
   void DrawDirections(engine::LineBatch& lines) const;
   void DrawTree(engine::LineBatch& lines) const;
@@ -109,6 +114,9 @@ class TriFlowBehaviour : public IslandComponent,
   WaitHandle workerThreadWait{false};
   WaitHandle mainThreadWait{false};
   WaitHandle threadActiveHandle{true};
+  StepClaims steps;
+  bool stepHanded = false;      ///< A step is out that has not been taken back.
+  Updater* stepping = nullptr;  ///< The updater of the worker's steps.
   std::atomic<bool> threadContinue = false;
   bool blocking = false;        ///< Island generation has been told to wait for this field.
   bool resumeOnEnable = false;  ///< The worker was ended by switching off, not by a wipe.

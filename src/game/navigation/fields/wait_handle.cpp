@@ -35,7 +35,8 @@ void WaitHandle::SetInRound() {
   {
     const std::lock_guard lock(round.mutex);
     if (round.firstAsleep) {
-      round.others.push_back(this);
+      // It may be there still from a step that was taken back before its first woke it.
+      if (std::ranges::find(round.others, this) == round.others.end()) round.others.push_back(this);
       return;
     }
     round.firstAsleep = true;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 
 namespace skerwind {
@@ -81,6 +82,25 @@ class WaitHandle {
   std::atomic<int> sleepers = 0;
   std::mutex mutex;
   std::condition_variable changed;
+};
+
+/// Steps handed to a worker one at a time, each begun by exactly one side: by the worker, or by
+/// the thread that handed it over, when that one needs the step's result and finds that the
+/// worker has not yet begun it. On a busy machine a woken worker can wait for a processor for
+/// longer than a frame; the step is then run where it is needed rather than waited for.
+class StepClaims {
+ public:
+  /// Hands over the next step; the one before has been claimed.
+  void Hand() { handed.fetch_add(1); }
+  /// Whether the step handed over last is the caller's to run. It is nobody else's then.
+  bool Claim() {
+    std::uint64_t before = handed.load() - 1;
+    return claimed.compare_exchange_strong(before, before + 1);
+  }
+
+ private:
+  std::atomic<std::uint64_t> handed = 0;
+  std::atomic<std::uint64_t> claimed = 0;
 };
 
 }  // namespace skerwind

@@ -1,5 +1,8 @@
 #include "game/world/wind/wind.h"
 
+#include <numeric>
+#include <span>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/gfx/shader_globals.h"
@@ -34,6 +37,51 @@ Color EncodeWind(Vec3 v) {
 /// The offsets to the +z, +x and diagonal neighbours, so that each pair is linked once.
 constexpr std::array<Vec3, 4> kLinkOffsets{Vec3(0, 0, 1), Vec3(1, 0, -1), Vec3(1, 0, 0),
                                            Vec3(1, 0, 1)};
+
+/// A link as the relaxation's passes read it: its nodes by their place in the node list.
+struct Flowing {
+  uint32_t node0;
+  uint32_t node1;
+  float openness;  ///< One less the link's coverage.
+  float length;
+};
+
+/// A node's share of a link's flow.
+struct Share {
+  uint32_t link;
+  float sign;  ///< Adding the flow times -1 takes it away to the bit.
+};
+
+/// The flow of each link that is not an edge, from the pressures of its nodes.
+void PassFlows(std::span<const Flowing> links, std::span<const uint8_t> edge,
+               std::span<const float> pressure, std::span<float> flow, float dt) {
+  for (size_t i = 0; i < links.size(); ++i) {
+    const Flowing& link = links[i];
+    if (!edge[i]) {
+      flow[i] = flow[i] * 0.99f +
+                (pressure[link.node0] - pressure[link.node1]) * link.openness / link.length * dt;
+    }
+  }
+}
+
+/// Hands each node its shares of the flows, then lets the air in it move and sets its pressure
+/// anew. Returns the largest change, from `maxDelta` up.
+float SettleNodes(std::span<const uint32_t> firstShare, std::span<const Share> shares,
+                  std::span<const float> flow, std::span<const float> coverage,
+                  std::span<float> amount, std::span<float> delta, std::span<float> pressure,
+                  float dt, float maxDelta) {
+  for (size_t i = 0; i < amount.size(); ++i) {
+    float change = delta[i];
+    for (uint32_t k = firstShare[i]; k < firstShare[i + 1]; ++k) {
+      change += flow[shares[k].link] * shares[k].sign;
+    }
+    maxDelta = std::max(maxDelta, change);
+    amount[i] += change * dt;
+    delta[i] = 0;
+    pressure[i] = coverage[i] + amount[i];
+  }
+  return maxDelta;
+}
 
 }  // namespace
 
@@ -165,12 +213,6 @@ Routine<GenInfo> Wind::UpdateWind() {
   // The passes run over flat arrays, the nodes by their place in `nodeList`, and the results go
   // back to the nodes and links once the air has settled. Each sum is taken in the same order as
   // it would be over the objects themselves, so the flow comes out the same to the bit.
-  struct Flowing {
-    uint32_t node0;
-    uint32_t node1;
-    float openness;  ///< One less the link's coverage.
-    float length;
-  };
   std::vector<Flowing> flowing(linkCount);
   std::vector<float> flow(linkCount);
   std::vector<uint8_t> edge(linkCount);
@@ -194,6 +236,23 @@ Routine<GenInfo> Wind::UpdateWind() {
     flow[i] = link.flow;
     edge[i] = link.edge;
   }
+  // Each node's shares of the links' flows, in the order in which a pass over the links would
+  // hand them to it: taken from the first node of a link, given to the second. A node sums its
+  // own, so that a pass over the links writes nothing but their flows.
+  std::vector<uint32_t> firstShare(nodeCount + 1, 0);
+  for (const Flowing& link : flowing) {
+    ++firstShare[link.node0 + 1];
+    ++firstShare[link.node1 + 1];
+  }
+  std::partial_sum(firstShare.begin(), firstShare.end(), firstShare.begin());
+  std::vector<Share> shares(firstShare.back());
+  {
+    std::vector<uint32_t> next(firstShare.begin(), firstShare.end() - 1);
+    for (size_t i = 0; i < linkCount; ++i) {
+      shares[next[flowing[i].node0]++] = {static_cast<uint32_t>(i), -1};
+      shares[next[flowing[i].node1]++] = {static_cast<uint32_t>(i), 1};
+    }
+  }
 
   float maxDelta = 1;
   int iteration = -1;
@@ -205,25 +264,12 @@ Routine<GenInfo> Wind::UpdateWind() {
     maxDelta = 0;
     ++iteration;
     const float dt = ExtraMath::RemapValue(static_cast<float>(iteration), 0, 500, 0.5f, 0.2f);
-    // The flow of a link reads only the pressures, which change at the end of a pass, so the
-    // links hand their flow to their nodes as they go, each node's sum in the order of the links.
-    for (size_t i = 0; i < linkCount; ++i) {
-      const Flowing& link = flowing[i];
-      if (!edge[i]) {
-        flow[i] = flow[i] * 0.99f +
-                  (pressure[link.node0] - pressure[link.node1]) * link.openness / link.length * dt;
-      }
-      delta[link.node0] -= flow[i];
-      delta[link.node1] += flow[i];
-    }
+    // The flow of a link reads only the pressures, which change at the end of a pass.
+    PassFlows(flowing, edge, pressure, flow, dt);
     co_yield {};
     co_yield {};  // As many steps a pass as the routine has always taken.
-    for (size_t i = 0; i < nodeCount; ++i) {
-      maxDelta = std::max(maxDelta, delta[i]);
-      amount[i] += delta[i] * dt;
-      delta[i] = 0;
-      pressure[i] = coverage[i] + amount[i];
-    }
+    maxDelta =
+        SettleNodes(firstShare, shares, flow, coverage, amount, delta, pressure, dt, maxDelta);
     co_yield {};
   }
   iterationCount = iteration + 1;
