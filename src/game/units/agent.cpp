@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/animation/animator.h"
 #include "engine/content/content.h"
@@ -281,7 +282,11 @@ void Agent::SetDirection(Vec3 dir) {
 void Agent::ApplyLook() {
   const Vec3 flat(look.dir.x, 0, look.dir.z);
   if (flat == Vec3(0) || std::isnan(flat.x)) return;
-  const Quat target = LookRotation(flat, Vec3(0, 1, 0));
+  // The same to the bit as working it out again.
+  if (std::memcmp(&flat, &lookedAlong.flat, sizeof flat) != 0) {
+    lookedAlong = {flat, LookRotation(flat, Vec3(0, 1, 0))};
+  }
+  const Quat target = lookedAlong.rotation;
   const Quat current = transform->Rotation();
   if (Angle(target, current) < look.threshold) return;
   transform->SetRotation(RotateTowards(current, target, look.speed * Time::Delta()));

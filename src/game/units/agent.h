@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -250,6 +251,14 @@ class Agent : public Component {
   void OnDestroy() override;
 
  private:
+  /// The flat direction of the last look and its rotation: a unit that keeps looking one way
+  /// asks for the same rotation frame after frame.
+  struct LookedAlong {
+    Vec3 flat{std::numeric_limits<float>::quiet_NaN()};
+    Quat rotation = kNoRotation;
+  };
+  LookedAlong lookedAlong;
+
   void CacheParts();
   /// A raider takes its faction's colour, a player's unit its hero's, brightened.
   void SetDebugColor();
