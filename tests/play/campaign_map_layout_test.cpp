@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/canvas/canvas.h"
@@ -278,7 +279,9 @@ TEST(CampaignMapLayout, TheMapItsWarningAndItsOptionsStayWholeOnTheScreen) {
 
 /// The map's result after `level` was won, as the level's end leaves the campaign: the level
 /// played once and its locked neighbours ahead of the frontier unlocked. Gives those neighbours
-/// once the result has ended and the camera has come to rest.
+/// once the result has ended, the camera has come to rest and each of them is out of the clouds,
+/// which waits for its island's picture: that is made on a thread, which a busy machine may keep
+/// waiting for longer than the result lasts.
 std::vector<Ref<LevelNode>> WinOnTheMap(lab::GameSession& session, CampaignMapUI& map,
                                         Campaign& campaign, const Ref<LevelNode>& level) {
   level->LevelStateRecord()->playCount = 1;
@@ -293,6 +296,14 @@ std::vector<Ref<LevelNode>> WinOnTheMap(lab::GameSession& session, CampaignMapUI
   map.LevelComplete();
   session.Until("the result's end", [&] { return !map.BlockingInput(); }, 20);
   session.Wait(1);
+  session.Until("the unlocked islands out of the clouds", [&] {
+    return std::ranges::all_of(unlocked, [&](const Ref<LevelNode>& next) {
+      const Ref<LevelNodeUIProxy> proxy = map.nodes->GetProxy(next);
+      return proxy && proxy->sceneObject->IsActiveInHierarchy();
+    });
+  });
+  // A frame with them shown, which places their elements over them.
+  session.Step();
   Canvas::UpdateAll();
   return unlocked;
 }
