@@ -281,7 +281,8 @@ TEST(CampaignMapLayout, TheMapItsWarningAndItsOptionsStayWholeOnTheScreen) {
 
 /// The map's result after `level` was won, as the level's end leaves the campaign: the level
 /// played once and its locked neighbours ahead of the frontier unlocked. `meanwhile` runs as the
-/// result begins. Gives those neighbours once the result has ended and the camera has come to rest.
+/// result begins. Gives those neighbours once the result has ended, each of them is out of the
+/// clouds and the camera has come to rest.
 std::vector<Ref<LevelNode>> WinOnTheMap(lab::GameSession& session, CampaignMapUI& map,
                                         Campaign& campaign, const Ref<LevelNode>& level,
                                         const std::function<void()>& meanwhile = {}) {
@@ -297,9 +298,9 @@ std::vector<Ref<LevelNode>> WinOnTheMap(lab::GameSession& session, CampaignMapUI
   map.LevelComplete();
   if (meanwhile) meanwhile();
   session.Until("the result's end", [&] { return !map.BlockingInput(); }, 20);
-  // An island comes out of the clouds once its picture is made, on threads that a busy machine
-  // keeps waiting.
-  session.Until("the unlocked islands' pictures", [&] {
+  // An island comes out of the clouds once its picture is made, on a thread that a busy machine
+  // may keep waiting for longer than the result lasts.
+  session.Until("the unlocked islands out of the clouds", [&] {
     return std::ranges::all_of(unlocked, [&](const Ref<LevelNode>& next) {
       const Ref<LevelNodeUIProxy> proxy = map.nodes->GetProxy(next);
       return proxy && proxy->sceneObject->IsActiveInHierarchy();
@@ -309,6 +310,7 @@ std::vector<Ref<LevelNode>> WinOnTheMap(lab::GameSession& session, CampaignMapUI
   session.Step();
   const CampaignCameraController& camera = *map.cameraController;
   session.Until("the camera's rest", [&] { return !camera.IsSeeking(); }, 20);
+  // A frame at rest, which places the islands' elements over them.
   session.Step();
   Canvas::UpdateAll();
   return unlocked;
