@@ -139,17 +139,8 @@ class LevelTransform : public ChildComponent<LevelVisuals>, public LevelNode::IL
  public:
   REFLECT(LevelTransform, Component);
 
-  /// Once only: the visuals apply it early, before they move its part into a layer.
-  /// How far the raiders' figures fan out from the middle one, in widths of a figure.
-  static constexpr float kRaiderStep = 0.43f;
-  /// The gap that an even line of raiders leaves in its middle, in map units.
-  static constexpr float kRaiderEvenStart = 4;
-  /// Beyond half the middle figure, the gap to the next of an odd line.
-  static constexpr float kRaiderOddGap = 2;
-  /// The height of the line's inner ends over the template's own place.
-  static constexpr float kRaiderRise = 6;
-
   void OnLevelSetup(LevelNode& level) override;
+  /// Once only: the visuals apply it early, before they move its part into a layer.
   void Apply(float islandScaling);
 
   float offset = 1;   ///< How much of the scaling the position takes, 0 to 1.
@@ -166,15 +157,6 @@ class LevelLoading : public ChildComponent<LevelNode>, public LevelNode::ILevelS
 
   /// Degrees that the diamond stands turned by at rest.
   static constexpr float kRestAngle = 45;
-
-  /// How far the raiders' figures fan out from the middle one, in widths of a figure.
-  static constexpr float kRaiderStep = 0.43f;
-  /// The gap that an even line of raiders leaves in its middle, in map units.
-  static constexpr float kRaiderEvenStart = 4;
-  /// Beyond half the middle figure, the gap to the next of an odd line.
-  static constexpr float kRaiderOddGap = 2;
-  /// The height of the line's inner ends over the template's own place.
-  static constexpr float kRaiderRise = 6;
 
   void OnLevelSetup(LevelNode& level) override;
   void Update() override;
