@@ -20,6 +20,11 @@ std::vector<Pipe*>& SharedQueue() {
   return queue;
 }
 
+/// What `DistanceField::GetCost` gives for the pipe of `link`.
+float LinkCost(const NavigationMesh::Link& link) {
+  return link.length * (link.border ? kBorderCost : 1);
+}
+
 }  // namespace
 
 void DistanceField::FlowContent::Reset() {
@@ -95,7 +100,7 @@ void DistanceField::Sweep(std::vector<Pipe*>& queue) {
   struct Waiting {
     float distance;
     uint32_t order;
-    const Pipe* pipe;
+    uint32_t vert;
     bool operator<(const Waiting& other) const {
       return distance != other.distance ? distance > other.distance : order > other.order;
     }
@@ -103,21 +108,25 @@ void DistanceField::Sweep(std::vector<Pipe*>& queue) {
   static std::vector<Waiting> heap;
   heap.clear();
   uint32_t order = 0;
-  for (const Pipe* pipe : queue) heap.push_back({0, order++, pipe});
+  for (const Pipe* pipe : queue) heap.push_back({0, order++, pipe->OutVert()->index});
+  const std::vector<NavigationMesh::Link>& links = navMesh->flowLinks;
+  const uint32_t* starts = navMesh->flowLinkStart.data();
+  FlowContent* contents = flowContents.data();
   while (!heap.empty()) {
     std::pop_heap(heap.begin(), heap.end());
     const Waiting taken = heap.back();
     heap.pop_back();
-    const Vert* v = taken.pipe->OutVert();
-    const float d = flowContents[v->index].distance;
+    const float d = contents[taken.vert].distance;
     if (d < taken.distance) continue;
-    for (const Pipe* pipe : v->pipes) {
-      FlowContent& far = flowContents[pipe->OutVert()->index];
-      const float n = d + GetCost(pipe);
+    for (uint32_t k = starts[taken.vert], end = starts[taken.vert + 1]; k < end; ++k) {
+      const NavigationMesh::Link& link = links[k];
+      FlowContent& far = contents[link.out];
+      const float cost = LinkCost(link);
+      const float n = d + cost;
       if (!(n < far.distance)) continue;
       far.distance = n;
       far.hasDistance = true;
-      heap.push_back({n, order++, pipe});
+      heap.push_back({n, order++, link.out});
       std::push_heap(heap.begin(), heap.end());
     }
   }
@@ -134,8 +143,9 @@ void DistanceField::SetDirections() {
       continue;
     }
     Vec3 g = content.direction;
-    for (const Pipe* pipe : vert->pipes) {
-      g += pipe->Dir() * pipe->weight * (d - flowContents[pipe->OutVert()->index].distance);
+    for (uint32_t k = mesh.flowLinkStart[i], end = mesh.flowLinkStart[i + 1]; k < end; ++k) {
+      const NavigationMesh::Link& link = mesh.flowLinks[k];
+      g += link.dir * link.weight * (d - flowContents[link.out].distance);
     }
     if (vert->border && !vert->pipes.empty()) {
       const Pipe* first = vert->pipes.front();

@@ -272,6 +272,15 @@ void NavigationMesh::Finish(Build& build) {
     bounds.Encapsulate((*vert)->pos);
     pipes.insert(pipes.end(), (*vert)->pipes.begin(), (*vert)->pipes.end());
   }
+  flowLinks.clear();
+  flowLinkStart.assign(1, 0);
+  for (const Vert* vert : build.verts) {
+    for (const Pipe* pipe : vert->pipes) {
+      flowLinks.push_back({pipe->Dir(), pipe->edge->length, pipe->weight, pipe->OutVert()->index,
+                           pipe->edge->border});
+    }
+    flowLinkStart.push_back(static_cast<uint32_t>(flowLinks.size()));
+  }
   triCount = static_cast<int>(build.tris.size());
   vertCount = static_cast<int>(build.verts.size());
   edgeCount = static_cast<int>(build.edges.size());
@@ -322,6 +331,8 @@ void NavigationMesh::Wipe() {
   footprints.Clear();
   active = false;
   pipes.clear();
+  flowLinks.clear();
+  flowLinkStart.clear();
   tris.clear();
   verts.clear();
   edges.clear();
@@ -334,6 +345,8 @@ void NavigationMesh::OnDestroy() {
   if (CurrentMesh().Get() == this) CurrentMesh() = {};
   storage.Release();
   pipes.clear();
+  flowLinks.clear();
+  flowLinkStart.clear();
   tris.clear();
   verts.clear();
   edges.clear();

@@ -71,6 +71,19 @@ class NavigationMesh : public Component, public engine::IDrawGizmos {
   std::vector<Tri*> tris;
   std::vector<Vert*> verts;
   std::vector<Edge*> edges;
+  /// A pipe as the walks over the whole mesh read it, laid side by side with the rest of its
+  /// vertex's: those of vertex i are `flowLinks[flowLinkStart[i]]` up to
+  /// `flowLinks[flowLinkStart[i + 1]]`, in
+  /// the order of its `pipes`.
+  struct Link {
+    Vec3 dir;  ///< The pipe's `Dir`.
+    float length;
+    float weight;
+    uint16_t out;  ///< The index of its `OutVert`.
+    bool border;
+  };
+  std::vector<Link> flowLinks;
+  std::vector<uint32_t> flowLinkStart;
   int triCount = 0;
   int vertCount = 0;
   int edgeCount = 0;
