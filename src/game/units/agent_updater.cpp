@@ -1,6 +1,10 @@
 #include "game/units/agent_updater.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <tuple>
 
 #include "engine/core/lifetime.h"
 #include "engine/core/log.h"
@@ -144,7 +148,27 @@ void AgentUpdater::Prepare(Set& set) {
   }
 }
 
+namespace {
+
+bool NoneAbove(Vec3 a, Vec3 b) { return a.x <= b.x && a.y <= b.y && a.z <= b.z; }
+
+/// Whether two agents can touch: apart by more than their radii along any axis, their squared
+/// distance is at least that of the radii too, and `PushApart` leaves them, as it leaves those
+/// of different meshes. Whatever may touch is left to it.
+bool MayTouch(const AgentUpdater::PhysicsAgent& p, const AgentUpdater::PhysicsAgent& q) {
+  const float sum = p.radius + q.radius;
+  const Vec3 d = q.lPos - p.lPos;
+  return p.mesh == q.mesh && !(std::abs(d.x) > sum) && !(std::abs(d.y) > sum) &&
+         !(std::abs(d.z) > sum);
+}
+
+}  // namespace
+
 void AgentUpdater::Physics(Set& set) {
+  if (!PhysicsByGrid(set)) PhysicsByPairs(set);
+}
+
+void AgentUpdater::PhysicsByPairs(Set& set) {
   // Pairs are pushed in place: a push changes only the two it names, and only when they touch,
   // so this is the order of pushes of a copy-and-write-back, without copying every pair.
   auto& agents = set.agents;
@@ -167,6 +191,100 @@ void AgentUpdater::Physics(Set& set) {
       for (size_t j = i + 1; j < a.minIdx + a.count; ++j) PushApart(a0, agents[j], false, walkPast);
     }
   }
+}
+
+bool AgentUpdater::PhysicsByGrid(Set& set) {
+  // The pairs that may touch are found in a grid of cells as wide as the two widest agents, and
+  // then pushed in the order of the squads' loop above: by the first one's squad, then the
+  // second's (a squad's own pairs last), then by each one's place. A pair that does not touch
+  // pushes nothing, so these are the same pushes in the same order.
+  auto& agents = set.agents;
+  const size_t count = agents.size();
+  if (count < 2 || count > std::numeric_limits<uint32_t>::max()) return false;
+  float widest = 0;
+  Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+  for (const PhysicsAgent& agent : agents) {
+    if (!std::isfinite(agent.radius) || agent.radius < 0 || !std::isfinite(agent.lPos.x) ||
+        !std::isfinite(agent.lPos.y) || !std::isfinite(agent.lPos.z))
+      return false;
+    widest = std::max(widest, agent.radius);
+    low = glm::min(low, agent.lPos);
+    high = glm::max(high, agent.lPos);
+  }
+  if (!(widest > 0)) return false;
+  // A little wider, so that two within reach never lie two cells apart by rounding.
+  const float cell = 2 * widest * 1.001f;
+  const double across = std::floor((static_cast<double>(high.x) - low.x) / cell) + 1;
+  const double along = std::floor((static_cast<double>(high.z) - low.z) / cell) + 1;
+  if (across * along > 4.0 * static_cast<double>(count) + 4096) return false;
+  const auto columns = static_cast<int>(across), rows = static_cast<int>(along);
+  const auto cellOf = [&](Vec3 p, int& x, int& z) {
+    x = std::clamp(static_cast<int>((p.x - low.x) / cell), 0, columns - 1);
+    z = std::clamp(static_cast<int>((p.z - low.z) / cell), 0, rows - 1);
+  };
+
+  // Each agent's cell, its squad, and the agents of a cell in their order.
+  auto& grid = set.grid;
+  grid.starts.assign(static_cast<size_t>(columns) * rows + 1, 0);
+  grid.cells.resize(count);
+  grid.squadOf.resize(count);
+  grid.members.resize(count);
+  for (uint32_t s = 0; s < set.squads.size(); ++s) {
+    const PhysicsSquad& squad = set.squads[s];
+    for (size_t i = squad.minIdx; i < squad.minIdx + squad.count; ++i) grid.squadOf[i] = s;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    int x = 0, z = 0;
+    cellOf(agents[i].lPos, x, z);
+    grid.cells[i] = static_cast<uint32_t>(z * columns + x);
+    ++grid.starts[grid.cells[i] + 1];
+  }
+  for (size_t c = 1; c < grid.starts.size(); ++c) grid.starts[c] += grid.starts[c - 1];
+  grid.fill.assign(grid.starts.begin(), grid.starts.end() - 1);
+  for (uint32_t i = 0; i < count; ++i) grid.members[grid.fill[grid.cells[i]]++] = i;
+
+  constexpr uint32_t kOwnSquad = std::numeric_limits<uint32_t>::max();
+  auto& pairs = grid.pairs;
+  pairs.clear();
+  for (uint32_t i = 0; i < count; ++i) {
+    const int x = static_cast<int>(grid.cells[i] % columns);
+    const int z = static_cast<int>(grid.cells[i] / columns);
+    const uint32_t sa = grid.squadOf[i];
+    for (int cz = std::max(0, z - 1); cz <= std::min(rows - 1, z + 1); ++cz) {
+      for (int cx = std::max(0, x - 1); cx <= std::min(columns - 1, x + 1); ++cx) {
+        const size_t c = static_cast<size_t>(cz) * columns + cx;
+        for (uint32_t m = grid.starts[c]; m < grid.starts[c + 1]; ++m) {
+          const uint32_t j = grid.members[m];
+          if (j <= i || !MayTouch(agents[i], agents[j])) continue;
+          const uint32_t sb = grid.squadOf[j];
+          if (sb == sa) {
+            pairs.push_back({sa, kOwnSquad, i, j});
+            continue;
+          }
+          // As the squads' loop tests them: the squads overlap, and the first one stands in
+          // the second's bounds.
+          const Bounds& a = set.squads[sa].bounds;
+          const Bounds& b = set.squads[sb].bounds;
+          if (!NoneAbove(a.Min(), b.Max()) || !NoneAbove(b.Min(), a.Max())) continue;
+          if (!NoneAbove(b.Min(), agents[i].wPos) || !NoneAbove(agents[i].wPos, b.Max())) continue;
+          pairs.push_back({sa, sb, i, j});
+        }
+      }
+    }
+  }
+  std::ranges::sort(pairs, [](const Pair& p, const Pair& q) {
+    return std::tie(p.first, p.second, p.i, p.j) < std::tie(q.first, q.second, q.i, q.j);
+  });
+  for (const Pair& pair : pairs) {
+    const PhysicsSquad& a = set.squads[pair.first];
+    if (pair.second == kOwnSquad) {
+      PushApart(agents[pair.i], agents[pair.j], false, a.isEnglish && pair.i == a.minIdx);
+    } else {
+      const bool enemies = a.faction != set.squads[pair.second].faction;
+      PushApart(agents[pair.i], agents[pair.j], enemies, !enemies);
+    }
+  }
+  return true;
 }
 
 bool AgentUpdater::PushApart(PhysicsAgent& agent0, PhysicsAgent& agent1, bool enemies,

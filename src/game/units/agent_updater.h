@@ -52,12 +52,32 @@ class AgentUpdater : public Component,
     size_t count = 0;
   };
 
+  /// Two agents that may touch, by their squads and places; `second` is the greatest index for
+  /// a squad's own pair.
+  struct Pair {
+    uint32_t first = 0;
+    uint32_t second = 0;
+    uint32_t i = 0;
+    uint32_t j = 0;
+  };
+
+  /// The worker's room for finding the pairs, kept from frame to frame.
+  struct Grid {
+    std::vector<uint32_t> starts;  ///< Where each cell's agents begin in `members`.
+    std::vector<uint32_t> fill;
+    std::vector<uint32_t> members;  ///< The agents, cell by cell, each cell in their order.
+    std::vector<uint32_t> cells;    ///< Each agent's cell.
+    std::vector<uint32_t> squadOf;  ///< Each agent's squad.
+    std::vector<Pair> pairs;
+  };
+
   struct Set {
     Set(size_t maxSquads, size_t maxAgents);
     void Clear();
 
     std::vector<PhysicsSquad> squads;
     std::vector<PhysicsAgent> agents;
+    Grid grid;
   };
 
   ~AgentUpdater() override;
@@ -79,6 +99,8 @@ class AgentUpdater : public Component,
   static void Physics(Set& set);
   /// `Physics`, with a failure logged.
   static void PhysicsLogged(Set& set);
+  static bool PhysicsByGrid(Set& set);
+  static void PhysicsByPairs(Set& set);
   static bool PushApart(PhysicsAgent& agent0, PhysicsAgent& agent1, bool enemies, bool walkPast);
 
   /// The frame is skipped while this says so.

@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+#include <cstring>
+#include <random>
 
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
@@ -9,6 +11,7 @@
 #include "game/heroes/hero_definition.h"
 #include "game/squads/player/english_squad.h"
 #include "game/units/agent_enumerators.h"
+#include "game/units/agent_updater.h"
 #include "game/units/body.h"
 #include "game/units/death.h"
 #include "game/units/mesh_painter.h"
@@ -416,6 +419,46 @@ TEST_F(UnitsTest, FewUnitsArePushedOnTheSameFrameAsManyOnTheWorker) {
   const int few = firstPushedFrame(4);
   EXPECT_GT(few, 0);
   EXPECT_EQ(firstPushedFrame(80), few);
+}
+
+// The pushes found through the grid are those of every squad's pairs, in the same order, to the
+// bit: crowds packed tight across squads and sides, units standing on one spot, a squad's bounds
+// left behind as its men walk away, and units on a second mesh.
+TEST_F(UnitsTest, PushesFoundInTheGridAreThoseOfEveryPairToTheBit) {
+  for (int s = 0; s < 8; ++s)
+    MakeSquad(s % 2 ? vikings : english, s % 3 ? "Sword" : "Militia", 6, {2.0f + s % 4, 0, 2});
+  AgentUpdater::Set made(16, 64);
+  AgentUpdater::Prepare(made);
+  ASSERT_EQ(made.agents.size(), 48u);
+  const NavigationMesh* other = reinterpret_cast<const NavigationMesh*>(&made);
+  for (const float spread : {0.3f, 1.0f, 3.0f}) {
+    for (int seed = 1; seed <= 4; ++seed) {
+      std::mt19937 random(static_cast<unsigned>(seed));
+      std::uniform_real_distribution<float> place(0, spread);
+      AgentUpdater::Set set = made;
+      for (size_t i = 0; i < set.agents.size(); ++i) {
+        AgentUpdater::PhysicsAgent& agent = set.agents[i];
+        agent.lPos = i % 11 == 0 ? Vec3(1, 0, 1) : Vec3(place(random), 0, place(random));
+        agent.wPos = agent.lPos + Vec3(0.01f, 0, 0);
+        agent.walkDir = Vec3(i % 2 ? 1.0f : -1.0f, 0, 0.1f);
+        if (seed == 4 && i % 7 == 0) agent.mesh = other;
+      }
+      for (AgentUpdater::PhysicsSquad& squad : set.squads) {
+        const Vec3 first = set.agents[squad.minIdx].wPos;
+        squad.bounds = Bounds(first, Vec3(spread * 0.5f, 1, spread * 0.5f));
+      }
+      AgentUpdater::Set plain = set;
+      ASSERT_TRUE(AgentUpdater::PhysicsByGrid(set));
+      AgentUpdater::PhysicsByPairs(plain);
+      int pushed = 0;
+      for (size_t i = 0; i < set.agents.size(); ++i) {
+        const Vec3 a = set.agents[i].force, b = plain.agents[i].force;
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "spread " << spread << " seed " << seed;
+        pushed += a != Vec3(0);
+      }
+      EXPECT_GT(pushed, 0);
+    }
+  }
 }
 
 }  // namespace
