@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
@@ -28,6 +29,7 @@
 #include "game/foundation/math/camera_extensions.h"
 #include "game/hud/endoflevel/game_over_stats_ui.h"
 #include "game/hud/island/level_node_ui_proxy.h"
+#include "game/input/input_helpers.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/menus/upgrades/super_upgrade_menu.h"
 #include "game/profile/records/campaign_save.h"
@@ -278,12 +280,12 @@ TEST(CampaignMapLayout, TheMapItsWarningAndItsOptionsStayWholeOnTheScreen) {
 }
 
 /// The map's result after `level` was won, as the level's end leaves the campaign: the level
-/// played once and its locked neighbours ahead of the frontier unlocked. Gives those neighbours
-/// once the result has ended, the camera has come to rest and each of them is out of the clouds,
-/// which waits for its island's picture: that is made on a thread, which a busy machine may keep
-/// waiting for longer than the result lasts.
+/// played once and its locked neighbours ahead of the frontier unlocked. `meanwhile` runs as the
+/// result begins. Gives those neighbours once the result has ended, each of them is out of the
+/// clouds and the camera has come to rest.
 std::vector<Ref<LevelNode>> WinOnTheMap(lab::GameSession& session, CampaignMapUI& map,
-                                        Campaign& campaign, const Ref<LevelNode>& level) {
+                                        Campaign& campaign, const Ref<LevelNode>& level,
+                                        const std::function<void()>& meanwhile = {}) {
   level->LevelStateRecord()->playCount = 1;
   campaign.pendingUnlocks.clear();
   for (const Ref<LevelNode>& next : level->ConnectedLevels()) {
@@ -294,15 +296,21 @@ std::vector<Ref<LevelNode>> WinOnTheMap(lab::GameSession& session, CampaignMapUI
   const std::vector<Ref<LevelNode>> unlocked = campaign.pendingUnlocks;
   campaign.lastPlayedLevel = level;
   map.LevelComplete();
+  if (meanwhile) meanwhile();
   session.Until("the result's end", [&] { return !map.BlockingInput(); }, 20);
-  session.Wait(1);
+  // An island comes out of the clouds once its picture is made, on a thread that a busy machine
+  // may keep waiting for longer than the result lasts.
   session.Until("the unlocked islands out of the clouds", [&] {
     return std::ranges::all_of(unlocked, [&](const Ref<LevelNode>& next) {
       const Ref<LevelNodeUIProxy> proxy = map.nodes->GetProxy(next);
       return proxy && proxy->sceneObject->IsActiveInHierarchy();
     });
   });
-  // A frame with them shown, which places their elements over them.
+  // The focus that the routine's end gives a pad player seeks on its own.
+  session.Step();
+  const CampaignCameraController& camera = *map.cameraController;
+  session.Until("the camera's rest", [&] { return !camera.IsSeeking(); }, 20);
+  // A frame at rest, which places the islands' elements over them.
   session.Step();
   Canvas::UpdateAll();
   return unlocked;
@@ -320,20 +328,25 @@ float LowestUnlock(const Ref<LevelNode>& level) {
 
 // The camera follows a result's unlocks to the islands that it opens, and each of them then shows
 // whole on the screen and clear of the end-turn panel and the shop's button at the foot, which a
-// phone draws large across the map's lower rows. The walk wins its way towards the foot of the map:
-// each time the open island with the lowest locked neighbour.
+// phone draws large across the map's lower rows, and of the options button at the top. The walk
+// wins its way towards the foot of the map: each time the open island with the lowest locked
+// neighbour. The first result is watched with the pointer, the second with the panel's warning
+// held open, taller, throughout, and the third by a pad player, whose focus the routine's end
+// takes to the best of the islands. The campaign is a fixed one, whose walk passes under the panel.
 TEST(CampaignMapLayout, TheIslandsThatAResultUnlocksShowWholeClearOfTheButtons) {
   for (const std::string device : {"desktop", "phone"}) {
     SCOPED_TRACE(device);
-    MapOnDevice game(device);
+    MapOnDevice game(device, 6);
     lab::GameSession& session = game.session;
     const auto [map, campaign] = AfterTheResult(session);
     ASSERT_TRUE(map && campaign);
     const Rect screen = WholeScreen();
-    const Rect panel = map->nextTurnDisplay->container->BoundsIn(nullptr);
     const Rect shop = BoundsOf(map->upgradesClickable->sceneObject);
+    const Rect options = BoundsOf(map->optionsButton->sceneObject);
+    const Ref<CampaignMapNextTurnDisplay> display = map->nextTurnDisplay;
     bool inThePanelsRows = false;
-    for (int result = 0; result < 2; ++result) {
+    for (int result = 0; result < 3; ++result) {
+      SCOPED_TRACE(result);
       Ref<LevelNode> next;
       for (const Ref<LevelNode>& level : campaign->levels) {
         if (level->IsUnlocked() && !level->IsPlayed() && !level->IsBehindFrontier() &&
@@ -341,8 +354,46 @@ TEST(CampaignMapLayout, TheIslandsThatAResultUnlocksShowWholeClearOfTheButtons) 
           next = level;
       }
       ASSERT_TRUE(next);
-      const std::vector<Ref<LevelNode>> unlocked = WinOnTheMap(session, *map, *campaign, next);
+      Rect panel = display->container->BoundsIn(nullptr);
+      std::function<void()> meanwhile;
+      if (result == 1) {
+        // From the frame it opens, the warning counts at its full height.
+        display->PromptHeroesAvailable();
+        session.Step();
+        Canvas::UpdateAll();
+        const Rect opening = display->TallestBounds();
+        session.Wait(1);
+        Canvas::UpdateAll();
+        const Rect open = display->container->BoundsIn(nullptr);
+        EXPECT_NEAR(opening.YMin(), open.YMin(), 1);
+        EXPECT_NEAR(opening.YMax(), open.YMax(), 1);
+        EXPECT_GT(open.height, display->kClosedHeight * display->container->WorldScale().y + 1);
+        session.afterStep = [&] {
+          if (!display->promptingHeroesAvailable()) display->PromptHeroesAvailable();
+          const Rect now = display->container->BoundsIn(nullptr);
+          panel =
+              Rect::FromMinMax(glm::min(panel.Min(), now.Min()), glm::max(panel.Max(), now.Max()));
+        };
+      } else if (result == 2) {
+        // Pressed while the routine blocks the map, which ignores it.
+        meanwhile = [&] { game.walk.hands.Pad(PadElement::South); };
+      }
+      const std::vector<Ref<LevelNode>> unlocked =
+          WinOnTheMap(session, *map, *campaign, next, meanwhile);
+      session.afterStep = {};
+      if (result == 1) {
+        display->Close();
+        session.Wait(0.5f);
+      }
       ASSERT_FALSE(unlocked.empty()) << next->sceneObject->Name();
+      if (result == 1)
+        EXPECT_GT(panel.height, display->kClosedHeight * display->container->WorldScale().y + 1);
+      if (result == 2) {
+        ASSERT_TRUE(InputHelpers::ControllerTypeIs(ControllerType::Joystick));
+        EXPECT_TRUE(std::ranges::any_of(unlocked, [&](const Ref<LevelNode>& level) {
+          return map->nodes->GetProxy(level)->navigable->HasFocus();
+        }));
+      }
       for (const Ref<LevelNode>& level : unlocked) {
         SCOPED_TRACE(level->sceneObject->Name());
         const Rect node = BoundsOf(map->nodes->GetProxy(level)->sceneObject);
@@ -351,9 +402,12 @@ TEST(CampaignMapLayout, TheIslandsThatAResultUnlocksShowWholeClearOfTheButtons) 
         EXPECT_TRUE(Inside(node, screen)) << fmt::format("{}", node);
         EXPECT_FALSE(node.Overlaps(panel)) << fmt::format("{} under {}", node, panel);
         EXPECT_FALSE(node.Overlaps(shop)) << fmt::format("{} under {}", node, shop);
+        // The warning's panel may leave them no place that is clear of the options too.
+        if (result != 1)
+          EXPECT_FALSE(node.Overlaps(options)) << fmt::format("{} under {}", node, options);
       }
+      Shoot(session, fmt::format("{}-unlocks-{}", device, result));
     }
-    Shoot(session, device + "-unlocks");
     // On a phone the walk reaches islands low enough to pass under the panel.
     if (device == "phone") EXPECT_TRUE(inThePanelsRows);
     EXPECT_EQ(session.Finish(), 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "lab/game_session.h"
@@ -9,13 +10,13 @@
 namespace skerwind {
 
 /// The game on a fresh data folder as `device`, walked from its title through a new campaign's
-/// first level won onto the map.
+/// first level won onto the map. With no seed the campaign is the one the new-game panel draws.
 struct MapOnDevice {
-  explicit MapOnDevice(const std::string& device)
+  explicit MapOnDevice(const std::string& device, std::optional<int> seed = std::nullopt)
       : session({.device = device, .dataFolder = folder.Path()}),
         walk(session, {.device = device}) {
     lab::BootIntoTheMenus(walk);
-    lab::ToTheMap(walk);
+    lab::ToTheMap(walk, seed);
   }
 
   test::TemporaryFolder folder;

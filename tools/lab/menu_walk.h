@@ -80,8 +80,9 @@ void BootIntoTheMenus(MenuWalk& walk);
 bool MainMenuOnTop();
 /// A level is being played, with no loading screen over it.
 bool LevelInPlay();
-/// A new campaign from the main menu, its first level won, and its map after the result.
-void ToTheMap(MenuWalk& walk);
+/// A new campaign from the main menu, its first level won, and its map after the result. With no
+/// seed the campaign is the one that the new-game panel draws.
+void ToTheMap(MenuWalk& walk, std::optional<int> seed = std::nullopt);
 /// The shop raised from the map, by the map's upgrades button on a pad or a portrait otherwise.
 void RaiseTheShop(MenuWalk& walk);
 

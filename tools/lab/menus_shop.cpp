@@ -90,8 +90,8 @@ void Submit(MenuWalk& walk, const Ref<SelectableToken>& token) {
 
 }  // namespace
 
-void ToTheMap(MenuWalk& walk) {
-  BeginNewCampaign(walk, Difficulty::Normal, std::nullopt, true);
+void ToTheMap(MenuWalk& walk, std::optional<int> seed) {
+  BeginNewCampaign(walk, Difficulty::Normal, seed, true);
   walk.Until(
       "the campaign's first level",
       [] {

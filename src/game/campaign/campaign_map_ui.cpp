@@ -534,23 +534,29 @@ float CampaignMapUI::ClearOfTheButtons(float position,
   std::optional<Rect> covered = WorldBoundsOfButtons(buttons->normalButtons);
   if (!covered) return position;
   if (nextTurnDisplay && nextTurnDisplay->container) {
-    // The panel may stand wider than its place in the row.
-    const Rect panel = nextTurnDisplay->container->BoundsIn(nullptr);
+    // The panel may stand wider than its place in the row, and taller while a warning is open.
+    const Rect panel = nextTurnDisplay->TallestBounds();
     covered = Rect::FromMinMax(glm::min(covered->Min(), panel.Min()),
                                glm::max(covered->Max(), panel.Max()));
   }
+  // The options button comes back at the top left once the routine ends.
+  const std::optional<Rect> options =
+      optionsButton ? std::optional(optionsButton->transform.As<RectTransform>()->BoundsIn(nullptr))
+                    : std::nullopt;
   const Camera& view = *camera->cameraRef;
   const float unitsPerPixel =
       2 * view.orthographicSize / static_cast<float>(std::max(1, view.PixelHeight()));
-  const float room =
-      camera->seekMarginMin * GetOrthoHalfWidth(view) / unitsPerPixel + kRoomRoundAnIsland;
+  // A seek stops short of its target along the map alone, so only across does it need the room.
+  const Vec2 room(
+      camera->seekMarginMin * GetOrthoHalfWidth(view) / unitsPerPixel + kRoomRoundAnIsland,
+      kRoomRoundAnIsland);
   // Each island's place on the screen, with its room round it, as the camera stands now.
   const float now = camera->CurrentPosition();
   std::vector<Rect> islands;
   for (const Ref<LevelNode>& level : levels) {
     const Ref<LevelNodeUIProxy> proxy = level ? nodes->GetProxy(level) : nullptr;
     if (!proxy) continue;
-    const Vec2 size = proxy->transform.As<RectTransform>()->BoundsIn(nullptr).Size() + 2 * room;
+    const Vec2 size = proxy->transform.As<RectTransform>()->BoundsIn(nullptr).Size() + 2.0f * room;
     Rect island;
     island.SetSize(size);
     island.SetCenter(Vec2(view.WorldToScreenPoint(level->transform->Position())));
@@ -559,33 +565,52 @@ float CampaignMapUI::ClearOfTheButtons(float position,
   const float width = static_cast<float>(Screen::Width());
   // With the camera at x, every island shifts along the screen by (now - x) / unitsPerPixel.
   const auto cameraFor = [&](float shift) { return now - shift * unitsPerPixel; };
-  const auto underTheButtons = [&](float x) {
+  const auto under = [&](float x, const Rect& area) {
     const float shift = (now - x) / unitsPerPixel;
     return std::ranges::any_of(islands, [&](Rect island) {
       island.x += shift;
-      return island.Overlaps(*covered);
+      return island.Overlaps(area);
     });
   };
+  const auto underTheOptions = [&](float x) { return options && under(x, *options); };
   const auto whole = [&](float x) {
     const float shift = (now - x) / unitsPerPixel;
     return std::ranges::all_of(islands, [&](const Rect& island) {
       return island.XMin() + shift >= 0 && island.XMax() + shift <= width;
     });
   };
-  if (!underTheButtons(position)) return position;
-  // The places where some island stands just beside the buttons or just inside the screen.
+  if (!under(position, *covered)) return position;
+  // The places where some island stands just beside the buttons, the options or the screen's
+  // edges. Those that leave the options clear too come first, then the nearest.
   std::optional<float> best;
+  const auto better = [&](float x) {
+    if (!best) return true;
+    const bool clear = !underTheOptions(x);
+    if (clear != !underTheOptions(*best)) return clear;
+    return std::abs(x - position) < std::abs(*best - position);
+  };
   const float min = camera->ScrollTargetMin();
   const float max = std::max(min, camera->ScrollTargetMax());
   for (const Rect& island : islands) {
-    for (const float shift : {covered->XMin() - island.XMax(), covered->XMax() - island.XMin(),
-                              -island.XMin(), width - island.XMax()}) {
+    std::vector<float> shifts = {covered->XMin() - island.XMax(), covered->XMax() - island.XMin(),
+                                 -island.XMin(), width - island.XMax()};
+    if (options) shifts.insert(shifts.end(), {options->XMax() - island.XMin()});
+    for (const float shift : shifts) {
       const float x = std::clamp(cameraFor(shift), min, max);
-      if (underTheButtons(x) || !whole(x)) continue;
-      if (!best || std::abs(x - position) < std::abs(*best - position)) best = x;
+      if (under(x, *covered) || !whole(x)) continue;
+      if (better(x)) best = x;
     }
   }
   return best.value_or(position);
+}
+
+void CampaignMapUI::SeekToFocused(const Ref<LevelNode>& level) {
+  if (!cameraController || !level) return;
+  std::vector<Ref<LevelNode>> kept = {level};
+  if (std::ranges::find(resultUnlocks, level) != resultUnlocks.end()) kept = resultUnlocks;
+  const float x = level->transform->Position().x;
+  const float clear = ClearOfTheButtons(x, kept);
+  cameraController->SeekTo(clear, clear != x);
 }
 
 void CampaignMapUI::HandlePause() {
@@ -848,6 +873,7 @@ Routine<> CampaignMapUI::LevelCompleteRoutine(Ref<LevelNode> lastLevel) {
   });
 
   Ref<LevelNode> best = lastLevel;
+  resultUnlocks.clear();
   if (!linkList.empty()) {
     std::ranges::stable_sort(linkList, [](const auto& a, const auto& b) { return *a < *b; });
     best = linkList.back()->GetOtherLevel(lastLevel);
@@ -855,7 +881,7 @@ Routine<> CampaignMapUI::LevelCompleteRoutine(Ref<LevelNode> lastLevel) {
     const float seekStep = std::abs(bestX - lastX) / static_cast<float>(linkList.size());
     const std::vector<std::shared_ptr<LevelLink>> sorted = linkList;
     // The islands unlocked so far, which the camera keeps out from under the buttons.
-    std::vector<Ref<LevelNode>> unlocked;
+    std::vector<Ref<LevelNode>>& unlocked = resultUnlocks;
     for (const std::shared_ptr<LevelLink>& link : sorted) {
       co_yield RealSeconds{0.4f};
       link->Update(4);
@@ -898,6 +924,8 @@ Routine<> CampaignMapUI::LevelCompleteRoutine(Ref<LevelNode> lastLevel) {
         FocusOn(Ref<IUINavigable>(proxy->navigable));
     }
   }
+  // The focus has sought with them; later moves of the focus keep only their own island clear.
+  resultUnlocks.clear();
   co_yield NextFrame{};
   linkList.clear();
   co_yield NextFrame{};

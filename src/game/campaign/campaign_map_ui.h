@@ -70,6 +70,9 @@ class CampaignMapUI : public UIMenu,
   void SetNextTurnVisible(bool visible);
   void Options();
   void OpenUpgradesMenu();
+  /// Seeks to the level that the focus reached, as the level nodes do, unless that would leave it,
+  /// or the islands that the last result unlocked with it, under the buttons at the foot.
+  void SeekToFocused(const Ref<LevelNode>& level);
   bool CanOpenUpgradesMenu() const;
   /// Hidden only for a lost campaign.
   bool CanShowNextTurnButton() const;
@@ -169,6 +172,8 @@ class CampaignMapUI : public UIMenu,
   Ref<IslandGenerator> islandGenerator;
   std::optional<std::vector<Ref<LevelNode>>> levelNodeStack;
   std::vector<std::shared_ptr<LevelLink>> linkList;
+  /// The islands that the last result unlocked, kept out from under the buttons.
+  std::vector<Ref<LevelNode>> resultUnlocks;
   /// The level whose result is shown and has not yet marked it played.
   Ref<LevelNode> untoldResult;
   Ref<IUIVisibility> optionsButtonVisibility;

@@ -26,6 +26,8 @@ constexpr float kMaxStep = 0.1f;
 constexpr float kVelocityKept = 0.9f;
 /// Up to this many units are pushed on the main thread: 40 of them take it about 2.5 µs.
 constexpr size_t kPushedInPlace = 64;
+/// From this many units on, the pairs that may touch are found in a grid.
+constexpr size_t kGridFrom = 256;
 
 bool Usable(const NavPos& p) { return !p.IsNull() && !p.IsNaN() && !p.IsInfinity(); }
 
@@ -165,7 +167,9 @@ bool MayTouch(const AgentUpdater::PhysicsAgent& p, const AgentUpdater::PhysicsAg
 }  // namespace
 
 void AgentUpdater::Physics(Set& set) {
-  if (!PhysicsByGrid(set)) PhysicsByPairs(set);
+  // Over the squads' pairs a crowd's cost grows with the square of its density; a grid's set-up
+  // costs more than that for a small one (113 units: 55 µs a frame against 35 µs).
+  if (set.agents.size() < kGridFrom || !PhysicsByGrid(set)) PhysicsByPairs(set);
 }
 
 void AgentUpdater::PhysicsByPairs(Set& set) {

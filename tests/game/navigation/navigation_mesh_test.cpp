@@ -339,6 +339,66 @@ TEST_F(NavigationMeshTest, SpreadDistancesAreTheShortestEdgePaths) {
   for (const Vert* v : mesh->verts) EXPECT_NEAR(spread[v->index], plain[v->index], 1e-4f);
 }
 
+// The spread as it first was, a sorted list searched from the front: what the heap must repeat,
+// down to the order of ties and the vertex each distance is written to.
+std::vector<std::pair<int, float>> SpreadBySortedList(const std::vector<Vert*>& starts,
+                                                      std::vector<float>& dist) {
+  std::vector<std::pair<int, float>> writes;
+  std::vector<Pipe*> queue;
+  for (const Vert* start : starts) {
+    for (Pipe* pipe : start->pipes) {
+      if (std::ranges::find(starts, pipe->OutVert()) == starts.end()) queue.push_back(pipe);
+    }
+  }
+  std::ranges::stable_sort(queue, {}, [](const Pipe* p) { return p->edge->length; });
+  auto key = [&](const Pipe* p) { return dist[p->InVert()->index] + p->edge->length; };
+  for (size_t i = 0; i < queue.size(); ++i) {
+    const float d = key(queue[i]);
+    Vert* out = queue[i]->OutVert();
+    if (dist[out->index] > d) {
+      dist[out->index] = d;
+      writes.emplace_back(out->index, d);
+      for (Pipe* next : out->pipes) {
+        const float e = key(next);
+        if (dist[next->OutVert()->index] > e) {
+          auto at = std::find_if(queue.begin() + static_cast<std::ptrdiff_t>(i) + 1, queue.end(),
+                                 [&](const Pipe* r) { return key(r) > e; });
+          queue.insert(at, next);
+        }
+      }
+    }
+  }
+  return writes;
+}
+
+TEST_F(NavigationMeshTest, SpreadWritesTheSameDistancesInTheSameOrderAsASortedList) {
+  // An even grid is all ties; the bumpy holed one reaches vertices the long way first.
+  for (const bool bumpy : {false, true}) {
+    const auto mesh = Make<NavigationMesh>();
+    Soup soup;
+    soup.AddGrid({0, 0, 0}, 9, 7, 0.5f,
+                 [bumpy](float x, float z) { return bumpy ? 0.4f * std::sin(2 * x * z) : 0.f; });
+    if (bumpy) soup.indices.erase(soup.indices.begin() + 42, soup.indices.begin() + 60);
+    ASSERT_TRUE(Build(*mesh, soup, {}));
+    std::vector<Vert*> starts{mesh->verts[40], mesh->verts[0], mesh->verts[1], mesh->verts[23]};
+    std::vector<float> expected(mesh->verts.size(), kNavFar);
+    for (const Vert* v : starts) expected[v->index] = 0;
+    std::vector<float> spread = expected;
+    const auto expectedWrites = SpreadBySortedList(starts, expected);
+    std::vector<std::pair<int, float>> writes;
+    auto spreading = NavigationMesh::SpreadDistance(
+        starts, [&](const Vert* v) { return spread[v->index]; },
+        [&](Vert* v, float d) {
+          spread[v->index] = d;
+          writes.emplace_back(v->index, d);
+        });
+    spreading.Finish();
+    EXPECT_GT(writes.size(), mesh->verts.size() / 2) << bumpy;
+    EXPECT_EQ(writes, expectedWrites) << bumpy;
+    EXPECT_EQ(spread, expected) << bumpy;
+  }
+}
+
 TEST_F(NavigationMeshTest, ACastCrossesAtMostAHundredEdges) {
   const auto mesh = Make<NavigationMesh>();
   Soup soup;

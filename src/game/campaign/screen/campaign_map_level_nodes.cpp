@@ -93,7 +93,9 @@ void CampaignMapLevelNodes::OnFocusedNavigableChanged(Ref<IUINavigable> navigabl
   if (!cameraController) return;
   for (const Ref<LevelNodeUIProxy>& proxy : levelNodeProxies.InUse()) {
     if (!proxy || !navigable || Ref<IUINavigable>(proxy->navigable) != navigable) continue;
-    if (proxy->levelNode())
+    if (mapUI)
+      mapUI->SeekToFocused(proxy->levelNode());
+    else if (proxy->levelNode())
       cameraController->SeekTo(proxy->levelNode()->transform->Position().x, false);
     return;
   }

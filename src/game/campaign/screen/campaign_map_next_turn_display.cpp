@@ -101,6 +101,21 @@ void CampaignMapNextTurnDisplay::SetExpansion(float a) {
   if (nextTurnGroup) nextTurnGroup->alpha = 1 - shown;
 }
 
+Rect CampaignMapNextTurnDisplay::TallestBounds() const {
+  if (!container) return {};
+  Rect bounds = container->BoundsIn(nullptr);
+  const float now = container->GetRect().height;
+  if (state == State::Closed || now <= 0) return bounds;
+  // The panel grows about its pivot, and its warning may not have finished opening.
+  const float open =
+      (extraInfoTransform ? extraInfoTransform->GetRect().height : 0) + kClosedHeight;
+  const float tall = std::max(now, open) * bounds.height / now;
+  const float pivot = bounds.YMin() + container->Pivot().y * bounds.height;
+  bounds.y = pivot - container->Pivot().y * tall;
+  bounds.height = tall;
+  return bounds;
+}
+
 void CampaignMapNextTurnDisplay::FollowPulse() {
   // The icon hops in time with every coin on the screen.
   bounceAnimator->SetTargetOrCurrent(CoinGraphic::pulse());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/math/rect.h"
 #include "game/campaign/campaign_manager.h"
 #include "game/foundation/animators/anim_rules.h"
 #include "game/foundation/animators/target_animator.h"
@@ -62,6 +63,8 @@ class CampaignMapNextTurnDisplay : public Component,
   bool promptingHeroesAvailable() const { return state == State::SomeAvailable; }
   bool promptingAllFatigued() const { return state == State::AllFatigued; }
   void Bounce(float height);
+  /// The panel's screen bounds, at their full height while a warning is open or opening.
+  Rect TallestBounds() const;
 
   Ref<Text> heroesAvailableText;
   Ref<Localize> extraInfoText;
