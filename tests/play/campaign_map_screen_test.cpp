@@ -810,24 +810,26 @@ TEST_F(CampaignMapScreenTest, WinningTheEndLevelShowsTheVictoryAndItsButtons) {
   EXPECT_EQ(session.Finish(), 0);
 }
 
-TEST_F(CampaignMapScreenTest, EveryNameSitsAlikeUnderItsIslandUrgedToBePlayedOrNot) {
+TEST_F(CampaignMapScreenTest, AnUrgedIslandsNameRisesTowardsItAndEveryOtherSitsAlikeUnderIt) {
   WaitForTheResult();
   session.Wait(1);
-  std::optional<float> drop;  // Below the island's middle, for an island nine modules wide.
-  bool sawUrged = false, sawOther = false;
+  // Below the island's middle, for an island nine modules wide: the names of islands that are not
+  // urged all at one depth, those of urged ones all at another, higher, still under the island.
+  std::optional<float> restDrop, urgedDrop;
   for (const Ref<LevelNode>& level : campaign->levels) {
     const Ref<LevelVisuals> visuals =
         level->GetComponentInChildren<LevelVisuals>(Inactive::Include);
     const Ref<Transform> name = visuals->nameLocalize->transform;
     if (!name->sceneObject->IsActiveInHierarchy()) continue;
-    (level->encouraged->IsActive() ? sawUrged : sawOther) = true;
+    std::optional<float>& drop = level->encouraged->IsActive() ? urgedDrop : restDrop;
     const Vec3 offset = (name->Position() - level->transform->Position()) / visuals->scaling();
     if (!drop) drop = offset.y;
     EXPECT_NEAR(offset.x, 0, 1e-3f) << level->sceneObject->Name();
     EXPECT_NEAR(offset.y, *drop, 1e-3f) << level->sceneObject->Name();
   }
-  EXPECT_TRUE(sawUrged && sawOther);
-  EXPECT_LT(drop.value_or(0), 0);
+  ASSERT_TRUE(restDrop && urgedDrop);
+  EXPECT_LT(*restDrop, *urgedDrop - 1);
+  EXPECT_LT(*urgedDrop, 0);
   EXPECT_EQ(session.Finish(), 0);
 }
 

@@ -42,6 +42,8 @@ constexpr float kNodeUnitsPerModule = 10 * 1.4142135f;
 constexpr Vec3 kUnavailableScale{0.9f, 0.9f, 1};
 constexpr float kUnavailableNameAlpha = 0.5f;
 constexpr float kAvailableNameAlpha = 0.7f;
+// How far the name rises towards an island that the player is urged to play, in canvas units.
+constexpr float kEncouragedRise = 22;
 // The checkpoint rings: the inner one's cut and the outer one's, idle and current.
 constexpr float kRingIdleFraction = 0.55f;
 constexpr float kInnerCurrentFraction = 0.6f;
@@ -305,10 +307,14 @@ void LevelVisuals::BindValues(LevelNode& level) {
            if (nameText) nameText->SetAlpha(Lerp(kUnavailableNameAlpha, kAvailableNameAlpha, a));
          }});
   }
-  // The raiders of an island that the player is urged to play show over it. Its name stays
-  // where every other name sits: lifted towards the island, it would lie on the island's foot.
+  // The raiders of an island that the player is urged to play show over it, and its name rises
+  // towards it, by the node's canvas units that the name's own scale turns into map units.
   if (level.encouraged) {
-    level.encouraged->anim->Subscribe({this, [this](float e) {
+    const Vec3 anchor = nameObject ? nameObject->Position() : Vec3(0);
+    const float rise = kEncouragedRise * ownScale.y * (nameObject ? nameObject->LocalScale().y : 1);
+    level.encouraged->anim->Subscribe({this, [this, anchor, rise](float e) {
+                                         if (nameObject)
+                                           nameObject->SetPosition(anchor + Vec3(0, rise * e, 0));
                                          if (enemyCanvasGroup) enemyCanvasGroup->SetAlpha(e);
                                        }});
   }
