@@ -10,6 +10,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/screen.h"
@@ -230,6 +231,47 @@ TEST(CampaignMapLayout, TheEndOfACampaignShowsEachOfItsPartsWholeAndApart) {
       EXPECT_EQ(session.Finish(), 0);
     }
   }
+}
+
+// The header at a lost campaign's end widens the view, which moves the left limit by what the
+// view gains. The limit in force eases there, a share of the way each frame, as it does towards
+// any new limit, and never jumps.
+TEST(CampaignMapLayout, TheLeftLimitEasesAsTheHeaderAtTheEndWidensTheView) {
+  MapOnDevice game("desktop");
+  lab::GameSession& session = game.session;
+  const auto [map, campaign] = AfterTheResult(session);
+  ASSERT_TRUE(map && campaign);
+  const Ref<CampaignCameraController> camera = map->cameraController;
+  session.Wait(3);
+  const float halfWidth = GetOrthoHalfWidth(*camera->cameraRef);
+  const float targetBefore = camera->ScrollTargetMin();
+  EXPECT_NEAR(camera->ScrollMin(), targetBefore, 0.05f);
+  campaign->CampaignSave()->gameOverReason = GameOverReason::VikingFrontier;
+  map->GameOver(GameOverReason::VikingFrontier);
+  float last = camera->ScrollMin();
+  float target = targetBefore;
+  float worst = 0;  // The largest step in a frame, over what its ease allows.
+  const auto watch = [&] {
+    // A routine may set the limits before the frame eases towards them, or after.
+    const float gap = std::max(std::abs(target - last), std::abs(camera->ScrollTargetMin() - last));
+    const float step = std::abs(camera->ScrollMin() - last);
+    const float allowed = std::min(1.0f, 3 * Time::UnscaledDelta()) * gap + 1e-3f;
+    worst = std::max(worst, step / allowed);
+    last = camera->ScrollMin();
+    target = camera->ScrollTargetMin();
+  };
+  session.Until("the ways on", [&] {
+    watch();
+    return !map->BlockingInput();
+  });
+  session.Until("the limit's ease", [&] {
+    watch();
+    return std::abs(camera->ScrollMin() - camera->ScrollTargetMin()) < 0.05f;
+  });
+  EXPECT_GT(GetOrthoHalfWidth(*camera->cameraRef), halfWidth + 1) << "the header widens the view";
+  EXPECT_GT(camera->ScrollTargetMin(), targetBefore + 1);
+  EXPECT_LE(worst, 1.0f);
+  EXPECT_EQ(session.Finish(), 0);
 }
 
 /// Leaves a picture of the screen in the folder that `MAP_SHOTS` names, if it names one.
