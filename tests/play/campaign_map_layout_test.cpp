@@ -375,6 +375,8 @@ float LowestUnlock(const Ref<LevelNode>& level) {
 // neighbour. The first result is watched with the pointer, the second with the panel's warning
 // held open, taller, throughout, and the third by a pad player, whose focus the routine's end
 // takes to the best of the islands. The campaign is a fixed one, whose walk passes under the panel.
+// Keeping them clear must not cost the rest of the map: the islands that the player can still play
+// stay in sight and clear of the buttons as well, not pushed off into the raiders' haze.
 TEST(CampaignMapLayout, TheIslandsThatAResultUnlocksShowWholeClearOfTheButtons) {
   for (const std::string device : {"desktop", "phone"}) {
     SCOPED_TRACE(device);
@@ -428,6 +430,7 @@ TEST(CampaignMapLayout, TheIslandsThatAResultUnlocksShowWholeClearOfTheButtons) 
         session.Wait(0.5f);
       }
       ASSERT_FALSE(unlocked.empty()) << next->sceneObject->Name();
+      ASSERT_TRUE(std::ranges::all_of(unlocked, &LevelNode::IsAvailable));
       if (result == 1)
         EXPECT_GT(panel.height, display->kClosedHeight * display->container->WorldScale().y + 1);
       if (result == 2) {
@@ -436,11 +439,15 @@ TEST(CampaignMapLayout, TheIslandsThatAResultUnlocksShowWholeClearOfTheButtons) 
           return map->nodes->GetProxy(level)->navigable->HasFocus();
         }));
       }
-      for (const Ref<LevelNode>& level : unlocked) {
+      // The islands just unlocked, and with them the rest of the map that the player can still
+      // play or has played ahead of the frontier.
+      for (const Ref<LevelNode>& level : campaign->levels) {
+        if (!level->IsAvailable()) continue;
         SCOPED_TRACE(level->sceneObject->Name());
         const Rect node = BoundsOf(map->nodes->GetProxy(level)->sceneObject);
-        inThePanelsRows =
-            inThePanelsRows || (node.YMin() < panel.YMax() && node.YMax() > panel.YMin());
+        if (std::ranges::find(unlocked, level) != unlocked.end())
+          inThePanelsRows =
+              inThePanelsRows || (node.YMin() < panel.YMax() && node.YMax() > panel.YMin());
         EXPECT_TRUE(Inside(node, screen)) << fmt::format("{}", node);
         EXPECT_FALSE(node.Overlaps(panel)) << fmt::format("{} under {}", node, panel);
         EXPECT_FALSE(node.Overlaps(shop)) << fmt::format("{} under {}", node, shop);
