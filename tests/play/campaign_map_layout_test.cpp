@@ -10,6 +10,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/screen.h"
@@ -232,6 +233,47 @@ TEST(CampaignMapLayout, TheEndOfACampaignShowsEachOfItsPartsWholeAndApart) {
   }
 }
 
+// The header at a lost campaign's end widens the view, which moves the left limit by what the
+// view gains. The limit in force eases there, a share of the way each frame, as it does towards
+// any new limit, and never jumps.
+TEST(CampaignMapLayout, TheLeftLimitEasesAsTheHeaderAtTheEndWidensTheView) {
+  MapOnDevice game("desktop");
+  lab::GameSession& session = game.session;
+  const auto [map, campaign] = AfterTheResult(session);
+  ASSERT_TRUE(map && campaign);
+  const Ref<CampaignCameraController> camera = map->cameraController;
+  session.Wait(3);
+  const float halfWidth = GetOrthoHalfWidth(*camera->cameraRef);
+  const float targetBefore = camera->ScrollTargetMin();
+  EXPECT_NEAR(camera->ScrollMin(), targetBefore, 0.05f);
+  campaign->CampaignSave()->gameOverReason = GameOverReason::VikingFrontier;
+  map->GameOver(GameOverReason::VikingFrontier);
+  float last = camera->ScrollMin();
+  float target = targetBefore;
+  float worst = 0;  // The largest step in a frame, over what its ease allows.
+  const auto watch = [&] {
+    // A routine may set the limits before the frame eases towards them, or after.
+    const float gap = std::max(std::abs(target - last), std::abs(camera->ScrollTargetMin() - last));
+    const float step = std::abs(camera->ScrollMin() - last);
+    const float allowed = std::min(1.0f, 3 * Time::UnscaledDelta()) * gap + 1e-3f;
+    worst = std::max(worst, step / allowed);
+    last = camera->ScrollMin();
+    target = camera->ScrollTargetMin();
+  };
+  session.Until("the ways on", [&] {
+    watch();
+    return !map->BlockingInput();
+  });
+  session.Until("the limit's ease", [&] {
+    watch();
+    return std::abs(camera->ScrollMin() - camera->ScrollTargetMin()) < 0.05f;
+  });
+  EXPECT_GT(GetOrthoHalfWidth(*camera->cameraRef), halfWidth + 1) << "the header widens the view";
+  EXPECT_GT(camera->ScrollTargetMin(), targetBefore + 1);
+  EXPECT_LE(worst, 1.0f);
+  EXPECT_EQ(session.Finish(), 0);
+}
+
 /// Leaves a picture of the screen in the folder that `MAP_SHOTS` names, if it names one.
 void Shoot(lab::GameSession& session, const std::string& name) {
   if (const char* shots = std::getenv("MAP_SHOTS"))
@@ -333,6 +375,8 @@ float LowestUnlock(const Ref<LevelNode>& level) {
 // neighbour. The first result is watched with the pointer, the second with the panel's warning
 // held open, taller, throughout, and the third by a pad player, whose focus the routine's end
 // takes to the best of the islands. The campaign is a fixed one, whose walk passes under the panel.
+// Keeping them clear must not cost the rest of the map: the islands that the player can still play
+// stay in sight and clear of the buttons as well, not pushed off into the raiders' haze.
 TEST(CampaignMapLayout, TheIslandsThatAResultUnlocksShowWholeClearOfTheButtons) {
   for (const std::string device : {"desktop", "phone"}) {
     SCOPED_TRACE(device);
@@ -386,6 +430,7 @@ TEST(CampaignMapLayout, TheIslandsThatAResultUnlocksShowWholeClearOfTheButtons) 
         session.Wait(0.5f);
       }
       ASSERT_FALSE(unlocked.empty()) << next->sceneObject->Name();
+      ASSERT_TRUE(std::ranges::all_of(unlocked, &LevelNode::IsAvailable));
       if (result == 1)
         EXPECT_GT(panel.height, display->kClosedHeight * display->container->WorldScale().y + 1);
       if (result == 2) {
@@ -394,11 +439,15 @@ TEST(CampaignMapLayout, TheIslandsThatAResultUnlocksShowWholeClearOfTheButtons) 
           return map->nodes->GetProxy(level)->navigable->HasFocus();
         }));
       }
-      for (const Ref<LevelNode>& level : unlocked) {
+      // The islands just unlocked, and with them the rest of the map that the player can still
+      // play or has played ahead of the frontier.
+      for (const Ref<LevelNode>& level : campaign->levels) {
+        if (!level->IsAvailable()) continue;
         SCOPED_TRACE(level->sceneObject->Name());
         const Rect node = BoundsOf(map->nodes->GetProxy(level)->sceneObject);
-        inThePanelsRows =
-            inThePanelsRows || (node.YMin() < panel.YMax() && node.YMax() > panel.YMin());
+        if (std::ranges::find(unlocked, level) != unlocked.end())
+          inThePanelsRows =
+              inThePanelsRows || (node.YMin() < panel.YMax() && node.YMax() > panel.YMin());
         EXPECT_TRUE(Inside(node, screen)) << fmt::format("{}", node);
         EXPECT_FALSE(node.Overlaps(panel)) << fmt::format("{} under {}", node, panel);
         EXPECT_FALSE(node.Overlaps(shop)) << fmt::format("{} under {}", node, shop);

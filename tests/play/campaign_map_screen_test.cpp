@@ -859,7 +859,8 @@ TEST_F(CampaignMapScreenTest, AHerosMarkerFliesTheHerosOwnFlagInTheHerosColour) 
   EXPECT_EQ(session.Finish(), 0);
 }
 
-/// The same map on a phone, whose larger buttons reach over the heroes' portraits.
+/// The same map on a phone, whose larger portraits reach under the buttons once a few heroes
+/// have joined.
 class CampaignMapOnAPhoneTest : public CampaignMapScreenTest {
  protected:
   CampaignMapOnAPhoneTest() : CampaignMapScreenTest("phone") {}
@@ -867,10 +868,20 @@ class CampaignMapOnAPhoneTest : public CampaignMapScreenTest {
 
 TEST_F(CampaignMapOnAPhoneTest, TheButtonsStandClearOfThePortraitsAndTheirCrescents) {
   WaitForTheResult();
-  session.Wait(0.5f);
-  Canvas::UpdateAll();
   const Ref<SuperUpgradeMenu> shop = SuperUpgradeMenu::instance;
   ASSERT_TRUE(shop);
+  // Two heroes more join, as a level's reward brings them.
+  int joining = 2;
+  for (const Shared<HeroDefinition>& hero : save->heroes) {
+    if (joining > 0 && !hero->recruited && hero->Alive()) {
+      hero->recruited = true;
+      --joining;
+    }
+  }
+  ASSERT_EQ(joining, 0);
+  shop->RevealRecruitedHeroes();
+  session.Wait(1);
+  Canvas::UpdateAll();
   int under = 0;  // Portraits that pass beneath a button.
   for (const Ref<SceneObject>& button :
        {map->nextTurnClickable->sceneObject, map->upgradesClickable->sceneObject}) {

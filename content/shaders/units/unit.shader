@@ -135,7 +135,12 @@ void main() {
   if (from > -width) discard;
   outColor = vec4(0.0);
 #else
-  if (from <= -width) discard;
-  outColor = vec4(mix(swatch.rgb, vec3(1.0), 0.2), 0.8);
+  // The line runs over the hidden soldiers' heads and shoulders and fades out down their sides
+  // above the waist. A squad whose legs alone are behind a roof is still in sight and leaves the
+  // roof its own colour, instead of a row of scallops under its feet; one hidden whole shows as
+  // the arch of its heads.
+  float upper = smoothstep(0.2, 0.3, local.y);
+  if (from <= -width || upper <= 0.0) discard;
+  outColor = vec4(mix(swatch.rgb, vec3(1.0), 0.2), 0.8 * upper);
 #endif
 }

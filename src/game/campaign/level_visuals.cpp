@@ -266,6 +266,8 @@ bool LevelVisuals::UpdateEnemies() {
 void LevelVisuals::SetupName(LevelNode& level) {
   if (!nameLocalize) return;
   nameLocalize->SetTerm(level.LevelStateRecord()->nameTerm);
+  // The name takes no pointer and has no physics shape: the island's clicks come through its proxy,
+  // and a shape would stand among the islands' own in the physics world that battles use.
   nameObject = nameLocalize->transform;
   const Ref<Text> text = nameLocalize->GetComponent<Text>();
   if (text && level.IsStartOrEnd())
@@ -294,24 +296,24 @@ void LevelVisuals::SetupLayers(LevelNode& level) {
 }
 
 void LevelVisuals::BindValues(LevelNode& level) {
+  // The picture and the houses, moved into layers a map unit to each unit, draw at the node's own
+  // scale, which turns its units into map units.
   const Vec3 ownScale = transform->LocalScale();
-  const Vec3 imageScale = mapImage ? mapImage->transform->LocalScale() : Vec3(1);
-  const Vec3 housesScale = housesCanvasGroup ? housesCanvasGroup->transform->LocalScale() : Vec3(1);
   const Ref<Text> nameText = nameLocalize ? nameLocalize->GetComponent<Text>() : Ref<Text>();
   if (level.available) {
     level.available->anim->Subscribe(
-        {this, [this, ownScale, imageScale, housesScale, nameText](float a) {
+        {this, [this, ownScale, nameText](float a) {
            const Vec3 scale = glm::mix(kUnavailableScale, Vec3(1), Clamp01(a)) * ownScale;
-           if (mapImage) mapImage->transform->SetLocalScale(imageScale * scale);
-           if (housesCanvasGroup) housesCanvasGroup->transform->SetLocalScale(housesScale * scale);
+           if (mapImage) mapImage->transform->SetLocalScale(scale);
+           if (housesCanvasGroup) housesCanvasGroup->transform->SetLocalScale(scale);
            if (nameText) nameText->SetAlpha(Lerp(kUnavailableNameAlpha, kAvailableNameAlpha, a));
          }});
   }
   // The raiders of an island that the player is urged to play show over it, and its name rises
-  // towards it, by the node's canvas units that the name's own scale turns into map units.
+  // towards it, by the node's units that its own scale turns into map units.
   if (level.encouraged) {
     const Vec3 anchor = nameObject ? nameObject->Position() : Vec3(0);
-    const float rise = kEncouragedRise * ownScale.y * (nameObject ? nameObject->LocalScale().y : 1);
+    const float rise = kEncouragedRise * ownScale.y;
     level.encouraged->anim->Subscribe({this, [this, anchor, rise](float e) {
                                          if (nameObject)
                                            nameObject->SetPosition(anchor + Vec3(0, rise * e, 0));

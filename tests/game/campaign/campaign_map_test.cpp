@@ -240,6 +240,62 @@ TEST_F(CampaignMapTest, TheGroundSplitsAlongTheFrontierIntoTheOverrunAndTheRest)
   EXPECT_NEAR((*ground->verts0)[v + 40].position.y, middle.y, 1e-4f);
 }
 
+// The sea past the map's outermost columns shows about the revealed levels as the map's own
+// triangles do: a triangle once the level of any of its corners is out of the clouds, so that each
+// quad of it shows whole where the column passes from one level's vertexes to another's. A built
+// map's outer columns belong to its start and its end alone, so the middle vertex of the left one
+// is given to another level here.
+TEST_F(CampaignMapTest, TheSeaPastTheMapsEndsShowsWholeAboutARevealedLevel) {
+  const Ref<CampaignBackground> ground = Step<CampaignBackground>();
+  const Ref<CampaignTriangles> mesh = Step<CampaignTriangles>();
+  const Ref<LineFrontier> lines = Step<LineFrontier>();
+  std::vector<int> column;
+  const float left = std::ranges::min(mesh->verts, {}, [](const auto& v) { return v.pos.x; }).pos.x;
+  for (size_t i = 0; i < mesh->verts.size(); ++i)
+    if (mesh->verts[i].pos.x == left) column.push_back(static_cast<int>(i));
+  ASSERT_GE(column.size(), 3u);
+  std::ranges::sort(column, {}, [&](int i) { return mesh->verts[i].pos.y; });
+  const int other = mesh->verts[column[0]].levelIndex == 1 ? 2 : 1;
+  mesh->verts[column[column.size() / 2]].levelIndex = other;
+  ground->OnCampaignGeneration(campaign).Finish();
+
+  const std::vector<CanvasVertex>& verts = *ground->verts0;
+  // A far corner of the skirt lies straight out from the vertex of the column that it continues.
+  const auto levelOf = [&](int index) {
+    if (static_cast<size_t>(index) < mesh->verts.size()) return mesh->verts[index].levelIndex;
+    const Vec3 far = verts.at(index).position;
+    for (const CampaignTriangles::Vertex& v : mesh->verts)
+      if (v.pos.y == far.y && std::abs(std::abs(far.x - v.pos.x) - 1000) < 1e-2f)
+        return v.levelIndex;
+    ADD_FAILURE() << "no column vertex for the skirt's vertex " << index;
+    return -1;
+  };
+  for (size_t i = 0; i < campaign->levels.size(); ++i)
+    LevelVisuals::CloudStateOf(campaign->levels[i])->SetActive(static_cast<int>(i) == other);
+  ground->UpdateTriangles();
+  std::set<std::array<int, 3>> drawn;
+  for (const std::vector<int>* side : {&ground->tris0, &ground->tris1}) {
+    for (size_t t = 0; t + 2 < side->size(); t += 3) {
+      std::array corners{(*side)[t], (*side)[t + 1], (*side)[t + 2]};
+      std::ranges::sort(corners);
+      drawn.insert(corners);
+    }
+  }
+  const size_t skirtStart = mesh->verts.size() + lines->sizeY;
+  int shown = 0;
+  for (const CampaignBackground::SkirtTriangle& t : ground->skirt) {
+    std::array corners{t.a, t.b, t.c};
+    std::ranges::sort(corners);
+    ASSERT_GE(static_cast<size_t>(corners[2]), skirtStart);
+    const bool revealed = std::ranges::any_of(corners, [&](int i) { return levelOf(i) == other; });
+    EXPECT_EQ(drawn.contains(corners), revealed)
+        << corners[0] << " " << corners[1] << " " << corners[2];
+    shown += revealed;
+  }
+  // Both quads by the middle vertex, whole.
+  EXPECT_EQ(shown, 4);
+}
+
 TEST_F(CampaignMapTest, TheCloudsCoverOnlyTrianglesThatTouchACloudedLevel) {
   const Ref<CampaignFog> fog = Step<CampaignFog>();
   ASSERT_TRUE(fog->renderTex);

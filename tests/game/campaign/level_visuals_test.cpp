@@ -242,6 +242,27 @@ TEST_F(LevelVisualsTest, TheRaiderKindsFanOutFromTheMiddleAndShowOnceMet) {
   EXPECT_FALSE(visuals->UpdateEnemies());
 }
 
+// The picture and the houses of an island that cannot be played draw at 0.9 of the node's own
+// scale, and at the whole of it once the island can be: the node's scale alone turns their ten
+// units a module into a map unit a module.
+TEST_F(LevelVisualsTest, AnIslandsPictureAndHousesGrowToTheNodesOwnScaleAsItOpens) {
+  const Ref<LevelNode> level = campaign->levels.at(1);
+  const Ref<LevelVisuals> visuals = VisualsOf(level);
+  const Vec3 own = visuals->transform->LocalScale();
+  EXPECT_FLOAT_EQ(own.x, 0.1f);
+  for (const float a : {0.0f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(a);
+    level->available->anim->SetTargetAndCurrent(a);
+    const float share = 0.9f + 0.1f * a;
+    for (const Ref<Transform>& part :
+         {visuals->mapImage->transform, visuals->housesCanvasGroup->transform}) {
+      EXPECT_NEAR(glm::distance(part->LocalScale(), Vec3(share * own.x, share * own.y, own.z)), 0,
+                  1e-6f);
+      EXPECT_NEAR(part->WorldScale().x, share * 0.1f, 1e-6f);
+    }
+  }
+}
+
 TEST_F(LevelVisualsTest, AHoveredNodeTellsItsAnimatorHowPlayableItIs) {
   Ref<LevelNode> level;
   for (const Ref<LevelNode>& each : campaign->levels)

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "engine/content/assets.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/material.h"
@@ -63,11 +65,11 @@ TEST_F(UnitLook, ASelectedUnitKeepsItsInkAndBrightens) {
   EXPECT_GT(paintAfter, paintBefore + paintPixels * 5);
 }
 
-/// Defenders of one squad side by side, as a level draws them, behind a wall that hides their
-/// lower halves.
+/// Defenders of one squad side by side, as a level draws them, behind a wall: a high one hides
+/// them whole, a low one only their legs.
 class HiddenSquad : public ::test::DrawingTest {
  protected:
-  static constexpr int kWallTop = kScreenSide * 7 / 10;  ///< Rows from the bottom.
+  static constexpr float kHighWall = 0.4f, kLowWall = 0.1f;  ///< The wall's top, in the world.
 
   HiddenSquad() {
     AddCamera();
@@ -81,12 +83,15 @@ class HiddenSquad : public ::test::DrawingTest {
     int warm = 0;    ///< Those of them in the hero's colour.
   };
 
-  /// What `soldiers` soldiers, each `apart` to the right of the one before, leave on the wall.
-  Marks Seen(int soldiers, float apart) {
-    const Image wall = Drawn(true, 0, apart), squad = Drawn(false, soldiers, apart),
-                both = Drawn(true, soldiers, apart);
+  /// What `soldiers` soldiers, each `apart` to the right of the one before, leave on a wall whose
+  /// top stands at `wallTop`.
+  Marks Seen(int soldiers, float apart, float wallTop = kHighWall) {
+    const Image wall = Drawn(wallTop, 0, apart), squad = Drawn({}, soldiers, apart),
+                both = Drawn(wallTop, soldiers, apart);
+    // Rows from the bottom of the screen, the wall's top one left out.
+    const int rows = static_cast<int>((wallTop + 1) / 2 * kScreenSide);
     Marks marks;
-    for (int y = 0; y < kWallTop - 1; ++y) {
+    for (int y = 0; y < rows - 1; ++y) {
       for (int x = 0; x < kScreenSide; ++x) {
         marks.hidden += Differ(squad.At(x, y), Color32(0, 0, 0, 255));
         const Color32 seen = both.At(x, y);
@@ -103,12 +108,12 @@ class HiddenSquad : public ::test::DrawingTest {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
   }
 
-  Image Drawn(bool wall, int soldiers, float apart) {
+  Image Drawn(std::optional<float> wallTop, int soldiers, float apart) {
     std::vector<Ref<SceneObject>> shown;
-    if (wall) {
+    if (wallTop) {
+      const float top = *wallTop;
       const Ref<Mesh> mesh = CreateAsset<Mesh>("Wall");
-      mesh->SetVertices(
-          std::vector<Vec3>{{-1, -1, -1}, {-1, 0.4f, -1}, {1, 0.4f, -1}, {1, -1, -1}});
+      mesh->SetVertices(std::vector<Vec3>{{-1, -1, -1}, {-1, top, -1}, {1, top, -1}, {1, -1, -1}});
       mesh->SetNormals(std::vector<Vec3>(4, Vec3(0, 0, -1)));
       mesh->SetColors(std::vector<Color32>(4, Color32(120, 100, 80, 255)));
       mesh->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
@@ -154,6 +159,17 @@ TEST_F(HiddenSquad, ShowsThroughAWallAsOneThinLineInItsHerosColour) {
   // For the part of it hidden, a crowd's line is no longer than a lone soldier's.
   EXPECT_LT(crowd.marked * one.hidden, one.marked * crowd.hidden * 5 / 4)
       << "one line round the crowd";
+}
+
+// A squad whose legs alone are behind a roof is in plain sight: the roof keeps its own colour,
+// with no row of arcs under the soldiers' feet.
+TEST_F(HiddenSquad, WhoseLegsAloneAreHiddenLeavesTheWallAsItIs) {
+  for (const float apart : {0.04f, 0.3f}) {
+    SCOPED_TRACE(apart);
+    const Marks legs = Seen(3, apart, kLowWall);
+    ASSERT_GT(legs.hidden, 60) << "the wall hides their legs";
+    EXPECT_LT(legs.marked, 4);
+  }
 }
 
 }  // namespace

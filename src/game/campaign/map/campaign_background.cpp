@@ -72,8 +72,10 @@ void CampaignBackground::AddSkirt() {
       const int p = column[k], q = column[k + 1];
       const int fp = first + static_cast<int>(k), fq = fp + 1;
       const int depth = std::max(verts[p].frontierDepth, verts[q].frontierDepth);
-      skirt.push_back({p, q, fq, depth, verts[q].levelIndex});
-      skirt.push_back({p, fq, fp, depth, verts[p].levelIndex});
+      // The far corners are copies of p and q, so each half of the quad has the levels of both.
+      const std::array levels{verts[p].levelIndex, verts[q].levelIndex};
+      skirt.push_back({p, q, fq, depth, levels});
+      skirt.push_back({p, fq, fp, depth, levels});
     }
   }
 }
@@ -132,7 +134,7 @@ void CampaignBackground::UpdateTriangles() {
     }
   }
   for (const SkirtTriangle& t : skirt) {
-    if (!revealed.at(t.levelIndex)) continue;
+    if (!revealed.at(t.levels[0]) && !revealed.at(t.levels[1])) continue;
     std::vector<int>& side = t.frontierDepth <= a ? tris0 : tris1;
     side.insert(side.end(), {t.a, t.b, t.c});
   }

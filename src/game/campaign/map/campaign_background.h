@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -42,11 +43,12 @@ class CampaignBackground : public CampaignComponent, public Campaign::ICampaignG
   std::vector<int> tris0;
   std::vector<int> tris1;
   int lastDepth = -99;
-  /// A triangle of the skirt, with the depth and the level of the column that it continues.
+  /// A triangle of the skirt, with the depth and the two levels of the column's edge that it
+  /// continues: it shows once either of them is revealed, as a triangle of the map does.
   struct SkirtTriangle {
     int a = 0, b = 0, c = 0;
     int frontierDepth = 0;
-    int levelIndex = 0;
+    std::array<int, 2> levels{};
   };
   std::vector<SkirtTriangle> skirt;
   /// How far the skirt reaches past the mesh, in map units.

@@ -227,12 +227,9 @@ void CampaignCameraController::FitViewport() {
   cameraRef->orthographicSize = campaign->rect.height * 0.5f / view.height;
   // The limits hold the view's edges, so they follow its width: the header at the campaign's end
   // and the shop's strip narrow the area that the map's height fills, and a wider view would
-  // otherwise show past the map's left end. The left limit in force follows at once, so that no
-  // frame shows past it while the limits ease.
-  if (const float h = HalfViewWidth(); std::abs(h - before) > kWidthSlack) {
-    UpdateLimits();
-    if (before > 0) scrollMin += h - before;
-  }
+  // otherwise show past the map's left end. The limits in force ease towards the new ones like any
+  // others; the raiders' haze lies thick far enough out to fill what the view shows meanwhile.
+  if (const float h = HalfViewWidth(); std::abs(h - before) > kWidthSlack) UpdateLimits();
   Vec3 local = cameraRef->transform->LocalPosition();
   local.y = (0.5f - view.Center().y) * cameraRef->orthographicSize * 2;
   cameraRef->transform->SetLocalPosition(local);

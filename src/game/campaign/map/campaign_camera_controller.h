@@ -107,6 +107,8 @@ class CampaignCameraController : public CanvasElement,
   Vec2 Velocity() const { return velocity; }
   float ScrollTargetMin() const { return scrollTargetMin; }
   float ScrollTargetMax() const { return scrollTargetMax; }
+  /// The left limit in force, easing towards its target.
+  float ScrollMin() const { return scrollMin; }
   void SetScrollTargets(float min, float max);
   float CampaignScrollMin() const { return campaignScrollMin; }
   const ClickListener& GetClickListener() const { return clickListener; }
