@@ -15,6 +15,8 @@ cull off
 [common]
 varying float fade;
 varying float side;
+varying float drop;
+varying float young;
 
 [vertex]
 void main() {
@@ -23,14 +25,20 @@ void main() {
   vec3 world = vec3(inUv2.x, _WaterLevel + 0.004, inUv2.y) + vec3(inUv3.x, 0.0, inUv3.y) * width;
   fade = inUv1.x > 0.0 ? clamp(1.0 - age / _Life, 0.0, 1.0) : 0.0;
   side = inUv0.x;
+  drop = inUv0.y;
+  // The newest drop lies under the boat: the foam gathers behind it instead of starting in a point.
+  young = smoothstep(0.0, 0.6, age);
   gl_Position = WorldToClip(world);
 }
 
 [fragment]
 void main() {
-  // Foam is thickest along the two edges and thin in the trough between them.
+  // Foam runs in two lines just inside the edges, soft on both sides of each, with a thin trough
+  // between them; the swell breaks the lines along their length, where the water lies still.
   float edge = abs(side);
-  float a = fade * fade * (0.08 + 0.5 * pow(edge, 6.0));
+  float line = smoothstep(1.0, 0.8, edge) * smoothstep(0.35, 0.8, edge);
+  float broken = mix(0.35, 1.0, smoothstep(-0.4, 0.5, sin(drop * 6.1 + side * 2.0) * sin(drop * 1.7 + 2.3)));
+  float a = fade * fade * young * (0.05 * (1.0 - edge) + 0.5 * line * broken);
   if (a < 0.01) discard;
   outColor = vec4(_FoamColor.rgb, a);
 }

@@ -114,13 +114,18 @@ void main() {
     }
     shelf = smoothstep(0.0, 7.5, shelf);
     pond = smoothstep(5.5, 8.0, pond);
+    // The land's shade on the water, followed toward the sun: the further the land that casts
+    // it, the fainter, and each step is read on either side of the way, so that it lies soft and
+    // close under a low sun, and not as a hard copy of the coast's squares offset over the sea.
     vec3 toward = SunToward();
     vec2 across = normalize(toward.xz + vec2(1e-4));
-    float rise = max(toward.y, 0.15);
-    for (int i = 1; i <= 3; ++i) {
+    vec2 aside = vec2(-across.y, across.x);
+    float slope = max(toward.y, 0.2) / max(length(toward.xz), 0.2);
+    for (int i = 1; i <= 4; ++i) {
       float reach = 0.3 * float(i);
-      float height = TopAt(world.xz + across * reach / rise * 0.6);
-      shade = max(shade, smoothstep(0.0, 0.4, height - reach * rise));
+      vec2 at = world.xz + across * reach;
+      float height = 0.5 * (TopAt(at + aside * reach * 0.4) + TopAt(at - aside * reach * 0.4));
+      shade = max(shade, smoothstep(-0.05, 0.35, height - reach * slope) * (1.0 - 0.2 * float(i)));
     }
   }
   sea = mix(sea, shallow * 1.06, max(shelf * 0.45, pond * 0.8));

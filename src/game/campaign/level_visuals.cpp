@@ -266,6 +266,8 @@ bool LevelVisuals::UpdateEnemies() {
 void LevelVisuals::SetupName(LevelNode& level) {
   if (!nameLocalize) return;
   nameLocalize->SetTerm(level.LevelStateRecord()->nameTerm);
+  // The name takes no pointer and has no physics shape: the island's clicks come through its proxy,
+  // and a shape would stand among the islands' own in the physics world that battles use.
   nameObject = nameLocalize->transform;
   const Ref<Text> text = nameLocalize->GetComponent<Text>();
   if (text && level.IsStartOrEnd())

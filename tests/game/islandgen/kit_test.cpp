@@ -166,6 +166,59 @@ TEST_F(Kit, GivesTheSameLayoutForTheSameSeeds) {
   EXPECT_NE(Names(*first->savedWave), before);
 }
 
+TEST_F(Kit, WavesThatShareTheirSetUpsLayOutWhatEachWouldAlone) {
+  struct Island {
+    Vec3Int size;
+    int seed;
+    std::vector<std::string> tiles;
+  };
+  // In turn, so that each grid's later islands take over the set-up of its first, after that
+  // one has made its attempts and reset them; the meadow's carries its house set's rules.
+  const Island islands[] = {
+      {{8, 2, 8}, 5, {}},          {{9, 3, 9}, 7, {"Meadow"}}, {{8, 2, 8}, 11, {}},
+      {{8, 2, 8}, 12, {"Meadow"}}, {{9, 3, 9}, 8, {"Meadow"}}, {{8, 2, 8}, 5, {}},
+  };
+  struct Outcome {
+    int remaining;  ///< After set-up.
+    std::vector<std::string> layout, next;
+    int seed2, nextSeed2;
+  };
+  const auto solve = [](const Island& island, bool shares, bool* tookOver) {
+    MultiWave wave("Island", island.size, island.seed, 0, island.size.x - 3.0f, island.size.x,
+                   island.tiles);
+    wave.sharesSetUp = shares;
+    wave.Setup().Finish();
+    Outcome outcome{.remaining = wave.RemainingDominos()};
+    wave.Generate().Finish();
+    outcome.layout = Names(*wave.savedWave);
+    outcome.seed2 = wave.seed2;
+    // Asked again, as after a broken build: the attempts start from the saved state again.
+    wave.Generate().Finish();
+    outcome.next = Names(*wave.savedWave);
+    outcome.nextSeed2 = wave.seed2;
+    *tookOver = wave.tookOverSetUp;
+    return outcome;
+  };
+
+  std::vector<std::pair<Vec3Int, std::vector<std::string>>> grids;
+  for (const Island& island : islands) {
+    SCOPED_TRACE(
+        fmt::format("{} from {} with {} tile sets", island.size, island.seed, island.tiles.size()));
+    bool tookOver = false;
+    const Outcome alone = solve(island, false, &tookOver);
+    EXPECT_FALSE(tookOver);
+    const Outcome shared = solve(island, true, &tookOver);
+    EXPECT_EQ(tookOver, std::ranges::count(grids, std::pair(island.size, island.tiles)) > 0);
+    grids.emplace_back(island.size, island.tiles);
+    EXPECT_EQ(shared.remaining, alone.remaining);
+    EXPECT_EQ(shared.layout, alone.layout);
+    EXPECT_EQ(shared.seed2, alone.seed2);
+    EXPECT_EQ(shared.next, alone.next);
+    EXPECT_EQ(shared.nextSeed2, alone.nextSeed2);
+  }
+  EXPECT_EQ(catalogue->setUps->Held(), 3);
+}
+
 TEST_F(Kit, PlacesTheLastCandidateOfACell) {
   const std::unique_ptr<MultiWave> wave = SetUp({6, 1, 6}, 1);
   Slot& slot = wave->GetSlot({3, 0, 3});

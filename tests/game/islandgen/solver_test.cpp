@@ -73,6 +73,31 @@ TEST_F(TwoPieces, KeepsWhatSetUpSettledInTheLayout) {
   EXPECT_THAT(offsets, testing::UnorderedElementsAre(Vec3(0, 0, 0), Vec3(1, 0, 0)));
 }
 
+TEST_F(TwoPieces, AWaveThatTakesOverASetUpFindsWhatItSettled) {
+  const auto setUp = [] {
+    auto wave = std::make_unique<MultiWave>("Island", Vec3Int(2, 1, 1), 1, 0, 0, 0,
+                                            std::vector<std::string>{});
+    wave->sharesSetUp = true;
+    wave->Setup().Finish();
+    return wave;
+  };
+  const std::unique_ptr<MultiWave> first = setUp();
+  first->Generate().Finish();
+  const std::unique_ptr<MultiWave> second = setUp();
+  ASSERT_FALSE(first->tookOverSetUp);
+  ASSERT_TRUE(second->tookOverSetUp);
+  for (const Vec3Int& cell : {Vec3Int(0, 0, 0), Vec3Int(1, 0, 0)}) {
+    ASSERT_TRUE(second->GetSlot(cell).IsDone());
+    EXPECT_EQ(second->GetSlot(cell).domino->GetPlacement().FirstModule()->Name(), "Sea");
+    EXPECT_EQ(second->GetSlot(cell).domino->Offset(), cell);
+  }
+  EXPECT_EQ(second->allDominos.size(), first->allDominos.size());
+  EXPECT_EQ(second->beach, first->beach);
+  second->Generate().Finish();
+  ASSERT_TRUE(second->hasLevel);
+  EXPECT_EQ(second->savedWave->dominos.size(), 2u);
+}
+
 TEST_F(TwoPieces, CornersCellsAndCandidatesKeepTheirBooks) {
   // A point that nothing touches is empty, and also has nothing left that would leave it so.
   CornerSlot corner({0, 0, 0}, 4);

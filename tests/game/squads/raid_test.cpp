@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/clone.h"
 #include "engine/core/time.h"
 #include "engine/gfx/mesh_renderer.h"
+#include "engine/math/matrix.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -455,6 +457,17 @@ TEST_F(RaidTest, ABeachedHullLiesInTheWaterWithItsBowOnTheShore) {
       for (float t = -0.1f; t <= 0.1f; t += 0.02f)
         ashore |= under(bow + 2.0f * t * half) > Constants::waterLevel;
       EXPECT_TRUE(ashore) << fmt::format("the bow at {}", bow);
+      // The beach that the raid kept for the hull when it placed the ship is where the hull lies:
+      // kept up the beach instead, it would turn away later ships that had room beside it.
+      const Landing::ColCube& kept = ship->landing()->standCube;
+      const auto keeps = [&kept](Vec3 at) {
+        const Vec3 in =
+            MultiplyPoint(Inverse(kept.mat), Vec3(at.x, MultiplyPoint(kept.mat, Vec3(0)).y, at.z));
+        return std::abs(in.x) <= 0.5f && std::abs(in.z) <= 0.5f;
+      };
+      EXPECT_TRUE(keeps(bow - 0.2f * half)) << fmt::format("behind the bow at {}", bow);
+      EXPECT_TRUE(keeps(stern + 0.2f * half)) << fmt::format("before the stern at {}", stern);
+      EXPECT_FALSE(keeps(bow + 0.6f * half)) << fmt::format("up the beach from {}", bow);
     }
     for (const Ref<MeshCollider>& collider : land) Destroy(collider->sceneObject);
     EndRaid(loop);

@@ -1,7 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
+#include "engine/core/time.h"
+#include "engine/gfx/material.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "game/world/ships/wake.h"
+#include "support/drawing_test.h"
 #include "support/engine_test.h"
 
 namespace skerwind::test {
@@ -67,6 +72,56 @@ TEST_F(WakeTest, ABoatThatStandsStillIsSwitchedOffAfterItsAge) {
   EXPECT_TRUE(wake->sceneObject->IsActiveSelf());
   RunFor(0.3f);
   EXPECT_FALSE(wake->sceneObject->IsActiveSelf());
+}
+
+/// A stretch of wake a second old, seen from above: one drop at x = -2 and one
+/// at x = 2, a unit wide on either side, laid along x on the water as the
+/// boat's records lay it.
+class WakeLook : public ::test::DrawingTest {
+ protected:
+  /// How bright the foam is in each row of the screen's middle column, across
+  /// the wake.
+  std::vector<int> Across() {
+    const Ref<Camera> camera = AddCamera();
+    camera->transform->SetPosition({0, 10, 0});
+    camera->transform->SetEuler({90, 0, 0});
+    const float dropped = Time::Now() - 1;
+    const Ref<Mesh> mesh = CreateAsset<Mesh>("Wake");
+    mesh->SetVertices(std::vector<Vec3>(4));
+    mesh->SetUvs(0, std::vector<Vec2>{{1, dropped}, {-1, dropped}, {1, dropped}, {-1, dropped}});
+    mesh->SetUvs(1, std::vector<Vec2>(4, Vec2(1, 0)));
+    mesh->SetUvs(2, std::vector<Vec2>{{-2, 0}, {-2, 0}, {2, 0}, {2, 0}});
+    mesh->SetUvs(3, std::vector<Vec2>{{0, 1}, {0, -1}, {0, 1}, {0, -1}});
+    mesh->SetTriangles(std::vector<int>{0, 1, 2, 2, 1, 3});
+    const Ref<SceneObject> wake = SceneObject::Create("Wake");
+    wake->AddComponent<MeshFilter>()->mesh = mesh;
+    wake->AddComponent<MeshRenderer>()->SetMaterial(Material::Shared("wake"));
+    RunFrames();
+    const Image screen = Graphics::CaptureScreen();
+    std::vector<int> rows;
+    for (int y = 0; y < kScreenSide; ++y) {
+      const Color32 c = screen.At(kScreenSide / 2, y);
+      rows.push_back(c.r + c.g + c.b);
+    }
+    return rows;
+  }
+};
+
+// A boat's wake lies on the water as two lines of foam that fade out on either
+// side, and not as a flat white blade cut off hard along its edges: on each
+// side of the wake the last foam before the open water is faint beside the
+// brightest.
+TEST_F(WakeLook, ItsFoamFadesOutAtItsEdges) {
+  const std::vector<int> rows = Across();
+  constexpr int kFoam = 6;  ///< Brighter than the black behind it.
+  int low = 0, high = kScreenSide - 1;
+  while (low < kScreenSide && rows[low] <= kFoam) ++low;
+  ASSERT_LT(low, kScreenSide) << "the wake is drawn";
+  while (rows[high] <= kFoam) --high;
+  ASSERT_GT(high - low, kScreenSide / 3) << "the wake crosses the middle";
+  const int brightest = *std::ranges::max_element(rows);
+  EXPECT_LT(rows[low] * 3, brightest) << "its lower edge";
+  EXPECT_LT(rows[high] * 3, brightest) << "its upper edge";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "game/islandgen/modules/edge_modules.h"
 #include "game/islandgen/modules/module_set.h"
+#include "game/islandgen/solver/set_up_shelf.h"
 
 namespace skerwind {
 namespace {
@@ -19,6 +20,7 @@ DECLARE(PlacementManager) {
 
 void PlacementManager::OnCreate() {
   Singleton::OnCreate();
+  setUps = std::make_shared<SetUpShelf>();
   OnPostprocessScene();
 }
 

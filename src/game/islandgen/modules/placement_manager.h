@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "game/foundation/access/singleton.h"
@@ -9,6 +10,7 @@ namespace skerwind {
 
 class EdgeModules;
 class ModuleSet;
+class SetUpShelf;
 
 /// Work on a scene as a whole, once all its objects are there.
 struct IScenePostprocessor {
@@ -37,6 +39,8 @@ class PlacementManager : public Singleton<PlacementManager>, public IScenePostpr
   std::vector<Placement> all;
   std::vector<Ref<ModuleSet>> moduleSets;
   int maxKeyCount = 0;  ///< Every key of every claim is below this.
+  /// The set-ups of the waves that share theirs (`MultiWave::sharesSetUp`), made with it.
+  std::shared_ptr<SetUpShelf> setUps;
 
  private:
   void AddAllModules();

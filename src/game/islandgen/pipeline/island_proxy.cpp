@@ -55,6 +55,7 @@ void IslandProxy::MakeSolver() {
   multiwave = std::make_shared<MultiWave>(
       level->Name(), Vec3Int(record.width, record.height, record.width), seed, record.seed,
       level->minimumBeach, record.coinTarget, std::move(tilesets));
+  multiwave->sharesSetUp = true;
   thread = std::make_unique<ThreadWorker>();
 }
 

@@ -1,5 +1,8 @@
 #include "game/islandgen/rules/facing_rules.h"
 
+#include <set>
+#include <tuple>
+
 #include "game/islandgen/solver/multi_wave.h"
 
 namespace skerwind {
@@ -25,7 +28,7 @@ bool RemoveSameFacingNeighbours(const Domino& placed, MultiWave& wave) {
   return true;
 }
 
-class WaterfallCounter : public IOnPlaced {
+class WaterfallCounter : public IOnPlaced, public IKeptState {
  public:
   WaterfallCounter(Ref<SetRule> rule, MultiWave& wave) : rule(rule) {
     wave.onReset.Add([this] {
@@ -37,6 +40,11 @@ class WaterfallCounter : public IOnPlaced {
   bool OnPlaced(Domino& placed, MultiWave& wave) override {
     return RemoveSameFacingNeighbours(placed, wave) && LimitColumns(placed, wave) &&
            LimitHeight(placed, wave);
+  }
+
+  std::any Held() const override { return std::pair(poleHashes, count); }
+  void TakeOver(const std::any& held) override {
+    std::tie(poleHashes, count) = std::any_cast<std::pair<std::set<int>, int>>(held);
   }
 
  private:

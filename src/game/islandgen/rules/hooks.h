@@ -1,5 +1,7 @@
 #pragma once
 
+#include <any>
+
 #include "engine/math/vector.h"
 #include "game/prelude.h"
 
@@ -12,6 +14,16 @@ class Domino;
 class MultiWave;
 class Placement;
 class Slot;
+
+/// What a set rule keeps for one wave (`MultiWave::Keep`). A wave whose set-up takes over that of
+/// an earlier one takes over, through these, what the same rules held at the end of that set-up.
+struct IKeptState {
+  virtual ~IKeptState() = default;
+  /// What a set-up may have changed in it, as it stands now.
+  virtual std::any Held() const = 0;
+  /// Takes up what `Held` gave in another wave.
+  virtual void TakeOver(const std::any& held) = 0;
+};
 
 struct IOnLast {
   virtual ~IOnLast() = default;

@@ -12,7 +12,7 @@ constexpr float kBonusPerLayer = 0.1f;
 constexpr float kRepeatFactor = 0.4f;
 constexpr Vec3 kRepeatReach(4, 0, 4);
 
-class HouseCounter : public IOnPlaced, public IOnDominoCreated {
+class HouseCounter : public IOnPlaced, public IOnDominoCreated, public IKeptState {
  public:
   void OnDominoAdded(Domino& domino, MultiWave& wave) override {
     const int layer = domino.Offset().y;
@@ -32,6 +32,10 @@ class HouseCounter : public IOnPlaced, public IOnDominoCreated {
     }
     return true;
   }
+
+  // The houses are gathered again as a wave that takes over a set-up makes its candidates.
+  std::any Held() const override { return {}; }
+  void TakeOver(const std::any&) override {}
 
  private:
   std::vector<Domino*> houses;

@@ -5,7 +5,7 @@
 namespace skerwind {
 namespace {
 
-class Countdown : public IOnPlaced {
+class Countdown : public IOnPlaced, public IKeptState {
  public:
   Countdown(MultiWave& wave, int maxCount) : value(maxCount) {
     wave.onReset.Add([this, maxCount] { value = maxCount; });
@@ -14,6 +14,9 @@ class Countdown : public IOnPlaced {
   bool OnPlaced(Domino& placed, MultiWave& wave) final {
     return --value > 0 || RemoveTheRest(placed, wave);
   }
+
+  std::any Held() const final { return value; }
+  void TakeOver(const std::any& held) final { value = std::any_cast<int>(held); }
 
  private:
   virtual bool RemoveTheRest(const Domino& placed, MultiWave& wave) = 0;

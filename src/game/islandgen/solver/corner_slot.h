@@ -38,8 +38,13 @@ class CornerSlot {
   void Expect(int corner, bool inside) { dominos[inside][corner].Expect(); }
   /// Hands each of its lists the room expected for it, from `cursor` on.
   void TakeRoom(Domino**& cursor) {
+    ForEachList([&](DominoList& list) { list.TakeRoom(cursor); });
+  }
+  /// Its lists, in the order in which they take their room.
+  template <class Visit>
+  void ForEachList(Visit&& visit) {
     for (auto& lists : dominos) {
-      for (DominoList& list : lists) list.TakeRoom(cursor);
+      for (DominoList& list : lists) visit(list);
     }
   }
   /// Returns how many are left in that list.

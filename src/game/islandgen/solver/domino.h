@@ -16,8 +16,27 @@ class Domino {
     removing,  ///< Ruled out, for the rest of the attempt.
   };
 
+  /// What a copy of a wave's set-up keeps of a candidate: all but its wrapper.
+  struct Record {
+    float defaultScore;
+    float score;
+    float fraction;
+    State state;
+    State savedState;
+    glm::vec<3, uint8_t> offset;
+  };
+
   Domino(const Wrapper& wrapper, Vec3Int offset)
       : placementWrapper(wrapper), defaultScore(wrapper.defaultScore), offset(offset) {}
+  /// The candidate recorded, in a wave whose wrapper of its placement is `wrapper`.
+  Domino(const Record& record, const Wrapper& wrapper)
+      : placementWrapper(wrapper),
+        defaultScore(record.defaultScore),
+        score(record.score),
+        fraction(record.fraction),
+        state(record.state),
+        savedState(record.savedState),
+        offset(record.offset) {}
 
   Vec3Int Offset() const { return Vec3Int(offset); }
   const Placement& GetPlacement() const { return placementWrapper.placement; }
@@ -39,6 +58,8 @@ class Domino {
   Bounds GetBounds() const { return Moved(GetPlacement().bounds); }
   Bounds GetNavigableBounds() const { return Moved(GetPlacement().navigableBounds); }
   Bounds GetOpenBounds() const { return Moved(GetPlacement().openBounds); }
+
+  Record Recorded() const { return {defaultScore, score, fraction, state, savedState, offset}; }
 
   void SaveState() { savedState = state; }
   void Reset() { state = savedState; }

@@ -26,6 +26,14 @@ class DominoList {
     cursor += room;
   }
   int Room() const { return room; }
+  /// For a copy of the list that lays its room anew: hands `take` each entry in order, and
+  /// shrinks the room to them, taken from nowhere until `TakeRoom`.
+  template <class Take>
+  void Shrink(Take&& take) {
+    for (int i = 0; i < size; ++i) take(entries[i]);
+    entries = nullptr;
+    room = size;
+  }
   void Add(Domino& domino) {
     if (size == room) throw std::logic_error("a candidate joined a list that had no room for it");
     entries[size++] = &domino;

@@ -11,6 +11,7 @@
 #include "engine/core/memory.h"
 #include "game/islandgen/solver/corner_slot.h"
 #include "game/islandgen/solver/saved_wave.h"
+#include "game/islandgen/solver/set_up_shelf.h"
 #include "game/islandgen/solver/slot.h"
 #include "game/islandgen/solver/straight_marcher.h"
 
@@ -74,6 +75,7 @@ class MultiWave {
   /// Makes a rule's state for this run, which lasts until `Clear`.
   template <class State, class... Arguments>
   State& Keep(Arguments&&... arguments) {
+    static_assert(std::is_base_of_v<IKeptState, State>);
     auto state = std::make_shared<State>(std::forward<Arguments>(arguments)...);
     ruleStates.push_back(state);
     return *state;
@@ -88,6 +90,11 @@ class MultiWave {
   const int coinTarget;
   const std::vector<std::string> tilesetKeys;
   float visibilityThreshold = 0.4f;  ///< The least share of directions that ground is seen from.
+  /// Whether set-up takes over that of an earlier wave of the same catalogue, grid and tile sets
+  /// where there is one, and else leaves its own for later ones. Only for a catalogue that stays
+  /// as it was prepared, as the game's does: the rules' fields are not compared.
+  bool sharesSetUp = false;
+  bool tookOverSetUp = false;  ///< Set-up took over an earlier wave's.
 
   bool hasLevel = false;
   std::shared_ptr<SavedWave> savedWave;
@@ -138,6 +145,14 @@ class MultiWave {
   /// Enters every candidate in the lists of its cells and corners, in the order they were made.
   void RegisterCandidates();
   bool FitsGrid(const Claim& claim, Vec3Int cell);
+  SetUpShelf::Key ShelfKey() const { return {size, tilesetKeys, visibilityThreshold}; }
+  /// The wave as its set-up left it, to be taken over by another.
+  std::shared_ptr<const SetUpCopy> CopySetUp();
+  /// Sets it up as `copy` is, once its grid and wrappers are made.
+  void TakeOver(const SetUpCopy& copy);
+  /// The counts and flags that a set-up leaves, between a wave and a copy.
+  template <class From, class To>
+  static void CopyTallies(const From& from, To& to);
 
   // In multi_wave_propagation.cpp.
   bool Break(std::string reason);
@@ -189,7 +204,7 @@ class MultiWave {
   std::vector<Slot::KeyListNumbers> claimLists;
   /// The entries of every cell's and corner's lists, which the cascades read at random.
   std::unique_ptr<Domino*[], Memory::LargeDeleter> listRoom;
-  std::vector<std::shared_ptr<void>> ruleStates;
+  std::vector<std::shared_ptr<IKeptState>> ruleStates;
 
   int removedDominos = 0;
   int placedDominos = 0;

@@ -46,6 +46,15 @@ Routine<GenInfo> MultiWave::Setup() {
   CreateWrappers();
   cornerModes = std::ranges::any_of(
       cornerSlots, [](const CornerSlot& corner) { return corner.mode != CornerSlot::Mode::any; });
+  SetUpShelf* const shelf = sharesSetUp ? placementManager->setUps.get() : nullptr;
+  if (shelf) {
+    if (const std::shared_ptr<const SetUpCopy> earlier = shelf->Find(ShelfKey())) {
+      TakeOver(*earlier);
+      phase = Phase::SavingState;
+      onSave(*this);
+      co_return;
+    }
+  }
   std::vector<std::pair<const Wrapper*, Vec3Int>> allowed;
   for (const Wrapper& wrapper : wrappers) {
     for (const Slot& slot : slots) {
@@ -77,6 +86,7 @@ Routine<GenInfo> MultiWave::Setup() {
 
   phase = Phase::SavingState;
   SaveState();
+  if (shelf) shelf->Offer(ShelfKey(), CopySetUp());
 }
 
 void MultiWave::CreateGrid() {

@@ -28,11 +28,6 @@ Slot::KeyListNumbers Slot::Expect(const Claim& claim) {
   return numbers;
 }
 
-void Slot::TakeRoom(Domino**& cursor) {
-  dominos.TakeRoom(cursor);
-  for (DominoList& list : withKey) list.TakeRoom(cursor);
-}
-
 void Slot::SaveState() {
   dominos.SaveState();
   for (DominoList& list : withKey) list.SaveState();

@@ -38,7 +38,15 @@ class Slot {
   /// lists it will join.
   KeyListNumbers Expect(const Claim& claim);
   /// Hands each of its lists the room expected for it, from `cursor` on.
-  void TakeRoom(Domino**& cursor);
+  void TakeRoom(Domino**& cursor) {
+    ForEachList([&](DominoList& list) { list.TakeRoom(cursor); });
+  }
+  /// Its lists, in the order in which they take their room.
+  template <class Visit>
+  void ForEachList(Visit&& visit) {
+    visit(dominos);
+    for (DominoList& list : withKey) visit(list);
+  }
   void SaveState();
   /// Forgets the placed candidate, even one that was placed before the save.
   void Reset();

@@ -106,6 +106,54 @@ TEST_F(SeaLook, TheOpenSeaIsTheDeepEndOfTheStylesRampAllYear) {
   EXPECT_LT(darkerSea.b + 20, summer.b);
 }
 
+// A low sun lays the land's shade on the sea beside it, softly and close; it laid a hard copy of
+// the coast's squares over the water far out, as if the island had slipped. Seen from above, a
+// bank of land a unit high in the middle of the sea, a dawn sun low from +x: the water just behind
+// it is in its shade, and two units and more behind it the sea is as bright as on the sunny side.
+TEST_F(ShaderLook, ALowSunsShadeOnTheSeaLiesCloseToTheLand) {
+  const Ref<Camera> camera = FindFirst<Camera>();
+  camera->orthographicSize = 4;
+  camera->transform->SetPosition({0, 10, 0});
+  camera->transform->SetEuler({90, 0, 0});
+  // The island's picture from above, 8 units across: land where |x| < 1, one unit high; open sea
+  // elsewhere.
+  constexpr int kSide = 32;
+  std::vector<Color32> top(kSide * kSide, Color32(0, 0, 0, 0));
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = kSide * 3 / 8; x < kSide * 5 / 8; ++x) top[y * kSide + x] = Color32(0, 0, 0, 191);
+  }
+  const Ref<PixelTexture> picture = PixelTexture::Create(kSide, kSide, {}, "Island from above");
+  picture->SetPixels(top);
+  ShaderGlobals().SetTexture("_TopdownTex", picture);
+  ShaderGlobals().SetVector("_AoTexVolume", Vec4(8, 2, 0, 0));
+  ShaderGlobals().SetVector("_SunDir", Vec4(0.98f, 0.17f, 0, 0));
+  const Ref<Mesh> sea = CreateAsset<Mesh>("Sea");
+  sea->SetVertices(std::vector<Vec3>{{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}});
+  sea->SetNormals(std::vector<Vec3>(4, Vec3(0, 1, 0)));
+  sea->SetUvs(0, std::vector<Vec2>(4, Vec2(0, 0)));
+  sea->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
+  const Ref<SceneObject> water = SceneObject::Create("Sea");
+  water->AddComponent<MeshFilter>()->mesh = sea;
+  water->AddComponent<MeshRenderer>()->SetMaterial(Material::Shared("water"));
+  RunFrames();
+  const Image screen = Graphics::CaptureScreen();
+  // The sea at `d` units from the land's edge, behind it and on its sunny side.
+  const auto light = [&](float d) {
+    const auto at = [&](float x) {
+      const Color32 c = screen.At(static_cast<int>((x / 4 + 1) / 2 * kScreenSide), kScreenSide / 2);
+      return c.r + c.g + c.b;
+    };
+    return std::pair{at(-1 - d), at(1 + d)};
+  };
+  const auto [shaded, sunny] = light(0.3f);
+  EXPECT_LT(shaded + 12, sunny) << "the shade lies beside the land";
+  for (const float d : {2.0f, 2.6f}) {
+    SCOPED_TRACE(d);
+    const auto [behind, beside] = light(d);
+    EXPECT_NEAR(behind, beside, 3) << "no shade far out on the sea";
+  }
+}
+
 // The banks of haze drift over the open sea, seen from above as a level's camera sees them. Where
 // one stood upright it dipped into the water, and the sea in front of it cut it off along a
 // straight line across the screen. Below the horizon's haze no row may hold a run of columns that

@@ -1,0 +1,145 @@
+#include <stdexcept>
+#include <unordered_map>
+
+#include "game/islandgen/solver/multi_wave.h"
+
+namespace skerwind {
+
+std::shared_ptr<const SetUpCopy> SetUpShelf::Find(const Key& key) {
+  const std::lock_guard lock(mutex);
+  for (auto entry = held.begin(); entry != held.end(); ++entry) {
+    if (entry->first != key) continue;
+    held.splice(held.begin(), held, entry);
+    return held.front().second;
+  }
+  return nullptr;
+}
+
+void SetUpShelf::Offer(Key key, std::shared_ptr<const SetUpCopy> copy) {
+  std::shared_ptr<const SetUpCopy> dropped;  // let go of after the lock
+  const std::lock_guard lock(mutex);
+  // Two waves of one grid set up at once make the same copy.
+  if (std::ranges::any_of(held, [&](const auto& entry) { return entry.first == key; })) return;
+  held.emplace_front(std::move(key), std::move(copy));
+  if (std::ssize(held) <= kHeld) return;
+  dropped = std::move(held.back().second);
+  held.pop_back();
+}
+
+int SetUpShelf::Held() {
+  const std::lock_guard lock(mutex);
+  return static_cast<int>(held.size());
+}
+
+void SetUpShelf::Clear() {
+  decltype(held) dropped;  // let go of after the lock
+  const std::lock_guard lock(mutex);
+  dropped.swap(held);
+}
+
+template <class From, class To>
+void MultiWave::CopyTallies(const From& from, To& to) {
+  to.cornerModes = from.cornerModes;
+  to.beach = from.beach;
+  to.coinCount = from.coinCount;
+  to.broken = from.broken;
+  to.breakReason = from.breakReason;
+  to.removedDominos = from.removedDominos;
+  to.placedDominos = from.placedDominos;
+  to.removedDominosSaved = from.removedDominosSaved;
+  to.placedDominosSaved = from.placedDominosSaved;
+  to.goldPerHeight = from.goldPerHeight;
+  to.resolvedSlotsPerHeight = from.resolvedSlotsPerHeight;
+  to.savedResolvedSlotsPerHeight = from.savedResolvedSlotsPerHeight;
+}
+
+std::shared_ptr<const SetUpCopy> MultiWave::CopySetUp() {
+  auto copy = std::make_shared<SetUpCopy>();
+  const auto placeOf = [&](const Domino* domino) {
+    return static_cast<int>(domino - candidates.data());
+  };
+  const auto placesOf = [&](const std::vector<Domino*>& dominos) {
+    std::vector<int> places;
+    places.reserve(dominos.size());
+    for (const Domino* domino : dominos) places.push_back(placeOf(domino));
+    return places;
+  };
+
+  copy->slots = std::vector<Slot>(slots);
+  copy->cornerSlots = std::vector<CornerSlot>(cornerSlots);
+  const auto shrink = [&](DominoList& list) {
+    list.Shrink([&](const Domino* domino) { copy->entries.push_back(placeOf(domino)); });
+  };
+  copy->placed.reserve(slots.size());
+  for (Slot& slot : copy->slots) {
+    copy->placed.push_back(slot.domino ? placeOf(slot.domino) : -1);
+    slot.domino = nullptr;
+    slot.ForEachList(shrink);
+  }
+  for (CornerSlot& corner : copy->cornerSlots) corner.ForEachList(shrink);
+
+  std::unordered_map<const Wrapper*, int> wrapperPlace;
+  for (const Wrapper& wrapper : wrappers) {
+    wrapperPlace.emplace(&wrapper, static_cast<int>(wrapperPlace.size()));
+  }
+  copy->candidates.reserve(candidates.size());
+  for (const Domino& domino : candidates) {
+    copy->candidates.push_back({wrapperPlace.at(&domino.placementWrapper), domino.Recorded()});
+  }
+  copy->states = states;
+  copy->made = placesOf(made);
+  copy->allDominos = placesOf(allDominos);
+  copy->placedInSetup = placesOf(placedInSetup);
+  copy->firstClaimOf = firstClaimOf;
+  copy->claimLists = claimLists;
+  for (const std::shared_ptr<IKeptState>& state : ruleStates) copy->rules.push_back(state->Held());
+
+  CopyTallies(*this, *copy);
+  return copy;
+}
+
+void MultiWave::TakeOver(const SetUpCopy& copy) {
+  if (copy.rules.size() != ruleStates.size() || copy.slots.size() != slots.size()) {
+    throw std::logic_error("a wave took over the set-up of another kind of wave");
+  }
+  std::vector<const Wrapper*> wrapperAt;
+  for (const Wrapper& wrapper : wrappers) wrapperAt.push_back(&wrapper);
+  candidates.reserve(copy.candidates.size());
+  for (const auto& [wrapper, record] : copy.candidates) {
+    candidates.emplace_back(record, *wrapperAt.at(wrapper));
+  }
+  made.reserve(copy.made.size());
+  for (const int place : copy.made) made.push_back(&candidates[place]);
+  // The hooks run as they would in a set-up, for what their rules gather; what they weigh is
+  // the copy's.
+  for (Domino* domino : made) {
+    for (IOnDominoCreated* hook : domino->placementWrapper.onDominoAdded) {
+      hook->OnDominoAdded(*domino, *this);
+    }
+  }
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    candidates[i].defaultScore = copy.candidates[i].record.defaultScore;
+  }
+  states = copy.states;
+  for (const int place : copy.allDominos) allDominos.push_back(&candidates[place]);
+  for (const int place : copy.placedInSetup) placedInSetup.push_back(&candidates[place]);
+  firstClaimOf = copy.firstClaimOf;
+  claimLists = copy.claimLists;
+
+  slots = std::vector<Slot>(copy.slots);
+  cornerSlots = std::vector<CornerSlot>(copy.cornerSlots);
+  listRoom = Memory::MakeLarge<Domino*>(copy.entries.size());
+  for (size_t i = 0; i < copy.entries.size(); ++i) listRoom[i] = &candidates[copy.entries[i]];
+  Domino** cursor = listRoom.get();
+  for (Slot& slot : slots) slot.TakeRoom(cursor);
+  for (CornerSlot& corner : cornerSlots) corner.TakeRoom(cursor);
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (copy.placed[i] >= 0) slots[i].domino = &candidates[copy.placed[i]];
+  }
+  for (size_t i = 0; i < ruleStates.size(); ++i) ruleStates[i]->TakeOver(copy.rules[i]);
+
+  CopyTallies(copy, *this);
+  tookOverSetUp = true;
+}
+
+}  // namespace skerwind
