@@ -31,6 +31,12 @@ int SetUpShelf::Held() {
   return static_cast<int>(held.size());
 }
 
+void SetUpShelf::Clear() {
+  decltype(held) dropped;  // let go of after the lock
+  const std::lock_guard lock(mutex);
+  dropped.swap(held);
+}
+
 template <class From, class To>
 void MultiWave::CopyTallies(const From& from, To& to) {
   to.cornerModes = from.cornerModes;
