@@ -16,6 +16,7 @@ colorMask none if _DEPTH_ON
 depthWrite off if _DEPTH_ON _REFERENCE_ON
 
 [common]
+#define LIGHT_FROM_VERTEX
 #include "island_light.glsl"
 #include "mirror.glsl"
 uniform vec4 _TurfColor;
@@ -34,6 +35,7 @@ varying vec2 uv;
 
 [vertex]
 void main() {
+  PassLight();
   color = inColor;
   uv = inUv0;
   normal = ObjectToWorldVector(inNormal);
@@ -204,8 +206,9 @@ void main() {
   // Lips and crags catch a little more light than hollows.
   float open = Openness(world);
   albedo *= 0.88 + open * 0.26;
-  vec3 lit = IslandLight(albedo, n, world);
-  lit = SnowInLight(lit, SnowCover(n, lying), n, world);
+  vec2 corner = CornerLight(world, n);
+  vec3 lit = IslandLight(albedo, n, world, corner);
+  lit = SnowInLight(lit, SnowCover(n, lying), n, corner);
 #ifdef _MIRROR_ON
   outColor = MirrorColor(vec4(Haze(lit, world), 1.0));
 #else
@@ -226,6 +229,7 @@ property color _InkColor = #3B2E2A
 
 [vertex]
 void main() {
+  PassLight();
   color = _InkColor;
   uv = inUv0;
   normal = ObjectToWorldVector(inNormal);
