@@ -182,9 +182,17 @@ void FightLevel(GameSession& session, Player& hands, BattlePlayer& player) {
   BattleView view{session, hands, manager, manager->island(), Screen::Size()};
   const int lastFrame =
       Time::Frame() + RoundToInt(kLongestLevelSeconds / GameSession::kFrameSeconds);
+  // The player acts on frames counted from the level's arrival, not on the frame count that
+  // the loading left, so that the same level is played the same however long its island took.
+  int nextStep = Time::Frame();
+  const auto due = [&] {
+    if (Time::Frame() < nextStep) return false;
+    nextStep = Time::Frame() + kStepFrames;
+    return true;
+  };
   while (manager->island() && !Deployed(*manager->states)) {
     if (Time::Frame() > lastFrame) Fail("the level's loadout was never deployed");
-    if (IsOn(manager->states->loadout) && Time::Frame() % kStepFrames == 0) player.Loadout(view);
+    if (IsOn(manager->states->loadout) && due()) player.Loadout(view);
     session.Step();
   }
   player.Begin(view);
@@ -197,7 +205,7 @@ void FightLevel(GameSession& session, Player& hands, BattlePlayer& player) {
     }
     const bool running = IsOn(manager->states->running);
     if (running && runningSince < 0) runningSince = Time::Now();
-    if (Time::Frame() % kStepFrames == 0) {
+    if (due()) {
       view.island = manager->island();
       view.gameSeconds = runningSince < 0 ? 0 : Time::Now() - runningSince;
       view.running = running;
