@@ -1,6 +1,10 @@
 #include <fmt/format.h>
 
+#include <cmath>
+
+#include "engine/core/transform.h"
 #include "engine/gfx/image.h"
+#include "game/campaign/screen/campaign_map_game_over_header.h"
 #include "game/prelude.h"
 #include "support/drawing_test.h"
 
@@ -45,6 +49,42 @@ TEST_F(MapLettering, ANameIsWholeOverWhatLiesUnderItAndBrighterWhenItsIslandCanB
   // Below that, as a name fades out, what lies under it comes through.
   EXPECT_EQ(StemOver("#FF0000", 0), Color32(255, 0, 0, 255));
   EXPECT_GT(StemOver("#FF0000", 0.2f).r, 100);
+}
+
+/// The share of white light that a colour gives off, as the eye weighs it.
+double Luminance(Color32 color) {
+  const auto linear = [](std::uint8_t channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(color.r) + 0.7152 * linear(color.g) + 0.0722 * linear(color.b);
+}
+
+class GameOverVeil : public ::test::DrawingTest {
+ protected:
+  GameOverVeil() { AddCamera(); }
+};
+
+// A lost campaign's statistics stand in light ink on the veil, with no panel of their own, so the
+// islands, names and links under the veil must not compete with them: even over the palest thing
+// that the map shows, its foam, the lettering stands out at least seven to one.
+TEST_F(GameOverVeil, ALostCampaignsLetteringStandsOutOverThePalestMapUnderTheVeil) {
+  const Ref<SceneObject> canvas = Spawn(
+      "{components: {Canvas: }, children: [{rect: Fill, components: {Image: {color: "
+      "\"#F1F4EE\"}}}, {name: Header, extends: CampaignMapGameOverHeader}]}");
+  const Ref<CampaignMapGameOverHeader> header =
+      canvas->transform->Find("Header")->GetComponent<CampaignMapGameOverHeader>();
+  ASSERT_TRUE(header);
+  header->Init({});
+  header->SetActive(true);
+  header->SetDimVisibility(true);
+  RunFor(20);
+  const Image seen = Graphics::CaptureScreen();
+  const double veil = Luminance(seen.At(kScreenSide / 2, kScreenSide / 2));
+  const double lettering = Luminance(Color32(0xE9, 0xDC, 0xC4));
+  EXPECT_GE((lettering + 0.05) / (veil + 0.05), 7);
+  // The map still shows through it.
+  EXPECT_GT(seen.At(kScreenSide / 2, kScreenSide / 2).g, 25);
 }
 
 }  // namespace
