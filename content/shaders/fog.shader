@@ -8,24 +8,40 @@ queue background
 depthOffset 1 4
 
 [common]
+#define LIGHT_FROM_VERTEX
 #include "island_light.glsl"
 #include "moon.glsl"
 uniform vec4 _SeaColor;
 uniform sampler2D _SeaTex;
 uniform vec4 _MirrorColor2;
 varying vec3 world;
+#ifndef _REFERENCE_ON
+flat varying vec3 flatDeep;
+#endif
+
+// The deep end of the style's sea ramp, as the coastal sea takes it.
+vec3 Deep() {
+  return dot(_SeaColor.rgb, _SeaColor.rgb) > 1e-4 ? texture(_SeaTex, vec2(0.0, 0.5)).rgb
+                                                   : _DeepColor.rgb;
+}
 
 [vertex]
 void main() {
+  PassLight();
+#ifndef _REFERENCE_ON
+  flatDeep = Deep();
+#endif
   world = ObjectToWorld(inPosition);
   gl_Position = ObjectToClip(inPosition);
 }
 
 [fragment]
 void main() {
-  // The deep end of the style's sea ramp, as the coastal sea takes it.
-  vec3 deep =
-      dot(_SeaColor.rgb, _SeaColor.rgb) > 1e-4 ? texture(_SeaTex, vec2(0.0, 0.5)).rgb : _DeepColor.rgb;
+#ifdef _REFERENCE_ON
+  vec3 deep = Deep();
+#else
+  vec3 deep = flatDeep;
+#endif
   vec2 corner = CornerLight(world, vec3(0.0, 1.0, 0.0));
   vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.9);
   float lit = clamp(SunToward().y * 2.0 + 0.3, 0.0, 1.0) * mix(0.45, 1.0, corner.x);

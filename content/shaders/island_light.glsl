@@ -23,8 +23,39 @@ uniform sampler2D _PaintTex;
 uniform vec4 _PaintTexVolume;
 uniform vec4 _PaintTexOffset;
 
+// The hour's light is the same for every point that a draw shades. A shader that defines
+// LIGHT_FROM_VERTEX before it takes this file in, and calls PassLight() in each of its vertex
+// stages, has it worked out for each vertex and handed on unchanged, where otherwise each pixel
+// works it all out again: the software driver cannot tell that it never changes. The plain way
+// keeps the sums in the pixel.
+#if defined(LIGHT_FROM_VERTEX) && !defined(_REFERENCE_ON)
+#define LIGHT_IS_FLAT
+flat varying vec3 flatSunToward;
+flat varying vec3 flatSunLighting;
+flat varying vec3 flatLightToward;
+flat varying vec3 flatSunColor;
+flat varying vec3 flatAmbientLow;
+flat varying vec3 flatAmbientHigh;
+flat varying vec4 flatHaze;  // the haze's colour, and how saturated the grade leaves colours
+flat varying float flatLowSky;
+#endif
+#if defined(LIGHT_IS_FLAT) && defined(FRAGMENT)
+#define LIGHT_FROM_FLAT
+#endif
+
 bool HasLight() { return dot(_UpSunColor.rgb, _UpSunColor.rgb) > 1e-6; }
 
+#ifdef LIGHT_FROM_FLAT
+vec3 SunToward() { return flatSunToward; }
+vec3 SunLighting() { return flatSunLighting; }
+vec3 LightToward() { return flatLightToward; }
+vec3 SunColor() { return flatSunColor; }
+vec3 AmbientLow() { return flatAmbientLow; }
+vec3 AmbientHigh() { return flatAmbientHigh; }
+vec3 HazeColor() { return flatHaze.rgb; }
+float GradeSaturation() { return flatHaze.a; }
+float LowSkyOnWater() { return flatLowSky; }
+#else
 vec3 SunToward() {
   return dot(_SunDir.xyz, _SunDir.xyz) > 1e-4 ? normalize(_SunDir.xyz)
                                                : normalize(vec3(0.62, 0.72, 0.3));
@@ -52,10 +83,6 @@ vec3 SunColor() {
   return mix(side, up, clamp(SunToward().y * 1.4, 0.0, 1.0)) * light;
 }
 
-// How far the houses' hearths show: nothing by day, lit as the sun goes down, full at night.
-float HearthGlow() { return smoothstep(0.1, -0.14, SunToward().y); }
-vec3 HearthColor() { return vec3(1.0, 0.71, 0.36); }
-
 // Under a full cloud the sky's light is duller and colder, so that rain reads as a grey day.
 vec3 Overcast() { return mix(vec3(1.0), vec3(0.8, 0.83, 0.88), clamp(_CloudCoverage.x, 0.0, 1.0)); }
 vec3 AmbientLow() { return (HasLight() ? _MinAmbientColor.rgb : vec3(0.46, 0.48, 0.56)) * Overcast(); }
@@ -63,6 +90,34 @@ vec3 AmbientHigh() { return (HasLight() ? _MaxAmbientColor.rgb : vec3(0.8, 0.84,
 vec3 HazeColor() {
   return dot(_FogColor.rgb, _FogColor.rgb) > 1e-4 ? _FogColor.rgb : vec3(0.851, 0.886, 0.875);
 }
+float GradeSaturation() { return _CloudCoverage.y > 0.0 ? _CloudCoverage.y : 1.0; }
+
+// How much a low sun's sky colours the sea, which mirrors it: most at dawn and dusk, none by day
+// or at night.
+float LowSkyOnWater() {
+  float y = SunToward().y;
+  return 0.2 * smoothstep(-0.12, 0.04, y) * (1.0 - smoothstep(0.15, 0.5, y));
+}
+#endif
+
+#if defined(LIGHT_IS_FLAT) && defined(VERTEX)
+void PassLight() {
+  flatSunToward = SunToward();
+  flatSunLighting = SunLighting();
+  flatLightToward = LightToward();
+  flatSunColor = SunColor();
+  flatAmbientLow = AmbientLow();
+  flatAmbientHigh = AmbientHigh();
+  flatHaze = vec4(HazeColor(), GradeSaturation());
+  flatLowSky = LowSkyOnWater();
+}
+#elif defined(VERTEX)
+void PassLight() {}
+#endif
+
+// How far the houses' hearths show: nothing by day, lit as the sun goes down, full at night.
+float HearthGlow() { return smoothstep(0.1, -0.14, SunToward().y); }
+vec3 HearthColor() { return vec3(1.0, 0.71, 0.36); }
 
 #ifdef _REFERENCE_ON
 vec4 VolumeCell(sampler2D tex, vec3 volume, ivec3 cell) {
@@ -133,8 +188,8 @@ vec2 Paint(vec3 world) {
 
 // Painted light: broad matt colour, a soft turn towards the sun where the corners let it through,
 // sky from above where they are open. Never black.
-vec3 IslandLight(vec3 albedo, vec3 normal, vec3 world) {
-  vec2 corner = CornerLight(world, normal);
+// `corner` is CornerLight(world, normal).
+vec3 IslandLight(vec3 albedo, vec3 normal, vec3 world, vec2 corner) {
   vec3 sun = SunLighting();
   bool night = sun.y < -0.05;
   vec3 toward = LightToward();
@@ -159,16 +214,9 @@ vec3 PaintedLight(vec3 albedo, vec3 normal) {
   return albedo * (ambient * 0.75 + SunColor() * wrapped * 0.5);
 }
 
-// How much a low sun's sky colours the sea, which mirrors it: most at dawn and dusk, none by day
-// or at night.
-float LowSkyOnWater() {
-  float y = SunToward().y;
-  return 0.2 * smoothstep(-0.12, 0.04, y) * (1.0 - smoothstep(0.15, 0.5, y));
-}
-
 // The colour of the hour and the weather: fuller on a clear day, greyer under cloud and at night.
 vec3 Grade(vec3 color) {
-  float saturation = _CloudCoverage.y > 0.0 ? _CloudCoverage.y : 1.0;
+  float saturation = GradeSaturation();
   float grey = dot(color, vec3(0.3, 0.59, 0.11));
   return max(mix(vec3(grey), color, saturation), vec3(0.0));
 }
@@ -204,12 +252,13 @@ vec3 Snow(vec3 color, vec3 normal, vec2 lying) {
 vec3 Snow(vec3 color, vec3 normal) { return Snow(color, normal, vec2(0.55, 0.85)); }
 
 // Lying snow throws back more of the light than the ground it covers: white with a touch of blue
-// where the sun reaches it, and a cool grey-blue in the shade and under the moon.
-vec3 SnowInLight(vec3 lit, float cover, vec3 normal, vec3 world) {
+// where the sun reaches it, and a cool grey-blue in the shade and under the moon. `corner` is the
+// point's CornerLight.
+vec3 SnowInLight(vec3 lit, float cover, vec3 normal, vec2 corner) {
   if (cover <= 0.0) return lit;
   vec3 sun = SunLighting();
   float above = sun.y < -0.05 ? 0.0 : clamp(sun.y * 2.5 + 0.45, 0.0, 1.0);
-  float sunlit = smoothstep(0.3, 0.9, CornerLight(world, normal).x) *
+  float sunlit = smoothstep(0.3, 0.9, corner.x) *
                  clamp(dot(normal, LightToward()) * 0.75 + 0.25, 0.0, 1.0) * above;
   vec3 gain = mix(vec3(0.95, 1.0, 1.1), vec3(1.32, 1.36, 1.42), sunlit);
   return mix(lit, min(lit * gain, vec3(0.97, 0.98, 1.0)), cover);

@@ -16,7 +16,9 @@ colorMask none if _DEPTH_ON
 depthWrite off if _DEPTH_ON _REFERENCE_ON
 
 [common]
+#define LIGHT_FROM_VERTEX
 #include "island_light.glsl"
+#include "land_noise.glsl"
 #include "mirror.glsl"
 uniform vec4 _TurfColor;
 uniform sampler2D _TurfTex;
@@ -34,6 +36,7 @@ varying vec2 uv;
 
 [vertex]
 void main() {
+  PassLight();
   color = inColor;
   uv = inUv0;
   normal = ObjectToWorldVector(inNormal);
@@ -52,17 +55,6 @@ const vec3 kStone = vec3(0.67, 0.54, 0.40);
 const vec3 kSand = vec3(0.902, 0.835, 0.659);
 
 bool HasStyle() { return dot(_TurfColor.rgb, _TurfColor.rgb) > 1e-4; }
-
-float Noise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  f = f * f * (3.0 - 2.0 * f);
-  float a = fract(sin(dot(i, vec2(127.1, 311.7))) * 43758.5453);
-  float b = fract(sin(dot(i + vec2(1, 0), vec2(127.1, 311.7))) * 43758.5453);
-  float c = fract(sin(dot(i + vec2(0, 1), vec2(127.1, 311.7))) * 43758.5453);
-  float d = fract(sin(dot(i + vec2(1, 1), vec2(127.1, 311.7))) * 43758.5453);
-  return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
-}
 
 vec3 Turf(vec3 kit) {
   if (!HasStyle()) return kit;
@@ -204,8 +196,9 @@ void main() {
   // Lips and crags catch a little more light than hollows.
   float open = Openness(world);
   albedo *= 0.88 + open * 0.26;
-  vec3 lit = IslandLight(albedo, n, world);
-  lit = SnowInLight(lit, SnowCover(n, lying), n, world);
+  vec2 corner = CornerLight(world, n);
+  vec3 lit = IslandLight(albedo, n, world, corner);
+  lit = SnowInLight(lit, SnowCover(n, lying), n, corner);
 #ifdef _MIRROR_ON
   outColor = MirrorColor(vec4(Haze(lit, world), 1.0));
 #else
@@ -226,6 +219,7 @@ property color _InkColor = #3B2E2A
 
 [vertex]
 void main() {
+  PassLight();
   color = _InkColor;
   uv = inUv0;
   normal = ObjectToWorldVector(inNormal);

@@ -13,6 +13,7 @@ colorMask none if _DEPTH_ON
 depthWrite off if _DEPTH_ON _REFERENCE_ON
 
 [common]
+#define LIGHT_FROM_VERTEX
 #include "island_light.glsl"
 #include "moon.glsl"
 uniform vec4 _SeaColor;
@@ -22,9 +23,29 @@ uniform float _UnscaledTime;
 uniform sampler2D _TopdownTex;
 varying vec2 uv;
 varying vec3 world;
+#ifndef _REFERENCE_ON
+flat varying vec3 flatDeep;
+flat varying vec3 flatShallow;
+#endif
+
+// The style's sea ramp runs from the deep to the shallows; its colour of the year would be a
+// point part way along it, too pale for the deep.
+vec3 Deep() {
+  return dot(_SeaColor.rgb, _SeaColor.rgb) > 1e-4 ? texture(_SeaTex, vec2(0.0, 0.5)).rgb
+                                                   : _DeepColor.rgb;
+}
+vec3 Shallow() {
+  return dot(_SeaColor.rgb, _SeaColor.rgb) > 1e-4 ? texture(_SeaTex, vec2(0.97, 0.5)).rgb
+                                                   : _ShallowColor.rgb;
+}
 
 [vertex]
 void main() {
+  PassLight();
+#ifndef _REFERENCE_ON
+  flatDeep = Deep();
+  flatShallow = Shallow();
+#endif
   uv = inUv0;
   world = ObjectToWorld(inPosition);
   gl_Position = ObjectToClip(inPosition);
@@ -45,11 +66,13 @@ void main() { outColor = vec4(0.0); }
 #else
 void main() {
   float coast = clamp(uv.y, 0.0, 1.0);
-  // The style's sea ramp runs from the deep to the shallows; its colour of the year would be a
-  // point part way along it, too pale for the deep.
-  bool styled = dot(_SeaColor.rgb, _SeaColor.rgb) > 1e-4;
-  vec3 deep = styled ? texture(_SeaTex, vec2(0.0, 0.5)).rgb : _DeepColor.rgb;
-  vec3 shallow = styled ? texture(_SeaTex, vec2(0.97, 0.5)).rgb : _ShallowColor.rgb;
+#ifdef _REFERENCE_ON
+  vec3 deep = Deep();
+  vec3 shallow = Shallow();
+#else
+  vec3 deep = flatDeep;
+  vec3 shallow = flatShallow;
+#endif
   vec3 sea = mix(deep, shallow, smoothstep(0.35, 1.0, coast));
   // A line of foam against the shore, broken by the swell, and rings beyond it that breathe: each
   // leaves the shore thin and bright and fades as it spreads, so that the coast reads as water

@@ -43,8 +43,10 @@
 #include "game/heroes/look/mono_hero.h"
 #include "game/hud/endoflevel/game_over_stats_ui.h"
 #include "game/hud/loadout/loadout_ui.h"
+#include "game/input/level/pointer_rationalizer.h"
 #include "game/input/menus/ui_common_back_button.h"
 #include "game/input/menus/ui_interactable.h"
+#include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_menu.h"
 #include "game/menus/modal_overlay.h"
 #include "game/menus/upgrades/selectable_token.h"
@@ -195,6 +197,12 @@ class CampaignMapScreenTest : public testing::Test {
 
   /// From the loadout: the commanders are deployed, the raid is won, and the map comes back.
   void DeployWinAndReturn() {
+    Deploy();
+    WinAndReturn();
+  }
+
+  /// From the loadout: the commanders are deployed, and the raid begins.
+  void Deploy() {
     const Ref<LoadoutUI> loadout = FindFirst<LoadoutUI>();
     session.Until("the deploy button", [&] {
       const Ref<IUIVisibility> shown = loadout->GetComponent<IUIVisibility>();
@@ -205,6 +213,10 @@ class CampaignMapScreenTest : public testing::Test {
       const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
       return level && level->states && IsOn(level->states->running);
     });
+  }
+
+  /// From the raid: it is won, and the map comes back.
+  void WinAndReturn() {
     DebugSettings::Run("Win Level");
     session.Until(
         "the end screen's continue", [] { return static_cast<bool>(lab::OfferedEndButton()); }, 60);
@@ -325,6 +337,125 @@ TEST_F(CampaignMapScreenTest, AWonLevelIsShownOnTheMapAndAClickOnANewIslandReach
   hands.Click(PointOf(proxy->sceneObject));
   session.Until("the island's loadout", InLoadout);
   EXPECT_FALSE(IsOn(Stack::Instance()->stateCampaign));
+  EXPECT_EQ(session.Finish(), 0);
+}
+
+// The map goes with its state: while a level is played, a click, a tap or the pad where an island
+// or a button of the map lay reaches the level, and nothing of the map stirs or is walked.
+TEST_F(CampaignMapScreenTest, WhileALevelIsPlayedTheMapTakesNoPointerAndNoFocus) {
+  WaitForTheResult();
+  hands.Click(PointOf(map->nextTurnClickable->sceneObject));
+  session.Until("the turn", [&] { return map->BlockingInput(); }, 1);
+  session.Until("the turn's end", [&] { return !map->BlockingInput(); }, 10);
+  session.Wait(0.5f);
+
+  // Every control of the map, with where it lies on the screen, and what it hears.
+  struct Control {
+    std::string name;
+    Ref<UIClickable> clickable;
+    Vec2 at;
+  };
+  std::vector<Control> controls;
+  Canvas::UpdateAll();
+  for (const Ref<LevelNodeUIProxy>& proxy : map->nodes->Proxies().InUse()) {
+    if (proxy->sceneObject->IsActiveInHierarchy())
+      controls.push_back(
+          {proxy->levelNode()->sceneObject->Name(), proxy->clickable, PointOf(proxy->sceneObject)});
+  }
+  for (const Ref<UIClickable>& button :
+       {map->nextTurnClickable, map->upgradesClickable, map->optionsButton}) {
+    controls.push_back({button->sceneObject->Name(), button, PointOf(button->sceneObject)});
+  }
+  ASSERT_GT(controls.size(), 4u);
+  const auto stirred = std::make_shared<int>(0);
+  for (const Control& control : controls) {
+    control.clickable->onClick.Add(control.clickable, [stirred] { ++*stirred; });
+    control.clickable->onClickFailed.Add(control.clickable, [stirred] { ++*stirred; });
+    control.clickable->onStateChanged.Add(control.clickable,
+                                          [stirred](UIInteractable::State) { ++*stirred; });
+  }
+
+  Ref<LevelNode> next;
+  for (const Ref<LevelNode>& level : campaign->levels) {
+    if (level->IsPlayable() && !level->IsPlayed() && level->unlocked->IsActive() &&
+        map->nodes->GetProxy(level)->sceneObject->IsActiveInHierarchy()) {
+      next = level;
+      break;
+    }
+  }
+  ASSERT_TRUE(next);
+  // From the loadout on, neither the screen nor the map under it is among the canvases that the
+  // pointer meets.
+  const Ref<CampaignGameplayRoot> mapRoot = FindFirst<CampaignGameplayRoot>(Inactive::Include);
+  ASSERT_TRUE(mapRoot);
+  const auto noMapCanvas = [&] {
+    for (const Ref<Canvas>& canvas : Canvas::All()) {
+      EXPECT_FALSE(canvas->transform->IsChildOf(mapRoot->transform)) << canvas->sceneObject->Path();
+      EXPECT_FALSE(canvas->transform->IsChildOf(campaign->transform))
+          << canvas->sceneObject->Path();
+    }
+  };
+  hands.Click(PointOf(map->nodes->GetProxy(next)->sceneObject));
+  session.Until("the island's loadout", InLoadout);
+  noMapCanvas();
+  Deploy();
+  const Ref<IslandGameplayManager> level = IslandGameplayManager::Instance();
+  session.Wait(1);
+  *stirred = 0;
+  noMapCanvas();
+
+  const UIManager& menus = *UIManager::Instance();
+  EXPECT_FALSE(menus.StackContains(*map));
+
+  const int playing = save->lastPlayedLevelIdx;
+  const int turn = save->turnCount;
+  const float view = map->cameraController->CurrentPosition();
+  test::PostedSounds sounds;
+  int pressed = 0;  // Controls whose place the level's ground takes, pressed there.
+  for (const Control& control : controls) {
+    SCOPED_TRACE(control.name);
+    // The level's own elements take the pointer there: its ground, or its interface.
+    const Vec2 pixel(control.at.x, static_cast<float>(Screen::Height()) - 1 - control.at.y);
+    const Ref<SceneObject> hit = EventSystem::HitTest(pixel);
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit->transform->IsChildOf(level->transform)) << hit->Path();
+    // Only on the level's ground, where a press commands nothing that would end the level.
+    if (!hit->GetComponent<PointerRationalizer>()) continue;
+    hands.Click(control.at);
+    hands.Tap(control.at);
+    ++pressed;
+  }
+  EXPECT_GT(pressed, static_cast<int>(controls.size()) / 2);
+  const Vec2 middle(static_cast<float>(Screen::Width()) / 2,
+                    static_cast<float>(Screen::Height()) / 2);
+  hands.Drag(middle, middle - Vec2(200, 0));
+  for (const PadElement press :
+       {PadElement::Right, PadElement::Down, PadElement::Left, PadElement::Up}) {
+    hands.Pad(press);
+    session.Wait(0.3f);
+    const Ref<UIMenu> active = menus.ActiveMenu();
+    EXPECT_FALSE(active && active->transform->IsChildOf(mapRoot->transform))
+        << active->sceneObject->Path();
+    for (const Control& control : controls)
+      EXPECT_NE(control.clickable->GetState(), UIInteractable::State::Focus) << control.name;
+  }
+  EXPECT_EQ(*stirred, 0);
+  EXPECT_TRUE(IsOn(level->states->running));
+  EXPECT_EQ(save->lastPlayedLevelIdx, playing);
+  EXPECT_EQ(save->turnCount, turn);
+  EXPECT_EQ(map->cameraController->CurrentPosition(), view);
+  EXPECT_FALSE(map->optionsMenu->IsOpen());
+  for (const std::string& sound : sounds.Take()) {
+    EXPECT_NE(sound, "UI/InGame/Resume");
+    EXPECT_EQ(sound.find("UI/Map/"), std::string::npos) << sound;
+  }
+
+  // Won, the level gives the map back, its islands taking the pointer and the focus again.
+  WinAndReturn();
+  WaitForTheResult();
+  EXPECT_TRUE(map->IsFocussed());
+  const Ref<LevelNodeUIProxy> island = IslandNearTheMiddle(*map);
+  EXPECT_TRUE(island);
   EXPECT_EQ(session.Finish(), 0);
 }
 

@@ -29,8 +29,9 @@ class Walker {
       if (element->IsEnabled()) element->JoinWalk(walk);
     }
     const CanvasInheritance below = Open(object, walk, layers[layer]);
+    // A branch without a rect holds nothing of a canvas, however many objects it has.
     for (const SceneObject* child : object.ChildObjects()) {
-      if (child->IsActiveSelf()) Visit(*child, layer, below);
+      if (child->IsActiveSelf() && child->ShapedWithin() > 0) Visit(*child, layer, below);
     }
     if (below.maskDepth > walk.inherited.maskDepth) {
       layers[layer].entries.push_back({walk.graphic, CanvasLayer::Role::PopMask, walk.inherited});
@@ -117,7 +118,7 @@ void WalkCanvases(const std::function<bool(const Canvas& root)>& isWanted,
                   std::vector<CanvasLayer>& layers) {
   Walker walker(layers);
   for (const Ref<Canvas>& canvas : Canvas::All()) {
-    if (canvas->IsRoot() && isWanted(*canvas)) walker.WalkRoot(*canvas);
+    if (isWanted(*canvas) && canvas->IsRoot()) walker.WalkRoot(*canvas);
   }
   walker.Finish();
   // A stable insertion sort: the layers are few, and it needs no memory of its own.

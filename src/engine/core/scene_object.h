@@ -45,6 +45,9 @@ class SceneObject final : public SceneMember {
   SceneObject* ParentObject() const { return parent; }
   std::span<SceneObject* const> ChildObjects() const { return children; }
   std::span<Component* const> Components() const { return components; }
+  /// How many objects of its branch, itself among them, have a transform of a kind beyond the
+  /// plain one, as every canvas element's object has: a branch of none holds no canvas element.
+  int ShapedWithin() const { return shapedWithin; }
 
   int layer = 0;  ///< An index into `Layers`.
 
@@ -60,6 +63,7 @@ class SceneObject final : public SceneMember {
   bool activeSelf = true;
   bool activeInHierarchy = false;
   bool dismantled = false;  ///< Being destroyed, and so inactive for good.
+  int shapedWithin = 0;
 };
 
 }  // namespace engine

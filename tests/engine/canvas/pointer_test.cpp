@@ -1,7 +1,9 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/events/event_system.h"
+#include "engine/canvas/graphics/canvas_image.h"
 #include "engine/canvas/scroll_view.h"
 #include "engine/canvas/text/text_field.h"
+#include "engine/core/clone.h"
 #include "engine/core/lifetime.h"
 #include "engine/input/clipboard.h"
 #include "engine/input/control_scheme.h"
@@ -114,6 +116,51 @@ TEST_F(PointerTest, TheFrontmostGraphicThatTakesHitsIsHit) {
     Show(fmt::format("[{{name: Back, components: {{Image: }}}}, {{name: Front, {}}}]", c.front));
     EXPECT_EQ(HitAt(kMiddle + 20.0f), c.hit) << c.front;
   }
+}
+
+int ShapedCounted(const SceneObject& object) {
+  int shaped = RectOf(object) ? 1 : 0;
+  for (const SceneObject* child : object.ChildObjects()) shaped += ShapedCounted(*child);
+  return shaped;
+}
+
+// The walks pass by branches without a rect, so a graphic below plain objects must be counted in
+// as it comes, moves and goes.
+TEST_F(PointerTest, AGraphicBelowObjectsWithoutRectsIsHitWhereverItMoves) {
+  Show("[]");
+  const Ref<SceneObject> plain = SceneObject::Create("Plain", canvas->transform);
+  const Ref<SceneObject> other = SceneObject::Create("Other", canvas->transform);
+  const Ref<SceneObject> deep = SceneObject::Create("Deep", plain->transform);
+  const auto counted = [&] {
+    for (const Ref<SceneObject>& object : {canvas, plain, other, deep})
+      EXPECT_EQ(object->ShapedWithin(), ShapedCounted(*object)) << object->Name();
+  };
+  RunFrames();
+  EXPECT_EQ(HitAt(kMiddle), "");
+  counted();
+
+  deep->AddComponent<CanvasImage>();
+  RectOf(*deep)->SetSize(kHorizontal, 100);
+  RectOf(*deep)->SetSize(kVertical, 100);
+  RunFrames();
+  EXPECT_EQ(HitAt(kMiddle), "Deep");
+  counted();
+
+  deep->transform->SetParent(other->transform, Keep::LocalPose);
+  RunFrames();
+  EXPECT_EQ(HitAt(kMiddle), "Deep");
+  counted();
+
+  Instantiate(other, plain->transform);
+  other->SetActive(false);
+  RunFrames();
+  EXPECT_EQ(HitAt(kMiddle), "Deep");
+  counted();
+
+  Destroy(plain);
+  RunFrames();
+  EXPECT_EQ(HitAt(kMiddle), "");
+  EXPECT_EQ(canvas->ShapedWithin(), ShapedCounted(*canvas));
 }
 
 TEST_F(PointerTest, AWorldCanvasIsHitThroughItsCamera) {

@@ -8,8 +8,10 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/assets.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/gfx/material.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_node_enemy.h"
@@ -89,6 +91,9 @@ TEST_F(LevelVisualsTest, EachNodeShowsTheMarkersOfWhatItsLevelOffers) {
     // The names of both ends are a third larger: 24 x 4 / 3.
     EXPECT_EQ(visuals->nameLocalize->GetComponent<Text>()->MaxSize(),
               level->IsStartOrEnd() ? 32 : 24);
+    // Whole over the links and figures under it.
+    EXPECT_EQ(visuals->nameLocalize->GetComponent<Text>()->GetMaterial(),
+              Assets::Get<Material>("MapName"));
     EXPECT_EQ(static_cast<bool>(Part(spawner->itemContainer, "Item Marker", level)),
               level->HasItem());
     EXPECT_EQ(static_cast<bool>(Part(spawner->bannerContainer, "Hero Marker", level)),

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <climits>
+#include <tuple>
+
+#include "engine/content/assets.h"
 #include "engine/core/scene_object.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
@@ -14,6 +18,7 @@
 #include "game/render/sprites/sprite_stamper.h"
 #include "game/render/units/batched_sprite.h"
 #include "game/render/units/sprite_animator.h"
+#include "game/units/agent.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -310,6 +315,43 @@ TEST_F(Sprites, AStampGoesToTheFirstRootSwitchedOnAboveTheGround) {
   decal->Stamp(NavPos(), 1);
   EXPECT_EQ(stamped(inner), 1);
   EXPECT_EQ(stamped(outer), 1) << "no root, or no ground, takes nothing";
+}
+
+// A fallen man's blood lies in a pool smaller than he is long, under him, and not as a splash that
+// two deaths on one spot turn into a red blot twice his size. A death stamps its pool ten times his
+// radius across; each drawing of it, drops and all, covers no more than a disc three quarters as
+// wide as the swordsman is drawn tall, from his feet to the top of his helmet.
+TEST(BloodPool, IsSmallerThanAManIsLong) {
+  // The texels of a sprite's drawing that are opaque, and how many rows they span.
+  const auto ink = [](const char* name) {
+    const Ref<Sprite> sprite = Assets::Get<Sprite>(name);
+    const Ref<PixelTexture> texture = sprite->GetTexture().As<PixelTexture>();
+    EXPECT_TRUE(texture) << name;
+    const Image& sheet = texture->GetImage();
+    const Rect& rect = sprite->TextureRect();
+    int covered = 0, low = INT_MAX, high = INT_MIN;
+    for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.height); ++y) {
+      for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); ++x) {
+        if (sheet.At(x, y).a <= 128) continue;
+        ++covered;
+        low = std::min(low, y);
+        high = std::max(high, y);
+      }
+    }
+    return std::tuple{sprite, covered, covered ? high - low + 1 : 0};
+  };
+  constexpr float kStampRadii = 10;  // As a death stamps it.
+  const auto [man, unused, rows] = ink("units/sword/idle");
+  const float tall = rows / man->PixelsPerUnit();
+  ASSERT_GT(tall, 0.2f);
+  for (const char* name : {"effects/blood/pool1", "effects/blood/pool2", "effects/blood/pool3"}) {
+    SCOPED_TRACE(name);
+    const auto [pool, covered, span] = ink(name);
+    ASSERT_GT(covered, 0);
+    const float across =
+        2 * std::sqrt(covered / kPi) / pool->TextureRect().width * kStampRadii * Agent::kRadius;
+    EXPECT_LT(across, tall * 0.75f) << "a pool " << across << " across, a man " << tall << " tall";
+  }
 }
 
 }  // namespace

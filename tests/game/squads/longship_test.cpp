@@ -6,6 +6,7 @@
 #include "engine/animation/animator.h"
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
+#include "engine/gfx/mesh.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/raiders/raid/landing.h"
@@ -156,6 +157,34 @@ TEST_F(LongshipTest, ABeachedShipRestsOnceTheLastOfItsCrewHasSteppedOff) {
   ship->RemoveAgent(last);
   EXPECT_FALSE(ship->IsEnabled());
   EXPECT_FALSE(ship->hasAnyVikings());
+}
+
+// The curls of the stem and stern and the dragon's neck are timbers turned along their curve, and
+// not stacks of upright boxes that climbed the prow like stairs. Out at either end of the hull,
+// beyond four fifths of its reach from the middle, many faces lean between the upright and the
+// flat; the stacked boxes had none there.
+TEST(LongshipLook, ItsPostsCurlAsTimbersAndNotAsStairs) {
+  for (const char* name : {"Ships/Small", "Ships/Medium", "Ships/Large"}) {
+    SCOPED_TRACE(name);
+    const Ref<Mesh> hull = Assets::Get<Mesh>(name);
+    const std::vector<Vec3>& at = hull->Vertices();
+    const std::vector<Vec3>& facing = hull->Normals();
+    ASSERT_EQ(at.size(), facing.size());
+    float reach = 0, top = 0;
+    for (const Vec3& p : at) {
+      reach = std::max(reach, std::abs(p.z));
+      top = std::max(top, p.y);
+    }
+    int ends = 0, leaning = 0;
+    for (size_t i = 0; i < at.size(); ++i) {
+      if (std::abs(at[i].z) < reach * 0.8f || at[i].y < top * 0.1f) continue;
+      ++ends;
+      const Vec3 n = facing[i];
+      leaning += std::abs(n.x) < 0.2f && std::abs(n.y) > 0.2f && std::abs(n.z) > 0.2f;
+    }
+    ASSERT_GT(ends, 100) << "the posts stand out at the ends";
+    EXPECT_GT(leaning * 10, ends);
+  }
 }
 
 TEST(LongshipShove, FullWithinTheHullFadingToNothingAndMilderFromAnEmptyShip) {

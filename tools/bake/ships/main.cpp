@@ -107,6 +107,30 @@ void Hull(Model& m, const Size& size) {
   }
 }
 
+/// A square timber from `a` to `b`, both at one x, `half` thick either way and turned along its
+/// length, so that the pieces of a curve follow it instead of stepping like stairs. Its ends run on
+/// a little, so that the pieces overlap where the curve bends. The faces that look up are `top`.
+void Timber(Model& m, V3 a, V3 b, float half, std::uint32_t color, std::uint32_t top) {
+  const V3 d = b - a;
+  const float length = std::sqrt(d.y * d.y + d.z * d.z);
+  if (length <= 0) return;
+  const V3 along = d * (1 / length), across{0, -along.z, along.y};
+  const V3 from = a - along * (half * 0.4f), to = b + along * (half * 0.4f);
+  const V3 side{half, 0, 0}, over = across * half;
+  const auto corner = [&](V3 end, float x, float n) { return end + side * x + over * n; };
+  const auto face = [&](std::vector<V3> corners, V3 outward) {
+    FaceOut(m, std::move(corners), outward, outward.y > 0.3f ? top : color);
+  };
+  for (const float x : {-1.0f, 1.0f}) {
+    face({corner(from, x, -1), corner(to, x, -1), corner(to, x, 1), corner(from, x, 1)}, {x, 0, 0});
+  }
+  for (const float n : {-1.0f, 1.0f}) {
+    face({corner(from, -1, n), corner(to, -1, n), corner(to, 1, n), corner(from, 1, n)},
+         across * n);
+  }
+  face({corner(to, -1, -1), corner(to, 1, -1), corner(to, 1, 1), corner(to, -1, 1)}, along);
+}
+
 /// A post that curls up from `from` along a spiral, as the stem's and stern's timbers do.
 void Post(Model& m, V3 from, float direction, float scale, int pieces, float curl) {
   V3 at = from;
@@ -115,11 +139,7 @@ void Post(Model& m, V3 from, float direction, float scale, int pieces, float cur
   for (int k = 0; k < pieces; ++k) {
     const V3 next = at + V3{0, std::sin(angle) * step, direction * std::cos(angle) * step};
     const float half = 0.016f * scale * (1.0f - 0.04f * k);
-    m.Box({std::min(at.x, next.x) - half, std::min(at.y, next.y) - half,
-           std::min(at.z, next.z) - half},
-          {std::max(at.x, next.x) + half, std::max(at.y, next.y) + half,
-           std::max(at.z, next.z) + half},
-          kStrakeDark, kStrakeLight);
+    Timber(m, at, next, half, kStrakeDark, kStrakeLight);
     at = next;
     angle += curl;
   }
@@ -132,9 +152,7 @@ void Dragon(Model& m, const Size& size) {
   for (int k = 0; k < 6; ++k) {
     const float rise = 0.06f * scale, lean = 0.028f * scale * (k < 3 ? 1.0f : 0.3f);
     const V3 next = at + V3{0, rise, lean};
-    const float half = 0.02f * scale;
-    m.Box({-half, at.y, std::min(at.z, next.z) - half},
-          {half, next.y + half * 0.5f, std::max(at.z, next.z) + half}, kCharcoal, kCharcoal);
+    Timber(m, at, next, 0.02f * scale, kCharcoal, kCharcoal);
     at = next;
   }
   // The head, its snout ahead, a bone jaw, horns back and a red eye either side.

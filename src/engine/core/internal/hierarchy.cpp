@@ -9,6 +9,8 @@
 namespace engine {
 namespace {
 
+bool IsShaped(const Class& transformClass) { return &transformClass != &ClassOf<Transform>(); }
+
 void CollectComponents(const SceneObject& object, std::vector<Component*>& all) {
   all.insert(all.end(), object.Components().begin(), object.Components().end());
   for (const SceneObject* child : object.ChildObjects()) CollectComponents(*child, all);
@@ -23,6 +25,7 @@ SceneObject& Hierarchy::MakeObject(std::string name, const Class& transformClass
   object.sceneObject = object;
   auto& transform = static_cast<Transform&>(Append(object, transformClass));
   object.transform = transform.transform = transform;
+  object.shapedWithin = IsShaped(transformClass) ? 1 : 0;
   return object;
 }
 
@@ -52,6 +55,8 @@ Component& Hierarchy::ReplaceTransform(SceneObject& object, const Class& transfo
   fresh.onMoved = old.onMoved;
   object.components.front() = &fresh;
   object.transform = fresh;
+  const int shaped = int(IsShaped(fresh.GetClass())) - int(IsShaped(old.GetClass()));
+  for (SceneObject* at = &object; at; at = at->parent) at->shapedWithin += shaped;
   for (Component* component : object.components) component->transform = fresh;
   FrameHooks::Delist(old);
   Lifetime::Retire(old);
@@ -62,6 +67,9 @@ Component& Hierarchy::ReplaceTransform(SceneObject& object, const Class& transfo
 }
 
 void Hierarchy::Place(SceneObject& object, SceneObject* parent, Scene* scene) {
+  for (SceneObject* at = object.parent; at; at = at->parent)
+    at->shapedWithin -= object.shapedWithin;
+  for (SceneObject* at = parent; at; at = at->parent) at->shapedWithin += object.shapedWithin;
   if (object.parent) std::erase(object.parent->children, &object);
   if (object.scene) std::erase(object.scene->roots, &object);
   object.parent = parent;

@@ -12,6 +12,8 @@
 #include "game/foundation/threads/work_progress.h"
 #include "game/gameflow/states/stack.h"
 #include "game/input/input_helpers.h"
+#include "game/islandgen/modules/placement_manager.h"
+#include "game/islandgen/solver/set_up_shelf.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
@@ -220,7 +222,12 @@ Routine<> LoadingScreen::RoutineWrapper(Action<> completionCallback,
   while (!descriptions.empty()) co_yield NextFrame{};
   // A developer looking at the screen itself keeps it up once the work is done.
   while (dbgInfiniteLoad) co_yield NextFrame{};
-  // Behind the screen, a load parses, builds and throws away more than the game then keeps.
+  // Behind the screen, a load parses, builds and throws away more than the game then keeps; the
+  // solvers' set-ups go too.
+  if (const Ref<PlacementManager> catalogue = PlacementManager::Instance();
+      catalogue && catalogue->setUps) {
+    catalogue->setUps->Clear();
+  }
   Memory::ReturnFree();
 
   visibility->SetVisible(false, false);

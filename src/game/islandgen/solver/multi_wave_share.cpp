@@ -31,6 +31,12 @@ int SetUpShelf::Held() {
   return static_cast<int>(held.size());
 }
 
+void SetUpShelf::Clear() {
+  decltype(held) dropped;  // let go of after the lock
+  const std::lock_guard lock(mutex);
+  dropped.swap(held);
+}
+
 template <class From, class To>
 void MultiWave::CopyTallies(const From& from, To& to) {
   to.cornerModes = from.cornerModes;
@@ -123,7 +129,10 @@ void MultiWave::TakeOver(const SetUpCopy& copy) {
   slots = std::vector<Slot>(copy.slots);
   cornerSlots = std::vector<CornerSlot>(copy.cornerSlots);
   listRoom = Memory::MakeLarge<Domino*>(copy.entries.size());
-  for (size_t i = 0; i < copy.entries.size(); ++i) listRoom[i] = &candidates[copy.entries[i]];
+  // From locals, which the stores cannot change, so that the loop runs in lanes.
+  Domino* const first = candidates.data();
+  Domino** const room = listRoom.get();
+  for (size_t i = 0; i < copy.entries.size(); ++i) room[i] = first + copy.entries[i];
   Domino** cursor = listRoom.get();
   for (Slot& slot : slots) slot.TakeRoom(cursor);
   for (CornerSlot& corner : cornerSlots) corner.TakeRoom(cursor);

@@ -65,13 +65,15 @@ class SetUpShelf {
     bool operator==(const Key&) const = default;
   };
 
-  /// The set-ups of 11 by 4 cells take some 10 MB each.
+  /// A set-up of 11 by 4 cells takes about 8 MB, and one of 13 by 5 twice as much.
   static constexpr int kHeld = 4;
 
   std::shared_ptr<const SetUpCopy> Find(const Key& key);
   /// Puts it in place of the one held longest unasked when the shelf is full.
   void Offer(Key key, std::shared_ptr<const SetUpCopy> copy);
   int Held();
+  /// Lets them all go, as a load ends; the islands after it fill the shelf again.
+  void Clear();
 
  private:
   std::mutex mutex;

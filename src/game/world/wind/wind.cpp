@@ -1,5 +1,6 @@
 #include "game/world/wind/wind.h"
 
+#include <cstring>
 #include <numeric>
 #include <span>
 
@@ -46,40 +47,110 @@ struct Flowing {
   float length;
 };
 
-/// A node's share of a link's flow.
-struct Share {
-  uint32_t link;
-  float sign;  ///< Adding the flow times -1 takes it away to the bit.
-};
+/// Four values worked out side by side, each lane as it would be alone, to the bit.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+constexpr size_t kLanes = 4;
 
-/// The flow of each link that is not an edge, from the pressures of its nodes.
-void PassFlows(std::span<const Flowing> links, std::span<const uint8_t> edge,
+size_t LanesFor(size_t count) { return (count + kLanes - 1) / kLanes * kLanes; }
+template <class Lane>
+Lane Load(const void* at) {
+  Lane lanes;
+  std::memcpy(&lanes, at, sizeof lanes);
+  return lanes;
+}
+void Store(float* at, Lanes lanes) { std::memcpy(at, &lanes, sizeof lanes); }
+
+/// The flow of each link that is not an edge, from the pressures of its nodes, four links at a
+/// time. `keep` is all ones for an edge, which keeps its flow.
+void PassFlows(std::span<const Flowing> links, std::span<const int32_t> keep,
                std::span<const float> pressure, std::span<float> flow, float dt) {
-  for (size_t i = 0; i < links.size(); ++i) {
+  const auto single = [&](size_t i) {
     const Flowing& link = links[i];
-    if (!edge[i]) {
-      flow[i] = flow[i] * 0.99f +
-                (pressure[link.node0] - pressure[link.node1]) * link.openness / link.length * dt;
-    }
+    return flow[i] * 0.99f +
+           (pressure[link.node0] - pressure[link.node1]) * link.openness / link.length * dt;
+  };
+  size_t i = 0;
+  for (; i + kLanes <= links.size(); i += kLanes) {
+    const Flowing* l = &links[i];
+    const Lanes p0{pressure[l[0].node0], pressure[l[1].node0], pressure[l[2].node0],
+                   pressure[l[3].node0]};
+    const Lanes p1{pressure[l[0].node1], pressure[l[1].node1], pressure[l[2].node1],
+                   pressure[l[3].node1]};
+    const Lanes openness{l[0].openness, l[1].openness, l[2].openness, l[3].openness};
+    const Lanes length{l[0].length, l[1].length, l[2].length, l[3].length};
+    const Lanes old = Load<Lanes>(&flow[i]);
+    const Lanes next = old * 0.99f + (p0 - p1) * openness / length * dt;
+    Store(&flow[i], Load<LaneMask>(&keep[i]) ? old : next);
+  }
+  for (; i < links.size(); ++i) {
+    if (!keep[i]) flow[i] = single(i);
   }
 }
 
-/// Hands each node its shares of the flows, then lets the air in it move and sets its pressure
-/// anew. Returns the largest change, from `maxDelta` up.
-float SettleNodes(std::span<const uint32_t> firstShare, std::span<const Share> shares,
-                  std::span<const float> flow, std::span<const float> coverage,
-                  std::span<float> amount, std::span<float> delta, std::span<float> pressure,
-                  float dt, float maxDelta) {
-  for (size_t i = 0; i < amount.size(); ++i) {
-    float change = delta[i];
-    for (uint32_t k = firstShare[i]; k < firstShare[i + 1]; ++k) {
-      change += flow[shares[k].link] * shares[k].sign;
+/// Each node's shares of the links' flows, in the order in which a pass over the links would
+/// hand them to it: taken from the first node of a link, given to the second. The nodes go in
+/// fours, side by side: a four's `j`th shares are `link[4 j]` to `link[4 j + 3]`, one for each of
+/// its nodes, and a node with fewer shares than another of its four takes shares of the flow
+/// `pad`, which is 0, times -1: adding -0 leaves every sum as it was, to the bit.
+struct Shares {
+  Shares(std::span<const Flowing> links, size_t nodeCount, uint32_t pad) {
+    std::vector<uint32_t> first(nodeCount + 1, 0);
+    for (const Flowing& link : links) {
+      ++first[link.node0 + 1];
+      ++first[link.node1 + 1];
     }
-    maxDelta = std::max(maxDelta, change);
-    amount[i] += change * dt;
-    delta[i] = 0;
-    pressure[i] = coverage[i] + amount[i];
+    std::partial_sum(first.begin(), first.end(), first.begin());
+    std::vector<std::pair<uint32_t, float>> byNode(first.back());
+    std::vector<uint32_t> next(first.begin(), first.end() - 1);
+    for (size_t i = 0; i < links.size(); ++i) {
+      byNode[next[links[i].node0]++] = {static_cast<uint32_t>(i), -1};
+      byNode[next[links[i].node1]++] = {static_cast<uint32_t>(i), 1};
+    }
+    firstOfFour.push_back(0);
+    for (size_t four = 0; four < nodeCount; four += kLanes) {
+      uint32_t most = 0;
+      for (size_t n = four; n < std::min(four + kLanes, nodeCount); ++n) {
+        most = std::max(most, first[n + 1] - first[n]);
+      }
+      for (uint32_t j = 0; j < most; ++j) {
+        for (size_t n = four; n < four + kLanes; ++n) {
+          const bool has = n < nodeCount && j < first[n + 1] - first[n];
+          link.push_back(has ? byNode[first[n] + j].first : pad);
+          sign.push_back(has ? byNode[first[n] + j].second : -1.0f);
+        }
+      }
+      firstOfFour.push_back(static_cast<uint32_t>(link.size() / kLanes));
+    }
   }
+
+  std::vector<uint32_t> firstOfFour;
+  std::vector<uint32_t> link;
+  std::vector<float> sign;
+};
+
+/// Hands each node its shares of the flows, then lets the air in it move and sets its pressure
+/// anew, four nodes at a time. The node arrays reach past the last node to a whole four. Returns
+/// the largest change, from `maxDelta` up.
+float SettleNodes(const Shares& shares, std::span<const float> flow,
+                  std::span<const float> coverage, std::span<float> amount, std::span<float> delta,
+                  std::span<float> pressure, float dt, float maxDelta) {
+  Lanes most{maxDelta, maxDelta, maxDelta, maxDelta};
+  for (size_t four = 0; four + 1 < shares.firstOfFour.size(); ++four) {
+    const size_t n = four * kLanes;
+    Lanes change = Load<Lanes>(&delta[n]);
+    for (uint32_t j = shares.firstOfFour[four]; j < shares.firstOfFour[four + 1]; ++j) {
+      const uint32_t* link = &shares.link[j * kLanes];
+      const Lanes flows{flow[link[0]], flow[link[1]], flow[link[2]], flow[link[3]]};
+      change += flows * Load<Lanes>(&shares.sign[j * kLanes]);
+    }
+    most = most < change ? change : most;
+    const Lanes air = Load<Lanes>(&amount[n]) + change * dt;
+    Store(&amount[n], air);
+    Store(&delta[n], Lanes{});
+    Store(&pressure[n], Load<Lanes>(&coverage[n]) + air);
+  }
+  for (size_t lane = 0; lane < kLanes; ++lane) maxDelta = std::max(maxDelta, most[lane]);
   return maxDelta;
 }
 
@@ -213,13 +284,15 @@ Routine<GenInfo> Wind::UpdateWind() {
   // The passes run over flat arrays, the nodes by their place in `nodeList`, and the results go
   // back to the nodes and links once the air has settled. Each sum is taken in the same order as
   // it would be over the objects themselves, so the flow comes out the same to the bit.
+  // Padded to whole fours: the link past the last keeps a flow of 0 for the nodes' padding, and
+  // the nodes past the last hold nothing.
   std::vector<Flowing> flowing(linkCount);
-  std::vector<float> flow(linkCount);
-  std::vector<uint8_t> edge(linkCount);
-  std::vector<float> coverage(nodeCount);
-  std::vector<float> amount(nodeCount);
-  std::vector<float> delta(nodeCount);
-  std::vector<float> pressure(nodeCount);  ///< Air and cover.
+  std::vector<float> flow(LanesFor(linkCount + 1));
+  std::vector<int32_t> keep(LanesFor(linkCount));
+  std::vector<float> coverage(LanesFor(nodeCount));
+  std::vector<float> amount(coverage.size());
+  std::vector<float> delta(coverage.size());
+  std::vector<float> pressure(coverage.size());  ///< Air and cover.
   // `nodeList` is `nodeRoom` in its order.
   const auto place = [this](const Node* node) {
     return static_cast<uint32_t>(node - nodeRoom.data());
@@ -234,25 +307,10 @@ Routine<GenInfo> Wind::UpdateWind() {
     const Link& link = links[i];
     flowing[i] = {place(link.node0), place(link.node1), 1 - link.coverage, link.length};
     flow[i] = link.flow;
-    edge[i] = link.edge;
+    keep[i] = link.edge ? -1 : 0;
   }
-  // Each node's shares of the links' flows, in the order in which a pass over the links would
-  // hand them to it: taken from the first node of a link, given to the second. A node sums its
-  // own, so that a pass over the links writes nothing but their flows.
-  std::vector<uint32_t> firstShare(nodeCount + 1, 0);
-  for (const Flowing& link : flowing) {
-    ++firstShare[link.node0 + 1];
-    ++firstShare[link.node1 + 1];
-  }
-  std::partial_sum(firstShare.begin(), firstShare.end(), firstShare.begin());
-  std::vector<Share> shares(firstShare.back());
-  {
-    std::vector<uint32_t> next(firstShare.begin(), firstShare.end() - 1);
-    for (size_t i = 0; i < linkCount; ++i) {
-      shares[next[flowing[i].node0]++] = {static_cast<uint32_t>(i), -1};
-      shares[next[flowing[i].node1]++] = {static_cast<uint32_t>(i), 1};
-    }
-  }
+  // A node sums its own shares, so that a pass over the links writes nothing but their flows.
+  const Shares shares(flowing, nodeCount, static_cast<uint32_t>(linkCount));
 
   float maxDelta = 1;
   int iteration = -1;
@@ -265,11 +323,10 @@ Routine<GenInfo> Wind::UpdateWind() {
     ++iteration;
     const float dt = ExtraMath::RemapValue(static_cast<float>(iteration), 0, 500, 0.5f, 0.2f);
     // The flow of a link reads only the pressures, which change at the end of a pass.
-    PassFlows(flowing, edge, pressure, flow, dt);
+    PassFlows(flowing, keep, pressure, flow, dt);
     co_yield {};
     co_yield {};  // As many steps a pass as the routine has always taken.
-    maxDelta =
-        SettleNodes(firstShare, shares, flow, coverage, amount, delta, pressure, dt, maxDelta);
+    maxDelta = SettleNodes(shares, flow, coverage, amount, delta, pressure, dt, maxDelta);
     co_yield {};
   }
   iterationCount = iteration + 1;

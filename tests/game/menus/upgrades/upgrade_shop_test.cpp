@@ -279,6 +279,28 @@ TEST_F(UpgradeShopTest, AResizeWhileRaisedOrLoweredLeavesTheShopWhole) {
   Screen::ReportSize(Screen::kDefaultSize, false);
 }
 
+// Lowered along the foot of the map, and at a campaign's end, each hero's name stands whole on
+// the screen under the portrait: it hung below the screen's edge, cut through its letters.
+TEST_F(UpgradeShopTest, TheNamesUnderTheLoweredPortraitsStandWholeOnTheScreen) {
+  menu->OnNewCampaign(&proxy);
+  for (const bool over : {false, true}) {
+    menu->SetGameOver(over);
+    for (const Vec2Int& size : {Vec2Int(1280, 720), Vec2Int(720, 1280)}) {
+      SCOPED_TRACE(fmt::format("{}x{}, over {}", size.x, size.y, over));
+      Screen::ReportSize(size, false);
+      RunFor(1);
+      ASSERT_EQ(menu->AvailablePortraits().size(), 2);
+      for (const Ref<PortraitToken>& portrait : menu->AvailablePortraits()) {
+        const Rect name = portrait->nameText->GetComponent<RectTransform>()->BoundsIn(nullptr);
+        const Rect picture = portrait->GetComponent<RectTransform>()->BoundsIn(nullptr);
+        EXPECT_GE(name.YMin(), 0);
+        EXPECT_LT(name.YMin(), picture.YMin());
+      }
+    }
+  }
+  Screen::ReportSize(Screen::kDefaultSize, false);
+}
+
 TEST_F(UpgradeShopTest, AWonCampaignKeepsTheBankButOffersNothing) {
   proxy.reason = GameOverReason::Won;
   Raise();
