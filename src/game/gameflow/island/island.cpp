@@ -19,7 +19,6 @@
 #include "game/navigation/spots/nav_spotter.h"
 #include "game/render/island/ao_baker.h"
 #include "game/render/island/fog.h"
-#include "game/render/island/land_noise.h"
 #include "game/render/island/painter.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/raiders/raid/raid.h"
@@ -158,7 +157,6 @@ Routine<GenInfo> Island::EnterIsland() {
   ShaderGlobals().SetVector("_WaveSize", Vec4(size, 0));
   const Rect rect = levelNode->LevelStateRecord()->SpriteRect();
   ShaderGlobals().SetVector("_LevelRect", Vec4(rect.x, rect.y, rect.XMax(), rect.YMax()));
-  PublishLandNoise();
   if (!hasBeenEnteredBefore) {
     Routine<GenInfo> first = RunHooks(firstEnterers, &IIslandFirstEnter::OnIslandFirstEnter);
     while (first.Step()) co_yield first.Current();
