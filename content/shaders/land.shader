@@ -18,6 +18,7 @@ depthWrite off if _DEPTH_ON _REFERENCE_ON
 [common]
 #define LIGHT_FROM_VERTEX
 #include "island_light.glsl"
+#include "land_noise.glsl"
 #include "mirror.glsl"
 uniform vec4 _TurfColor;
 uniform sampler2D _TurfTex;
@@ -54,17 +55,6 @@ const vec3 kStone = vec3(0.67, 0.54, 0.40);
 const vec3 kSand = vec3(0.902, 0.835, 0.659);
 
 bool HasStyle() { return dot(_TurfColor.rgb, _TurfColor.rgb) > 1e-4; }
-
-float Noise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  f = f * f * (3.0 - 2.0 * f);
-  float a = fract(sin(dot(i, vec2(127.1, 311.7))) * 43758.5453);
-  float b = fract(sin(dot(i + vec2(1, 0), vec2(127.1, 311.7))) * 43758.5453);
-  float c = fract(sin(dot(i + vec2(0, 1), vec2(127.1, 311.7))) * 43758.5453);
-  float d = fract(sin(dot(i + vec2(1, 1), vec2(127.1, 311.7))) * 43758.5453);
-  return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
-}
 
 vec3 Turf(vec3 kit) {
   if (!HasStyle()) return kit;

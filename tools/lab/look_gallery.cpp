@@ -28,6 +28,7 @@
 #include "game/squads/core/faction.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_selector.h"
+#include "game/uikit/visibility/ui_visibility_animated.h"
 #include "game/units/agent.h"
 #include "game/world/environment/environment_debug.h"
 #include "game/world/environment/environment_manager.h"
@@ -63,6 +64,8 @@ constexpr float kLandingSeconds = 1.2f;
 constexpr float kFightDistance = 0.4f;
 /// A house whose fire has grown this far burns for all to see.
 constexpr float kBlazingFire = 0.6f;
+/// The most frames that a shot waits for the interface to finish sliding and fading in or out.
+constexpr int kMostSettleFrames = 120;
 /// Frames drawn after each shot to tell what a frame of that size costs on this machine.
 constexpr int kTimedFrames = 4;
 /// The global keyword under which the shaders draw the plain, slow way that their quick ways are
@@ -148,8 +151,11 @@ class GalleryLevel {
 
   int Finish() { return session.Finish(); }
 
-  /// Saves the screen as it stands, at each of the gallery's sizes.
+  /// Saves the screen as it stands, at each of the gallery's sizes, once the interface has come
+  /// to rest: a banner opened by the frame's own moment is still sliding in, and the first size
+  /// would show it cut by the screen's foot while the later one, drawn frames on, shows it whole.
   void Shoot(const std::string& name) {
+    SettleInterface();
     for (const Vec2Int& size : kSizes) {
       Screen::ReportSize(size, false);
       session.Step();
@@ -168,6 +174,17 @@ class GalleryLevel {
     }
     Screen::ReportSize(kSizes[0], false);
     session.Step();
+  }
+
+  /// Plays on until no element of the interface is between shown and hidden.
+  void SettleInterface() {
+    const auto moving = [] {
+      return std::ranges::any_of(FindAll<UIVisibilityAnimated>(), [](const auto& element) {
+        const float rest = element->IsVisible() ? 1.0f : 0.0f;
+        return std::abs(element->Alpha() - rest) > 1e-3f;
+      });
+    };
+    for (int frame = 0; frame < kMostSettleFrames && moving(); ++frame) session.Step();
   }
 
   /// Draws the screen as it stands the quick way and the plain way, saves both, and prints the

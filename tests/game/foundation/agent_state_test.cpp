@@ -51,8 +51,9 @@ TEST_F(AgentStateTest, SwitchesRivalsOffBottomUpAndAncestorsOnTopDown) {
 
 TEST_F(AgentStateTest, AChangeDuringTheUpdateCountsOnlyFurtherDownTheTree) {
   const auto early = Traced("early", root);
+  // Two levels down, so that finding the place after it goes through two switched-off states.
   const auto branch = AgentState::Create("branch", root);
-  const auto actor = Traced("actor", branch, {.active = true});
+  const auto actor = Traced("actor", AgentState::Create("inner", branch), {.active = true});
   const auto victim = Traced("victim", root, {.active = true});
   const auto late = Traced("late", root);
   actor->OnUpdate.Add([&] {

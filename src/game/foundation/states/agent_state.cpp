@@ -192,17 +192,26 @@ void AgentStateRoot::Update() {
 /// Moves `next` to the first entry after `current`, if that is still in the tree.
 void AgentStateRoot::Rebuild(const AgentState* current, size_t& next) {
   activeStates.clear();
-  Collect(RootState(), current, next);
+  // The state just updated may have switched itself off, so its search enters the inactive
+  // states above it. It enters no other inactive branch: the ancestors of an active state are
+  // active, so none holds anything to list.
+  pathToCurrent.clear();
+  for (const AgentState* state = current; state; state = state->parent) {
+    pathToCurrent.push_back(state);
+  }
+  // One that has left the tree is not found.
+  if (!pathToCurrent.empty() && pathToCurrent.back() != RootState().get()) pathToCurrent.clear();
+  Collect(RootState(), next);
   dirty = false;
 }
 
-void AgentStateRoot::Collect(const Shared<AgentState>& state, const AgentState* current,
-                             size_t& next) {
-  // The state just updated may have switched itself off, so its search enters inactive branches.
-  if (!state->active && !current) return;
+void AgentStateRoot::Collect(const Shared<AgentState>& state, size_t& next) {
+  if (!state->active && std::ranges::find(pathToCurrent, state.get()) == pathToCurrent.end()) {
+    return;
+  }
   if (state->active && state->hasUpdate) activeStates.push_back(state);
-  if (state.get() == current) next = activeStates.size();
-  for (const Shared<AgentState>& child : state->children) Collect(child, current, next);
+  if (!pathToCurrent.empty() && state.get() == pathToCurrent.front()) next = activeStates.size();
+  for (const Shared<AgentState>& child : state->children) Collect(child, next);
 }
 
 void AgentStateRoot::OnDestroy() {

@@ -199,12 +199,14 @@ class AgentStateRoot {
 
  private:
   void Rebuild(const AgentState* current, size_t& next);
-  void Collect(const Shared<AgentState>& state, const AgentState* current, size_t& next);
+  void Collect(const Shared<AgentState>& state, size_t& next);
 
   size_t capacity;
   bool dirty = true;
   Shared<AgentState> rootState;
   std::vector<Shared<AgentState>> activeStates;
+  /// During a rebuild: the state just updated and those above it, when it is still in the tree.
+  std::vector<const AgentState*> pathToCurrent;
 };
 
 }  // namespace skerwind

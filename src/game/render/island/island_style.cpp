@@ -10,6 +10,7 @@
 #include "game/foundation/pools/texture_pool.h"
 #include "game/gameflow/island/island.h"
 #include "game/render/island/island_textures.h"
+#include "game/render/island/land_noise.h"
 
 namespace skerwind {
 
@@ -85,6 +86,7 @@ Routine<GenInfo> CliffColorizer::OnIslandFirstEnter(Ref<Island> owner) {
 
 Routine<GenInfo> CliffColorizer::OnIslandEnter(Ref<Island>) {
   SetShaderVariables();
+  PublishLandNoise();
   co_yield {"CliffColorizer"};
 }
 

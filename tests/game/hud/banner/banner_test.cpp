@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "engine/core/time.h"
 #include "engine/gfx/graphics.h"
+#include "engine/gfx/screen.h"
 #include "engine/host/window/gl_surface.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/heroes/abilities/upgrade_component.h"
@@ -28,6 +30,7 @@
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_upgrade_manager.h"
 #include "game/uikit/animators/masked_sprite_animated.h"
+#include "game/uikit/graphics/banner_polygon.h"
 #include "game/uikit/graphics/masked_sprite.h"
 #include "support/allocation_count.h"
 #include "support/engine_test.h"
@@ -405,6 +408,42 @@ TEST_F(BannerTest, ASteadyFrameOfABannerWithItsButtonsAndTwoNoticesAllocatesNoth
   const float fill = face->radial();
   EXPECT_EQ(allocationsOver(30), 0) << "with a button cooling down";
   EXPECT_GT(face->radial(), fill);
+}
+
+// The selected hero's banner slides up from below the screen's foot and comes to rest whole on a
+// desktop's window and on a large screen alike, its portrait, pennant and ability buttons all in.
+TEST_F(BannerTest, AnOpenedBannerComesToRestWholeOnScreenAtEachDesktopSize) {
+  const Ref<EnglishSquad> squad = MakeSquad(nullptr, {0, 0});
+  const Ref<SquadSelectedBanner> banner = manager->BannerOf(squad);
+  for (const Vec2Int& screen : {Vec2Int(1280, 720), Vec2Int(2560, 1440)}) {
+    SCOPED_TRACE(fmt::format("{}x{}", screen.x, screen.y));
+    Screen::ReportSize(screen, false);
+    Canvas::FitAllToScreen();
+    manager->OnSquadSelectionChanged(squad);
+    RunFor(1);
+    Canvas::UpdateAll();
+    const auto onScreen = [&](const Ref<Transform>& element, std::string_view what) {
+      ASSERT_TRUE(element && element->sceneObject->IsActiveInHierarchy()) << what;
+      const Rect at = element.As<RectTransform>()->BoundsIn(nullptr);
+      SCOPED_TRACE(fmt::format("{} at {}", what, at));
+      EXPECT_GT(at.width * at.height, 0);
+      constexpr float kLeeway = 0.01f;
+      EXPECT_GE(at.XMin(), -kLeeway);
+      EXPECT_GE(at.YMin(), -kLeeway);
+      EXPECT_LE(at.XMax(), screen.x + kLeeway);
+      EXPECT_LE(at.YMax(), screen.y + kLeeway);
+    };
+    onScreen(banner->transform, "the banner");
+    onScreen(banner->portrait->transform, "the portrait");
+    onScreen(banner->bannerImage->transform, "the pennant");
+    ASSERT_EQ(RowOf(squad)->buttons().size(), 2u);
+    for (const Ref<ActiveAbilityButton>& button : RowOf(squad)->buttons())
+      onScreen(button->transform, "an ability button");
+    manager->OnSquadSelectionChanged({});
+    RunFor(1);
+  }
+  Screen::ReportSize(Screen::kDefaultSize, false);
+  Canvas::FitAllToScreen();
 }
 
 }  // namespace

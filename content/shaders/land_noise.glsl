@@ -1,0 +1,33 @@
+// The land's value noise: a hash at each whole-numbered point, blended smoothly between them. The
+// quick way reads the four hashes round a point from a lattice that the device baked once with
+// the same sums (`noise_lattice.shader`), in sixteen bits each, so that it gives the same values
+// to a 65,536th without four sines for every noise of every pixel.
+uniform sampler2D _NoiseLattice;
+
+// The lattice holds the points from -kLatticeHalf to kLatticeHalf - 1 along each axis: the land's
+// finest noise, eleven to a unit, reaches that no further than 23 units from the island's centre.
+const int kLatticeCells = 512;
+const float kLatticeHalf = 256.0;
+
+float LatticeHash(vec2 i) { return fract(sin(dot(i, vec2(127.1, 311.7))) * 43758.5453); }
+
+// The hashes of the corners of cell `i`: i, i + x, i + z and i + x + z.
+vec4 CellHashes(vec2 i) {
+  return vec4(LatticeHash(i), LatticeHash(i + vec2(1, 0)), LatticeHash(i + vec2(0, 1)),
+              LatticeHash(i + vec2(1, 1)));
+}
+
+float Noise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+#ifdef _REFERENCE_ON
+  vec4 h = CellHashes(i);
+#else
+  ivec2 cell = (ivec2(i) + int(kLatticeHalf)) & (kLatticeCells - 1);
+  vec4 high = floor(texelFetch(_NoiseLattice, ivec2(cell.x * 2, cell.y), 0) * 255.0 + 0.5);
+  vec4 low = floor(texelFetch(_NoiseLattice, ivec2(cell.x * 2 + 1, cell.y), 0) * 255.0 + 0.5);
+  vec4 h = (high * 256.0 + low + 0.5) / 65536.0;
+#endif
+  return mix(mix(h.x, h.y, f.x), mix(h.z, h.w, f.x), f.y);
+}
