@@ -1,10 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <cmath>
-#include <set>
-
-#include "engine/math/random.h"
-#include "game/profile/records/campaign_save.h"
 #include "game/world/environment/calendar.h"
 
 namespace skerwind {
@@ -76,34 +71,6 @@ TEST(Calendar, MonthlyChancesFollowTheSeasonsFromDecember) {
   EXPECT_EQ(MonthlyProbability::MonthToSeason(11), 0);
   EXPECT_EQ(chances[Month::Jul], 0.1f);
   EXPECT_THROW(chances[12], std::out_of_range);
-}
-
-// The map draws from the global stream as often as its frames run, and the islands' loading takes
-// as many frames as their threads need: a turn must dawn at the same hour whatever it left behind.
-TEST(Calendar, ATurnDawnsAtAnHourThatTheCampaignAndTheTurnDecide) {
-  const auto dawn = [](int seed, int turn, int globalSeed) {
-    CampaignSave save;
-    save.seed = seed;
-    save.turnCount = turn;
-    save.day = 3.7f;
-    const Random::ScopedSeed global(globalSeed);
-    save.NextTurn();
-    EXPECT_FLOAT_EQ(save.turnStartDay, save.day);
-    EXPECT_EQ(std::floor(save.day.value), 4);
-    return save.day.Hour();
-  };
-  std::set<float> hours;
-  for (int turn = 0; turn < 8; ++turn) {
-    const float hour = dawn(3, turn, 1);
-    EXPECT_FLOAT_EQ(dawn(3, turn, 2), hour) << "turn " << turn;
-    EXPECT_FLOAT_EQ(dawn(3, turn, 977), hour) << "turn " << turn;
-    EXPECT_GE(hour, 6.5f - 1e-3f);
-    EXPECT_LE(hour, 14 + 1e-3f);
-    hours.insert(hour);
-    hours.insert(dawn(4, turn, 1));
-  }
-  EXPECT_GT(hours.size(), 12u)
-      << "the hour still varies from turn to turn and campaign to campaign";
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "game/profile/records/campaign_save.h"
 
-#include "engine/math/hash.h"
 #include "engine/math/random.h"
 #include "game/campaigngen/map/campaign_loops.h"
 
@@ -82,11 +81,7 @@ void CampaignSave::NextTurn() {
   battleCount = battlesWon = 0;
 
   day = std::ceil(day.value);
-  // The turn's first hour follows from the campaign and the turn alone, not from the global
-  // stream, which stands wherever the map's frames and the islands' loading left it.
-  const std::uint64_t turnSeed = HashCombine(Hash(seed), Hash(turnCount));
-  RandomGenerator hours(static_cast<int>(turnSeed ^ (turnSeed >> 32)));
-  day.SetHour(hours.Range(kEarliestTurnHour, kLatestTurnHour));
+  day.SetHour(Random::Range(kEarliestTurnHour, kLatestTurnHour));
   turnStartDay = day;
 
   for (const Shared<HeroDefinition>& hero : heroes) hero->timesUsedThisTurn = 0;
