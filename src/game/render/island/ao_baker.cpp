@@ -9,6 +9,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "game/foundation/meshes/fake_3d_tex.h"
 #include "game/foundation/pools/texture_pool.h"
+#include "game/foundation/threads/side_by_side.h"
 #include "game/gameflow/island/island.h"
 #include "game/islandgen/solver/saved_wave.h"
 #include "game/islandgen/space/island_ground.h"
@@ -186,14 +187,27 @@ Routine<GenInfo> AoBaker::BakeAo(Ref<Island>) {
   std::unique_ptr<Marcher> marcher = BorrowMarcher();
   co_yield {"Baking light"};
   PropagateColor(*marcher->center, 1);
-  const Vec3Int corners = voxels->Size() + Vec3Int(1);
+  const Vec3Int size = voxels->Size();
+  const Vec3Int corners = size + Vec3Int(1);
+  // A corner's light reads only the voxels and the tree, so the rows of corners are lit side by
+  // side, each corner as it would be alone.
+  const size_t row = static_cast<size_t>(corners.x);
+  std::vector<Vec4> lights(row * static_cast<size_t>(corners.y) * static_cast<size_t>(corners.z));
+  const Marcher::Node& center = *marcher->center;
+  SideBySide(lights.size() / row, 2, [&](size_t first, size_t end) {
+    for (size_t r = first; r < end; ++r) {
+      const int y = static_cast<int>(r % static_cast<size_t>(corners.y));
+      const int z = static_cast<int>(r / static_cast<size_t>(corners.y));
+      for (int x = 0; x < corners.x; ++x) lights[r * row + x] = GetAo(center, Vec3(x, y, z), size);
+    }
+  });
+  co_yield {"Baking light"};
+  const Vec4* light = lights.data();
   for (int z = 0; z < corners.z; ++z) {
     for (int y = 0; y < corners.y; ++y) {
-      for (int x = 0; x < corners.x; ++x) {
-        const Vec4 light = GetAo(*marcher->center, Vec3(x, y, z));
-        textureAO->SetPixel({x, y, z}, Color(LinearToGamma(light.x), LinearToGamma(light.y),
-                                             LinearToGamma(light.z), light.w));
-        co_yield {"Baking light"};
+      for (int x = 0; x < corners.x; ++x, ++light) {
+        textureAO->SetPixel({x, y, z}, Color(LinearToGamma(light->x), LinearToGamma(light->y),
+                                             LinearToGamma(light->z), light->w));
       }
     }
   }
