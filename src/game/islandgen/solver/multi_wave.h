@@ -153,7 +153,10 @@ class MultiWave : private WaveTallies {
 
   // In multi_wave_propagation.cpp.
   bool Break(std::string reason);
-  bool RemoveAll(DominoList& dominos);
+  /// Removes the idle ones of `dominos` in order while `left()`, the count of those not counted
+  /// off, is above 0.
+  template <class Left>
+  bool RemoveAll(DominoList& dominos, Left left);
   bool RemoveAllGiving(CornerSlot& corner, bool inside);
   bool WithdrawKeys(const Domino& domino, const Claim& claim, Slot& slot,
                     const Slot::KeyListNumbers& lists);

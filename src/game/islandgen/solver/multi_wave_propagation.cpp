@@ -10,13 +10,14 @@ bool MultiWave::Break(std::string reason) {
   return false;
 }
 
-bool MultiWave::RemoveAll(DominoList& dominos) {
+template <class Left>
+bool MultiWave::RemoveAll(DominoList& dominos, Left left) {
   // A list is walked again and again as its cells and corners empty, each time past what the
   // walks before it left behind.
   // Every entry passed is placed or ruled out by the time the walk moves on, so the walks that
   // a removal sets off, and the next, may start from the one being removed.
   int entry = dominos.Open();
-  for (; dominos.Count() > 0 && entry < dominos.Size(); ++entry) {
+  for (; left() > 0 && entry < dominos.Size(); ++entry) {
     Domino& domino = *dominos.At(entry);
     if (!IsIdle(domino)) continue;
     dominos.OpenFrom(entry);
@@ -28,7 +29,7 @@ bool MultiWave::RemoveAll(DominoList& dominos) {
 
 bool MultiWave::RemoveAllGiving(CornerSlot& corner, bool inside) {
   for (int i = 0; i < Constants::cornerCount; ++i) {
-    if (!RemoveAll(corner.Giving(i, inside))) return false;
+    if (!RemoveAll(corner.Giving(i, inside), [&] { return corner.Left(i, inside); })) return false;
   }
   return true;
 }
@@ -71,10 +72,9 @@ bool MultiWave::WithdrawKeys(const Domino& domino, const Claim& claim, Slot& slo
     }
     if (sameKey.Count() > 0) continue;
     const Vec3Int across = slot.pos + Constants::directions[side];
-    if (Contains(across) &&
-        !RemoveAll(GetSlot(across).WithKey(Constants::opposites[side], claim.keys[side]))) {
-      return false;
-    }
+    if (!Contains(across)) continue;
+    DominoList& matching = GetSlot(across).WithKey(Constants::opposites[side], claim.keys[side]);
+    if (!RemoveAll(matching, [&] { return matching.Count(); })) return false;
   }
   return true;
 }
