@@ -22,7 +22,7 @@ class PlacementManager;
 /// Lays out one island from the catalogue's modules. Make it on the main thread; then one thread
 /// steps `Setup` to its end and after that `Generate`. The wave must outlive both routines, and no
 /// step of either takes longer than one attempt. The same arguments give the same layout.
-class MultiWave {
+class MultiWave : private WaveTallies {
  public:
   enum class Phase { Setup, InitialContradictions, PlacingObvious, SavingState, Reset, Resolve };
 
@@ -98,11 +98,11 @@ class MultiWave {
 
   bool hasLevel = false;
   std::shared_ptr<SavedWave> savedWave;
-  float beach = 0;
-  int coinCount = 0;
+  using WaveTallies::beach;
+  using WaveTallies::coinCount;
   Phase phase = Phase::Setup;
-  bool broken = false;
-  std::string breakReason;
+  using WaveTallies::breakReason;
+  using WaveTallies::broken;
   int broke = 0;  ///< How often it has been reset.
 
   // Raised on the solver's thread.
@@ -150,9 +150,6 @@ class MultiWave {
   std::shared_ptr<const SetUpCopy> CopySetUp();
   /// Sets it up as `copy` is, once its grid and wrappers are made.
   void TakeOver(const SetUpCopy& copy);
-  /// The counts and flags that a set-up leaves, between a wave and a copy.
-  template <class From, class To>
-  static void CopyTallies(const From& from, To& to);
 
   // In multi_wave_propagation.cpp.
   bool Break(std::string reason);
@@ -187,7 +184,6 @@ class MultiWave {
 
   Ref<PlacementManager> placementManager;
   std::array<int, Constants::cornerCount> cornerSteps{};
-  bool cornerModes = false;  ///< Some corner admits only one of solid and empty.
   StraightMarcher marcher;
   std::vector<Slot> slots;
   std::vector<CornerSlot> cornerSlots;
@@ -205,14 +201,6 @@ class MultiWave {
   /// The entries of every cell's and corner's lists, which the cascades read at random.
   std::unique_ptr<Domino*[], Memory::LargeDeleter> listRoom;
   std::vector<std::shared_ptr<IKeptState>> ruleStates;
-
-  int removedDominos = 0;
-  int placedDominos = 0;
-  int removedDominosSaved = 0;
-  int placedDominosSaved = 0;
-  std::vector<int> goldPerHeight;
-  std::vector<int> resolvedSlotsPerHeight;
-  std::vector<int> savedResolvedSlotsPerHeight;
 
   bool navigating = false;  ///< The walkable area is being grown.
   std::vector<Slot*> openSlots;

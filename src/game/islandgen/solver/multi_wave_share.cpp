@@ -37,22 +37,6 @@ void SetUpShelf::Clear() {
   dropped.swap(held);
 }
 
-template <class From, class To>
-void MultiWave::CopyTallies(const From& from, To& to) {
-  to.cornerModes = from.cornerModes;
-  to.beach = from.beach;
-  to.coinCount = from.coinCount;
-  to.broken = from.broken;
-  to.breakReason = from.breakReason;
-  to.removedDominos = from.removedDominos;
-  to.placedDominos = from.placedDominos;
-  to.removedDominosSaved = from.removedDominosSaved;
-  to.placedDominosSaved = from.placedDominosSaved;
-  to.goldPerHeight = from.goldPerHeight;
-  to.resolvedSlotsPerHeight = from.resolvedSlotsPerHeight;
-  to.savedResolvedSlotsPerHeight = from.savedResolvedSlotsPerHeight;
-}
-
 std::shared_ptr<const SetUpCopy> MultiWave::CopySetUp() {
   auto copy = std::make_shared<SetUpCopy>();
   const auto placeOf = [&](const Domino* domino) {
@@ -94,7 +78,7 @@ std::shared_ptr<const SetUpCopy> MultiWave::CopySetUp() {
   copy->claimLists = claimLists;
   for (const std::shared_ptr<IKeptState>& state : ruleStates) copy->rules.push_back(state->Held());
 
-  CopyTallies(*this, *copy);
+  copy->tallies = *this;
   return copy;
 }
 
@@ -141,7 +125,7 @@ void MultiWave::TakeOver(const SetUpCopy& copy) {
   }
   for (size_t i = 0; i < ruleStates.size(); ++i) ruleStates[i]->TakeOver(copy.rules[i]);
 
-  CopyTallies(copy, *this);
+  static_cast<WaveTallies&>(*this) = copy.tallies;
   tookOverSetUp = true;
 }
 

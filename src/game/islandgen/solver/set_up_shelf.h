@@ -13,6 +13,22 @@
 
 namespace skerwind {
 
+/// The counts and flags of a wave that its set-up leaves, and a copy of the set-up keeps.
+struct WaveTallies {
+  bool cornerModes = false;  ///< Some corner admits only one of solid and empty.
+  float beach = 0;
+  int coinCount = 0;
+  bool broken = false;
+  std::string breakReason;
+  int removedDominos = 0;
+  int placedDominos = 0;
+  int removedDominosSaved = 0;
+  int placedDominosSaved = 0;
+  std::vector<int> goldPerHeight;
+  std::vector<int> resolvedSlotsPerHeight;
+  std::vector<int> savedResolvedSlotsPerHeight;
+};
+
 /// A wave as its set-up left it, with every candidate given by its place among the wave's. A wave
 /// of the same catalogue, grid and tile sets sets itself up by taking it over, which gives the
 /// same candidates in the same states, lists and order as its own set-up would.
@@ -39,18 +55,7 @@ struct SetUpCopy {
   std::vector<Slot::KeyListNumbers> claimLists;
   std::vector<std::any> rules;  ///< What each of the wave's kept states held.
 
-  bool cornerModes = false;
-  float beach = 0;
-  int coinCount = 0;
-  bool broken = false;
-  std::string breakReason;
-  int removedDominos = 0;
-  int placedDominos = 0;
-  int removedDominosSaved = 0;
-  int placedDominosSaved = 0;
-  std::vector<int> goldPerHeight;
-  std::vector<int> resolvedSlotsPerHeight;
-  std::vector<int> savedResolvedSlotsPerHeight;
+  WaveTallies tallies;
 };
 
 /// The last few set-ups that the waves of one catalogue made, for later waves of the same grid and
