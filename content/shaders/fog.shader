@@ -42,7 +42,7 @@ void main() {
 #else
   vec3 deep = flatDeep;
 #endif
-  vec2 corner = CornerLight(world, vec3(0.0, 1.0, 0.0));
+  vec2 corner = SeaCornerLight(world);
   vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.9);
   float lit = clamp(SunToward().y * 2.0 + 0.3, 0.0, 1.0) * mix(0.45, 1.0, corner.x);
   vec3 sea = deep * (ambient * mix(0.6, 1.0, corner.y) * 0.78 + SunColor() * lit * 0.34);
