@@ -206,6 +206,9 @@ class MultiWave : private WaveTallies {
   /// of the lists read these, side by side, and touch the candidates only to change them.
   std::vector<Domino::State> states;
   std::vector<Domino*> placedInSetup;  ///< Settled before `allDominos` was drawn up.
+  /// Room for sorting an attempt's candidates, by their costs, kept from one attempt to the next.
+  std::vector<std::pair<uint32_t, uint32_t>> byCost;
+  std::vector<std::pair<uint32_t, uint32_t>> sortRoom;
   /// For each candidate, by its place in `candidates`, where its claims begin in `claimed`; one
   /// more at the end.
   std::vector<int> firstClaimOf;

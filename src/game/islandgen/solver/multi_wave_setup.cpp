@@ -297,8 +297,8 @@ bool MultiWave::FitsGrid(const Claim& claim, Vec3Int cell) {
 
 void MultiWave::Clear() {
   const auto release = [](auto&... lists) { (std::exchange(lists, {}), ...); };
-  release(openSlots, guessQueue, allDominos, placedInSetup, slots, cornerSlots, listRoom, made,
-          candidates, states, firstClaimOf, claimed, hooked, wrappers, ruleStates);
+  release(openSlots, guessQueue, byCost, sortRoom, allDominos, placedInSetup, slots, cornerSlots,
+          listRoom, made, candidates, states, firstClaimOf, claimed, hooked, wrappers, ruleStates);
   onReset.Clear();
 }
 
