@@ -127,7 +127,7 @@ bool MultiWave::PlaceSeedHouse(Domino& house) {
 }
 
 bool MultiWave::Grow() {
-  Domino* best = slots.front().dominos.First();
+  Domino* best = FirstLeft(slots.front().dominos);
   float highestScore = std::numeric_limits<float>::lowest();
   for (const Slot* slot : openSlots) {
     const bool housesAllowed = AllowsHouses(slot->pos.y);

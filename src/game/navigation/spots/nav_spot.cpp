@@ -29,14 +29,17 @@ constexpr float kRimSmoothing = 0.4f;
 
 }  // namespace
 
+std::unique_ptr<DistanceField> NavSpot::FieldTo(const Vert& vert) {
+  return std::make_unique<DistanceField>(*vert.NavMesh(), vert.index, "NavSpot");
+}
+
 void NavSpot::Setup(const Vert* spotVert, Ref<NavSpotter> spotter, int spotIndex, float islandWidth,
-                    Vec3 voxelNormal) {
+                    Vec3 voxelNormal, std::unique_ptr<DistanceField> field) {
   vert = spotVert;
   navSpotter = spotter;
   index = spotIndex;
   navPos = NavPos(vert);
-  distanceField =
-      std::make_unique<DistanceField>(*navPos.GetNavigationMesh(), vert->index, "NavSpot");
+  distanceField = field ? std::move(field) : FieldTo(*vert);
   transform->SetPosition(navPos.WPos());
 
   Vec3 look(vert->normal.x, 0, vert->normal.z);

@@ -53,9 +53,12 @@ class NavSpot : public Component, public IPathTarget {
   static constexpr float kMaxReach = 1.2f;
   static constexpr float kBoundsSize = 0.9f;
 
-  /// `islandWidth` is the island's size in x; `voxelNormal` its voxel space's normal here.
+  /// `islandWidth` is the island's size in x; `voxelNormal` its voxel space's normal here. The
+  /// spot's distance field is `field` where given, which must lead to `vert`, or else made here.
   void Setup(const Vert* vert, Ref<NavSpotter> spotter, int index, float islandWidth,
-             Vec3 voxelNormal);
+             Vec3 voxelNormal, std::unique_ptr<DistanceField> field = nullptr);
+  /// The distance field that leads to `vert`, as a spot there has it.
+  static std::unique_ptr<DistanceField> FieldTo(const Vert& vert);
 
   bool IsOccupied() const { return static_cast<bool>(occupant); }
   void AddHighlight(IHighlight* highlight);

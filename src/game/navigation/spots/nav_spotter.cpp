@@ -11,6 +11,7 @@
 #include "game/foundation/math/extra_math.h"
 #include "game/foundation/meshes/fake_3d_tex.h"
 #include "game/foundation/scene/layer_master.h"
+#include "game/foundation/threads/side_by_side.h"
 #include "game/gameflow/island/island.h"
 #include "game/islandgen/space/vavuv_opace.h"
 #include "game/navigation/mesh/navigation_mesh.h"
@@ -91,13 +92,25 @@ Routine<GenInfo> NavSpotter::OnIslandFirstEnter(NavigationMesh& mesh, Site site)
   }
   co_yield {"NavSpotter"};
 
+  // Each spot's distance field reads only the finished mesh, so they are swept side by side.
+  std::vector<const Vert*> spotVerts;
   for (const Vert* vert : mesh.verts) {
-    if (!OnGrid(vert->pos, site.size)) continue;
+    if (OnGrid(vert->pos, site.size)) spotVerts.push_back(vert);
+  }
+  std::vector<std::unique_ptr<DistanceField>> fields(spotVerts.size());
+  SideBySide(spotVerts.size(), 4, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) fields[i] = NavSpot::FieldTo(*spotVerts[i]);
+  });
+  co_yield {"NavSpotter"};
+
+  for (size_t i = 0; i < spotVerts.size(); ++i) {
+    const Vert* vert = spotVerts[i];
     const Ref<NavSpot> spot =
         spotTemplate ? Instantiate(spotTemplate, spotContainer)
                      : SceneObject::Create("NavSpot", spotContainer)->AddComponent<NavSpot>();
     const Vec3 normal = site.voxelNormal ? site.voxelNormal(vert->pos) : Vec3(0);
-    spot->Setup(vert, this, static_cast<int>(navSpots.size()), site.size.x, normal);
+    spot->Setup(vert, this, static_cast<int>(navSpots.size()), site.size.x, normal,
+                std::move(fields[i]));
     navSpots.push_back(spot.Get());
     if (highlightTex) {
       const Vec3 texel = ExtraMath::Round(spot->EndPointPosition() - site.cornerVoxelOffset +
