@@ -158,20 +158,30 @@ Vec3 Edge::WPos() const {
   return mesh ? mesh->LocalToWorld(pos) : pos;
 }
 
+std::optional<std::array<Vec3, 2>> Edge::CliffRay() const {
+  if (!border) return std::nullopt;
+  const Vec3 across = Cross(dir, -tris[0]->Up());
+  const Vec3 inward = Normalized(Vec3(across.x, 0, across.z));
+  const Vec3 lean(tris[0]->Up().x, 0, tris[0]->Up().z);
+  if (!(Dot(inward, lean) < kInwardLean)) return std::nullopt;
+  return std::array{pos + Vec3(0, kCliffRayLift, 0) + kCliffRayInset * inward,
+                    pos + Vec3(0, -kCliffRayDrop, 0) - kCliffRayReach * inward};
+}
+
 void Edge::Setup2(const GroundProbe& probe) {
+  std::optional<bool> ground;
+  if (probe) {
+    if (const std::optional<std::array<Vec3, 2>> ray = CliffRay())
+      ground = probe((*ray)[0], (*ray)[1]);
+  }
+  Setup2(ground);
+}
+
+void Edge::Setup2(std::optional<bool> ground) {
   if (!border) return;
   verts[0]->border = verts[1]->border = true;
   borderVector = Cross(dir, -tris[0]->Up());
-
-  if (probe) {
-    const Vec3 inward = Normalized(Vec3(borderVector.x, 0, borderVector.z));
-    const Vec3 lean(tris[0]->Up().x, 0, tris[0]->Up().z);
-    if (Dot(inward, lean) < kInwardLean) {
-      const Vec3 from = pos + Vec3(0, kCliffRayLift, 0) + kCliffRayInset * inward;
-      const Vec3 to = pos + Vec3(0, -kCliffRayDrop, 0) - kCliffRayReach * inward;
-      cliff = !probe(from, to);
-    }
-  }
+  if (ground) cliff = !*ground;
 
   for (Vert* vert : verts) {
     if (cliff) {

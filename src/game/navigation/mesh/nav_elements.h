@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -105,6 +106,12 @@ struct Edge {
   void Setup() {}
   /// Classifies a border edge. `probe` is none on a ship's deck, where every border is a wall.
   void Setup2(const GroundProbe& probe);
+  /// The same, with `ground` what the probe said of the edge's `CliffRay`, where it has one.
+  void Setup2(std::optional<bool> ground);
+  /// Where a border edge that does not lean inward casts for the ground below its lip: from above
+  /// the edge, a little inward, to below it and out past it. It reads only the edge and its first
+  /// triangle.
+  std::optional<std::array<Vec3, 2>> CliffRay() const;
   void Release();
 
  private:

@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/gfx/mesh.h"
 #include "game/foundation/debug/extra_gizmos.h"
+#include "game/foundation/threads/side_by_side.h"
 
 namespace skerwind {
 
@@ -154,10 +155,29 @@ Routine<GenInfo> NavigationMesh::Setup(std::vector<Vec3> positions, std::vector<
     if (slice.Spend()) co_yield {"TriList.Setup"};
   }
   co_yield {"VertList.Setup2"};
-  for (Edge* edge : build.edges) {
-    edge->Setup2(groundProbe);
-    // A border edge casts for the ground below its lip.
-    if (slice.Spend(edge->border ? 16 : 1)) co_yield {"EdgeList.Setup2"};
+  // The border edges' casts for the ground below their lips read only the triangles and the
+  // colliders, so they are cast side by side, all but the first, which brings the colliders up
+  // to date for the casts here.
+  std::vector<int8_t> ground(build.edges.size(), -1);
+  if (groundProbe) {
+    std::vector<std::pair<size_t, std::array<Vec3, 2>>> rays;
+    for (size_t i = 0; i < build.edges.size(); ++i) {
+      if (const std::optional<std::array<Vec3, 2>> ray = build.edges[i]->CliffRay()) {
+        rays.emplace_back(i, *ray);
+      }
+    }
+    const auto cast = [&](size_t k) {
+      ground[rays[k].first] = groundProbe(rays[k].second[0], rays[k].second[1]) ? 1 : 0;
+    };
+    if (!rays.empty()) cast(0);
+    SideBySide(rays.size() - std::min<size_t>(rays.size(), 1), 16, [&](size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k) cast(k + 1);
+    });
+    co_yield {"EdgeList.Setup2"};
+  }
+  for (size_t i = 0; i < build.edges.size(); ++i) {
+    build.edges[i]->Setup2(ground[i] < 0 ? std::nullopt : std::optional<bool>(ground[i] == 1));
+    if (slice.Spend()) co_yield {"EdgeList.Setup2"};
   }
   for (Vert* vert : build.verts) {
     if (!vert->Setup2()) {

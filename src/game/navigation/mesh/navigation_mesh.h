@@ -39,7 +39,8 @@ class NavigationMesh : public Component, public engine::IDrawGizmos {
 
   /// Builds from a triangle soup whose triangles face up (three indices each). On an island,
   /// `groundProbe` tells cliffs from walls and only the largest connected piece is kept; a ship's
-  /// deck passes none. A vertex whose fan cannot be walked ends it with a `broken` record, and
+  /// deck passes none. The probe is called from several threads at once, so it keeps no state of
+  /// its own. A vertex whose fan cannot be walked ends it with a `broken` record, and
   /// then nothing of the partial build is kept.
   Routine<GenInfo> Setup(std::vector<Vec3> positions, std::vector<int> indices,
                          GroundProbe groundProbe);
