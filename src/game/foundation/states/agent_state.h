@@ -133,21 +133,24 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
   /// "AgentState_" and the name that it was created with.
   const std::string& ToString() const { return nameCache; }
 
-  // What a frame's update reads comes first, so that it shares the state's first cache lines.
+  // What the walks of the tree read comes first (the flags, the parent and the children), so that
+  // it shares the state's first cache line; then what a frame's update reads.
  private:
   bool active = false;
   bool exclusive;
 
  public:
   bool hasUpdate = false;  ///< Set by the first update handler, and kept when that is removed.
-  /// The root's list keeps a copy of a single handler, which every change of them refreshes.
-  UpdateEvent OnUpdate{*this};
 
  private:
   AgentState* parent = nullptr;
   AgentStateRoot* stateRoot = nullptr;
+  std::vector<Shared<AgentState>> children;
 
  public:
+  /// The root's list keeps a copy of a single handler, which every change of them refreshes.
+  UpdateEvent OnUpdate{*this};
+
   std::string name;
   float timeStamp = 0;  ///< Of the last change, or of creation.
   float unscaledTimeStamp = 0;
@@ -174,7 +177,6 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
   void RefreshListed();
 
   std::string nameCache;
-  std::vector<Shared<AgentState>> children;
 };
 
 /// A component's tree of states. It stands in for its own state "Root", which is always there and
