@@ -97,14 +97,15 @@ Routine<GenInfo> NavSpotter::OnIslandFirstEnter(NavigationMesh& mesh, Site site)
   }
   co_yield {"NavSpotter"};
 
-  // Each spot's distance field reads only the finished mesh, so they are swept side by side.
+  // Each spot's distance field and outline read only the finished mesh, so they are traced side
+  // by side.
   std::vector<const Vert*> spotVerts;
   for (const Vert* vert : mesh.verts) {
     if (OnGrid(vert->pos, site.size)) spotVerts.push_back(vert);
   }
-  std::vector<std::unique_ptr<DistanceField>> fields(spotVerts.size());
+  std::vector<NavSpot::Traced> traced(spotVerts.size());
   SideBySide(spotVerts.size(), 4, [&](size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) fields[i] = NavSpot::FieldTo(*spotVerts[i]);
+    for (size_t i = begin; i < end; ++i) traced[i] = NavSpot::Trace(*spotVerts[i]);
   });
   co_yield {"NavSpotter"};
 
@@ -115,7 +116,7 @@ Routine<GenInfo> NavSpotter::OnIslandFirstEnter(NavigationMesh& mesh, Site site)
                      : SceneObject::Create("NavSpot", spotContainer)->AddComponent<NavSpot>();
     const Vec3 normal = site.voxelNormal ? site.voxelNormal(vert->pos) : Vec3(0);
     spot->Setup(vert, this, static_cast<int>(navSpots.size()), site.size.x, normal,
-                std::move(fields[i]));
+                std::move(traced[i]));
     navSpots.push_back(spot.Get());
     if (highlightTex) {
       const Vec3 texel = ExtraMath::Round(spot->EndPointPosition() - site.cornerVoxelOffset +
