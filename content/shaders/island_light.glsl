@@ -157,6 +157,15 @@ vec4 VolumeLinear(sampler2D tex, vec3 volume, vec3 at) {
 
 bool HasVolume(vec4 volume) { return volume.x > 0.5; }
 
+// The corners' light from the light that reaches a point from +x, above and -x, each as a share
+// of what a fully open corner lets through, and how open the sky above it is.
+vec2 CornerShares(vec3 lit, float sky) {
+  vec3 sun = SunToward();
+  vec3 weights = vec3(max(sun.x, 0.0), max(sun.y, 0.0), max(-sun.x, 0.0)) + 1e-3;
+  float sunShare = clamp(dot(lit, weights) / (weights.x + weights.y + weights.z), 0.0, 1.0);
+  return vec2(sunShare, clamp(sky * 2.0, 0.0, 1.0));
+}
+
 // The corners' light near a surface point: x the sun's share that reaches it from its quarter of
 // the sky, y the sky's share. The point is lifted off the surface so that it reads the open
 // corners in front of it rather than the solid ones behind.
@@ -165,11 +174,43 @@ vec2 CornerLight(vec3 world, vec3 normal) {
   vec3 v = (_World2Voxel * vec4(world + normal * 0.42, 1.0)).xyz;
   vec4 ao = VolumeLinear(_AoTex, _AoTexVolume.xyz, v - 0.5);
   // Gamma-encoded light from +x, above and -x; a fully open corner holds about 0.065 of each.
-  vec3 lit = pow(ao.rgb, vec3(2.2)) / vec3(0.0649, 0.0608, 0.0649);
+  return CornerShares(pow(ao.rgb, vec3(2.2)) / vec3(0.0649, 0.0608, 0.0649), ao.a);
+}
+
+// The corners' light on the sea's surface, which lies flat at the water's level: what
+// CornerLight(world, up) gives there. The quick way reads it in one look from the light that the
+// island bakes for the surface, already blended between the grid's layers and made linear, a few
+// texels to a cell; its texels are held at the grid's edge as the grid's are.
+uniform sampler2D _SeaLightTex;
+uniform vec4 _SeaLightSize;  // texels a cell, the texture's width and height, the light's scale
+
+// Where a point of the sea's surface reads the sea's light; a shader may work it out for each vertex
+// and pass it on, as it is straight in the world's coordinates.
+vec2 SeaLightAt(vec3 world) {
+  vec2 at = (_World2Voxel * vec4(world + vec3(0.0, 0.42, 0.0), 1.0)).xz - 0.5;
+  return (at * _SeaLightSize.x + 0.5) / _SeaLightSize.yz;
+}
+
+// The weights that CornerShares gives the sea's light of +x, above and -x, over their sum and in
+// the scale that the sea's light is kept in; the same for every point of a draw.
+vec3 SeaLightWeights() {
   vec3 sun = SunToward();
   vec3 weights = vec3(max(sun.x, 0.0), max(sun.y, 0.0), max(-sun.x, 0.0)) + 1e-3;
-  float sunShare = clamp(dot(lit, weights) / (weights.x + weights.y + weights.z), 0.0, 1.0);
-  return vec2(sunShare, clamp(ao.a * 2.0, 0.0, 1.0));
+  return weights * (_SeaLightSize.w / (weights.x + weights.y + weights.z));
+}
+
+// The corners' light from what the sea's light holds at a point, as CornerShares gives it.
+vec2 SeaShares(vec4 light, vec3 weights) {
+  return vec2(clamp(dot(light.rgb, weights), 0.0, 1.0), clamp(light.a * 2.0, 0.0, 1.0));
+}
+
+vec2 SeaCornerLight(vec3 world) {
+#ifdef _REFERENCE_ON
+  return CornerLight(world, vec3(0.0, 1.0, 0.0));
+#else
+  if (!HasVolume(_AoTexVolume)) return vec2(1.0);
+  return SeaShares(textureLod(_SeaLightTex, SeaLightAt(world), 0.0), SeaLightWeights());
+#endif
 }
 
 // How open the voxel round a point is: low in hollows, high on lips and crags.

@@ -132,7 +132,7 @@ void main() {
   // The foam over the shelf, so that the shallows do not wash the rings out; a pond has none.
   sea = mix(sea, _FoamColor.rgb, clamp(line + outer * (1.0 - pond), 0.0, 1.0));
   sea *= 1.0 - shade * 0.22;
-  vec2 corner = CornerLight(world, vec3(0.0, 1.0, 0.0));
+  vec2 corner = SeaCornerLight(world);
   vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.9);
   vec3 sun = SunToward();
   float lit = clamp(sun.y * 2.0 + 0.3, 0.0, 1.0) * mix(0.45, 1.0, corner.x);

@@ -32,6 +32,10 @@ class DelegateOwner {
       : address(owner.get()), record(owner), isRecord(true) {}
 
   bool IsGone() const { return object.IsSet() ? !object.IsAlive() : isRecord && record.expired(); }
+  /// Whether it can be watched by its object's id alone: it is an engine object, or it is never
+  /// gone.
+  bool WatchedById() const { return !isRecord; }
+  ObjectId Id() const { return object; }
 
   bool operator==(const DelegateOwner& other) const {
     return address == other.address && object == other.object;
@@ -47,10 +51,23 @@ class DelegateOwner {
 template <class Signature>
 class Delegate;
 
+template <class Signature>
+struct FlatDelegate;
+
 namespace detail {
 /// A number that no delegate made before had: tells apart lambdas, which have no address to
 /// compare.
 uintptr_t NextDelegateNumber();
+
+/// What a callback that tests false gives: nothing, or the error of a result that it owes.
+template <class Result>
+Result NothingToCall() {
+  if constexpr (std::is_void_v<Result>) {
+    return;
+  } else {
+    throw std::bad_function_call();
+  }
+}
 }  // namespace detail
 
 /// A stored callback: `{this, &Lamp::Light}`, `{this, [this] { ... }}`, a function or a lambda.
@@ -100,13 +117,7 @@ class Delegate<Result(Args...)> {
 
   /// A delegate that tests false does nothing, or throws if it owes a result.
   Result operator()(Args... args) const {
-    if (!*this) {
-      if constexpr (std::is_void_v<Result>) {
-        return;
-      } else {
-        throw std::bad_function_call();
-      }
-    }
+    if (!*this) return detail::NothingToCall<Result>();
     if (const Call inlineCall = call) {
       Storage running = storage;
       return inlineCall(running.data(), std::forward<Args>(args)...);
@@ -117,12 +128,22 @@ class Delegate<Result(Args...)> {
 
   bool IsOwnedBy(const DelegateOwner& other) const { return (call || target) && owner == other; }
 
+  /// A copy of the callable kept inside this delegate with its owner's id, for whoever keeps many
+  /// callbacks side by side; an empty one when the callable is not kept inside or the owner is a
+  /// record.
+  FlatDelegate<Result(Args...)> Flat() const {
+    if (!call || !owner.WatchedById()) return {};
+    return {call, storage, owner.Id()};
+  }
+
   bool operator==(const Delegate& other) const {
     if (!call && !target) return !other.call && !other.target;
     return identity != Identity{} && identity == other.identity && owner == other.owner;
   }
 
  private:
+  friend FlatDelegate<Result(Args...)>;
+
   /// The bytes of a method or function pointer; for a lambda, a number of its own, which its
   /// copies share.
   using Identity = std::array<uintptr_t, 2>;
@@ -191,6 +212,27 @@ class Delegate<Result(Args...)> {
   Call call = nullptr;  ///< Of a callable kept in `storage`.
   alignas(void*) Storage storage{};
   std::shared_ptr<Target> target;  ///< Any other callable.
+};
+
+/// What `Delegate::Flat` copies out: the call, the callable's bytes and the owner's id, and
+/// nothing to follow to reach them. It is called as the delegate would be.
+template <class Result, class... Args>
+struct FlatDelegate<Result(Args...)> {
+  using Call = typename Delegate<Result(Args...)>::Call;
+  using Storage = typename Delegate<Result(Args...)>::Storage;
+
+  explicit operator bool() const { return call && (!owner.IsSet() || owner.IsAlive()); }
+
+  Result operator()(Args... args) const {
+    if (!*this) return detail::NothingToCall<Result>();
+    // As in the delegate, so that the call may overwrite where it was kept.
+    Storage running = storage;
+    return call(running.data(), std::forward<Args>(args)...);
+  }
+
+  Call call = nullptr;
+  alignas(void*) Storage storage{};
+  ObjectId owner;
 };
 
 template <class... Args>

@@ -99,7 +99,7 @@ void NavMeshDebugger::OnDrawGizmos() {
   mesh->DrawPipeWeights();
 }
 
-void NavPosDebugger::Update() {
+void NavPosDebugger::Locate() {
   const Ref<Island> island = _island;
   const Ref<NavigationMesh> mesh = island ? island->navMesh() : Ref<NavigationMesh>();
   if (!mesh || mesh->tris.empty()) return;
@@ -107,6 +107,8 @@ void NavPosDebugger::Update() {
 }
 
 void NavPosDebugger::OnDrawGizmos() {
+  // Only the drawing reads the position, so it is found for the frames that draw, not for all.
+  Locate();
   const NavigationMesh* mesh = MeshInView();
   if (!mesh || !navPos.Valid()) return;
   const Tri& tri = *navPos.GetTri();

@@ -64,12 +64,13 @@ class NavPosDebugger : public IslandGizmoDebugger {
     TriFlowViking,
   };
   GizmoMode gizmoMode = GizmoMode::None;
+  /// Where the debugger stood on the mesh when the gizmos were last drawn.
   NavPos navPos;
 
-  void Update() override;
   void OnDrawGizmos() override;
 
  private:
+  void Locate();
   void DrawFlow(const NavigationMesh& mesh, const Faction& faction) const;
 };
 

@@ -176,16 +176,20 @@ TEST_F(GizmoDebuggers, APositionOffTheIslandSnapsToTheNearestCornerAndPointsAtIt
   debugger->OnSetup(island);
   const Vec3 own(10, 0, 10);
   debugger->transform->SetPosition(own);
-  debugger->Update();
+  // The position is found as the gizmos are drawn.
+  const Geometry lines = Gizmos::Collect({}, debugger->sceneObject).Lines();
   ASSERT_TRUE(debugger->navPos.Valid());
   const Vec3 at = debugger->navPos.Pos();
   EXPECT_LT(glm::distance(Vec2(at.x, at.z), Vec2(2, 2)), 1.0f);  // by the corner (2, 2)
-  const Geometry lines = Gizmos::Collect({}, debugger->sceneObject).Lines();
   int toItself = 0;
   for (size_t i = 0; i + 1 < lines.indices.size(); i += 2)
     if (lines.positions[lines.indices[i]] == at && lines.positions[lines.indices[i + 1]] == own)
       ++toItself;
   EXPECT_EQ(toItself, 1);
+  debugger->transform->SetPosition(Vec3(-10, 0, -10));
+  Gizmos::Collect({}, debugger->sceneObject);
+  const Vec3 moved = debugger->navPos.Pos();
+  EXPECT_LT(glm::distance(Vec2(moved.x, moved.z), Vec2(0, 0)), 1.0f) << "found again as it moved";
 }
 
 TEST_F(GizmoDebuggers, TheFormationGridHoldsEveryShapeDirectionAndSize) {

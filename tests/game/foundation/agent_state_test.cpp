@@ -1,5 +1,7 @@
 #include "game/foundation/states/agent_state.h"
 
+#include "engine/core/lifetime.h"
+#include "engine/core/scene_object.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -116,6 +118,23 @@ TEST_F(AgentStateTest, AnUpdateHandlerAddedOrRemovedInAnUpdateCountsFromTheNextO
   root.Update();
   root.Update();
   EXPECT_THAT(Trace(), ElementsAre("alone"));
+}
+
+TEST_F(AgentStateTest, ALaterStateCallsItsHandlerAsAnEarlierOneInTheSameUpdateLeftIt) {
+  const auto early = AgentState::Create("early", root, {.active = true});
+  const auto late = AgentState::Create("late", root, {.active = true});
+  const Ref<SceneObject> owner = SceneObject::Create();
+  const Action<> old = late->OnUpdate.Add([&] { trace.push_back("old"); });
+  int frame = 0;
+  early->OnUpdate.Add([&] {
+    if (++frame == 2) {
+      late->OnUpdate.Remove(old);
+      late->OnUpdate.Add(owner, [&] { trace.push_back("new"); });
+    }
+    if (frame == 3) DestroyNow(owner);
+  });
+  for (int i = 0; i < 4; ++i) root.Update();
+  EXPECT_THAT(Trace(), ElementsAre("old", "new"));
 }
 
 TEST_F(AgentStateTest, AStateWhoseHandlerThrewOnItsWayOffIsNotUpdatedAgain) {

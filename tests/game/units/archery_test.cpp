@@ -104,7 +104,8 @@ TEST_F(ArcheryTest, ArchersShootInVolleysAndWoundAtRange) {
 }
 
 // Open archers shoot past the cliffs of the modules and are stopped by houses and blockers; one
-// standing in low cover (a house's yard) is stopped only by the modules.
+// standing in low cover (a house's yard) is stopped only by the modules. The target's cover
+// decides the same for the falling leg.
 TEST_F(ArcheryTest, CoverDecidesWhichWallsStopAShot) {
   Ready();
   const Ref<Agent> archer = One(english, "EnglishArcher", {2, 0, 2});
@@ -123,16 +124,23 @@ TEST_F(ArcheryTest, CoverDecidesWhichWallsStopAShot) {
     const LayerMaster::LayerRef* wall;
     bool covered;
     bool seen;
+    bool byTarget = false;
   } cases[] = {{&blocker, false, false},
                {&LayerMaster::moduleLayer, false, true},
                {&LayerMaster::moduleLayer, true, false},
-               {&blocker, true, true}};
+               {&blocker, true, true},
+               {&blocker, false, false, true},
+               {&LayerMaster::moduleLayer, false, true, true},
+               {&LayerMaster::moduleLayer, true, false, true},
+               {&blocker, true, true, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(fmt::format("{} {}", c.wall->Name(), c.covered ? "covered" : "open"));
-    // A wall on the archer's side of the arc's top, higher than any arc.
-    const Ref<SceneObject> wall = Box(*c.wall, {2.6f, 0, 2}, {0.2f, 20, 4});
+    SCOPED_TRACE(fmt::format("{} {} {}", c.wall->Name(), c.covered ? "covered" : "open",
+                             c.byTarget ? "by the target" : "by the archer"));
+    // A wall on one side of the arc's top, higher than any arc, and the cover on the same side.
+    const Ref<Agent> covered = c.byTarget ? target : archer;
+    const Ref<SceneObject> wall = Box(*c.wall, {c.byTarget ? 4.4f : 2.6f, 0, 2}, {0.2f, 20, 4});
     Ref<SceneObject> yard;
-    if (c.covered) yard = Box(LayerMaster::houseLayer, archer->WChestPos(), {0.3f, 0.3f, 0.3f});
+    if (c.covered) yard = Box(LayerMaster::houseLayer, covered->WChestPos(), {0.3f, 0.3f, 0.3f});
     EXPECT_EQ(static_cast<bool>(sight->GetSight(target).agent), c.seen);
     DestroyNow(wall);
     if (yard) DestroyNow(yard);

@@ -12,10 +12,16 @@ namespace skerwind {
 Action<> AgentState::UpdateEvent::Add(Action<> handler) {
   if (!std::exchange(state.hasUpdate, true)) state.MarkRootDirty();
   // A handler whose owner is gone is never called again, so a new one may take its place.
-  if (!several && !only) return only = std::move(handler);
+  if (!several && !only) {
+    only = std::move(handler);
+    state.RefreshListed();
+    return only;
+  }
   if (!several && only) more.Add(std::exchange(only, nullptr));
   several = true;
-  return more.Add(std::move(handler));
+  Action<> added = more.Add(std::move(handler));
+  state.RefreshListed();
+  return added;
 }
 
 void AgentState::UpdateEvent::Remove(const Action<>& handler) {
@@ -25,6 +31,7 @@ void AgentState::UpdateEvent::Remove(const Action<>& handler) {
   } else if (only == handler) {
     only = nullptr;
   }
+  state.RefreshListed();
 }
 
 Shared<AgentState> AgentState::Create(std::string name, const Shared<AgentState>& parent,
@@ -101,6 +108,10 @@ void AgentState::MarkRootDirty() {
   if (stateRoot) stateRoot->SetDirty();
 }
 
+void AgentState::RefreshListed() {
+  if (stateRoot) stateRoot->Relist(*this, OnUpdate.Flat());
+}
+
 Action<bool> AgentState::Subscribe(Action<bool> onChange) {
   onChange(active);
   return OnChange.Add(std::move(onChange));
@@ -158,6 +169,9 @@ void AgentState::Update() {
 
 void AgentState::OnDestroy() {
   const Shared<AgentState> held = shared_from_this();
+  // The root's list may still hold it, and does no harm once it raises its own handlers, which
+  // are dropped below.
+  if (stateRoot) stateRoot->Relist(*this, {});
   while (!children.empty()) children.back()->OnDestroy();
   if (parent) std::erase(std::exchange(parent, nullptr)->children, held);
   stateRoot = nullptr;
@@ -182,9 +196,13 @@ void AgentStateRoot::Update() {
   // The list holds its states, and changes only in `Rebuild` and `OnDestroy`: a state that a
   // handler drops from the tree stays alive here until the list is next made.
   while (next < activeStates.size()) {
-    AgentState* state = activeStates[next++].get();
-    if (next < activeStates.size()) __builtin_prefetch(activeStates[next].get());
-    state->DirectUpdate();
+    const Listed& listed = activeStates[next++];
+    AgentState* state = listed.state.get();
+    if (listed.handler.call) {
+      listed.handler();
+    } else {
+      state->DirectUpdate();
+    }
     if (dirty) Rebuild(state, next);
   }
 }
@@ -209,7 +227,7 @@ void AgentStateRoot::Collect(const Shared<AgentState>& state, size_t& next) {
   if (!state->active && std::ranges::find(pathToCurrent, state.get()) == pathToCurrent.end()) {
     return;
   }
-  if (state->active && state->hasUpdate) activeStates.push_back(state);
+  if (state->active && state->hasUpdate) activeStates.push_back({state->OnUpdate.Flat(), state});
   if (!pathToCurrent.empty() && state.get() == pathToCurrent.front()) next = activeStates.size();
   for (const Shared<AgentState>& child : state->children) Collect(child, next);
 }
@@ -218,6 +236,12 @@ void AgentStateRoot::OnDestroy() {
   if (!rootState) return;
   std::exchange(rootState, nullptr)->OnDestroy();
   activeStates.clear();
+}
+
+void AgentStateRoot::Relist(const AgentState& state, const FlatDelegate<void()>& handler) {
+  for (Listed& listed : activeStates) {
+    if (listed.state.get() == &state) listed.handler = handler;
+  }
 }
 
 }  // namespace skerwind

@@ -49,8 +49,13 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
 
    private:
     friend AgentState;
+    friend AgentStateRoot;
 
     explicit UpdateEvent(AgentState& state) : state(state) {}
+
+    /// The single handler as the root's list keeps it; an empty one when there are several, or
+    /// when that one is not kept flat.
+    FlatDelegate<void()> Flat() const { return several ? FlatDelegate<void()>{} : only.Flat(); }
 
     /// As an event is raised: a handler that the call adds is called from the next raise on.
     void Raise() const {
@@ -135,6 +140,7 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
 
  public:
   bool hasUpdate = false;  ///< Set by the first update handler, and kept when that is removed.
+  /// The root's list keeps a copy of a single handler, which every change of them refreshes.
   UpdateEvent OnUpdate{*this};
 
  private:
@@ -164,6 +170,8 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
   void SwitchOffExclusiveSiblings();
   void SwitchOffChildren();
   void MarkRootDirty();
+  /// Gives the root's list the handler as it now stands.
+  void RefreshListed();
 
   std::string nameCache;
   std::vector<Shared<AgentState>> children;
@@ -198,13 +206,26 @@ class AgentStateRoot {
   int updateHash = 0;  ///< Tells a debug display to redraw.
 
  private:
+  friend AgentState;
+
   void Rebuild(const AgentState* current, size_t& next);
+  /// What the list calls for `state` from now on; the state raises its own handlers when that is
+  /// empty.
+  void Relist(const AgentState& state, const FlatDelegate<void()>& handler);
   void Collect(const Shared<AgentState>& state, size_t& next);
+
+  /// An updating state and a copy of its handler, so that a frame's walk reads the list alone.
+  /// A state with several handlers, or one not kept flat, is raised in the state instead.
+  struct Listed {
+    FlatDelegate<void()> handler;
+    Shared<AgentState> state;
+  };
 
   size_t capacity;
   bool dirty = true;
   Shared<AgentState> rootState;
-  std::vector<Shared<AgentState>> activeStates;
+  /// It holds its states, which the frame's walk then needs no references for.
+  std::vector<Listed> activeStates;
   /// During a rebuild: the state just updated and those above it, when it is still in the tree.
   std::vector<const AgentState*> pathToCurrent;
 };

@@ -7,6 +7,7 @@
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/texture.h"
 #include "game/foundation/pools/mesh_pool.h"
+#include "game/foundation/threads/side_by_side.h"
 #include "game/gameflow/island/island.h"
 #include "game/islandgen/modules/module.h"
 #include "game/islandgen/solver/saved_wave.h"
@@ -47,8 +48,7 @@ std::vector<Ref<MeshFilter>> PartsDrawnWith(const Module& module, const Ref<Mate
   return parts;
 }
 
-Color32 Sample(const PixelTexture& texture, Vec2 uv) {
-  const Image& image = texture.GetImage();
+Color32 Sample(const Image& image, Vec2 uv) {
   const float x = uv.x * image.width - 0.5f, y = uv.y * image.height - 0.5f;
   const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
   const float fx = x - x0, fy = y - y0;
@@ -64,21 +64,8 @@ Color32 Sample(const PixelTexture& texture, Vec2 uv) {
                  static_cast<uint8_t>(value.z), static_cast<uint8_t>(value.w));
 }
 
-/// Counts the work done since the last record, so that long passes give one every so often.
-class WorkSlice {
- public:
-  /// Whether a record is due after `units` more.
-  bool Spend(size_t units = 1) {
-    done += units;
-    if (done < kUnitsPerRecord) return false;
-    done = 0;
-    return true;
-  }
-
- private:
-  static constexpr size_t kUnitsPerRecord = 512;
-  size_t done = 0;
-};
+/// Vertices that a thread takes at a time where they are worked out side by side.
+constexpr size_t kVerticesARange = 1024;
 
 }  // namespace
 
@@ -158,7 +145,7 @@ std::vector<Vec4> MeshMerger2::SoftNormalsOf(std::span<const Vec3> positions,
   return tangents;
 }
 
-bool MeshMerger2::IsGrass(const PixelTexture& mask, const std::array<Vec2, 3>& uvs) {
+bool MeshMerger2::IsGrass(const Image& mask, const std::array<Vec2, 3>& uvs) {
   constexpr int kGreenAbove = 25;  // 0.1 of the channel
   for (const Vec2& uv : uvs) {
     if (Sample(mask, uv).g > kGreenAbove) return true;
@@ -236,12 +223,13 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
   }
   co_yield {"MeshMerger"};
 
-  // Off the voxel walls, as the colliders and the walkable mesh are.
+  // Off the voxel walls, as the colliders and the walkable mesh are. Each vertex moves by the
+  // voxels alone, so the vertices move side by side.
   if (space) {
-    for (size_t i = 0; i < merged.positions.size(); ++i) {
-      merged.positions[i] += space->GetPosOffset(merged.positions[i]);
-      if (slice.Spend()) co_yield {"MeshMerger"};
-    }
+    std::vector<Vec3>& positions = merged.positions;
+    SideBySide(positions.size(), kVerticesARange, [&](size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) positions[i] += space->GetPosOffset(positions[i]);
+    });
   }
   co_yield {"MeshMerger"};
 
@@ -275,22 +263,30 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
           unreached.push_back(box);
         }
       }
+      // Each triangle is told grass or cliff on its own, side by side; those kept then move to
+      // the front in their order.
       const std::vector<Vec3>& p = merged.positions;
-      for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const std::array<int, 3> t = cornersOf(i);
-        bool grass = IsGrass(*mask, {uvs[t[0]], uvs[t[1]], uvs[t[2]]});
-        if (grass) {
-          Bounds box(p[t[0]], kZero);
-          box.Encapsulate(p[t[1]]);
-          box.Encapsulate(p[t[2]]);
-          box.Expand(Vec3(0.04f, 0.2f, 0.04f));
-          for (size_t k = 0; k < unreached.size() && grass; ++k) {
-            grass = !box.Intersects(unreached[k]);
+      const Image& pixels = mask->GetImage();
+      std::vector<uint8_t> kind(indices.size() / 3);
+      SideBySide(kind.size(), kVerticesARange / 2, [&](size_t begin, size_t end) {
+        for (size_t n = begin; n < end; ++n) {
+          const std::array<int, 3> t = cornersOf(3 * n);
+          bool grass = IsGrass(pixels, {uvs[t[0]], uvs[t[1]], uvs[t[2]]});
+          if (grass) {
+            Bounds box(p[t[0]], kZero);
+            box.Encapsulate(p[t[1]]);
+            box.Encapsulate(p[t[2]]);
+            box.Expand(Vec3(0.04f, 0.2f, 0.04f));
+            for (size_t k = 0; k < unreached.size() && grass; ++k) {
+              grass = !box.Intersects(unreached[k]);
+            }
           }
-          slice.Spend(unreached.size());
+          kind[n] = grass == shouldBeGrass;
         }
-        if (grass == shouldBeGrass) keep(t);
-        if (slice.Spend()) co_yield {"MeshMerger"};
+      });
+      co_yield {"MeshMerger"};
+      for (size_t n = 0; n < kind.size(); ++n) {
+        if (kind[n]) keep(cornersOf(3 * n));
       }
       indices.resize(kept);
     }
@@ -316,15 +312,17 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
   co_yield {"MeshMerger"};
 
   if (tangentMode == TangentMode::VavuvoNormals && space) {
-    std::vector<Vec4> tangents;
-    tangents.reserve(merged.positions.size());
-    for (size_t i = 0; i < merged.positions.size(); ++i) {
-      const Vec4 sample = space->GetNormalLinear(merged.positions[i]);
-      const Vec3 normal(sample);
-      const float length = Length(normal);
-      tangents.push_back(Vec4(length < 1e-5f ? Vec3(0) : normal / length, sample.w));
-      if (slice.Spend()) co_yield {"MeshMerger"};
-    }
+    const std::vector<Vec3>& positions = merged.positions;
+    std::vector<Vec4> tangents(positions.size());
+    SideBySide(positions.size(), kVerticesARange, [&](size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) {
+        const Vec4 sample = space->GetNormalLinear(positions[i]);
+        const Vec3 normal(sample);
+        const float length = Length(normal);
+        tangents[i] = Vec4(length < 1e-5f ? Vec3(0) : normal / length, sample.w);
+      }
+    });
+    co_yield {"MeshMerger"};
     mesh->SetTangents(tangents);
   } else if (tangentMode == TangentMode::SoftNormals) {
     std::vector<Vec3> atCorner(merged.positions.size(), Vec3(0));
@@ -345,12 +343,12 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
       seams.Add(j);
       if (slice.Spend()) co_yield {"MeshMerger"};
     }
-    std::vector<Vec4> tangents;
-    tangents.reserve(p.size());
-    for (size_t j = 0; j < p.size(); ++j) {
-      tangents.push_back(seams.At(j));
-      if (slice.Spend()) co_yield {"MeshMerger"};
-    }
+    // Every vertex is in the table now, and each sums its matches in the table's order.
+    std::vector<Vec4> tangents(p.size());
+    SideBySide(p.size(), kVerticesARange, [&](size_t begin, size_t end) {
+      for (size_t j = begin; j < end; ++j) tangents[j] = seams.At(j);
+    });
+    co_yield {"MeshMerger"};
     mesh->SetTangents(tangents);
   }
   co_yield {"MeshMerger"};

@@ -13,6 +13,7 @@
 
 namespace engine {
 class MeshRenderer;
+struct Image;
 }  // namespace engine
 
 namespace skerwind {
@@ -91,8 +92,8 @@ class MeshMerger2 : public IslandComponent,
   /// Those of every vertex at once.
   static std::vector<Vec4> SoftNormalsOf(std::span<const Vec3> positions,
                                          std::span<const Vec3> atCorner);
-  /// Whether the grass mask marks a triangle of texture coordinates grass.
-  static bool IsGrass(const PixelTexture& mask, const std::array<Vec2, 3>& uvs);
+  /// Whether the grass mask's pixels mark a triangle of texture coordinates grass.
+  static bool IsGrass(const Image& mask, const std::array<Vec2, 3>& uvs);
 
  private:
   void DrawDepthFirst(const Ref<Material>& drawn);

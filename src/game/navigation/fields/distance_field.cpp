@@ -14,9 +14,10 @@ constexpr float kBorderCost = 1.2f;
 // direction pointing into the mesh.
 constexpr float kInwardMinimum = 0.05f;
 
-/// One queue for all fields: spots make hundreds of them on entering an island.
+/// One queue for all fields of a thread: spots make hundreds of them on entering an island, side
+/// by side.
 std::vector<Pipe*>& SharedQueue() {
-  static std::vector<Pipe*> queue;
+  thread_local std::vector<Pipe*> queue;
   return queue;
 }
 
@@ -105,7 +106,7 @@ void DistanceField::Sweep(std::vector<Pipe*>& queue) {
       return distance != other.distance ? distance > other.distance : order > other.order;
     }
   };
-  static std::vector<Waiting> heap;
+  thread_local std::vector<Waiting> heap;
   heap.clear();
   uint32_t order = 0;
   for (const Pipe* pipe : queue) heap.push_back({0, order++, pipe->OutVert()->index});

@@ -4,6 +4,7 @@
 
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/shader_globals.h"
+#include "engine/gfx/texture.h"
 #include "engine/math/random.h"
 #include "engine/physics/mesh_collider.h"
 #include "game/foundation/meshes/fake_3d_tex.h"
@@ -15,6 +16,7 @@
 #include "game/islandgen/space/vavuv_opace.h"
 #include "game/render/island/island_textures.h"
 #include "game/render/island/voxel_light.h"
+#include "game/render/shader_constants.h"
 
 namespace skerwind {
 
@@ -23,6 +25,12 @@ DECLARE(AoBaker) {}
 namespace {
 
 constexpr int kMarcherRadius = 5;
+
+/// How far the shaders lift a point off its surface before they read the corners' light, and the
+/// light of a fully open corner from +x, above and -x, by which they divide it (`CornerLight`).
+constexpr float kCornerLift = 0.42f;
+constexpr Vec3 kOpenCornerLight(0.0649f, 0.0608f, 0.0649f);
+constexpr float kLightGamma = 2.2f;
 
 /// Trees not in use; a bake borrows one and gives it back, so two bakes never share one.
 std::vector<std::unique_ptr<Marcher>>& MarcherStack() {
@@ -207,6 +215,55 @@ Routine<GenInfo> AoBaker::BakeAo(Ref<Island>) {
   textureAO->ApplyPixels();
   MarcherStack().push_back(std::move(marcher));
   co_yield {"Baking light"};
+  BakeSeaLight();
+  co_yield {"Baking light"};
+}
+
+void AoBaker::BakeSeaLight() {
+  if (!textureAO || !voxels || !texturePool) return;
+  const Vec3Int cells = textureAO->Size();
+  // The layer that the sea's surface reads, lifted as the shaders lift it.
+  const float level =
+      (voxels->World2Voxel() * Vec4(0, ShaderConstants::kWaterLevel + kCornerLift, 0, 1)).y - 0.5f;
+  const float heldLevel = std::clamp(level, 0.0f, static_cast<float>(cells.y - 1));
+  const int below = static_cast<int>(std::floor(heldLevel));
+  const int above = std::min(below + 1, cells.y - 1);
+  const float up = heldLevel - static_cast<float>(below);
+  const auto cell = [&](int x, int y, int z) -> Vec4 {
+    const Color c = textureAO->pixels.at(textureAO->GetIndex({x, y, z}));
+    return {c.r, c.g, c.b, c.a};
+  };
+  const auto layer = [&](int x, int z) {
+    return glm::mix(cell(x, below, z), cell(x, above, z), up);
+  };
+  const Vec2Int size((cells.x - 1) * kSeaLightTexels + 1, (cells.z - 1) * kSeaLightTexels + 1);
+  std::vector<Vec4> light(static_cast<size_t>(size.x * size.y));
+  float brightest = 1;
+  for (int k = 0; k < size.y; ++k) {
+    for (int i = 0; i < size.x; ++i) {
+      const int x = i / kSeaLightTexels, z = k / kSeaLightTexels;
+      const int nextX = std::min(x + 1, cells.x - 1), nextZ = std::min(z + 1, cells.z - 1);
+      const float fx = static_cast<float>(i % kSeaLightTexels) / kSeaLightTexels;
+      const float fz = static_cast<float>(k % kSeaLightTexels) / kSeaLightTexels;
+      const Vec4 ao = glm::mix(glm::mix(layer(x, z), layer(nextX, z), fx),
+                               glm::mix(layer(x, nextZ), layer(nextX, nextZ), fx), fz);
+      const Vec3 linear = glm::pow(Vec3(ao), Vec3(kLightGamma)) / kOpenCornerLight;
+      light[static_cast<size_t>(i + k * size.x)] = Vec4(linear, ao.w);
+      brightest = std::max({brightest, linear.x, linear.y, linear.z});
+    }
+  }
+  seaLightScale = brightest;
+  std::vector<Color32> texels;
+  texels.reserve(light.size());
+  for (const Vec4& l : light) {
+    texels.emplace_back(Color(l.x / brightest, l.y / brightest, l.z / brightest, l.w));
+  }
+  if (!textureSea || textureSea->Size() != size) {
+    texturePool->ReturnTexture(textureSea);
+    textureSea = texturePool->GetTexture(size.x, size.y, true);
+  }
+  textureSea->wrap = TextureWrap::Clamp;
+  textureSea->SetPixels(texels);
 }
 
 Routine<GenInfo> AoBaker::BakeNormal() {
@@ -267,6 +324,11 @@ void AoBaker::ApplyShaderVariables() const {
   if (!textureAO || !textureNormal || !voxels) return;
   textureAO->SetShaderVariables("_AoTex", "_AoTexVolume", "_AoTexSize");
   textureNormal->SetShaderVariables("_NormalTex", "_NormalTexVolume", "_NormalTexSize");
+  if (textureSea) {
+    ShaderGlobals().SetTexture("_SeaLightTex", textureSea);
+    ShaderGlobals().SetVector("_SeaLightSize", Vec4(kSeaLightTexels, textureSea->Width(),
+                                                    textureSea->Height(), seaLightScale));
+  }
   ShaderGlobals().SetMatrix("_World2Voxel", voxels->World2Voxel());
   ShaderGlobals().SetMatrix("_Voxel2World", voxels->Voxel2World());
 }
@@ -274,6 +336,7 @@ void AoBaker::ApplyShaderVariables() const {
 void AoBaker::OnIslandDestroyEntered(Ref<Island>) {
   if (textureAO) textureAO->Destroy();
   if (textureNormal) textureNormal->Destroy();
+  if (texturePool) texturePool->ReturnTexture(textureSea);
   textureAO.reset();
   textureNormal.reset();
 }

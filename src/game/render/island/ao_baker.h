@@ -8,6 +8,7 @@
 namespace engine {
 class Mesh;
 class MeshCollider;
+class PixelTexture;
 }  // namespace engine
 
 namespace skerwind {
@@ -51,7 +52,8 @@ class Marcher {
 
 /// Bakes, on an island's first entry, how much light reaches each corner of its voxels from the
 /// sun's three quarters and from the sky, and each voxel's normal and openness; every entry
-/// publishes both for the island's shaders.
+/// publishes both for the island's shaders, with the corners' light on the sea's surface
+/// (`_SeaLightTex`, `_SeaLightSize`), which the sea and the haze read in one look.
 class AoBaker : public IslandComponent,
                 public IIslandEnter,
                 public IIslandFirstEnter,
@@ -71,6 +73,16 @@ class AoBaker : public IslandComponent,
   Routine<GenInfo> BakeAo(Ref<Island> island);
   Routine<GenInfo> BakeNormal();
   void InstaBake();
+  /// The corners' light where the sea's shaders read it, over the water's surface, in
+  /// `kSeaLightTexels` texels a cell along x and z: the two layers round it blended and the light
+  /// of +x, above and -x made linear, as the shaders would for each point, and the sky's share as
+  /// it stands. Outside the grid the nearest cells hold, as they do for every read of it.
+  void BakeSeaLight();
+
+  /// Texels a cell of the sea's light. Between texels the device blends the linear light, where
+  /// the plain way blends the cells and makes the blend linear; four to a cell keeps the two
+  /// within a small part of a step of 255.
+  static constexpr int kSeaLightTexels = 4;
 
   /// The light a ray in that direction brings: +x, above, -x, and the sky.
   static Vec4 GetColor(Vec3 normal);
@@ -84,6 +96,9 @@ class AoBaker : public IslandComponent,
   Ref<TexturePool> texturePool;  ///< Else the island's campaign's.
   std::unique_ptr<Fake3dTex> textureAO;
   std::unique_ptr<Fake3dTex> textureNormal;
+  Ref<PixelTexture> textureSea;
+  /// The linear light of the sea's texels is kept divided by this, so that the brightest fits.
+  float seaLightScale = 1;
 
  private:
   /// Finds the voxels and the pool; false when the island offers neither.

@@ -127,11 +127,14 @@ LineOfSight::Sight LineOfSight::GetSight(const Ref<Agent>& enemy) const {
   const Vec3 p = a + FlownApex(sample, trajectory->settings);
   const LayerMask low = LayerMaster::arrowLow;
   const LayerMask high = LayerMaster::arrowHigh;
+  // The target's cover is tested only where it decides something. The test of the shooter's
+  // brought the low layers up to date and nothing moves before the next, so leaving it out
+  // changes no later cast.
   const bool aCovered = Physics::CheckSphere(a, 0, low);
-  const bool bCovered = Physics::CheckSphere(b, 0, low);
+  const auto bCovered = [&] { return Physics::CheckSphere(b, 0, low); };
   Sight sight{enemy, low, low, 0};
   if (SqrHorizontal(a, b) < SqrHorizontal(a, p)) {
-    const bool covered = aCovered || bCovered;
+    const bool covered = aCovered || bCovered();
     if (Raycast(a, b, covered ? high : low)) return {};
     sight.mask0 = covered ? high : low;
     sight.mask1 = low;
@@ -139,7 +142,7 @@ LineOfSight::Sight LineOfSight::GetSight(const Ref<Agent>& enemy) const {
   }
   sight.mask0 = aCovered ? high : low;
   if (Raycast(a, p, sight.mask0)) return {};
-  sight.mask1 = bCovered ? high : low;
+  sight.mask1 = bCovered() ? high : low;
   if (Raycast(b, p, sight.mask1)) return {};
   return sight;
 }
@@ -163,7 +166,7 @@ float LineOfSight::GetScore(const Sight& sight) const {
 }
 
 bool LineOfSight::Raycast(Vec3 start, Vec3 end, LayerMask mask) {
-  return static_cast<bool>(Physics::Linecast(start, end, mask));
+  return Physics::LineBlocked(start, end, mask);
 }
 
 void LineOfSight::OnDestroy() {

@@ -1,5 +1,7 @@
 #include "game/world/ambience/island_ambiance.h"
 
+#include <algorithm>
+
 #include "engine/content/content.h"
 #include "engine/core/time.h"
 #include "game/campaign/level_node.h"
@@ -84,11 +86,18 @@ bool IslandAmbiance::LevelWon() const {
 
 bool IslandAmbiance::HeavyRaiderPresent() const {
   if (!island || !island->vikings) return false;
-  for (const Ref<Agent>& agent : island->vikings->agents) {
-    const Ref<VikingAgent> raider = agent ? agent->GetComponent<VikingAgent>() : Ref<VikingAgent>();
-    if (raider && raider->type() == VikingType::Tank) return true;
+  const std::vector<Ref<Agent>>& agents = island->vikings->agents;
+  if (agents != raidersSeen) {
+    raidersSeen = agents;
+    raiderParts.clear();
+    for (const Ref<Agent>& agent : agents) {
+      raiderParts.push_back(agent ? agent->GetComponent<VikingAgent>() : Ref<VikingAgent>());
+    }
   }
-  return false;
+  // The kind is read afresh, as a raider's reference may change under it.
+  return std::ranges::any_of(raiderParts, [](const Ref<VikingAgent>& raider) {
+    return raider && raider->type() == VikingType::Tank;
+  });
 }
 
 void IslandAmbiance::OnSetup(Ref<Island> level) {

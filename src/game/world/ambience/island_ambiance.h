@@ -11,6 +11,8 @@
 
 namespace skerwind {
 
+class Agent;
+class VikingAgent;
 class WaterfallSplash;
 
 /// The sound of one level: its intro music until the first wave is called, battle music while a
@@ -90,6 +92,10 @@ class IslandAmbiance : public Component,
   /// Game time until the intro music is next posted; below 0 while it is not to repeat.
   float introTimer = -1;
   bool playsResultMusic = false;
+  /// The raiding side's agents as they were last asked about, and the raider part of each, so
+  /// that the music's question each frame does not search every raider's components again.
+  mutable std::vector<Ref<Agent>> raidersSeen;
+  mutable std::vector<Ref<VikingAgent>> raiderParts;
 };
 
 }  // namespace skerwind

@@ -1,5 +1,6 @@
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/shader_globals.h"
+#include "engine/gfx/texture.h"
 #include "engine/physics/mesh_collider.h"
 #include "game/foundation/meshes/fake_3d_tex.h"
 #include "game/foundation/pools/texture_pool.h"
@@ -105,6 +106,63 @@ TEST_F(LightBakeTest, BakesIntoFlatTexturesInTheVolumeLayoutAndPublishesThem) {
 
   baker->OnIslandDestroyEntered({});
   EXPECT_FALSE(baker->textureAO);
+  EXPECT_FALSE(baker->textureSea);
+}
+
+// What the plain way reads at a point of the water's surface, in cells along x and z: the eight
+// cells round it blended, held inside the grid, and the light of +x, above and -x made linear.
+Vec4 PlainSeaLight(const Fake3dTex& grid, Vec2 at, float level) {
+  const Vec3Int size = grid.Size();
+  const auto cell = [&](Vec3Int c) {
+    const Color color = grid.pixels[grid.GetIndex(glm::clamp(c, Vec3Int(0), size - 1))];
+    return Vec4(color.r, color.g, color.b, color.a);
+  };
+  const Vec3 p(at.x, level, at.y);
+  const Vec3Int base = FloorToInt(p);
+  const Vec3 f = p - Vec3(base);
+  Vec4 sum(0);
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3Int offset(corner & 1, corner >> 1 & 1, corner >> 2);
+    const Vec3 w = glm::mix(Vec3(1) - f, f, Vec3(offset));
+    sum += cell(base + offset) * (w.x * w.y * w.z);
+  }
+  const Vec3 linear = glm::pow(Vec3(sum), Vec3(2.2f)) / Vec3(0.0649f, 0.0608f, 0.0649f);
+  return {linear, sum.w};
+}
+
+TEST_F(LightBakeTest, TheSeasSurfaceIsBakedAsThePlainWayReadsTheGridThere) {
+  // A wall that stands in the water along +x, so that the light changes across the surface.
+  for (int z = 0; z <= 3; ++z) voxels->SetCornerCoverage({2, 1, z}, 1);
+  baker->OnIslandFirstEnter({}).Finish();
+  baker->OnIslandEnter({}).Finish();
+  ASSERT_TRUE(baker->textureSea);
+  const PixelTexture& sea = *baker->textureSea;
+  constexpr int kTexels = AoBaker::kSeaLightTexels;
+  ASSERT_EQ(sea.Size(), Vec2Int(3 * kTexels + 1, 3 * kTexels + 1)) << "a texel on every cell";
+  EXPECT_EQ(sea.filter, TextureFilter::Bilinear);
+  EXPECT_EQ(sea.wrap, TextureWrap::Clamp) << "beyond the grid the edge holds, as the cells do";
+  const Vec4 published = ShaderGlobals().GetVector("_SeaLightSize");
+  EXPECT_EQ(ShaderGlobals().GetTexture("_SeaLightTex"), Ref<Texture>(baker->textureSea));
+  EXPECT_EQ(Vec3(published), Vec3(kTexels, sea.Width(), sea.Height()));
+  const float scale = published.w;
+  EXPECT_GE(scale, 1.0f);
+
+  // The surface lies at the water's level, lifted as the shaders lift a point to read its light,
+  // in the voxels' frame (which is the world moved by one) less the half cell of the corners.
+  const float level = -0.105f + 0.42f + 1 - 0.5f;
+  int lit = 0, shaded = 0;
+  for (int k = 0; k < sea.Height(); ++k) {
+    for (int i = 0; i < sea.Width(); ++i) {
+      const Vec4 plain = PlainSeaLight(*baker->textureAO, Vec2(i, k) / float(kTexels), level);
+      const Color texel = sea.GetPixel(i, k);
+      const Vec4 baked(Vec3(texel.r, texel.g, texel.b) * scale, texel.a);
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(baked[c], plain[c], 0.6f / 255 * scale) << i << k;
+      EXPECT_NEAR(baked.w, plain.w, 0.6f / 255) << i << " " << k;
+      (plain.y > 0.5f ? lit : shaded) += 1;
+    }
+  }
+  EXPECT_GT(lit, 0);
+  EXPECT_GT(shaded, 0) << "the wall shades the water round it";
 }
 
 TEST_F(LightBakeTest, AMeshWhoseRaysAllMissIsBakedWhite) {

@@ -111,7 +111,7 @@ TEST_F(Ambiance, PlaysBattleMusicWhileAHeavyRaiderIsAshore) {
     return agent;
   };
   ambiance->OnSetup(island);
-  raider(VikingType::Sword);
+  const Ref<Agent> sword = raider(VikingType::Sword);
   raider(VikingType::TankArcher);
   RunFrames(2);
   EXPECT_TRUE(ambiance->BattleMusic().empty()) << "only the heavy kind calls for it";
@@ -121,6 +121,10 @@ TEST_F(Ambiance, PlaysBattleMusicWhileAHeavyRaiderIsAshore) {
   std::erase(island->vikings->agents, heavy);
   RunFrames(1);
   EXPECT_TRUE(ambiance->BattleMusic().empty());
+  // The same raiders, one of whom is now of the heavy kind.
+  sword->GetComponent<VikingAgent>()->vikingReference->type = VikingType::Tank;
+  RunFrames(1);
+  EXPECT_EQ(ambiance->BattleMusic(), "Mus/WhileFighting");
 }
 
 TEST_F(Ambiance, TellsSplashesByHowMuchOfThemShows) {
