@@ -206,10 +206,15 @@ class MultiWave : private WaveTallies {
   /// of the lists read these, side by side, and touch the candidates only to change them.
   std::vector<Domino::State> states;
   std::vector<Domino*> placedInSetup;  ///< Settled before `allDominos` was drawn up.
+  /// Room for sorting an attempt's candidates, by their costs, kept from one attempt to the next.
+  std::vector<std::pair<uint32_t, uint32_t>> byCost;
+  std::vector<std::pair<uint32_t, uint32_t>> sortRoom;
   /// For each candidate, by its place in `candidates`, where its claims begin in `claimed`; one
   /// more at the end.
   std::vector<int> firstClaimOf;
-  std::vector<ClaimedCell> claimed;
+  /// Made once in a set-up, and shared, unchanged, with the waves that take it over.
+  std::shared_ptr<const std::vector<ClaimedCell>> claimedCells;
+  const ClaimedCell* claimed = nullptr;  ///< Those of `claimedCells`.
   enum Hooked : uint8_t { kOnLast = 1, kOnRemoved = 2 };
   std::vector<uint8_t> hooked;  ///< For each candidate, by its place, the hooks of its removal.
   /// The step between the places of a cell and its neighbour on each side among `slots`.

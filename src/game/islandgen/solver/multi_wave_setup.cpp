@@ -220,10 +220,10 @@ void MultiWave::RegisterCandidates() {
     claimCount += static_cast<int>(candidates[i].GetPlacement().Claims().size());
   }
   firstClaimOf.back() = claimCount;
-  claimed.resize(claimCount);
+  auto cells = std::make_shared<std::vector<ClaimedCell>>(claimCount);
   const auto claimedOf = [&](const Domino* domino, const Claim* claim) -> ClaimedCell& {
     const Claim* firstClaim = domino->GetPlacement().Claims().data();
-    return claimed[firstClaimOf[domino - candidates.data()] + (claim - firstClaim)];
+    return (*cells)[firstClaimOf[domino - candidates.data()] + (claim - firstClaim)];
   };
   std::vector<int> next(firstOfCell.begin(), firstOfCell.end() - 1);
   for (Domino* domino : made) {
@@ -257,6 +257,8 @@ void MultiWave::RegisterCandidates() {
                                            : 0;
     }
   }
+  claimed = cells->data();
+  claimedCells = std::move(cells);
   // A claim joins its cell's list, one list for each side and one for each corner.
   listRoom = Memory::MakeLarge<Domino*>(byCell.size() *
                                         (1 + Constants::sideCount + Constants::cornerCount));
@@ -297,8 +299,10 @@ bool MultiWave::FitsGrid(const Claim& claim, Vec3Int cell) {
 
 void MultiWave::Clear() {
   const auto release = [](auto&... lists) { (std::exchange(lists, {}), ...); };
-  release(openSlots, guessQueue, allDominos, placedInSetup, slots, cornerSlots, listRoom, made,
-          candidates, states, firstClaimOf, claimed, hooked, wrappers, ruleStates);
+  release(openSlots, guessQueue, byCost, sortRoom, allDominos, placedInSetup, slots, cornerSlots,
+          listRoom, made, candidates, states, firstClaimOf, claimedCells, hooked, wrappers,
+          ruleStates);
+  claimed = nullptr;
   onReset.Clear();
 }
 

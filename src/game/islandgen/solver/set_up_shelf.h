@@ -52,7 +52,7 @@ struct SetUpCopy {
   std::vector<int> allDominos;
   std::vector<int> placedInSetup;
   std::vector<int> firstClaimOf;
-  std::vector<ClaimedCell> claimed;
+  std::shared_ptr<const std::vector<ClaimedCell>> claimed;
   std::vector<std::any> rules;  ///< What each of the wave's kept states held.
 
   WaveTallies tallies;
