@@ -14,7 +14,6 @@
 #include "game/islandgen/space/vavuv_opace.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_manager.h"
-#include "game/render/device_caps.h"
 
 namespace skerwind {
 
@@ -67,22 +66,6 @@ Color32 Sample(const Image& image, Vec2 uv) {
 
 /// Vertices that a thread takes at a time where they are worked out side by side.
 constexpr size_t kVerticesARange = 1024;
-
-/// Counts the work done since the last record, so that long passes give one every so often.
-class WorkSlice {
- public:
-  /// Whether a record is due after `units` more.
-  bool Spend(size_t units = 1) {
-    done += units;
-    if (done < kUnitsPerRecord) return false;
-    done = 0;
-    return true;
-  }
-
- private:
-  static constexpr size_t kUnitsPerRecord = 512;
-  size_t done = 0;
-};
 
 }  // namespace
 
@@ -385,9 +368,6 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
 }
 
 void MeshMerger2::DrawDepthFirst(const Ref<Material>& drawn) {
-  // A shader may draw on what the copy marks only where one camera draws both: a low-end device
-  // draws the background with a smaller camera of its own.
-  drawn->SetKeyword("_DEPTH_FIRST", !DeviceCaps::IsLowendDevice());
   if (!depthCopy) {
     // On the background's layer, which the haze is drawn from and the picture from above is not.
     const Ref<SceneObject> copy = SceneObject::Create("Depth First");
