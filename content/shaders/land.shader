@@ -141,6 +141,10 @@ vec3 Sand(vec3 sand) {
 // blend between corners spreads its colour over its own tile and fades at the tile's edge. The
 // unlit corners are clear black, so the blend's colour is divided by its weight.
 vec3 Highlight(vec3 lit, vec3 n) {
+#if defined(_NO_HIGHLIGHT) && !defined(_REFERENCE_ON)
+  // No spot is lit, so the grid of highlights is clear everywhere and the ground keeps its light.
+  return lit;
+#else
   if (!HasVolume(_AoTexVolume) || n.y < 0.35) return lit;
   vec3 v = (_World2Voxel * vec4(world, 1.0)).xyz;
   vec4 mark = VolumeLinear(_HighlightTex, _AoTexVolume.xyz, v - vec3(0.5, 0.1, 0.5));
@@ -151,6 +155,7 @@ vec3 Highlight(vec3 lit, vec3 n) {
   float rim = smoothstep(0.3, 0.42, mark.a) * smoothstep(0.62, 0.42, mark.a);
   vec3 glow = mix(lit, tint * (0.55 + 0.45 * max(max(lit.r, lit.g), lit.b)), 0.5);
   return mix(lit, mix(glow, tint, rim * 0.6), tile);
+#endif
 }
 
 #ifdef _DEPTH_ON

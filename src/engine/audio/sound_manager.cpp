@@ -164,7 +164,16 @@ void SoundManager::Mix(float seconds) {
   ReleaseQueued();
   if (mixer) mixer->Advance(seconds);
   mixes.clear();
-  for (Voice& voice : voices) mixes.push_back(voice.Play(seconds, mixer.Get()));
+  // The mixer stands still while the voices play, so each group's level is worked out once.
+  levels.clear();
+  const auto levelOf = [&](const std::string& group) {
+    const auto known = std::ranges::find(levels, group, &std::pair<std::string, GroupLevel>::first);
+    if (known != levels.end()) return known->second;
+    return levels.emplace_back(group, mixer->LevelOf(group)).second;
+  };
+  for (Voice& voice : voices) {
+    mixes.push_back(voice.Play(seconds, mixer ? levelOf(voice.Event().group) : GroupLevel{}));
+  }
   SendToSpeakers(mixes, seconds);
   for (const Action<>& call : std::exchange(finishCalls, {})) Guarded("a sound's end", call);
 }

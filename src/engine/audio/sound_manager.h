@@ -1,17 +1,17 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/audio/voice.h"
 #include "engine/core/component.h"
 #include "engine/math/random.h"
 
 namespace engine {
-
-class AudioMixer;
 
 /// Plays sound events on a limited number of voices, in unscaled time.
 ///
@@ -72,6 +72,7 @@ class SoundManager : public Component {
 
   std::vector<Voice> voices;  ///< Oldest first.
   std::vector<VoiceMix> mixes;
+  std::vector<std::pair<std::string, GroupLevel>> levels;  ///< Of the groups, in one mix.
   std::vector<Action<>> finishCalls;
   std::map<int, History> histories;
   std::map<ParameterKey, float> parameterValues;

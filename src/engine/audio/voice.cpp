@@ -55,12 +55,11 @@ void Voice::SetParameter(size_t index, float value) {
   if (!hasBegun) parameter.value = value;
 }
 
-VoiceMix Voice::Play(float seconds, const AudioMixer* mixer) {
+VoiceMix Voice::Play(float seconds, const GroupLevel& level) {
   FollowEmitter();
   const bool isHeld = paused || waiting;
   if (!isHeld) MoveFade(seconds);
 
-  const GroupLevel level = mixer ? mixer->LevelOf(event->group) : GroupLevel{};
   VoiceMix mix{serial, &clip->file, position, event->loop, isHeld};
   mix.gain = fade * GainOf(event->volume + request.options.volume) * GainOf(level.volume);
   mix.treble = GainOf(level.treble);

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class AudioMixer;
+struct GroupLevel;
 
 /// One playing of a sound event. It keeps its own time, whether or not anything is heard.
 class Voice {
@@ -31,8 +31,8 @@ class Voice {
   void Stop(float fadeSeconds);
   void SetParameter(size_t index, float value);
 
-  /// How it sounds now. Then moves on by `seconds`.
-  VoiceMix Play(float seconds, const AudioMixer* mixer);
+  /// How it sounds now, its event's group at `level`. Then moves on by `seconds`.
+  VoiceMix Play(float seconds, const GroupLevel& level);
 
   bool paused = false;
   bool waiting = false;  ///< Queued behind another voice.

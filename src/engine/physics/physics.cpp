@@ -20,6 +20,19 @@ RaycastHit Physics::Linecast(Vec3 from, Vec3 to, LayerMask mask) {
   return Raycast(Ray(from, to - from), Distance(from, to), mask);
 }
 
+bool Physics::LineBlocked(Vec3 from, Vec3 to, LayerMask mask) {
+  Sweep sweep{Ray(from, to - from), Distance(from, to)};
+  bool blocked = false;
+  CastEach(
+      sweep, On(mask),
+      [&](const RaycastHit&) {
+        blocked = true;
+        sweep.distance = -1;  // Nothing further is walked.
+      },
+      mask);
+  return blocked;
+}
+
 int Physics::RaycastAll(const Ray& ray, float distance, LayerMask mask,
                         std::span<RaycastHit> hits) {
   Sweep sweep{ray, distance};

@@ -21,6 +21,9 @@ inline constexpr Vec3 kGravity(0, -9.81f, 0);
 /// The nearest hit.
 RaycastHit Raycast(const Ray& ray, float distance, LayerMask mask);
 RaycastHit Linecast(Vec3 from, Vec3 to, LayerMask mask);
+/// Whether `Linecast` would hit anything. It stops at the first hit that it meets, which need not
+/// be the nearest.
+bool LineBlocked(Vec3 from, Vec3 to, LayerMask mask);
 
 /// Fills `hits` with one hit for each collider, nearest first, and returns how many it holds. What
 /// does not fit is dropped.

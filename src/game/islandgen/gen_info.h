@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,23 @@ class GenInfo {
  private:
   std::shared_ptr<const std::string> ownedText;
   std::string_view text;
+};
+
+/// Counts the work done since the last record, so that long passes give one every so often rather
+/// than after every small piece: each record is a step through every routine that waits on it.
+class WorkSlice {
+ public:
+  /// Whether a record is due after `units` more.
+  bool Spend(size_t units = 1) {
+    done += units;
+    if (done < kUnitsPerRecord) return false;
+    done = 0;
+    return true;
+  }
+
+ private:
+  static constexpr size_t kUnitsPerRecord = 512;
+  size_t done = 0;
 };
 
 }  // namespace skerwind

@@ -21,7 +21,9 @@ constexpr float kSilent = -75;
 class Sounds : public test::EngineTest {
  protected:
   Sounds() {
-    mixer->groups = {{"Master", {.parameter = "Volume"}}, {"World", {.parent = "Master"}}};
+    mixer->groups = {{"Master", {.parameter = "Volume"}},
+                     {"World", {.parent = "Master"}},
+                     {"Voices", {.parent = "Master", .parameter = "VoicesVolume"}}};
     manager->mixer = mixer;
   }
 
@@ -35,7 +37,7 @@ class Sounds : public test::EngineTest {
       event.clips.push_back({folder.Path() / fmt::format("{}.wav", hertz), 1});
       wave.Save(event.clips.back().file);
     }
-    event.group = "World";
+    if (event.group.empty()) event.group = "World";
     SoundLibrary::Define(event);
     return SoundLibrary::IdOf(event.name);
   }
@@ -148,6 +150,21 @@ TEST_F(Sounds, ObeyTheMixerWhoseSnapshotsMoveWhileTimeStandsStill) {
   EXPECT_LT(Listen().LevelAt(8000), kToneLevel - 3 - 10 - 15);
   mixer->SetParameter("Volume", AudioMixer::kSilence);
   EXPECT_LT(Listen().Peak(), kSilent);
+}
+
+TEST_F(Sounds, PlayAtTheLevelOfTheirOwnGroup) {
+  manager->Post({Define({.name = "Low", .loop = true}, {200})});
+  manager->Post({Define({.name = "Voice", .group = "Voices", .loop = true}, {8000})});
+  manager->Post({Define({.name = "Middle", .loop = true}, {1000})});
+  mixer->SetParameter("VoicesVolume", -6);
+  Excerpt heard = Listen();
+  EXPECT_NEAR(heard.LevelAt(200), kToneLevel, 1);
+  EXPECT_NEAR(heard.LevelAt(8000), kToneLevel - 6, 1);
+  EXPECT_NEAR(heard.LevelAt(1000), kToneLevel, 1);
+  mixer->SetParameter("VoicesVolume", AudioMixer::kSilence);
+  heard = Listen();
+  EXPECT_NEAR(heard.LevelAt(1000), kToneLevel, 1);
+  EXPECT_LT(heard.LevelAt(8000), kSilent);
 }
 
 TEST_F(Sounds, NeverRepeatAVariationAndLeaveTheGamesChanceAlone) {

@@ -170,5 +170,30 @@ TEST_F(Casts, AmongManyKeepTheNearest) {
   EXPECT_EQ(Physics::Raycast({kZero, kForward}, kInfinity, kAll).collider, hits[0].collider);
 }
 
+TEST_F(Casts, OfALineThatIsBlockedAgreeWithTheLinecast) {
+  // Spheres of radius 0.5 along the way, on two layers; the walk meets them in any order.
+  for (int i = 0; i < 20; ++i) {
+    const Ref<SphereCollider> sphere = Place<SphereCollider>({0, 0, 2 + (i * 7) % 20 * 2});
+    sphere->sceneObject->layer = i % 2 ? 3 : 4;
+  }
+  const struct {
+    Vec3 from, to;
+    LayerMask mask;
+  } lines[] = {{kZero, {0, 0, 50}, kAll},
+               {kZero, {0, 0, 1.4f}, kAll},  // short of the first
+               {kZero, {0, 0, 50}, LayerMask::Of(3)},
+               {kZero, {0, 0, 50}, LayerMask::Of(5)},  // a layer that holds none
+               {{0, 2, 0}, {0, 2, 50}, kAll},          // over them all
+               {{0, 0, 60}, {0, 0, 3}, LayerMask::Of(4)},
+               {{0, 0, 20}, {0, 0, 20}, kAll}};  // inside one, and nowhere to go
+  for (const auto& line : lines) {
+    SCOPED_TRACE(fmt::format("{} to {} on {}", line.from.z, line.to.z, line.mask.bits));
+    EXPECT_EQ(Physics::LineBlocked(line.from, line.to, line.mask),
+              static_cast<bool>(Physics::Linecast(line.from, line.to, line.mask)));
+  }
+  EXPECT_TRUE(Physics::LineBlocked(kZero, {0, 0, 50}, kAll));
+  EXPECT_FALSE(Physics::LineBlocked({0, 2, 0}, {0, 2, 50}, kAll));
+}
+
 }  // namespace
 }  // namespace engine

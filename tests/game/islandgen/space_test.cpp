@@ -311,8 +311,8 @@ TEST_F(MeshColliders, EachColliderPartOfEachPlacedModuleGetsItsOwnColliderBackTo
   Routine<GenInfo> building = colliders->Build(wave, nullptr, pool.Get());
   std::vector<GenInfo::Mode> modes;
   while (building.Step()) modes.push_back(building.Current().mode);
-  // A record for each placed module and each vertex, and a last one that ends the slice.
-  EXPECT_EQ(modes.size(), 3u + 3 * 2 * 3 + 1);
+  // A record for each placed module, and a last one that ends the slice.
+  EXPECT_EQ(modes.size(), 3u + 1);
   EXPECT_EQ(modes.back(), GenInfo::Mode::forceInterrupt);
 
   ASSERT_EQ(colliders->colliders.size(), 6u);

@@ -67,22 +67,6 @@ Color32 Sample(const Image& image, Vec2 uv) {
 /// Vertices that a thread takes at a time where they are worked out side by side.
 constexpr size_t kVerticesARange = 1024;
 
-/// Counts the work done since the last record, so that long passes give one every so often.
-class WorkSlice {
- public:
-  /// Whether a record is due after `units` more.
-  bool Spend(size_t units = 1) {
-    done += units;
-    if (done < kUnitsPerRecord) return false;
-    done = 0;
-    return true;
-  }
-
- private:
-  static constexpr size_t kUnitsPerRecord = 512;
-  size_t done = 0;
-};
-
 }  // namespace
 
 MeshMerger2::SeamNormals::SeamNormals(std::span<const Vec3> positions,

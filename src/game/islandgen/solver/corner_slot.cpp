@@ -15,12 +15,14 @@ float CornerSlot::Visibility() const {
 
 void CornerSlot::SaveState() {
   saved = now;
+  savedLeft = left;
   for (auto& lists : dominos) std::ranges::for_each(lists, &DominoList::SaveState);
 }
 
 void CornerSlot::Reset() {
   forcedVisible = false;
   now = saved;
+  left = savedLeft;
   for (auto& lists : dominos) std::ranges::for_each(lists, &DominoList::Reset);
 }
 

@@ -20,19 +20,22 @@ class CornerSlot {
 
   /// `Outside` too when no candidate is left at all.
   State GetState() const {
-    if (now.stateCount[true] == 0) return State::Outside;
+    if (LeftGiving(true) == 0) return State::Outside;
     return IsInside() ? State::Inside : State::Unclear;
   }
   /// No candidate is left that would leave it empty.
-  bool IsInside() const { return now.stateCount[false] == 0; }
+  bool IsInside() const { return LeftGiving(false) == 0; }
   bool Admits(bool inside) const { return mode == Mode::any || inside == (mode == Mode::inside); }
 
-  /// The candidates that make it solid, or empty, as that corner of one of their cells.
+  /// The candidates that make it solid, or empty, as that corner of one of their cells. Those
+  /// ruled out are counted off here (`Left`), not in the list.
   const DominoList& Giving(int corner, bool inside) const { return dominos[inside][corner]; }
   DominoList& Giving(int corner, bool inside) { return dominos[inside][corner]; }
+  /// How many of `Giving` are not counted off.
+  int Left(int corner, bool inside) const { return left[inside][corner]; }
   void AddDomino(Domino& domino, int corner, bool inside) {
     dominos[inside][corner].Add(domino);
-    ++now.stateCount[inside];
+    ++left[inside][corner];
   }
   /// Makes room in advance for an `AddDomino` of that corner.
   void Expect(int corner, bool inside) { dominos[inside][corner].Expect(); }
@@ -48,10 +51,7 @@ class CornerSlot {
     }
   }
   /// Returns how many are left in that list.
-  int CountOff(int corner, bool inside) {
-    --now.stateCount[inside];
-    return dominos[inside][corner].CountOff();
-  }
+  int CountOff(int corner, bool inside) { return --left[inside][corner]; }
 
   /// Hides it from one view ray. False if it already was.
   bool Occlude(int angle);
@@ -71,11 +71,21 @@ class CornerSlot {
 
  private:
   struct Tally {
-    std::array<int, 2> stateCount{};
     int occlusionCount = 0;
     std::vector<bool> occludedAngles;
   };
+  using Counts = std::array<std::array<int, Constants::cornerCount>, 2>;
 
+  int LeftGiving(bool inside) const {
+    int sum = 0;
+    for (const int count : left[inside]) sum += count;
+    return sum;
+  }
+
+  /// The counts of the lists, in one cache line: a removal counts off one at each of eight
+  /// corners.
+  alignas(64) Counts left{};
+  Counts savedLeft{};
   Tally now;
   Tally saved;
   std::array<std::array<DominoList, Constants::cornerCount>, 2> dominos;

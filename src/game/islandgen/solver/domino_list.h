@@ -8,9 +8,10 @@
 
 namespace skerwind {
 
-/// Candidates in the order in which they were made. One that is ruled out is only counted off and
-/// keeps its entry, so a removal or a reset costs nothing and a walk survives both. Whoever walks
-/// the list goes by each candidate's state.
+/// Candidates in the order in which they were made. One that is ruled out keeps its entry, and is
+/// only counted off by the list's owner, which keeps the counts of its lists side by side; so a
+/// removal or a reset costs nothing and a walk survives both. Whoever walks the list goes by each
+/// candidate's state.
 ///
 /// The entries live in room that the wave hands out once: every member is expected first, then the
 /// list takes its room, and then the members are added.
@@ -37,14 +38,8 @@ class DominoList {
   void Add(Domino& domino) {
     if (size == room) throw std::logic_error("a candidate joined a list that had no room for it");
     entries[size++] = &domino;
-    ++count;
   }
 
-  /// Once for each member that is ruled out. Returns how many are left.
-  int CountOff() { return --count; }
-
-  /// Those not counted off.
-  int Count() const { return count; }
   /// The entries before this one are placed or ruled out, and stay so until a reset, so a walk
   /// for the idle ones may start here.
   int Open() const { return open; }
@@ -52,13 +47,6 @@ class DominoList {
   void OpenFrom(int entry) { open = std::max(open, entry); }
   Domino* At(int entry) const { return entries[entry]; }
   int Size() const { return size; }
-  /// The first that is idle or placed; null if there is none.
-  Domino* First() const {
-    for (Domino* domino : *this) {
-      if (domino->state != Domino::State::removing) return domino;
-    }
-    return nullptr;
-  }
 
   /// What is ruled out by now stays so for good.
   void SaveState() {
@@ -66,13 +54,9 @@ class DominoList {
         std::remove_if(entries, entries + size,
                        [](const Domino* d) { return d->state == Domino::State::removing; }) -
         entries);
-    savedCount = count;
     open = 0;
   }
-  void Reset() {
-    count = savedCount;
-    open = 0;
-  }
+  void Reset() { open = 0; }
 
   Iterator begin() const { return entries; }
   Iterator end() const { return entries + size; }
@@ -83,8 +67,6 @@ class DominoList {
   Domino** entries = nullptr;
   int size = 0;
   int room = 0;
-  int count = 0;
-  int savedCount = 0;
   int open = 0;
 };
 

@@ -129,6 +129,15 @@ class MultiWave : private WaveTallies {
     return states[&domino - candidates.data()] == Domino::State::idle;
   }
   Domino::State StateOf(const Domino& domino) const { return states[&domino - candidates.data()]; }
+  /// The first of them that is idle or placed; null if there is none.
+  Domino* FirstLeft(const DominoList& dominos) const {
+    for (Domino* domino : dominos) {
+      if (StateOf(*domino) != Domino::State::removing) return domino;
+    }
+    return nullptr;
+  }
+  /// Notes which candidates' placements have hooks on their removal, in `hooked`.
+  void NoteHooks();
   void SetState(Domino& domino, Domino::State state) {
     domino.state = state;
     states[&domino - candidates.data()] = state;
@@ -153,11 +162,14 @@ class MultiWave : private WaveTallies {
 
   // In multi_wave_propagation.cpp.
   bool Break(std::string reason);
-  bool RemoveAll(DominoList& dominos);
+  /// Removes the idle ones of `dominos` in order while `left()`, the count of those not counted
+  /// off, is above 0.
+  template <class Left>
+  bool RemoveAll(DominoList& dominos, Left left);
   bool RemoveAllGiving(CornerSlot& corner, bool inside);
-  bool WithdrawKeys(const Domino& domino, const Claim& claim, Slot& slot,
-                    const Slot::KeyListNumbers& lists);
-  bool WithdrawCorners(const Claim& claim, Vec3Int cell);
+  /// `claim` is the number of the claim among the candidate's.
+  bool WithdrawKeys(const Domino& domino, int claim, const ClaimedCell& claimed, Slot& slot);
+  bool WithdrawCorners(const ClaimedCell& claimed, Vec3Int cell);
   bool TouchesWalkableArea(const Domino& domino);
   void ExtendWalkableArea(const Claim& claim, Slot& slot);
   bool Cover(Slot& slot, Domino& domino);
@@ -194,10 +206,19 @@ class MultiWave : private WaveTallies {
   /// of the lists read these, side by side, and touch the candidates only to change them.
   std::vector<Domino::State> states;
   std::vector<Domino*> placedInSetup;  ///< Settled before `allDominos` was drawn up.
-  /// For each candidate, by its place in `candidates`, where its claims begin in `claimLists`,
-  /// which holds the numbers of the lists of its cells that each claim joined.
+  /// Room for sorting an attempt's candidates, by their costs, kept from one attempt to the next.
+  std::vector<std::pair<uint32_t, uint32_t>> byCost;
+  std::vector<std::pair<uint32_t, uint32_t>> sortRoom;
+  /// For each candidate, by its place in `candidates`, where its claims begin in `claimed`; one
+  /// more at the end.
   std::vector<int> firstClaimOf;
-  std::vector<Slot::KeyListNumbers> claimLists;
+  /// Made once in a set-up, and shared, unchanged, with the waves that take it over.
+  std::shared_ptr<const std::vector<ClaimedCell>> claimedCells;
+  const ClaimedCell* claimed = nullptr;  ///< Those of `claimedCells`.
+  enum Hooked : uint8_t { kOnLast = 1, kOnRemoved = 2 };
+  std::vector<uint8_t> hooked;  ///< For each candidate, by its place, the hooks of its removal.
+  /// The step between the places of a cell and its neighbour on each side among `slots`.
+  std::array<int, Constants::sideCount> cellSteps{};
   /// The entries of every cell's and corner's lists, which the cascades read at random.
   std::unique_ptr<Domino*[], Memory::LargeDeleter> listRoom;
   std::vector<std::shared_ptr<IKeptState>> ruleStates;

@@ -10,13 +10,16 @@ bool MultiWave::Break(std::string reason) {
   return false;
 }
 
-bool MultiWave::RemoveAll(DominoList& dominos) {
+template <class Left>
+bool MultiWave::RemoveAll(DominoList& dominos, Left left) {
   // A list is walked again and again as its cells and corners empty, each time past what the
   // walks before it left behind.
   // Every entry passed is placed or ruled out by the time the walk moves on, so the walks that
   // a removal sets off, and the next, may start from the one being removed.
+  // Most walks find their list counted off already, which its count tells without its entries.
+  if (left() == 0) return true;
   int entry = dominos.Open();
-  for (; dominos.Count() > 0 && entry < dominos.Size(); ++entry) {
+  for (; left() > 0 && entry < dominos.Size(); ++entry) {
     Domino& domino = *dominos.At(entry);
     if (!IsIdle(domino)) continue;
     dominos.OpenFrom(entry);
@@ -28,62 +31,65 @@ bool MultiWave::RemoveAll(DominoList& dominos) {
 
 bool MultiWave::RemoveAllGiving(CornerSlot& corner, bool inside) {
   for (int i = 0; i < Constants::cornerCount; ++i) {
-    if (!RemoveAll(corner.Giving(i, inside))) return false;
+    if (!RemoveAll(corner.Giving(i, inside), [&] { return corner.Left(i, inside); })) return false;
   }
   return true;
 }
 
 bool MultiWave::RemoveDomino(Domino& domino) {
-  if (!IsIdle(domino)) return true;
+  // Everything here is read by the candidate's place, side by side with the others', rather than
+  // from the candidate and its placement: a cascade reaches candidates at random.
+  const size_t place = &domino - candidates.data();
+  if (states[place] != Domino::State::idle) return true;
   SetState(domino, Domino::State::removing);
   ++removedDominos;
 
-  const std::vector<Claim>& claims = domino.GetPlacement().Claims();
-  const Slot::KeyListNumbers* lists = &claimLists[firstClaimOf[&domino - candidates.data()]];
-  for (size_t i = 0; i < claims.size(); ++i) {
-    const Claim& claim = claims[i];
-    Slot& slot = GetSlot(domino.Offset() + claim.pos);
-    slot.dominos.CountOff();
-    if (!WithdrawKeys(domino, claim, slot, lists[i]) || !WithdrawCorners(claim, slot.pos)) {
+  const int first = firstClaimOf[place];
+  for (int i = first; i < firstClaimOf[place + 1]; ++i) {
+    const ClaimedCell& cell = claimed[i];
+    Slot& slot = slots[cell.cell];
+    slot.CountOff();
+    if (!WithdrawKeys(domino, i - first, cell, slot) || !WithdrawCorners(cell, slot.pos)) {
       return false;
     }
-    if (slot.dominos.Count() == 0) return Break("RemoveDomino()");
-    if (slot.dominos.Count() == 1 && !slot.IsDone()) {
-      Domino* last = slot.dominos.First();
+    if (slot.Left() == 0) return Break("RemoveDomino()");
+    if (slot.Left() == 1 && !slot.IsDone()) {
+      Domino* last = FirstLeft(slot.dominos);
       if (last && !Place(*last)) return false;
     }
   }
-  for (IOnRemoved* hook : domino.placementWrapper.onRemoved) {
-    if (!hook->OnRemoved(domino, *this)) return false;
+  if (hooked[place] & kOnRemoved) {
+    for (IOnRemoved* hook : domino.placementWrapper.onRemoved) {
+      if (!hook->OnRemoved(domino, *this)) return false;
+    }
   }
   return true;
 }
 
-bool MultiWave::WithdrawKeys(const Domino& domino, const Claim& claim, Slot& slot,
-                             const Slot::KeyListNumbers& lists) {
+bool MultiWave::WithdrawKeys(const Domino& domino, int claim, const ClaimedCell& claimed,
+                             Slot& slot) {
   for (int side = 0; side < Constants::sideCount; ++side) {
-    DominoList& sameKey = slot.KeyList(lists[side]);
-    if (sameKey.CountOff() == 1) {
+    const uint16_t list = claimed.lists[side];
+    if (slot.CountOffKey(list) == 1 && (hooked[&domino - candidates.data()] & kOnLast)) {
+      const Claim& own = domino.GetPlacement().Claims()[claim];
       for (IOnLast* hook : domino.placementWrapper.onLast) {
-        Domino* last = sameKey.First();
-        if (last && !hook->OnLast(*last, *this, side, claim, slot)) return false;
+        Domino* last = FirstLeft(slot.KeyList(list));
+        if (last && !hook->OnLast(*last, *this, side, own, slot)) return false;
       }
     }
-    if (sameKey.Count() > 0) continue;
-    const Vec3Int across = slot.pos + Constants::directions[side];
-    if (Contains(across) &&
-        !RemoveAll(GetSlot(across).WithKey(Constants::opposites[side], claim.keys[side]))) {
-      return false;
-    }
+    if (slot.KeyLeft(list) > 0 || claimed.across[side] == 0) continue;
+    Slot& next = slots[claimed.cell + cellSteps[side]];
+    const uint16_t matching = claimed.across[side] - 1;
+    if (!RemoveAll(next.KeyList(matching), [&] { return next.KeyLeft(matching); })) return false;
   }
   return true;
 }
 
-bool MultiWave::WithdrawCorners(const Claim& claim, Vec3Int cell) {
+bool MultiWave::WithdrawCorners(const ClaimedCell& claimed, Vec3Int cell) {
   const int base = CornerBase(cell);
   for (int i = 0; i < Constants::cornerCount; ++i) {
     CornerSlot& corner = cornerSlots[base + cornerSteps[i]];
-    const bool inside = claim.cornersInside[i];
+    const bool inside = (claimed.cornersInside >> i) & 1;
     if (corner.CountOff(i, inside) > 0) continue;
     if (!RemoveAllGiving(corner, inside)) return false;
     if (corner.GetState() == CornerSlot::State::Inside && !Occlude(corner)) return false;
@@ -170,8 +176,8 @@ bool MultiWave::Cover(Slot& slot, Domino& domino) {
 }
 
 void MultiWave::PlaceIfOnlyCandidate(Slot& slot) {
-  if (slot.dominos.Count() != 1) return;
-  if (Domino* only = slot.dominos.First()) Place(*only);
+  if (slot.Left() != 1) return;
+  if (Domino* only = FirstLeft(slot.dominos)) Place(*only);
 }
 
 bool MultiWave::DominoFits(const Domino& domino) {
@@ -179,7 +185,7 @@ bool MultiWave::DominoFits(const Domino& domino) {
     for (int side = 0; side < Constants::sideCount; ++side) {
       const Vec3Int across = domino.Offset() + claim.pos + Constants::directions[side];
       if (Contains(across) &&
-          GetSlot(across).WithKey(Constants::opposites[side], claim.keys[side]).Count() == 0) {
+          GetSlot(across).LeftWithKey(Constants::opposites[side], claim.keys[side]) == 0) {
         return false;
       }
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <numeric>
@@ -18,8 +19,10 @@ constexpr float kLayerGoldSlack = 1.5f;
 /// Of the grid's width plus its depth.
 constexpr float kLeastWalkableSpan = 0.7f;
 
+/// The same as `random.Range(0, std::numeric_limits<int>::max())`, taken as a share of 2^31.
 float DrawFraction(RandomGenerator& random) {
-  return static_cast<float>(random.Range(0, std::numeric_limits<int>::max())) * 0x1p-31f;
+  constexpr uint64_t kSpan = std::numeric_limits<int>::max();
+  return static_cast<float>(static_cast<int>(random.NextBits() * kSpan >> 32)) * 0x1p-31f;
 }
 
 /// A key whose order as an unsigned number is the order of the costs, and which is equal for equal
@@ -29,15 +32,27 @@ uint32_t SortKey(float cost) {
   return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
 }
 
-/// Sorts by key, keeping the order of equal keys: one pass a byte, each of them stable, which is
-/// far quicker than comparing for an attempt's tens of thousands of candidates.
-void SortStably(std::vector<std::pair<uint32_t, Domino*>>& entries) {
-  std::vector<std::pair<uint32_t, Domino*>> other(entries.size());
-  for (int shift = 0; shift < 32; shift += 8) {
-    std::array<size_t, 257> start{};
-    for (const auto& entry : entries) ++start[((entry.first >> shift) & 0xFF) + 1];
-    std::partial_sum(start.begin(), start.end(), start.begin());
-    for (const auto& entry : entries) other[start[(entry.first >> shift) & 0xFF]++] = entry;
+/// Sorts by key, keeping the order of equal keys: three passes of eleven bits, each of them
+/// stable, which is far quicker than comparing for an attempt's tens of thousands of candidates.
+/// The counts of all three are taken in one read, and a pass that would move nothing is skipped.
+/// `other` is room of the same size.
+void SortStably(std::vector<std::pair<uint32_t, uint32_t>>& entries,
+                std::vector<std::pair<uint32_t, uint32_t>>& other) {
+  constexpr int kBits = 11;
+  constexpr int kPasses = 3;
+  constexpr uint32_t kMask = (1u << kBits) - 1;
+  std::array<std::array<uint32_t, kMask + 2>, kPasses> start{};
+  for (const auto& entry : entries) {
+    for (int pass = 0; pass < kPasses; ++pass) {
+      ++start[pass][((entry.first >> (pass * kBits)) & kMask) + 1];
+    }
+  }
+  for (int pass = 0; pass < kPasses; ++pass) {
+    std::array<uint32_t, kMask + 2>& first = start[pass];
+    const int shift = pass * kBits;
+    if (std::ranges::find(first, entries.size()) != first.end()) continue;
+    std::partial_sum(first.begin(), first.end(), first.begin());
+    for (const auto& entry : entries) other[first[(entry.first >> shift) & kMask]++] = entry;
     entries.swap(other);
   }
 }
@@ -94,16 +109,17 @@ void MultiWave::InitializeSeed() {
   // Both seeds range over every int; their sum wraps round.
   RandomGenerator random(
       static_cast<int>(static_cast<uint32_t>(seed) + static_cast<uint32_t>(seed2.load())));
-  std::vector<std::pair<uint32_t, Domino*>> byCost;
-  byCost.reserve(allDominos.size());
-  for (Domino* domino : allDominos) {
-    domino->fraction = DrawFraction(random);
-    domino->score = domino->defaultScore * DrawFraction(random);
-    byCost.emplace_back(SortKey(domino->Cost()), domino);
+  byCost.resize(allDominos.size());
+  sortRoom.resize(allDominos.size());
+  for (size_t i = 0; i < allDominos.size(); ++i) {
+    Domino& domino = *allDominos[i];
+    domino.fraction = DrawFraction(random);
+    domino.score = domino.defaultScore * DrawFraction(random);
+    byCost[i] = {SortKey(domino.Cost()), static_cast<uint32_t>(i)};
   }
-  SortStably(byCost);
-  guessQueue.clear();
-  for (const auto& [cost, domino] : byCost) guessQueue.push_back(domino);
+  SortStably(byCost, sortRoom);
+  guessQueue.resize(allDominos.size());
+  for (size_t i = 0; i < byCost.size(); ++i) guessQueue[i] = allDominos[byCost[i].second];
 }
 
 Domino* MultiWave::FindSeedHouse() const {
@@ -127,7 +143,7 @@ bool MultiWave::PlaceSeedHouse(Domino& house) {
 }
 
 bool MultiWave::Grow() {
-  Domino* best = slots.front().dominos.First();
+  Domino* best = FirstLeft(slots.front().dominos);
   float highestScore = std::numeric_limits<float>::lowest();
   for (const Slot* slot : openSlots) {
     const bool housesAllowed = AllowsHouses(slot->pos.y);

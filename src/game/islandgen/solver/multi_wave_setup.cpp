@@ -96,6 +96,9 @@ void MultiWave::CreateGrid() {
   const Vec3Int lattice = size + 1;
   for (int c = 0; c < Constants::cornerCount; ++c)
     cornerSteps[c] = CornerBase(Constants::cornersInt[c]);
+  for (int side = 0; side < Constants::sideCount; ++side) {
+    cellSteps[side] = CellIndex(Constants::directions[side]);
+  }
   for (int i = 0; i < lattice.x * lattice.y * lattice.z; ++i) {
     cornerSlots.emplace_back(ExtraMath::IndexToCoordinate(i, lattice), marcher.rays.size());
   }
@@ -181,6 +184,16 @@ void MultiWave::MakeCandidates(std::span<const std::pair<const Wrapper*, Vec3Int
       hook->OnDominoAdded(*domino, *this);
     }
   }
+  NoteHooks();
+}
+
+void MultiWave::NoteHooks() {
+  hooked.resize(candidates.size());
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    const Wrapper& wrapper = candidates[i].placementWrapper;
+    hooked[i] =
+        (wrapper.onLast.empty() ? 0 : kOnLast) | (wrapper.onRemoved.empty() ? 0 : kOnRemoved);
+  }
 }
 
 void MultiWave::RegisterCandidates() {
@@ -200,13 +213,18 @@ void MultiWave::RegisterCandidates() {
   }
   std::partial_sum(firstOfCell.begin(), firstOfCell.end(), firstOfCell.begin());
   std::vector<Entry> byCell(firstOfCell.back());
-  firstClaimOf.resize(candidates.size());
+  firstClaimOf.resize(candidates.size() + 1);
   int claimCount = 0;
   for (size_t i = 0; i < candidates.size(); ++i) {
     firstClaimOf[i] = claimCount;
     claimCount += static_cast<int>(candidates[i].GetPlacement().Claims().size());
   }
-  claimLists.resize(claimCount);
+  firstClaimOf.back() = claimCount;
+  auto cells = std::make_shared<std::vector<ClaimedCell>>(claimCount);
+  const auto claimedOf = [&](const Domino* domino, const Claim* claim) -> ClaimedCell& {
+    const Claim* firstClaim = domino->GetPlacement().Claims().data();
+    return (*cells)[firstClaimOf[domino - candidates.data()] + (claim - firstClaim)];
+  };
   std::vector<int> next(firstOfCell.begin(), firstOfCell.end() - 1);
   for (Domino* domino : made) {
     for (const Claim& claim : domino->GetPlacement().Claims()) {
@@ -219,14 +237,28 @@ void MultiWave::RegisterCandidates() {
     const int base = CornerBase(slot.pos);
     for (int i = firstOfCell[cellIndex(slot.pos)]; i < firstOfCell[cellIndex(slot.pos) + 1]; ++i) {
       const auto [domino, claim] = byCell[i];
-      const Claim* firstClaim = domino->GetPlacement().Claims().data();
-      claimLists[firstClaimOf[domino - candidates.data()] + (claim - firstClaim)] =
-          slot.Expect(*claim);
+      ClaimedCell& cell = claimedOf(domino, claim);
+      cell.cell = CellIndex(slot.pos);
+      cell.lists = slot.Expect(*claim);
+      cell.cornersInside = 0;
       for (int c = 0; c < Constants::cornerCount; ++c) {
         cornerSlots[base + cornerSteps[c]].Expect(c, claim->cornersInside[c]);
+        cell.cornersInside |= claim->cornersInside[c] << c;
       }
     }
   }
+  // Every list has been made by now, so each claim can find those across its sides.
+  for (const auto& [domino, claim] : byCell) {
+    ClaimedCell& cell = claimedOf(domino, claim);
+    for (int side = 0; side < Constants::sideCount; ++side) {
+      const Vec3Int across = slots[cell.cell].pos + Constants::directions[side];
+      cell.across[side] = Contains(across) ? GetSlot(across).ListNumber(Constants::opposites[side],
+                                                                        claim->keys[side])
+                                           : 0;
+    }
+  }
+  claimed = cells->data();
+  claimedCells = std::move(cells);
   // A claim joins its cell's list, one list for each side and one for each corner.
   listRoom = Memory::MakeLarge<Domino*>(byCell.size() *
                                         (1 + Constants::sideCount + Constants::cornerCount));
@@ -267,8 +299,10 @@ bool MultiWave::FitsGrid(const Claim& claim, Vec3Int cell) {
 
 void MultiWave::Clear() {
   const auto release = [](auto&... lists) { (std::exchange(lists, {}), ...); };
-  release(openSlots, guessQueue, allDominos, placedInSetup, slots, cornerSlots, listRoom, made,
-          candidates, states, firstClaimOf, claimLists, wrappers, ruleStates);
+  release(openSlots, guessQueue, byCost, sortRoom, allDominos, placedInSetup, slots, cornerSlots,
+          listRoom, made, candidates, states, firstClaimOf, claimedCells, hooked, wrappers,
+          ruleStates);
+  claimed = nullptr;
   onReset.Clear();
 }
 

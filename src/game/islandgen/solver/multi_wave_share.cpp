@@ -75,7 +75,7 @@ std::shared_ptr<const SetUpCopy> MultiWave::CopySetUp() {
   copy->allDominos = placesOf(allDominos);
   copy->placedInSetup = placesOf(placedInSetup);
   copy->firstClaimOf = firstClaimOf;
-  copy->claimLists = claimLists;
+  copy->claimed = claimedCells;
   for (const std::shared_ptr<IKeptState>& state : ruleStates) copy->rules.push_back(state->Held());
 
   copy->tallies = *this;
@@ -108,7 +108,9 @@ void MultiWave::TakeOver(const SetUpCopy& copy) {
   for (const int place : copy.allDominos) allDominos.push_back(&candidates[place]);
   for (const int place : copy.placedInSetup) placedInSetup.push_back(&candidates[place]);
   firstClaimOf = copy.firstClaimOf;
-  claimLists = copy.claimLists;
+  claimedCells = copy.claimed;
+  claimed = claimedCells->data();
+  NoteHooks();
 
   slots = std::vector<Slot>(copy.slots);
   cornerSlots = std::vector<CornerSlot>(copy.cornerSlots);

@@ -2,28 +2,32 @@
 
 namespace skerwind {
 
-DominoList& Slot::ListOf(int side, int key) {
+uint16_t Slot::ListOf(int side, int key) {
   uint16_t& list = keyLists[key * Constants::sideCount + side];
   if (list == 0) {
     withKey.emplace_back();
+    keyLeft.push_back(0);
     list = static_cast<uint16_t>(withKey.size());
   }
-  return withKey[list - 1];
+  return list - 1;
 }
 
 void Slot::AddDomino(Domino& candidate, const Claim& claim) {
   dominos.Add(candidate);
-  for (int side = 0; side < Constants::sideCount; ++side)
-    ListOf(side, claim.keys[side]).Add(candidate);
+  ++left;
+  for (int side = 0; side < Constants::sideCount; ++side) {
+    const uint16_t number = ListOf(side, claim.keys[side]);
+    withKey[number].Add(candidate);
+    ++keyLeft[number];
+  }
 }
 
 Slot::KeyListNumbers Slot::Expect(const Claim& claim) {
   dominos.Expect();
   KeyListNumbers numbers;
   for (int side = 0; side < Constants::sideCount; ++side) {
-    DominoList& list = ListOf(side, claim.keys[side]);
-    list.Expect();
-    numbers[side] = static_cast<uint16_t>(&list - withKey.data());
+    numbers[side] = ListOf(side, claim.keys[side]);
+    withKey[numbers[side]].Expect();
   }
   return numbers;
 }
@@ -31,11 +35,15 @@ Slot::KeyListNumbers Slot::Expect(const Claim& claim) {
 void Slot::SaveState() {
   dominos.SaveState();
   for (DominoList& list : withKey) list.SaveState();
+  savedLeft = left;
+  savedKeyLeft = keyLeft;
 }
 
 void Slot::Reset() {
   dominos.Reset();
   for (DominoList& list : withKey) list.Reset();
+  left = savedLeft;
+  keyLeft = savedKeyLeft;
   domino = nullptr;
   navigability = Navigability::Unclear;
 }

@@ -40,7 +40,6 @@ Routine<GenInfo> IslandMeshColliders::Build(const SavedWave& savedWave, const Va
       for (Vec3& p : positions) {
         Vec3 q = MultiplyPoint(matrix, p);
         if (space) q += space->GetPosOffset(q);
-        co_yield {"Merging Meshes"};
         p = q;
       }
       if (placed.orientedModule->settings.GetFlipped()) {

@@ -100,6 +100,7 @@ Routine<GenInfo> NavigationMesh::Setup(std::vector<Vec3> positions, std::vector<
   footprints.Clear();
   const bool island = static_cast<bool>(groundProbe);
 
+  WorkSlice slice;
   std::vector<Vert*> lookup(positions.size());
   WeldGrid<Vert> vertGrid;
   for (size_t j = 0; j < positions.size(); ++j) {
@@ -113,7 +114,7 @@ Routine<GenInfo> NavigationMesh::Setup(std::vector<Vec3> positions, std::vector<
       vertGrid.Add(vert.get());
       lookup[j] = vert.get();
     }
-    co_yield {"navmesh vert"};
+    if (slice.Spend()) co_yield {"navmesh vert"};
   }
 
   WeldGrid<Edge> edgeGrid;
@@ -141,21 +142,22 @@ Routine<GenInfo> NavigationMesh::Setup(std::vector<Vec3> positions, std::vector<
       }
       tri->edges[(k + 2) % 3] = edge;
     }
-    co_yield {"navmesh tri"};
+    if (slice.Spend()) co_yield {"navmesh tri"};
   }
 
   for (Edge* edge : build.edges) {
     edge->Setup();
-    co_yield {"EdgeList.Setup"};
+    if (slice.Spend()) co_yield {"EdgeList.Setup"};
   }
   for (Tri* tri : build.tris) {
     tri->Setup();
-    co_yield {"TriList.Setup"};
+    if (slice.Spend()) co_yield {"TriList.Setup"};
   }
-  for (size_t i = 0; i < build.verts.size(); ++i) co_yield {"VertList.Setup2"};
+  co_yield {"VertList.Setup2"};
   for (Edge* edge : build.edges) {
     edge->Setup2(groundProbe);
-    co_yield {"EdgeList.Setup2"};
+    // A border edge casts for the ground below its lip.
+    if (slice.Spend(edge->border ? 16 : 1)) co_yield {"EdgeList.Setup2"};
   }
   for (Vert* vert : build.verts) {
     if (!vert->Setup2()) {
@@ -163,8 +165,9 @@ Routine<GenInfo> NavigationMesh::Setup(std::vector<Vec3> positions, std::vector<
       co_yield {"VertList.Setup2", GenInfo::Mode::broken};
       co_return;
     }
-    co_yield {"VertList.Setup2"};
+    if (slice.Spend()) co_yield {"VertList.Setup2"};
   }
+  co_yield {"VertList.Setup2"};
 
   co_await SpreadFromBorder(build.verts, &Vert::distanceToCliff, "Calulating cliff distance");
   co_await SpreadFromBorder(build.verts, &Vert::distanceToWall, "Calulating wall distance");
@@ -196,6 +199,7 @@ Routine<GenInfo> NavigationMesh::SpreadFromBorder(std::vector<Vert*> verts, floa
 
 Routine<GenInfo> NavigationMesh::KeepLargestPiece(Build& build) {
   const size_t total = build.tris.size();
+  WorkSlice slice;
   std::vector<bool> taken(total, false);
   // Until the end of the build a triangle's index is its place in the input.
   auto number = [](const Tri* t) { return static_cast<size_t>(t->index); };
@@ -214,7 +218,7 @@ Routine<GenInfo> NavigationMesh::KeepLargestPiece(Build& build) {
         taken[number(next)] = true;
       }
     }
-    co_yield {"Sorting reachability"};
+    if (slice.Spend(piece.size())) co_yield {"Sorting reachability"};
   }
   co_yield {"Navmesh: Island pt1"};
 
@@ -224,7 +228,7 @@ Routine<GenInfo> NavigationMesh::KeepLargestPiece(Build& build) {
   build.removed.clear();
   for (size_t i = 1; i < pieces.size(); ++i) {
     build.removed.insert(build.removed.end(), pieces[i].begin(), pieces[i].end());
-    co_yield {};
+    if (slice.Spend()) co_yield {};
   }
   reachRatio = static_cast<float>(total - build.removed.size()) / static_cast<float>(total);
   co_yield {"pre-unreachables"};
@@ -240,7 +244,7 @@ Routine<GenInfo> NavigationMesh::KeepLargestPiece(Build& build) {
       if (keptVerts.insert(tri->verts[k]).second) build.verts.push_back(tri->verts[k]);
       if (keptEdges.insert(tri->edges[k]).second) build.edges.push_back(tri->edges[k]);
     }
-    co_yield {"removedTris.AddRange"};
+    if (slice.Spend()) co_yield {"removedTris.AddRange"};
   }
 
   // A kept vertex that touches a dropped piece would lead searches into it; forget those links,

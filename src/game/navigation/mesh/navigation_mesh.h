@@ -143,12 +143,13 @@ Routine<GenInfo> NavigationMesh::SpreadDistance(std::vector<Vert*> starts, Get g
   auto isStart = [&sortedStarts](const Vert* v) {
     return std::ranges::binary_search(sortedStarts, v);
   };
+  WorkSlice slice;
   std::vector<const Pipe*> first;
   for (const Vert* start : starts) {
     for (const Pipe* pipe : start->pipes) {
       if (!isStart(pipe->OutVert())) first.push_back(pipe);
     }
-    co_yield {};
+    if (slice.Spend()) co_yield {};
   }
   std::ranges::stable_sort(first, {}, [](const Pipe* p) { return p->edge->length; });
   queue.reserve(first.size());
@@ -167,10 +168,10 @@ Routine<GenInfo> NavigationMesh::SpreadDistance(std::vector<Vert*> starts, Get g
       for (const Pipe* next : pipe->OutVert()->pipes) {
         const float e = key(next);
         if (get(next->OutVert()) > e) push({e, order++, next});
-        co_yield {};
       }
+      slice.Spend(pipe->OutVert()->pipes.size());
     }
-    co_yield {};
+    if (slice.Spend()) co_yield {};
   }
 }
 

@@ -29,17 +29,21 @@ constexpr float kRimSmoothing = 0.4f;
 
 }  // namespace
 
-std::unique_ptr<DistanceField> NavSpot::FieldTo(const Vert& vert) {
-  return std::make_unique<DistanceField>(*vert.NavMesh(), vert.index, "NavSpot");
+NavSpot::Traced NavSpot::Trace(const Vert& vert) {
+  Traced traced;
+  traced.field = std::make_unique<DistanceField>(*vert.NavMesh(), vert.index, "NavSpot");
+  TraceOutline(NavPos(&vert), traced);
+  return traced;
 }
 
 void NavSpot::Setup(const Vert* spotVert, Ref<NavSpotter> spotter, int spotIndex, float islandWidth,
-                    Vec3 voxelNormal, std::unique_ptr<DistanceField> field) {
+                    Vec3 voxelNormal, Traced traced) {
   vert = spotVert;
   navSpotter = spotter;
   index = spotIndex;
   navPos = NavPos(vert);
-  distanceField = field ? std::move(field) : FieldTo(*vert);
+  if (!traced.field) traced = Trace(*vert);
+  distanceField = std::move(traced.field);
   transform->SetPosition(navPos.WPos());
 
   Vec3 look(vert->normal.x, 0, vert->normal.z);
@@ -49,19 +53,18 @@ void NavSpot::Setup(const Vert* spotVert, Ref<NavSpotter> spotter, int spotIndex
   lookDir = Normalized(look);
   if (lookDir == Vec3(0)) lookDir = Vec3(0, 0, 1);
   SetEnabled(false);
-  MakeOutline();
+  MakeOutline(traced);
 }
 
-void NavSpot::MakeOutline() {
-  const Vec3 centre = navPos.Pos();
-  bounds = Bounds(transform->Position(), Vec3(kBoundsSize));
+void NavSpot::TraceOutline(const NavPos& at, Traced& traced) {
+  const Vec3 centre = at.Pos();
   std::array<Vec3, kRimPoints> directions;
   for (int j = 0; j < kRimPoints; ++j) {
     const float angle = (static_cast<float>(j) + 0.5f) * 2 * std::numbers::pi_v<float> / kRimPoints;
     directions[j] = Vec3(std::sin(angle), 0, std::cos(angle)) * kRimRadius;
   }
-  std::array<NavPos, kRimPoints> rim;
-  rim.fill(navPos);
+  std::array<NavPos, kRimPoints>& rim = traced.rim;
+  rim.fill(at);
   const Bounds local(centre, Vec3(kBoundsSize));
   for (int pass = 0; pass < kRelaxPasses; ++pass) {
     for (int f = 0; f < kRimPoints; ++f) {
@@ -73,12 +76,16 @@ void NavSpot::MakeOutline() {
       rim[i1].MoveTo(b);
     }
   }
-  std::array<NavPos, kRimPoints / 2> inner;
+  std::array<NavPos, kRimPoints / 2>& inner = traced.inner;
   for (int k = 0; k < kRimPoints / 2; ++k) {
-    inner[k] = navPos;
+    inner[k] = at;
     inner[k].MoveTo((centre + rim[2 * k + 1].Pos()) * 0.5f);
   }
-  BuildOutlineMesh(rim, inner);
+}
+
+void NavSpot::MakeOutline(const Traced& traced) {
+  bounds = Bounds(transform->Position(), Vec3(kBoundsSize));
+  BuildOutlineMesh(traced.rim, traced.inner);
 }
 
 void NavSpot::BuildOutlineMesh(const std::array<NavPos, 16>& rim,

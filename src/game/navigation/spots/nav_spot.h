@@ -53,12 +53,21 @@ class NavSpot : public Component, public IPathTarget {
   static constexpr float kMaxReach = 1.2f;
   static constexpr float kBoundsSize = 0.9f;
 
-  /// `islandWidth` is the island's size in x; `voxelNormal` its voxel space's normal here. The
-  /// spot's distance field is `field` where given, which must lead to `vert`, or else made here.
+  /// What a spot works out from the walkable mesh alone, which the spots of an island do side by
+  /// side before they are made: the distance field that leads to its vertex, and its outline's
+  /// rim and the points halfway in to it.
+  struct Traced {
+    std::unique_ptr<DistanceField> field;
+    std::array<NavPos, 16> rim;
+    std::array<NavPos, 8> inner;
+  };
+  /// What a spot at `vert` traces. It reads nothing but the mesh.
+  static Traced Trace(const Vert& vert);
+
+  /// `islandWidth` is the island's size in x; `voxelNormal` its voxel space's normal here.
+  /// `traced` is what `Trace` gave for `vert`; without a field it is traced here.
   void Setup(const Vert* vert, Ref<NavSpotter> spotter, int index, float islandWidth,
-             Vec3 voxelNormal, std::unique_ptr<DistanceField> field = nullptr);
-  /// The distance field that leads to `vert`, as a spot there has it.
-  static std::unique_ptr<DistanceField> FieldTo(const Vert& vert);
+             Vec3 voxelNormal, Traced traced = {});
 
   bool IsOccupied() const { return static_cast<bool>(occupant); }
   void AddHighlight(IHighlight* highlight);
@@ -100,7 +109,8 @@ class NavSpot : public Component, public IPathTarget {
   std::vector<IHighlight*> highlights;
 
  private:
-  void MakeOutline();
+  static void TraceOutline(const NavPos& at, Traced& traced);
+  void MakeOutline(const Traced& traced);
   void BuildOutlineMesh(const std::array<NavPos, 16>& rim, const std::array<NavPos, 8>& inner);
 };
 

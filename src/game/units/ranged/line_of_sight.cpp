@@ -166,7 +166,7 @@ float LineOfSight::GetScore(const Sight& sight) const {
 }
 
 bool LineOfSight::Raycast(Vec3 start, Vec3 end, LayerMask mask) {
-  return static_cast<bool>(Physics::Linecast(start, end, mask));
+  return Physics::LineBlocked(start, end, mask);
 }
 
 void LineOfSight::OnDestroy() {

@@ -1,6 +1,8 @@
 #include "game/world/wind/wind.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <numeric>
 #include <span>
 
@@ -13,6 +15,7 @@
 #include "game/foundation/meshes/fake_3d_tex.h"
 #include "game/foundation/pools/texture_pool.h"
 #include "game/foundation/scene/layer_master.h"
+#include "game/foundation/threads/side_by_side.h"
 #include "game/gameflow/island/island.h"
 #include "game/islandgen/space/island_ground.h"
 #include "game/render/island/fog.h"
@@ -154,6 +157,40 @@ float SettleNodes(const Shares& shares, std::span<const float> flow,
   return maxDelta;
 }
 
+/// One horizontal layer of the air. Links join only neighbours of one height, so a layer's air
+/// flows as it would with the others beside it; only the end of the relaxation, when every cell
+/// of every layer has settled in the same pass, is common to all. The arrays are as the whole
+/// grid's were: the nodes in the order of the node list, the links in the order of theirs.
+struct Layer {
+  std::vector<uint32_t> nodes;  ///< Their places in the node list.
+  std::vector<uint32_t> links;  ///< Their places in the link list.
+  std::vector<Flowing> flowing;
+  std::vector<float> flow;
+  std::vector<int32_t> keep;
+  std::vector<float> coverage;
+  std::vector<float> amount;
+  std::vector<float> delta;
+  std::vector<float> pressure;
+  std::optional<Shares> shares;
+  int passes = 0;
+  float lastChange = 0;  ///< The largest change of the last pass.
+
+  bool Settled() const { return passes > 0 && !(lastChange > Wind::kSettled); }
+
+  void Pass() {
+    const float dt = ExtraMath::RemapValue(static_cast<float>(passes), 0, 500, 0.5f, 0.2f);
+    // The flow of a link reads only the pressures, which change at the end of a pass.
+    PassFlows(flowing, keep, pressure, flow, dt);
+    lastChange = SettleNodes(*shares, flow, coverage, amount, delta, pressure, dt, 0);
+    ++passes;
+  }
+
+  /// Passes until at least `least` are done and the last settled this layer, or `most` are done.
+  void RunTo(int least, int most) {
+    while (passes < most && (passes < least || !Settled())) Pass();
+  }
+};
+
 }  // namespace
 
 DECLARE(Wind) {}
@@ -281,60 +318,98 @@ Routine<GenInfo> Wind::UpdateWind() {
     link.flow = engine::Lerp(0.5f, 1.5f, height) * Dot(link.dir, n) * 0.5f;
   }
 
-  // The passes run over flat arrays, the nodes by their place in `nodeList`, and the results go
-  // back to the nodes and links once the air has settled. Each sum is taken in the same order as
-  // it would be over the objects themselves, so the flow comes out the same to the bit.
-  // Padded to whole fours: the link past the last keeps a flow of 0 for the nodes' padding, and
-  // the nodes past the last hold nothing.
-  std::vector<Flowing> flowing(linkCount);
-  std::vector<float> flow(LanesFor(linkCount + 1));
-  std::vector<int32_t> keep(LanesFor(linkCount));
-  std::vector<float> coverage(LanesFor(nodeCount));
-  std::vector<float> amount(coverage.size());
-  std::vector<float> delta(coverage.size());
-  std::vector<float> pressure(coverage.size());  ///< Air and cover.
+  // The passes run over flat arrays, layer by layer, the nodes by their place in `nodeList`, and
+  // the results go back to the nodes and links once the air has settled. Each sum is taken in the
+  // same order as it would be over the objects themselves, so the flow comes out the same to the
+  // bit. Padded to whole fours: the link past a layer's last keeps a flow of 0 for the nodes'
+  // padding, and the nodes past its last hold nothing.
   // `nodeList` is `nodeRoom` in its order.
   const auto place = [this](const Node* node) {
     return static_cast<uint32_t>(node - nodeRoom.data());
   };
-  for (size_t i = 0; i < nodeCount; ++i) {
-    coverage[i] = nodeRoom[i].coverage;
-    amount[i] = nodeRoom[i].amount;
-    delta[i] = nodeRoom[i].delta;
-    pressure[i] = coverage[i] + amount[i];
+  std::vector<Layer> layers;
+  std::vector<uint32_t> layerOf(nodeCount);
+  std::vector<uint32_t> local(nodeCount);
+  {
+    std::map<float, uint32_t> byHeight;
+    for (size_t i = 0; i < nodeCount; ++i) {
+      byHeight.try_emplace(nodeRoom[i].pos.y, static_cast<uint32_t>(byHeight.size()));
+    }
+    // A link between heights would join their layers: then all the air is one.
+    const bool flat = std::ranges::all_of(
+        links, [](const Link& link) { return link.node0->pos.y == link.node1->pos.y; });
+    layers.resize(flat ? byHeight.size() : std::min<size_t>(byHeight.size(), 1));
+    for (size_t i = 0; i < nodeCount; ++i) {
+      layerOf[i] = flat ? byHeight[nodeRoom[i].pos.y] : 0;
+      Layer& layer = layers[layerOf[i]];
+      local[i] = static_cast<uint32_t>(layer.nodes.size());
+      layer.nodes.push_back(static_cast<uint32_t>(i));
+    }
   }
   for (size_t i = 0; i < linkCount; ++i) {
-    const Link& link = links[i];
-    flowing[i] = {place(link.node0), place(link.node1), 1 - link.coverage, link.length};
-    flow[i] = link.flow;
-    keep[i] = link.edge ? -1 : 0;
+    layers[layerOf[place(links[i].node0)]].links.push_back(static_cast<uint32_t>(i));
   }
-  // A node sums its own shares, so that a pass over the links writes nothing but their flows.
-  const Shares shares(flowing, nodeCount, static_cast<uint32_t>(linkCount));
+  for (Layer& layer : layers) {
+    const size_t count = layer.nodes.size();
+    layer.flowing.resize(layer.links.size());
+    layer.flow.assign(LanesFor(layer.links.size() + 1), 0);
+    layer.keep.assign(LanesFor(layer.links.size()), 0);
+    layer.coverage.assign(LanesFor(count), 0);
+    layer.amount.assign(layer.coverage.size(), 0);
+    layer.delta.assign(layer.coverage.size(), 0);
+    layer.pressure.assign(layer.coverage.size(), 0);
+    for (size_t n = 0; n < count; ++n) {
+      const Node& node = nodeRoom[layer.nodes[n]];
+      layer.coverage[n] = node.coverage;
+      layer.amount[n] = node.amount;
+      layer.delta[n] = node.delta;
+      layer.pressure[n] = layer.coverage[n] + layer.amount[n];
+    }
+    for (size_t k = 0; k < layer.links.size(); ++k) {
+      const Link& link = links[layer.links[k]];
+      layer.flowing[k] = {local[place(link.node0)], local[place(link.node1)], 1 - link.coverage,
+                          link.length};
+      layer.flow[k] = link.flow;
+      layer.keep[k] = link.edge ? -1 : 0;
+    }
+    // A node sums its own shares, so that a pass over the links writes nothing but their flows.
+    layer.shares.emplace(layer.flowing, count, static_cast<uint32_t>(layer.links.size()));
+  }
+  co_yield {};
 
-  float maxDelta = 1;
-  int iteration = -1;
-  while (maxDelta > kSettled) {
-    if (iteration + 1 >= kMaxIterations) {
-      Log::Warning("The wind did not settle in {} passes", kMaxIterations);
+  // The air has settled after the first pass in which no cell of any layer gained more than
+  // `kSettled`. Each layer, side by side, runs on to its own next settled pass; no layer can pass
+  // the first pass in which all have settled, so the furthest of them is the next candidate, and
+  // the others are brought up to it. All settled there ends the relaxation.
+  int least = 1;
+  for (;;) {
+    SideBySide(layers.size(), 1, [&](size_t begin, size_t end) {
+      for (size_t l = begin; l < end; ++l) layers[l].RunTo(least, kMaxIterations);
+    });
+    co_yield {"Simulating Wind"};
+    int furthest = 0;
+    for (const Layer& layer : layers) furthest = std::max(furthest, layer.passes);
+    const bool together = std::ranges::all_of(
+        layers, [furthest](const Layer& layer) { return layer.passes == furthest; });
+    const bool settled =
+        std::ranges::all_of(layers, [](const Layer& layer) { return layer.Settled(); });
+    if (layers.empty() || (together && (settled || furthest >= kMaxIterations))) {
+      iterationCount = layers.empty() ? 1 : furthest;
+      if (!settled) Log::Warning("The wind did not settle in {} passes", kMaxIterations);
       break;
     }
-    maxDelta = 0;
-    ++iteration;
-    const float dt = ExtraMath::RemapValue(static_cast<float>(iteration), 0, 500, 0.5f, 0.2f);
-    // The flow of a link reads only the pressures, which change at the end of a pass.
-    PassFlows(flowing, keep, pressure, flow, dt);
-    co_yield {};
-    co_yield {};  // As many steps a pass as the routine has always taken.
-    maxDelta = SettleNodes(shares, flow, coverage, amount, delta, pressure, dt, maxDelta);
-    co_yield {};
+    least = together ? furthest + 1 : furthest;
   }
-  iterationCount = iteration + 1;
-  for (size_t i = 0; i < linkCount; ++i) links[i].flow = flow[i];
+  for (const Layer& layer : layers) {
+    for (size_t k = 0; k < layer.links.size(); ++k) links[layer.links[k]].flow = layer.flow[k];
+    for (size_t n = 0; n < layer.nodes.size(); ++n) {
+      Node& node = nodeRoom[layer.nodes[n]];
+      node.amount = layer.amount[n];
+      node.delta = layer.delta[n];
+    }
+  }
   for (size_t i = 0; i < nodeCount; ++i) {
     Node& node = nodeRoom[i];
-    node.amount = amount[i];
-    node.delta = delta[i];
     node.flow = Vec3(0);
     for (const Pipe& pipe : node.pipes) {
       if (pipe.Flow() > 0) node.flow += pipe.Dir() * pipe.Flow() * (1 - pipe.link->coverage);
