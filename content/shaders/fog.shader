@@ -16,7 +16,13 @@ uniform sampler2D _SeaTex;
 uniform vec4 _MirrorColor2;
 varying vec3 world;
 #ifndef _REFERENCE_ON
-flat varying vec3 flatDeep;
+// The sums that are the same for every point of a draw, worked out once a vertex: the deep water
+// in the sky's light and in the sun's, and the weights of the corners' light; and where each
+// point reads the light of the sea's surface.
+flat varying vec3 flatDeepInSky;
+flat varying vec3 flatDeepInSun;
+flat varying vec3 flatWeights;
+varying vec2 seaLight;
 #endif
 
 // The deep end of the style's sea ramp, as the coastal sea takes it.
@@ -28,10 +34,14 @@ vec3 Deep() {
 [vertex]
 void main() {
   PassLight();
-#ifndef _REFERENCE_ON
-  flatDeep = Deep();
-#endif
   world = ObjectToWorld(inPosition);
+#ifndef _REFERENCE_ON
+  vec3 deep = Deep();
+  flatDeepInSky = deep * mix(AmbientLow(), AmbientHigh(), 0.9) * 0.78;
+  flatDeepInSun = deep * SunColor() * (clamp(SunToward().y * 2.0 + 0.3, 0.0, 1.0) * 0.34);
+  flatWeights = SeaLightWeights();
+  seaLight = SeaLightAt(world);
+#endif
   gl_Position = ObjectToClip(inPosition);
 }
 
@@ -39,13 +49,15 @@ void main() {
 void main() {
 #ifdef _REFERENCE_ON
   vec3 deep = Deep();
-#else
-  vec3 deep = flatDeep;
-#endif
   vec2 corner = SeaCornerLight(world);
   vec3 ambient = mix(AmbientLow(), AmbientHigh(), 0.9);
   float lit = clamp(SunToward().y * 2.0 + 0.3, 0.0, 1.0) * mix(0.45, 1.0, corner.x);
   vec3 sea = deep * (ambient * mix(0.6, 1.0, corner.y) * 0.78 + SunColor() * lit * 0.34);
+#else
+  vec2 corner = vec2(1.0);
+  if (HasVolume(_AoTexVolume)) corner = SeaShares(textureLod(_SeaLightTex, seaLight, 0.0), flatWeights);
+  vec3 sea = flatDeepInSky * mix(0.6, 1.0, corner.y) + flatDeepInSun * mix(0.45, 1.0, corner.x);
+#endif
   sea += MoonOnWater(world, 0.5);
   sea = mix(sea, _MirrorColor2.rgb, LowSkyOnWater());
   outColor = vec4(SeaHaze(sea, world), 1.0);

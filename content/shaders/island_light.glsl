@@ -184,14 +184,32 @@ vec2 CornerLight(vec3 world, vec3 normal) {
 uniform sampler2D _SeaLightTex;
 uniform vec4 _SeaLightSize;  // texels a cell, the texture's width and height, the light's scale
 
+// Where a point of the sea's surface reads the sea's light; a shader may work it out for each vertex
+// and pass it on, as it is straight in the world's coordinates.
+vec2 SeaLightAt(vec3 world) {
+  vec2 at = (_World2Voxel * vec4(world + vec3(0.0, 0.42, 0.0), 1.0)).xz - 0.5;
+  return (at * _SeaLightSize.x + 0.5) / _SeaLightSize.yz;
+}
+
+// The weights that CornerShares gives the sea's light of +x, above and -x, over their sum and in
+// the scale that the sea's light is kept in; the same for every point of a draw.
+vec3 SeaLightWeights() {
+  vec3 sun = SunToward();
+  vec3 weights = vec3(max(sun.x, 0.0), max(sun.y, 0.0), max(-sun.x, 0.0)) + 1e-3;
+  return weights * (_SeaLightSize.w / (weights.x + weights.y + weights.z));
+}
+
+// The corners' light from what the sea's light holds at a point, as CornerShares gives it.
+vec2 SeaShares(vec4 light, vec3 weights) {
+  return vec2(clamp(dot(light.rgb, weights), 0.0, 1.0), clamp(light.a * 2.0, 0.0, 1.0));
+}
+
 vec2 SeaCornerLight(vec3 world) {
 #ifdef _REFERENCE_ON
   return CornerLight(world, vec3(0.0, 1.0, 0.0));
 #else
   if (!HasVolume(_AoTexVolume)) return vec2(1.0);
-  vec2 at = (_World2Voxel * vec4(world + vec3(0.0, 0.42, 0.0), 1.0)).xz - 0.5;
-  vec4 light = textureLod(_SeaLightTex, (at * _SeaLightSize.x + 0.5) / _SeaLightSize.yz, 0.0);
-  return CornerShares(light.rgb * _SeaLightSize.w, light.a);
+  return SeaShares(textureLod(_SeaLightTex, SeaLightAt(world), 0.0), SeaLightWeights());
 #endif
 }
 

@@ -14,15 +14,6 @@ depthWrite off if _MIRROR_ON
 queue background -1 if _DEPTH_ON
 colorMask none if _DEPTH_ON
 depthWrite off if _DEPTH_ON _REFERENCE_ON
-// Behind a depth copy (`_DEPTH_FIRST`) the quick way draws the land's colour in two passes, the
-// turf in the first and the rock and sand in the second, each where the copy marked the turf that
-// shows in the stencil's lowest bit or left it clear. The copy's first pass clears the bit wherever
-// it draws nearer, and its second marks the turf among what it drew.
-stencil equal 1 keep mask 1 if _DEPTH_FIRST
-stencil always 0 keep if _DEPTH_FIRST _REFERENCE_ON
-stencil always 0 keep if _DEPTH_FIRST _MIRROR_ON
-stencil always 0 replace mask 1 if _DEPTH_FIRST _DEPTH_ON
-stencil always 0 keep if _DEPTH_FIRST _DEPTH_ON _REFERENCE_ON
 
 [common]
 #define LIGHT_FROM_VERTEX
@@ -150,6 +141,10 @@ vec3 Sand(vec3 sand) {
 // blend between corners spreads its colour over its own tile and fades at the tile's edge. The
 // unlit corners are clear black, so the blend's colour is divided by its weight.
 vec3 Highlight(vec3 lit, vec3 n) {
+#if defined(_NO_HIGHLIGHT) && !defined(_REFERENCE_ON)
+  // No spot is lit, so the grid of highlights is clear everywhere and the ground keeps its light.
+  return lit;
+#else
   if (!HasVolume(_AoTexVolume) || n.y < 0.35) return lit;
   vec3 v = (_World2Voxel * vec4(world, 1.0)).xyz;
   vec4 mark = VolumeLinear(_HighlightTex, _AoTexVolume.xyz, v - vec3(0.5, 0.1, 0.5));
@@ -160,49 +155,11 @@ vec3 Highlight(vec3 lit, vec3 n) {
   float rim = smoothstep(0.3, 0.42, mark.a) * smoothstep(0.62, 0.42, mark.a);
   vec3 glow = mix(lit, tint * (0.55 + 0.45 * max(max(lit.r, lit.g), lit.b)), 0.5);
   return mix(lit, mix(glow, tint, rim * 0.6), tile);
-}
-
-// The mask marks turf; the kit's paint says so too, where a mask is missing.
-bool IsTurf(vec3 kit) {
-  bool grass = texture(_MainTex, uv).g > 0.1 && texture(_MainTex, uv).r < 0.9;
-  return grass || (kit.g > kit.r * 1.04 && kit.g > kit.b * 1.3);
-}
-
-// Turf, worn to earth on slopes and trodden bare before doors.
-vec3 TurfAlbedo(vec3 kit, vec3 n) {
-  vec3 albedo = Turf(kit);
-  // Turf on a slope is worn to earth along the path, so that ramps read as ways up.
-  float slope = smoothstep(0.99, 0.9, n.y);
-  vec3 earth = HasStyle() ? _SandColor.rgb * vec3(0.86, 0.8, 0.7) : kSand * 0.8;
-  vec3 worn = mix(albedo, earth, 0.55);
-  albedo = mix(albedo, worn, slope * (0.7 + Noise(world.xz * 4.0) * 0.3));
-  // The kit paints the ground before a door as earth, redder than any turf: trodden bare, with
-  // tufts holding on at its edge.
-  float trodden = clamp((kit.r - kit.g + 0.04) / 0.15, 0.0, 1.0);
-  trodden *= smoothstep(0.15, 0.45, trodden + (Noise(world.xz * 9.0) - 0.5) * 0.5);
-  return mix(albedo, mix(albedo, earth * 0.92, 0.8), trodden);
-}
-
-// Sand and stone share the rock's paint; the kit's colour tells them apart.
-vec3 RockAlbedo(vec3 kit, vec3 n, vec3 face) {
-  float sand = 1.0 - clamp(length(kit - kSand) * 5.0, 0.0, 1.0);
-  vec3 sandStyle = Sand(HasStyle() ? kit / kSand * _SandColor.rgb : kit);
-  return mix(Stone(kit, n, face), sandStyle, sand);
-}
-
-// The software driver works through both sides of a branch for every point, turf and rock alike,
-// but leaves a shader out for points that its stencil test turns away.
-#if defined(_DEPTH_FIRST) && !defined(_REFERENCE_ON) && !defined(_MIRROR_ON)
-#define LAND_IN_TWO
 #endif
+}
 
 #ifdef _DEPTH_ON
-void main() {
-#if defined(LAND_IN_TWO) && PASS == 1
-  if (!IsTurf(color.rgb)) discard;
-#endif
-  outColor = vec4(0.0);
-}
+void main() { outColor = vec4(0.0); }
 #else
 void main() {
 #ifdef _MIRROR_ON
@@ -214,21 +171,28 @@ void main() {
   if (dot(face, soft) < 0.0) face = -face;
   vec3 n = normalize(mix(soft, face, 0.8));
   vec3 kit = color.rgb;
-#if !defined(LAND_IN_TWO)
-  bool grass = IsTurf(kit);
+  // The mask marks turf; the kit's paint says so too, where a mask is missing.
+  bool grass = texture(_MainTex, uv).g > 0.1 && texture(_MainTex, uv).r < 0.9;
+  grass = grass || (kit.g > kit.r * 1.04 && kit.g > kit.b * 1.3);
   vec3 albedo;
   if (grass) {
-    albedo = TurfAlbedo(kit, n);
+    albedo = Turf(kit);
+    // Turf on a slope is worn to earth along the path, so that ramps read as ways up.
+    float slope = smoothstep(0.99, 0.9, n.y);
+    vec3 earth = HasStyle() ? _SandColor.rgb * vec3(0.86, 0.8, 0.7) : kSand * 0.8;
+    vec3 worn = mix(albedo, earth, 0.55);
+    albedo = mix(albedo, worn, slope * (0.7 + Noise(world.xz * 4.0) * 0.3));
+    // The kit paints the ground before a door as earth, redder than any turf: trodden bare, with
+    // tufts holding on at its edge.
+    float trodden = clamp((kit.r - kit.g + 0.04) / 0.15, 0.0, 1.0);
+    trodden *= smoothstep(0.15, 0.45, trodden + (Noise(world.xz * 9.0) - 0.5) * 0.5);
+    albedo = mix(albedo, mix(albedo, earth * 0.92, 0.8), trodden);
   } else {
-    albedo = RockAlbedo(kit, n, face);
+    // Sand and stone share the rock's paint; the kit's colour tells them apart.
+    float sand = 1.0 - clamp(length(kit - kSand) * 5.0, 0.0, 1.0);
+    vec3 sandStyle = Sand(HasStyle() ? kit / kSand * _SandColor.rgb : kit);
+    albedo = mix(Stone(kit, n, face), sandStyle, sand);
   }
-#elif PASS == 0
-  bool grass = true;
-  vec3 albedo = TurfAlbedo(kit, n);
-#else
-  bool grass = false;
-  vec3 albedo = RockAlbedo(kit, n, face);
-#endif
   vec2 paint = Paint(world);
   albedo *= 1.0 - paint.x * 0.75;
   // Rough rock holds snow on steeper slopes than turf, so that the tops of crags lie white.
@@ -248,37 +212,11 @@ void main() {
 }
 #endif
 
-// The rock and sand of the land in two passes, where the first left them; in its depth copy, the
-// marks of the turf that shows. Without a depth copy, and the plain way, draw no second pass.
-[pass]
-colorMask none
-depthWrite off
-stencil always 0 keep
-colorMask rgba if _DEPTH_FIRST
-depthWrite on if _DEPTH_FIRST
-stencil notEqual 1 keep mask 1 if _DEPTH_FIRST
-colorMask none if _REFERENCE_ON
-depthWrite off if _REFERENCE_ON
-stencil always 0 keep if _REFERENCE_ON
-colorMask none if _MIRROR_ON
-depthWrite off if _MIRROR_ON
-stencil always 0 keep if _MIRROR_ON
-colorMask none if _DEPTH_ON
-depthWrite off if _DEPTH_ON
-depthTest equal if _DEPTH_ON
-stencil always 1 replace mask 1 if _DEPTH_FIRST _DEPTH_ON
-stencil always 0 keep if _DEPTH_ON _REFERENCE_ON
-
 // The ink line: a shell pushed out along the smooth normals, which the merger bakes into the
 // tangents, drawn from behind so that only its rim shows round the land.
 [pass]
 cull front
-colorMask rgba
-depthWrite on
-depthTest lessEqual
-stencil always 0 keep
 colorMask none if _MIRROR_ON
-depthWrite off if _MIRROR_ON
 colorMask none if _DEPTH_ON
 depthWrite off if _DEPTH_ON
 property float _ShellOffset = 0.018

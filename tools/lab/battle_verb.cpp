@@ -104,6 +104,9 @@ constexpr float kLeaveSeconds = 60;
 constexpr float kEndShotSeconds = 0.5f;
 constexpr float kCreditsShotSeconds = 12;
 
+/// When the process started, near enough: the lab's files are set up before main runs.
+const auto kProcessStarted = std::chrono::steady_clock::now();
+
 /// The processor time that the calling thread has taken.
 double ThreadSeconds() {
   timespec now{};
@@ -152,6 +155,9 @@ struct Outcome {
   std::string result = "None";
   float gameSeconds = 0;
   double wallSeconds = 0;
+  /// Wall seconds from the start of the battle's session (the process's, for the first) to its
+  /// first fought frame: the content's load, the boot, the campaign, the island and the loadout.
+  double startSeconds = 0;
   /// The main thread's processor time over the same frames, which the machine's load changes
   /// less than the wall's.
   double threadSeconds = 0;
@@ -421,7 +427,8 @@ bool ChooseLoadout(GameSession& session, BattleView& view, BattlePlayer& player,
   return manager->island() && !view.quit;
 }
 
-Outcome Fight(GameSession& session, const Options& options, int seed) {
+Outcome Fight(GameSession& session, const Options& options, int seed,
+              std::chrono::steady_clock::time_point sessionStarted) {
   Outcome outcome;
   Ref<IslandGameplayManager> manager;
   session.Until(
@@ -463,6 +470,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed) {
   Draw(session, options, seed, "start", outcome);
   const Ref<EndOfLevel> end = manager->endOfLevel;
   const auto started = std::chrono::steady_clock::now();
+  outcome.startSeconds = std::chrono::duration<double>(started - sessionStarted).count();
   const double threadStarted = ThreadSeconds();
   double drawnThreadSeconds = 0;
   float runningSince = -1;
@@ -662,6 +670,7 @@ int Battle(std::span<const std::string> arguments) {
   int failures = 0;
   for (int i = 0; i < options.count; ++i) {
     const int seed = options.seed + i;
+    const auto sessionStarted = i == 0 ? kProcessStarted : std::chrono::steady_clock::now();
     GameSession session(host, GameSession::Drawing::On);
     answerer = {};
     StartCampaign(session, {.seed = seed,
@@ -672,7 +681,7 @@ int Battle(std::span<const std::string> arguments) {
                               HoldLoadingTime();
                               answerer.Step();
                             }});
-    const Outcome outcome = Fight(session, options, seed);
+    const Outcome outcome = Fight(session, options, seed, sessionStarted);
     const int rssMb = RssMb();
     // The save is read once the game has quit and written all it meant to.
     const int finished = session.Finish();
@@ -685,6 +694,7 @@ int Battle(std::span<const std::string> arguments) {
         .Add("gameSeconds", std::round(outcome.gameSeconds * 10) / 10)
         .Add("wallSeconds", std::round(outcome.wallSeconds * 100) / 100)
         .Add("threadSeconds", std::round(outcome.threadSeconds * 100) / 100)
+        .Add("startSeconds", std::round(outcome.startSeconds * 100) / 100)
         .Add("housesSaved", outcome.housesSaved)
         .Add("housesLost", outcome.housesLost)
         .Add("peakUnits", outcome.peakUnits)

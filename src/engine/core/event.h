@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -101,6 +102,10 @@ class Event : public AuthoredEvent {
   }
 
   bool IsEmpty() const { return !bindings && count == 0; }
+  /// Whether content has bound calls to it, which a raise makes before the handlers.
+  bool HasBindings() const { return bindings != nullptr; }
+  /// The handlers that code added, in order, as a raise that began now would call them.
+  std::span<const Handler> Handlers() const { return {handlers.get(), count}; }
 
   void operator()(Args... args) const {
     Raise([](auto call) { call(); }, args...);

@@ -18,8 +18,13 @@
   ENGINE_REFLECT_NAMES(Name, __VA_ARGS__) static void Declare(::engine::Declaration<Name>& declare)
 
 /// The whole declaration of a small record without a base: `REFLECT_FIELDS(Range, min, max);`.
-#define REFLECT_FIELDS(Name, ...)                                                    \
-  static void Declare(::engine::Declaration<Name>& declare) { FIELDS(__VA_ARGS__); } \
+/// It is a template so that only a file that asks for the record's class instantiates the types of
+/// its fields, not every file that includes the record.
+#define REFLECT_FIELDS(Name, ...)                      \
+  template <class ReflectedDeclaration>                \
+  static void Declare(ReflectedDeclaration& declare) { \
+    FIELDS(__VA_ARGS__);                               \
+  }                                                    \
   ENGINE_REFLECT_NAMES(Name) static_assert(true)
 
 /// Says what content, cloning and saves may touch, and makes the class known to them by name:

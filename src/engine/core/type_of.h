@@ -186,4 +186,18 @@ const Type& TypeOf() {
   return type;
 }
 
+/// The types of fields that most declarations hold. type_of.cpp builds their descriptions once,
+/// so that each file that declares such a field does not compile them again.
+// clang-format off
+#define ENGINE_COMMON_FIELD_TYPES(X)                                                  \
+  X(bool) X(int) X(unsigned) X(size_t) X(float) X(double) X(std::string)              \
+  X(Vec2) X(Vec3) X(Vec4) X(Vec2Int) X(Vec3Int) X(Quat) X(Color) X(Color32) X(Rect)   \
+  X(Bounds) X(Curve) X(Gradient) X(std::vector<int>) X(std::vector<float>)            \
+  X(std::vector<std::string>) X(std::vector<Vec2>) X(std::vector<Vec3>)               \
+  X(std::vector<Vec4>) X(std::vector<Color32>)
+// clang-format on
+#define ENGINE_EXTERN_TYPE_OF(T) extern template const Type& TypeOf<T>();
+ENGINE_COMMON_FIELD_TYPES(ENGINE_EXTERN_TYPE_OF)
+#undef ENGINE_EXTERN_TYPE_OF
+
 }  // namespace engine

@@ -137,6 +137,43 @@ TEST_F(AgentStateTest, ALaterStateCallsItsHandlerAsAnEarlierOneInTheSameUpdateLe
   EXPECT_THAT(Trace(), ElementsAre("old", "new"));
 }
 
+TEST_F(AgentStateTest, AStatesHandlersAreCalledAsTheyStoodWhenItsTurnCame) {
+  const auto early = AgentState::Create("early", root, {.active = true});
+  // Every handler keeps to a pointer or two, as a unit's do, so that the list keeps copies of them.
+  struct Scene {
+    std::vector<std::string>* trace;
+    Shared<AgentState> state;
+    Action<> replaced;
+    int frame = 0;
+
+    Action<> Traced(const char* name) {
+      return state->OnUpdate.Add([trace = trace, name] { trace->push_back(name); });
+    }
+  } scene{&trace, AgentState::Create("state", root, {.active = true})};
+  Scene* const s = &scene;
+  // The first swaps the one after it, which this update still calls.
+  s->state->OnUpdate.Add([s] {
+    if (s->frame != 1) return;
+    s->state->OnUpdate.Remove(s->replaced);
+    s->replaced = s->Traced("fourth");
+  });
+  s->replaced = s->Traced("second");
+  // Ahead of it in the update: first one in the place of another, then one more.
+  early->OnUpdate.Add([s] {
+    if (++s->frame == 3) {
+      s->state->OnUpdate.Remove(s->replaced);
+      s->Traced("fifth");
+    }
+    if (s->frame == 4) s->Traced("sixth");
+  });
+  for (int i = 0; i < 4; ++i) {
+    root.Update();
+    trace.push_back("|");
+  }
+  EXPECT_THAT(Trace(),
+              ElementsAre("second", "|", "fourth", "|", "fifth", "|", "fifth", "sixth", "|"));
+}
+
 TEST_F(AgentStateTest, AStateWhoseHandlerThrewOnItsWayOffIsNotUpdatedAgain) {
   const auto state = Traced("state", root, {.active = true});
   root.Update();

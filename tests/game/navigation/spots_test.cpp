@@ -5,6 +5,7 @@
 #include "engine/gfx/camera.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/mesh_renderer.h"
+#include "engine/gfx/shader_globals.h"
 #include "engine/physics/collider.h"
 #include "game/foundation/meshes/fake_3d_tex.h"
 #include "game/foundation/pools/mesh_pool.h"
@@ -178,10 +179,26 @@ TEST_F(SpotsTest, PaintsHighlightsIntoTheTextureEveryFrameUntilWiped) {
                                                     .cornerVoxelOffset = {-1, 0, -1}});
   laying.Finish();
   ASSERT_EQ(spotter->navSpots.size(), 9u);
+  // The land leaves its highlights out while the spotter whose texture it reads lights none.
+  const auto leftOut = [] { return GlobalKeywords().Has("_NO_HIGHLIGHT"); };
+  spotter->OnIslandEnter();
+  spotter->LateUpdate();
+  EXPECT_TRUE(leftOut());
   NavSpot* spot = spotter->GetNavSpot({0, 0, 0}, true);
   spot->AddHighlight(&tint);
   spotter->LateUpdate();
   EXPECT_EQ(spotter->highlightTex->pixels.at(spot->pixelIndex), Color32(255, 0, 0, 255));
+  EXPECT_FALSE(leftOut());
+  // Another island's spotter, whose texture the land does not read, says nothing.
+  const auto other = Make<NavSpotter>();
+  other
+      ->OnIslandFirstEnter(*mesh, {.size = {2, 1, 2},
+                                   .highlightSize = {3, 2, 3},
+                                   .texturePool = pool,
+                                   .cornerVoxelOffset = {-1, 0, -1}})
+      .Finish();
+  other->LateUpdate();
+  EXPECT_FALSE(leftOut());
   spotter->OnIslandWipe();
   EXPECT_EQ(spotter->highlightTex->pixels.at(spot->pixelIndex), Color32(0, 0, 0, 0));
   // Every spot has its own texel.
@@ -189,7 +206,12 @@ TEST_F(SpotsTest, PaintsHighlightsIntoTheTextureEveryFrameUntilWiped) {
   for (const NavSpot* s : spotter->navSpots) texels.insert(s->pixelIndex);
   EXPECT_EQ(texels.size(), 9u);
   spot->ClearHighlights();
+  spotter->LateUpdate();
+  EXPECT_TRUE(leftOut());
+  other->OnIslandDestroyEntered();
+  EXPECT_TRUE(leftOut());
   spotter->OnIslandDestroyEntered();
+  EXPECT_FALSE(leftOut()) << "with no island, nothing is left out";
   EXPECT_TRUE(spotter->navSpots.empty());
 }
 

@@ -1,6 +1,7 @@
 #include "game/foundation/states/agent_state.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/log.h"
 
@@ -22,6 +23,14 @@ Action<> AgentState::UpdateEvent::Add(Action<> handler) {
   Action<> added = more.Add(std::move(handler));
   state.RefreshListed();
   return added;
+}
+
+bool AgentState::UpdateEvent::Flattens() const {
+  // An empty delegate has nothing to call, nor one whose owner is gone, for good.
+  const auto flat = [](const Action<>& handler) { return handler.Flat().call || !handler; };
+  if (!several) return flat(only);
+  return !more.HasBindings() && !more.Handlers().empty() && more.Handlers().size() <= kMostFlat &&
+         std::ranges::all_of(more.Handlers(), flat);
 }
 
 void AgentState::UpdateEvent::Remove(const Action<>& handler) {
@@ -109,7 +118,7 @@ void AgentState::MarkRootDirty() {
 }
 
 void AgentState::RefreshListed() {
-  if (stateRoot) stateRoot->Relist(*this, OnUpdate.Flat());
+  if (stateRoot) stateRoot->Relist(*this);
 }
 
 Action<bool> AgentState::Subscribe(Action<bool> onChange) {
@@ -171,7 +180,7 @@ void AgentState::OnDestroy() {
   const Shared<AgentState> held = shared_from_this();
   // The root's list may still hold it, and does no harm once it raises its own handlers, which
   // are dropped below.
-  if (stateRoot) stateRoot->Relist(*this, {});
+  if (stateRoot) stateRoot->Relist(*this, true);
   while (!children.empty()) children.back()->OnDestroy();
   if (parent) std::erase(std::exchange(parent, nullptr)->children, held);
   stateRoot = nullptr;
@@ -196,12 +205,21 @@ void AgentStateRoot::Update() {
   // The list holds its states, and changes only in `Rebuild` and `OnDestroy`: a state that a
   // handler drops from the tree stays alive here until the list is next made.
   while (next < activeStates.size()) {
-    const Listed& listed = activeStates[next++];
-    AgentState* state = listed.state.get();
-    if (listed.handler.call) {
-      listed.handler();
-    } else {
+    const Listed& first = activeStates[next];
+    AgentState* state = first.state.get();
+    const size_t span = first.span;
+    if (!first.flat) {
+      next += span;
       state->DirectUpdate();
+    } else if (span == 1) {
+      ++next;
+      first.handler();
+    } else {
+      // As an event is raised: the handlers as they stood, whatever they change in the list.
+      std::array<FlatDelegate<void()>, AgentState::UpdateEvent::kMostFlat> raised;
+      for (size_t i = 0; i < span; ++i) raised[i] = activeStates[next + i].handler;
+      next += span;
+      for (size_t i = 0; i < span; ++i) raised[i]();
     }
     if (dirty) Rebuild(state, next);
   }
@@ -227,7 +245,16 @@ void AgentStateRoot::Collect(const Shared<AgentState>& state, size_t& next) {
   if (!state->active && std::ranges::find(pathToCurrent, state.get()) == pathToCurrent.end()) {
     return;
   }
-  if (state->active && state->hasUpdate) activeStates.push_back({state->OnUpdate.Flat(), state});
+  if (state->active && state->hasUpdate) {
+    const AgentState::UpdateEvent& update = state->OnUpdate;
+    if (update.Flattens()) {
+      const size_t span = update.Count();
+      activeStates.push_back({update.FlatAt(0), state, static_cast<uint32_t>(span)});
+      for (size_t i = 1; i < span; ++i) activeStates.push_back({update.FlatAt(i), nullptr, 0});
+    } else {
+      activeStates.push_back({{}, state, 1, false});
+    }
+  }
   if (!pathToCurrent.empty() && state.get() == pathToCurrent.front()) next = activeStates.size();
   for (const Shared<AgentState>& child : state->children) Collect(child, next);
 }
@@ -238,9 +265,15 @@ void AgentStateRoot::OnDestroy() {
   activeStates.clear();
 }
 
-void AgentStateRoot::Relist(const AgentState& state, const FlatDelegate<void()>& handler) {
-  for (Listed& listed : activeStates) {
-    if (listed.state.get() == &state) listed.handler = handler;
+void AgentStateRoot::Relist(const AgentState& state, bool going) {
+  for (size_t at = 0; at < activeStates.size(); at += activeStates[at].span) {
+    Listed& first = activeStates[at];
+    if (first.state.get() != &state) continue;
+    const AgentState::UpdateEvent& update = state.OnUpdate;
+    first.flat = !going && update.Flattens() && update.Count() == first.span;
+    for (size_t i = 0; first.flat && i < first.span; ++i) {
+      activeStates[at + i].handler = update.FlatAt(i);
+    }
   }
 }
 

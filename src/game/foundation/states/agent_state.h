@@ -53,9 +53,15 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
 
     explicit UpdateEvent(AgentState& state) : state(state) {}
 
-    /// The single handler as the root's list keeps it; an empty one when there are several, or
-    /// when that one is not kept flat.
-    FlatDelegate<void()> Flat() const { return several ? FlatDelegate<void()>{} : only.Flat(); }
+    /// Whether the root's list can keep a copy of every handler, in order (`Count` of them,
+    /// `FlatAt` each): each keeps its callable inside, and content has bound nothing.
+    bool Flattens() const;
+    /// Most handlers of one state that the list keeps copies of.
+    static constexpr size_t kMostFlat = 8;
+    size_t Count() const { return several ? more.Handlers().size() : 1; }
+    FlatDelegate<void()> FlatAt(size_t i) const {
+      return several ? more.Handlers()[i].Flat() : only.Flat();
+    }
 
     /// As an event is raised: a handler that the call adds is called from the next raise on.
     void Raise() const {
@@ -133,21 +139,24 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
   /// "AgentState_" and the name that it was created with.
   const std::string& ToString() const { return nameCache; }
 
-  // What a frame's update reads comes first, so that it shares the state's first cache lines.
+  // What the walks of the tree read comes first (the flags, the parent and the children), so that
+  // it shares the state's first cache line; then what a frame's update reads.
  private:
   bool active = false;
   bool exclusive;
 
  public:
   bool hasUpdate = false;  ///< Set by the first update handler, and kept when that is removed.
-  /// The root's list keeps a copy of a single handler, which every change of them refreshes.
-  UpdateEvent OnUpdate{*this};
 
  private:
   AgentState* parent = nullptr;
   AgentStateRoot* stateRoot = nullptr;
+  std::vector<Shared<AgentState>> children;
 
  public:
+  /// The root's list keeps copies of the handlers, which every change of them refreshes.
+  UpdateEvent OnUpdate{*this};
+
   std::string name;
   float timeStamp = 0;  ///< Of the last change, or of creation.
   float unscaledTimeStamp = 0;
@@ -174,7 +183,6 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
   void RefreshListed();
 
   std::string nameCache;
-  std::vector<Shared<AgentState>> children;
 };
 
 /// A component's tree of states. It stands in for its own state "Root", which is always there and
@@ -209,16 +217,18 @@ class AgentStateRoot {
   friend AgentState;
 
   void Rebuild(const AgentState* current, size_t& next);
-  /// What the list calls for `state` from now on; the state raises its own handlers when that is
-  /// empty.
-  void Relist(const AgentState& state, const FlatDelegate<void()>& handler);
+  /// Copies the handlers of `state` into the list again, where they still take as many entries
+  /// as they did; else, and when it is going, the state raises its own from now on.
+  void Relist(const AgentState& state, bool going = false);
   void Collect(const Shared<AgentState>& state, size_t& next);
 
-  /// An updating state and a copy of its handler, so that a frame's walk reads the list alone.
-  /// A state with several handlers, or one not kept flat, is raised in the state instead.
+  /// An updating state and a copy of one of its handlers, so that a frame's walk reads the list
+  /// alone. A state takes an entry for each handler, in order, the first holding the state.
   struct Listed {
     FlatDelegate<void()> handler;
-    Shared<AgentState> state;
+    Shared<AgentState> state;  ///< On the state's first entry.
+    uint32_t span = 1;         ///< On the state's first entry: how many entries it takes.
+    bool flat = true;          ///< On the state's first entry: false when the state raises them.
   };
 
   size_t capacity;

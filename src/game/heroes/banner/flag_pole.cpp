@@ -33,7 +33,10 @@ void FlagPole::Update() { Spring(Time::Delta()); }
 void FlagPole::Spring(float dt) {
   if (dt <= 0) return;
   const Ref<Agent> carrier = agent();
-  const Ref<Body> body = carrier ? carrier->GetComponent<Body>() : Ref<Body>();
+  // The carrier keeps its body from its set-up on; before that it is looked for.
+  const Ref<Body> body = !carrier        ? Ref<Body>()
+                         : carrier->body ? carrier->body
+                                         : carrier->GetComponent<Body>();
   const Ref<Island> island = IslandOf(carrier);
   const Vec3 position = transform->Position();
   for (float r = dt; r > 0.001f;) {

@@ -14,7 +14,6 @@
 #include "game/islandgen/space/vavuv_opace.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_manager.h"
-#include "game/render/device_caps.h"
 
 namespace skerwind {
 
@@ -369,9 +368,6 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
 }
 
 void MeshMerger2::DrawDepthFirst(const Ref<Material>& drawn) {
-  // A shader may draw on what the copy marks only where one camera draws both: a low-end device
-  // draws the background with a smaller camera of its own.
-  drawn->SetKeyword("_DEPTH_FIRST", !DeviceCaps::IsLowendDevice());
   if (!depthCopy) {
     // On the background's layer, which the haze is drawn from and the picture from above is not.
     const Ref<SceneObject> copy = SceneObject::Create("Depth First");

@@ -67,9 +67,7 @@ class MeshMerger2 : public IslandComponent,
   Ref<Mesh> mesh;
   int stencil = 0;
   /// Draws the mesh's depth once more among the background, before the haze, from a child with
-  /// `_DEPTH_ON`: the haze is then shaded only where the mesh leaves it to be seen. The drawn
-  /// material takes `_DEPTH_FIRST`, for a shader that draws on what the copy marked, except on a
-  /// low-end device, which draws the background with a camera of its own.
+  /// `_DEPTH_ON`: the haze is then shaded only where the mesh leaves it to be seen.
   bool depthFirst = false;
 
   /// The unit sum of what the triangles gave at every vertex that lies within 1e-5 of a vertex:

@@ -70,7 +70,7 @@ class SetUpShelf {
     bool operator==(const Key&) const = default;
   };
 
-  /// A set-up of 11 by 4 cells takes about 8 MB, and one of 13 by 5 twice as much.
+  /// A set-up of 11 by 4 cells takes about 10 MB, and one of 13 by 5 twice as much.
   static constexpr int kHeld = 4;
 
   std::shared_ptr<const SetUpCopy> Find(const Key& key);

@@ -6,6 +6,7 @@
 #include "engine/core/lifetime.h"
 #include "engine/core/scene_object.h"
 #include "engine/gfx/camera.h"
+#include "engine/gfx/shader_globals.h"
 #include "engine/physics/physics.h"
 #include "game/campaign/level_node.h"
 #include "game/foundation/math/extra_math.h"
@@ -26,6 +27,10 @@ namespace {
 
 // A spot's texel is the corner voxel nearest a point this far above it.
 constexpr float kHighlightLift = 0.4f;
+/// On while no spot is lit, so that the land leaves its highlights out: the grid is clear.
+constexpr std::string_view kNoHighlightKeyword = "_NO_HIGHLIGHT";
+/// The spotter whose highlights the land reads, which alone says whether any is lit.
+const NavSpotter* publishedSpotter = nullptr;
 // A hit further than this from the nearest spot shows no spot.
 constexpr float kMostMissSqr = 1;
 
@@ -132,7 +137,9 @@ Routine<GenInfo> NavSpotter::OnIslandFirstEnter(NavigationMesh& mesh, Site site)
 }
 
 void NavSpotter::OnIslandEnter() {
-  if (highlightTex) highlightTex->SetShaderVariables("_HighlightTex", "", "");
+  if (!highlightTex) return;
+  highlightTex->SetShaderVariables("_HighlightTex", "", "");
+  publishedSpotter = this;
 }
 
 void NavSpotter::OnIslandWipe() {
@@ -140,6 +147,10 @@ void NavSpotter::OnIslandWipe() {
 }
 
 void NavSpotter::OnIslandDestroyEntered() {
+  if (publishedSpotter == this) {
+    publishedSpotter = nullptr;
+    GlobalKeywords().Set(kNoHighlightKeyword, false);
+  }
   navSpots.clear();
   if (spotContainer) Destroy(spotContainer->sceneObject);
   spotContainer = {};
@@ -149,10 +160,14 @@ void NavSpotter::OnIslandDestroyEntered() {
 
 void NavSpotter::LateUpdate() {
   if (!highlightTex) return;
+  bool lit = false;
   for (const NavSpot* spot : navSpots) {
-    highlightTex->pixels.at(spot->pixelIndex) = Color32(spot->GetHighlightColor());
+    const Color32 color(spot->GetHighlightColor());
+    highlightTex->pixels.at(spot->pixelIndex) = color;
+    lit = lit || color.a > 0;
   }
   highlightTex->ApplyPixels();
+  if (publishedSpotter == this) GlobalKeywords().Set(kNoHighlightKeyword, !lit);
 }
 
 NavSpot* NavSpotter::GetNavSpot(Vec3 pos, bool includeOccupied) const {

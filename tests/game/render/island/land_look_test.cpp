@@ -1,4 +1,3 @@
-#include "engine/core/clone.h"
 #include "engine/core/scene.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh_renderer.h"
@@ -73,77 +72,6 @@ TEST_F(LandLook, SnowLiesWhiteOnTheTopsOfCragsAndLeavesTheirFacesBare) {
       EXPECT_EQ(snowy, bare);
     }
   }
-}
-
-// Behind a copy of its depth, as on an island, the land draws its turf and its rock in passes of
-// their own, each on the stencil's marks of what shows: it must come out as the land drawn in one.
-// Turf at the back, rock before its right half and turf again before the rock's foot, so that
-// each kind stands both behind and in front of the other. The rock is a piece of its own, drawn
-// after the turf, so that it must clear the marks of the turf it hides.
-TEST_F(ShaderLook, TheLandBehindItsDepthIsDrawnAsInOnePass) {
-  const Color32 rock(150, 130, 110), turf(110, 150, 70);
-  struct Piece {
-    std::vector<Vec3> corners;
-    std::vector<Color32> paint;
-    std::vector<int> triangles;
-    void Square(Vec2 from, Vec2 to, float z, Color32 color) {
-      const int first = static_cast<int>(corners.size());
-      corners.insert(corners.end(),
-                     {{from.x, from.y, z}, {from.x, to.y, z}, {to.x, to.y, z}, {to.x, from.y, z}});
-      paint.insert(paint.end(), 4, color);
-      triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-    }
-  };
-  Piece turfs, rocks;
-  turfs.Square({-2, -2}, {2, 2}, 1, turf);
-  turfs.Square({-2, -2}, {2, -0.5f}, -0.5f, turf);
-  rocks.Square({0, -2}, {2, 2}, 0, rock);
-
-  const auto drawn = [&](bool depthFirst) {
-    std::vector<Ref<SceneObject>> shown;
-    const auto add = [&](const Piece& piece, int order) {
-      const Ref<Mesh> mesh = CreateAsset<Mesh>("Land");
-      mesh->SetVertices(piece.corners);
-      mesh->SetNormals(std::vector<Vec3>(piece.corners.size(), Vec3(0, 0, -1)));
-      mesh->SetColors(piece.paint);
-      mesh->SetTriangles(piece.triangles);
-      const Ref<Material> material = Instantiate(Material::Shared("land"));
-      const auto draw = [&](const Ref<Material>& with) {
-        shown.push_back(SceneObject::Create("Land"));
-        shown.back()->AddComponent<MeshFilter>()->mesh = mesh;
-        const Ref<MeshRenderer> renderer = shown.back()->AddComponent<MeshRenderer>();
-        renderer->SetMaterial(with);
-        renderer->sortingOrder = order;
-      };
-      if (depthFirst) {
-        material->SetKeyword("_DEPTH_FIRST");
-        const Ref<Material> depth = Instantiate(material);
-        depth->SetKeyword("_DEPTH_ON");
-        draw(depth);
-      }
-      draw(material);
-    };
-    add(turfs, 0);
-    add(rocks, 1);
-    RunFrames();
-    Image screen = Graphics::CaptureScreen();
-    for (const Ref<SceneObject>& object : shown) Destroy(object);
-    RunFrames();
-    return screen;
-  };
-  const Image once = drawn(false), twice = drawn(true);
-  int green = 0, brown = 0;
-  for (int y = 0; y < kScreenSide; ++y) {
-    for (int x = 0; x < kScreenSide; ++x) {
-      const Color32 a = once.At(x, y), b = twice.At(x, y);
-      ASSERT_LE(std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}), 1)
-          << x << ", " << y;
-      (a.g > a.r ? green : brown) += 1;
-    }
-  }
-  // Turf shows on the left and along the foot, rock on the rest of the right.
-  EXPECT_NEAR(green, kScreenSide * kScreenSide * 5 / 8, kScreenSide * 2);
-  EXPECT_NEAR(brown, kScreenSide * kScreenSide * 3 / 8, kScreenSide * 2);
 }
 
 /// The coastal sea's shader on a square of open water (far from the shore) that fills the view.
