@@ -66,6 +66,8 @@ Color32 Sample(const Image& image, Vec2 uv) {
 
 /// Vertices that a thread takes at a time where they are worked out side by side.
 constexpr size_t kVerticesARange = 1024;
+/// Parts of modules that a thread places at a time.
+constexpr size_t kPiecesARange = 16;
 
 }  // namespace
 
@@ -77,8 +79,11 @@ MeshMerger2::SeamNormals::SeamNormals(std::span<const Vec3> positions,
   table.assign(slots, -1);
 }
 
+void MeshMerger2::SeamNormals::Locate(size_t begin, size_t end) {
+  for (size_t vertex = begin; vertex < end; ++vertex) cells[vertex] = CellOf(positions[vertex]);
+}
+
 void MeshMerger2::SeamNormals::Add(size_t vertex) {
-  cells[vertex] = CellOf(positions[vertex]);
   if (atCorner[vertex] == Vec3(0)) return;
   // Those of one cell follow each other from its slot on, in open addressing.
   size_t slot = SlotOf(cells[vertex]);
@@ -138,6 +143,7 @@ Vec4 MeshMerger2::SeamNormals::At(size_t vertex) const {
 std::vector<Vec4> MeshMerger2::SoftNormalsOf(std::span<const Vec3> positions,
                                              std::span<const Vec3> atCorner) {
   SeamNormals seams(positions, atCorner);
+  seams.Locate(0, positions.size());
   for (size_t j = 0; j < positions.size(); ++j) seams.Add(j);
   std::vector<Vec4> tangents;
   tangents.reserve(positions.size());
@@ -200,9 +206,19 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
   filter->mesh = mesh;
   co_yield {"MeshMerger"};
 
-  // Gather, in island space.
-  Geometry merged;
-  merged.positions.reserve(total);
+  // Gather, in island space, and off the voxel walls, as the colliders and the walkable mesh
+  // are. Each part's place in the merged lists is known from those before it, and each vertex
+  // moves by the voxels alone, so the parts are placed side by side, each as appending it in
+  // turn would place it.
+  struct Piece {
+    Ref<Mesh> mesh;
+    const Geometry* source;
+    Mat4 matrix;
+    bool flipped;
+    size_t vertex;
+    size_t index;
+  };
+  std::vector<Piece> pieces;
   for (const SavedWave::SavedModule& placed : layout.dominos) {
     const Mat4 matrix = layout.PlacementMatrix(placed);
     const bool flipped = placed.orientedModule->settings.GetFlipped();
@@ -210,27 +226,48 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
     const std::vector<Ref<MeshFilter>> parts =
         PartsDrawnWith(*placed.orientedModule->module, srcMaterial);
     for (const Ref<MeshFilter>& part : parts) {
-      const Geometry& source = part->mesh->GetGeometry();
-      merged.Append(source, matrix);
-      if (flipped) {
-        for (size_t i = merged.indices.size() - source.indices.size();
-             i + 2 < merged.indices.size(); i += 3) {
-          std::swap(merged.indices[i], merged.indices[i + 1]);
-        }
-      }
+      pieces.push_back({part->mesh, nullptr, matrix, flipped, 0, 0});
       co_yield {"MeshMerger"};
     }
   }
-  co_yield {"MeshMerger"};
-
-  // Off the voxel walls, as the colliders and the walkable mesh are. Each vertex moves by the
-  // voxels alone, so the vertices move side by side.
-  if (space) {
-    std::vector<Vec3>& positions = merged.positions;
-    SideBySide(positions.size(), kVerticesARange, [&](size_t begin, size_t end) {
-      for (size_t i = begin; i < end; ++i) positions[i] += space->GetPosOffset(positions[i]);
-    });
+  // The places, from the meshes as they are now, with no yield before they are filled.
+  Geometry merged;
+  size_t vertexCount = 0;
+  size_t indexCount = 0;
+  bool hasNormals = false, hasColors = false, hasUvs = false;
+  std::erase_if(pieces, [](const Piece& piece) { return !piece.mesh; });
+  for (Piece& piece : pieces) {
+    const Geometry& source = piece.mesh->GetGeometry();
+    piece.source = &source;
+    piece.vertex = vertexCount;
+    piece.index = indexCount;
+    vertexCount += source.positions.size();
+    indexCount += source.indices.size();
+    hasNormals = hasNormals || !source.normals.empty();
+    hasColors = hasColors || !source.colors.empty();
+    hasUvs = hasUvs || !source.uvs[0].empty();
   }
+  // Only these channels reach the mesh.
+  merged.positions.resize(vertexCount);
+  merged.indices.resize(indexCount);
+  if (hasNormals) merged.normals.resize(vertexCount);
+  if (hasColors) merged.colors.resize(vertexCount);
+  if (hasUvs) merged.uvs[0].resize(vertexCount);
+  SideBySide(pieces.size(), kPiecesARange, [&](size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      const Piece& piece = pieces[k];
+      merged.PlaceAt(*piece.source, piece.matrix, piece.vertex, piece.index);
+      if (piece.flipped) {
+        for (size_t i = 0; i + 2 < piece.source->indices.size(); i += 3) {
+          std::swap(merged.indices[piece.index + i], merged.indices[piece.index + i + 1]);
+        }
+      }
+      if (!space) continue;
+      for (size_t i = piece.vertex; i < piece.vertex + piece.source->positions.size(); ++i) {
+        merged.positions[i] += space->GetPosOffset(merged.positions[i]);
+      }
+    }
+  });
   co_yield {"MeshMerger"};
 
   // Cull, keeping the order of the triangles that stay: `kept` of them are at the front.
@@ -339,6 +376,8 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
     }
     co_yield {"MeshMerger"};
     SeamNormals seams(p, atCorner);
+    SideBySide(p.size(), kVerticesARange,
+               [&](size_t begin, size_t end) { seams.Locate(begin, end); });
     for (size_t j = 0; j < p.size(); ++j) {
       seams.Add(j);
       if (slice.Spend()) co_yield {"MeshMerger"};
