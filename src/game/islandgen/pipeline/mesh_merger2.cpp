@@ -64,6 +64,47 @@ Color32 Sample(const Image& image, Vec2 uv) {
                  static_cast<uint8_t>(value.z), static_cast<uint8_t>(value.w));
 }
 
+/// A module part as a merge places it.
+struct Piece {
+  Ref<Mesh> mesh;
+  const Geometry* source;
+  Mat4 matrix;
+  bool flipped;
+  size_t vertex;
+  size_t index;
+};
+
+/// The last merge's parts, gathered and moved off the voxel walls before any were culled, for a
+/// merger of the same parts over the same voxels: the island's grass and cliffs, one after the
+/// other, merge the same land. Only the last is kept, and it holds no reference to any object.
+struct Gathered {
+  struct Placed {
+    const Geometry* source;
+    Mat4 matrix;
+    bool flipped;
+    size_t vertex;
+    size_t index;
+    bool operator==(const Placed&) const = default;
+  };
+  static std::vector<Placed> Of(const std::vector<Piece>& pieces) {
+    std::vector<Placed> placed;
+    placed.reserve(pieces.size());
+    for (const Piece& piece : pieces) {
+      placed.push_back({piece.source, piece.matrix, piece.flipped, piece.vertex, piece.index});
+    }
+    return placed;
+  }
+
+  std::vector<Placed> pieces;
+  const VavuvOpace* space = nullptr;
+  uint64_t normals = 0;  ///< The space's `normalsStamp`.
+  Geometry geometry;
+};
+Gathered& LastGathered() {
+  thread_local Gathered last;
+  return last;
+}
+
 /// Vertices that a thread takes at a time where they are worked out side by side.
 constexpr size_t kVerticesARange = 1024;
 /// Parts of modules that a thread places at a time.
@@ -210,14 +251,6 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
   // are. Each part's place in the merged lists is known from those before it, and each vertex
   // moves by the voxels alone, so the parts are placed side by side, each as appending it in
   // turn would place it.
-  struct Piece {
-    Ref<Mesh> mesh;
-    const Geometry* source;
-    Mat4 matrix;
-    bool flipped;
-    size_t vertex;
-    size_t index;
-  };
   std::vector<Piece> pieces;
   for (const SavedWave::SavedModule& placed : layout.dominos) {
     const Mat4 matrix = layout.PlacementMatrix(placed);
@@ -247,27 +280,37 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
     hasColors = hasColors || !source.colors.empty();
     hasUvs = hasUvs || !source.uvs[0].empty();
   }
-  // Only these channels reach the mesh.
-  merged.positions.resize(vertexCount);
-  merged.indices.resize(indexCount);
-  if (hasNormals) merged.normals.resize(vertexCount);
-  if (hasColors) merged.colors.resize(vertexCount);
-  if (hasUvs) merged.uvs[0].resize(vertexCount);
-  SideBySide(pieces.size(), kPiecesARange, [&](size_t begin, size_t end) {
-    for (size_t k = begin; k < end; ++k) {
-      const Piece& piece = pieces[k];
-      merged.PlaceAt(*piece.source, piece.matrix, piece.vertex, piece.index);
-      if (piece.flipped) {
-        for (size_t i = 0; i + 2 < piece.source->indices.size(); i += 3) {
-          std::swap(merged.indices[piece.index + i], merged.indices[piece.index + i + 1]);
+  const uint64_t normals = space ? space->normalsStamp : 0;
+  Gathered& last = LastGathered();
+  std::vector<Gathered::Placed> placed = Gathered::Of(pieces);
+  if (last.space == space && last.normals == normals && last.pieces == placed) {
+    // The same parts over the same voxels give the same vertices; this merge takes them over.
+    merged = std::move(last.geometry);
+    last = {};
+  } else {
+    // Only these channels reach the mesh.
+    merged.positions.resize(vertexCount);
+    merged.indices.resize(indexCount);
+    if (hasNormals) merged.normals.resize(vertexCount);
+    if (hasColors) merged.colors.resize(vertexCount);
+    if (hasUvs) merged.uvs[0].resize(vertexCount);
+    SideBySide(pieces.size(), kPiecesARange, [&](size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k) {
+        const Piece& piece = pieces[k];
+        merged.PlaceAt(*piece.source, piece.matrix, piece.vertex, piece.index);
+        if (piece.flipped) {
+          for (size_t i = 0; i + 2 < piece.source->indices.size(); i += 3) {
+            std::swap(merged.indices[piece.index + i], merged.indices[piece.index + i + 1]);
+          }
+        }
+        if (!space) continue;
+        for (size_t i = piece.vertex; i < piece.vertex + piece.source->positions.size(); ++i) {
+          merged.positions[i] += space->GetPosOffset(merged.positions[i]);
         }
       }
-      if (!space) continue;
-      for (size_t i = piece.vertex; i < piece.vertex + piece.source->positions.size(); ++i) {
-        merged.positions[i] += space->GetPosOffset(merged.positions[i]);
-      }
-    }
-  });
+    });
+    last = {std::move(placed), space, normals, merged};
+  }
   co_yield {"MeshMerger"};
 
   // Cull, keeping the order of the triangles that stay: `kept` of them are at the front.
