@@ -18,3 +18,9 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/precompiled.cpp CONTENT "")
 add_library(precompiled OBJECT ${CMAKE_BINARY_DIR}/precompiled.cpp)
 target_link_libraries(precompiled PRIVATE common)
 target_precompile_headers(precompiled PRIVATE ${CMAKE_SOURCE_DIR}/src/precompiled_core.h)
+
+# The game, the lab and the tests add the engine's heavier headers that most of their files include.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/precompiled_game.cpp CONTENT "")
+add_library(precompiled_game OBJECT ${CMAKE_BINARY_DIR}/precompiled_game.cpp)
+target_link_libraries(precompiled_game PRIVATE common)
+target_precompile_headers(precompiled_game PRIVATE ${CMAKE_SOURCE_DIR}/src/precompiled_game.h)
