@@ -5,12 +5,12 @@ namespace {
 
 constexpr Vec2 kCorners[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 constexpr int kQuadIndices[] = {0, 1, 2, 2, 3, 0};
-/// The regular octagon round the circle inscribed in the quad, in the quad's terms and wound as
-/// it is: its sides touch the circle, and its corners lie on the quad's sides, tan(22.5 deg) of the
-/// half side from their middles.
-constexpr float kCut = 0.29289322f, kKept = 1 - kCut;
-constexpr Vec2 kOctagon[] = {{0, kCut},  {0, kKept}, {kCut, 1},  {kKept, 1},
-                             {1, kKept}, {1, kCut},  {kKept, 0}, {kCut, 0}};
+/// The regular octagon round the circle inscribed in the quad, in the quad's terms from its middle
+/// and wound as the quad is: its sides touch the circle, and its corners lie on the quad's sides,
+/// tan(22.5 deg) of the half side from their middles.
+constexpr float kCut = 0.41421356f;
+constexpr Vec2 kOctagon[] = {{-1, -kCut}, {-1, kCut}, {-kCut, 1}, {kCut, 1},
+                             {1, kCut},   {1, -kCut}, {kCut, -1}, {-kCut, -1}};
 constexpr int kOctagonIndices[] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7};
 
 /// Where one unit of a sprite's width and height go.
@@ -60,10 +60,13 @@ void BuildParticleQuads(const ParticleSystem& system, std::span<const Particle> 
         AxesOf(system, particle, MultiplyVector(toWorld, particle.velocity), size, cameraRotation);
     const auto [shape, uvs] = ShapeOf(system, particle);
 
+    const bool round = system.spriteRadius > 0;
     const std::span<const int> indices =
-        system.roundSprites ? std::span<const int>(kOctagonIndices) : kQuadIndices;
+        round ? std::span<const int>(kOctagonIndices) : kQuadIndices;
     for (int index : indices) quads.indices.push_back(quads.VertexCount() + index);
-    for (const Vec2& corner : system.roundSprites ? std::span<const Vec2>(kOctagon) : kCorners) {
+    for (const Vec2& point : round ? std::span<const Vec2>(kOctagon) : kCorners) {
+      // Where the point lies in the quad, from (0, 0) to (1, 1).
+      const Vec2 corner = round ? (point * system.spriteRadius + 1.0f) * 0.5f : point;
       const Vec2 offset = shape.NormalizedToPoint(corner);
       quads.positions.push_back(center + axes.right * offset.x + axes.up * offset.y);
       quads.colors.push_back(color);
