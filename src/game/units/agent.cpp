@@ -315,7 +315,7 @@ float Agent::FriendRatio() {
 }
 
 Ref<Agent> Agent::EnemyAgent() const {
-  const Ref<Brain> enemyBrain = enemyData.entity.As<Brain>();
+  const Ref<Brain> enemyBrain = enemyData.brain();
   if (!enemyBrain) return {};
   const Ref<Agent> enemy = enemyBrain->agent();
   return enemy && enemy->navPos.Valid() ? enemy : Ref<Agent>();

@@ -75,6 +75,7 @@ class Brain : public AgentComponent, public triflow::ITriFlowObject {
   triflow::Data TriFlowData();
   /// The unit loop's news that `other` is near; see docs/units.md.
   void OnProximity(Ref<Agent> other) override {}
+  Brain* AsBrain() final { return this; }
   /// The unit's squad was sent somewhere new. Only player soldiers hear of it.
   virtual void OnPathTargetChanged(Ref<IPathTarget> target) {}
   void DebugMessage(std::string_view) {}

@@ -44,7 +44,10 @@ Ref<Agent> Data::agent() const {
   return component ? component->agent() : Ref<Agent>();
 }
 
-Ref<Brain> Data::brain() const { return entity.As<Brain>(); }
+Ref<Brain> Data::brain() const {
+  ITriFlowObject* object = entity.Get();
+  return object ? object->AsBrain() : nullptr;
+}
 
 void Content::Clear(float maxDistance) {
   amount = 0;

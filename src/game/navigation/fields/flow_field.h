@@ -22,6 +22,9 @@ class ITriFlowObject {
   virtual ~ITriFlowObject() = default;
   /// The unit loop's news that `other`, of the other side, has this as its nearest enemy.
   virtual void OnProximity(Ref<Agent> other) {}
+  /// This entity as a unit's brain, or null when it is none. Units ask it of their nearest enemy
+  /// many times a frame, so it is answered here rather than by a cast.
+  virtual Brain* AsBrain() { return nullptr; }
 };
 
 /// The record of one reporting entity, carried through the field to the vertices it is nearest.

@@ -155,12 +155,10 @@ Ref<EnglishSquad> SquadSelector::GetSquadFromRaycast(const RaycastHit& hit,
   if (!hit.collider) return {};
   Ref<EnglishSquad> pointed;
   bool pointedHover = false;
-  for (const Ref<Component>& part : hit.collider->GetComponents<Component>()) {
-    if (auto* source = dynamic_cast<ISquadSelector*>(part.Get())) {
-      pointed = Ref<EnglishSquad>(source->GetSelectableSquad());
-      pointedHover = source->WantsHoverEffect();
-      break;
-    }
+  // Cast under the pointer every frame: the search works out the cast once for each class.
+  if (const Ref<ISquadSelector> source = hit.collider->GetComponent<ISquadSelector>()) {
+    pointed = Ref<EnglishSquad>(source->GetSelectableSquad());
+    pointedHover = source->WantsHoverEffect();
   }
   Ref<EnglishSquad> best;
   float bestScore = 0;

@@ -253,7 +253,7 @@ void Spear::UpdateSpearPos() {
   const Edge* edge = nullptr;
   spearNavPos.MoveTo(spearNavPos.Pos() + v, edge);
   const triflow::Data data = owner->faction->enemy->Presence().SampleData(spearNavPos);
-  const Ref<Brain> enemyBrain = data.entity.As<Brain>();
+  const Ref<Brain> enemyBrain = data.brain();
   target = enemyBrain ? enemyBrain->agent() : Ref<Agent>();
   Vec3 dir = spearNavPos.Pos() - owner->LPos();
   if (target) {
