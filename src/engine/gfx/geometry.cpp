@@ -1,5 +1,7 @@
 #include "engine/gfx/geometry.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -19,6 +21,17 @@ glm::mat3 NormalMatrix(const Mat4& matrix) {
 Vec3 Turn(const glm::mat3& matrix, Vec3 direction) {
   const Vec3 turned = matrix * direction;
   return turned == kZero ? direction : turned * (Length(direction) / Length(turned));
+}
+
+/// `added` as `AppendChannel` and the closing `Resize` leave it at `at`, for `count` vertices.
+template <class T, class Change>
+void PlaceChannel(std::vector<T>& channel, size_t at, size_t count, const std::vector<T>& added,
+                  T blank, Change change) {
+  if (channel.empty()) return;
+  const size_t given = added.empty() ? 0 : std::min(count, added.size());
+  for (size_t i = 0; i < given; ++i) channel[at + i] = change(added[i]);
+  std::fill(channel.begin() + static_cast<std::ptrdiff_t>(at + given),
+            channel.begin() + static_cast<std::ptrdiff_t>(at + count), blank);
 }
 
 }  // namespace
@@ -52,6 +65,24 @@ void Geometry::Append(const Geometry& other, const Mat4& matrix) {
     tangents[i] = Vec4(Turn(tangentMatrix, Vec3(tangents[i])), tangents[i].w);
   }
   Resize(VertexCount());
+}
+
+void Geometry::PlaceAt(const Geometry& other, const Mat4& matrix, size_t vertex, size_t index) {
+  const size_t count = other.positions.size();
+  for (size_t i = 0; i < count; ++i)
+    positions[vertex + i] = MultiplyPoint(matrix, other.positions[i]);
+  for (size_t i = 0; i < other.indices.size(); ++i) {
+    indices[index + i] = other.indices[i] + static_cast<int>(vertex);
+  }
+  const glm::mat3 normalMatrix = NormalMatrix(matrix), tangentMatrix(matrix);
+  PlaceChannel(normals, vertex, count, other.normals, Vec3(0),
+               [&](Vec3 normal) { return Turn(normalMatrix, normal); });
+  PlaceChannel(tangents, vertex, count, other.tangents, Vec4(0),
+               [&](Vec4 tangent) { return Vec4(Turn(tangentMatrix, Vec3(tangent)), tangent.w); });
+  const auto same = [](const auto& value) { return value; };
+  PlaceChannel(colors, vertex, count, other.colors, Color32(kWhite), same);
+  for (int set = 0; set < kUvSetCount; ++set)
+    PlaceChannel(uvs[set], vertex, count, other.uvs[set], Vec2(0), same);
 }
 
 }  // namespace engine

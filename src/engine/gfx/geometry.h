@@ -35,6 +35,12 @@ struct Geometry {
   /// channel that only one side has is padded on the other. The winding stays as it is.
   void Append(const Geometry& other, const Mat4& matrix = kIdentity);
 
+  /// Writes `other` placed by `matrix` where appending it would put it, once `vertex` vertices
+  /// and `index` indices lie before it: the lists are long enough already, and a channel is
+  /// written only where it is in use, with what appending gives. Parts that lie apart can so be
+  /// placed side by side.
+  void PlaceAt(const Geometry& other, const Mat4& matrix, size_t vertex, size_t index);
+
   /// Calls `visit(channel, blank)` for every channel but the positions.
   template <class Visit>
   void ForEachChannel(Visit visit) {

@@ -86,6 +86,60 @@ TEST_F(GraphicsData, CombiningPlacesVerticesTurnsNormalsAndPadsChannels) {
   EXPECT_EQ(all.colors.at(8), Color32(kWhite));
 }
 
+TEST_F(GraphicsData, PartsPlacedInAnyOrderMatchThemAppendedInTurn) {
+  // A part with normals and tangents, one with colours only, one with more normals than
+  // vertices and a second texture set, and one with nothing but its positions.
+  Geometry lit = Triangle()->GetGeometry();
+  lit.normals = {kUp, kRight, kBack};
+  lit.tangents.assign(3, Vec4(0.3f, 0.4f, 0.5f, -1));
+  Geometry coloured = Triangle()->GetGeometry();
+  coloured.colors.assign(3, kRed);
+  Geometry extra = Triangle()->GetGeometry();
+  extra.normals = {kBack, kBack, kUp, kUp, kRight};
+  extra.uvs[1].assign(2, Vec2(0.25f, 0.75f));
+  Geometry bare;
+  bare.positions = {kOne, kUp};
+  bare.indices = {1, 0, 1};
+  const std::vector<std::pair<const Geometry*, Mat4>> parts{
+      {&coloured, Trs({0.1f, 2, 3}, FromEuler(33, 71, 9), {1.5f, 0.7f, 2})},
+      {&lit, Trs(kUp, FromEuler(90, 0, 0), {2, 3, 4})},
+      {&bare, ScaleMatrix({-1, 1, 1})},
+      {&extra, Mat4(0)},
+      {&lit, Trs(kRight, FromEuler(0, 180, 45), {-1, 1, 1})}};
+
+  Geometry appended;
+  std::vector<std::pair<size_t, size_t>> starts;
+  for (const auto& [part, matrix] : parts) {
+    starts.emplace_back(appended.positions.size(), appended.indices.size());
+    appended.Append(*part, matrix);
+  }
+  Geometry placed;
+  placed.positions.resize(appended.positions.size());
+  placed.indices.resize(appended.indices.size());
+  // Every channel that appending filled, filled with what placing must overwrite.
+  placed.normals.assign(appended.normals.size(), Vec3(7));
+  placed.tangents.assign(appended.tangents.size(), Vec4(7));
+  placed.colors.assign(appended.colors.size(), Color32(1, 2, 3, 4));
+  for (int set = 0; set < kUvSetCount; ++set)
+    placed.uvs[set].assign(appended.uvs[set].size(), Vec2(7));
+  for (size_t k = parts.size(); k-- > 0;) {
+    placed.PlaceAt(*parts[k].first, parts[k].second, starts[k].first, starts[k].second);
+  }
+
+  const auto bits = [](const auto& list) {
+    return std::string(reinterpret_cast<const char*>(list.data()), list.size() * sizeof(list[0]));
+  };
+  EXPECT_EQ(bits(placed.positions), bits(appended.positions));
+  EXPECT_EQ(placed.indices, appended.indices);
+  EXPECT_EQ(bits(placed.normals), bits(appended.normals));
+  EXPECT_EQ(bits(placed.tangents), bits(appended.tangents));
+  EXPECT_EQ(bits(placed.colors), bits(appended.colors));
+  for (int set = 0; set < kUvSetCount; ++set)
+    EXPECT_EQ(bits(placed.uvs[set]), bits(appended.uvs[set]));
+  EXPECT_FALSE(appended.uvs[1].empty());
+  EXPECT_FALSE(appended.colors.empty());
+}
+
 TEST_F(GraphicsData, ASpriteLiesAboutItsPivot) {
   const auto sprite = Sprite::Create(PixelTexture::Create(100, 200), {10, 20, 50, 100}, {0, 1}, 50);
   EXPECT_EQ(sprite->LocalRect(), Rect(0, -2, 1, 2));

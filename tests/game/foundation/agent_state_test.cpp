@@ -174,6 +174,29 @@ TEST_F(AgentStateTest, AStatesHandlersAreCalledAsTheyStoodWhenItsTurnCame) {
               ElementsAre("second", "|", "fourth", "|", "fifth", "|", "fifth", "sixth", "|"));
 }
 
+TEST_F(AgentStateTest, AListMadeAgainCallsEachStatesHandlersAsTheyNowStand) {
+  // Every update the first state switches another, so that the list is made again after its
+  // turn, and on some it also changes the handlers of the state after it.
+  const auto early = AgentState::Create("early", root, {.active = true});
+  const auto kept = AgentState::Create("kept", root, {.active = true});
+  const auto toggled = AgentState::Create("toggled", root);
+  const Action<> old = kept->OnUpdate.Add([this] { trace.push_back("old"); });
+  int frame = 0;
+  early->OnUpdate.Add([&] {
+    toggled->SetActive(++frame % 2 == 1);
+    if (frame == 2) {
+      kept->OnUpdate.Remove(old);
+      kept->OnUpdate.Add([this] { trace.push_back("new"); });
+    }
+    if (frame == 3) kept->OnUpdate.Add([this] { trace.push_back("more"); });
+  });
+  for (int i = 0; i < 4; ++i) {
+    root.Update();
+    trace.push_back("|");
+  }
+  EXPECT_THAT(Trace(), ElementsAre("old", "|", "new", "|", "new", "more", "|", "new", "more", "|"));
+}
+
 TEST_F(AgentStateTest, AStateWhoseHandlerThrewOnItsWayOffIsNotUpdatedAgain) {
   const auto state = Traced("state", root, {.active = true});
   root.Update();

@@ -6,6 +6,7 @@
 #include "game/islandgen/modules/placement.h"
 #include "game/islandgen/pipeline/mesh_merger2.h"
 #include "game/islandgen/solver/saved_wave.h"
+#include "game/islandgen/space/vavuv_opace.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_manager.h"
 #include "support/engine_test.h"
@@ -178,6 +179,37 @@ TEST_F(Merging, RoundsTheSeamsBetweenPieces) {
   EXPECT_TRUE(Same(tangents[3], Vec4(0)));
   EXPECT_TRUE(Same(tangents[4], Vec4(0, half, half, 0)));
   EXPECT_TRUE(Same(tangents[5], Vec4(0, half, half, 0)));
+}
+
+TEST_F(Merging, TakesOverTheLastMergesLandOnlyWhileTheVoxelsStayAsTheyWere) {
+  SavedWave empty(Vec3(2, 1, 1), 0);
+  const Ref<VavuvOpace> space = Make<VavuvOpace>();
+  space->Build(Vec3(2, 1, 1), empty).Finish();
+  const auto merge = [&](const Ref<MeshMerger2>& by) {
+    Routine<GenInfo> merging = by->Process(layout, nullptr, space.Get(), nullptr);
+    while (merging.Step()) {
+    }
+    return by->mesh->Vertices();
+  };
+  const Ref<MeshMerger2> cliffs = Make<MeshMerger2>();
+  cliffs->srcMaterial = land;
+  cliffs->cullTriangles = MeshMerger2::CullTriangles::Cliffs;
+  const Ref<MeshMerger2> elsewhere = Make<MeshMerger2>();
+  elsewhere->srcMaterial = other;
+
+  merger->cullTriangles = MeshMerger2::CullTriangles::Grass;
+  const std::vector<Vec3> before = merge(merger);
+  EXPECT_EQ(merge(cliffs), before) << "the same land over the same voxels";
+  // Rock along one side of the island pushes its vertices away from it.
+  merge(merger);
+  for (VavuvOpace::CornerVoxel& corner : space->cornerVavuvo) {
+    corner.coverage = corner.pos.x < 3 ? 1.0f : 0.0f;
+  }
+  space->UpdateNormals();
+  const std::vector<Vec3> after = merge(cliffs);
+  EXPECT_NE(after, before);
+  merge(elsewhere);
+  EXPECT_EQ(merge(cliffs), after) << "as it is when merged anew";
 }
 
 TEST_F(Merging, GivesAnotherRecordEverySoOftenOnALargeIsland) {

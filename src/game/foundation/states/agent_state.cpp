@@ -225,9 +225,14 @@ void AgentStateRoot::Update() {
   }
 }
 
+thread_local std::vector<const AgentState*> AgentStateRoot::pathToCurrent;
+thread_local std::vector<AgentStateRoot::Listed> AgentStateRoot::previous;
+
 /// Moves `next` to the first entry after `current`, if that is still in the tree.
 void AgentStateRoot::Rebuild(const AgentState* current, size_t& next) {
+  std::swap(previous, activeStates);
   activeStates.clear();
+  reusedUpTo = 0;
   // The state just updated may have switched itself off, so its search enters the inactive
   // states above it. It enters no other inactive branch: the ancestors of an active state are
   // active, so none holds anything to list.
@@ -238,6 +243,7 @@ void AgentStateRoot::Rebuild(const AgentState* current, size_t& next) {
   // One that has left the tree is not found.
   if (!pathToCurrent.empty() && pathToCurrent.back() != RootState().get()) pathToCurrent.clear();
   Collect(RootState(), next);
+  previous.clear();
   dirty = false;
 }
 
@@ -245,7 +251,7 @@ void AgentStateRoot::Collect(const Shared<AgentState>& state, size_t& next) {
   if (!state->active && std::ranges::find(pathToCurrent, state.get()) == pathToCurrent.end()) {
     return;
   }
-  if (state->active && state->hasUpdate) {
+  if (state->active && state->hasUpdate && !Reuse(*state)) {
     const AgentState::UpdateEvent& update = state->OnUpdate;
     if (update.Flattens()) {
       const size_t span = update.Count();
@@ -257,6 +263,19 @@ void AgentStateRoot::Collect(const Shared<AgentState>& state, size_t& next) {
   }
   if (!pathToCurrent.empty() && state.get() == pathToCurrent.front()) next = activeStates.size();
   for (const Shared<AgentState>& child : state->children) Collect(child, next);
+}
+
+bool AgentStateRoot::Reuse(const AgentState& state) {
+  for (size_t at = reusedUpTo; at < previous.size(); at += previous[at].span) {
+    const Listed& first = previous[at];
+    if (first.state.get() != &state) continue;
+    if (!first.flat) return false;
+    const size_t span = first.span;
+    for (size_t i = 0; i < span; ++i) activeStates.push_back(std::move(previous[at + i]));
+    reusedUpTo = at + span;
+    return true;
+  }
+  return false;
 }
 
 void AgentStateRoot::OnDestroy() {

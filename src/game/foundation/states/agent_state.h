@@ -221,6 +221,9 @@ class AgentStateRoot {
   /// as they did; else, and when it is going, the state raises its own from now on.
   void Relist(const AgentState& state, bool going = false);
   void Collect(const Shared<AgentState>& state, size_t& next);
+  /// Moves the entries of `state` from the list before the rebuild to the new one, when they are
+  /// copies; false when they are not there or the state raises its own.
+  bool Reuse(const AgentState& state);
 
   /// An updating state and a copy of one of its handlers, so that a frame's walk reads the list
   /// alone. A state takes an entry for each handler, in order, the first holding the state.
@@ -236,8 +239,15 @@ class AgentStateRoot {
   Shared<AgentState> rootState;
   /// It holds its states, which the frame's walk then needs no references for.
   std::vector<Listed> activeStates;
-  /// During a rebuild: the state just updated and those above it, when it is still in the tree.
-  std::vector<const AgentState*> pathToCurrent;
+  /// During a rebuild, which trees take in turn, so that what it works in stays in the caches:
+  /// the state just updated and those above it, when it is still in the tree,
+  static thread_local std::vector<const AgentState*> pathToCurrent;
+  /// and the list as it was, in tree order too, which holds its states until the end of it.
+  /// Every change of a state's handlers refreshes their copies there, so an entry that is still a
+  /// copy is moved to the new list as it is, and the state's handlers are not read. It trades its
+  /// buffer with the list's.
+  static thread_local std::vector<Listed> previous;
+  size_t reusedUpTo = 0;  ///< Where the search of `previous` goes on.
 };
 
 }  // namespace skerwind

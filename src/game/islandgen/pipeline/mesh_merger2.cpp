@@ -64,8 +64,51 @@ Color32 Sample(const Image& image, Vec2 uv) {
                  static_cast<uint8_t>(value.z), static_cast<uint8_t>(value.w));
 }
 
+/// A module part as a merge places it.
+struct Piece {
+  Ref<Mesh> mesh;
+  const Geometry* source;
+  Mat4 matrix;
+  bool flipped;
+  size_t vertex;
+  size_t index;
+};
+
+/// The last merge's parts, gathered and moved off the voxel walls before any were culled, for a
+/// merger of the same parts over the same voxels: the island's grass and cliffs, one after the
+/// other, merge the same land. Only the last is kept, and it holds no reference to any object.
+struct Gathered {
+  struct Placed {
+    const Geometry* source;
+    Mat4 matrix;
+    bool flipped;
+    size_t vertex;
+    size_t index;
+    bool operator==(const Placed&) const = default;
+  };
+  static std::vector<Placed> Of(const std::vector<Piece>& pieces) {
+    std::vector<Placed> placed;
+    placed.reserve(pieces.size());
+    for (const Piece& piece : pieces) {
+      placed.push_back({piece.source, piece.matrix, piece.flipped, piece.vertex, piece.index});
+    }
+    return placed;
+  }
+
+  std::vector<Placed> pieces;
+  const VavuvOpace* space = nullptr;
+  uint64_t normals = 0;  ///< The space's `normalsStamp`.
+  Geometry geometry;
+};
+Gathered& LastGathered() {
+  thread_local Gathered last;
+  return last;
+}
+
 /// Vertices that a thread takes at a time where they are worked out side by side.
 constexpr size_t kVerticesARange = 1024;
+/// Parts of modules that a thread places at a time.
+constexpr size_t kPiecesARange = 16;
 
 }  // namespace
 
@@ -77,8 +120,11 @@ MeshMerger2::SeamNormals::SeamNormals(std::span<const Vec3> positions,
   table.assign(slots, -1);
 }
 
+void MeshMerger2::SeamNormals::Locate(size_t begin, size_t end) {
+  for (size_t vertex = begin; vertex < end; ++vertex) cells[vertex] = CellOf(positions[vertex]);
+}
+
 void MeshMerger2::SeamNormals::Add(size_t vertex) {
-  cells[vertex] = CellOf(positions[vertex]);
   if (atCorner[vertex] == Vec3(0)) return;
   // Those of one cell follow each other from its slot on, in open addressing.
   size_t slot = SlotOf(cells[vertex]);
@@ -138,6 +184,7 @@ Vec4 MeshMerger2::SeamNormals::At(size_t vertex) const {
 std::vector<Vec4> MeshMerger2::SoftNormalsOf(std::span<const Vec3> positions,
                                              std::span<const Vec3> atCorner) {
   SeamNormals seams(positions, atCorner);
+  seams.Locate(0, positions.size());
   for (size_t j = 0; j < positions.size(); ++j) seams.Add(j);
   std::vector<Vec4> tangents;
   tangents.reserve(positions.size());
@@ -200,9 +247,11 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
   filter->mesh = mesh;
   co_yield {"MeshMerger"};
 
-  // Gather, in island space.
-  Geometry merged;
-  merged.positions.reserve(total);
+  // Gather, in island space, and off the voxel walls, as the colliders and the walkable mesh
+  // are. Each part's place in the merged lists is known from those before it, and each vertex
+  // moves by the voxels alone, so the parts are placed side by side, each as appending it in
+  // turn would place it.
+  std::vector<Piece> pieces;
   for (const SavedWave::SavedModule& placed : layout.dominos) {
     const Mat4 matrix = layout.PlacementMatrix(placed);
     const bool flipped = placed.orientedModule->settings.GetFlipped();
@@ -210,26 +259,57 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
     const std::vector<Ref<MeshFilter>> parts =
         PartsDrawnWith(*placed.orientedModule->module, srcMaterial);
     for (const Ref<MeshFilter>& part : parts) {
-      const Geometry& source = part->mesh->GetGeometry();
-      merged.Append(source, matrix);
-      if (flipped) {
-        for (size_t i = merged.indices.size() - source.indices.size();
-             i + 2 < merged.indices.size(); i += 3) {
-          std::swap(merged.indices[i], merged.indices[i + 1]);
-        }
-      }
+      pieces.push_back({part->mesh, nullptr, matrix, flipped, 0, 0});
       co_yield {"MeshMerger"};
     }
   }
-  co_yield {"MeshMerger"};
-
-  // Off the voxel walls, as the colliders and the walkable mesh are. Each vertex moves by the
-  // voxels alone, so the vertices move side by side.
-  if (space) {
-    std::vector<Vec3>& positions = merged.positions;
-    SideBySide(positions.size(), kVerticesARange, [&](size_t begin, size_t end) {
-      for (size_t i = begin; i < end; ++i) positions[i] += space->GetPosOffset(positions[i]);
+  // The places, from the meshes as they are now, with no yield before they are filled.
+  Geometry merged;
+  size_t vertexCount = 0;
+  size_t indexCount = 0;
+  bool hasNormals = false, hasColors = false, hasUvs = false;
+  std::erase_if(pieces, [](const Piece& piece) { return !piece.mesh; });
+  for (Piece& piece : pieces) {
+    const Geometry& source = piece.mesh->GetGeometry();
+    piece.source = &source;
+    piece.vertex = vertexCount;
+    piece.index = indexCount;
+    vertexCount += source.positions.size();
+    indexCount += source.indices.size();
+    hasNormals = hasNormals || !source.normals.empty();
+    hasColors = hasColors || !source.colors.empty();
+    hasUvs = hasUvs || !source.uvs[0].empty();
+  }
+  const uint64_t normals = space ? space->normalsStamp : 0;
+  Gathered& last = LastGathered();
+  std::vector<Gathered::Placed> placed = Gathered::Of(pieces);
+  if (last.space == space && last.normals == normals && last.pieces == placed) {
+    // The same parts over the same voxels give the same vertices; this merge takes them over.
+    merged = std::move(last.geometry);
+    last = {};
+  } else {
+    // Only these channels reach the mesh.
+    merged.positions.resize(vertexCount);
+    merged.indices.resize(indexCount);
+    if (hasNormals) merged.normals.resize(vertexCount);
+    if (hasColors) merged.colors.resize(vertexCount);
+    if (hasUvs) merged.uvs[0].resize(vertexCount);
+    SideBySide(pieces.size(), kPiecesARange, [&](size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k) {
+        const Piece& piece = pieces[k];
+        merged.PlaceAt(*piece.source, piece.matrix, piece.vertex, piece.index);
+        if (piece.flipped) {
+          for (size_t i = 0; i + 2 < piece.source->indices.size(); i += 3) {
+            std::swap(merged.indices[piece.index + i], merged.indices[piece.index + i + 1]);
+          }
+        }
+        if (!space) continue;
+        for (size_t i = piece.vertex; i < piece.vertex + piece.source->positions.size(); ++i) {
+          merged.positions[i] += space->GetPosOffset(merged.positions[i]);
+        }
+      }
     });
+    last = {std::move(placed), space, normals, merged};
   }
   co_yield {"MeshMerger"};
 
@@ -339,6 +419,8 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
     }
     co_yield {"MeshMerger"};
     SeamNormals seams(p, atCorner);
+    SideBySide(p.size(), kVerticesARange,
+               [&](size_t begin, size_t end) { seams.Locate(begin, end); });
     for (size_t j = 0; j < p.size(); ++j) {
       seams.Add(j);
       if (slice.Spend()) co_yield {"MeshMerger"};

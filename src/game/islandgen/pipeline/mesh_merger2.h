@@ -75,7 +75,10 @@ class MeshMerger2 : public IslandComponent,
   class SeamNormals {
    public:
     SeamNormals(std::span<const Vec3> positions, std::span<const Vec3> atCorner);
-    /// Each vertex must be added before any is asked for.
+    /// Finds the cells of the vertices from `begin` to `end`, which touches no other: ranges of
+    /// them may be found side by side. Each must be found before it is added.
+    void Locate(size_t begin, size_t end);
+    /// Each vertex must be added before any is asked for, in their order.
     void Add(size_t vertex);
     Vec4 At(size_t vertex) const;
 

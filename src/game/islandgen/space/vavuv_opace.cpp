@@ -1,6 +1,7 @@
 #include "game/islandgen/space/vavuv_opace.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -140,6 +141,8 @@ Routine<GenInfo> VavuvOpace::Build(Vec3 islandSize, const SavedWave& savedWave) 
 
 void VavuvOpace::UpdateNormals() {
   const ScopedProfiler profile("Update voxel normals");
+  static std::atomic<uint64_t> stamps = 0;
+  normalsStamp = ++stamps;
   for (Voxel& voxel : vavuvo) {
     Vec3 normal(0);
     float solid = 0;

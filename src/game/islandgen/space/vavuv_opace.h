@@ -82,6 +82,9 @@ class VavuvOpace : public IslandComponent, public IIslandProcessor {
   Mat4 voxel2world = kIdentity;
   std::vector<CornerVoxel> cornerVavuvo;
   std::vector<Voxel> vavuvo;
+  /// Taken anew, from a count that no space has had before, each time the cells' normals and
+  /// openness are worked out: what samples them can tell that they are as they were.
+  uint64_t normalsStamp = 0;
 
  private:
   int CornerAt(Vec3Int pos) const;
