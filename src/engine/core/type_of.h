@@ -51,17 +51,23 @@ struct TypeImplementation final : TypeFor<T, RecordType, Type::Kind::Record> {
   const Class& GetClass() const override { return ClassOf<T>(); }
 };
 
-template <>
-struct TypeImplementation<bool> final : TypeFor<bool, Type, Type::Kind::Bool> {};
-template <>
-struct TypeImplementation<float> final : TypeFor<float, Type, Type::Kind::Float> {};
-template <>
-struct TypeImplementation<double> final : TypeFor<double, Type, Type::Kind::Double> {};
-template <>
-struct TypeImplementation<std::string> final : TypeFor<std::string, Type, Type::Kind::String> {};
+// Partial specializations, not full ones: a full specialization is an ordinary class, and each
+// file that includes this header would compile its virtual functions again (a tenth of a second a
+// file, for nothing: type_of.cpp builds these descriptions).
+template <class T, class Value>
+concept IsExactly = std::is_same_v<T, Value>;
+
+template <IsExactly<bool> T>
+struct TypeImplementation<T> final : TypeFor<T, Type, Type::Kind::Bool> {};
+template <IsExactly<float> T>
+struct TypeImplementation<T> final : TypeFor<T, Type, Type::Kind::Float> {};
+template <IsExactly<double> T>
+struct TypeImplementation<T> final : TypeFor<T, Type, Type::Kind::Double> {};
+template <IsExactly<std::string> T>
+struct TypeImplementation<T> final : TypeFor<T, Type, Type::Kind::String> {};
 
 template <class T>
-  requires std::is_integral_v<T>
+  requires std::is_integral_v<T> && (!std::is_same_v<T, bool>)
 struct TypeImplementation<T> final : TypeFor<T, IntegerType, Type::Kind::Integer> {
   TypeImplementation() { this->isSigned = std::is_signed_v<T>; }
 };
