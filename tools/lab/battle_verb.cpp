@@ -158,6 +158,8 @@ struct Outcome {
   /// Wall seconds from the start of the battle's session (the process's, for the first) to its
   /// first fought frame: the content's load, the boot, the campaign, the island and the loadout.
   double startSeconds = 0;
+  /// The main thread's processor time over the same stretch (the process's, for the first).
+  double startThreadSeconds = 0;
   /// The main thread's processor time over the same frames, which the machine's load changes
   /// less than the wall's.
   double threadSeconds = 0;
@@ -428,7 +430,7 @@ bool ChooseLoadout(GameSession& session, BattleView& view, BattlePlayer& player,
 }
 
 Outcome Fight(GameSession& session, const Options& options, int seed,
-              std::chrono::steady_clock::time_point sessionStarted) {
+              std::chrono::steady_clock::time_point sessionStarted, double sessionThreadSeconds) {
   Outcome outcome;
   Ref<IslandGameplayManager> manager;
   session.Until(
@@ -472,6 +474,7 @@ Outcome Fight(GameSession& session, const Options& options, int seed,
   const auto started = std::chrono::steady_clock::now();
   outcome.startSeconds = std::chrono::duration<double>(started - sessionStarted).count();
   const double threadStarted = ThreadSeconds();
+  outcome.startThreadSeconds = threadStarted - sessionThreadSeconds;
   double drawnThreadSeconds = 0;
   float runningSince = -1;
   // Frames, so that a player can still act while the game is paused, and acts on the same frames
@@ -671,6 +674,7 @@ int Battle(std::span<const std::string> arguments) {
   for (int i = 0; i < options.count; ++i) {
     const int seed = options.seed + i;
     const auto sessionStarted = i == 0 ? kProcessStarted : std::chrono::steady_clock::now();
+    const double sessionThreadSeconds = i == 0 ? 0 : ThreadSeconds();
     GameSession session(host, GameSession::Drawing::On);
     answerer = {};
     StartCampaign(session, {.seed = seed,
@@ -681,7 +685,7 @@ int Battle(std::span<const std::string> arguments) {
                               HoldLoadingTime();
                               answerer.Step();
                             }});
-    const Outcome outcome = Fight(session, options, seed, sessionStarted);
+    const Outcome outcome = Fight(session, options, seed, sessionStarted, sessionThreadSeconds);
     const int rssMb = RssMb();
     // The save is read once the game has quit and written all it meant to.
     const int finished = session.Finish();
@@ -695,6 +699,7 @@ int Battle(std::span<const std::string> arguments) {
         .Add("wallSeconds", std::round(outcome.wallSeconds * 100) / 100)
         .Add("threadSeconds", std::round(outcome.threadSeconds * 100) / 100)
         .Add("startSeconds", std::round(outcome.startSeconds * 100) / 100)
+        .Add("startThreadSeconds", std::round(outcome.startThreadSeconds * 100) / 100)
         .Add("housesSaved", outcome.housesSaved)
         .Add("housesLost", outcome.housesLost)
         .Add("peakUnits", outcome.peakUnits)

@@ -64,10 +64,17 @@ Ref<Canvas> Canvas::Root() const {
   return root;
 }
 
-bool Canvas::IsRoot() const {
-  for (Ref<Transform> at = transform->Parent(); at; at = at->Parent())
-    if (at->GetComponent<Canvas>()) return false;
-  return true;
+bool Canvas::IsRoot() const { return CurrentShape().isRoot; }
+
+const Canvas::Shape& Canvas::CurrentShape() const {
+  if (shape.known && shape.reshapes == SceneObject::Reshapes()) return shape;
+  shape.isRoot = true;
+  for (Ref<Transform> at = transform->Parent(); at && shape.isRoot; at = at->Parent())
+    shape.isRoot = !at->GetComponent<Canvas>();
+  shape.scaler = GetComponent<CanvasScaler>();
+  shape.reshapes = SceneObject::Reshapes();
+  shape.known = true;
+  return shape;
 }
 
 int Canvas::EffectiveSortingOrder() const {
@@ -101,7 +108,7 @@ void Canvas::FitToScreen() {
   RectTransform* rect = RectOf(*sceneObject);
   if (mode != CanvasMode::Overlay || !rect) return;
   const Vec2 screen(Screen::Size());
-  const Ref<CanvasScaler> scaler = GetComponent<CanvasScaler>();
+  const Ref<CanvasScaler> scaler = CurrentShape().scaler;
   const float scale = scaler && scaler->IsEnabled() ? scaler->ScaleFor(screen) : 1;
   // The screen is the overlay's world, whatever it hangs below: a canvas on a turned camera's
   // object would otherwise come out turned, and a scaled parent would shrink it.

@@ -5,6 +5,7 @@
 namespace engine {
 
 class Camera;
+class CanvasScaler;
 
 enum class CanvasMode {
   Overlay,  ///< Covers the screen, over all cameras. A world unit is a screen pixel.
@@ -57,6 +58,17 @@ class Canvas : public CanvasElement {
  private:
   void FitToScreen();
   Ref<Camera> HitCamera() const;
+
+  /// Whether a canvas hangs above it, and its own scaler, as they were at `reshapes`.
+  struct Shape {
+    uint64_t reshapes = 0;
+    bool known = false;
+    bool isRoot = true;
+    Ref<CanvasScaler> scaler;
+  };
+  /// Both are asked every frame, and change only with the tree's shape.
+  const Shape& CurrentShape() const;
+  mutable Shape shape;
 
   float scaleFactor = 1;
   /// What the last fit to the screen found, so that a fit that would change nothing is left out.

@@ -160,7 +160,10 @@ void Lifetime::RetireAll(Batch& batch) {
   std::vector<Ref<SceneObject>> bereaved;
   for (Object* object : batch) {
     if (auto* component = dynamic_cast<Component*>(object)) {
-      if (component->sceneObject) std::erase(component->sceneObject->components, component);
+      if (component->sceneObject) {
+        std::erase(component->sceneObject->components, component);
+        ++SceneObject::reshapes;
+      }
     } else if (auto* sceneObject = dynamic_cast<SceneObject*>(object)) {
       if (sceneObject->parent) bereaved.push_back(sceneObject->parent);
       Hierarchy::Place(*sceneObject, nullptr, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -48,6 +49,9 @@ class SceneObject final : public SceneMember {
   /// How many objects of its branch, itself among them, have a transform of a kind beyond the
   /// plain one, as every canvas element's object has: a branch of none holds no canvas element.
   int ShapedWithin() const { return shapedWithin; }
+  /// Grows whenever any object takes another place or gains or loses a component: what is worked
+  /// out from where objects hang and what they hold stands while it stays the same.
+  static uint64_t Reshapes() { return reshapes; }
 
   int layer = 0;  ///< An index into `Layers`.
 
@@ -64,6 +68,7 @@ class SceneObject final : public SceneMember {
   bool activeInHierarchy = false;
   bool dismantled = false;  ///< Being destroyed, and so inactive for good.
   int shapedWithin = 0;
+  static inline uint64_t reshapes = 0;
 };
 
 }  // namespace engine

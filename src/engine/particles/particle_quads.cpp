@@ -5,6 +5,13 @@ namespace {
 
 constexpr Vec2 kCorners[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 constexpr int kQuadIndices[] = {0, 1, 2, 2, 3, 0};
+/// The regular octagon round the circle inscribed in the quad, in the quad's terms from its middle
+/// and wound as the quad is: its sides touch the circle, and its corners lie on the quad's sides,
+/// tan(22.5 deg) of the half side from their middles.
+constexpr float kCut = 0.41421356f;
+constexpr Vec2 kOctagon[] = {{-1, -kCut}, {-1, kCut}, {-kCut, 1}, {kCut, 1},
+                             {1, kCut},   {1, -kCut}, {kCut, -1}, {-kCut, -1}};
+constexpr int kOctagonIndices[] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7};
 
 /// Where one unit of a sprite's width and height go.
 struct Axes {
@@ -53,8 +60,13 @@ void BuildParticleQuads(const ParticleSystem& system, std::span<const Particle> 
         AxesOf(system, particle, MultiplyVector(toWorld, particle.velocity), size, cameraRotation);
     const auto [shape, uvs] = ShapeOf(system, particle);
 
-    for (int index : kQuadIndices) quads.indices.push_back(quads.VertexCount() + index);
-    for (const Vec2& corner : kCorners) {
+    const bool round = system.spriteRadius > 0;
+    const std::span<const int> indices =
+        round ? std::span<const int>(kOctagonIndices) : kQuadIndices;
+    for (int index : indices) quads.indices.push_back(quads.VertexCount() + index);
+    for (const Vec2& point : round ? std::span<const Vec2>(kOctagon) : kCorners) {
+      // Where the point lies in the quad, from (0, 0) to (1, 1).
+      const Vec2 corner = round ? (point * system.spriteRadius + 1.0f) * 0.5f : point;
       const Vec2 offset = shape.NormalizedToPoint(corner);
       quads.positions.push_back(center + axes.right * offset.x + axes.up * offset.y);
       quads.colors.push_back(color);

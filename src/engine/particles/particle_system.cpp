@@ -35,7 +35,7 @@ DECLARE(ParticleSystem) {
   FIELDS(playOnEnable, looping, prewarm, destroyWhenDone, localSpace, scalesParticles, duration,
          maxParticles);
   FIELDS(rate, ratePerDistance, bursts, shape, lifetime, speed, size, rotation, spin, startColor);
-  FIELDS(gravity, drag, sizeOverLife, colorOverLife, sprites, facing, stretch);
+  FIELDS(gravity, drag, sizeOverLife, colorOverLife, sprites, facing, stretch, spriteRadius);
   OPERATIONS(Play, Stop, Clear, Emit);
   declare.Order(kUpdateOrder);
 }

@@ -104,6 +104,10 @@ class ParticleSystem : public Renderer {
   std::vector<Ref<Sprite>> sprites;  ///< On one texture. Each particle takes one at random.
   Facing facing = Facing::Camera;
   float stretch = 0;  ///< Facing its velocity, it is longer by the way of this many seconds.
+  /// Above 0, its sprites show nothing further from their middle than this share of the way to
+  /// their quad's sides (1 is the circle inscribed in the quad), so each is drawn as the octagon
+  /// round that circle: what lies outside it would be shaded and blended for nothing.
+  float spriteRadius = 0;
 
  private:
   void Restart();

@@ -2,6 +2,7 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/canvas_scaler.h"
 #include "engine/canvas/text/text.h"
 #include "engine/core/clone.h"
 #include "engine/gfx/screen.h"
@@ -84,6 +85,37 @@ TEST_F(LayoutTest, AnOverlayCanvasFillsTheScreenAgainWhileItIsARootAndOnlyThen) 
   EXPECT_FALSE(fills()) << "below another canvas";
   inner->SetParent(Ref<Transform>());
   EXPECT_TRUE(fills()) << "a root again";
+}
+
+// Whether a canvas is a root, and its scaler, are kept between frames: they must follow a canvas
+// put on the object above, and a scaler that comes or goes, as the tree stands.
+TEST_F(LayoutTest, ACanvasFitsAsTheTreeNowStandsAboveItAndOnIt) {
+  const auto inner = Spawn("components: {Canvas: }")->GetComponent<Canvas>();
+  const auto rect = inner->GetComponent<RectTransform>();
+  const Ref<SceneObject> holder = SceneObject::Create("Holder");
+  rect->SetParent(holder->transform);
+  const auto fills = [&](Vec2 size) {
+    rect->SetSize(kHorizontal, 100);
+    RunFrames();
+    return Distance(rect->Size(), size) < 0.01f;
+  };
+  const Vec2 screen(1280, 720);
+  EXPECT_TRUE(inner->IsRoot());
+  EXPECT_TRUE(fills(screen));
+  const Ref<Canvas> outer = holder->AddComponent<Canvas>();
+  EXPECT_FALSE(inner->IsRoot());
+  EXPECT_FALSE(fills(screen)) << "below a canvas put on the object above";
+  Destroy(outer);
+  RunFrames();
+  EXPECT_TRUE(inner->IsRoot());
+  EXPECT_TRUE(fills(screen)) << "that canvas gone";
+  const Ref<CanvasScaler> scaler = inner->sceneObject->AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {640, 360};
+  EXPECT_TRUE(fills({640, 360})) << "a scaler come since";
+  Destroy(scaler);
+  RunFrames();
+  EXPECT_TRUE(fills(screen)) << "the scaler gone";
+  Destroy(holder);
 }
 
 TEST_F(LayoutTest, ARowGivesLeastThenPreferredThenFlexibleRoom) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/particles/particle_quads.h"
 #include "support/drawing_test.h"
 #include "support/near.h"
 
@@ -75,6 +76,61 @@ TEST_F(Particles, ATrailFillsItsPathAndEndsItselfOnceItsParticlesAreGone) {
   EXPECT_TRUE(system);
   Wait(0.5f);
   EXPECT_FALSE(system);
+}
+
+/// The signed area of each triangle of `shape`, seen from above.
+std::vector<float> AreasFromAbove(const Geometry& shape) {
+  std::vector<float> areas;
+  for (size_t i = 0; i + 2 < shape.indices.size(); i += 3) {
+    const Vec3 a = shape.positions[shape.indices[i]], b = shape.positions[shape.indices[i + 1]],
+               c = shape.positions[shape.indices[i + 2]];
+    areas.push_back(0.5f * Cross(b - a, c - a).y);
+  }
+  return areas;
+}
+
+TEST_F(Particles, ARoundSpriteIsTheOctagonRoundItsCircleCutFromItsQuad) {
+  system->facing = ParticleSystem::Facing::Ground;
+  system->size = {2, 2};
+  system->Emit(1);
+  system->Particles()[0].rotation = 30;
+  Geometry quad;
+  BuildParticleQuads(*system, system->Particles(), Quat(), quad);
+  ASSERT_EQ(quad.VertexCount(), 4);
+  const Vec3 origin = quad.positions[0], up = quad.positions[1] - origin,
+             right = quad.positions[3] - origin;
+  const Vec2 uvOrigin = quad.uvs[0][0], uvUp = quad.uvs[0][1] - uvOrigin,
+             uvRight = quad.uvs[0][3] - uvOrigin;
+  const std::vector<float> quadAreas = AreasFromAbove(quad);
+  const float quadArea = quadAreas[0] + quadAreas[1];
+
+  for (const float radius : {1.0f, 0.9f}) {
+    SCOPED_TRACE(radius);
+    system->spriteRadius = radius;
+    Geometry octagon;
+    BuildParticleQuads(*system, system->Particles(), Quat(), octagon);
+    ASSERT_EQ(octagon.VertexCount(), 8);
+    ASSERT_EQ(octagon.indices.size(), 18u);
+    // Each corner of the octagon lies where the quad's own blend puts its corner, with the quad's
+    // texture place there and its colour, so that the octagon draws what the quad draws inside it.
+    for (int i = 0; i < 8; ++i) {
+      const Vec2 corner = octagon.uvs[1][i], along = (corner + 1.0f) * 0.5f;
+      EXPECT_TRUE(::test::Near(octagon.positions[i], origin + right * along.x + up * along.y));
+      EXPECT_TRUE(::test::Near(octagon.uvs[0][i], uvOrigin + uvRight * along.x + uvUp * along.y));
+      EXPECT_EQ(octagon.colors[i], quad.colors[0]);
+      EXPECT_NEAR(std::max(std::abs(corner.x), std::abs(corner.y)), radius, 1e-6f);
+      // Every side keeps the whole circle inside: its line passes the middle at the radius.
+      const Vec2 next = octagon.uvs[1][(i + 1) % 8], side = Normalized(next - corner);
+      EXPECT_NEAR(std::abs(corner.x * side.y - corner.y * side.x), radius, 1e-5f) << i;
+    }
+    // Wound as the quad is, and smaller by its corners.
+    float octagonArea = 0;
+    for (const float area : AreasFromAbove(octagon)) {
+      EXPECT_GT(area * quadAreas[0], 0.0f);
+      octagonArea += area;
+    }
+    EXPECT_NEAR(octagonArea / quadArea, radius * radius * 2 * std::tan(kPi / 8), 1e-4f);
+  }
 }
 
 }  // namespace

@@ -197,6 +197,20 @@ TEST_F(AgentStateTest, AListMadeAgainCallsEachStatesHandlersAsTheyNowStand) {
   EXPECT_THAT(Trace(), ElementsAre("old", "|", "new", "|", "new", "more", "|", "new", "more", "|"));
 }
 
+TEST_F(AgentStateTest, TheListFollowsStatesThatJoinAndLeaveTheTree) {
+  const auto first = Traced("first", root, {.active = true});
+  const auto middle = Traced("middle", root, {.active = true});
+  const auto last = Traced("last", root);
+  root.Update();
+  const auto joined = Traced("joined", first, {.active = true});
+  root.Update();
+  middle->OnDestroy();
+  last->SetActive(true);
+  root.Update();
+  EXPECT_THAT(Trace(), ElementsAre("first", "middle", "first", "joined", "middle", "+last",
+                                   "last empty", "first", "joined", "last"));
+}
+
 TEST_F(AgentStateTest, AStateWhoseHandlerThrewOnItsWayOffIsNotUpdatedAgain) {
   const auto state = Traced("state", root, {.active = true});
   root.Update();

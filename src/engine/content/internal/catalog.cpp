@@ -86,8 +86,22 @@ Catalog::Entry* Catalog::FindAsset(const Class& assetClass, std::string_view nam
   return nullptr;
 }
 
-Node Catalog::FieldsOf(Entry& entry) {
-  const Node own = Without(entry.document, {"class", "name", "extends"});
+Node Catalog::FieldsOf(Entry& entry, bool take) {
+  static constexpr std::string_view kNaming[] = {"class", "name", "extends"};
+  Node own;
+  if (take) {
+    Node& document = entry.document;
+    own = Node{document.kind, {}, {}, {}, document.document, document.line};
+    Node kept = own;
+    for (Node::Entry& field : document.entries) {
+      const bool naming = std::ranges::find(kNaming, field.Name()) != std::end(kNaming);
+      (naming ? kept : own).entries.push_back(std::move(field));
+    }
+    document = std::move(kept);
+    entry.fieldsLetGo = true;
+  } else {
+    own = Without(entry.document, {"class", "name", "extends"});
+  }
   const Node* baseName = entry.document.Find("extends");
   if (!baseName) return own;
 
@@ -101,22 +115,15 @@ Node Catalog::FieldsOf(Entry& entry) {
   baseName->Fail(fmt::format("no {} is named '{}'", entry.assetClass->name, baseName->text));
 }
 
-void Catalog::LetGoOfFields(const std::string& name, Entry& entry) {
-  if (entry.fill || entry.placeInFile < 0 || entry.fieldsLetGo) return;
+bool Catalog::MayLetGoOfFields(const std::string& name, const Entry& entry) {
+  if (entry.fill || entry.placeInFile < 0 || entry.fieldsLetGo) return false;
   if (!extendedNames) {
     extendedNames.emplace();
     for (const auto& [_, other] : assets) {
       if (const Node* base = other.document.Find("extends")) extendedNames->insert(base->text);
     }
   }
-  if (extendedNames->contains(name)) return;
-  Node kept{entry.document.kind, {}, {}, {}, entry.document.document, entry.document.line};
-  for (const Node::Entry& field : entry.document.Entries()) {
-    const std::string& key = field.Name();
-    if (key == "class" || key == "name" || key == "extends") kept.entries.push_back(field);
-  }
-  entry.document = std::move(kept);
-  entry.fieldsLetGo = true;
+  return !extendedNames->contains(name);
 }
 
 void Catalog::ReadFieldsAgain(Entry& entry) {
@@ -143,7 +150,8 @@ Asset& Catalog::LoadAsset(const std::string& name, Entry& entry) {
     if (entry.fill) {
       entry.fill(asset);
     } else {
-      ValueReader().ReadInstance(FieldsOf(entry), *entry.assetClass, InstanceOf(asset));
+      ValueReader().ReadInstance(FieldsOf(entry, MayLetGoOfFields(name, entry)), *entry.assetClass,
+                                 InstanceOf(asset));
     }
     asset.OnCreate();
   } catch (const std::exception& exception) {
@@ -151,7 +159,6 @@ Asset& Catalog::LoadAsset(const std::string& name, Entry& entry) {
     if (entry.fill || dynamic_cast<const ContentError*>(&exception)) throw;
     entry.document.Fail(exception.what());
   }
-  LetGoOfFields(name, entry);
   return asset;
 }
 

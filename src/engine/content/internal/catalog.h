@@ -60,10 +60,12 @@ class Catalog {
 
  private:
   const ObjectPlan& PlanOf(const std::string& name, Entry& entry, const Node& asker);
-  Node FieldsOf(Entry& entry);
+  /// With `take`, the entry's own fields are moved out of its document, which keeps only its
+  /// class, name and base, rather than copied.
+  Node FieldsOf(Entry& entry, bool take = false);
   /// A made asset's fields are not needed again until it is made again, unless another asset
   /// extends it. Baked meshes make most of the content, and their vertices are in the meshes.
-  void LetGoOfFields(const std::string& name, Entry& entry);
+  bool MayLetGoOfFields(const std::string& name, const Entry& entry);
   /// Reads the file of `entry` again, for it and every other asset of that file let go of.
   void ReadFieldsAgain(Entry& entry);
 

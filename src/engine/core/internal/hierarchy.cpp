@@ -40,6 +40,7 @@ Component& Hierarchy::MakeComponent(SceneObject& object, const Class& componentC
 Component& Hierarchy::Append(SceneObject& object, const Class& componentClass) {
   Component& component = MakeComponent(object, componentClass);
   object.components.push_back(&component);
+  ++SceneObject::reshapes;
   return component;
 }
 
@@ -54,6 +55,7 @@ Component& Hierarchy::ReplaceTransform(SceneObject& object, const Class& transfo
   fresh.world.version = old.world.version;
   fresh.onMoved = old.onMoved;
   object.components.front() = &fresh;
+  ++SceneObject::reshapes;
   object.transform = fresh;
   const int shaped = int(IsShaped(fresh.GetClass())) - int(IsShaped(old.GetClass()));
   for (SceneObject* at = &object; at; at = at->parent) at->shapedWithin += shaped;
@@ -73,6 +75,7 @@ void Hierarchy::Place(SceneObject& object, SceneObject* parent, Scene* scene) {
   if (object.parent) std::erase(object.parent->children, &object);
   if (object.scene) std::erase(object.scene->roots, &object);
   object.parent = parent;
+  ++SceneObject::reshapes;
   object.scene = parent ? nullptr : scene;
   if (object.parent) parent->children.push_back(&object);
   if (object.scene) scene->roots.push_back(&object);

@@ -64,6 +64,7 @@ void AgentState::Attach(const Shared<AgentState>& newParent, bool startActive) {
     parent = newParent.get();
     stateRoot = parent->stateRoot;
     parent->children.push_back(shared_from_this());
+    if (stateRoot) stateRoot->outlineStale = true;
   }
   SetActive(startActive);
 }
@@ -114,7 +115,13 @@ void AgentState::SwitchOffChildren() {
 }
 
 void AgentState::MarkRootDirty() {
-  if (stateRoot) stateRoot->SetDirty();
+  if (!stateRoot) return;
+  stateRoot->dirty = true;
+  if (!stateRoot->outlineStale) {
+    AgentStateRoot::Node& node = stateRoot->outline[slot];
+    node.active = active;
+    node.hasUpdate = hasUpdate;
+  }
 }
 
 void AgentState::RefreshListed() {
@@ -180,7 +187,10 @@ void AgentState::OnDestroy() {
   const Shared<AgentState> held = shared_from_this();
   // The root's list may still hold it, and does no harm once it raises its own handlers, which
   // are dropped below.
-  if (stateRoot) stateRoot->Relist(*this, true);
+  if (stateRoot) {
+    stateRoot->Relist(*this, true);
+    stateRoot->outlineStale = true;
+  }
   while (!children.empty()) children.back()->OnDestroy();
   if (parent) std::erase(std::exchange(parent, nullptr)->children, held);
   stateRoot = nullptr;
@@ -194,6 +204,7 @@ const Shared<AgentState>& AgentStateRoot::RootState() {
   if (!rootState) {
     rootState = AgentState::Create("Root", nullptr, {.active = true});
     rootState->stateRoot = this;
+    outlineStale = true;
     activeStates.reserve(capacity);
   }
   return rootState;
@@ -225,7 +236,6 @@ void AgentStateRoot::Update() {
   }
 }
 
-thread_local std::vector<const AgentState*> AgentStateRoot::pathToCurrent;
 thread_local std::vector<AgentStateRoot::Listed> AgentStateRoot::previous;
 
 /// Moves `next` to the first entry after `current`, if that is still in the tree.
@@ -233,36 +243,53 @@ void AgentStateRoot::Rebuild(const AgentState* current, size_t& next) {
   std::swap(previous, activeStates);
   activeStates.clear();
   reusedUpTo = 0;
-  // The state just updated may have switched itself off, so its search enters the inactive
-  // states above it. It enters no other inactive branch: the ancestors of an active state are
-  // active, so none holds anything to list.
-  pathToCurrent.clear();
-  for (const AgentState* state = current; state; state = state->parent) {
-    pathToCurrent.push_back(state);
+  AgentState& root = *RootState();
+  if (outlineStale) {
+    outline.clear();
+    Outline(root);
+    outlineStale = false;
   }
   // One that has left the tree is not found.
-  if (!pathToCurrent.empty() && pathToCurrent.back() != RootState().get()) pathToCurrent.clear();
-  Collect(RootState(), next);
+  size_t at = outline.size();
+  if (current && current->slot < outline.size() && outline[current->slot].state == current) {
+    at = current->slot;
+  }
+  for (size_t i = 0; i < outline.size();) {
+    const Node& node = outline[i];
+    // The state just updated may have switched itself off, so the walk enters the inactive
+    // states above it. It enters no other inactive branch: the ancestors of an active state are
+    // active, so none holds anything to list.
+    if (!node.active && (at < i || at >= node.end)) {
+      i = node.end;
+      continue;
+    }
+    if (node.active && node.hasUpdate) Enlist(*node.state);
+    if (i == at) next = activeStates.size();
+    ++i;
+  }
   previous.clear();
   dirty = false;
 }
 
-void AgentStateRoot::Collect(const Shared<AgentState>& state, size_t& next) {
-  if (!state->active && std::ranges::find(pathToCurrent, state.get()) == pathToCurrent.end()) {
-    return;
+void AgentStateRoot::Outline(AgentState& state) {
+  const size_t at = outline.size();
+  state.slot = static_cast<uint32_t>(at);
+  outline.push_back({&state, 0, state.active, state.hasUpdate});
+  for (const Shared<AgentState>& child : state.children) Outline(*child);
+  outline[at].end = static_cast<uint32_t>(outline.size());
+}
+
+void AgentStateRoot::Enlist(AgentState& state) {
+  if (Reuse(state)) return;
+  const AgentState::UpdateEvent& update = state.OnUpdate;
+  if (update.Flattens()) {
+    const size_t span = update.Count();
+    activeStates.push_back(
+        {update.FlatAt(0), state.shared_from_this(), static_cast<uint32_t>(span)});
+    for (size_t i = 1; i < span; ++i) activeStates.push_back({update.FlatAt(i), nullptr, 0});
+  } else {
+    activeStates.push_back({{}, state.shared_from_this(), 1, false});
   }
-  if (state->active && state->hasUpdate && !Reuse(*state)) {
-    const AgentState::UpdateEvent& update = state->OnUpdate;
-    if (update.Flattens()) {
-      const size_t span = update.Count();
-      activeStates.push_back({update.FlatAt(0), state, static_cast<uint32_t>(span)});
-      for (size_t i = 1; i < span; ++i) activeStates.push_back({update.FlatAt(i), nullptr, 0});
-    } else {
-      activeStates.push_back({{}, state, 1, false});
-    }
-  }
-  if (!pathToCurrent.empty() && state.get() == pathToCurrent.front()) next = activeStates.size();
-  for (const Shared<AgentState>& child : state->children) Collect(child, next);
 }
 
 bool AgentStateRoot::Reuse(const AgentState& state) {

@@ -149,6 +149,9 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
   bool hasUpdate = false;  ///< Set by the first update handler, and kept when that is removed.
 
  private:
+  uint32_t slot = 0;  ///< Its place in the root's outline, while that is current.
+
+ private:
   AgentState* parent = nullptr;
   AgentStateRoot* stateRoot = nullptr;
   std::vector<Shared<AgentState>> children;
@@ -178,6 +181,7 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
   bool Switch(bool newActive);
   void SwitchOffExclusiveSiblings();
   void SwitchOffChildren();
+  /// Tells the root that the list is to be made again, and what the flags now are.
   void MarkRootDirty();
   /// Gives the root's list the handler as it now stands.
   void RefreshListed();
@@ -205,7 +209,7 @@ class AgentStateRoot {
   void UpdateEmpties() { RootState()->UpdateEmpties(); }
 
   /// For whoever writes a state's `hasUpdate` by hand.
-  void SetDirty() { dirty = true; }
+  void SetDirty() { dirty = outlineStale = true; }
   void ForceDrawUpdate() { ++updateHash; }
 
   /// Tears the tree down. The destructor does it too.
@@ -217,10 +221,13 @@ class AgentStateRoot {
   friend AgentState;
 
   void Rebuild(const AgentState* current, size_t& next);
+  /// Lists the states of the tree again in `outline`, in tree order.
+  void Outline(AgentState& state);
+  /// Lists an active state's handlers.
+  void Enlist(AgentState& state);
   /// Copies the handlers of `state` into the list again, where they still take as many entries
   /// as they did; else, and when it is going, the state raises its own from now on.
   void Relist(const AgentState& state, bool going = false);
-  void Collect(const Shared<AgentState>& state, size_t& next);
   /// Moves the entries of `state` from the list before the rebuild to the new one, when they are
   /// copies; false when they are not there or the state raises its own.
   bool Reuse(const AgentState& state);
@@ -234,18 +241,26 @@ class AgentStateRoot {
     bool flat = true;          ///< On the state's first entry: false when the state raises them.
   };
 
+  /// A state of the tree, in tree order, with the flags that a rebuild reads: they are kept here
+  /// as the states change, so that the rebuild reads no state that it does not list.
+  struct Node {
+    AgentState* state;
+    uint32_t end;  ///< The place after its subtree.
+    bool active;
+    bool hasUpdate;
+  };
+
   size_t capacity;
   bool dirty = true;
+  bool outlineStale = true;  ///< A state joined or left the tree since `outline` was made.
+  std::vector<Node> outline;
   Shared<AgentState> rootState;
   /// It holds its states, which the frame's walk then needs no references for.
   std::vector<Listed> activeStates;
-  /// During a rebuild, which trees take in turn, so that what it works in stays in the caches:
-  /// the state just updated and those above it, when it is still in the tree,
-  static thread_local std::vector<const AgentState*> pathToCurrent;
-  /// and the list as it was, in tree order too, which holds its states until the end of it.
-  /// Every change of a state's handlers refreshes their copies there, so an entry that is still a
-  /// copy is moved to the new list as it is, and the state's handlers are not read. It trades its
-  /// buffer with the list's.
+  /// During a rebuild: the list as it was, in tree order too, which holds its states until the
+  /// end of it. Every change of a state's handlers refreshes their copies there, so an entry that
+  /// is still a copy is moved to the new list as it is, and the state's handlers are not read. It
+  /// trades its buffer with the list's, and trees take it in turn, so that both stay in the caches.
   static thread_local std::vector<Listed> previous;
   size_t reusedUpTo = 0;  ///< Where the search of `previous` goes on.
 };
