@@ -96,9 +96,4 @@ class TargetAnimator {
   bool hasBeenTriggered = false;
 };
 
-extern template class TargetAnimator<float>;
-extern template class TargetAnimator<Vec2>;
-extern template class TargetAnimator<Vec3>;
-extern template class TargetAnimator<Color>;
-
 }  // namespace skerwind

@@ -101,6 +101,12 @@ void PropertyBank::AddRange(Range range) {
   known->max = std::min(known->max, range.max);
 }
 
+std::span<const Range> PropertyBank::Ranges() const { return ranges; }
+
+std::span<const Tag> PropertyBank::Tags() const { return tags; }
+
+std::string PropertyBank::CountKey(const Tag& tag) { return tag.key + tag.value.value_or(""); }
+
 const IGenOption& PropertyBank::Apply(const IGenOption& option) {
   for (const Tag& tag : option.Tags()) AddTag(tag);
   for (const Range& range : option.Ranges()) AddRange(range);

@@ -60,8 +60,8 @@ class PropertyBank : public IGenOption {
  public:
   REFLECT(PropertyBank);
 
-  std::span<const Range> Ranges() const override { return ranges; }
-  std::span<const Tag> Tags() const override { return tags; }
+  std::span<const Range> Ranges() const override;
+  std::span<const Tag> Tags() const override;
   /// Always 1, whatever `probability` holds.
   float Probability() const override { return 1; }
 
@@ -79,7 +79,7 @@ class PropertyBank : public IGenOption {
   void AddRange(Range range);
   void AddRange(std::string key, float min, float max) { AddRange({std::move(key), min, max}); }
   void AddRange(std::string key, float value) { AddRange(std::move(key), value, value); }
-  static std::string CountKey(const Tag& tag) { return tag.key + tag.value.value_or(""); }
+  static std::string CountKey(const Tag& tag);
 
   const IGenOption& Apply(const IGenOption& option);
 
