@@ -93,18 +93,29 @@ std::vector<DocumentFile> ListDocumentFiles(const std::vector<fs::path>& roots) 
 
 /// Parsing is most of the wait before the first frame, and files do not depend on each other.
 void ParseSideBySide(std::vector<DocumentFile>& files) {
+  // The largest first, so that none of them is begun last, when the others are done.
+  std::vector<std::pair<std::uintmax_t, size_t>> order;
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::error_code unknown;
+    const std::uintmax_t size = fs::file_size(files[i].path, unknown);
+    order.emplace_back(unknown ? 0 : size, i);
+  }
+  std::ranges::stable_sort(order, std::greater{}, &std::pair<std::uintmax_t, size_t>::first);
   std::atomic<size_t> next = 0;
   const auto parseRest = [&] {
-    for (size_t i = next++; i < files.size(); i = next++) {
+    for (size_t at = next++; at < order.size(); at = next++) {
+      DocumentFile& file = files[order[at].second];
       try {
-        files[i].documents = Node::ParseFile(files[i].path);
+        file.documents = Node::ParseFile(file.path);
       } catch (const std::exception& exception) {
-        files[i].error = exception.what();
+        file.error = exception.what();
       }
     }
   };
   std::vector<std::jthread> threads;
-  while (threads.size() < std::min(kParsingThreads, files.size())) threads.emplace_back(parseRest);
+  while (threads.size() + 1 < std::min(kParsingThreads, files.size()))
+    threads.emplace_back(parseRest);
+  parseRest();
 }
 
 void IndexDocuments(Catalog& catalog) {

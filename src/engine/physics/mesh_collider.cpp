@@ -17,12 +17,14 @@ void MeshCollider::OnFieldsChanged() {
   Changed();
 }
 
+void MeshCollider::PrepareTriangles(Vec3 scale) const {
+  triangles = mesh ? TriangleSoup::Create(mesh->Vertices(), mesh->Triangles(), scale) : nullptr;
+  trianglesScale = scale;
+}
+
 Solid MeshCollider::WorldSolid() const {
   const Vec3 scale = transform->WorldScale();
-  if (!triangles || !Same(scale, trianglesScale)) {
-    triangles = mesh ? TriangleSoup::Create(mesh->Vertices(), mesh->Triangles(), scale) : nullptr;
-    trianglesScale = scale;
-  }
+  if (!triangles || !Same(scale, trianglesScale)) PrepareTriangles(scale);
   return {.kind = triangles ? Solid::Kind::Mesh : Solid::Kind::Nothing,
           .center = transform->Position(),
           .rotation = transform->Rotation(),

@@ -17,6 +17,10 @@ class MeshCollider : public Collider {
   void SetSharedMesh(Ref<Mesh> value);
 
   Solid WorldSolid() const override;
+  /// Makes the triangles for `scale`, the transform's world scale read beforehand, which the
+  /// first cast would make otherwise. It reads only the mesh and writes only this collider, so
+  /// colliders may be prepared side by side while nothing else changes them or their meshes.
+  void PrepareTriangles(Vec3 scale) const;
 
   void OnFieldsChanged() override;
 

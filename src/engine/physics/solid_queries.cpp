@@ -70,6 +70,14 @@ std::optional<Impact> Contact(const Solid& solid, Vec3 center, float radius) {
 }
 
 Bounds BoundsOf(const Solid& solid) {
+  // A sphere's box, which every moved body's collider asks for before a cast: the general path
+  // below gives the same bits, its unturned frame adding a zero to the centre.
+  if (solid.kind == Solid::Kind::Sphere && !solid.triangles && solid.halfSize == kZero &&
+      solid.rotation == kNoRotation) {
+    Bounds bounds(kZero + solid.center, kZero);
+    bounds.Expand(solid.radius * 2);
+    return bounds;
+  }
   const Bounds core =
       solid.triangles ? solid.triangles->LocalBounds() : Bounds(kZero, solid.halfSize * 2.0f);
   Bounds bounds = core.Transformed(Trs(solid.center, solid.rotation, kOne));

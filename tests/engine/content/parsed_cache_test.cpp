@@ -89,6 +89,26 @@ TEST_F(ParsedContent, AKeptFileReadsBackAsItParsed) {
   ExpectSame(Node::ParseFile(file), parsed);
 }
 
+TEST_F(ParsedContent, ALargeFileReadsBackAsItParsed) {
+  // Large enough that its documents are read side by side, each of its own size.
+  std::string yaml;
+  for (int document = 0; document < 300; ++document) {
+    yaml += fmt::format("---\nname: Part{}\npositions: [", document);
+    for (int i = 0; i < 100 + document * 7 % 500; ++i) yaml += fmt::format("[{}, -0.{}, 2],", i, i);
+    yaml += "[0, 0, 0]]\n";
+  }
+  WriteAll(file, yaml);
+  const std::vector<Node> parsed = Node::Parse(yaml, file.string());
+  ASSERT_EQ(parsed.size(), 300u);
+  ExpectSame(Node::ParseFile(file), parsed);
+  ASSERT_GT(fs::file_size(ParsedCache::EntryOf(file)), size_t{1} << 20);
+
+  const std::optional<std::vector<Node>> kept = ParsedCache::Read(file, yaml);
+  ASSERT_TRUE(kept);
+  ExpectSame(*kept, parsed);
+  EXPECT_NE(kept->front().document, kept->back().document);
+}
+
 TEST_F(ParsedContent, AStaleDamagedOrForeignEntryIsParsedAgainAndRewritten) {
   const std::string changed = std::string(kYaml) + "- one more\n";
   const struct {

@@ -1,8 +1,11 @@
+#include <cstring>
+
 #include "engine/gfx/mesh.h"
 #include "engine/math/random.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/remembered_raycast.h"
+#include "engine/physics/solid_queries.h"
 #include "support/engine_test.h"
 
 namespace engine {
@@ -193,6 +196,27 @@ TEST_F(Casts, OfALineThatIsBlockedAgreeWithTheLinecast) {
   }
   EXPECT_TRUE(Physics::LineBlocked(kZero, {0, 0, 50}, kAll));
   EXPECT_FALSE(Physics::LineBlocked({0, 2, 0}, {0, 2, 50}, kAll));
+}
+
+// A sphere's box is worked out by a short way; it must be the general way's to the bit, the sign of
+// a zero included, since the cast tree is built from it.
+TEST(SolidBounds, OfASphereAreThoseOfTheGeneralWay) {
+  const float negativeZero = -0.0f;
+  const Vec3 centres[] = {kZero,
+                          {negativeZero, negativeZero, negativeZero},
+                          {1e-30f, -3, 7.25f},
+                          {-123456.7f, 0.1f, negativeZero},
+                          {3e38f, -3e38f, 1}};
+  for (const Vec3& centre : centres) {
+    for (const float radius : {0.0f, 0.35f, 2.5f}) {
+      const Solid sphere{.kind = Solid::Kind::Sphere, .center = centre, .radius = radius};
+      Bounds general = Bounds(kZero, kZero).Transformed(Trs(centre, kNoRotation, kOne));
+      general.Expand(radius * 2);
+      const Bounds shortWay = BoundsOf(sphere);
+      EXPECT_EQ(std::memcmp(&shortWay, &general, sizeof general), 0)
+          << centre.x << " " << centre.y << " " << centre.z << " radius " << radius;
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -23,12 +25,16 @@ namespace fs = std::filesystem;
 namespace {
 
 /// Changes with the layout of an entry.
-constexpr char kMagic[8] = {'s', 'k', 'w', 'n', 'o', 'd', 'e', '1'};
+constexpr char kMagic[8] = {'s', 'k', 'w', 'n', 'o', 'd', 'e', '2'};
 constexpr std::uint64_t kReaderStamp = SKERWIND_READER_STAMP;
 /// Deeper entries are parsed instead: the parser keeps its own bounds.
 constexpr int kDeepest = 512;
 /// The least bytes that a node takes: its kind, line and three counts.
 constexpr size_t kSmallestNode = 5;
+/// A body larger than this reads its documents on several threads: the largest baked file is
+/// otherwise the whole wait for the content.
+constexpr size_t kSplitBody = size_t{1} << 20;
+constexpr unsigned kMostReadingThreads = 4;
 
 struct Header {
   char magic[8];
@@ -109,6 +115,15 @@ class Writer {
     }
   }
 
+  /// A document, after its size in bytes, so that a reader can find each without reading those
+  /// before it.
+  void WriteDocument(const Node& document) {
+    Writer inner;
+    inner.Write(document);
+    Number(inner.bytes.size());
+    bytes += inner.bytes;
+  }
+
   std::string bytes;
 };
 
@@ -167,6 +182,14 @@ class Reader {
 
   bool AtEnd() const { return at == bytes.size(); }
 
+  /// Steps over the next `size` bytes, which it returns.
+  bool Skip(size_t size, std::string_view& skipped) {
+    if (size > bytes.size() - at) return false;
+    skipped = bytes.substr(at, size);
+    at += size;
+    return true;
+  }
+
  private:
   std::string_view bytes;
   size_t at = 0;
@@ -206,16 +229,39 @@ std::optional<std::vector<Node>> ParsedCache::Read(const fs::path& file, std::st
       header.bodyHash != HashBytes(body) || header.textHash != HashBytes(yaml))
     return std::nullopt;
 
-  // Each document has a document of its own, as the parser gives it.
+  // Where each document lies.
   Reader reader(body);
   size_t size = 0;
-  if (!reader.Count(size, kSmallestNode)) return std::nullopt;
-  std::vector<Node> documents(size);
-  for (Node& document : documents) {
-    reader.Belong(std::make_shared<Node::Document>(Node::Document{file.string()}));
-    if (!reader.Read(document, 0)) return std::nullopt;
+  if (!reader.Count(size, kSmallestNode + 1)) return std::nullopt;
+  std::vector<std::string_view> parts(size);
+  for (std::string_view& part : parts) {
+    if (!reader.Count(size, 1) || !reader.Skip(size, part)) return std::nullopt;
   }
   if (!reader.AtEnd()) return std::nullopt;
+
+  // Each document has a document of its own, as the parser gives it.
+  std::vector<Node> documents(parts.size());
+  std::atomic<size_t> next = 0;
+  std::atomic<bool> whole = true;
+  const auto readRest = [&] {
+    for (size_t i = next++; i < parts.size() && whole; i = next++) {
+      Reader part(parts[i]);
+      part.Belong(std::make_shared<Node::Document>(Node::Document{file.string()}));
+      if (!part.Read(documents[i], 0) || !part.AtEnd()) whole = false;
+    }
+  };
+  const unsigned helpers =
+      body.size() > kSplitBody && parts.size() > 1
+          ? std::min({kMostReadingThreads, std::max(std::thread::hardware_concurrency(), 1u),
+                      static_cast<unsigned>(parts.size())}) -
+                1
+          : 0;
+  {
+    std::vector<std::jthread> threads;
+    for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(readRest);
+    readRest();
+  }
+  if (!whole) return std::nullopt;
   return documents;
 }
 
@@ -225,7 +271,7 @@ void ParsedCache::Write(const fs::path& file, std::string_view yaml,
   if (entry.empty()) return;
   Writer writer;
   writer.Number(documents.size());
-  for (const Node& document : documents) writer.Write(document);
+  for (const Node& document : documents) writer.WriteDocument(document);
 
   Header header;
   std::memcpy(header.magic, kMagic, sizeof kMagic);

@@ -309,7 +309,10 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
         }
       }
     });
-    last = {std::move(placed), space, normals, merged};
+    // Only grass and cliffs, which share out the same land between them, keep it for each other.
+    const bool shared =
+        cullTriangles == CullTriangles::Grass || cullTriangles == CullTriangles::Cliffs;
+    last = shared ? Gathered{std::move(placed), space, normals, merged} : Gathered{};
   }
   co_yield {"MeshMerger"};
 
@@ -384,15 +387,14 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
   }
   co_yield {"MeshMerger"};
 
-  mesh->SetVertices(merged.positions);
-  mesh->SetNormals(merged.normals);
-  mesh->SetColors(merged.colors);
-  mesh->SetUvs(0, merged.uvs[0]);
-  mesh->SetTriangles(indices);
+  // The merged lists become the mesh's own as they stand, rather than copies of them: the mesh
+  // is new or cleared, each channel is as long as the positions or empty, and every index names
+  // a vertex of its own part.
+  mesh->Edit() = std::move(merged);
   co_yield {"MeshMerger"};
 
   if (tangentMode == TangentMode::VavuvoNormals && space) {
-    const std::vector<Vec3>& positions = merged.positions;
+    const std::vector<Vec3>& positions = mesh->Vertices();
     std::vector<Vec4> tangents(positions.size());
     SideBySide(positions.size(), kVerticesARange, [&](size_t begin, size_t end) {
       for (size_t i = begin; i < end; ++i) {
@@ -403,18 +405,19 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
       }
     });
     co_yield {"MeshMerger"};
-    mesh->SetTangents(tangents);
+    mesh->Edit().tangents = std::move(tangents);
   } else if (tangentMode == TangentMode::SoftNormals) {
-    std::vector<Vec3> atCorner(merged.positions.size(), Vec3(0));
-    const std::vector<Vec3>& p = merged.positions;
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-      const Vec3 d = p[indices[i + 1]] - p[indices[i]];
-      const Vec3 t = p[indices[i + 2]] - p[indices[i]];
+    const std::vector<Vec3>& p = mesh->Vertices();
+    const std::vector<int>& corners = mesh->Triangles();
+    std::vector<Vec3> atCorner(p.size(), Vec3(0));
+    for (size_t i = 0; i + 2 < corners.size(); i += 3) {
+      const Vec3 d = p[corners[i + 1]] - p[corners[i]];
+      const Vec3 t = p[corners[i + 2]] - p[corners[i]];
       if (Dot(d, d) < 1e-10f || Dot(t, t) < 1e-10f) continue;
       // Half the cross product is the normal weighted by the triangle's area.
       const Vec3 cross = Cross(t, d);
       if (Length(cross) < 1e-5f) continue;
-      for (int k = 0; k < 3; ++k) atCorner[indices[i + k]] += cross * 0.5f;
+      for (int k = 0; k < 3; ++k) atCorner[corners[i + k]] += cross * 0.5f;
       if (slice.Spend()) co_yield {"MeshMerger"};
     }
     co_yield {"MeshMerger"};
@@ -431,7 +434,7 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
       for (size_t j = begin; j < end; ++j) tangents[j] = seams.At(j);
     });
     co_yield {"MeshMerger"};
-    mesh->SetTangents(tangents);
+    mesh->Edit().tangents = std::move(tangents);
   }
   co_yield {"MeshMerger"};
 

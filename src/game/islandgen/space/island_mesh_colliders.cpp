@@ -2,6 +2,7 @@
 
 #include "engine/gfx/mesh_renderer.h"
 #include "game/foundation/pools/mesh_pool.h"
+#include "game/foundation/threads/side_by_side.h"
 #include "game/gameflow/island/island.h"
 #include "game/islandgen/modules/module.h"
 #include "game/islandgen/modules/oriented_module.h"
@@ -57,6 +58,15 @@ Routine<GenInfo> IslandMeshColliders::Build(const SavedWave& savedWave, const Va
       colliders.push_back(collider);
     }
   }
+  // Each collider's tree of triangles, which the walkable mesh's first cast would make one after
+  // another, is made here side by side: each reads its own mesh alone.
+  std::vector<std::pair<const MeshCollider*, Vec3>> scaled;
+  for (const Ref<MeshCollider>& collider : colliders) {
+    scaled.emplace_back(collider.Get(), collider->transform->WorldScale());
+  }
+  SideBySide(scaled.size(), 2, [&](size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) scaled[k].first->PrepareTriangles(scaled[k].second);
+  });
   co_yield {"Merging Meshes", GenInfo::Mode::forceInterrupt};
 }
 

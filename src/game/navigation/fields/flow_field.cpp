@@ -67,10 +67,6 @@ void Content::Decay(float maxDistance, float ratioRemain) {
   direction = Vec3(0);
 }
 
-bool Content::Comparable(const Content& other) const {
-  return data.dangerous == other.data.dangerous && data.hittable == other.data.hittable;
-}
-
 FlowField::FlowField(const NavigationMesh& mesh) : navMesh(&mesh), flowContents(mesh.verts.size()) {
   Clear();
 }

@@ -73,7 +73,10 @@ struct Content {
 
   void Clear(float maxDistance);
   void Decay(float maxDistance, float ratioRemain);
-  bool Comparable(const Content& other) const;
+  /// Both sides of the same kind: the field's directions lean only between such vertices.
+  bool Comparable(const Content& other) const {
+    return data.dangerous == other.data.dangerous && data.hittable == other.data.hittable;
+  }
 };
 
 /// A faction's presence over a navigation mesh: for each vertex the path distance and way to the

@@ -71,27 +71,38 @@ void Updater::ProcessPendingAdds() {
 }
 
 void Updater::Propagate(const NavigationMesh& mesh) {
-  auto& contents = flowField.flowContents;
-  for (const Pipe* pipe : mesh.pipes) {
-    Content& a = contents[pipe->InVert()->index];
+  // The mesh's links hold each vertex's pipes side by side, in the order of its `pipes`: a vertex
+  // reached at the same distance over two of them takes the record of the first. Only the step
+  // before is read, so the order of the vertices makes no difference.
+  Content* contents = flowField.flowContents.data();
+  const NavigationMesh::Link* links = mesh.flowLinks.data();
+  const uint32_t* starts = mesh.flowLinkStart.data();
+  const size_t count = mesh.verts.size();
+  if (mesh.flowLinkStart.size() != count + 1) return;
+  for (size_t in = 0; in < count; ++in) {
+    Content& a = contents[in];
     if (a.occupied) continue;
-    const Content& b = contents[pipe->OutVert()->index];
-    const float d = b.distance + pipe->edge->length;
-    if (d < a.newDistance) {
-      a.newDistance = d;
-      a.newData = b.data;
-      a.inVector = pipe->OutVert()->pos - pipe->InVert()->pos;
+    const Vec3 from = mesh.verts[in]->pos;
+    for (uint32_t k = starts[in], end = starts[in + 1]; k < end; ++k) {
+      const NavigationMesh::Link& link = links[k];
+      const Content& b = contents[link.out];
+      const float d = b.distance + link.length;
+      if (d < a.newDistance) {
+        a.newDistance = d;
+        a.newData = b.data;
+        a.inVector = mesh.verts[link.out]->pos - from;
+      }
     }
   }
-  for (const Vert* v : mesh.verts) {
-    Content& c = contents[v->index];
+  for (size_t at = 0; at < count; ++at) {
+    Content& c = contents[at];
     c.direction = Vec3(0);
-    for (const Pipe* pipe : v->pipes) {
-      const Content& o = contents[pipe->OutVert()->index];
+    for (uint32_t k = starts[at], end = starts[at + 1]; k < end; ++k) {
+      const NavigationMesh::Link& link = links[k];
+      const Content& o = contents[link.out];
       if (!c.Comparable(o)) continue;
-      const float length = pipe->edge->length;
-      const float t = std::clamp(c.newDistance - o.newDistance, -length, length);
-      c.direction += pipe->Dir() * (t * pipe->weight) / length;
+      const float t = std::clamp(c.newDistance - o.newDistance, -link.length, link.length);
+      c.direction += link.dir * (t * link.weight) / link.length;
     }
   }
 }

@@ -456,14 +456,15 @@ Vec3 Wind::GetWindDirectionLinear(Vec3 worldPos) const {
   const Vec3Int top = size - Vec3Int(1);
   const Vec3Int i0 = glm::clamp(Vec3Int(floor), Vec3Int(0), top);
   const Vec3Int i1 = glm::min(i0 + Vec3Int(1), top);
+  // Each axis's two cells and their weights, taken below in the corners' order.
+  const float wx[2] = {1 - t.x, t.x}, wy[2] = {1 - t.y, t.y}, wz[2] = {1 - t.z, t.z};
+  const int xs[2] = {i0.x, i1.x}, ys[2] = {i0.y, i1.y}, zs[2] = {i0.z, i1.z};
+  const Vec3* cells = vectors.data();
   Vec3 sum(0);
   for (int corner = 0; corner < 8; ++corner) {
-    const bool hx = corner & 1;
-    const bool hy = corner & 2;
-    const bool hz = corner & 4;
-    const Vec3Int cell(hx ? i1.x : i0.x, hy ? i1.y : i0.y, hz ? i1.z : i0.z);
-    const float weight = (hx ? t.x : 1 - t.x) * (hy ? t.y : 1 - t.y) * (hz ? t.z : 1 - t.z);
-    sum += vectors[CellIndex(cell)] * weight;
+    const int hx = corner & 1, hy = (corner >> 1) & 1, hz = (corner >> 2) & 1;
+    const float weight = wx[hx] * wy[hy] * wz[hz];
+    sum += cells[CellIndex(Vec3Int(xs[hx], ys[hy], zs[hz]))] * weight;
   }
   return sum;
 }

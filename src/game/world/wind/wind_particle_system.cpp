@@ -278,11 +278,14 @@ void WindParticle::OnStart() {
 
 void WindParticle::LateUpdate() {
   const float step = Time::Delta() * multiplier;
+  // The world's wind speed is the same for every particle of the frame.
+  const float speed = Wind::GlobalWindSpeed();
   for (const Ref<ParticleSystem>& system : particleSystems) {
     if (!system) continue;
     for (Particle& particle : system->Particles()) {
-      const Vec3 w = mode == SampleMode::Point ? wind->GetWindPoint(particle.position)
-                                               : wind->GetWindLinear(particle.position);
+      const Vec3 w = mode == SampleMode::Point
+                         ? wind->GetWindPoint(particle.position)
+                         : wind->GetWindDirectionLinear(particle.position) * speed;
       particle.position += w * step;
     }
   }
