@@ -208,7 +208,12 @@ void main() {
     vec3 sandStyle = Sand(HasStyle() ? kit / kSand * _SandColor.rgb : kit, noise);
     albedo = mix(Stone(kit, n, face, noise), sandStyle, sand);
   }
+#if defined(_NO_SOOT) && !defined(_REFERENCE_ON)
+  // No soot lies on the island, so its paint leaves the ground as it is.
+  vec2 paint = vec2(0.0);
+#else
   vec2 paint = Paint(world);
+#endif
   albedo *= 1.0 - paint.x * 0.75;
   // Rough rock holds snow on steeper slopes than turf, so that the tops of crags lie white.
   vec2 lying = grass ? vec2(0.55, 0.85) : vec2(0.4, 0.7);
