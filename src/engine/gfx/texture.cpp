@@ -57,10 +57,11 @@ std::optional<Image> NextMip(const Image& image) {
 
 /// Decoding and halving are the costliest steps of a picture's first drawing, and pictures do not
 /// depend on each other; a few at a time, so that they leave the rest of the machine some room.
+/// Never destroyed: a reading may still be under way as the process ends.
 std::counting_semaphore<>& ReadingSlots() {
-  static std::counting_semaphore<> slots(
-      std::clamp<int>(std::thread::hardware_concurrency() / 2, 2, 8));
-  return slots;
+  static auto* slots =
+      new std::counting_semaphore<>(std::clamp<int>(std::thread::hardware_concurrency() / 2, 2, 8));
+  return *slots;
 }
 
 }  // namespace
