@@ -1,28 +1,17 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/content/assets.h"
 #include "engine/content/content.h"
 #include "engine/core/clone.h"
 #include "engine/core/component.h"
+#include "engine/core/memory.h"
 #include "engine/core/world.h"
 
 // Counts what the whole program allocates, so that a benchmark can show that its loop allocates
 // nothing.
 namespace {
-std::atomic<size_t> allocations = 0;
+[[maybe_unused]] const bool counting = (engine::Memory::CountAllocations(), true);
 }  // namespace
-
-void* operator new(size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, size_t) noexcept { std::free(memory); }
 
 namespace engine {
 
@@ -58,15 +47,17 @@ constexpr int kCrowd = 10'000;
 /// Reports what each iteration allocated, on average, beside its time.
 class AllocationCounter {
  public:
-  explicit AllocationCounter(benchmark::State& state) : state(state), before(allocations) {}
+  explicit AllocationCounter(benchmark::State& state)
+      : state(state), before(Memory::AllocationsCounted()) {}
   ~AllocationCounter() {
-    state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations - before),
-                                                       benchmark::Counter::kAvgIterations);
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(Memory::AllocationsCounted() - before),
+                           benchmark::Counter::kAvgIterations);
   }
 
  private:
   benchmark::State& state;
-  size_t before;
+  long before;
 };
 
 template <class T>

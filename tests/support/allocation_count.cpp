@@ -1,8 +1,8 @@
 #include "support/allocation_count.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+
+#include "engine/core/memory.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
@@ -14,12 +14,9 @@
 #include <sanitizer/allocator_interface.h>
 #endif
 
-namespace {
-std::atomic<long> allocations = 0;
-}  // namespace
-
 #ifdef SKERWIND_UNDER_SANITIZER
 namespace {
+std::atomic<long> allocations = 0;
 void CountAllocation(const volatile void*, size_t) {
   allocations.fetch_add(1, std::memory_order_relaxed);
 }
@@ -28,18 +25,21 @@ void IgnoreFree(const volatile void*) {}
 const int countingHooks = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
 }  // namespace
 #else
-void* operator new(size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, size_t) noexcept { std::free(memory); }
+namespace {
+// The game's own `operator new` counts once asked.
+[[maybe_unused]] const bool countingNew = (engine::Memory::CountAllocations(), true);
+}  // namespace
 #endif
 
 namespace test {
 
-long AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+long AllocationCount() {
+#ifdef SKERWIND_UNDER_SANITIZER
+  return allocations.load(std::memory_order_relaxed);
+#else
+  return engine::Memory::AllocationsCounted();
+#endif
+}
 
 bool CountsAllocations() {
 #ifdef SKERWIND_UNDER_SANITIZER

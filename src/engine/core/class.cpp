@@ -125,6 +125,14 @@ std::ptrdiff_t Class::OffsetOf(const Class& ancestor) const {
   return baseOffset + base->OffsetOf(ancestor);
 }
 
+Field& Class::AddField(std::string_view fieldName, const Type& (*type)(), std::ptrdiff_t offset) {
+  return fields.emplace_back(Field{fieldName, type, offset});
+}
+
+Operation& Class::AddOperation(std::string_view operationName) {
+  return operations.emplace_back(Operation{operationName});
+}
+
 FieldAddress FieldAddress::Find(Object& object, std::string_view path) {
   size_t dot = path.find('.');
   FieldAddress address = FieldOf(object.GetClass(), InstanceOf(object), path.substr(0, dot));

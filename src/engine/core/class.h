@@ -96,6 +96,11 @@ struct Class {
   /// Where the part of class `ancestor` lies in an instance of this class.
   std::ptrdiff_t OffsetOf(const Class& ancestor) const;
 
+  // For a `Declaration`, out of line: every file that declares a class would compile the growth
+  // of these lists again.
+  Field& AddField(std::string_view fieldName, const Type& (*type)(), std::ptrdiff_t offset);
+  Operation& AddOperation(std::string_view operationName);
+
   std::string name;
   std::string storedName;  ///< Its name in save files; empty when it is never saved.
   const std::type_info* id = nullptr;

@@ -6,6 +6,9 @@
 
 namespace engine {
 
+template class Event<>;
+template class Event<bool>;
+
 uintptr_t detail::NextDelegateNumber() {
   static std::atomic<uintptr_t> next{1};
   return next.fetch_add(1, std::memory_order_relaxed);

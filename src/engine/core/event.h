@@ -58,42 +58,22 @@ class Event : public AuthoredEvent {
   }
 
   /// Returns the handler, which is how a lambda can be removed later.
-  Handler Add(Handler handler) {
-    if (count == capacity) {
-      if (handlers) RemoveWhere([](const Handler& h) { return !h; });
-      if (count == capacity) Reallocate(std::max<size_t>(1, capacity * 2));
-    }
-    Edit()[count++] = handler;
-    return handler;
-  }
+  Handler Add(Handler handler);
   template <class Owner, class Function>
   Handler Add(const Owner& owner, Function function) {
     return Add(Handler(owner, std::move(function)));
   }
 
   /// Removes the last equal handler, if there is one.
-  void Remove(const Handler& handler) {
-    for (size_t i = count; i-- > 0;) {
-      if (handlers[i] == handler) {
-        Handler* list = Edit();
-        std::move(list + i + 1, list + count, list + i);
-        list[--count] = nullptr;
-        return;
-      }
-    }
-  }
+  void Remove(const Handler& handler);
   template <class Owner, class Method>
   void Remove(const Owner& owner, Method method) {
     Remove(Handler(owner, method));
   }
 
-  void RemoveAllOf(const DelegateOwner& owner) {
-    RemoveWhere([&](const Handler& h) { return h.IsOwnedBy(owner); });
-  }
+  void RemoveAllOf(const DelegateOwner& owner);
 
-  bool Contains(const Handler& handler) const {
-    return std::find(handlers.get(), handlers.get() + count, handler) != handlers.get() + count;
-  }
+  bool Contains(const Handler& handler) const;
 
   /// Drops the handlers that code added. Those of content stay.
   void Clear() {
@@ -131,31 +111,78 @@ class Event : public AuthoredEvent {
   }
 
   /// The list to change in place: a copy of it if a raise holds it.
-  Handler* Edit() {
-    if (handlers.use_count() > 1) Reallocate(capacity);
-    return handlers.get();
-  }
-
-  void Reallocate(size_t newCapacity) {
-    auto list = std::make_shared<Handler[]>(newCapacity);
-    std::copy(handlers.get(), handlers.get() + count, list.get());
-    handlers = std::move(list);
-    capacity = newCapacity;
-  }
-
+  Handler* Edit();
+  void Reallocate(size_t newCapacity);
   template <class Predicate>
-  void RemoveWhere(Predicate predicate) {
-    if (!std::any_of(handlers.get(), handlers.get() + count, predicate)) return;
-    Handler* list = Edit();
-    Handler* end = std::remove_if(list, list + count, predicate);
-    std::fill(end, list + count, Handler());
-    count = static_cast<size_t>(end - list);
-  }
+  void RemoveWhere(Predicate predicate);
 
   /// The handlers in the order that they were added, in one allocation with its count of holders.
   std::shared_ptr<Handler[]> handlers;
   size_t count = 0;
   size_t capacity = 0;
 };
+
+// Adding and removing handlers is kept out of the class, and so out of line: a file that only
+// raises an event does not compile them, and for the commonest events (below) no file but
+// event.cpp does.
+
+template <class... Args>
+auto Event<Args...>::Add(Handler handler) -> Handler {
+  if (count == capacity) {
+    if (handlers) RemoveWhere([](const Handler& h) { return !h; });
+    if (count == capacity) Reallocate(std::max<size_t>(1, capacity * 2));
+  }
+  Edit()[count++] = handler;
+  return handler;
+}
+
+template <class... Args>
+void Event<Args...>::Remove(const Handler& handler) {
+  for (size_t i = count; i-- > 0;) {
+    if (handlers[i] == handler) {
+      Handler* list = Edit();
+      std::move(list + i + 1, list + count, list + i);
+      list[--count] = nullptr;
+      return;
+    }
+  }
+}
+
+template <class... Args>
+void Event<Args...>::RemoveAllOf(const DelegateOwner& owner) {
+  RemoveWhere([&](const Handler& h) { return h.IsOwnedBy(owner); });
+}
+
+template <class... Args>
+bool Event<Args...>::Contains(const Handler& handler) const {
+  return std::find(handlers.get(), handlers.get() + count, handler) != handlers.get() + count;
+}
+
+template <class... Args>
+auto Event<Args...>::Edit() -> Handler* {
+  if (handlers.use_count() > 1) Reallocate(capacity);
+  return handlers.get();
+}
+
+template <class... Args>
+void Event<Args...>::Reallocate(size_t newCapacity) {
+  auto list = std::make_shared<Handler[]>(newCapacity);
+  std::copy(handlers.get(), handlers.get() + count, list.get());
+  handlers = std::move(list);
+  capacity = newCapacity;
+}
+
+template <class... Args>
+template <class Predicate>
+void Event<Args...>::RemoveWhere(Predicate predicate) {
+  if (!std::any_of(handlers.get(), handlers.get() + count, predicate)) return;
+  Handler* list = Edit();
+  Handler* end = std::remove_if(list, list + count, predicate);
+  std::fill(end, list + count, Handler());
+  count = static_cast<size_t>(end - list);
+}
+
+extern template class Event<>;
+extern template class Event<bool>;
 
 }  // namespace engine

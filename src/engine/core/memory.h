@@ -35,6 +35,27 @@ std::unique_ptr<T[], LargeDeleter> MakeLarge(size_t count) {
   return {static_cast<T*>(AllocateLarge(count * sizeof(T))), LargeDeleter{count * sizeof(T)}};
 }
 
+/// While one lives on a thread, the small allocations that the thread makes are laid one after
+/// another in blocks of their own, instead of wherever the allocator has a free piece of each size:
+/// what is made together (a unit's objects, components, states and lists) then lies together, and
+/// a frame that visits it reads fewer cache lines. A block is reused once all that was made in it
+/// is freed, on whatever thread. They nest. Under a sanitizer nothing is gathered.
+class Gathering {
+ public:
+  Gathering();
+  ~Gathering();
+  Gathering(const Gathering&) = delete;
+  Gathering& operator=(const Gathering&) = delete;
+};
+
+/// Whether a gathering gathers in this build.
+bool Gathers();
+
+/// For tests and benchmarks: from this call on `operator new` counts every allocation, on every
+/// thread. Not under a sanitizer, whose allocator has hooks of its own for that.
+void CountAllocations();
+long AllocationsCounted();
+
 }  // namespace Memory
 
 }  // namespace engine

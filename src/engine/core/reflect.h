@@ -83,13 +83,13 @@ class Declaration {
   engine::Field& Field(std::string_view name, Value Owner::* member) {
     // On every platform that we build for, a pointer to a data member is the member's offset.
     const auto offset = std::bit_cast<std::ptrdiff_t>(static_cast<Value T::*>(member));
-    return declared.fields.emplace_back(engine::Field{name, &TypeOf<Value>, offset});
+    return declared.AddField(name, &TypeOf<Value>, offset);
   }
 
   template <auto kMethod>
   void Operation(std::string_view name) {
     using Parameter = typename detail::MethodTraits<decltype(kMethod)>::Parameter;
-    engine::Operation& operation = declared.operations.emplace_back(engine::Operation{name});
+    engine::Operation& operation = declared.AddOperation(name);
     if constexpr (std::is_void_v<Parameter>) {
       operation.call = [](Object& target, const void*) { (static_cast<T&>(target).*kMethod)(); };
     } else {

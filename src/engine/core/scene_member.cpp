@@ -28,6 +28,10 @@ bool VisitBelow(const SceneObject& object, Inactive inactive, Visit visit, void*
 
 }  // namespace
 
+void SceneMember::GrowCasts(std::vector<int>& offsets, size_t index) {
+  offsets.resize(index + 1, kUnknownCast);
+}
+
 bool SceneMember::Search(Reach reach, Inactive inactive, Visit visit, void* result) const {
   const SceneObject& start = *sceneObject;
   if (VisitOwn(start, visit, result)) return true;

@@ -77,14 +77,19 @@ class SceneMember : public Object {
 
   bool Search(Reach reach, Inactive inactive, Visit visit, void* result) const;
 
+  static constexpr int kUnknownCast = INT_MIN;
+  /// Makes room for the class `index` in a table of `Cast`, marking what it adds unknown. Out of
+  /// line: it runs once for each class, and the table's growth is long code.
+  static void GrowCasts(std::vector<int>& offsets, size_t index);
+
   /// A `dynamic_cast` that is worked out once for each pair of classes.
   template <class T>
   static T* Cast(Object& component) {
-    constexpr int kUnknown = INT_MIN;
+    constexpr int kUnknown = kUnknownCast;
     constexpr int kUnrelated = INT_MAX;
     static std::vector<int>& offsets = *new std::vector<int>;
     const size_t index = component.GetClass().index;
-    if (index >= offsets.size()) offsets.resize(index + 1, kUnknown);
+    if (index >= offsets.size()) GrowCasts(offsets, index);
     char* const address = reinterpret_cast<char*>(&component);
     if (offsets[index] == kUnknown) {
       T* cast = dynamic_cast<T*>(&component);

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
 
 #include "engine/core/memory.h"
 
@@ -31,6 +36,72 @@ TEST(LargeRoom, TheLastFreedComesBackForItsOwnSize) {
   auto small = Memory::MakeLarge<char>(10);
   small[9] = 1;
   EXPECT_EQ(small[9], 1);
+}
+
+// What is made while gathering lies one piece after another, in order, whatever the sizes, and
+// nothing made outside it or too large for a small piece joins the run.
+TEST(Gathering, LaysSmallAllocationsOneAfterAnother) {
+  if (!Memory::Gathers()) GTEST_SKIP() << "nothing is gathered under a sanitizer";
+  std::vector<std::unique_ptr<char[]>> pieces;
+  pieces.reserve(8);
+  std::unique_ptr<char[]> large;
+  {
+    const Memory::Gathering gathering;
+    pieces.emplace_back(new char[24]);  // May end a block: the run is counted from the next one.
+    for (const size_t bytes : {40, 8, 200, 16, 72}) {
+      pieces.emplace_back(new char[bytes]);
+      if (bytes == 200) large.reset(new char[4096]);
+    }
+    {
+      const Memory::Gathering nested;
+      pieces.emplace_back(new char[100]);
+    }
+    pieces.emplace_back(new char[30]);
+  }
+  const std::unique_ptr<char[]> after(new char[24]);
+  // Each piece takes its size rounded up to the alignment of any value.
+  const std::vector<size_t> taken{48, 16, 208, 16, 80, 112, 32};
+  char* at = pieces[1].get();
+  for (size_t i = 1; i < pieces.size(); ++i) {
+    EXPECT_EQ(pieces[i].get(), at) << "piece " << i;
+    at += taken[i - 1];
+  }
+  EXPECT_TRUE(large.get() < pieces[1].get() || large.get() >= at);
+  EXPECT_NE(after.get(), at);
+}
+
+// A block is carved again once all that lies in it is freed, on whichever thread, and what still
+// lives is never handed out twice.
+TEST(Gathering, ReusesABlockOnceAllInItIsFreed) {
+  if (!Memory::Gathers()) GTEST_SKIP() << "nothing is gathered under a sanitizer";
+  constexpr size_t kPiece = 2000;
+  constexpr int kPieces = 200;  // Some two dozen blocks.
+  const auto make = [](std::vector<char*>& into, char mark) {
+    const Memory::Gathering gathering;
+    for (int i = 0; i < kPieces; ++i) {
+      into.push_back(new char[kPiece]);
+      std::memset(into.back(), mark, kPiece);
+    }
+  };
+  std::vector<char*> first, kept, second;
+  for (std::vector<char*>* list : {&first, &kept, &second}) list->reserve(kPieces);
+  make(first, 1);
+  make(kept, 2);
+  std::thread([&] {
+    for (char* piece : first) delete[] piece;
+  }).join();
+  make(second, 3);
+
+  const std::set<char*> freed(first.begin(), first.end());
+  const auto reused = std::ranges::count_if(second, [&](char* p) { return freed.contains(p); });
+  EXPECT_GT(reused, kPieces / 2);
+  for (char* piece : kept) {
+    EXPECT_TRUE(std::all_of(piece, piece + kPiece, [](char c) { return c == 2; }));
+    EXPECT_FALSE(std::ranges::count(second, piece));
+  }
+  for (char* piece : kept) delete[] piece;
+  for (char* piece : second) delete[] piece;
+  Memory::ReturnFree();
 }
 
 }  // namespace

@@ -27,10 +27,6 @@ struct Fraction {
   }
 };
 
-bool RangesAreApart(float a0, float a1, float b0, float b1) {
-  return std::max(a0, a1) < std::min(b0, b1) || std::max(b0, b1) < std::min(a0, a1);
-}
-
 }  // namespace
 
 Vec3 GetBarycentric(Vec3 point, Vec3 a, Vec3 b, Vec3 c) {
@@ -103,21 +99,6 @@ float DistanceBetweenLineSegments(Vec3 a0, Vec3 a1, Vec3 b0, Vec3 b1) {
 bool LineIntersection(Vec2 p1, Vec2 p2, Vec2 p3, Vec2 p4) {
   Vec2 unused;
   return LineIntersection(p1, p2, p3, p4, unused);
-}
-
-bool LineIntersection(Vec2 p1, Vec2 p2, Vec2 p3, Vec2 p4, Vec2& intersection) {
-  if (RangesAreApart(p1.x, p2.x, p3.x, p4.x) || RangesAreApart(p1.y, p2.y, p3.y, p4.y))
-    return false;
-  const Vec2 a = p2 - p1, b = p3 - p4, c = p1 - p3;
-  const float whole = a.y * b.x - a.x * b.y;
-  const float alongFirst = b.y * c.x - b.x * c.y;
-  const float alongSecond = a.x * c.y - a.y * c.x;
-  if (whole == 0 || RangesAreApart(0, whole, alongFirst, alongFirst) ||
-      RangesAreApart(0, whole, alongSecond, alongSecond)) {
-    return false;
-  }
-  intersection = a * alongFirst / whole + p1;
-  return true;
 }
 
 bool BoundsTriangleIntersection(const Bounds& bounds, Vec3 a, Vec3 b, Vec3 c) {

@@ -10,6 +10,22 @@
 
 namespace skerwind {
 
+// Inline, as if in the class; they are here because only this file calls them, and every file that
+// includes the header would compile what they call.
+inline size_t AgentState::UpdateEvent::Count() const {
+  return several ? more.Handlers().size() : 1;
+}
+
+inline FlatDelegate<void()> AgentState::UpdateEvent::FlatAt(size_t i) const {
+  return several ? more.Handlers()[i].Flat() : only.Flat();
+}
+
+inline void AgentState::UpdateEvent::Clear() {
+  only = nullptr;
+  more.Clear();
+  several = false;
+}
+
 Action<> AgentState::UpdateEvent::Add(Action<> handler) {
   if (!std::exchange(state.hasUpdate, true)) state.MarkRootDirty();
   // A handler whose owner is gone is never called again, so a new one may take its place.

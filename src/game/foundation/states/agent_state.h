@@ -58,10 +58,8 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
     bool Flattens() const;
     /// Most handlers of one state that the list keeps copies of.
     static constexpr size_t kMostFlat = 8;
-    size_t Count() const { return several ? more.Handlers().size() : 1; }
-    FlatDelegate<void()> FlatAt(size_t i) const {
-      return several ? more.Handlers()[i].Flat() : only.Flat();
-    }
+    size_t Count() const;
+    FlatDelegate<void()> FlatAt(size_t i) const;
 
     /// As an event is raised: a handler that the call adds is called from the next raise on.
     void Raise() const {
@@ -71,11 +69,7 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
         only();
       }
     }
-    void Clear() {
-      only = nullptr;
-      more.Clear();
-      several = false;
-    }
+    void Clear();
 
     AgentState& state;
     bool several = false;  ///< Whether the handlers are in `more`.

@@ -309,7 +309,10 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
         }
       }
     });
-    last = {std::move(placed), space, normals, merged};
+    // Only grass and cliffs, which share out the same land between them, keep it for each other.
+    const bool shared =
+        cullTriangles == CullTriangles::Grass || cullTriangles == CullTriangles::Cliffs;
+    last = shared ? Gathered{std::move(placed), space, normals, merged} : Gathered{};
   }
   co_yield {"MeshMerger"};
 

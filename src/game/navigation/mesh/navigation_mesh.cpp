@@ -1,7 +1,6 @@
 #include "game/navigation/mesh/navigation_mesh.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/transform.h"
@@ -32,19 +31,31 @@ namespace {
 constexpr float kWeldSqr = 1e-4f;
 
 /// Finds the first-made element within the weld distance of a point, as a scan of the list in
-/// order would, without scanning it: elements are filed by cells as wide as that distance.
+/// order would, without scanning it: elements are filed by cells as wide as that distance, each
+/// cell's in a chain from its slot of an open-addressed table, so that a look-up allocates nothing.
 template <class Element>
 class WeldGrid {
  public:
+  explicit WeldGrid(size_t expected) {
+    size_t slots = 64;
+    while (slots < expected * 2) slots *= 2;
+    keys.assign(slots, kFree);
+    heads.assign(slots, -1);
+    elements.reserve(expected);
+    next.reserve(expected);
+  }
+
   Element* Find(Vec3 p) const {
     const Vec3Int home = Cell(p);
     Element* best = nullptr;
     for (int dx = -1; dx <= 1; ++dx) {
       for (int dy = -1; dy <= 1; ++dy) {
         for (int dz = -1; dz <= 1; ++dz) {
-          const auto found = cells.find(Key(home + Vec3Int(dx, dy, dz)));
-          if (found == cells.end()) continue;
-          for (Element* e : found->second) {
+          const uint64_t key = Key(home + Vec3Int(dx, dy, dz));
+          const size_t slot = SlotOf(key);
+          if (keys[slot] != key) continue;
+          for (int k = heads[slot]; k >= 0; k = next[k]) {
+            Element* e = elements[k];
             if (SqrDistance(e->pos, p) < kWeldSqr && (!best || e->index < best->index)) best = e;
           }
         }
@@ -52,16 +63,50 @@ class WeldGrid {
     }
     return best;
   }
-  void Add(Element* e) { cells[Key(Cell(e->pos))].push_back(e); }
+
+  void Add(Element* e) {
+    if ((elements.size() + 1) * 2 > keys.size()) Grow();
+    const uint64_t key = Key(Cell(e->pos));
+    const size_t slot = SlotOf(key);
+    keys[slot] = key;
+    next.push_back(heads[slot]);
+    heads[slot] = static_cast<int>(elements.size());
+    elements.push_back(e);
+  }
 
  private:
+  /// Keys take 63 bits, so none is all ones.
+  static constexpr uint64_t kFree = ~uint64_t(0);
+
   static Vec3Int Cell(Vec3 p) { return Vec3Int(glm::floor(p / std::sqrt(kWeldSqr))); }
   static uint64_t Key(Vec3Int c) {
     constexpr uint64_t kMask = (1u << 21) - 1;
     return (static_cast<uint64_t>(c.x) & kMask) | ((static_cast<uint64_t>(c.y) & kMask) << 21) |
            ((static_cast<uint64_t>(c.z) & kMask) << 42);
   }
-  std::unordered_map<uint64_t, std::vector<Element*>> cells;
+  /// The key's slot, or the free slot where it would go.
+  size_t SlotOf(uint64_t key) const {
+    const size_t mask = keys.size() - 1;
+    size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (keys[slot] != key && keys[slot] != kFree) slot = (slot + 1) & mask;
+    return slot;
+  }
+  void Grow() {
+    const std::vector<uint64_t> oldKeys =
+        std::exchange(keys, std::vector<uint64_t>(keys.size() * 2, kFree));
+    const std::vector<int> oldHeads = std::exchange(heads, std::vector<int>(keys.size(), -1));
+    for (size_t i = 0; i < oldKeys.size(); ++i) {
+      if (oldKeys[i] == kFree) continue;
+      const size_t slot = SlotOf(oldKeys[i]);
+      keys[slot] = oldKeys[i];
+      heads[slot] = oldHeads[i];
+    }
+  }
+
+  std::vector<uint64_t> keys;
+  std::vector<int> heads;  ///< Each slot's newest element, or -1.
+  std::vector<Element*> elements;
+  std::vector<int> next;  ///< Each element's older neighbour in its cell, or -1.
 };
 
 Ref<NavigationMesh>& CurrentMesh() {
@@ -103,7 +148,7 @@ Routine<GenInfo> NavigationMesh::Setup(std::vector<Vec3> positions, std::vector<
 
   WorkSlice slice;
   std::vector<Vert*> lookup(positions.size());
-  WeldGrid<Vert> vertGrid;
+  WeldGrid<Vert> vertGrid(positions.size());
   for (size_t j = 0; j < positions.size(); ++j) {
     const Vec3 p = positions[j] - Vec3(0, kAuthoredLift, 0);
     if (Vert* found = vertGrid.Find(p)) {
@@ -118,7 +163,7 @@ Routine<GenInfo> NavigationMesh::Setup(std::vector<Vec3> positions, std::vector<
     if (slice.Spend()) co_yield {"navmesh vert"};
   }
 
-  WeldGrid<Edge> edgeGrid;
+  WeldGrid<Edge> edgeGrid(indices.size());
   for (size_t j = 0; j + 2 < indices.size(); j += 3) {
     auto& tri = build.made.tris.emplace_back(std::make_unique<Tri>());
     tri->navigationMesh = this;

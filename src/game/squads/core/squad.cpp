@@ -4,6 +4,7 @@
 
 #include "engine/core/clone.h"
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 #include "engine/math/random.h"
 #include "game/gameflow/island/island.h"
 #include "game/input/level/click_passer.h"
@@ -125,13 +126,19 @@ void Squad::OnRootChanged(bool on) {
 }
 
 Ref<Agent> Squad::CreateAgent(Ref<Agent> templateAgent, const NavPos& at) {
-  const Ref<SceneObject> copy = Instantiate(templateAgent->sceneObject, transform);
-  copy->SetName(GetAgentName(templateAgent));
-  const Ref<Agent> agent = copy->GetComponent<Agent>();
-  agent->faction = faction;
-  agent->squad = Ref<Squad>(this);
-  AddOnce(agents, agent.Get());
-  agent->Setup(at);
+  Ref<Agent> agent;
+  {
+    // What a unit is made of (its objects, components, states and their lists) lies together,
+    // for the frames that walk all of it.
+    const Memory::Gathering gathering;
+    const Ref<SceneObject> copy = Instantiate(templateAgent->sceneObject, transform);
+    copy->SetName(GetAgentName(templateAgent));
+    agent = copy->GetComponent<Agent>();
+    agent->faction = faction;
+    agent->squad = Ref<Squad>(this);
+    AddOnce(agents, agent.Get());
+    agent->Setup(at);
+  }
   onAgentCreated(agent);
   agent->spawned->OnChange.Add(this, [this, agent](bool on) {
     if (on) {
