@@ -56,20 +56,34 @@ const vec3 kSand = vec3(0.902, 0.835, 0.659);
 
 bool HasStyle() { return dot(_TurfColor.rgb, _TurfColor.rgb) > 1e-4; }
 
-vec3 Turf(vec3 kit) {
+// The device shades turf and rock alike for every group of pixels, whichever each point is, so
+// the noises that both kinds of ground need are worked out once, each for the kind that the point
+// is: `a` to `e` hold what Turf() or else what Stone() and Sand() read.
+struct Shared {
+  float a, b, c, d, e;
+};
+
+Shared SharedNoise(bool grass) {
+  vec2 xz = world.xz;
+  return Shared(Noise(grass ? xz * 0.9 : xz * 1.7 + world.y), Noise(grass ? xz * 3.1 : xz * 6.0),
+                Noise(grass ? xz * 0.45 + 7.3 : xz * 4.3), Noise(grass ? xz * 1.7 + 3.1 : xz * 11.0),
+                Noise(grass ? xz * 5.3 : xz * 2.0));
+}
+
+vec3 Turf(vec3 kit, Shared noise) {
   if (!HasStyle()) return kit;
   // Patches a little ahead of and behind the season, so the turf is never one flat colour.
-  float spot = Noise(world.xz * 0.9) * 0.6 + Noise(world.xz * 3.1) * 0.4;
+  float spot = noise.a * 0.6 + noise.b * 0.4;
   float season = fract(_Year) + (spot - 0.5) * 0.2;
   vec3 style = texture(_TurfTex, vec2(clamp(season, 0.01, 0.99), 0.5)).rgb;
   // Broad swells of lighter and darker sward, as grazed and sheltered ground differ.
-  float sward = 0.94 + Noise(world.xz * 0.45 + 7.3) * 0.12;
+  float sward = 0.94 + noise.c * 0.12;
   // The kit's own tones are kept faint: they follow its triangles, which must not show.
   vec3 tone = mix(vec3(1.0), kit / kTurf, 0.45);
   vec3 turf = tone * mix(_TurfColor.rgb, style, 0.7) * sward;
   // Clumps of lush dark grass in the hollows of the sward, and sun-dried patches on its swells,
   // each about a tile across, so that flat ground reads as a meadow from the game's height.
-  float lush = smoothstep(0.58, 0.78, Noise(world.xz * 1.7 + 3.1) * 0.75 + Noise(world.xz * 5.3) * 0.25);
+  float lush = smoothstep(0.58, 0.78, noise.d * 0.75 + noise.e * 0.25);
   float dry = smoothstep(0.62, 0.82, Noise(world.xz * 1.3 - 5.7) * 0.8 + Noise(world.xz * 4.1) * 0.2);
   turf = mix(turf, turf * vec3(0.78, 0.86, 0.8), lush * 0.7);
   turf = mix(turf, turf * vec3(1.14, 1.08, 0.86), dry * (1.0 - lush) * 0.6);
@@ -82,8 +96,8 @@ float Hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 4
 // between courses, so that the cliffs read as layered rock rather than one smear.
 const float kCourse = 0.19;
 
-float Courses(vec3 p, out float seam) {
-  float wobble = (Noise(p.xz * 1.7 + p.y) - 0.5) * 0.09 + (Noise(p.xz * 6.0) - 0.5) * 0.03;
+float Courses(vec3 p, Shared noise, out float seam) {
+  float wobble = (noise.a - 0.5) * 0.09 + (noise.b - 0.5) * 0.03;
   float h = (p.y + wobble) / kCourse;
   float course = floor(h);
   float within = fract(h);
@@ -91,7 +105,7 @@ float Courses(vec3 p, out float seam) {
   return Hash(vec3(course, floor(p.x * 0.7 + course * 3.1), floor(p.z * 0.7 - course)));
 }
 
-vec3 Stone(vec3 kit, vec3 n, vec3 face) {
+vec3 Stone(vec3 kit, vec3 n, vec3 face, Shared noise) {
   // The cliff strip runs up the island, a steady band for each layer with chipped stone between.
   vec4 strip = texture(_CliffTex, vec2(0.5, clamp((world.y + 0.7) * 0.1, 0.0, 1.0)));
   float light = _CliffParams.x > 0.0 ? _CliffParams.w : 0.7;
@@ -100,7 +114,7 @@ vec3 Stone(vec3 kit, vec3 n, vec3 face) {
 #endif
   light += (strip.g - 0.5) * 0.2 - strip.b * 0.08;
   float seam;
-  float course = Courses(world, seam);
+  float course = Courses(world, noise, seam);
   // Courses alternate in shade; faces that look up are weathered pale; chips differ face by face.
   // The faces are binned half a step off the round numbers that flat tops and ramps sit on, or the
   // derivatives' rounding would flip a face between two bins from pixel to pixel.
@@ -119,7 +133,7 @@ vec3 Stone(vec3 kit, vec3 n, vec3 face) {
   }
   stone *= 1.0 - seam * 0.28 * (1.0 - up);
   // Moss and lichen on the rocks' tops, so that a crag reads as weathered stone.
-  float moss = up * smoothstep(0.38, 0.62, Noise(world.xz * 4.3) * 0.7 + Noise(world.xz * 11.0) * 0.3);
+  float moss = up * smoothstep(0.38, 0.62, noise.c * 0.7 + noise.d * 0.3);
   vec3 mossColor = HasStyle() ? _TurfColor.rgb * 0.8 : kTurf * 0.8;
   stone = mix(stone, mossColor, moss * 0.65);
   // A thin line of weed just above the water.
@@ -128,11 +142,11 @@ vec3 Stone(vec3 kit, vec3 n, vec3 face) {
 }
 
 // Sand that darkens as it nears the water, and a line of foam where the water laps it.
-vec3 Sand(vec3 sand) {
+vec3 Sand(vec3 sand, Shared noise) {
   float wet = smoothstep(-0.01, -0.085, world.y);
   sand = mix(sand, sand * vec3(0.72, 0.7, 0.66), wet);
   float t = _Time;
-  float lap = -0.098 + 0.008 * sin(t * 1.3 + Noise(world.xz * 2.0) * 6.0);
+  float lap = -0.098 + 0.008 * sin(t * 1.3 + noise.e * 6.0);
   float foam = smoothstep(0.012, 0.0, abs(world.y - lap));
   return mix(sand, vec3(0.945, 0.957, 0.933), foam * 0.85);
 }
@@ -174,9 +188,10 @@ void main() {
   // The mask marks turf; the kit's paint says so too, where a mask is missing.
   bool grass = texture(_MainTex, uv).g > 0.1 && texture(_MainTex, uv).r < 0.9;
   grass = grass || (kit.g > kit.r * 1.04 && kit.g > kit.b * 1.3);
+  Shared noise = SharedNoise(grass);
   vec3 albedo;
   if (grass) {
-    albedo = Turf(kit);
+    albedo = Turf(kit, noise);
     // Turf on a slope is worn to earth along the path, so that ramps read as ways up.
     float slope = smoothstep(0.99, 0.9, n.y);
     vec3 earth = HasStyle() ? _SandColor.rgb * vec3(0.86, 0.8, 0.7) : kSand * 0.8;
@@ -190,10 +205,15 @@ void main() {
   } else {
     // Sand and stone share the rock's paint; the kit's colour tells them apart.
     float sand = 1.0 - clamp(length(kit - kSand) * 5.0, 0.0, 1.0);
-    vec3 sandStyle = Sand(HasStyle() ? kit / kSand * _SandColor.rgb : kit);
-    albedo = mix(Stone(kit, n, face), sandStyle, sand);
+    vec3 sandStyle = Sand(HasStyle() ? kit / kSand * _SandColor.rgb : kit, noise);
+    albedo = mix(Stone(kit, n, face, noise), sandStyle, sand);
   }
+#if defined(_NO_SOOT) && !defined(_REFERENCE_ON)
+  // No soot lies on the island, so its paint leaves the ground as it is.
+  vec2 paint = vec2(0.0);
+#else
   vec2 paint = Paint(world);
+#endif
   albedo *= 1.0 - paint.x * 0.75;
   // Rough rock holds snow on steeper slopes than turf, so that the tops of crags lie white.
   vec2 lying = grass ? vec2(0.55, 0.85) : vec2(0.4, 0.7);

@@ -104,9 +104,19 @@ bool TakeBlock(Carver& own) {
   {
     const std::lock_guard lock(blocks.mutex);
     if (!std::exchange(blocks.reserved, true)) {
-      void* range = mmap(nullptr, kBlocks * kBlockBytes, PROT_READ | PROT_WRITE,
+      // On large pages: a fight's units take tens of megabytes, which in small pages would miss
+      // the processor's page cache at nearly every unit. One more large page leaves room to start
+      // on a whole one.
+      constexpr size_t kRange = kBlocks * kBlockBytes;
+      void* range = mmap(nullptr, kRange + kLargePage, PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-      if (range != MAP_FAILED) base.store(static_cast<char*>(range), std::memory_order_relaxed);
+      if (range != MAP_FAILED) {
+        const auto start =
+            (reinterpret_cast<uintptr_t>(range) + kLargePage - 1) & ~(kLargePage - 1);
+        // Only advice: without large pages the range is the same, in small ones.
+        madvise(reinterpret_cast<void*>(start), kRange, MADV_HUGEPAGE);
+        base.store(reinterpret_cast<char*>(start), std::memory_order_relaxed);
+      }
     }
     if (!base.load(std::memory_order_relaxed)) return false;
     if (blocks.freeCount > 0) {

@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <array>
 #include <fstream>
+#include <span>
 
 #include "engine/core/log.h"
 
@@ -35,20 +37,28 @@ Color32 Image::At(int x, int y) const { return pixels[IndexOf(*this, x, y)]; }
 Image Image::Reduced(int factor) const {
   Image reduced(width / factor, height / factor);
   const int n = factor * factor;
+  // A row of blocks at a time, read row by row of the source; sums of whole numbers come out the
+  // same in any order.
+  std::vector<std::array<int, 4>> sums(reduced.width);
   for (int y = 0; y < reduced.height; ++y) {
-    for (int x = 0; x < reduced.width; ++x) {
-      int r = 0, g = 0, b = 0, a = 0;
-      for (int dy = 0; dy < factor; ++dy) {
-        for (int dx = 0; dx < factor; ++dx) {
-          const Color32 c = At(x * factor + dx, y * factor + dy);
-          r += c.r;
-          g += c.g;
-          b += c.b;
-          a += c.a;
+    std::ranges::fill(sums, std::array<int, 4>{});
+    for (int dy = 0; dy < factor; ++dy) {
+      const Color32* row = pixels.data() + size_t(y * factor + dy) * width;
+      for (int x = 0; x < reduced.width; ++x) {
+        std::array<int, 4>& sum = sums[x];
+        for (const Color32& c : std::span(row + size_t(x) * factor, factor)) {
+          sum[0] += c.r;
+          sum[1] += c.g;
+          sum[2] += c.b;
+          sum[3] += c.a;
         }
       }
-      reduced.At(x, y) = Color32(static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n),
-                                 static_cast<uint8_t>(b / n), static_cast<uint8_t>(a / n));
+    }
+    Color32* out = reduced.pixels.data() + size_t(y) * reduced.width;
+    for (int x = 0; x < reduced.width; ++x) {
+      const std::array<int, 4>& sum = sums[x];
+      out[x] = Color32(static_cast<uint8_t>(sum[0] / n), static_cast<uint8_t>(sum[1] / n),
+                       static_cast<uint8_t>(sum[2] / n), static_cast<uint8_t>(sum[3] / n));
     }
   }
   return reduced;

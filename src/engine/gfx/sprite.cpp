@@ -12,11 +12,11 @@ void OfferAtlas(const std::filesystem::path& file) {
   Content::Offer(ClassOf<PixelTexture>(), textureName, [atlas, file](Asset& asset) {
     auto& texture = static_cast<PixelTexture&>(asset);
     const auto size = ValueReader().Read<Vec2Int>(atlas->At("size"));
-    texture.SetFile(std::filesystem::path(file).replace_extension(".png"), size.x, size.y);
     texture.mipLevels = static_cast<int>(atlas->At("mipLevels").Integer());
     texture.wrap = atlas->At("repeats").Bool() ? TextureWrap::Repeat : TextureWrap::Clamp;
     texture.filter =
         atlas->At("pointFiltered").Bool() ? TextureFilter::Point : TextureFilter::Trilinear;
+    texture.SetFile(std::filesystem::path(file).replace_extension(".png"), size.x, size.y);
   });
 
   for (const Node& entry : atlas->At("sprites").Items()) {

@@ -1,6 +1,21 @@
 #include "engine/gfx/texture.h"
 
+#include <future>
+#include <semaphore>
+#include <thread>
+
 namespace engine {
+
+struct PixelTexture::Reading {
+  struct Read {
+    Image image;
+    std::vector<Image> mips;
+  };
+  std::future<Read> read;
+
+  static Read ReadPicture(const std::string& png, int mipLevels);
+};
+
 namespace {
 
 int Wrapped(int index, int size, TextureWrap wrap) {
@@ -10,10 +25,68 @@ int Wrapped(int index, int size, TextureWrap wrap) {
   return place < size ? place : period - 1 - place;
 }
 
+/// The next smaller level of a texture's chain, made as the graphics device makes it: each pixel
+/// the mean of its two rows of two, each row rounded and then the two. Only a side that is even
+/// or 1 halves so exactly; nothing is made otherwise, and the device makes the rest.
+std::optional<Image> NextMip(const Image& image) {
+  const int width = image.width, height = image.height;
+  const auto halves = [](int side) { return side == 1 || side % 2 == 0; };
+  if (width < 1 || height < 1 || (width == 1 && height == 1) || !halves(width) || !halves(height))
+    return std::nullopt;
+  Image next(std::max(width / 2, 1), std::max(height / 2, 1));
+  const int right = width > 1 ? 1 : 0;
+  const size_t above = height > 1 ? size_t(width) : 0;
+  for (int y = 0; y < next.height; ++y) {
+    const Color32* low = &image.pixels[size_t(2 * y) * width];
+    Color32* out = &next.pixels[size_t(y) * next.width];
+    for (int x = 0; x < next.width; ++x, low += 2 * right) {
+      const std::uint8_t* a = &low->r;
+      const std::uint8_t* b = &low[right].r;
+      const std::uint8_t* c = &low[above].r;
+      const std::uint8_t* d = &low[above + right].r;
+      std::uint8_t* o = &out[x].r;
+      for (int channel = 0; channel < 4; ++channel) {
+        const int bottom = (a[channel] + b[channel] + 1) >> 1;
+        const int top = (c[channel] + d[channel] + 1) >> 1;
+        o[channel] = static_cast<std::uint8_t>((bottom + top + 1) >> 1);
+      }
+    }
+  }
+  return next;
+}
+
+/// Decoding and halving are the costliest steps of a picture's first drawing, and pictures do not
+/// depend on each other; a few at a time, so that they leave the rest of the machine some room.
+/// Never destroyed: a reading may still be under way as the process ends.
+std::counting_semaphore<>& ReadingSlots() {
+  static auto* slots =
+      new std::counting_semaphore<>(std::clamp<int>(std::thread::hardware_concurrency() / 2, 2, 8));
+  return *slots;
+}
+
 }  // namespace
+
+PixelTexture::Reading::Read PixelTexture::Reading::ReadPicture(const std::string& png,
+                                                               int mipLevels) {
+  ReadingSlots().acquire();
+  struct Release {
+    ~Release() { ReadingSlots().release(); }
+  } release;
+  Read read{Image::LoadPng(png), {}};
+  const Image* last = &read.image;
+  for (int level = 1; level < mipLevels; ++level) {
+    std::optional<Image> next = NextMip(*last);
+    if (!next) break;
+    last = &read.mips.emplace_back(std::move(*next));
+  }
+  return read;
+}
 
 DECLARE(Texture) { FIELDS(filter, wrap, mipLevels, size); }
 DECLARE(PixelTexture) { FIELDS(image, unreadFile); }
+
+PixelTexture::PixelTexture() = default;
+PixelTexture::~PixelTexture() = default;
 
 void Texture::SetSize(int width, int height) {
   if (width < 1 || height < 1) Fail("A texture cannot be {} by {}", width, height);
@@ -37,7 +110,14 @@ const Image& PixelTexture::GetImage() const {
 
 const Image& PixelTexture::LoadPixels() const {
   if (!unreadFile.empty()) {
-    Image loaded = Image::LoadPng(unreadFile);
+    Image loaded;
+    if (std::unique_ptr<Reading> ahead = std::move(reading)) {
+      Reading::Read read = ahead->read.get();
+      loaded = std::move(read.image);
+      mips = std::move(read.mips);
+    } else {
+      loaded = Image::LoadPng(unreadFile);
+    }
     if (Vec2Int(loaded.width, loaded.height) != Size()) Fail("{} has changed size", unreadFile);
     image = std::move(loaded);
     unreadFile.clear();
@@ -50,6 +130,8 @@ void PixelTexture::SetImage(Image value) {
   image = std::move(value);
   unreadFile.clear();
   sourceFile.clear();
+  reading.reset();
+  mips.clear();
   uploaded.reset();
 }
 
@@ -57,12 +139,19 @@ void PixelTexture::SetFile(const std::filesystem::path& png, int width, int heig
   SetSize(width, height);
   unreadFile = sourceFile = png.string();
   keepPixels = false;
+  mips.clear();
   uploaded.reset();
+  reading.reset();
+  if (Gpu::IsAttached()) {
+    reading = std::make_unique<Reading>();
+    reading->read = std::async(std::launch::async, Reading::ReadPicture, unreadFile, mipLevels);
+  }
 }
 
 Image& PixelTexture::Edit(int firstRow, int rowCount) {
   GetImage();
   sourceFile.clear();
+  mips.clear();
   firstChangedRow = std::min(firstChangedRow, Clamp(firstRow, 0, Height()));
   changedRowsEnd = std::max(changedRowsEnd, Clamp(firstRow + rowCount, 0, Height()));
   return image;
@@ -105,6 +194,8 @@ GpuTexture* PixelTexture::OnDevice() const {
     const Image& pixels = LoadPixels();
     uploaded = std::make_unique<GpuTexture>(Width(), Height(), TextureFormat::Rgba8, mipLevels);
     uploaded->Upload(pixels, 0, Height());
+    uploaded->UploadMips(mips);
+    mips.clear();
     // The file holds them still.
     if (!keepPixels && !sourceFile.empty()) {
       image = Image(1, 1);

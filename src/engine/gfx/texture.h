@@ -41,6 +41,9 @@ class PixelTexture : public Texture {
  public:
   REFLECT(PixelTexture, Texture);
 
+  PixelTexture();
+  ~PixelTexture() override;
+
   static Ref<PixelTexture> Create(int width, int height, Color32 fill = {}, std::string name = {});
   static Ref<PixelTexture> Create(Image image, std::string name = {});
 
@@ -49,7 +52,8 @@ class PixelTexture : public Texture {
   bool HoldsPixels() const { return unreadFile.empty(); }
   /// Takes the image's size too.
   void SetImage(Image value);
-  /// The PNG file is read when its pixels are first needed.
+  /// The PNG file is read when its pixels are first needed. With a graphics device it is read,
+  /// and its smaller levels made (set `mipLevels` first), on a thread of its own from now on.
   void SetFile(const std::filesystem::path& png, int width, int height);
 
   /// Bottom row first.
@@ -74,8 +78,14 @@ class PixelTexture : public Texture {
   /// Reads the file, if the pixels are not in memory, without asking to keep them.
   const Image& LoadPixels() const;
 
+  struct Reading;
+
   mutable Image image{1, 1};
   mutable std::string unreadFile;
+  /// The file being read ahead, for `unreadFile`.
+  mutable std::unique_ptr<Reading> reading;
+  /// The smaller levels that came with the file's pixels, until they are on the device.
+  mutable std::vector<Image> mips;
   /// The file that the pixels in memory match, until they are changed.
   std::string sourceFile;
   /// Something has read the pixels, so they stay in memory.

@@ -1,5 +1,9 @@
 #include "support/drawing_test.h"
 
+#include <GLES3/gl3.h>
+
+#include <bit>
+
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "engine/gfx/command_buffer.h"
@@ -235,6 +239,52 @@ TEST_F(Drawing, APicturesPixelsLeaveMemoryOnTheDeviceAndStayOnceRead) {
   Graphics::Blit(texture, copy);
   EXPECT_EQ(copy->Read(), texture->GetImage());
   EXPECT_EQ(texture->GetPixel(0, 0), Color32(kGreen));
+}
+
+/// Each level of a texture as the device holds it.
+std::vector<Image> DeviceLevels(const Texture& texture) {
+  GpuTexture* onDevice = texture.OnDevice();
+  onDevice->Bind(0, texture.filter, texture.wrap);
+  std::vector<Image> levels;
+  GLuint framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  for (Vec2Int size = texture.Size(); levels.size() < size_t(texture.mipLevels);
+       size = glm::max(size / 2, Vec2Int(1))) {
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           onDevice->Handle(), static_cast<GLint>(levels.size()));
+    Image& level = levels.emplace_back(size.x, size.y);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, level.pixels.data());
+  }
+  glDeleteFramebuffers(1, &framebuffer);
+  return levels;
+}
+
+TEST_F(Drawing, APicturesSmallerLevelsMadeWhileItIsReadAreTheDevicesOwn) {
+  const test::TemporaryFolder folder;
+  // Sides that halve evenly all the way, and ones whose odd levels the device makes.
+  for (const Vec2Int& size : {Vec2Int(64, 32), Vec2Int(256, 144), Vec2Int(2, 1), Vec2Int(20, 6)}) {
+    SCOPED_TRACE(fmt::format("{} by {}", size.x, size.y));
+    Image picture(size.x, size.y);
+    uint32_t noise = 1;
+    for (Color32& pixel : picture.pixels) {
+      const auto next = [&] {
+        return static_cast<uint8_t>((noise = noise * 1664525 + 1013904223) >> 24);
+      };
+      pixel = Color32(next(), next(), next(), next());
+    }
+    picture.SavePng(folder.Path() / "sail.png");
+    const int levels = std::bit_width(static_cast<unsigned>(std::max(size.x, size.y)));
+    const Ref<PixelTexture> made = PixelTexture::Create(picture);
+    made->mipLevels = levels;
+    const Ref<PixelTexture> read = CreateAsset<PixelTexture>();
+    read->mipLevels = levels;
+    read->SetFile(folder.Path() / "sail.png", size.x, size.y);
+    const std::vector<Image> expected = DeviceLevels(*made), got = DeviceLevels(*read);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t level = 0; level < got.size(); ++level)
+      EXPECT_TRUE(got[level] == expected[level]) << "level " << level;
+  }
 }
 
 TEST_F(Drawing, HalfFloatTargetsKeepValuesAboveOne) {

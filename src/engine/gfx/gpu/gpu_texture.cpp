@@ -49,9 +49,25 @@ void GpuTexture::Upload(const Image& image, int firstRow, int rowCount) {
   MarkChanged();
 }
 
+void GpuTexture::UploadMips(std::span<const Image> levels) {
+  BindToUnit(kSpareUnit, handle);
+  int level = 1;
+  for (; level < mipLevels && level <= std::ssize(levels); ++level) {
+    const Image& image = levels[level - 1];
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, image.width, image.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, image.pixels.data());
+  }
+  madeLevels = level;
+}
+
 void GpuTexture::Bind(int unit, TextureFilter filter, TextureWrap wrap) {
   BindToUnit(unit, handle);
-  if (std::exchange(mipsAreStale, false) && mipLevels > 1) glGenerateMipmap(GL_TEXTURE_2D);
+  if (const int made = std::exchange(madeLevels, mipLevels); made < mipLevels) {
+    // The device makes each level from the one before, so starting further down gives the same.
+    if (made > 1) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, made - 1);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    if (made > 1) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  }
   if (sampling == std::pair(filter, wrap)) return;
   sampling = {filter, wrap};
 

@@ -3,6 +3,8 @@
 #include "engine/gfx/gpu/gpu.h"
 #include "engine/gfx/image.h"
 
+#include <span>
+
 namespace engine {
 
 enum class TextureFilter { Point, Bilinear, Trilinear };
@@ -21,7 +23,10 @@ class GpuTexture {
   /// `image` has the texture's size.
   void Upload(const Image& image, int firstRow, int rowCount);
   /// The smaller levels are made again when it is next bound.
-  void MarkChanged() { mipsAreStale = true; }
+  void MarkChanged() { madeLevels = 1; }
+  /// Levels from 1 on, each half the one before (`Image::NextMip`), after the full-size level.
+  /// Those that are not given are made from the last one when it is next bound.
+  void UploadMips(std::span<const Image> levels);
 
   void Bind(int unit, TextureFilter filter, TextureWrap wrap);
   unsigned Handle() const { return handle; }
@@ -29,7 +34,8 @@ class GpuTexture {
  private:
   unsigned handle = 0;
   int mipLevels;
-  bool mipsAreStale = true;
+  /// The levels that hold their picture; the device makes the rest from the last of them.
+  int madeLevels = 1;
   std::optional<std::pair<TextureFilter, TextureWrap>> sampling;
 };
 

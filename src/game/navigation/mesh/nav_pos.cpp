@@ -51,7 +51,7 @@ Vec3 NavPos::Bary() const {
   return bary;
 }
 
-Vec3 NavPos::Pos() const {
+Vec3 NavPos::FindPos() const {
   if (tri == nullptr) {
     Log::Error("NavPos pos is null");
   } else if (!hasY) {

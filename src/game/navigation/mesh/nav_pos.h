@@ -35,8 +35,13 @@ class NavPos {
   const Tri* GetTri() const { return tri; }
   Vec2 PosXZ() const { return posXZ; }
   Vec3 Bary() const;
-  /// Mesh-local. Logs an error on an empty position.
-  Vec3 Pos() const;
+  /// Mesh-local. Logs an error on an empty position. Asked for many times a unit a frame, so a
+  /// height already found is given here.
+  Vec3 Pos() const {
+    if (tri != nullptr && hasY) [[likely]]
+      return {posXZ.x, y, posXZ.y};
+    return FindPos();
+  }
   void SetPos(Vec3 value) { MoveTo(value); }
   Vec3 WPos() const;
   void SetWPos(Vec3 value);
@@ -85,6 +90,7 @@ class NavPos {
   size_t Hash() const;
 
  private:
+  Vec3 FindPos() const;
   void ConstrainToOne(const Tri* candidate, const Tri*& best, float& bestDistance, Vec2& bestXZ);
   void Constrained(const Tri* best, Vec2 bestXZ);
   void MoveInternal(Vec2 targetXZ, const Tri* currentTri, const Tri*& closestTri,

@@ -79,6 +79,13 @@ void PaintAtlas::LoadPixels() {
   tex3d->ApplyPixels();
 }
 
+namespace {
+
+/// While no soot lies on the island, the land leaves its paint unread.
+constexpr std::string_view kNoSootKeyword = "_NO_SOOT";
+
+}  // namespace
+
 Ref<PaintAtlas> Painter::Atlas() {
   if (atlas) return atlas;
   const Ref<Island> owner = island();
@@ -142,18 +149,42 @@ void Painter::Paint(const Bounds& coverBounds, Color color) {
     }
   }
   volume.ApplyPixels();
+  if (add.y > 0) GlobalKeywords().Set(kNoSootKeyword, false);
+}
+
+bool Painter::HoldsSoot() {
+  const Ref<PaintAtlas> paint = Atlas();
+  if (!paint || !paint->tex3d) return false;
+  const Fake3dTex& volume = *paint->tex3d;
+  const Vec3Int cells = volume.Size();
+  // The box's cells run from its corner to its size inclusive; one more on each side.
+  const Vec3Int from = glm::max(spriteOffset - Vec3Int(1, 0, 1), Vec3Int(0));
+  const Vec3Int to =
+      glm::min(spriteOffset + islandSize + Vec3Int(2, 0, 2), Vec3Int(cells.x, 0, cells.z));
+  for (int k = from.z; k < to.z; ++k) {
+    for (int j = 0; j < cells.y; ++j) {
+      for (int i = from.x; i < to.x; ++i) {
+        if (volume.pixels[volume.GetIndex({i, j, k})].g > 0) return true;
+      }
+    }
+  }
+  return false;
 }
 
 Routine<GenInfo> Painter::OnIslandEnter(Ref<Island>) {
   if (const Ref<PaintAtlas> paint = Atlas()) paint->SavePixels();
   ShaderGlobals().SetVector("_PaintTexOffset", Vec4(centerOffset + Vec3(spriteOffset), 0));
+  GlobalKeywords().Set(kNoSootKeyword, !HoldsSoot());
   co_yield {"Painter"};
 }
 
 Routine<GenInfo> Painter::OnIslandReset(Ref<Island>) {
   if (const Ref<PaintAtlas> paint = Atlas()) paint->LoadPixels();
+  GlobalKeywords().Set(kNoSootKeyword, !HoldsSoot());
   co_yield {};
 }
+
+void Painter::OnIslandDestroy(Ref<Island>) { GlobalKeywords().Set(kNoSootKeyword, false); }
 
 void Painter::DebugPaint() {
   const Random::State saved = Random::GetState();

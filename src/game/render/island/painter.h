@@ -50,7 +50,8 @@ class PaintAtlas : public CampaignComponent,
 class Painter : public IslandComponent,
                 public IIslandProcessor,
                 public IIslandEnter,
-                public IIslandReset {
+                public IIslandReset,
+                public IIslandDestroy {
  public:
   REFLECT(Painter, IslandComponent);
 
@@ -62,6 +63,7 @@ class Painter : public IslandComponent,
   Routine<GenInfo> OnIslandProcess(Ref<Island> island, const SavedWave& savedWave) override;
   Routine<GenInfo> OnIslandEnter(Ref<Island> island) override;
   Routine<GenInfo> OnIslandReset(Ref<Island> island) override;
+  void OnIslandDestroy(Ref<Island> island) override;
 
   /// Adds `color` over the cells the world box covers, each by its share, and uploads.
   void Paint(const Bounds& coverBounds, Color color);
@@ -81,6 +83,9 @@ class Painter : public IslandComponent,
 
  private:
   Ref<PaintAtlas> Atlas();
+  /// Whether any soot lies in the island's box, or in the cells round it that the land's blend
+  /// reaches at the box's edge.
+  bool HoldsSoot();
 };
 
 }  // namespace skerwind

@@ -76,5 +76,29 @@ TEST_F(PaintTest, SootSaturatesByShareOfCoverAndARestartTakesTheVisitBack) {
   EXPECT_EQ(save.paintAtlas->Tex()->Pixels()[atlas->tex3d->GetIndex({11, 1, 4})], before);
 }
 
+TEST_F(PaintTest, TheLandLeavesItsPaintUnreadWhileNoSootLiesOnTheIsland) {
+  const auto noSoot = [] { return GlobalKeywords().Has("_NO_SOOT"); };
+  painter->OnIslandEnter({}).Finish();
+  EXPECT_TRUE(noSoot()) << "the base mark is no soot";
+  painter->Paint(Bounds({0, 1, 0}, {1, 1, 1}), Painter::sootColor);
+  EXPECT_FALSE(noSoot());
+  painter->OnIslandReset({}).Finish();
+  EXPECT_TRUE(noSoot()) << "the restart took the soot back";
+
+  // Soot on the neighbour's last cells counts, as the land's blend at the box's edge reads them;
+  // a cell further off does not.
+  const auto sootAt = [&](Vec3Int cell) {
+    atlas->tex3d->pixels[atlas->tex3d->GetIndex(cell)].g = 40;
+  };
+  sootAt({5, 1, 4});
+  painter->OnIslandEnter({}).Finish();
+  EXPECT_TRUE(noSoot());
+  painter->OnIslandDestroy({});
+  EXPECT_FALSE(noSoot()) << "another island reads its paint until its painter says otherwise";
+  sootAt({6, 1, 4});
+  painter->OnIslandEnter({}).Finish();
+  EXPECT_FALSE(noSoot());
+}
+
 }  // namespace
 }  // namespace skerwind
