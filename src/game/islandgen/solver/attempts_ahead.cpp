@@ -121,7 +121,7 @@ int AttemptsAhead::Claim() {
 }
 
 std::unique_ptr<MultiWave> AttemptsAhead::MakeLane() const {
-  return std::unique_ptr<MultiWave>(new MultiWave(wave, *copy, MultiWave::Lane{}));
+  return std::unique_ptr<MultiWave>(new MultiWave(wave, copy, MultiWave::Lane{}));
 }
 
 void AttemptsAhead::Help() {
