@@ -250,7 +250,7 @@ class MultiWave : private WaveTallies {
 
   /// The set-up that this wave took over, or made for copies of it.
   std::shared_ptr<const SetUpCopy> setUpCopy;
-  /// Lanes that try attempts ahead on copies of it, from set-up to the end of `Generate`.
+  /// Lanes that try attempts ahead on copies of it, from set-up on; stopped as `Generate` ends.
   std::shared_ptr<AttemptsAhead> ahead;
   int breaks = 0;  ///< The calls of `Break`, which copies of the wave count.
   /// The attempt drew the walkable area's bounds afresh; without a first house it goes on from

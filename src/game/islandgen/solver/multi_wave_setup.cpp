@@ -322,8 +322,11 @@ bool MultiWave::FitsGrid(const Claim& claim, Vec3Int cell) {
 }
 
 void MultiWave::Clear() {
-  if (ahead) ahead->Stop();
-  ahead.reset();
+  if (ahead) {
+    ahead->Stop();
+    ahead->WaitIdle();
+    ahead.reset();
+  }
   const auto release = [](auto&... lists) { (std::exchange(lists, {}), ...); };
   release(openSlots, guessQueue, byCost, sortRoom, allDominos, placedInSetup, slots, cornerSlots,
           listRoom, made, candidates, states, firstClaimOf, claimedCells, hooked, wrappers,
