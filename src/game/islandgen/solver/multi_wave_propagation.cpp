@@ -5,6 +5,7 @@ namespace skerwind {
 using Navigability = Slot::Navigability;
 
 bool MultiWave::Break(std::string reason) {
+  ++breaks;
   broken = true;
   breakReason = std::move(reason);
   return false;
@@ -237,8 +238,14 @@ void MultiWave::SaveState() {
 }
 
 void MultiWave::Reset() {
-  phase = Phase::Reset;
   ++broke;
+  Restore();
+  ++seed2;
+}
+
+void MultiWave::Restore() {
+  phase = Phase::Reset;
+  gridStale = false;
   std::ranges::for_each(slots, &Slot::Reset);
   for (Domino* domino : allDominos) {
     domino->Reset();
@@ -254,7 +261,6 @@ void MultiWave::Reset() {
   for (Slot& slot : slots) PlaceIfOnlyCandidate(slot);
   broken = false;
   hasLevel = false;
-  ++seed2;
 }
 
 }  // namespace skerwind

@@ -6,6 +6,7 @@
 #include "game/islandgen/modules/module_set.h"
 #include "game/islandgen/modules/placement_manager.h"
 #include "game/islandgen/rules/house_set.h"
+#include "game/islandgen/solver/attempts_ahead.h"
 #include "game/islandgen/solver/multi_wave.h"
 
 namespace skerwind {
@@ -39,6 +40,22 @@ MultiWave::MultiWave(std::string name, Vec3Int size, int seed, int seed2, float 
   }
 }
 
+MultiWave::MultiWave(const MultiWave& owner, const SetUpCopy& copy, Lane)
+    : name(owner.name),
+      size(owner.size),
+      seed(owner.seed),
+      seed2(owner.seed2.load()),
+      minimumBeach(owner.minimumBeach),
+      coinTarget(owner.coinTarget),
+      tilesetKeys(owner.tilesetKeys),
+      visibilityThreshold(owner.visibilityThreshold),
+      placementManager(owner.placementManager) {
+  CreateGrid();
+  CreateWrappers();
+  TakeOver(copy);
+  phase = Phase::SavingState;
+}
+
 Routine<GenInfo> MultiWave::Setup() {
   phase = Phase::Setup;
   CreateGrid();
@@ -48,7 +65,12 @@ Routine<GenInfo> MultiWave::Setup() {
       cornerSlots, [](const CornerSlot& corner) { return corner.mode != CornerSlot::Mode::any; });
   SetUpShelf* const shelf = sharesSetUp ? placementManager->setUps.get() : nullptr;
   if (shelf) {
-    if (const std::shared_ptr<const SetUpCopy> earlier = shelf->Find(ShelfKey())) {
+    if (std::shared_ptr<const SetUpCopy> earlier = shelf->Find(ShelfKey())) {
+      if (attemptsSideBySide) {
+        // The helpers copy it for their lanes while this wave takes it over.
+        setUpCopy = earlier;
+        ahead = AttemptsAhead::Start(*this);
+      }
       TakeOver(*earlier);
       phase = Phase::SavingState;
       onSave(*this);
@@ -86,7 +108,11 @@ Routine<GenInfo> MultiWave::Setup() {
 
   phase = Phase::SavingState;
   SaveState();
-  if (shelf) shelf->Offer(ShelfKey(), CopySetUp());
+  if (shelf || attemptsSideBySide) {
+    std::shared_ptr<const SetUpCopy> copy = CopySetUp();
+    if (shelf) shelf->Offer(ShelfKey(), copy);
+    if (attemptsSideBySide) setUpCopy = std::move(copy);
+  }
 }
 
 void MultiWave::CreateGrid() {
@@ -298,10 +324,12 @@ bool MultiWave::FitsGrid(const Claim& claim, Vec3Int cell) {
 }
 
 void MultiWave::Clear() {
+  if (ahead) ahead->Stop();
+  ahead.reset();
   const auto release = [](auto&... lists) { (std::exchange(lists, {}), ...); };
   release(openSlots, guessQueue, byCost, sortRoom, allDominos, placedInSetup, slots, cornerSlots,
           listRoom, made, candidates, states, firstClaimOf, claimedCells, hooked, wrappers,
-          ruleStates);
+          ruleStates, setUpCopy);
   claimed = nullptr;
   onReset.Clear();
 }
