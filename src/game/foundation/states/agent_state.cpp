@@ -216,6 +216,8 @@ void AgentState::OnDestroy() {
   OnDebugString.clear();
 }
 
+AgentStateRoot::~AgentStateRoot() { OnDestroy(); }
+
 const Shared<AgentState>& AgentStateRoot::RootState() {
   if (!rootState) {
     rootState = AgentState::Create("Root", nullptr, {.active = true});

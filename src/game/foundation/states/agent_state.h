@@ -191,7 +191,7 @@ class AgentStateRoot {
   explicit AgentStateRoot(size_t capacity = 4) : capacity(capacity) {}
   AgentStateRoot(const AgentStateRoot&) = delete;
   AgentStateRoot& operator=(const AgentStateRoot&) = delete;
-  ~AgentStateRoot() { OnDestroy(); }
+  ~AgentStateRoot();
 
   const Shared<AgentState>& RootState();
   operator const Shared<AgentState>&() { return RootState(); }

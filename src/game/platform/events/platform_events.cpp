@@ -4,6 +4,55 @@
 #include "game/input/menus/ui_manager.h"
 
 namespace skerwind::PlatformEvents {
+
+VoidEvent OnGameSetup;
+VoidEvent OnPlatformInitializedEvent;
+VoidEvent OnPlatformLoadUnblockedEvent;
+BoolEvent OnPlatformGamePauseEvent;
+VoidEvent OnSystemWaking;
+VoidEvent OnSaveLocalStartedEvent;
+FilesEvent OnSaveLocalFilesCompleteEvent;
+VoidEvent OnSaveLocalCompleteEvent;
+VoidEvent OnLoadLocalStartedEvent;
+SharedEvent<const std::string&, const SharedBytes&> OnOffMainThreadDataLoaded;
+FilesEvent OnLoadLocalFilesCompleteEvent;
+VoidEvent OnLoadLocalCompleteEvent;
+BoolEvent OnSaveLoadFailEvent;
+BoolEvent OnMainUserStateEvent;
+VoidEvent OnMainUserClearedEvent;
+UserChangeEvent OnLocalUserChanged;
+UserEvent OnUserPictureLoadedEvent;
+SharedEvent<const std::vector<BaseUserInfo>*> OnFriendsListUpdatedEvent;
+UserChangeEvent OnOnlineAllowedChangeEvent;
+SharedEvent<int /*controller*/> OnOnlineCheckStartedEvent;
+SharedEvent<int /*controller*/, TryOnlineResult> OnOnlineCheckCompleteEvent;
+VoidEvent OnOnlineConnectionLost;
+SharedEvent<const std::string& /*ip*/, int /*port*/, const std::string& /*password*/>
+    OnJoinGameEvent;
+VoidEvent OnReceivedGameInviteEvent;
+VoidEvent OnUsedGameInviteEvent;
+UserMessageEvent OnReceivedUserMessageEvent;
+VoidEvent OnReceivedLobbyInviteEvent;
+VoidEvent OnUsedLobbyInviteEvent;
+VoidEvent OnLobbyCreatingEvent;
+ErrorCodeEvent OnLobbyCreationFailedEvent;
+VoidEvent OnLobbyJoiningEvent;
+ErrorCodeEvent OnLobbyJoiningFailedEvent;
+VoidEvent OnLobbyJoinedEvent;
+VoidEvent OnLobbyHostEvent;
+UserEvent OnLobbyNewHostEvent;
+UserEvent OnLobbyUserJoinedEvent;
+UserEvent OnLobbyUserLeftEvent;
+VoidEvent OnLobbyDataUpdatedEvent;
+VoidEvent OnLobbyLeavingEvent;
+VoidEvent OnLobbyLeftEvent;
+MessageEvent OnReceivedLobbyHostMessageEvent;
+UserMessageEvent OnReceivedLobbyClientMessageEvent;
+UserMessageEvent OnReceivedLobbyUserMessageEvent;
+UserBoolEvent OnVoiceActiveStateChangedEvent;
+BoolEvent OnVoiceMicChangeEvent;
+UserBoolEvent OnVoiceMuteStateChangedEvent;
+
 namespace {
 
 template <class... Events>

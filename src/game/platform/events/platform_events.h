@@ -15,6 +15,7 @@ using FileNames = std::vector<std::string>;
 
 /// How the platform layer tells the game what has happened. Listeners run at once on the raising
 /// thread, which is the main thread unless an event says otherwise.
+/// The events themselves live in platform_events.cpp, so that no includer registers them again.
 namespace PlatformEvents {
 
 using VoidEvent = SharedEvent<>;
@@ -30,75 +31,75 @@ using UserMessageEvent = SharedEvent<const BaseUserInfo&, DataReader&>;
 
 // The run of the game.
 
-inline VoidEvent OnGameSetup;
-inline VoidEvent OnPlatformInitializedEvent;
-inline VoidEvent OnPlatformLoadUnblockedEvent;
+extern VoidEvent OnGameSetup;
+extern VoidEvent OnPlatformInitializedEvent;
+extern VoidEvent OnPlatformLoadUnblockedEvent;
 /// A system message began (true) or ceased to cover the game.
-inline BoolEvent OnPlatformGamePauseEvent;
-inline VoidEvent OnSystemWaking;
+extern BoolEvent OnPlatformGamePauseEvent;
+extern VoidEvent OnSystemWaking;
 
 // Storage. The events with names come just before those without, and both before the storage is
 // ready again: what their listeners ask of it is held until then.
 
-inline VoidEvent OnSaveLocalStartedEvent;
-inline FilesEvent OnSaveLocalFilesCompleteEvent;
-inline VoidEvent OnSaveLocalCompleteEvent;
-inline VoidEvent OnLoadLocalStartedEvent;
+extern VoidEvent OnSaveLocalStartedEvent;
+extern FilesEvent OnSaveLocalFilesCompleteEvent;
+extern VoidEvent OnSaveLocalCompleteEvent;
+extern VoidEvent OnLoadLocalStartedEvent;
 /// For each file that was read, on the thread that read it.
-inline SharedEvent<const std::string&, const SharedBytes&> OnOffMainThreadDataLoaded;
+extern SharedEvent<const std::string&, const SharedBytes&> OnOffMainThreadDataLoaded;
 /// Names every file that was asked for, whether or not it exists.
-inline FilesEvent OnLoadLocalFilesCompleteEvent;
-inline VoidEvent OnLoadLocalCompleteEvent;
+extern FilesEvent OnLoadLocalFilesCompleteEvent;
+extern VoidEvent OnLoadLocalCompleteEvent;
 /// The player gave up on a failed save (true) or load.
-inline BoolEvent OnSaveLoadFailEvent;
+extern BoolEvent OnSaveLoadFailEvent;
 
 // Users.
 
 /// The main user joined (true) or was lost.
-inline BoolEvent OnMainUserStateEvent;
-inline VoidEvent OnMainUserClearedEvent;
-inline UserChangeEvent OnLocalUserChanged;
-inline UserEvent OnUserPictureLoadedEvent;
+extern BoolEvent OnMainUserStateEvent;
+extern VoidEvent OnMainUserClearedEvent;
+extern UserChangeEvent OnLocalUserChanged;
+extern UserEvent OnUserPictureLoadedEvent;
 /// Null when the platform keeps no list of friends.
-inline SharedEvent<const std::vector<BaseUserInfo>*> OnFriendsListUpdatedEvent;
+extern SharedEvent<const std::vector<BaseUserInfo>*> OnFriendsListUpdatedEvent;
 
 // Going online.
 
-inline UserChangeEvent OnOnlineAllowedChangeEvent;
-inline SharedEvent<int /*controller*/> OnOnlineCheckStartedEvent;
-inline SharedEvent<int /*controller*/, TryOnlineResult> OnOnlineCheckCompleteEvent;
-inline VoidEvent OnOnlineConnectionLost;
-inline SharedEvent<const std::string& /*ip*/, int /*port*/, const std::string& /*password*/>
+extern UserChangeEvent OnOnlineAllowedChangeEvent;
+extern SharedEvent<int /*controller*/> OnOnlineCheckStartedEvent;
+extern SharedEvent<int /*controller*/, TryOnlineResult> OnOnlineCheckCompleteEvent;
+extern VoidEvent OnOnlineConnectionLost;
+extern SharedEvent<const std::string& /*ip*/, int /*port*/, const std::string& /*password*/>
     OnJoinGameEvent;
-inline VoidEvent OnReceivedGameInviteEvent;
-inline VoidEvent OnUsedGameInviteEvent;
-inline UserMessageEvent OnReceivedUserMessageEvent;
+extern VoidEvent OnReceivedGameInviteEvent;
+extern VoidEvent OnUsedGameInviteEvent;
+extern UserMessageEvent OnReceivedUserMessageEvent;
 
 // Lobbies.
 
-inline VoidEvent OnReceivedLobbyInviteEvent;
-inline VoidEvent OnUsedLobbyInviteEvent;
-inline VoidEvent OnLobbyCreatingEvent;
-inline ErrorCodeEvent OnLobbyCreationFailedEvent;
-inline VoidEvent OnLobbyJoiningEvent;
-inline ErrorCodeEvent OnLobbyJoiningFailedEvent;
-inline VoidEvent OnLobbyJoinedEvent;
-inline VoidEvent OnLobbyHostEvent;
-inline UserEvent OnLobbyNewHostEvent;
-inline UserEvent OnLobbyUserJoinedEvent;
-inline UserEvent OnLobbyUserLeftEvent;
-inline VoidEvent OnLobbyDataUpdatedEvent;
-inline VoidEvent OnLobbyLeavingEvent;
-inline VoidEvent OnLobbyLeftEvent;
-inline MessageEvent OnReceivedLobbyHostMessageEvent;
-inline UserMessageEvent OnReceivedLobbyClientMessageEvent;
-inline UserMessageEvent OnReceivedLobbyUserMessageEvent;
+extern VoidEvent OnReceivedLobbyInviteEvent;
+extern VoidEvent OnUsedLobbyInviteEvent;
+extern VoidEvent OnLobbyCreatingEvent;
+extern ErrorCodeEvent OnLobbyCreationFailedEvent;
+extern VoidEvent OnLobbyJoiningEvent;
+extern ErrorCodeEvent OnLobbyJoiningFailedEvent;
+extern VoidEvent OnLobbyJoinedEvent;
+extern VoidEvent OnLobbyHostEvent;
+extern UserEvent OnLobbyNewHostEvent;
+extern UserEvent OnLobbyUserJoinedEvent;
+extern UserEvent OnLobbyUserLeftEvent;
+extern VoidEvent OnLobbyDataUpdatedEvent;
+extern VoidEvent OnLobbyLeavingEvent;
+extern VoidEvent OnLobbyLeftEvent;
+extern MessageEvent OnReceivedLobbyHostMessageEvent;
+extern UserMessageEvent OnReceivedLobbyClientMessageEvent;
+extern UserMessageEvent OnReceivedLobbyUserMessageEvent;
 
 // Voice. The first two come on whichever thread starts or stops the recording.
 
-inline UserBoolEvent OnVoiceActiveStateChangedEvent;
-inline BoolEvent OnVoiceMicChangeEvent;
-inline UserBoolEvent OnVoiceMuteStateChangedEvent;
+extern UserBoolEvent OnVoiceActiveStateChangedEvent;
+extern BoolEvent OnVoiceMicChangeEvent;
+extern UserBoolEvent OnVoiceMuteStateChangedEvent;
 
 /// Blocks or frees the menus' input, and then raises `OnPlatformGamePauseEvent`.
 void PlatformGamePause(bool effect);
