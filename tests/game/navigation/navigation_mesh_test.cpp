@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "game/navigation/mesh/nav_pos.h"
+#include "game/navigation/mesh/spread_distance.h"
 #include "nav_fixtures.h"
 #include "support/engine_test.h"
 

@@ -7,6 +7,7 @@
 #include "engine/gfx/mesh.h"
 #include "game/foundation/debug/extra_gizmos.h"
 #include "game/foundation/threads/side_by_side.h"
+#include "game/navigation/mesh/spread_distance.h"
 
 namespace skerwind {
 
