@@ -12,6 +12,7 @@ depthWrite off
 cull off
 
 [common]
+#define LIGHT_FROM_VERTEX
 #include "island_light.glsl"
 uniform vec4 _WindDir;
 varying vec2 local;
@@ -19,6 +20,7 @@ varying float fade;
 
 [vertex]
 void main() {
+  PassLight();
   vec3 origin = ObjectToWorld(vec3(0.0));
   // Each house breathes in its own time, from where it stands.
   float own = fract(sin(dot(origin.xz, vec2(12.9898, 78.233))) * 43758.5453);

@@ -14,6 +14,7 @@ depthWrite off
 cull off
 
 [common]
+#define LIGHT_FROM_VERTEX
 #include "island_light.glsl"
 varying vec2 uv;
 varying vec4 color;
@@ -21,6 +22,7 @@ varying vec3 normal;
 
 [vertex]
 void main() {
+  PassLight();
   uv = inUv0;
   color = inColor * _Color;
   vec3 position = inPosition;

@@ -19,6 +19,7 @@ depthWrite off if _MIRROR_ON
 cull off
 
 [common]
+#define LIGHT_FROM_VERTEX
 #include "island_light.glsl"
 #include "wind_sway.glsl"
 #include "mirror.glsl"
@@ -32,6 +33,7 @@ varying float height;
 
 [vertex]
 void main() {
+  PassLight();
   uv = inUv0;
   color = inColor;
   bool upright = dot(inUv1, inUv1) > 0.0;

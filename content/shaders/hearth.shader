@@ -9,6 +9,7 @@ depthWrite off
 cull off
 
 [common]
+#define LIGHT_FROM_VERTEX
 #include "island_light.glsl"
 varying vec2 local;
 varying vec2 halfSize;
@@ -16,6 +17,7 @@ varying vec3 world;
 
 [vertex]
 void main() {
+  PassLight();
   vec2 scale = vec2(length(_ObjectToWorld[0].xyz), length(_ObjectToWorld[2].xyz));
   local = inPosition.xz * scale;
   halfSize = 0.5 * scale;

@@ -9,6 +9,7 @@ blend alpha if _MIRROR_ON
 depthWrite off if _MIRROR_ON
 
 [common]
+#define LIGHT_FROM_VERTEX
 #include "island_light.glsl"
 #include "mirror.glsl"
 varying vec4 color;
@@ -17,6 +18,7 @@ varying vec3 world;
 
 [vertex]
 void main() {
+  PassLight();
   color = inColor;
   normal = ObjectToWorldVector(inNormal);
   world = ObjectToWorld(inPosition);
@@ -63,6 +65,7 @@ property color _InkColor = #23262B
 
 [vertex]
 void main() {
+  PassLight();
   color = _InkColor;
   normal = ObjectToWorldVector(inNormal);
   gl_Position = ObjectToClip(inPosition + inTangent.xyz * _ShellOffset);

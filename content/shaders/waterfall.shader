@@ -12,12 +12,14 @@ cull off
 depthWrite off
 
 [common]
+#define LIGHT_FROM_VERTEX
 #include "island_light.glsl"
 varying vec2 uv;
 varying vec4 color;
 
 [vertex]
 void main() {
+  PassLight();
   uv = inUv0;
   color = inColor;
   gl_Position = ObjectToClip(inPosition);

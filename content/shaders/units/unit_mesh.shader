@@ -7,12 +7,14 @@ property color _InkColor = #23262B
 cull front if _OUTLINE_ON
 
 [common]
+#define LIGHT_FROM_VERTEX
 #include "island_light.glsl"
 varying vec4 color;
 varying vec3 normal;
 
 [vertex]
 void main() {
+  PassLight();
   color = inColor;
   normal = ObjectToWorldVector(inNormal);
 #ifdef _OUTLINE_ON

@@ -248,6 +248,13 @@ namespace {
 
 using namespace engine::Memory;
 
+/// A piece of 4 MB or more (a picture, a texture of the software driver, a table) gets pages of
+/// its own, which go back to the system when it is freed. Left to itself the allocator raises
+/// that bound to the largest such piece freed so far, up to 32 MB; from then on a level's
+/// pictures and textures are cut from its heap, where what is freed around what lives on cannot
+/// be handed back, and each battle of a process left more of it behind.
+[[maybe_unused]] const bool kLargePiecesMapped = mallopt(M_MMAP_THRESHOLD, 4 << 20) == 1;
+
 void* Allocate(size_t bytes) {
   if (counting.load(std::memory_order_relaxed)) counted.fetch_add(1, std::memory_order_relaxed);
   if (void* room = gathered::Carve(bytes)) return room;

@@ -12,6 +12,8 @@ DECLARE(Transform) {
   declare.Field("scale", &Transform::localScale);
 }
 
+void Transform::OnAttached() {}
+
 void Transform::SetLocalPosition(Vec3 position) {
   StoreLocalPosition(position);
   OnLocalPositionSet();
@@ -52,12 +54,12 @@ const Mat4& Transform::WorldToLocal() const {
     for (int axis = 0; axis < 3; ++axis) {
       shrink[axis] = localScale[axis] == 0 ? 0 : 1 / localScale[axis];
     }
-    world.inverse = ScaleMatrix(shrink) * RotationMatrix(Inverse(localRotation)) *
-                    TranslationMatrix(-localPosition);
-    if (const Transform* parent = ParentTransform()) world.inverse *= parent->WorldToLocal();
+    inverse = ScaleMatrix(shrink) * RotationMatrix(Inverse(localRotation)) *
+              TranslationMatrix(-localPosition);
+    if (const Transform* parent = ParentTransform()) inverse *= parent->WorldToLocal();
     world.isInverseStale = false;
   }
-  return world.inverse;
+  return inverse;
 }
 
 void Transform::RefreshPose() const {

@@ -77,10 +77,6 @@ class Transform : public Component {
 
   void OnFieldsChanged() override { InvalidatePose(); }
 
-  /// Raised when the world pose changes, but only once until that pose is read again. A handler
-  /// must do no more than take note.
-  Event<> onMoved;
-
  protected:
   /// For a subclass that derives the position from fields of its own: `SetLocalPosition` tells it
   /// through the first, and it answers through the second, which tells nobody.
@@ -88,21 +84,24 @@ class Transform : public Component {
   void StoreLocalPosition(Vec3 position);
 
   /// Its object has a new parent. Unlike `OnParentChanged`, this runs whether active or not.
-  virtual void OnAttached() {}
+  virtual void OnAttached();  ///< Out of line, so that transform.cpp alone holds the virtual table.
 
  private:
   friend class Hierarchy;
 
+  // What a frame reads and writes of a moving transform lies together after the component's own
+  // fields (the flags, the world rotation, the local pose, the world matrix, then the event),
+  // and the inverse, which few ask for, last: a pose read and refreshed then takes four cache
+  // lines of the object rather than six.
   struct WorldPose {
-    Mat4 matrix{1};
-    Mat4 inverse{1};
-    Quat rotation = kNoRotation;
-    uint32_t version = 0;
     bool isStale = true;
     bool isInverseStale = true;
     /// A pose below may have been worked out since this one last marked those below it stale. A
     /// fresh pose has it set in all above it, since a pose is worked out only after theirs.
     bool isFreshBelow = false;
+    uint32_t version = 0;
+    Quat rotation = kNoRotation;
+    Mat4 matrix{1};
   };
 
   const WorldPose& World() const {
@@ -113,10 +112,18 @@ class Transform : public Component {
   void InvalidatePose();
   Transform* ParentTransform() const;
 
+  mutable WorldPose world;
   Vec3 localPosition{0};
   Quat localRotation = kNoRotation;
   Vec3 localScale{1};
-  mutable WorldPose world;
+
+ public:
+  /// Raised when the world pose changes, but only once until that pose is read again. A handler
+  /// must do no more than take note.
+  Event<> onMoved;
+
+ private:
+  mutable Mat4 inverse{1};  ///< Of the world matrix, while `world.isInverseStale` is not set.
 };
 
 }  // namespace engine

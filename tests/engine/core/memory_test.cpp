@@ -9,6 +9,14 @@
 
 #include "engine/core/memory.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKERWIND_ADDRESS_CHECKED 1
+#elif __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define SKERWIND_OTHER_CHECKER 1
+#endif
+#endif
+
 namespace engine {
 namespace {
 
@@ -38,10 +46,25 @@ TEST(LargeRoom, TheLastFreedComesBackForItsOwnSize) {
   EXPECT_EQ(small[9], 1);
 }
 
+#if defined(SKERWIND_ADDRESS_CHECKED)
+// Under the address checker nothing is gathered, so that it keeps the bounds of every piece: a
+// write just past one made while gathering is caught, as anywhere else.
+TEST(GatheringDeathTest, LeavesEveryPieceItsBoundsUnderTheAddressChecker) {
+  EXPECT_FALSE(Memory::Gathers());
+  EXPECT_DEATH(
+      {
+        const Memory::Gathering gathering;
+        char* volatile piece = new char[24];
+        piece[24] = 1;
+        delete[] piece;
+      },
+      "heap-buffer-overflow");
+}
+#elif !defined(SKERWIND_OTHER_CHECKER)
 // What is made while gathering lies one piece after another, in order, whatever the sizes, and
 // nothing made outside it or too large for a small piece joins the run.
 TEST(Gathering, LaysSmallAllocationsOneAfterAnother) {
-  if (!Memory::Gathers()) GTEST_SKIP() << "nothing is gathered under a sanitizer";
+  ASSERT_TRUE(Memory::Gathers());
   std::vector<std::unique_ptr<char[]>> pieces;
   pieces.reserve(8);
   std::unique_ptr<char[]> large;
@@ -73,7 +96,7 @@ TEST(Gathering, LaysSmallAllocationsOneAfterAnother) {
 // A block is carved again once all that lies in it is freed, on whichever thread, and what still
 // lives is never handed out twice.
 TEST(Gathering, ReusesABlockOnceAllInItIsFreed) {
-  if (!Memory::Gathers()) GTEST_SKIP() << "nothing is gathered under a sanitizer";
+  ASSERT_TRUE(Memory::Gathers());
   constexpr size_t kPiece = 2000;
   constexpr int kPieces = 200;  // Some two dozen blocks.
   const auto make = [](std::vector<char*>& into, char mark) {
@@ -103,6 +126,7 @@ TEST(Gathering, ReusesABlockOnceAllInItIsFreed) {
   for (char* piece : second) delete[] piece;
   Memory::ReturnFree();
 }
+#endif
 
 }  // namespace
 }  // namespace engine

@@ -219,6 +219,66 @@ TEST_F(Kit, WavesThatShareTheirSetUpsLayOutWhatEachWouldAlone) {
   EXPECT_EQ(catalogue->setUps->Held(), 3);
 }
 
+TEST_F(Kit, TriesAttemptsAheadToTheEndThatItComesToAlone) {
+  struct Island {
+    Vec3Int size;
+    int seed;
+    std::vector<std::string> tiles;
+    bool shares;  ///< Takes over the set-up of the one before it, and starts its lanes with it.
+  };
+  const Island islands[] = {
+      {{11, 4, 11}, 1, {}, false},          {{11, 4, 11}, 302898, {}, true},
+      {{11, 4, 11}, 346169, {}, true},      {{9, 3, 9}, 7, {"Meadow"}, false},
+      {{8, 2, 8}, 5, {"Checkpoint"}, true}, {{13, 5, 13}, 3, {"Cliffs"}, false},
+  };
+  struct Outcome {
+    std::vector<std::string> layout;
+    int seed2, broke;
+    float beach;
+    int coins;
+    std::string breakReason;
+    int remaining;
+    auto operator<=>(const Outcome&) const = default;
+  };
+  const auto solve = [](const Island& island, bool ahead) {
+    MultiWave wave("Island", island.size, island.seed, 0, island.size.x - 3.0f, island.size.x,
+                   island.tiles);
+    wave.sharesSetUp = island.shares;
+    wave.attemptsSideBySide = ahead;
+    wave.Setup().Finish();
+    std::vector<Outcome> outcomes;
+    // Asked again, as after a broken build, it starts from the saved state again.
+    for (int layout = 0; layout < 2; ++layout) {
+      wave.Generate().Finish();
+      outcomes.push_back({Names(*wave.savedWave), wave.seed2, wave.broke, wave.beach,
+                          wave.coinCount, wave.breakReason, wave.RemainingDominos()});
+    }
+    return outcomes;
+  };
+  int resets = 0;
+  for (const Island& island : islands) {
+    SCOPED_TRACE(fmt::format("{} from {}", island.size, island.seed));
+    const std::vector<Outcome> alone = solve(island, false);
+    EXPECT_EQ(solve(island, true), alone);
+    resets += alone.back().broke;
+  }
+  EXPECT_GE(resets, 20) << "too few attempts failed to try any ahead";
+}
+
+TEST_F(Kit, StopsTheAttemptsAheadOfAnAbortedSolver) {
+  auto wave = std::make_shared<MultiWave>("Island", Vec3Int(11, 4, 11), 346169, 0, 8.0f, 11,
+                                          std::vector<std::string>{});
+  wave->attemptsSideBySide = true;
+  wave->Setup().Finish();
+  Routine<GenInfo> generating = wave->Generate();
+  // Into the attempts, then dropped between two of them, as an aborted worker drops it.
+  for (int step = 0; step < 3 && generating.Step();) ++step;
+  generating = Routine<GenInfo>();
+  EXPECT_FALSE(wave->hasLevel);
+  wave->Generate().Finish();
+  EXPECT_TRUE(wave->hasLevel);
+}
+
 TEST_F(Kit, PlacesTheLastCandidateOfACell) {
   const std::unique_ptr<MultiWave> wave = SetUp({6, 1, 6}, 1);
   Slot& slot = wave->GetSlot({3, 0, 3});

@@ -263,6 +263,61 @@ components:
   }
 }
 
+// A new frame refits the quad to its own size and the object's scale now, and hands a new sheet to
+// both passes, also after a frame of the same size and sheet, a change of scale or no sprite.
+TEST_F(Sprites, ANewFrameRefitsTheQuadAndHandsItsSheetToBothPasses) {
+  const Ref<BatchedSprite> quad = Spawn(R"(
+name: Picture
+components:
+  SpriteRenderer: {material: Unit}
+  BatchedSprite: {}
+)")
+                                      ->GetComponent<BatchedSprite>();
+  std::vector<Ref<MeshRenderer>> passes;
+  for (const Ref<Transform>& child : quad->transform->Children())
+    passes.push_back(child->GetComponent<MeshRenderer>());
+  ASSERT_EQ(passes.size(), 2u);
+  const Ref<Mesh> mesh = quad->QuadMesh();
+  const Ref<Texture> sheet = sprite->GetTexture();
+  const Ref<Sprite> sameSize = Sprite::Create(sheet, {0, 0, 100, 50}, {0.5f, 0}, 100);
+  const Ref<Sprite> larger = Sprite::Create(sheet, {0, 0, 200, 100}, {0.5f, 0}, 100);
+  const Ref<Sprite> elsewhere =
+      Sprite::Create(PixelTexture::Create(100, 50, kWhite), {0, 0, 100, 50}, {0.5f, 0}, 100);
+  const auto Corners = [](float x, float y) {
+    return testing::ElementsAre(Vec2(-x, 0), Vec2(-x, y), Vec2(x, 0), Vec2(x, y));
+  };
+  const auto Sheets = [&](const Ref<Texture>& expected) {
+    for (const Ref<MeshRenderer>& pass : passes)
+      EXPECT_EQ(pass->properties.GetTexture("_MainTex"), expected);
+  };
+  quad->SetSprite(sprite);
+  EXPECT_THAT(mesh->Uvs(1), Corners(0.5f, 0.5f));
+  Sheets(sheet);
+  quad->SetSprite(sameSize);
+  EXPECT_THAT(mesh->Uvs(0),
+              testing::ElementsAre(Vec2(0, 0), Vec2(0, 0.5f), Vec2(0.5f, 0), Vec2(0.5f, 0.5f)));
+  EXPECT_THAT(mesh->Uvs(1), Corners(0.5f, 0.5f));
+  quad->transform->SetLocalScale(Vec3(2, 1, 3));
+  quad->SetSprite(sprite);
+  EXPECT_THAT(mesh->Uvs(1), Corners(1, 0.5f));
+  EXPECT_THAT(mesh->Tangents(), testing::Each(Vec4(0, 1, 0, 1.5f)));
+  quad->SetSprite(larger);
+  EXPECT_THAT(mesh->Uvs(1), Corners(2, 1));
+  EXPECT_THAT(mesh->Tangents(), testing::Each(Vec4(0, 1, 0, 3)));
+  quad->SetSprite({});
+  EXPECT_THAT(mesh->Uvs(1), testing::Each(Vec2(0)));
+  Sheets({});
+  quad->SetSprite(larger);
+  EXPECT_THAT(mesh->Uvs(1), Corners(2, 1)) << "the corners again after none";
+  Sheets(sheet);
+  quad->SetSprite(elsewhere);
+  Sheets(elsewhere->GetTexture());
+  quad->EditBlock().SetColor("_SelectionColor", Color(1, 0, 0, 1));
+  quad->CommitBlock();
+  quad->SetSprite(larger);
+  Sheets(sheet);
+}
+
 // The fallen of one kind share a corpse object: the same sheets and the same material. A unit
 // drawn otherwise lies apart, and keeps its own shader values on its body.
 TEST_F(Sprites, CorpsesAreFiledBySheetsAndMaterial) {

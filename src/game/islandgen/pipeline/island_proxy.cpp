@@ -56,6 +56,7 @@ void IslandProxy::MakeSolver() {
       level->Name(), Vec3Int(record.width, record.height, record.width), seed, record.seed,
       level->minimumBeach, record.coinTarget, std::move(tilesets));
   multiwave->sharesSetUp = true;
+  multiwave->attemptsSideBySide = true;
   thread = std::make_unique<ThreadWorker>();
 }
 

@@ -17,6 +17,7 @@
 
 namespace skerwind {
 
+class AttemptsAhead;
 class PlacementManager;
 
 /// Lays out one island from the catalogue's modules. Make it on the main thread; then one thread
@@ -30,9 +31,15 @@ class MultiWave : private WaveTallies {
   MultiWave(std::string name, Vec3Int size, int seed, int seed2, float minimumBeach, int coinTarget,
             std::vector<std::string> tilesetKeys);
 
+  /// Waits for the helpers that work on copies of it.
+  ~MultiWave();
+  MultiWave(const MultiWave&) = delete;
+  MultiWave& operator=(const MultiWave&) = delete;
+
   Routine<GenInfo> Setup();
   /// Makes attempts until one succeeds, however many that takes. Run again, it finds another
-  /// layout.
+  /// layout. With `attemptsSideBySide`, the attempts after the first are tried ahead on copies of
+  /// the wave; it ends as it would alone, but for its grid, which is then not the layout's.
   Routine<GenInfo> Generate();
   /// One attempt, a decision at a step. It yields false when it has broken, and must then be
   /// dropped and the wave reset.
@@ -95,6 +102,10 @@ class MultiWave : private WaveTallies {
   /// as it was prepared, as the game's does: the rules' fields are not compared.
   bool sharesSetUp = false;
   bool tookOverSetUp = false;  ///< Set-up took over an earlier wave's.
+  /// Whether `Generate` tries the attempts after the first on helper threads too, each on a copy
+  /// of the saved state; the first that succeeds in the order of the seeds gives the layout, the
+  /// same seed and the same count of resets as alone. Set it before `Setup`.
+  bool attemptsSideBySide = false;
 
   bool hasLevel = false;
   std::shared_ptr<SavedWave> savedWave;
@@ -115,6 +126,12 @@ class MultiWave : private WaveTallies {
   Ref<ModuleSet> bestHouseSet;  ///< Gives the first house.
 
  private:
+  friend class AttemptsAhead;
+  struct Lane {};
+  /// A wave of the same grid and catalogue as `owner`, for attempts on its saved state: set up
+  /// by taking over `copy`. Any thread may make one.
+  MultiWave(const MultiWave& owner, std::shared_ptr<const SetUpCopy> copy, Lane);
+
   template <class Iterator, class Matches>
   bool RemoveIdle(Iterator entry, Iterator end, Matches matches) {
     for (; entry != end; ++entry) {
@@ -157,11 +174,16 @@ class MultiWave : private WaveTallies {
   SetUpShelf::Key ShelfKey() const { return {size, tilesetKeys, visibilityThreshold}; }
   /// The wave as its set-up left it, to be taken over by another.
   std::shared_ptr<const SetUpCopy> CopySetUp();
-  /// Sets it up as `copy` is, once its grid and wrappers are made.
-  void TakeOver(const SetUpCopy& copy);
+  /// Sets it up as `copy` is, once its grid and wrappers are made. Its lists then read their
+  /// entries from the copy's room, which it keeps.
+  void TakeOver(std::shared_ptr<const SetUpCopy> copy);
+  /// Moves its lists to room of its own, where they read a copy's.
+  void OwnListRoom();
 
   // In multi_wave_propagation.cpp.
   bool Break(std::string reason);
+  /// Goes back to the saved state, as `Reset` does, without counting a reset or moving the seed.
+  void Restore();
   /// Removes the idle ones of `dominos` in order while `left()`, the count of those not counted
   /// off, is above 0.
   template <class Left>
@@ -178,6 +200,8 @@ class MultiWave : private WaveTallies {
   bool ForceVisibility(const CornerSlot& ground);
 
   // In multi_wave_search.cpp.
+  /// One attempt to its end, from the state that set-up or a reset left. Says whether it succeeded.
+  bool Attempt();
   void BeginAttempt();
   Domino* FindSeedHouse() const;
   bool PlaceSeedHouse(Domino& house);
@@ -219,10 +243,22 @@ class MultiWave : private WaveTallies {
   std::vector<uint8_t> hooked;  ///< For each candidate, by its place, the hooks of its removal.
   /// The step between the places of a cell and its neighbour on each side among `slots`.
   std::array<int, Constants::sideCount> cellSteps{};
-  /// The entries of every cell's and corner's lists, which the cascades read at random.
-  std::unique_ptr<Domino*[], Memory::LargeDeleter> listRoom;
+  /// The entries of every cell's and corner's lists, which the cascades read at random, where
+  /// they are not those of `setUpCopy`.
+  std::unique_ptr<uint32_t[], Memory::LargeDeleter> listRoom;
   std::vector<std::shared_ptr<IKeptState>> ruleStates;
 
+  /// The set-up that this wave took over, or made for copies of it.
+  std::shared_ptr<const SetUpCopy> setUpCopy;
+  /// Lanes that try attempts ahead on copies of it, from set-up on; stopped as `Generate` ends.
+  std::shared_ptr<AttemptsAhead> ahead;
+  int breaks = 0;  ///< The calls of `Break`, which copies of the wave count.
+  /// The attempt drew the walkable area's bounds afresh; without a first house it goes on from
+  /// those of the attempt before it.
+  bool boundsDrawn = false;
+  /// An attempt of its own has left the grid, and its next must restore the saved state first:
+  /// `Generate` leaves a reset's work until then while lanes make the attempts.
+  bool gridStale = false;
   bool navigating = false;  ///< The walkable area is being grown.
   std::vector<Slot*> openSlots;
   Bounds openBounds;

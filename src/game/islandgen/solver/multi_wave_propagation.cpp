@@ -5,6 +5,7 @@ namespace skerwind {
 using Navigability = Slot::Navigability;
 
 bool MultiWave::Break(std::string reason) {
+  ++breaks;
   broken = true;
   breakReason = std::move(reason);
   return false;
@@ -20,10 +21,9 @@ bool MultiWave::RemoveAll(DominoList& dominos, Left left) {
   if (left() == 0) return true;
   int entry = dominos.Open();
   for (; left() > 0 && entry < dominos.Size(); ++entry) {
-    Domino& domino = *dominos.At(entry);
-    if (!IsIdle(domino)) continue;
+    if (states[dominos.PlaceAt(entry)] != Domino::State::idle) continue;
     dominos.OpenFrom(entry);
-    if (!RemoveDomino(domino)) return false;
+    if (!RemoveDomino(*dominos.At(entry))) return false;
   }
   dominos.OpenFrom(entry);
   return true;
@@ -227,6 +227,8 @@ bool MultiWave::ForceVisibility(const CornerSlot& ground) {
 }
 
 void MultiWave::SaveState() {
+  // The lists drop what is ruled out, which a copy's room must not.
+  OwnListRoom();
   std::ranges::for_each(slots, &Slot::SaveState);
   std::ranges::for_each(allDominos, &Domino::SaveState);
   std::ranges::for_each(cornerSlots, &CornerSlot::SaveState);
@@ -237,8 +239,14 @@ void MultiWave::SaveState() {
 }
 
 void MultiWave::Reset() {
-  phase = Phase::Reset;
   ++broke;
+  Restore();
+  ++seed2;
+}
+
+void MultiWave::Restore() {
+  phase = Phase::Reset;
+  gridStale = false;
   std::ranges::for_each(slots, &Slot::Reset);
   for (Domino* domino : allDominos) {
     domino->Reset();
@@ -254,7 +262,6 @@ void MultiWave::Reset() {
   for (Slot& slot : slots) PlaceIfOnlyCandidate(slot);
   broken = false;
   hasLevel = false;
-  ++seed2;
 }
 
 }  // namespace skerwind

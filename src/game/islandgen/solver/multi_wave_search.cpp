@@ -63,19 +63,11 @@ Vec3 Growth(const Bounds& box, const Bounds& added) {
 
 }  // namespace
 
-Routine<GenInfo> MultiWave::Generate() {
-  if (hasLevel) Reset();
-  co_yield {"Resolving", GenInfo::Mode::forceInterrupt};
-  for (;;) {
-    Routine<bool> attempt = Resolve();
-    while (attempt.Step() && attempt.Current()) {
-    }
-    if (attempt.Current()) break;
-    onBreak(breakReason);
-    Reset();
-    co_yield {"Resetting"};
+bool MultiWave::Attempt() {
+  Routine<bool> attempt = Resolve();
+  while (attempt.Step() && attempt.Current()) {
   }
-  co_yield {"Done"};
+  return attempt.Current();
 }
 
 Routine<bool> MultiWave::Resolve() {
@@ -100,6 +92,7 @@ void MultiWave::BeginAttempt() {
   openSlots.clear();
   openBounds = {};
   navigating = true;
+  boundsDrawn = false;
   resolvedSlotsPerHeight = savedResolvedSlotsPerHeight;
   std::ranges::fill(goldPerHeight, 0);
   InitializeSeed();
@@ -137,7 +130,10 @@ bool MultiWave::PlaceSeedHouse(Domino& house) {
     Slot& slot = GetSlot(house.Offset() + claim.pos);
     slot.navigability = Slot::Navigability::Open;
     openSlots.push_back(&slot);
-    if (openSlots.size() == 1) openBounds = navigableBounds = Bounds(Vec3(slot.pos), kZero);
+    if (openSlots.size() == 1) {
+      openBounds = navigableBounds = Bounds(Vec3(slot.pos), kZero);
+      boundsDrawn = true;
+    }
   }
   return Place(house);
 }

@@ -6,6 +6,7 @@
 #include "game/islandgen/modules/module_set.h"
 #include "game/islandgen/modules/placement_manager.h"
 #include "game/islandgen/rules/house_set.h"
+#include "game/islandgen/solver/attempts_ahead.h"
 #include "game/islandgen/solver/multi_wave.h"
 
 namespace skerwind {
@@ -39,6 +40,22 @@ MultiWave::MultiWave(std::string name, Vec3Int size, int seed, int seed2, float 
   }
 }
 
+MultiWave::MultiWave(const MultiWave& owner, std::shared_ptr<const SetUpCopy> copy, Lane)
+    : name(owner.name),
+      size(owner.size),
+      seed(owner.seed),
+      seed2(owner.seed2.load()),
+      minimumBeach(owner.minimumBeach),
+      coinTarget(owner.coinTarget),
+      tilesetKeys(owner.tilesetKeys),
+      visibilityThreshold(owner.visibilityThreshold),
+      placementManager(owner.placementManager) {
+  CreateGrid();
+  CreateWrappers();
+  TakeOver(std::move(copy));
+  phase = Phase::SavingState;
+}
+
 Routine<GenInfo> MultiWave::Setup() {
   phase = Phase::Setup;
   CreateGrid();
@@ -48,8 +65,11 @@ Routine<GenInfo> MultiWave::Setup() {
       cornerSlots, [](const CornerSlot& corner) { return corner.mode != CornerSlot::Mode::any; });
   SetUpShelf* const shelf = sharesSetUp ? placementManager->setUps.get() : nullptr;
   if (shelf) {
-    if (const std::shared_ptr<const SetUpCopy> earlier = shelf->Find(ShelfKey())) {
-      TakeOver(*earlier);
+    if (std::shared_ptr<const SetUpCopy> earlier = shelf->Find(ShelfKey())) {
+      setUpCopy = earlier;
+      // The helpers copy it for their lanes while this wave takes it over.
+      if (attemptsSideBySide) ahead = AttemptsAhead::Start(*this);
+      TakeOver(std::move(earlier));
       phase = Phase::SavingState;
       onSave(*this);
       co_return;
@@ -86,7 +106,11 @@ Routine<GenInfo> MultiWave::Setup() {
 
   phase = Phase::SavingState;
   SaveState();
-  if (shelf) shelf->Offer(ShelfKey(), CopySetUp());
+  if (shelf || attemptsSideBySide) {
+    std::shared_ptr<const SetUpCopy> copy = CopySetUp();
+    if (shelf) shelf->Offer(ShelfKey(), copy);
+    if (attemptsSideBySide) setUpCopy = std::move(copy);
+  }
 }
 
 void MultiWave::CreateGrid() {
@@ -260,11 +284,11 @@ void MultiWave::RegisterCandidates() {
   claimed = cells->data();
   claimedCells = std::move(cells);
   // A claim joins its cell's list, one list for each side and one for each corner.
-  listRoom = Memory::MakeLarge<Domino*>(byCell.size() *
-                                        (1 + Constants::sideCount + Constants::cornerCount));
-  Domino** cursor = listRoom.get();
-  for (Slot& slot : slots) slot.TakeRoom(cursor);
-  for (CornerSlot& corner : cornerSlots) corner.TakeRoom(cursor);
+  listRoom = Memory::MakeLarge<uint32_t>(byCell.size() *
+                                         (1 + Constants::sideCount + Constants::cornerCount));
+  uint32_t* cursor = listRoom.get();
+  for (Slot& slot : slots) slot.TakeRoom(cursor, candidates.data());
+  for (CornerSlot& corner : cornerSlots) corner.TakeRoom(cursor, candidates.data());
 
   for (Slot& slot : slots) {
     const int base = CornerBase(slot.pos);
@@ -298,10 +322,15 @@ bool MultiWave::FitsGrid(const Claim& claim, Vec3Int cell) {
 }
 
 void MultiWave::Clear() {
+  if (ahead) {
+    ahead->Stop();
+    ahead->WaitIdle();
+    ahead.reset();
+  }
   const auto release = [](auto&... lists) { (std::exchange(lists, {}), ...); };
   release(openSlots, guessQueue, byCost, sortRoom, allDominos, placedInSetup, slots, cornerSlots,
           listRoom, made, candidates, states, firstClaimOf, claimedCells, hooked, wrappers,
-          ruleStates);
+          ruleStates, setUpCopy);
   claimed = nullptr;
   onReset.Clear();
 }

@@ -13,8 +13,6 @@ namespace {
 
 /// 1 while the level is drawn at twice the size, so that shaders can widen their thin lines.
 const ShaderId aAFactorId = "_AAFactor";
-/// The part of the large picture that the halving reads.
-const ShaderId sourceRectId = "_SourceRect";
 
 }  // namespace
 
@@ -53,23 +51,17 @@ void CameraAntiAliaser::OnPreRender() {
 
 void CameraAntiAliaser::OnPostRender() {
   ShaderGlobals().SetFloat(aAFactorId, 0);
-  // Only the part that the image shows is halved: the rest of the power-of-two texture is never
-  // seen, and in software drawing it costs as much again as the part that is.
-  const Rect shown = textureCamera->viewport;
-  material->SetVector(sourceRectId, Vec4(shown.x, shown.y, shown.width, shown.height));
-  const Vec2 size(outputTex->Size());
-  Graphics::Blit(
-      renderTex, outputTex, material,
-      Rect(shown.x * size.x, shown.y * size.y, shown.width * size.x, shown.height * size.y));
+  Graphics::Blit(renderTex, outputTex, material);
 }
 
 void CameraAntiAliaser::FollowGameCamera() {
-  const Vec2Int pixels = glm::max(Vec2Int(gameCamera->PixelWidth(), gameCamera->PixelHeight()), 1);
-  const Vec2Int size(NextPowerOfTwo(pixels.x), NextPowerOfTwo(pixels.y));
+  // The pictures are the screen's size, and twice that: rounded up to powers of two, the large
+  // one alone would take 67 MB at 1280x720 instead of 30.
+  const Vec2Int size = glm::max(Vec2Int(gameCamera->PixelWidth(), gameCamera->PixelHeight()), 1);
   if (!renderTex || outputTex->Size() != size) CreateTextures(size);
   textureCamera->orthographic = gameCamera->orthographic;
   textureCamera->orthographicSize = gameCamera->orthographicSize;
-  textureCamera->viewport = {kZero2, Vec2(pixels) / Vec2(size)};
+  textureCamera->viewport = {kZero2, kOne2};
   targetImage->SetUvRect(textureCamera->viewport);
 }
 
@@ -77,7 +69,8 @@ void CameraAntiAliaser::CreateTextures(Vec2Int size) {
   Destroy(renderTex);
   Destroy(outputTex);
   renderTex = RenderTexture::Create(2 * size.x, 2 * size.y, DepthBuffer::WithStencil);
-  outputTex = RenderTexture::Create(size.x, size.y, DepthBuffer::WithStencil);
+  // The halved picture is only copied into, and needs no depth.
+  outputTex = RenderTexture::Create(size.x, size.y, DepthBuffer::None);
   textureCamera->targetTexture = renderTex;
   targetImage->SetTexture(outputTex);
 }

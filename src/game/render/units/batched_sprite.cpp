@@ -1,5 +1,6 @@
 #include "game/render/units/batched_sprite.h"
 
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -78,6 +79,7 @@ void BatchedSprite::StartUp() {
   const Ref<SpriteRenderer> source = Renderer();
   if (!source) throw std::runtime_error(fmt::format("{} has no sprite renderer", Name()));
   mesh = TakeMesh();
+  cornersFitted = false;
   SetMeshToSprite(source->sprite);
   UploadColor();
   const Ref<SceneObject> child = SceneObject::Create(Name(), transform);
@@ -86,7 +88,8 @@ void BatchedSprite::StartUp() {
   pass = child->AddComponent<MeshRenderer>();
   blockHandedOn = false;
   pass->materials = source->materials;
-  pass->properties.SetTexture(kMainTexId, fitted ? fitted->GetTexture() : nullptr);
+  passSheet = fitted ? fitted->GetTexture() : nullptr;
+  pass->properties.SetTexture(kMainTexId, passSheet);
   const Ref<Material> material = source->materials.empty() ? nullptr : source->materials[0];
   if (material && material->HasProperty(PropertyId("_Mirror"))) {
     // The sea's reflection: the same quad and values, drawn again with the mirrored material.
@@ -102,10 +105,12 @@ void BatchedSprite::StartUp() {
 
 void BatchedSprite::SetMeshToSprite(const Ref<Sprite>& sprite) {
   fitted = sprite;
-  SetPassTexture(kMainTexId, sprite ? sprite->GetTexture() : nullptr);
+  const Ref<Texture> sheet = sprite ? sprite->GetTexture() : nullptr;
+  if (!pass || sheet != passSheet) SetPassTexture(kMainTexId, sheet);
   if (!sprite) {
     const std::array<Vec2, 4> none{};
     mesh->SetUvs(1, none);
+    cornersFitted = false;
     return;
   }
   const Rect uv = sprite->UvRect();
@@ -123,11 +128,21 @@ void BatchedSprite::UpdateScale() {
   const float xMax = v.x + v.width, yMax = v.y + v.height;
   const std::array<Vec2, 4> corners{Vec2(v.x * s.x, v.y * s.y), Vec2(v.x * s.x, yMax * s.y),
                                     Vec2(xMax * s.x, v.y * s.y), Vec2(xMax * s.x, yMax * s.y)};
-  const float height = (std::max(v.width * 0.5f, -v.y) + tangentW) * s.z;
+  FitCorners(corners, (std::max(v.width * 0.5f, -v.y) + tangentW) * s.z);
+}
+
+void BatchedSprite::FitCorners(const std::array<Vec2, 4>& corners, float height) {
+  // Compared as bits, so that the quad ends up exactly as written.
+  if (cornersFitted && std::memcmp(&fittedCorners, &corners, sizeof(corners)) == 0 &&
+      std::memcmp(&fittedHeight, &height, sizeof(height)) == 0)
+    return;
   const Vec4 up(0, 1, 0, height);
   const std::array<Vec4, 4> tangents{up, up, up, up};
   mesh->SetUvs(1, corners);
   mesh->SetTangents(tangents);
+  fittedCorners = corners;
+  fittedHeight = height;
+  cornersFitted = true;
 }
 
 Color BatchedSprite::GetColor() {
@@ -183,6 +198,7 @@ void BatchedSprite::SetBlockVector(PropertyId id, Vec4 value) {
 }
 
 void BatchedSprite::SetPassTexture(const PropertyId& name, const Ref<Texture>& texture) {
+  if (pass && name == kMainTexId) passSheet = texture;
   if (pass) pass->properties.SetTexture(name, texture);
   if (mirrorPass) mirrorPass->properties.SetTexture(name, texture);
 }

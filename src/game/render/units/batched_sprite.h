@@ -73,12 +73,22 @@ class BatchedSprite : public Component {
   Ref<MeshRenderer> mirrorPass;  ///< The reflection in the sea, when the material asks for one.
 
  private:
+  /// Writes the quad's corners and height unless the quad holds these already.
+  void FitCorners(const std::array<Vec2, 4>& corners, float height);
+
   PropertySet block;
   /// The passes hold `block`'s values, each with its own textures set since.
   bool blockHandedOn = false;
+  /// Whether the quad holds `fittedCorners` and `fittedHeight`. A unit's frames mostly share
+  /// their sheet and size, and the passes and the quad's channels lie apart from the unit: a new
+  /// frame then writes only its uvs.
+  bool cornersFitted = false;
   Ref<SpriteRenderer> renderer;
   Ref<Mesh> mesh;
   Ref<Sprite> fitted;
+  Ref<Texture> passSheet;  ///< The frame sheet that the passes hold as "_MainTex".
+  std::array<Vec2, 4> fittedCorners{};
+  float fittedHeight = 0;
 };
 
 /// A batched sprite whose object changes size or colour while it is shown with nobody to refit it:

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/islandgen/solver/set_up_shelf.h"
+
+namespace skerwind {
+
+class MultiWave;
+class SavedWave;
+
+/// The attempts of one `MultiWave::Generate` after its first, tried ahead on helper threads while
+/// the wave makes its own. An attempt after a reset depends only on the saved state and its seed,
+/// so each runs on a copy of the wave (a lane) that has taken over its set-up; the wave takes the
+/// outcomes in the order of the seeds, and the first that succeeded is its layout. It waits for
+/// an outcome rather than make a later attempt itself, which could hold up the one that it needs.
+/// An attempt that went on from the walkable bounds of the one before it cannot be told ahead, and
+/// the wave makes it again itself.
+class AttemptsAhead : public std::enable_shared_from_this<AttemptsAhead> {
+ public:
+  /// What an attempt on a lane came to.
+  struct Outcome {
+    bool succeeded = false;
+    /// It drew its own walkable bounds, so that nothing of the attempts before it counted.
+    bool selfContained = false;
+    int breaks = 0;  ///< The breaks in its reset and its attempt, the last with `breakReason`.
+    std::string breakReason;
+    std::shared_ptr<SavedWave> layout;  ///< Where it succeeded.
+    WaveTallies tallies;
+    Bounds navigableBounds;
+    std::exception_ptr failure;
+  };
+
+  /// For the attempts of `wave` after those that it makes itself. The helpers make their lanes
+  /// from the wave's set-up copy, and the attempts from `Open` on. Null where there is no
+  /// helper thread. The wave must `Stop` it and `WaitIdle` before it changes or goes.
+  static std::shared_ptr<AttemptsAhead> Start(const MultiWave& wave);
+  ~AttemptsAhead();
+
+  /// Lets the lanes make the attempts after the wave's own, which has the seed `seed2`.
+  void Open(int seed2);
+  /// The outcome of the attempt `number` (1 for the one after the wave's own), once it is known.
+  /// None when no lane had taken it: the wave makes it itself.
+  std::optional<Outcome> Take(int number);
+  /// Drops the attempts not yet taken. The lanes leave them at their next step, and a lane that
+  /// is being made is made to the end, without holding up the wave.
+  void Stop();
+  bool Stopped() const { return stopping; }
+  /// Returns once no helper works on them; before the wave changes what lanes are made from.
+  void WaitIdle();
+
+ private:
+  friend class AttemptHelpers;
+
+  AttemptsAhead(const MultiWave& wave, int lanes);
+
+  /// Makes lanes, and then attempts that no lane has taken, until there are none within reach.
+  void Help();
+  /// The next attempt for a lane to make, or 0; with the lock held.
+  int Claim();
+  void Run(int number);
+  std::unique_ptr<MultiWave> MakeLane() const;
+  /// Whether the attempt need not go on, since an earlier one succeeded or the wave has stopped.
+  bool Dropped(int number) const {
+    return stopping.load(std::memory_order_relaxed) ||
+           number > firstSuccess.load(std::memory_order_relaxed);
+  }
+
+  const MultiWave& wave;
+  const std::shared_ptr<const SetUpCopy> copy;
+  /// One for each helper: the lanes go no further past the next outcome that the wave takes.
+  const int lanes;
+  std::atomic<bool> stopping = false;
+  std::atomic<int> firstSuccess = std::numeric_limits<int>::max();
+
+  std::mutex mutex;  ///< Guards what follows.
+  std::condition_variable changed;
+  bool opened = false;
+  int firstSeed2 = 0;  ///< That of the wave's own attempt.
+  int lanesBegun = 0;
+  int next = 1;   ///< The next attempt that no lane has taken.
+  int taken = 1;  ///< The next outcome that the wave takes.
+  int working = 0;
+  std::map<int, Outcome> done;
+  std::vector<std::unique_ptr<MultiWave>> idleLanes;
+};
+
+}  // namespace skerwind
