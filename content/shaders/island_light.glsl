@@ -18,6 +18,7 @@ uniform sampler2D _AoTex;
 uniform vec4 _AoTexVolume;
 uniform sampler2D _NormalTex;
 uniform vec4 _NormalTexVolume;
+uniform sampler2D _OpenTex;
 uniform mat4 _World2Voxel;
 uniform sampler2D _PaintTex;
 uniform vec4 _PaintTexVolume;
@@ -213,11 +214,28 @@ vec2 SeaCornerLight(vec3 world) {
 #endif
 }
 
-// How open the voxel round a point is: low in hollows, high on lips and crags.
+// How open the voxel round a point is: low in hollows, high on lips and crags. The quick way reads
+// it from `_OpenTex`, which holds the openness of four cells in each texel, those at x and x + 1
+// by y and y + 1 of the normals' grid: the texels of layer z and z + 1 give the eight cells round
+// the point, blended here, where the normals' texture takes eight reads.
 float Openness(vec3 world) {
   if (!HasVolume(_NormalTexVolume)) return 0.5;
   vec3 v = (_World2Voxel * vec4(world, 1.0)).xyz;
+#ifdef _REFERENCE_ON
   return VolumeLinear(_NormalTex, _NormalTexVolume.xyz, v - 1.0).a;
+#else
+  vec3 volume = _NormalTexVolume.xyz;
+  vec3 held = clamp(v - 1.0, vec3(0.0), volume - 1.0);
+  vec3 base = floor(held);
+  vec3 f = held - base;
+  ivec3 b = ivec3(base);
+  int column = b.x + b.y * int(volume.x);
+  vec4 near = texelFetch(_OpenTex, ivec2(column, b.z), 0);
+  vec4 far = texelFetch(_OpenTex, ivec2(column, min(b.z + 1, int(volume.z) - 1)), 0);
+  vec4 layer = mix(near, far, f.z);
+  vec2 along = mix(layer.xz, layer.yw, f.x);
+  return mix(along.x, along.y, f.y);
+#endif
 }
 
 // The paint of the campaign at a point: soot in x, the island's own mark in y.

@@ -19,7 +19,7 @@ class Asset : public Object {
 
   /// Once its fields are set, whether it was loaded, cloned or made by `CreateAsset`.
   virtual void OnCreate() {}
-  virtual void OnDestroy() {}
+  virtual void OnDestroy();  ///< Out of line, so that asset.cpp alone holds the virtual table.
 
  private:
   std::string assetName;

@@ -21,6 +21,8 @@ RoutineHandle Component::StartRoutine(Routine<> routine) {
 
 void Component::StopAllRoutines() { Scheduler::StopAll(*this); }
 
+void Component::OnChildrenChanged() {}
+
 void Component::Schedule(Action<> action, float delay, float interval) {
   Scheduler::Schedule(*this, std::move(action), delay, interval);
 }

@@ -62,8 +62,9 @@ class Component : public SceneMember {
   virtual void OnFieldsChanged() {}
   /// Its object or one above it has a new parent. Only after `OnCreate`.
   virtual void OnParentChanged() {}
-  /// Its object gained, lost or reordered children. Only after `OnCreate`.
-  virtual void OnChildrenChanged() {}
+  /// Its object gained, lost or reordered children. Only after `OnCreate`. Defined in
+  /// component.cpp, which then alone holds the class's virtual table.
+  virtual void OnChildrenChanged();
 
   /// Runs the first step at once. The routine ends when the object is switched off, but not when
   /// this component is disabled. On an inactive object it logs an error and does not run.

@@ -14,8 +14,15 @@
 
 /// In the public part of a component, asset or record: `REFLECT(JettyLamp, Component);`, or
 /// `REFLECT(Range);` when it has no base. The .cpp file then holds its `DECLARE`.
-#define REFLECT(Name, ...) \
-  ENGINE_REFLECT_NAMES(Name, __VA_ARGS__) static void Declare(::engine::Declaration<Name>& declare)
+///
+/// Its `Class` is built in that file alone: elsewhere `ClassOf` only calls `DeclaredClass`, so that
+/// a file that names the class does not compile its builder, its constructor and its bases' again.
+/// A class template defines `DeclaredClass` beside its `Declare`, with `ENGINE_DECLARED_CLASS`.
+#define REFLECT(Name, ...)                       \
+  ENGINE_REFLECT_NAMES(Name, __VA_ARGS__)        \
+  using DeclaredOutOfLine = Name;                \
+  static const ::engine::Class& DeclaredClass(); \
+  static void Declare(::engine::Declaration<Name>& declare)
 
 /// The whole declaration of a small record without a base: `REFLECT_FIELDS(Range, min, max);`.
 /// It is a template so that only a file that asks for the record's class instantiates the types of
@@ -36,9 +43,17 @@
 ///
 /// The body can also call `declare`, a `Declaration`. Private members may be named.
 #define DECLARE(Name)                                                                       \
+  ENGINE_DECLARED_CLASS(Name)                                                               \
   [[maybe_unused]] static const ::engine::Class& ENGINE_JOIN(kDeclaredClass, __COUNTER__) = \
       ::engine::ClassOf<Name>();                                                            \
   void Name::Declare([[maybe_unused]] ::engine::Declaration<Name>& declare)
+
+/// The one definition of `Name::DeclaredClass`, which builds the class the first time it is asked.
+#define ENGINE_DECLARED_CLASS(Name)                                             \
+  const ::engine::Class& Name::DeclaredClass() {                                \
+    static const ::engine::Class& built = ::engine::detail::BuildClass<Name>(); \
+    return built;                                                               \
+  }
 
 #define FIELDS(...) ENGINE_FOR_EACH(ENGINE_DECLARE_FIELD, __VA_ARGS__) static_assert(true)
 /// Methods with no parameter, or with one that could be a field.
@@ -219,13 +234,21 @@ const Class& BuildClass() {
   return PublishClass(built);
 }
 
+/// A class with a `REFLECT` of its own, whose `DECLARE` builds its `Class`.
+template <class T>
+concept DeclaredOutOfLine = std::is_same_v<typename T::DeclaredOutOfLine, T>;
+
 }  // namespace detail
 
 /// A class without a `REFLECT` of its own has its base's fields.
 template <class T>
 const Class& ClassOf() {
-  static const Class& built = detail::BuildClass<T>();
-  return built;
+  if constexpr (detail::DeclaredOutOfLine<T>) {
+    return T::DeclaredClass();
+  } else {
+    static const Class& built = detail::BuildClass<T>();
+    return built;
+  }
 }
 
 }  // namespace engine

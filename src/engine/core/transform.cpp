@@ -12,6 +12,8 @@ DECLARE(Transform) {
   declare.Field("scale", &Transform::localScale);
 }
 
+void Transform::OnAttached() {}
+
 void Transform::SetLocalPosition(Vec3 position) {
   StoreLocalPosition(position);
   OnLocalPositionSet();

@@ -84,7 +84,7 @@ class Transform : public Component {
   void StoreLocalPosition(Vec3 position);
 
   /// Its object has a new parent. Unlike `OnParentChanged`, this runs whether active or not.
-  virtual void OnAttached() {}
+  virtual void OnAttached();  ///< Out of line, so that transform.cpp alone holds the virtual table.
 
  private:
   friend class Hierarchy;

@@ -45,6 +45,9 @@ class SerializeFriendlyEnum {
 };
 
 template <class Enum>
+ENGINE_DECLARED_CLASS(SerializeFriendlyEnum<Enum>)
+
+template <class Enum>
 void SerializeFriendlyEnum<Enum>::Declare(Declaration<SerializeFriendlyEnum>& declare) {
   declare.StoredAs(FriendlyEnumClassName(StoredEnumName(Enum{})));
   declare.Field("_value", &Self::value);

@@ -97,7 +97,10 @@ std::shared_ptr<AttemptsAhead> AttemptsAhead::Start(const MultiWave& wave) {
 AttemptsAhead::AttemptsAhead(const MultiWave& wave, int lanes)
     : wave(wave), copy(wave.setUpCopy), lanes(lanes) {}
 
-AttemptsAhead::~AttemptsAhead() { Stop(); }
+AttemptsAhead::~AttemptsAhead() {
+  stopping = true;
+  WaitIdle();
+}
 
 void AttemptsAhead::Open(int seed2) {
   {
@@ -110,6 +113,11 @@ void AttemptsAhead::Open(int seed2) {
 
 void AttemptsAhead::Stop() {
   stopping = true;
+  // A helper lets the lanes go.
+  AttemptHelpers::Get().Poke();
+}
+
+void AttemptsAhead::WaitIdle() {
   std::unique_lock lock(mutex);
   changed.wait(lock, [&] { return working == 0; });
 }
@@ -121,7 +129,7 @@ int AttemptsAhead::Claim() {
 }
 
 std::unique_ptr<MultiWave> AttemptsAhead::MakeLane() const {
-  return std::unique_ptr<MultiWave>(new MultiWave(wave, *copy, MultiWave::Lane{}));
+  return std::unique_ptr<MultiWave>(new MultiWave(wave, copy, MultiWave::Lane{}));
 }
 
 void AttemptsAhead::Help() {
@@ -153,9 +161,23 @@ void AttemptsAhead::Help() {
       changed.notify_all();
       continue;
     }
-    if (number == 0) return;
+    if (number == 0) break;
     Run(number);
   }
+  // Once the wave has stopped, the helper that finds the lanes idle lets them go.
+  std::vector<std::unique_ptr<MultiWave>> idle;
+  {
+    const std::scoped_lock lock(mutex);
+    if (!stopping || idleLanes.empty()) return;
+    idle.swap(idleLanes);
+    ++working;
+  }
+  idle.clear();
+  {
+    const std::scoped_lock lock(mutex);
+    --working;
+  }
+  changed.notify_all();
 }
 
 void AttemptsAhead::Run(int number) {
@@ -233,17 +255,19 @@ namespace {
 /// Stops the attempts ahead however the routine ends: also when it is dropped between two
 /// attempts.
 struct StopOnExit {
-  std::shared_ptr<AttemptsAhead>& attempts;
+  AttemptsAhead* attempts;
   ~StopOnExit() {
     if (attempts) attempts->Stop();
-    attempts.reset();
   }
 };
 
 }  // namespace
 
 MultiWave::~MultiWave() {
-  if (ahead) ahead->Stop();
+  if (ahead) {
+    ahead->Stop();
+    ahead->WaitIdle();
+  }
 }
 
 Routine<GenInfo> MultiWave::Generate() {
@@ -251,8 +275,13 @@ Routine<GenInfo> MultiWave::Generate() {
   co_yield {"Resolving", GenInfo::Mode::forceInterrupt};
   // Set-up starts the helpers on their lanes where it takes over a copy; a wave that made its own
   // or has made a layout already starts them now.
+  if (ahead && ahead->Stopped()) {
+    // Those of the layout before; any lane left over has long finished.
+    ahead->WaitIdle();
+    ahead.reset();
+  }
   if (attemptsSideBySide && !ahead) ahead = AttemptsAhead::Start(*this);
-  const StopOnExit stop{ahead};
+  const StopOnExit stop{ahead.get()};
   if (ahead) ahead->Open(seed2);
   for (int number = 0;; ++number) {
     std::optional<AttemptsAhead::Outcome> outcome;

@@ -41,8 +41,8 @@ class AttemptsAhead : public std::enable_shared_from_this<AttemptsAhead> {
   };
 
   /// For the attempts of `wave` after those that it makes itself. The helpers make their lanes
-  /// at once from the wave's set-up copy, and the attempts from `Open` on. Null where there is
-  /// no helper thread. The wave must `Stop` it before it changes or goes.
+  /// from the wave's set-up copy, and the attempts from `Open` on. Null where there is no
+  /// helper thread. The wave must `Stop` it and `WaitIdle` before it changes or goes.
   static std::shared_ptr<AttemptsAhead> Start(const MultiWave& wave);
   ~AttemptsAhead();
 
@@ -51,8 +51,12 @@ class AttemptsAhead : public std::enable_shared_from_this<AttemptsAhead> {
   /// The outcome of the attempt `number` (1 for the one after the wave's own), once it is known.
   /// None when no lane had taken it: the wave makes it itself.
   std::optional<Outcome> Take(int number);
-  /// Drops the attempts not yet taken, and returns once no lane works on them.
+  /// Drops the attempts not yet taken. The lanes leave them at their next step, and a lane that
+  /// is being made is made to the end, without holding up the wave.
   void Stop();
+  bool Stopped() const { return stopping; }
+  /// Returns once no helper works on them; before the wave changes what lanes are made from.
+  void WaitIdle();
 
  private:
   friend class AttemptHelpers;
@@ -73,7 +77,8 @@ class AttemptsAhead : public std::enable_shared_from_this<AttemptsAhead> {
 
   const MultiWave& wave;
   const std::shared_ptr<const SetUpCopy> copy;
-  const int lanes;  ///< One for each helper; the lanes go no further past the next outcome.
+  /// One for each helper: the lanes go no further past the next outcome that the wave takes.
+  const int lanes;
   std::atomic<bool> stopping = false;
   std::atomic<int> firstSuccess = std::numeric_limits<int>::max();
 

@@ -40,8 +40,12 @@ class CornerSlot {
   /// Makes room in advance for an `AddDomino` of that corner.
   void Expect(int corner, bool inside) { dominos[inside][corner].Expect(); }
   /// Hands each of its lists the room expected for it, from `cursor` on.
-  void TakeRoom(Domino**& cursor) {
-    ForEachList([&](DominoList& list) { list.TakeRoom(cursor); });
+  void TakeRoom(uint32_t*& cursor, Domino* first) {
+    ForEachList([&](DominoList& list) { list.TakeRoom(cursor, first); });
+  }
+  /// Has each of its lists read its entries from room that others read too, from `cursor` on.
+  void ShareRoom(const uint32_t*& cursor, Domino* first) {
+    ForEachList([&](DominoList& list) { list.ShareRoom(cursor, first); });
   }
   /// Its lists, in the order in which they take their room.
   template <class Visit>

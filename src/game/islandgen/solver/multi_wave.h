@@ -130,7 +130,7 @@ class MultiWave : private WaveTallies {
   struct Lane {};
   /// A wave of the same grid and catalogue as `owner`, for attempts on its saved state: set up
   /// by taking over `copy`. Any thread may make one.
-  MultiWave(const MultiWave& owner, const SetUpCopy& copy, Lane);
+  MultiWave(const MultiWave& owner, std::shared_ptr<const SetUpCopy> copy, Lane);
 
   template <class Iterator, class Matches>
   bool RemoveIdle(Iterator entry, Iterator end, Matches matches) {
@@ -174,8 +174,11 @@ class MultiWave : private WaveTallies {
   SetUpShelf::Key ShelfKey() const { return {size, tilesetKeys, visibilityThreshold}; }
   /// The wave as its set-up left it, to be taken over by another.
   std::shared_ptr<const SetUpCopy> CopySetUp();
-  /// Sets it up as `copy` is, once its grid and wrappers are made.
-  void TakeOver(const SetUpCopy& copy);
+  /// Sets it up as `copy` is, once its grid and wrappers are made. Its lists then read their
+  /// entries from the copy's room, which it keeps.
+  void TakeOver(std::shared_ptr<const SetUpCopy> copy);
+  /// Moves its lists to room of its own, where they read a copy's.
+  void OwnListRoom();
 
   // In multi_wave_propagation.cpp.
   bool Break(std::string reason);
@@ -240,13 +243,14 @@ class MultiWave : private WaveTallies {
   std::vector<uint8_t> hooked;  ///< For each candidate, by its place, the hooks of its removal.
   /// The step between the places of a cell and its neighbour on each side among `slots`.
   std::array<int, Constants::sideCount> cellSteps{};
-  /// The entries of every cell's and corner's lists, which the cascades read at random.
-  std::unique_ptr<Domino*[], Memory::LargeDeleter> listRoom;
+  /// The entries of every cell's and corner's lists, which the cascades read at random, where
+  /// they are not those of `setUpCopy`.
+  std::unique_ptr<uint32_t[], Memory::LargeDeleter> listRoom;
   std::vector<std::shared_ptr<IKeptState>> ruleStates;
 
-  /// The set-up that this wave made or took over, for copies of it.
+  /// The set-up that this wave took over, or made for copies of it.
   std::shared_ptr<const SetUpCopy> setUpCopy;
-  /// Lanes that try attempts ahead on copies of it, from set-up to the end of `Generate`.
+  /// Lanes that try attempts ahead on copies of it, from set-up on; stopped as `Generate` ends.
   std::shared_ptr<AttemptsAhead> ahead;
   int breaks = 0;  ///< The calls of `Break`, which copies of the wave count.
   /// The attempt drew the walkable area's bounds afresh; without a first house it goes on from

@@ -21,10 +21,9 @@ bool MultiWave::RemoveAll(DominoList& dominos, Left left) {
   if (left() == 0) return true;
   int entry = dominos.Open();
   for (; left() > 0 && entry < dominos.Size(); ++entry) {
-    Domino& domino = *dominos.At(entry);
-    if (!IsIdle(domino)) continue;
+    if (states[dominos.PlaceAt(entry)] != Domino::State::idle) continue;
     dominos.OpenFrom(entry);
-    if (!RemoveDomino(domino)) return false;
+    if (!RemoveDomino(*dominos.At(entry))) return false;
   }
   dominos.OpenFrom(entry);
   return true;
@@ -228,6 +227,8 @@ bool MultiWave::ForceVisibility(const CornerSlot& ground) {
 }
 
 void MultiWave::SaveState() {
+  // The lists drop what is ruled out, which a copy's room must not.
+  OwnListRoom();
   std::ranges::for_each(slots, &Slot::SaveState);
   std::ranges::for_each(allDominos, &Domino::SaveState);
   std::ranges::for_each(cornerSlots, &CornerSlot::SaveState);

@@ -40,7 +40,7 @@ MultiWave::MultiWave(std::string name, Vec3Int size, int seed, int seed2, float 
   }
 }
 
-MultiWave::MultiWave(const MultiWave& owner, const SetUpCopy& copy, Lane)
+MultiWave::MultiWave(const MultiWave& owner, std::shared_ptr<const SetUpCopy> copy, Lane)
     : name(owner.name),
       size(owner.size),
       seed(owner.seed),
@@ -52,7 +52,7 @@ MultiWave::MultiWave(const MultiWave& owner, const SetUpCopy& copy, Lane)
       placementManager(owner.placementManager) {
   CreateGrid();
   CreateWrappers();
-  TakeOver(copy);
+  TakeOver(std::move(copy));
   phase = Phase::SavingState;
 }
 
@@ -66,12 +66,10 @@ Routine<GenInfo> MultiWave::Setup() {
   SetUpShelf* const shelf = sharesSetUp ? placementManager->setUps.get() : nullptr;
   if (shelf) {
     if (std::shared_ptr<const SetUpCopy> earlier = shelf->Find(ShelfKey())) {
-      if (attemptsSideBySide) {
-        // The helpers copy it for their lanes while this wave takes it over.
-        setUpCopy = earlier;
-        ahead = AttemptsAhead::Start(*this);
-      }
-      TakeOver(*earlier);
+      setUpCopy = earlier;
+      // The helpers copy it for their lanes while this wave takes it over.
+      if (attemptsSideBySide) ahead = AttemptsAhead::Start(*this);
+      TakeOver(std::move(earlier));
       phase = Phase::SavingState;
       onSave(*this);
       co_return;
@@ -286,11 +284,11 @@ void MultiWave::RegisterCandidates() {
   claimed = cells->data();
   claimedCells = std::move(cells);
   // A claim joins its cell's list, one list for each side and one for each corner.
-  listRoom = Memory::MakeLarge<Domino*>(byCell.size() *
-                                        (1 + Constants::sideCount + Constants::cornerCount));
-  Domino** cursor = listRoom.get();
-  for (Slot& slot : slots) slot.TakeRoom(cursor);
-  for (CornerSlot& corner : cornerSlots) corner.TakeRoom(cursor);
+  listRoom = Memory::MakeLarge<uint32_t>(byCell.size() *
+                                         (1 + Constants::sideCount + Constants::cornerCount));
+  uint32_t* cursor = listRoom.get();
+  for (Slot& slot : slots) slot.TakeRoom(cursor, candidates.data());
+  for (CornerSlot& corner : cornerSlots) corner.TakeRoom(cursor, candidates.data());
 
   for (Slot& slot : slots) {
     const int base = CornerBase(slot.pos);
@@ -324,8 +322,11 @@ bool MultiWave::FitsGrid(const Claim& claim, Vec3Int cell) {
 }
 
 void MultiWave::Clear() {
-  if (ahead) ahead->Stop();
-  ahead.reset();
+  if (ahead) {
+    ahead->Stop();
+    ahead->WaitIdle();
+    ahead.reset();
+  }
   const auto release = [](auto&... lists) { (std::exchange(lists, {}), ...); };
   release(openSlots, guessQueue, byCost, sortRoom, allDominos, placedInSetup, slots, cornerSlots,
           listRoom, made, candidates, states, firstClaimOf, claimedCells, hooked, wrappers,

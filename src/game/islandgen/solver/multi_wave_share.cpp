@@ -51,8 +51,9 @@ std::shared_ptr<const SetUpCopy> MultiWave::CopySetUp() {
 
   copy->slots = std::vector<Slot>(slots);
   copy->cornerSlots = std::vector<CornerSlot>(cornerSlots);
+  std::vector<uint32_t> entries;
   const auto shrink = [&](DominoList& list) {
-    list.Shrink([&](const Domino* domino) { copy->entries.push_back(placeOf(domino)); });
+    list.Shrink([&](uint32_t place) { entries.push_back(place); });
   };
   copy->placed.reserve(slots.size());
   for (Slot& slot : copy->slots) {
@@ -61,6 +62,10 @@ std::shared_ptr<const SetUpCopy> MultiWave::CopySetUp() {
     slot.ForEachList(shrink);
   }
   for (CornerSlot& corner : copy->cornerSlots) corner.ForEachList(shrink);
+  // On large pages, as the lists' own room is: the waves that take the copy over walk it.
+  copy->entryCount = entries.size();
+  copy->entries = Memory::MakeLarge<uint32_t>(entries.size());
+  std::ranges::copy(entries, copy->entries.get());
 
   std::unordered_map<const Wrapper*, int> wrapperPlace;
   for (const Wrapper& wrapper : wrappers) {
@@ -82,7 +87,8 @@ std::shared_ptr<const SetUpCopy> MultiWave::CopySetUp() {
   return copy;
 }
 
-void MultiWave::TakeOver(const SetUpCopy& copy) {
+void MultiWave::TakeOver(std::shared_ptr<const SetUpCopy> kept) {
+  const SetUpCopy& copy = *kept;
   if (copy.rules.size() != ruleStates.size() || copy.slots.size() != slots.size()) {
     throw std::logic_error("a wave took over the set-up of another kind of wave");
   }
@@ -114,14 +120,12 @@ void MultiWave::TakeOver(const SetUpCopy& copy) {
 
   slots = std::vector<Slot>(copy.slots);
   cornerSlots = std::vector<CornerSlot>(copy.cornerSlots);
-  listRoom = Memory::MakeLarge<Domino*>(copy.entries.size());
-  // From locals, which the stores cannot change, so that the loop runs in lanes.
-  Domino* const first = candidates.data();
-  Domino** const room = listRoom.get();
-  for (size_t i = 0; i < copy.entries.size(); ++i) room[i] = first + copy.entries[i];
-  Domino** cursor = listRoom.get();
-  for (Slot& slot : slots) slot.TakeRoom(cursor);
-  for (CornerSlot& corner : cornerSlots) corner.TakeRoom(cursor);
+  // The entries are places among the candidates, the same in every wave of the set-up: the
+  // lists read the copy's, and none is written after a set-up.
+  listRoom.reset();
+  const uint32_t* cursor = copy.entries.get();
+  for (Slot& slot : slots) slot.ShareRoom(cursor, candidates.data());
+  for (CornerSlot& corner : cornerSlots) corner.ShareRoom(cursor, candidates.data());
   for (size_t i = 0; i < slots.size(); ++i) {
     if (copy.placed[i] >= 0) slots[i].domino = &candidates[copy.placed[i]];
   }
@@ -129,6 +133,16 @@ void MultiWave::TakeOver(const SetUpCopy& copy) {
 
   static_cast<WaveTallies&>(*this) = copy.tallies;
   tookOverSetUp = true;
+  setUpCopy = std::move(kept);
+}
+
+void MultiWave::OwnListRoom() {
+  if (listRoom || !setUpCopy) return;
+  listRoom = Memory::MakeLarge<uint32_t>(setUpCopy->entryCount);
+  std::copy_n(setUpCopy->entries.get(), setUpCopy->entryCount, listRoom.get());
+  uint32_t* cursor = listRoom.get();
+  for (Slot& slot : slots) slot.TakeRoom(cursor, candidates.data());
+  for (CornerSlot& corner : cornerSlots) corner.TakeRoom(cursor, candidates.data());
 }
 
 }  // namespace skerwind

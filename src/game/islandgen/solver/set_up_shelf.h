@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/memory.h"
 #include "game/islandgen/solver/corner_slot.h"
 #include "game/islandgen/solver/slot.h"
 
@@ -39,12 +40,13 @@ struct SetUpCopy {
     Domino::Record record;
   };
 
-  /// Their lists hold no room: `entries` fills theirs, list after list in the order of
-  /// `TakeRoom`. Their placed candidates are in `placed`.
+  /// Their lists hold no room: the waves that take the copy over read theirs from `entries`, list
+  /// after list in the order of `TakeRoom`. Their placed candidates are in `placed`.
   std::vector<Slot> slots;
   std::vector<CornerSlot> cornerSlots;
   std::vector<int> placed;  ///< For each cell, the place of its placed candidate, or -1.
-  std::vector<uint32_t> entries;
+  std::unique_ptr<uint32_t[], Memory::LargeDeleter> entries;
+  size_t entryCount = 0;
 
   std::vector<Candidate> candidates;
   std::vector<Domino::State> states;

@@ -280,6 +280,26 @@ Routine<GenInfo> AoBaker::BakeNormal() {
   textureNormal->SampleLinearly();
   textureNormal->ApplyPixels();
   co_yield {"Baking Normal"};
+  BakeOpenness();
+  co_yield {"Baking Normal"};
+}
+
+void AoBaker::BakeOpenness() {
+  if (!textureOpenness) return;
+  const Vec3Int size = textureNormal->Size();
+  const auto open = [&](int x, int y, int z) {
+    const Vec3Int held = glm::min(Vec3Int(x, y, z), size - 1);
+    return textureNormal->pixels[textureNormal->GetIndex(held)].a;
+  };
+  for (int z = 0; z < size.z; ++z) {
+    for (int y = 0; y < size.y; ++y) {
+      for (int x = 0; x < size.x; ++x) {
+        textureOpenness->pixels[textureOpenness->GetIndex({x, y, z})] =
+            Color32(open(x, y, z), open(x + 1, y, z), open(x, y + 1, z), open(x + 1, y + 1, z));
+      }
+    }
+  }
+  textureOpenness->ApplyPixels();
 }
 
 Routine<GenInfo> AoBaker::BakeBoth(Ref<Island> owner) {
@@ -310,6 +330,7 @@ Routine<GenInfo> AoBaker::OnIslandFirstEnter(Ref<Island> owner) {
   textureNormal->SampleLinearly();
   textureNormal->ApplyPixels();
   co_yield {"AoBaker"};
+  textureOpenness = std::make_unique<Fake3dTex>(size, Color(0, 0, 0, 0), texturePool);
   Routine<GenInfo> bake = BakeBoth(owner);
   while (bake.Step()) co_yield bake.Current();
   co_yield {"AoBaker"};
@@ -324,6 +345,7 @@ void AoBaker::ApplyShaderVariables() const {
   if (!textureAO || !textureNormal || !voxels) return;
   textureAO->SetShaderVariables("_AoTex", "_AoTexVolume", "_AoTexSize");
   textureNormal->SetShaderVariables("_NormalTex", "_NormalTexVolume", "_NormalTexSize");
+  if (textureOpenness) textureOpenness->SetShaderVariables("_OpenTex", "", "");
   if (textureSea) {
     ShaderGlobals().SetTexture("_SeaLightTex", textureSea);
     ShaderGlobals().SetVector("_SeaLightSize", Vec4(kSeaLightTexels, textureSea->Width(),
@@ -336,9 +358,11 @@ void AoBaker::ApplyShaderVariables() const {
 void AoBaker::OnIslandDestroyEntered(Ref<Island>) {
   if (textureAO) textureAO->Destroy();
   if (textureNormal) textureNormal->Destroy();
+  if (textureOpenness) textureOpenness->Destroy();
   if (texturePool) texturePool->ReturnTexture(textureSea);
   textureAO.reset();
   textureNormal.reset();
+  textureOpenness.reset();
 }
 
 void ModuleAo::BakeAo(Ref<Mesh> mesh, Ref<MeshCollider> collider) {

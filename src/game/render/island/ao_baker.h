@@ -72,6 +72,8 @@ class AoBaker : public IslandComponent,
   Routine<GenInfo> BakeBoth(Ref<Island> island);
   Routine<GenInfo> BakeAo(Ref<Island> island);
   Routine<GenInfo> BakeNormal();
+  /// Fills `textureOpenness` from the normals' texels.
+  void BakeOpenness();
   void InstaBake();
   /// The corners' light where the sea's shaders read it, over the water's surface, in
   /// `kSeaLightTexels` texels a cell along x and z: the two layers round it blended and the light
@@ -96,6 +98,10 @@ class AoBaker : public IslandComponent,
   Ref<TexturePool> texturePool;  ///< Else the island's campaign's.
   std::unique_ptr<Fake3dTex> textureAO;
   std::unique_ptr<Fake3dTex> textureNormal;
+  /// The openness of the normals' grid again, point-sampled, with four cells in each texel: the
+  /// cell's own in red, then those at +x, at +y and at +x +y, held inside the grid. Two reads give
+  /// the eight cells round a point (`Openness`), where a blended read of the normals takes eight.
+  std::unique_ptr<Fake3dTex> textureOpenness;
   Ref<PixelTexture> textureSea;
   /// The linear light of the sea's texels is kept divided by this, so that the brightest fits.
   float seaLightScale = 1;

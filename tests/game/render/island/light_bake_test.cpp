@@ -98,6 +98,20 @@ TEST_F(LightBakeTest, BakesIntoFlatTexturesInTheVolumeLayoutAndPublishesThem) {
   EXPECT_EQ(wallside.b, 127);
   EXPECT_NEAR(wallside.a, 255 * 2 / 8.0f, 1.0f) << "two of its eight corners are open";
 
+  // The openness again, each texel holding its cell's and those at +x, +y and +x +y, held inside
+  // the grid at its far edges.
+  const Fake3dTex& openness = *baker->textureOpenness;
+  ASSERT_EQ(openness.Size(), normals.Size());
+  const auto open = [&](Vec3Int cell) { return normals.pixels[normals.GetIndex(cell)].a; };
+  const Color32 four = openness.pixels[openness.GetIndex({1, 0, 1})];
+  EXPECT_EQ(four, Color32(open({1, 0, 1}), open({2, 0, 1}), open({1, 1, 1}), open({2, 1, 1})));
+  EXPECT_NE(four.r, four.g) << "the wall's side is more open than the cell before it";
+  const uint8_t corner = open({2, 1, 2});
+  EXPECT_EQ(openness.pixels[openness.GetIndex({2, 1, 2})], Color32(corner, corner, corner, corner));
+  EXPECT_EQ(openness.texture->Pixels()[openness.GetIndex({2, 0, 1})],
+            Color32(open({2, 0, 1}), open({2, 0, 1}), open({2, 1, 1}), open({2, 1, 1})));
+  EXPECT_EQ(ShaderGlobals().GetTexture("_OpenTex"), Ref<Texture>(openness.texture));
+
   EXPECT_EQ(ShaderGlobals().GetVector("_AoTexVolume"), Vec4(4, 3, 4, 0));
   EXPECT_EQ(ShaderGlobals().GetVector("_AoTexSize"), Vec4(16, 4, 0, 0));
   EXPECT_EQ(ShaderGlobals().GetVector("_NormalTexVolume"), Vec4(3, 2, 3, 0));
@@ -107,6 +121,7 @@ TEST_F(LightBakeTest, BakesIntoFlatTexturesInTheVolumeLayoutAndPublishesThem) {
   baker->OnIslandDestroyEntered({});
   EXPECT_FALSE(baker->textureAO);
   EXPECT_FALSE(baker->textureSea);
+  EXPECT_FALSE(baker->textureOpenness);
 }
 
 // What the plain way reads at a point of the water's surface, in cells along x and z: the eight
