@@ -126,6 +126,7 @@ const Image& PixelTexture::LoadPixels() const {
 }
 
 void PixelTexture::SetImage(Image value) {
+  ++changes;
   SetSize(value.width, value.height);
   image = std::move(value);
   unreadFile.clear();
@@ -136,6 +137,7 @@ void PixelTexture::SetImage(Image value) {
 }
 
 void PixelTexture::SetFile(const std::filesystem::path& png, int width, int height) {
+  ++changes;
   SetSize(width, height);
   unreadFile = sourceFile = png.string();
   keepPixels = false;
@@ -150,6 +152,7 @@ void PixelTexture::SetFile(const std::filesystem::path& png, int width, int heig
 
 Image& PixelTexture::Edit(int firstRow, int rowCount) {
   GetImage();
+  ++changes;
   sourceFile.clear();
   mips.clear();
   firstChangedRow = std::min(firstChangedRow, Clamp(firstRow, 0, Height()));

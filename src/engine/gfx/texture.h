@@ -55,6 +55,8 @@ class PixelTexture : public Texture {
   /// The PNG file is read when its pixels are first needed. With a graphics device it is read,
   /// and its smaller levels made (set `mipLevels` first), on a thread of its own from now on.
   void SetFile(const std::filesystem::path& png, int width, int height);
+  /// Grows with every change of the pixels, for what keeps something made from them.
+  uint64_t Changes() const { return changes; }
 
   /// Bottom row first.
   const std::vector<Color32>& Pixels() const { return GetImage().pixels; }
@@ -93,6 +95,7 @@ class PixelTexture : public Texture {
   mutable std::unique_ptr<GpuTexture> uploaded;
   mutable int firstChangedRow = kMaxInt;
   mutable int changedRowsEnd = 0;
+  uint64_t changes = 0;
 };
 
 }  // namespace engine

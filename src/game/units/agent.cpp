@@ -51,6 +51,13 @@ void RemoveFrom(std::vector<Ref<T>>& list, const T* item) {
   if (found != list.end()) list.erase(found);
 }
 
+/// The player's squads are the only ones with a place in the level's flow. A class test, where a
+/// `dynamic_cast` would walk the hierarchy's names, once a unit a step.
+const IPlayerSquad* PlayerSquadOf(const Squad* squad) {
+  if (!squad || !squad->GetClass().IsA(ClassOf<EnglishSquad>())) return nullptr;
+  return static_cast<const EnglishSquad*>(squad);
+}
+
 }  // namespace
 
 Agent::~Agent() = default;
@@ -435,8 +442,8 @@ void Agent::KeepOutOfFootprints(Vec3 from) {
   if (!mesh || !mesh->OnIsland() || mesh->footprints.Empty()) return;
   const Vec3 to = navPos.Pos();
   // Men who board a ship walk up to its side; everyone else goes round its hull.
-  const auto* player =
-      mesh->footprints.Hulls().empty() ? nullptr : dynamic_cast<const IPlayerSquad*>(squad.Get());
+  const IPlayerSquad* player =
+      mesh->footprints.Hulls().empty() ? nullptr : PlayerSquadOf(squad.Get());
   const bool hulls = !player || player->Evacuation() == EvacuationState::None;
   const float margin = Radius() * kFootprintMargin;
   if (throughWalls) {

@@ -7,8 +7,8 @@ namespace skerwind {
 
 DECLARE(AgentComponent) {}
 
-Ref<Agent> AgentComponent::agent() {
-  if (!_agent) _agent = sceneObject->GetComponentInParent<Agent>(Inactive::Include);
+Ref<Agent> AgentComponent::FindAgent() {
+  _agent = sceneObject->GetComponentInParent<Agent>(Inactive::Include);
   return _agent;
 }
 

@@ -23,7 +23,7 @@ class AgentComponent : public Component, public IAgentSetup {
   REFLECT(AgentComponent, Component);
 
   /// The agent above or on this object; searched again on every read while there is none.
-  Ref<Agent> agent();
+  Ref<Agent> agent() { return _agent ? _agent : FindAgent(); }
   /// The agent's squad, or none. Needs an agent.
   Ref<Squad> squad();
   /// The agent's squad when it is the player's; none for a raider or a unit without an agent or
@@ -39,6 +39,9 @@ class AgentComponent : public Component, public IAgentSetup {
   virtual void Setup() {}
 
  private:
+  /// The search, out of line: the handlers of every unit read their agent many times a frame.
+  Ref<Agent> FindAgent();
+
   Ref<Agent> _agent;
   Ref<EnglishSquad> _enSquad;
 };

@@ -204,6 +204,34 @@ TEST_F(Objects, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
   EXPECT_LT(Distance(child->Position(), Vec3(0, 0, 2)), 1e-5f);
 }
 
+// A world scale is the diagonal of the world matrix turned back by the world rotation, to the bit,
+// a sign of zero and an overflow included.
+TEST_F(Objects, AWorldScaleIsTheUnturnedMatrixsDiagonalToTheBit) {
+  const auto parent = SceneObject::Create("parent")->transform;
+  const auto child = SceneObject::Create("child", parent)->transform;
+  const struct {
+    Vec3 parentEuler, parentScale, childEuler, childScale;
+  } poses[] = {
+      {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1}},
+      {{10, 73, -41}, {2, 0.5f, 3}, {-33, 12, 190}, {0.7f, 1.3f, -2}},
+      {{90, 0, 0}, {-1, 1, 1}, {0, 45, 0}, {0, 1, 4}},
+      {{5, 5, 5}, {3e38f, 3e38f, 1}, {1, 2, 3}, {10, 1, 1}},
+  };
+  for (const auto& pose : poses) {
+    parent->SetLocalEuler(pose.parentEuler);
+    parent->SetLocalScale(pose.parentScale);
+    child->SetLocalEuler(pose.childEuler);
+    child->SetLocalScale(pose.childScale);
+    for (const Ref<Transform>& at : {parent, child}) {
+      const Mat4 unturned = RotationMatrix(Inverse(at->Rotation())) * at->LocalToWorld();
+      const Vec3 expected(unturned[0][0], unturned[1][1], unturned[2][2]);
+      const Vec3 scale = at->WorldScale();
+      EXPECT_EQ(std::memcmp(&scale, &expected, sizeof scale), 0)
+          << at->Name() << " " << fmt::format("{} against {}", scale, expected);
+    }
+  }
+}
+
 TEST_F(Objects, APoseReadBelowAMovedParentIsTheNewOneHoweverLittleWasReadBetween) {
   // A body, its part and the part's tip: moves of the body or the part, each followed by reading
   // only some of the three, and then the tip's pose and how often it told of its moves.

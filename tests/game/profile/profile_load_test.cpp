@@ -277,6 +277,31 @@ TEST_F(ProfileLoad, APictureKeepsTheColourOfItsClearPixels) {
   EXPECT_EQ(read->paintAtlas->Tex()->GetPixel(1, 0), Color32(200, 40, 10, 0));
 }
 
+// A save keeps the picture's bytes from the save or the load before while its pixels stand
+// still, and encodes them again once anything has painted on it or put a new picture in its place.
+TEST_F(ProfileLoad, EachSaveHoldsThePictureAsItIsThen) {
+  CampaignSave saved;
+  saved.paintAtlas = std::make_shared<SavedTexture>(2, 1);
+  saved.paintAtlas->Tex()->SetPixel(1, 0, Color32(200, 40, 10, 0));
+  Serialize(saved);
+  const std::shared_ptr<CampaignSave> loaded = Deserialize<CampaignSave>(Serialize(saved));
+  EXPECT_EQ(Deserialize<CampaignSave>(Serialize(*loaded))->paintAtlas->Tex()->GetPixel(1, 0),
+            Color32(200, 40, 10, 0));
+
+  CampaignSave& campaign = *loaded;
+  const engine::Ref<PixelTexture> tex = campaign.paintAtlas->Tex();
+
+  tex->SetPixel(0, 0, Color32(10, 20, 30, 255));
+  EXPECT_EQ(Deserialize<CampaignSave>(Serialize(campaign))->paintAtlas->Tex()->GetPixel(0, 0),
+            Color32(10, 20, 30, 255));
+  tex->Fill(Color32(1, 2, 3, 4));
+  EXPECT_EQ(Deserialize<CampaignSave>(Serialize(campaign))->paintAtlas->Tex()->GetPixel(1, 0),
+            Color32(1, 2, 3, 4));
+  tex->SetImage(Image(2, 1, Color32(5, 6, 7, 8)));
+  EXPECT_EQ(Deserialize<CampaignSave>(Serialize(campaign))->paintAtlas->Tex()->GetPixel(0, 0),
+            Color32(5, 6, 7, 8));
+}
+
 TEST_F(ProfileLoad, RefusesACampaignWhosePictureClaimsToBeHuge) {
   CampaignSave campaign;
   campaign.levelAtlas = std::make_shared<SavedTexture>(2, 2);

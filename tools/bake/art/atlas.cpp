@@ -25,6 +25,22 @@ struct Layout {
 
 int RoundUp(int value, int step) { return (value + step - 1) / step * step; }
 
+/// A picture of its own halves, level after level, down to 1 by 1 or to a side that is odd: the
+/// game makes those levels itself, exactly as the graphics device does, while the device makes a
+/// level below an odd side its own way, and the first time with a shader compiled for it, which
+/// held up the start. A picture such as the vignette or a backdrop covers the screen and is
+/// never drawn as small as that level.
+int EvenlyHalvedLevels(int width, int height) {
+  const auto halves = [](int side) { return side == 1 || side % 2 == 0; };
+  int levels = 1;
+  for (; levels < kAllMipLevels && (width > 1 || height > 1) && halves(width) && halves(height);
+       ++levels) {
+    width = std::max(width / 2, 1);
+    height = std::max(height / 2, 1);
+  }
+  return levels;
+}
+
 /// Fills rows from the bottom, tallest pictures first.
 std::optional<Layout> PackShelves(const std::vector<Picture>& pictures, int width, int height) {
   std::vector<size_t> order(pictures.size());
@@ -88,7 +104,8 @@ void WriteAtlas(const Drawing& drawing, const std::string& textureName,
   fmt::ostream index = fmt::output_file(stem.string() + ".atlas");
   index.print("texture: \"{}\"\nsize: [{}, {}]\n", textureName, layout.width, layout.height);
   index.print("repeats: {}\npointFiltered: {}\n", drawing.repeats, drawing.pointFiltered);
-  const int mipLevels = layout.padding > 0 ? kPackedMipLevels : kAllMipLevels;
+  const int mipLevels =
+      layout.padding > 0 ? kPackedMipLevels : EvenlyHalvedLevels(layout.width, layout.height);
   index.print("mipLevels: {}\nsprites:\n", drawing.pointFiltered ? 1 : mipLevels);
 
   Bitmap texture(layout.width, layout.height);

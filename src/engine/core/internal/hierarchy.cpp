@@ -134,8 +134,15 @@ void Hierarchy::TellChildrenChanged(SceneObject* parent) {
 }
 
 Vec3 Hierarchy::ScaleAlong(const Mat4& matrix, Quat rotation) {
-  const Mat4 unturned = RotationMatrix(Inverse(rotation)) * matrix;
-  return {unturned[0][0], unturned[1][1], unturned[2][2]};
+  // Only the diagonal of the unturned matrix, each term summed in the order that the whole
+  // product sums it, so that it comes out to the same bits.
+  const Mat4 turn = RotationMatrix(Inverse(rotation));
+  Vec3 scale;
+  for (int i = 0; i < 3; ++i) {
+    scale[i] = turn[0][i] * matrix[i][0] + turn[1][i] * matrix[i][1] + turn[2][i] * matrix[i][2] +
+               turn[3][i] * matrix[i][3];
+  }
+  return scale;
 }
 
 Scene* Hierarchy::SceneOf(const SceneObject& object) {

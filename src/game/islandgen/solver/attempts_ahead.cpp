@@ -214,7 +214,8 @@ void AttemptsAhead::Run(int number) {
     outcome.tallies = static_cast<const WaveTallies&>(*lane);
     outcome.navigableBounds = lane->navigableBounds;
   } catch (...) {
-    outcome.failure = std::current_exception();
+    // The wave makes it itself, and meets whatever fault there is in it as it would alone.
+    outcome = {};
     lane.reset();  // in no state to reset
   }
   {
@@ -286,7 +287,6 @@ Routine<GenInfo> MultiWave::Generate() {
   for (int number = 0;; ++number) {
     std::optional<AttemptsAhead::Outcome> outcome;
     if (ahead && number > 0) outcome = ahead->Take(number);
-    if (outcome && outcome->failure) std::rethrow_exception(outcome->failure);
     bool succeeded = false;
     if (outcome && outcome->selfContained) {
       // As if it had been made here; only the grid is left as it was.

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <exception>
 #include <limits>
 #include <map>
 #include <memory>
@@ -30,14 +29,14 @@ class AttemptsAhead : public std::enable_shared_from_this<AttemptsAhead> {
   /// What an attempt on a lane came to.
   struct Outcome {
     bool succeeded = false;
-    /// It drew its own walkable bounds, so that nothing of the attempts before it counted.
+    /// It drew its own walkable bounds, so that nothing of the attempts before it counted, and
+    /// ran to its end; else the wave makes it again itself.
     bool selfContained = false;
     int breaks = 0;  ///< The breaks in its reset and its attempt, the last with `breakReason`.
     std::string breakReason;
     std::shared_ptr<SavedWave> layout;  ///< Where it succeeded.
     WaveTallies tallies;
     Bounds navigableBounds;
-    std::exception_ptr failure;
   };
 
   /// For the attempts of `wave` after those that it makes itself. The helpers make their lanes

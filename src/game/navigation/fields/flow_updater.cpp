@@ -1,5 +1,6 @@
 #include "game/navigation/fields/flow_updater.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "game/navigation/mesh/navigation_mesh.h"
@@ -79,20 +80,24 @@ void Updater::Propagate(const NavigationMesh& mesh) {
   const uint32_t* starts = mesh.flowLinkStart.data();
   const size_t count = mesh.verts.size();
   if (mesh.flowLinkStart.size() != count + 1) return;
+  // A vertex takes the record of its nearest neighbour once that is known, rather than that of
+  // each nearer one met on the way.
+  constexpr uint32_t kNone = UINT32_MAX;
   for (size_t in = 0; in < count; ++in) {
     Content& a = contents[in];
     if (a.occupied) continue;
-    const Vec3 from = mesh.verts[in]->pos;
+    uint32_t nearest = kNone;
     for (uint32_t k = starts[in], end = starts[in + 1]; k < end; ++k) {
       const NavigationMesh::Link& link = links[k];
-      const Content& b = contents[link.out];
-      const float d = b.distance + link.length;
+      const float d = contents[link.out].distance + link.length;
       if (d < a.newDistance) {
         a.newDistance = d;
-        a.newData = b.data;
-        a.inVector = mesh.verts[link.out]->pos - from;
+        nearest = link.out;
       }
     }
+    if (nearest == kNone) continue;
+    a.newData = contents[nearest].data;
+    a.inVector = mesh.verts[nearest]->pos - mesh.verts[in]->pos;
   }
   for (size_t at = 0; at < count; ++at) {
     Content& c = contents[at];

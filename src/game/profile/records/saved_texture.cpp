@@ -43,7 +43,10 @@ void SavedTexture::Unload() { Destroy(tex); }
 
 void SavedTexture::PreSave() {
   // Once the texture is unloaded, the bytes of the last save are still the best there is.
-  if (tex) bytes = tex->GetImage().EncodePng();
+  if (!tex || (tex.Id() == encodedFrom && tex->Changes() == encodedChanges)) return;
+  bytes = tex->GetImage().EncodePng();
+  encodedFrom = tex.Id();
+  encodedChanges = tex->Changes();
 }
 
 void SavedTexture::PostLoad() {
@@ -51,6 +54,8 @@ void SavedTexture::PostLoad() {
   if (bytes.size() < kPngHeightAt + sizeof(uint32_t)) Fail("a saved picture is cut short");
   CheckSize(BigEndianAt(bytes, kPngWidthAt), BigEndianAt(bytes, kPngHeightAt));
   tex = PixelTexture::Create(Image::DecodePng(bytes));
+  encodedFrom = tex.Id();
+  encodedChanges = tex->Changes();
 }
 
 }  // namespace skerwind

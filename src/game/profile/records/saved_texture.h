@@ -36,6 +36,10 @@ class SavedTexture {
   int height = 0;
   Bytes bytes;
   Ref<PixelTexture> tex;
+  /// The texture and its count of changes when `bytes` were last encoded or read: a save that
+  /// finds them the same keeps the bytes, which hold the same pixels.
+  ObjectId encodedFrom;
+  uint64_t encodedChanges = 0;
 };
 
 }  // namespace skerwind
