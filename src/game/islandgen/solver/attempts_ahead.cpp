@@ -102,13 +102,15 @@ AttemptsAhead::~AttemptsAhead() {
   WaitIdle();
 }
 
-void AttemptsAhead::Open(int seed2) {
+bool AttemptsAhead::Open(int seed2) {
   {
     const std::scoped_lock lock(mutex);
+    if (opened) return firstSeed2 == seed2;
     firstSeed2 = seed2;
     opened = true;
   }
   AttemptHelpers::Get().Poke();
+  return true;
 }
 
 void AttemptsAhead::Stop() {
@@ -276,8 +278,10 @@ Routine<GenInfo> MultiWave::Generate() {
   co_yield {"Resolving", GenInfo::Mode::forceInterrupt};
   // Set-up starts the helpers on their lanes where it takes over a copy; a wave that made its own
   // or has made a layout already starts them now.
+  if (ahead && !ahead->Stopped() && !ahead->Open(seed2)) ahead->Stop();
   if (ahead && ahead->Stopped()) {
-    // Those of the layout before; any lane left over has long finished.
+    // Those of the layout before, or of a seed that is not this attempt's; any lane left over
+    // has long finished.
     ahead->WaitIdle();
     ahead.reset();
   }

@@ -45,8 +45,9 @@ class AttemptsAhead : public std::enable_shared_from_this<AttemptsAhead> {
   static std::shared_ptr<AttemptsAhead> Start(const MultiWave& wave);
   ~AttemptsAhead();
 
-  /// Lets the lanes make the attempts after the wave's own, which has the seed `seed2`.
-  void Open(int seed2);
+  /// Lets the lanes make the attempts after the wave's own, which has the seed `seed2`. False,
+  /// and nothing changed, where they were let make those after another seed.
+  bool Open(int seed2);
   /// The outcome of the attempt `number` (1 for the one after the wave's own), once it is known.
   /// None when no lane had taken it: the wave makes it itself.
   std::optional<Outcome> Take(int number);
