@@ -1,10 +1,10 @@
 #include "game/units/agent_updater.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <tuple>
 
 #include "engine/core/lifetime.h"
 #include "engine/core/log.h"
@@ -150,22 +150,6 @@ void AgentUpdater::Prepare(Set& set) {
   }
 }
 
-namespace {
-
-bool NoneAbove(Vec3 a, Vec3 b) { return a.x <= b.x && a.y <= b.y && a.z <= b.z; }
-
-/// Whether two agents can touch: apart by more than their radii along any axis, their squared
-/// distance is at least that of the radii too, and `PushApart` leaves them, as it leaves those
-/// of different meshes. Whatever may touch is left to it.
-bool MayTouch(const AgentUpdater::PhysicsAgent& p, const AgentUpdater::PhysicsAgent& q) {
-  const float sum = p.radius + q.radius;
-  const Vec3 d = q.lPos - p.lPos;
-  return p.mesh == q.mesh && !(std::abs(d.x) > sum) && !(std::abs(d.y) > sum) &&
-         !(std::abs(d.z) > sum);
-}
-
-}  // namespace
-
 void AgentUpdater::Physics(Set& set) {
   // Over the squads' pairs a crowd's cost grows with the square of its density; a grid's set-up
   // costs more than that for a small one (113 units: 55 µs a frame against 35 µs).
@@ -227,13 +211,19 @@ bool AgentUpdater::PhysicsByGrid(Set& set) {
     z = std::clamp(static_cast<int>((p.z - low.z) / cell), 0, rows - 1);
   };
 
-  // Each agent's cell, its squad, and the agents of a cell in their order.
+  // Each agent's cell and squad, and the agents bucketed by cell, each cell in their order, with
+  // what the search reads of them copied beside.
   auto& grid = set.grid;
+  const size_t squadCount = set.squads.size();
+  const auto indexBits = static_cast<unsigned>(std::bit_width(count));
+  const auto squadBits = static_cast<unsigned>(std::bit_width(squadCount));
+  if (2 * (indexBits + squadBits) > 64) return false;
   grid.starts.assign(static_cast<size_t>(columns) * rows + 1, 0);
   grid.cells.resize(count);
   grid.squadOf.resize(count);
   grid.members.resize(count);
-  for (uint32_t s = 0; s < set.squads.size(); ++s) {
+  grid.spots.resize(count);
+  for (uint32_t s = 0; s < squadCount; ++s) {
     const PhysicsSquad& squad = set.squads[s];
     for (size_t i = squad.minIdx; i < squad.minIdx + squad.count; ++i) grid.squadOf[i] = s;
   }
@@ -245,47 +235,73 @@ bool AgentUpdater::PhysicsByGrid(Set& set) {
   }
   for (size_t c = 1; c < grid.starts.size(); ++c) grid.starts[c] += grid.starts[c - 1];
   grid.fill.assign(grid.starts.begin(), grid.starts.end() - 1);
-  for (uint32_t i = 0; i < count; ++i) grid.members[grid.fill[grid.cells[i]]++] = i;
-
-  constexpr uint32_t kOwnSquad = std::numeric_limits<uint32_t>::max();
-  auto& pairs = grid.pairs;
-  pairs.clear();
   for (uint32_t i = 0; i < count; ++i) {
-    const int x = static_cast<int>(grid.cells[i] % columns);
-    const int z = static_cast<int>(grid.cells[i] / columns);
-    const uint32_t sa = grid.squadOf[i];
-    for (int cz = std::max(0, z - 1); cz <= std::min(rows - 1, z + 1); ++cz) {
-      for (int cx = std::max(0, x - 1); cx <= std::min(columns - 1, x + 1); ++cx) {
-        const size_t c = static_cast<size_t>(cz) * columns + cx;
-        for (uint32_t m = grid.starts[c]; m < grid.starts[c + 1]; ++m) {
-          const uint32_t j = grid.members[m];
-          if (j <= i || !MayTouch(agents[i], agents[j])) continue;
-          const uint32_t sb = grid.squadOf[j];
-          if (sb == sa) {
-            pairs.push_back({sa, kOwnSquad, i, j});
-            continue;
-          }
-          // As the squads' loop tests them: the squads overlap, and the first one stands in
-          // the second's bounds.
-          const Bounds& a = set.squads[sa].bounds;
-          const Bounds& b = set.squads[sb].bounds;
-          if (!NoneAbove(a.Min(), b.Max()) || !NoneAbove(b.Min(), a.Max())) continue;
-          if (!NoneAbove(b.Min(), agents[i].wPos) || !NoneAbove(agents[i].wPos, b.Max())) continue;
-          pairs.push_back({sa, sb, i, j});
-        }
+    const uint32_t m = grid.fill[grid.cells[i]]++;
+    grid.members[m] = i;
+    grid.spots[m] = {agents[i].lPos, agents[i].radius};
+  }
+  // Each pair in reach is met once, from the earlier of its two cells: a cell's own agents after
+  // the one in hand and the cell to its right, then the three cells below it, which lie together
+  // in `members`. A pair's key orders the pairs as the squads' loop meets them: by the first
+  // one's squad, then the second's (a squad's own pairs last), then by each one's place.
+  const auto ownSquad = static_cast<uint64_t>(squadCount);
+  const uint64_t indexMask = (uint64_t{1} << indexBits) - 1;
+  const uint64_t squadMask = (uint64_t{1} << squadBits) - 1;
+  const unsigned secondShift = 2 * indexBits, firstShift = 2 * indexBits + squadBits;
+  auto& keys = grid.keys;
+  keys.clear();
+  const auto meet = [&](uint32_t m, uint32_t n) {
+    const Spot& p = grid.spots[m];
+    const Spot& q = grid.spots[n];
+    const float sum = p.radius + q.radius;
+    const Vec3 d = q.pos - p.pos;
+    if (std::abs(d.x) > sum || std::abs(d.y) > sum || std::abs(d.z) > sum) return;
+    // As `PushApart` tests it, whichever of the two comes first.
+    if (!(Dot(d, d) < sum * sum)) return;
+    const uint32_t i = std::min(grid.members[m], grid.members[n]);
+    const uint32_t j = std::max(grid.members[m], grid.members[n]);
+    if (agents[i].mesh != agents[j].mesh) return;
+    const uint32_t sa = grid.squadOf[i], sb = grid.squadOf[j];
+    uint64_t second = ownSquad;
+    if (sb != sa) {
+      // As the squads' loop tests them: the squads overlap, and the first one stands in the
+      // second's bounds.
+      const Bounds& b = set.squads[sb].bounds;
+      if (!set.squads[sa].bounds.Intersects(b) || !b.Contains(agents[i].wPos)) return;
+      second = sb;
+    }
+    keys.push_back(uint64_t{sa} << firstShift | second << secondShift | uint64_t{i} << indexBits |
+                   j);
+  };
+  for (int z = 0; z < rows; ++z) {
+    for (int x = 0; x < columns; ++x) {
+      const size_t c = static_cast<size_t>(z) * columns + x;
+      const uint32_t rowEnd = grid.starts[x + 1 < columns ? c + 2 : c + 1];
+      uint32_t below = 0, belowEnd = 0;
+      if (z + 1 < rows) {
+        const size_t first = c + columns - (x > 0 ? 1 : 0);
+        const size_t last = c + columns + (x + 1 < columns ? 1 : 0);
+        below = grid.starts[first];
+        belowEnd = grid.starts[last + 1];
+      }
+      for (uint32_t m = grid.starts[c]; m < grid.starts[c + 1]; ++m) {
+        for (uint32_t n = m + 1; n < rowEnd; ++n) meet(m, n);
+        for (uint32_t n = below; n < belowEnd; ++n) meet(m, n);
       }
     }
   }
-  std::ranges::sort(pairs, [](const Pair& p, const Pair& q) {
-    return std::tie(p.first, p.second, p.i, p.j) < std::tie(q.first, q.second, q.i, q.j);
-  });
-  for (const Pair& pair : pairs) {
-    const PhysicsSquad& a = set.squads[pair.first];
-    if (pair.second == kOwnSquad) {
-      PushApart(agents[pair.i], agents[pair.j], false, a.isEnglish && pair.i == a.minIdx);
+  std::ranges::sort(keys);
+  for (const uint64_t key : keys) {
+    const auto first = static_cast<size_t>(key >> firstShift & squadMask);
+    const uint64_t second = key >> secondShift & squadMask;
+    const auto i = static_cast<size_t>(key >> indexBits & indexMask);
+    const auto j = static_cast<size_t>(key & indexMask);
+    const PhysicsSquad& a = set.squads[first];
+    if (second == ownSquad) {
+      PushApart(agents[i], agents[j], false, a.isEnglish && i == a.minIdx);
     } else {
-      const bool enemies = a.faction != set.squads[pair.second].faction;
-      PushApart(agents[pair.i], agents[pair.j], enemies, !enemies);
+      const bool enemies = a.faction != set.squads[second].faction;
+      PushApart(agents[i], agents[j], enemies, !enemies);
     }
   }
   return true;

@@ -52,13 +52,10 @@ class AgentUpdater : public Component,
     size_t count = 0;
   };
 
-  /// Two agents that may touch, by their squads and places; `second` is the greatest index for
-  /// a squad's own pair.
-  struct Pair {
-    uint32_t first = 0;
-    uint32_t second = 0;
-    uint32_t i = 0;
-    uint32_t j = 0;
+  /// What the search for pairs reads of an agent, bucketed by cell.
+  struct Spot {
+    Vec3 pos{0};
+    float radius = 0;
   };
 
   /// The worker's room for finding the pairs, kept from frame to frame.
@@ -66,9 +63,10 @@ class AgentUpdater : public Component,
     std::vector<uint32_t> starts;  ///< Where each cell's agents begin in `members`.
     std::vector<uint32_t> fill;
     std::vector<uint32_t> members;  ///< The agents, cell by cell, each cell in their order.
+    std::vector<Spot> spots;        ///< Beside `members`.
     std::vector<uint32_t> cells;    ///< Each agent's cell.
     std::vector<uint32_t> squadOf;  ///< Each agent's squad.
-    std::vector<Pair> pairs;
+    std::vector<uint64_t> keys;     ///< The pairs that touch, in their order once sorted.
   };
 
   struct Set {
