@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <thread>
 #include <tuple>
 
 #include "engine/content/scenes.h"
@@ -224,12 +225,17 @@ TEST_F(Kit, TriesAttemptsAheadToTheEndThatItComesToAlone) {
     Vec3Int size;
     int seed;
     std::vector<std::string> tiles;
-    bool shares;  ///< Takes over the set-up of the one before it, and starts its lanes with it.
+    /// Takes over the set-up of the one before it, and starts its lanes with it, on the lanes
+    /// that the solves of that set-up left.
+    bool shares;
+    float beach = -1;  ///< None asks for the grid's width less 3.
+    int coins = 0;     ///< None asks for the grid's width.
   };
   const Island islands[] = {
-      {{11, 4, 11}, 1, {}, false},          {{11, 4, 11}, 302898, {}, true},
-      {{11, 4, 11}, 346169, {}, true},      {{9, 3, 9}, 7, {"Meadow"}, false},
-      {{8, 2, 8}, 5, {"Checkpoint"}, true}, {{13, 5, 13}, 3, {"Cliffs"}, false},
+      {{11, 4, 11}, 1, {}, false},         {{11, 4, 11}, 302898, {}, true},
+      {{11, 4, 11}, 346169, {}, true},     {{11, 4, 11}, 173085, {}, true, 6, 14},
+      {{9, 3, 9}, 7, {"Meadow"}, false},   {{8, 2, 8}, 5, {"Checkpoint"}, true},
+      {{13, 5, 13}, 3, {"Cliffs"}, false},
   };
   struct Outcome {
     std::vector<std::string> layout;
@@ -241,8 +247,9 @@ TEST_F(Kit, TriesAttemptsAheadToTheEndThatItComesToAlone) {
     auto operator<=>(const Outcome&) const = default;
   };
   const auto solve = [](const Island& island, bool ahead) {
-    MultiWave wave("Island", island.size, island.seed, 0, island.size.x - 3.0f, island.size.x,
-                   island.tiles);
+    MultiWave wave("Island", island.size, island.seed, 0,
+                   island.beach < 0 ? island.size.x - 3.0f : island.beach,
+                   island.coins > 0 ? island.coins : island.size.x, island.tiles);
     wave.sharesSetUp = island.shares;
     wave.attemptsSideBySide = ahead;
     wave.Setup().Finish();
@@ -261,8 +268,18 @@ TEST_F(Kit, TriesAttemptsAheadToTheEndThatItComesToAlone) {
     const std::vector<Outcome> alone = solve(island, false);
     EXPECT_EQ(solve(island, true), alone);
     resets += alone.back().broke;
+    if (island.seed == 302898) {
+      // Its lanes go back to the shelf as the helpers let them go, for the next two islands.
+      for (int wait = 0; wait < 10'000'000 && catalogue->setUps->LanesKept() == 0; ++wait) {
+        std::this_thread::yield();
+      }
+      EXPECT_GT(catalogue->setUps->LanesKept(), 0);
+    }
   }
   EXPECT_GE(resets, 20) << "too few attempts failed to try any ahead";
+  EXPECT_LE(catalogue->setUps->LanesKept(), SetUpShelf::kLanesKept);
+  catalogue->setUps->Clear();
+  EXPECT_EQ(catalogue->setUps->LanesKept(), 0);
 }
 
 TEST_F(Kit, StopsTheAttemptsAheadOfAnAbortedSolver) {

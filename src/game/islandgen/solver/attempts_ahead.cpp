@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "game/islandgen/modules/placement_manager.h"
 #include "game/islandgen/solver/multi_wave.h"
 
 namespace skerwind {
@@ -90,6 +91,14 @@ std::shared_ptr<AttemptsAhead> AttemptsAhead::Start(const MultiWave& wave) {
   AttemptHelpers& helpers = AttemptHelpers::Get();
   if (helpers.Count() == 0 || !wave.setUpCopy) return nullptr;
   std::shared_ptr<AttemptsAhead> attempts(new AttemptsAhead(wave, helpers.Count()));
+  if (wave.sharesSetUp && wave.placementManager) {
+    attempts->shelf = wave.placementManager->setUps;
+    if (attempts->shelf) {
+      attempts->idleLanes = attempts->shelf->TakeLanes(*attempts->copy, attempts->lanes);
+      for (const std::unique_ptr<MultiWave>& lane : attempts->idleLanes) lane->WorkFor(wave);
+      attempts->lanesBegun = static_cast<int>(attempts->idleLanes.size());
+    }
+  }
   helpers.Offer(attempts);
   return attempts;
 }
@@ -100,15 +109,22 @@ AttemptsAhead::AttemptsAhead(const MultiWave& wave, int lanes)
 AttemptsAhead::~AttemptsAhead() {
   stopping = true;
   WaitIdle();
+  LetLanesGo(std::move(idleLanes));
 }
 
-void AttemptsAhead::Open(int seed2) {
+void AttemptsAhead::LetLanesGo(std::vector<std::unique_ptr<MultiWave>> idle) {
+  if (shelf) shelf->KeepLanes(std::move(idle));
+}
+
+bool AttemptsAhead::Open(int seed2) {
   {
     const std::scoped_lock lock(mutex);
+    if (opened) return firstSeed2 == seed2;
     firstSeed2 = seed2;
     opened = true;
   }
   AttemptHelpers::Get().Poke();
+  return true;
 }
 
 void AttemptsAhead::Stop() {
@@ -164,7 +180,8 @@ void AttemptsAhead::Help() {
     if (number == 0) break;
     Run(number);
   }
-  // Once the wave has stopped, the helper that finds the lanes idle lets them go.
+  // Once the wave has stopped, the helper that finds the lanes idle hands them to the shelf, or
+  // lets them go.
   std::vector<std::unique_ptr<MultiWave>> idle;
   {
     const std::scoped_lock lock(mutex);
@@ -172,7 +189,7 @@ void AttemptsAhead::Help() {
     idle.swap(idleLanes);
     ++working;
   }
-  idle.clear();
+  LetLanesGo(std::move(idle));
   {
     const std::scoped_lock lock(mutex);
     --working;
@@ -276,8 +293,10 @@ Routine<GenInfo> MultiWave::Generate() {
   co_yield {"Resolving", GenInfo::Mode::forceInterrupt};
   // Set-up starts the helpers on their lanes where it takes over a copy; a wave that made its own
   // or has made a layout already starts them now.
+  if (ahead && !ahead->Stopped() && !ahead->Open(seed2)) ahead->Stop();
   if (ahead && ahead->Stopped()) {
-    // Those of the layout before; any lane left over has long finished.
+    // Those of the layout before, or of a seed that is not this attempt's; any lane left over
+    // has long finished.
     ahead->WaitIdle();
     ahead.reset();
   }

@@ -40,13 +40,16 @@ class AttemptsAhead : public std::enable_shared_from_this<AttemptsAhead> {
   };
 
   /// For the attempts of `wave` after those that it makes itself. The helpers make their lanes
-  /// from the wave's set-up copy, and the attempts from `Open` on. Null where there is no
-  /// helper thread. The wave must `Stop` it and `WaitIdle` before it changes or goes.
+  /// from the wave's set-up copy, and the attempts from `Open` on. A wave that shares set-ups
+  /// takes the lanes that solves of its set-up left on the shelf, and leaves its own there. Null
+  /// where there is no helper thread. The wave must `Stop` it and `WaitIdle` before it changes or
+  /// goes.
   static std::shared_ptr<AttemptsAhead> Start(const MultiWave& wave);
   ~AttemptsAhead();
 
-  /// Lets the lanes make the attempts after the wave's own, which has the seed `seed2`.
-  void Open(int seed2);
+  /// Lets the lanes make the attempts after the wave's own, which has the seed `seed2`. False,
+  /// and nothing changed, where they were let make those after another seed.
+  bool Open(int seed2);
   /// The outcome of the attempt `number` (1 for the one after the wave's own), once it is known.
   /// None when no lane had taken it: the wave makes it itself.
   std::optional<Outcome> Take(int number);
@@ -74,8 +77,12 @@ class AttemptsAhead : public std::enable_shared_from_this<AttemptsAhead> {
            number > firstSuccess.load(std::memory_order_relaxed);
   }
 
+  /// Hands the lanes that it has done with back to the shelf, where the wave shares set-ups.
+  void LetLanesGo(std::vector<std::unique_ptr<MultiWave>> idle);
+
   const MultiWave& wave;
   const std::shared_ptr<const SetUpCopy> copy;
+  std::shared_ptr<SetUpShelf> shelf;  ///< Where the lanes come from and go; none keeps them.
   /// One for each helper: the lanes go no further past the next outcome that the wave takes.
   const int lanes;
   std::atomic<bool> stopping = false;

@@ -90,11 +90,12 @@ class MultiWave : private WaveTallies {
 
   const std::string name;
   const Vec3Int size;
-  const int seed;
+  // As the wave was made; only a lane takes those of each wave that it tries attempts for.
+  int seed;
   /// Goes up by one with each reset, and ends as that of the layout. Any thread may read it.
   std::atomic<int> seed2;
-  const float minimumBeach;
-  const int coinTarget;
+  float minimumBeach;
+  int coinTarget;
   const std::vector<std::string> tilesetKeys;
   float visibilityThreshold = 0.4f;  ///< The least share of directions that ground is seen from.
   /// Whether set-up takes over that of an earlier wave of the same catalogue, grid and tile sets
@@ -127,10 +128,18 @@ class MultiWave : private WaveTallies {
 
  private:
   friend class AttemptsAhead;
+  friend class SetUpShelf;
   struct Lane {};
   /// A wave of the same grid and catalogue as `owner`, for attempts on its saved state: set up
   /// by taking over `copy`. Any thread may make one.
   MultiWave(const MultiWave& owner, std::shared_ptr<const SetUpCopy> copy, Lane);
+  /// Has a lane that another wave of the same set-up left try the attempts of `owner`: all else
+  /// that an attempt reads is the set-up's, and each attempt on a lane begins with a reset.
+  void WorkFor(const MultiWave& owner) {
+    seed = owner.seed;
+    minimumBeach = owner.minimumBeach;
+    coinTarget = owner.coinTarget;
+  }
 
   template <class Iterator, class Matches>
   bool RemoveIdle(Iterator entry, Iterator end, Matches matches) {

@@ -58,22 +58,25 @@ MultiWave::MultiWave(const MultiWave& owner, std::shared_ptr<const SetUpCopy> co
 
 Routine<GenInfo> MultiWave::Setup() {
   phase = Phase::Setup;
+  SetUpShelf* const shelf = sharesSetUp ? placementManager->setUps.get() : nullptr;
+  std::shared_ptr<const SetUpCopy> earlier = shelf ? shelf->Find(ShelfKey()) : nullptr;
+  if (earlier && attemptsSideBySide) {
+    // The lanes need nothing of this wave's grid: the helpers make them from the copy, and try
+    // the attempts after its first, while this wave makes its grid and takes the copy over.
+    setUpCopy = earlier;
+    ahead = AttemptsAhead::Start(*this);
+    if (ahead) ahead->Open(seed2);
+  }
   CreateGrid();
   co_yield {};
   CreateWrappers();
   cornerModes = std::ranges::any_of(
       cornerSlots, [](const CornerSlot& corner) { return corner.mode != CornerSlot::Mode::any; });
-  SetUpShelf* const shelf = sharesSetUp ? placementManager->setUps.get() : nullptr;
-  if (shelf) {
-    if (std::shared_ptr<const SetUpCopy> earlier = shelf->Find(ShelfKey())) {
-      setUpCopy = earlier;
-      // The helpers copy it for their lanes while this wave takes it over.
-      if (attemptsSideBySide) ahead = AttemptsAhead::Start(*this);
-      TakeOver(std::move(earlier));
-      phase = Phase::SavingState;
-      onSave(*this);
-      co_return;
-    }
+  if (earlier) {
+    TakeOver(std::move(earlier));
+    phase = Phase::SavingState;
+    onSave(*this);
+    co_return;
   }
   std::vector<std::pair<const Wrapper*, Vec3Int>> allowed;
   for (const Wrapper& wrapper : wrappers) {

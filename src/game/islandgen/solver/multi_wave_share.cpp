@@ -5,6 +5,9 @@
 
 namespace skerwind {
 
+SetUpShelf::SetUpShelf() = default;
+SetUpShelf::~SetUpShelf() = default;
+
 std::shared_ptr<const SetUpCopy> SetUpShelf::Find(const Key& key) {
   const std::lock_guard lock(mutex);
   for (auto entry = held.begin(); entry != held.end(); ++entry) {
@@ -16,7 +19,9 @@ std::shared_ptr<const SetUpCopy> SetUpShelf::Find(const Key& key) {
 }
 
 void SetUpShelf::Offer(Key key, std::shared_ptr<const SetUpCopy> copy) {
-  std::shared_ptr<const SetUpCopy> dropped;  // let go of after the lock
+  // Let go of after the lock.
+  std::shared_ptr<const SetUpCopy> dropped;
+  std::list<std::unique_ptr<MultiWave>> droppedLanes;
   const std::lock_guard lock(mutex);
   // Two waves of one grid set up at once make the same copy.
   if (std::ranges::any_of(held, [&](const auto& entry) { return entry.first == key; })) return;
@@ -24,6 +29,10 @@ void SetUpShelf::Offer(Key key, std::shared_ptr<const SetUpCopy> copy) {
   if (std::ssize(held) <= kHeld) return;
   dropped = std::move(held.back().second);
   held.pop_back();
+  for (auto lane = lanes.begin(); lane != lanes.end();) {
+    const auto at = lane++;
+    if ((*at)->setUpCopy == dropped) droppedLanes.splice(droppedLanes.end(), lanes, at);
+  }
 }
 
 int SetUpShelf::Held() {
@@ -32,9 +41,42 @@ int SetUpShelf::Held() {
 }
 
 void SetUpShelf::Clear() {
-  decltype(held) dropped;  // let go of after the lock
+  // Let go of after the lock.
+  decltype(held) dropped;
+  decltype(lanes) droppedLanes;
   const std::lock_guard lock(mutex);
   dropped.swap(held);
+  droppedLanes.swap(lanes);
+}
+
+void SetUpShelf::KeepLanes(std::vector<std::unique_ptr<MultiWave>> kept) {
+  decltype(lanes) dropped;  // let go of after the lock
+  const std::lock_guard lock(mutex);
+  for (std::unique_ptr<MultiWave>& lane : kept) {
+    if (!lane) continue;
+    const bool held = std::ranges::any_of(
+        this->held, [&](const auto& entry) { return entry.second == lane->setUpCopy; });
+    (held ? lanes : dropped).push_front(std::move(lane));
+  }
+  while (std::ssize(lanes) > kLanesKept)
+    dropped.splice(dropped.end(), lanes, std::prev(lanes.end()));
+}
+
+std::vector<std::unique_ptr<MultiWave>> SetUpShelf::TakeLanes(const SetUpCopy& copy, int most) {
+  std::vector<std::unique_ptr<MultiWave>> taken;
+  const std::lock_guard lock(mutex);
+  for (auto lane = lanes.begin(); lane != lanes.end() && std::ssize(taken) < most;) {
+    const auto at = lane++;
+    if ((*at)->setUpCopy.get() != &copy) continue;
+    taken.push_back(std::move(*at));
+    lanes.erase(at);
+  }
+  return taken;
+}
+
+int SetUpShelf::LanesKept() {
+  const std::lock_guard lock(mutex);
+  return static_cast<int>(lanes.size());
 }
 
 std::shared_ptr<const SetUpCopy> MultiWave::CopySetUp() {

@@ -14,6 +14,8 @@
 
 namespace skerwind {
 
+class MultiWave;
+
 /// The counts and flags of a wave that its set-up leaves, and a copy of the set-up keeps.
 struct WaveTallies {
   bool cornerModes = false;  ///< Some corner admits only one of solid and empty.
@@ -61,9 +63,14 @@ struct SetUpCopy {
 };
 
 /// The last few set-ups that the waves of one catalogue made, for later waves of the same grid and
-/// tile sets. Any solver thread may use it.
+/// tile sets, and the lanes that tried attempts ahead on them. Any solver thread may use it.
 class SetUpShelf {
  public:
+  SetUpShelf();
+  ~SetUpShelf();
+  SetUpShelf(const SetUpShelf&) = delete;
+  SetUpShelf& operator=(const SetUpShelf&) = delete;
+
   /// What a set-up depends on besides the catalogue.
   struct Key {
     Vec3Int size;
@@ -74,18 +81,28 @@ class SetUpShelf {
 
   /// A set-up of 11 by 4 cells takes about 10 MB, and one of 13 by 5 twice as much.
   static constexpr int kHeld = 4;
+  /// The lanes kept, of any set-ups held: as many as one solve tries attempts on.
+  static constexpr int kLanesKept = 4;
 
   std::shared_ptr<const SetUpCopy> Find(const Key& key);
   /// Puts it in place of the one held longest unasked when the shelf is full.
   void Offer(Key key, std::shared_ptr<const SetUpCopy> copy);
   int Held();
-  /// Lets them all go, as a load ends; the islands after it fill the shelf again.
+  /// Lets them all go, and the lanes, as a load ends; the islands after it fill the shelf again.
   void Clear();
+
+  /// Keeps lanes that a solve has done with, those of set-ups still held, for the next solve of
+  /// the same set-up; the longest kept go first beyond `kLanesKept`.
+  void KeepLanes(std::vector<std::unique_ptr<MultiWave>> lanes);
+  /// Up to `most` of the lanes kept for `copy`, the last kept first.
+  std::vector<std::unique_ptr<MultiWave>> TakeLanes(const SetUpCopy& copy, int most);
+  int LanesKept();
 
  private:
   std::mutex mutex;
   /// The one asked for last first.
   std::list<std::pair<Key, std::shared_ptr<const SetUpCopy>>> held;
+  std::list<std::unique_ptr<MultiWave>> lanes;  ///< The last kept first.
 };
 
 }  // namespace skerwind
