@@ -20,13 +20,15 @@ Shared<TargetAnimator<T>> TargetAnimator<T>::Create(Getter getter, Setter setter
   self->animFuncs = std::move(rule);
   self->state = AgentState::Create(std::move(name), updateState);
 
-  // These hold the animator until the tree is torn down.
+  // These hold the animator until the tree is torn down. The step, called every frame of a run,
+  // goes with them and needs no hold of its own: a bare pointer keeps it inside its delegate, so
+  // the root's list calls it directly.
   AgentState& state = *self->state;
   state.OnDeactivate.Add([self] { self->SetCurrent(self->target); });
   state.OnActivate.Add([self] {
     if (self->animFuncs) self->animFuncs->OnActivate(self->Current(), self->target);
   });
-  state.OnUpdate.Add([self] { self->Step(); });
+  state.OnUpdate.Add([animator = self.get()] { animator->Step(); });
   state.OnDebugString.push_back([self] {
     return fmt::format("Current {}, Target {}, HasTriggered {}", self->Current(), self->target,
                        self->hasBeenTriggered);
@@ -91,8 +93,10 @@ void TargetAnimator<T>::Step() {
   // The value's owner can go before a tree that belongs to someone else.
   if (!getFunc) return state->SetActiveFalse();
   if (Time::UnscaledNow() < delayTime) return;
-  onStart();
-  onStart = nullptr;
+  if (onStart) {
+    onStart();
+    onStart = nullptr;
+  }
 
   const T value = Advance(Current());
   if (!hasBeenTriggered && animFuncs->ShouldTrigger(value, target)) Trigger();
