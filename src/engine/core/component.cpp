@@ -21,6 +21,16 @@ RoutineHandle Component::StartRoutine(Routine<> routine) {
 
 void Component::StopAllRoutines() { Scheduler::StopAll(*this); }
 
+void Component::OnCreate() {}
+void Component::OnEnable() {}
+void Component::OnStart() {}
+void Component::FixedUpdate() {}
+void Component::Update() {}
+void Component::LateUpdate() {}
+void Component::OnDisable() {}
+void Component::OnDestroy() {}
+void Component::OnFieldsChanged() {}
+void Component::OnParentChanged() {}
 void Component::OnChildrenChanged() {}
 
 void Component::Schedule(Action<> action, float delay, float interval) {

@@ -45,25 +45,27 @@ class Component : public SceneMember {
   /// Between `OnEnable` and `OnDisable`.
   bool IsRunning() const { return bookkeeping.running; }
 
+  // The hooks do nothing here. They are defined in component.cpp, which then alone holds the
+  // class's virtual table, and no file that defines a component compiles them again.
+
   /// Once, when the object first becomes active, even if this component is disabled.
-  virtual void OnCreate() {}
-  virtual void OnEnable() {}
+  virtual void OnCreate();
+  virtual void OnEnable();
   /// Once, in the first frame that finds it enabled, before any of its updates.
-  virtual void OnStart() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void OnDisable() {}
+  virtual void OnStart();
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
+  virtual void OnDisable();
   /// Only after `OnCreate`. Handles to all that dies in this frame still hold.
-  virtual void OnDestroy() {}
+  virtual void OnDestroy();
 
   /// Its fields were written behind its back: by content, by cloning or by an animation. Also runs
   /// on templates and before `OnCreate`, so it should do no more than drop what it has cached.
-  virtual void OnFieldsChanged() {}
+  virtual void OnFieldsChanged();
   /// Its object or one above it has a new parent. Only after `OnCreate`.
-  virtual void OnParentChanged() {}
-  /// Its object gained, lost or reordered children. Only after `OnCreate`. Defined in
-  /// component.cpp, which then alone holds the class's virtual table.
+  virtual void OnParentChanged();
+  /// Its object gained, lost or reordered children. Only after `OnCreate`.
   virtual void OnChildrenChanged();
 
   /// Runs the first step at once. The routine ends when the object is switched off, but not when
