@@ -17,15 +17,21 @@ void CheckIndices(std::span<const int> indices, size_t vertexCount, const std::s
 }
 
 /// `values` may be a view of `channel` itself. A channel holds plain numbers (vectors of floats,
-/// colours of bytes, indices), which are copied as their bytes: element by element, the copy was
-/// most of what the meshes rewritten every frame cost.
+/// colours of bytes, indices), which are copied as their bytes where they fit the room the channel
+/// already has: element by element, the copy was most of what the meshes rewritten every frame
+/// cost. A channel that grows is filled as it grows.
 template <class T>
 void Assign(std::vector<T>& channel, std::span<const T> values) {
   static_assert(std::is_standard_layout_v<T> && std::is_trivially_destructible_v<T>);
-  const bool itself = values.data() == channel.data();
-  channel.resize(values.size());
-  if (!itself && !values.empty()) {
-    std::memcpy(static_cast<void*>(channel.data()), values.data(), values.size_bytes());
+  if (values.data() == channel.data()) {
+    channel.resize(values.size());
+  } else if (values.size() > channel.size()) {
+    channel.assign(values.begin(), values.end());
+  } else {
+    channel.resize(values.size());
+    if (!values.empty()) {
+      std::memcpy(static_cast<void*>(channel.data()), values.data(), values.size_bytes());
+    }
   }
 }
 
