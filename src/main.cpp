@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/audio/sound_output.h"
+#include "engine/content/content.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/host/host_options.h"
@@ -56,6 +57,8 @@ struct OrderlyQuit {
 };
 
 void Play(const std::vector<std::string>& commandLine) {
+  // The content is read while the window and the graphics driver open.
+  Content::BeginMountingDefault();
   Window window("Skerwind");
   const OrderlyQuit quit;
   OpenSoundDevice();

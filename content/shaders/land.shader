@@ -185,9 +185,17 @@ void main() {
   if (dot(face, soft) < 0.0) face = -face;
   vec3 n = normalize(mix(soft, face, 0.8));
   vec3 kit = color.rgb;
-  // The mask marks turf; the kit's paint says so too, where a mask is missing.
+  // The mask marks turf; the kit's paint says so too, where a mask is missing. The merger draws
+  // the triangles that are all turf, and those that are all rock, with a keyword that says so,
+  // and only what the kind needs is shaded.
+#if defined(_TURF_ONLY) && !defined(_REFERENCE_ON)
+  const bool grass = true;
+#elif defined(_ROCK_ONLY) && !defined(_REFERENCE_ON)
+  const bool grass = false;
+#else
   bool grass = texture(_MainTex, uv).g > 0.1 && texture(_MainTex, uv).r < 0.9;
   grass = grass || (kit.g > kit.r * 1.04 && kit.g > kit.b * 1.3);
+#endif
   Shared noise = SharedNoise(grass);
   vec3 albedo;
   if (grass) {

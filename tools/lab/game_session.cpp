@@ -8,6 +8,7 @@
 #include "engine/audio/sound_library.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/content/content.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -57,7 +58,12 @@ HostOptions TakeHostOptions(std::vector<std::string>& arguments) try {
 
 GameSession::GameSession(const HostOptions& options, Drawing drawing)
     : errorsBefore(Log::ErrorCount()) {
-  if (drawing == Drawing::On) OpenOffScreenDevice();
+  if (drawing == Drawing::On) {
+    // The driver takes its time to load, and the content is read meanwhile.
+    Content::BeginMountingDefault();
+    OpenOffScreenDevice();
+    Content::EnsureMounted();
+  }
   Clock::UseVirtual();
   World::Reset();
   Random::Seed(0);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <set>
@@ -41,6 +43,33 @@ std::multimap<std::string_view, ClaimedFolder>& ClaimedFolders() {
 std::unique_ptr<Catalog>& Mounted() {
   static auto* catalog = new std::unique_ptr<Catalog>;
   return *catalog;
+}
+
+/// A mount of the default content begun on a thread of its own.
+struct EarlyMount {
+  std::mutex lock;
+  std::thread thread;
+  std::exception_ptr fault;
+  std::atomic<bool> pending = false;
+};
+
+EarlyMount& Early() {
+  static auto* early = new EarlyMount;
+  return *early;
+}
+
+/// True on the thread that mounts early, which uses the catalog as it fills it.
+thread_local bool mountingEarly = false;
+
+/// Waits for a mount begun early, and throws what it threw.
+void AwaitEarlyMount() {
+  EarlyMount& early = Early();
+  if (!early.pending.load(std::memory_order_acquire) || mountingEarly) return;
+  const std::scoped_lock hold(early.lock);
+  if (!early.pending.load(std::memory_order_relaxed)) return;
+  early.thread.join();
+  early.pending.store(false, std::memory_order_release);
+  if (early.fault) std::rethrow_exception(std::exchange(early.fault, nullptr));
 }
 
 void Report(std::vector<std::string>& errors, std::string error) {
@@ -290,11 +319,13 @@ RegisterContentFolder::RegisterContentFolder(std::string_view folder, Index inde
 }
 
 Catalog& Catalog::Get() {
+  AwaitEarlyMount();
   if (!Mounted()) Content::MountDefault();
   return *Mounted();
 }
 
 void Content::Mount(std::vector<fs::path> folders) {
+  AwaitEarlyMount();
   for (const fs::path& folder : folders) {
     if (!fs::is_directory(folder)) Fail("There is no content folder at {}.", folder.string());
   }
@@ -329,6 +360,29 @@ void Content::MountDefault() {
   // Most of a short process's start went into parsing the same files as the last one did.
   ParsedCache::Use({DefaultFolder(), BakedFolder()}, BuildFolder() / "content-cache");
   Mount({DefaultFolder(), BakedFolder()});
+}
+
+void Content::BeginMountingDefault() {
+  EarlyMount& early = Early();
+  const std::scoped_lock hold(early.lock);
+  if (Mounted() || early.pending.load(std::memory_order_relaxed)) return;
+  // A process that ends before it uses the content lets the mount end first.
+  static const int awaitsAtExit = std::atexit([] {
+    try {
+      AwaitEarlyMount();
+    } catch (...) {
+    }
+  });
+  (void)awaitsAtExit;
+  early.pending.store(true, std::memory_order_release);
+  early.thread = std::thread([&early] {
+    mountingEarly = true;
+    try {
+      MountDefault();
+    } catch (...) {
+      early.fault = std::current_exception();
+    }
+  });
 }
 
 void Content::EnsureMounted() { Catalog::Get(); }

@@ -23,6 +23,10 @@ void Mount(std::vector<std::filesystem::path> folders);
 std::filesystem::path DefaultFolder();
 std::filesystem::path BakedFolder();
 void MountDefault();
+/// Mounts the default content on a thread of its own, unless something is mounted already, while
+/// the caller gets on with work of its own (opening the graphics driver, which takes its time).
+/// Whatever uses content first waits for the mount, and throws what it threw.
+void BeginMountingDefault();
 void EnsureMounted();
 
 /// The files with that extension (".yaml"; empty for any) anywhere below `folder` ("text") of

@@ -29,6 +29,10 @@ struct DrawItem {
   const Texture* texture = nullptr;         ///< "_MainTex"; wins over both.
   int pass = kAllPasses;
   Primitive primitive = Primitive::Triangles;  ///< Lines take two indices each.
+  /// Of a mesh's triangles, `indexCount` indices from `firstIndex` on; all of them while the
+  /// count is negative. A part of a mesh gets a draw call of its own.
+  int firstIndex = 0;
+  int indexCount = -1;
 
   // These win over the shader's own state.
   std::optional<Rect> clip;  ///< Pixels of the viewport outside which nothing is drawn.

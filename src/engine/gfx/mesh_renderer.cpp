@@ -5,7 +5,7 @@
 namespace engine {
 
 DECLARE(MeshFilter) { FIELDS(mesh); }
-DECLARE(MeshRenderer) {}
+DECLARE(MeshRenderer) { FIELDS(firstIndex, indexCount); }
 
 const Mesh* MeshRenderer::FindMesh() const {
   if (!filter) filter = GetComponent<MeshFilter>();
@@ -15,7 +15,12 @@ const Mesh* MeshRenderer::FindMesh() const {
 Bounds MeshRenderer::LocalBounds() const { return FindMesh() ? FindMesh()->GetBounds() : Bounds(); }
 
 void MeshRenderer::CollectDraws(const Camera&, DrawList& list) {
-  AddForEachMaterial({.mesh = FindMesh(), .matrix = transform->LocalToWorld()}, list);
+  if (indexCount == 0) return;
+  AddForEachMaterial({.mesh = FindMesh(),
+                      .matrix = transform->LocalToWorld(),
+                      .firstIndex = firstIndex,
+                      .indexCount = indexCount},
+                     list);
 }
 
 }  // namespace engine

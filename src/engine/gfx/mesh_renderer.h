@@ -21,6 +21,10 @@ class MeshRenderer : public Renderer {
   Bounds LocalBounds() const override;
   void CollectDraws(const Camera& camera, DrawList& list) override;
 
+  /// Draws only `indexCount` of the mesh's indices from `firstIndex` on; all while it is negative.
+  int firstIndex = 0;
+  int indexCount = -1;
+
  private:
   const Mesh* FindMesh() const;
 

@@ -191,6 +191,13 @@ TEST_F(GraphicsData, ACopiedMaterialKeepsItsValuesAndGoesItsOwnWay) {
   EXPECT_FALSE(copy->HasProperty(kMainTexId));
 }
 
+TEST_F(GraphicsData, TheConstantShaderNamesAreTheIdsTheirNamesGet) {
+  EXPECT_EQ(PropertyId("_MainTex"), kMainTexId);
+  EXPECT_EQ(PropertyId(std::string("_Color")), kColorId);
+  EXPECT_EQ(kColorId.Name(), "_Color");
+  EXPECT_NE(PropertyId("_Colour"), kColorId);
+}
+
 TEST_F(GraphicsData, AFaultyShaderDeclarationIsNamedWithItsLine) {
   for (const std::string line :
        {"cull sideways", "blend", "glow on", "queue opaque x", "property float", "[geometry]",

@@ -150,6 +150,32 @@ TEST_F(Drawing, EveryMaterialAndPassRedrawsAMeshOfAnySizeEvenWhenMirrored) {
   EXPECT_EQ(ScreenAt(0.9f, 0.9f), "000000") << "its back is culled";
 }
 
+TEST_F(Drawing, ARendererCanDrawAPartOfItsMesh) {
+  AddCamera();
+  const auto renderer = SceneObject::Create()->AddComponent<MeshRenderer>();
+  const Ref<Mesh> mesh = SquareMesh(2);
+  // The first square on the left, the second on the right.
+  std::vector<Vec3> positions = mesh->Vertices();
+  for (size_t i = 0; i < positions.size(); ++i) positions[i].x += i < 4 ? -0.5f : 0.5f;
+  mesh->SetVertices(positions);
+  renderer->AddComponent<MeshFilter>()->mesh = mesh;
+  renderer->SetMaterial(Paint("", "vec4(1, 0, 0, 1)"));
+  const auto shows = [&] { return ScreenAt(-0.5f) + " " + ScreenAt(0.5f); };
+  EXPECT_EQ(shows(), "FF0000 FF0000");
+  renderer->firstIndex = 6;
+  EXPECT_EQ(shows(), "000000 FF0000") << "from the second square on";
+  renderer->indexCount = 6;
+  EXPECT_EQ(shows(), "000000 FF0000");
+  renderer->firstIndex = 0;
+  EXPECT_EQ(shows(), "FF0000 000000");
+  renderer->firstIndex = 6;
+  renderer->indexCount = 600;
+  EXPECT_EQ(shows(), "000000 FF0000") << "what lies beyond the mesh is left out";
+  renderer->indexCount = 0;
+  EXPECT_EQ(shows(), "000000 000000");
+  EXPECT_EQ(Graphics::Counts().drawCalls, 0);
+}
+
 TEST_F(Drawing, APassThatAKeywordLeavesWritingNothingCostsNoDrawCall) {
   AddCamera();
   const Ref<Material> material = Material::Create(Shader::FromText(R"(

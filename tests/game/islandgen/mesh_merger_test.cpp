@@ -212,6 +212,123 @@ TEST_F(Merging, TakesOverTheLastMergesLandOnlyWhileTheVoxelsStayAsTheyWere) {
   EXPECT_EQ(merge(cliffs), after) << "as it is when merged anew";
 }
 
+TEST_F(Merging, ToldTurfOrRockOnlyWhereTheShaderTellsEveryPointSo) {
+  using Kind = MeshMerger2::LandKind;
+  const Ref<PixelTexture> mask = land->GetTexture("_MainTex").As<PixelTexture>();
+  const Color32 green(90, 200, 60, 255), grey(120, 120, 120, 255), bluish(100, 110, 90, 255);
+  const struct {
+    const char* what;
+    std::array<Vec2, 3> uvs;
+    std::array<Color32, 3> colors;
+    TextureFilter filter;
+    Kind kind;
+  } cases[] = {
+      {"painted green",
+       {{{0.75f, 0}, {0.75f, 0}, {0.75f, 0}}},
+       {green, green, green},
+       TextureFilter::Point,
+       Kind::Turf},
+      {"grey on the black texel",
+       {{{0.75f, 0}, {0.6f, 1}, {0.9f, 0}}},
+       {grey, grey, grey},
+       TextureFilter::Point,
+       Kind::Rock},
+      {"each corner fails the blue test",
+       {{{0.75f, 0}, {0.75f, 0}, {0.75f, 0}}},
+       {bluish, grey, bluish},
+       TextureFilter::Point,
+       Kind::Rock},
+      // A blend of grey and green passes where the green leads.
+      {"green at one corner",
+       {{{0.75f, 0}, {0.75f, 0}, {0.75f, 0}}},
+       {green, grey, grey},
+       TextureFilter::Point,
+       Kind::Either},
+      // Green on the mask may or may not reach the drawing, so it decides nothing.
+      {"grey on the green texel",
+       {{{0.25f, 0}, {0.25f, 0}, {0.25f, 0}}},
+       {grey, grey, grey},
+       TextureFilter::Point,
+       Kind::Either},
+      {"grey across both texels",
+       {{{0.4f, 0}, {0.75f, 0}, {0.75f, 0}}},
+       {grey, grey, grey},
+       TextureFilter::Point,
+       Kind::Either},
+      // Blending reaches half a texel further.
+      {"near the green texel, read exactly",
+       {{{0.52f, 0}, {0.75f, 0}, {0.75f, 0}}},
+       {grey, grey, grey},
+       TextureFilter::Point,
+       Kind::Rock},
+      {"near the green texel, blended",
+       {{{0.52f, 0}, {0.75f, 0}, {0.75f, 0}}},
+       {grey, grey, grey},
+       TextureFilter::Bilinear,
+       Kind::Either},
+      {"no numbers",
+       {{{std::numeric_limits<float>::quiet_NaN(), 0}, {0.75f, 0}, {0.75f, 0}}},
+       {grey, grey, grey},
+       TextureFilter::Point,
+       Kind::Either},
+  };
+  for (const auto& c : cases) {
+    mask->filter = c.filter;
+    EXPECT_EQ(MeshMerger2::KindOf(*mask, mask->GetImage(), c.uvs, c.colors), c.kind) << c.what;
+  }
+  // Repeated, the green texel follows the black one.
+  mask->filter = TextureFilter::Point;
+  mask->wrap = TextureWrap::Repeat;
+  EXPECT_EQ(MeshMerger2::KindOf(*mask, mask->GetImage(), {{{1.6f, 0}, {1.9f, 0}, {1.7f, 0}}},
+                                {grey, grey, grey}),
+            Kind::Rock);
+  EXPECT_EQ(MeshMerger2::KindOf(*mask, mask->GetImage(), {{{1.6f, 0}, {2.1f, 0}, {1.7f, 0}}},
+                                {grey, grey, grey}),
+            Kind::Either);
+}
+
+TEST_F(Merging, DrawsEachKindOfLandApartWithTheSameTriangles) {
+  // The first piece's triangles: grass on the mask painted green, and cliff painted grey; the
+  // second's grey on the grass, which the mask alone may not tell.
+  const Ref<Mesh> part = piece->meshFilters[0]->mesh;
+  land->GetTexture("_MainTex")->filter = TextureFilter::Point;
+  const Color32 green(90, 200, 60, 255), grey(120, 120, 120, 255);
+  part->SetColors(std::vector<Color32>{green, green, green, grey, grey, grey});
+  merger->cullTriangles = MeshMerger2::CullTriangles::All;
+  Merge();
+  const std::vector<int> whole = merger->mesh->Triangles();
+  merger->splitByKind = true;
+  Merge();
+  // Turf first, then either, then rock, each in its order.
+  EXPECT_THAT(merger->mesh->Triangles(),
+              testing::ElementsAre(0, 1, 2, 7, 6, 8, 3, 4, 5, 10, 9, 11));
+  EXPECT_THAT(merger->mesh->Triangles(), testing::UnorderedElementsAreArray(whole));
+
+  const Ref<MeshRenderer> either = merger->GetComponent<MeshRenderer>();
+  EXPECT_EQ(either->firstIndex, 6);
+  EXPECT_EQ(either->indexCount, 0) << "none may be either";
+  const auto partNamed = [&](const std::string& name) {
+    for (const Ref<Transform>& child : merger->transform->Children()) {
+      if (child->sceneObject->Name() == name) return child->GetComponent<MeshRenderer>();
+    }
+    return Ref<MeshRenderer>();
+  };
+  const Ref<MeshRenderer> turf = partNamed("Turf"), rock = partNamed("Rock");
+  ASSERT_TRUE(turf && rock);
+  EXPECT_EQ(std::pair(turf->firstIndex, turf->indexCount), std::pair(0, 6));
+  EXPECT_EQ(std::pair(rock->firstIndex, rock->indexCount), std::pair(6, 6));
+  EXPECT_TRUE(turf->GetMaterial()->HasKeyword("_TURF_ONLY"));
+  EXPECT_TRUE(rock->GetMaterial()->HasKeyword("_ROCK_ONLY"));
+  EXPECT_EQ(turf->GetComponent<MeshFilter>()->mesh, merger->mesh);
+
+  // Grey on the grass may be either.
+  part->SetColors(std::vector<Color32>(6, grey));
+  Merge();
+  EXPECT_EQ(std::pair(turf->firstIndex, turf->indexCount), std::pair(0, 0));
+  EXPECT_EQ(std::pair(either->firstIndex, either->indexCount), std::pair(0, 6));
+  EXPECT_EQ(std::pair(rock->firstIndex, rock->indexCount), std::pair(6, 6));
+}
+
 TEST_F(Merging, GivesAnotherRecordEverySoOftenOnALargeIsland) {
   merger->cullTriangles = MeshMerger2::CullTriangles::Water;
   const int few = Merge();

@@ -358,6 +358,36 @@ TEST_F(WindParticles, HiddenWeatherSkipsItsStepsButNotItsDrawsAndWarmsUpWhenShow
       << "shown again, it has been falling a while";
 }
 
+TEST_F(WindParticles, WithNothingFallingTheWarmUpWaitsForTheFirstStepSeen) {
+  ShaderGlobals().SetVector(PropertyId("_WindDir"), Vec4(0));
+  // Each starts from its own points, drawn from the stream as it is set up.
+  const auto setUp = [](float amount) {
+    const Ref<WindParticleSystem> rain = MakeRain();
+    rain->randomizeStart = true;
+    rain->amount = amount;
+    Random::Seed(3);
+    rain->sceneObject->SetActive(true);
+    return rain;
+  };
+  const Ref<WindParticleSystem> falling = setUp(1);
+  const Random::State afterFalling = Random::GetState();
+  const float warmUp = falling->SimulatedTime();
+  EXPECT_GT(warmUp, 0) << "what falls from the start has been falling a while";
+  const Ref<WindParticleSystem> waiting = setUp(0);
+  EXPECT_EQ(Random::GetState(), afterFalling) << "the same starting points";
+  EXPECT_FLOAT_EQ(waiting->SimulatedTime(), 0) << "nothing falls: the warm-up waits";
+
+  waiting->amount = 1;
+  for (const Ref<WindParticleSystem>& rain : {falling, waiting}) {
+    Random::Seed(5);
+    rain->Redraw(0.1f);
+  }
+  EXPECT_FLOAT_EQ(waiting->SimulatedTime(), falling->SimulatedTime());
+  EXPECT_FLOAT_EQ(waiting->SimulatedTime(), warmUp + 0.1f);
+  EXPECT_EQ(waiting->SrcRenderTexture()->Read(), falling->SrcRenderTexture()->Read())
+      << "the same warm-up, and the same step after it";
+}
+
 /// A burning house's smoke, drawn against white from the side, on a plume that climbs straight
 /// up half a unit a step, as the first steps from a roof in the open do.
 class SmokeLook : public test::DrawingTest {

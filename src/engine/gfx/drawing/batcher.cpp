@@ -7,13 +7,14 @@
 namespace engine {
 namespace {
 
-/// A larger mesh stays on the device and gets a draw call of its own, rather than being sent anew
-/// in every frame.
+/// A larger mesh, or a part of one, stays on the device and gets a draw call of its own, rather
+/// than being sent anew in every frame.
 constexpr int kMostBatchedVertices = 200;
 
 bool StaysOnDevice(const DrawItem& item) {
   return item.mesh && item.primitive == Primitive::Triangles &&
-         item.mesh->VertexCount() > kMostBatchedVertices;
+         (item.mesh->VertexCount() > kMostBatchedVertices || item.indexCount >= 0 ||
+          item.firstIndex > 0);
 }
 
 bool IsMirrored(const DrawItem& item) { return glm::determinant(glm::mat3(item.matrix)) < 0; }
@@ -118,7 +119,8 @@ void Batcher::DrawBatch(std::span<const DrawItem* const> batch) {
   for (int pass = 0; pass < ShaderOf(first).PassCount(); ++pass) {
     if (first.pass != DrawItem::kAllPasses && first.pass != pass) continue;
     if (!PreparePass(first, pass)) continue;
-    resident ? mesh.Draw(Placement(first.matrix, first.tint)) : mesh.Draw(first.primitive);
+    resident ? mesh.Draw(Placement(first.matrix, first.tint), first.firstIndex, first.indexCount)
+             : mesh.Draw(first.primitive);
     ++counts.drawCalls;
   }
   counts.items += static_cast<int>(batch.size());

@@ -1,5 +1,6 @@
 #include "game/islandgen/pipeline/mesh_merger2.h"
 
+#include <map>
 #include <unordered_map>
 
 #include "engine/core/clone.h"
@@ -19,7 +20,7 @@ namespace skerwind {
 
 DECLARE(MeshMerger2) {
   FIELDS(srcMaterial, overrideMaterial, keywords, processOn, cullTriangles, tangentMode,
-         invertTriangles, invertBounds, mesh, stencil, depthFirst);
+         invertTriangles, invertBounds, mesh, stencil, depthFirst, splitByKind);
 }
 
 DECLARE(IslandMeshes) { FIELDS(grassMesh, cliffMesh); }
@@ -36,6 +37,37 @@ std::unordered_map<int, Ref<Material>>& MaterialDict() {
 std::unordered_map<const Material*, Ref<Material>>& DepthMaterialDict() {
   static std::unordered_map<const Material*, Ref<Material>> dict;
   return dict;
+}
+
+/// The materials that shade one kind of land, by the material that they are made from and the
+/// keyword that names the kind.
+std::map<std::pair<const Material*, std::string>, Ref<Material>>& KindMaterialDict() {
+  static std::map<std::pair<const Material*, std::string>, Ref<Material>> dict;
+  return dict;
+}
+
+/// The texels along one side of a texture of `size` that reads between `low` and `high` (in texels)
+/// may take: those within `reach` of them, half a texel where the device blends its neighbours.
+template <class Visit>
+void TexelsAlong(float low, float high, float reach, int size, TextureWrap wrap,
+                 const Visit& visit) {
+  const float first = std::floor(low - reach), last = std::floor(high + reach);
+  if (!(last - first < static_cast<float>(size) + 2.0f) || !(std::abs(first) < 1e6f)) {
+    // Across the whole texture, far out, or coordinates that are no numbers.
+    for (int i = 0; i < size; ++i) visit(i);
+    return;
+  }
+  for (int i = static_cast<int>(first); i <= static_cast<int>(last); ++i) {
+    int at = std::clamp(i, 0, size - 1);
+    if (wrap == TextureWrap::Repeat) {
+      at = (i % size + size) % size;
+    } else if (wrap == TextureWrap::Mirror) {
+      const int m = (i % (2 * size) + 2 * size) % (2 * size);
+      at = m < size ? m : 2 * size - 1 - m;
+    }
+    // Clamped or wrapped texels may repeat; visiting one twice changes no verdict.
+    visit(at);
+  }
 }
 
 std::vector<Ref<MeshFilter>> PartsDrawnWith(const Module& module, const Ref<Material>& material) {
@@ -198,6 +230,51 @@ bool MeshMerger2::IsGrass(const Image& mask, const std::array<Vec2, 3>& uvs) {
     if (Sample(mask, uv).g > kGreenAbove) return true;
   }
   return Sample(mask, (uvs[0] + uvs[1] + uvs[2]) / 3.0f).g > kGreenAbove;
+}
+
+MeshMerger2::LandKind MeshMerger2::KindOf(const Texture& mask, const Image& pixels,
+                                          const std::array<Vec2, 3>& uvs,
+                                          const std::array<Color32, 3>& colors) {
+  // The kit's green is where g > 1.04 r and g > 1.3 b. Each is a plane through the colours, and a
+  // triangle's points blend its corners' colours, so corners on one side of a plane keep all of its
+  // points there; the margin covers the blend's rounding.
+  constexpr float kMargin = 2e-3f;
+  bool kitGreen = true, kitRedder = true, kitBluer = true;
+  for (const Color32& c : colors) {
+    const float overRed = c.g / 255.0f - c.r / 255.0f * 1.04f;
+    const float overBlue = c.g / 255.0f - c.b / 255.0f * 1.3f;
+    kitGreen = kitGreen && overRed > kMargin && overBlue > kMargin;
+    kitRedder = kitRedder && overRed < -kMargin;
+    kitBluer = kitBluer && overBlue < -kMargin;
+  }
+  if (kitGreen) return LandKind::Turf;
+  // A triangle that the kit paints other than green is rock only where the mask can mark none of
+  // its points: the texels that the points may read fail a test of the mask, and so does any blend
+  // of them. Where the mask is green, the drawing may not see it, so it decides nothing.
+  if (!kitRedder && !kitBluer) return LandKind::Either;
+  if (pixels.width <= 0 || pixels.height <= 0 ||
+      pixels.pixels.size() != size_t(pixels.width) * pixels.height) {
+    return LandKind::Either;
+  }
+  Vec2 low = glm::min(uvs[0], glm::min(uvs[1], uvs[2]));
+  Vec2 high = glm::max(uvs[0], glm::max(uvs[1], uvs[2]));
+  // Its smaller levels would blend texels further afield.
+  if (mask.mipLevels > 1) high = low + Vec2(pixels.width, pixels.height);
+  bool notGreen = true, red = true;
+  // A point read takes the texel that it falls in; the margin covers the coordinates' rounding.
+  const float reach = mask.filter == TextureFilter::Point ? 1e-3f : 0.5f + 1e-3f;
+  const auto visitRow = [&](int y) {
+    TexelsAlong(low.x * pixels.width, high.x * pixels.width, reach, pixels.width, mask.wrap,
+                [&](int x) {
+                  const Color32 texel = pixels.pixels[x + size_t(y) * pixels.width];
+                  notGreen = notGreen && texel.g <= 25;  // 0.1 of the channel
+                  red = red && texel.r >= 230;           // 0.9 of the channel
+                });
+  };
+  TexelsAlong(low.y * pixels.height, high.y * pixels.height, reach, pixels.height, mask.wrap,
+              visitRow);
+  if (notGreen || red) return LandKind::Rock;
+  return LandKind::Either;
 }
 
 Routine<GenInfo> MeshMerger2::OnIslandProcess(Ref<Island> owner, const SavedWave& savedWave) {
@@ -449,7 +526,64 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
   }
   renderer->SetMaterial(derived);
   if (depthFirst) DrawDepthFirst(derived);
+  if (splitByKind) SplitByKind(derived, renderer);
   co_yield {"MeshMerger"};
+}
+
+void MeshMerger2::SplitByKind(const Ref<Material>& drawn, const Ref<MeshRenderer>& renderer) {
+  const Ref<PixelTexture> mask = srcMaterial->GetTexture("_MainTex").As<PixelTexture>();
+  const Geometry& geometry = mesh->GetGeometry();
+  const std::vector<int>& indices = geometry.indices;
+  const size_t count = geometry.positions.size();
+  std::vector<LandKind> kinds(indices.size() / 3, LandKind::Either);
+  if (mask && geometry.uvs[0].size() == count && geometry.colors.size() == count) {
+    const Image& pixels = mask->GetImage();
+    const std::vector<Vec2>& uvs = geometry.uvs[0];
+    const std::vector<Color32>& colors = geometry.colors;
+    SideBySide(kinds.size(), kVerticesARange / 2, [&](size_t begin, size_t end) {
+      for (size_t n = begin; n < end; ++n) {
+        const int a = indices[3 * n], b = indices[3 * n + 1], c = indices[3 * n + 2];
+        kinds[n] =
+            KindOf(*mask, pixels, {uvs[a], uvs[b], uvs[c]}, {colors[a], colors[b], colors[c]});
+      }
+    });
+  }
+  // Turf, then either, then rock, each in the order that the merge left it.
+  std::array<size_t, 3> counts{};
+  for (const LandKind kind : kinds) ++counts[static_cast<size_t>(kind)];
+  const size_t turf = 0, either = counts[0], rock = counts[0] + counts[2];
+  std::array<size_t, 3> next{turf, rock, either};
+  std::vector<int> ordered(kinds.size() * 3);
+  for (size_t n = 0; n < kinds.size(); ++n) {
+    const size_t at = next[static_cast<size_t>(kinds[n])]++;
+    std::copy_n(indices.begin() + static_cast<std::ptrdiff_t>(3 * n), 3,
+                ordered.begin() + static_cast<std::ptrdiff_t>(3 * at));
+  }
+  mesh->Edit().indices = std::move(ordered);
+
+  renderer->firstIndex = static_cast<int>(either * 3);
+  renderer->indexCount = static_cast<int>(counts[2] * 3);
+  const auto part = [&](Ref<MeshRenderer>& drawer, const char* name, const char* keyword,
+                        size_t first, size_t triangles) {
+    if (!drawer) {
+      const Ref<SceneObject> child = SceneObject::Create(name);
+      child->transform->SetParent(transform, Keep::LocalPose);
+      child->layer = sceneObject->layer;
+      child->AddComponent<MeshFilter>();
+      drawer = child->AddComponent<MeshRenderer>();
+    }
+    drawer->GetComponent<MeshFilter>()->mesh = mesh;
+    Ref<Material>& derived = KindMaterialDict()[{drawn.Get(), keyword}];
+    if (!derived) {
+      derived = Instantiate(drawn);
+      derived->SetKeyword(keyword);
+    }
+    drawer->SetMaterial(derived);
+    drawer->firstIndex = static_cast<int>(first * 3);
+    drawer->indexCount = static_cast<int>(triangles * 3);
+  };
+  part(turfPart, "Turf", "_TURF_ONLY", turf, counts[0]);
+  part(rockPart, "Rock", "_ROCK_ONLY", rock, counts[1]);
 }
 
 void MeshMerger2::DrawDepthFirst(const Ref<Material>& drawn) {

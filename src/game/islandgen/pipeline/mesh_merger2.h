@@ -13,6 +13,7 @@
 
 namespace engine {
 class MeshRenderer;
+class Texture;
 struct Image;
 }  // namespace engine
 
@@ -69,6 +70,17 @@ class MeshMerger2 : public IslandComponent,
   /// Draws the mesh's depth once more among the background, before the haze, from a child with
   /// `_DEPTH_ON`: the haze is then shaded only where the mesh leaves it to be seen.
   bool depthFirst = false;
+  /// Draws the triangles that are turf at every point and those that are rock at every point
+  /// apart from those that may be either, each with a material that shades only its own kind: the
+  /// mesh's triangles are ordered so, each kind in its order, and children draw the first two.
+  bool splitByKind = false;
+
+  /// What the land's shader makes of a triangle's points: turf at every one, rock (stone or sand)
+  /// at every one, or either. A point is turf where the mask has green above 0.1 and red below
+  /// 0.9, or where the kit paints it green.
+  enum class LandKind : uint8_t { Turf, Rock, Either };
+  static LandKind KindOf(const Texture& mask, const Image& pixels, const std::array<Vec2, 3>& uvs,
+                         const std::array<Color32, 3>& colors);
 
   /// The unit sum of what the triangles gave at every vertex that lies within 1e-5 of a vertex:
   /// normals that round the seams between pieces. Both lists must outlive it.
@@ -100,8 +112,11 @@ class MeshMerger2 : public IslandComponent,
 
  private:
   void DrawDepthFirst(const Ref<Material>& drawn);
+  void SplitByKind(const Ref<Material>& drawn, const Ref<MeshRenderer>& renderer);
 
   Ref<MeshRenderer> depthCopy;
+  Ref<MeshRenderer> turfPart;
+  Ref<MeshRenderer> rockPart;
 };
 
 /// The island's grass and cliff meshes, which its map picture draws.

@@ -83,10 +83,16 @@ void WindParticleSystem::Setup() {
       Instantiate(srcMoveMaterial ? srcMoveMaterial : Material::Shared("rain_snow_move"));
   moveMaterial->SetFloat(kDeltaId, timeStep);
   moveMaterial->SetTexture(kNoiseTexId, noiseTex);
-  if (randomizeStart) {
+  if (!randomizeStart) return;
+  if (amount > 0) {
     Randomize();
     Warmup(kWarmupIterations, kWarmupTimeScale);
+    return;
   }
+  // While nothing falls a warm-up shows nothing, and the weather warms up what shows when it
+  // shows it: the starting points are drawn now, and the warm-up waits for the first step seen.
+  MakeStarts();
+  stale = true;
 }
 
 void WindParticleSystem::BuildMesh() {
@@ -155,6 +161,12 @@ void WindParticleSystem::MakeTextures() {
 }
 
 void WindParticleSystem::Randomize() {
+  MakeStarts();
+  Graphics::Blit(randomTex, texture0);
+  Graphics::Blit(randomTex, texture1);
+}
+
+void WindParticleSystem::MakeStarts() {
   if (!randomTex) {
     std::vector<Color32> starts(static_cast<size_t>(count));
     for (Color32& texel : starts) {
@@ -167,8 +179,6 @@ void WindParticleSystem::Randomize() {
     randomTex->filter = TextureFilter::Point;
     randomTex->SetPixels(starts);
   }
-  Graphics::Blit(randomTex, texture0);
-  Graphics::Blit(randomTex, texture1);
 }
 
 void WindParticleSystem::Blit(Ref<Texture> from, Ref<RenderTexture> to) const {
@@ -256,6 +266,7 @@ Routine<> WindParticleSystem::ParticleUpdate() {
 
 Routine<> WindParticleSystem::StepAndBlend(Ref<RenderTexture> from, Ref<RenderTexture> to,
                                            float until) {
+  if (stale) Warmup();
   ApplyNewParticles(from);
   SetMoveInputs(timeStep);
   Blit(from, to);

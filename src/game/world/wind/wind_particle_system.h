@@ -86,6 +86,8 @@ class WindParticleSystem : public Component {
  private:
   void BuildMesh();
   void MakeTextures();
+  /// The random starting points, drawn from the game's stream the first time.
+  void MakeStarts();
   void ApplyNewParticles(Ref<RenderTexture> target);
   void SetMoveInputs(float dt);
   void Blit(Ref<Texture> from, Ref<RenderTexture> to) const;
@@ -103,7 +105,8 @@ class WindParticleSystem : public Component {
   std::vector<Vec2> uv4s;
   std::vector<Color32> pixels;
   bool alternate = false;
-  /// Steps were skipped while hidden, so the buffers no longer show falling weather.
+  /// Steps were skipped while hidden, or the warm-up waits, so the buffers do not show falling
+  /// weather.
   bool stale = false;
   float simulatedTime = 0;
   Ref<RenderTexture> texture0;
