@@ -87,11 +87,6 @@ void Transform::InvalidatePose() {
   onMoved();
 }
 
-Transform* Transform::ParentTransform() const {
-  const SceneObject* parent = sceneObject->ParentObject();
-  return parent ? parent->transform.Get() : nullptr;
-}
-
 Ref<Transform> Transform::Parent() const { return ParentTransform(); }
 
 Ref<Transform> Transform::Root() const {

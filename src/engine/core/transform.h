@@ -110,8 +110,11 @@ class Transform : public Component {
   }
   void RefreshPose() const;
   void InvalidatePose();
-  Transform* ParentTransform() const;
+  Transform* ParentTransform() const { return parentTransform; }
 
+  /// That of the object's parent, kept by the hierarchy as the object moves, so that a pose reads
+  /// neither its own object nor the parent's.
+  Transform* parentTransform = nullptr;
   mutable WorldPose world;
   Vec3 localPosition{0};
   Quat localRotation = kNoRotation;

@@ -77,6 +77,13 @@ LINK(Link10b, Link9)
 LINK(Link3b, Link2)
 #undef LINK
 
+/// A transform of a kind beyond the plain one, as a canvas element's is.
+class ShapedTransform : public Transform {
+ public:
+  REFLECT(ShapedTransform, Transform);
+};
+DECLARE(ShapedTransform) {}
+
 class Objects : public test::EngineTest {
  protected:
   Objects() { calls.clear(); }
@@ -187,6 +194,24 @@ TEST_F(Objects, SearchesGoDepthFirstAndWorkBelowASwitchedOffParent) {
   EXPECT_FALSE(FindFirst<Probe>());
 }
 
+TEST_F(Objects, AFindGoesSceneBySceneRootByRootAndItsFirstIsTheFirstOfAll) {
+  const auto lasting = Add("lasting");
+  const auto off = Add("off", {}, false);
+  const auto inScene = Add("inScene");
+  const auto below = Add("below", inScene);
+  const Ref<Scene> scene = Scene::Create("searched");
+  scene->Adopt(inScene->sceneObject);
+  scene->Activate();
+  EXPECT_THAT(FindAll<Probe>(), ElementsAre(inScene, below, lasting));
+  EXPECT_THAT(FindAll<Probe>(Inactive::Include), ElementsAre(inScene, below, lasting, off));
+  EXPECT_EQ(FindFirst<Probe>(), inScene);
+  inScene->sceneObject->SetActive(false);
+  EXPECT_EQ(FindFirst<Probe>(), lasting);
+  EXPECT_EQ(FindFirst<Probe>(Inactive::Include), inScene);
+  lasting->sceneObject->SetActive(false);
+  EXPECT_FALSE(FindFirst<Probe>());
+}
+
 TEST_F(Objects, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
   const auto parent = Spawn("{position: [1, 2, 3], rotation: [0, 90, 0], scale: 2}")->transform;
   const auto child = Spawn("{position: [5, 2, 3]}")->transform;
@@ -266,6 +291,36 @@ TEST_F(Objects, APoseReadBelowAMovedParentIsTheNewOneHoweverLittleWasReadBetween
       EXPECT_EQ(tip->Position(), Vec3(bodyX + partX, 0, 1));
     }
   }
+}
+
+// A pose follows the transform above it through a new parent, a transform replaced above or at
+// it, and a copy of the whole.
+TEST_F(Objects, APoseFollowsWhateverTransformIsAboveIt) {
+  const auto body = SceneObject::Create("body");
+  const auto part = SceneObject::Create("part", body->transform);
+  const auto tip = SceneObject::Create("tip", part->transform);
+  part->transform->SetLocalPosition({0, 0, 1});
+  tip->transform->SetLocalPosition({0, 1, 0});
+  body->AddComponent<ShapedTransform>();
+  ASSERT_TRUE(body->transform.As<ShapedTransform>());
+  body->transform->SetLocalPosition({2, 0, 0});
+  EXPECT_EQ(tip->transform->Position(), Vec3(2, 1, 1));
+  part->AddComponent<ShapedTransform>();
+  body->transform->SetLocalPosition({3, 0, 0});
+  EXPECT_EQ(tip->transform->Position(), Vec3(3, 1, 1));
+  EXPECT_EQ(tip->transform->Parent(), part->transform);
+
+  const Ref<SceneObject> copy = Instantiate(body);
+  copy->transform->SetLocalPosition({5, 0, 0});
+  EXPECT_EQ(copy->transform->Find("part/tip")->Position(), Vec3(5, 1, 1));
+  EXPECT_EQ(tip->transform->Position(), Vec3(3, 1, 1));
+
+  part->transform->SetParent({}, Keep::LocalPose);
+  EXPECT_FALSE(part->transform->Parent());
+  body->transform->SetLocalPosition({4, 0, 0});
+  EXPECT_EQ(tip->transform->Position(), Vec3(0, 1, 1));
+  tip->transform->SetParent(body->transform, Keep::LocalPose);
+  EXPECT_EQ(tip->transform->Position(), Vec3(4, 1, 0));
 }
 
 TEST_F(Objects, CloningCopiesALiveObjectDeeplyAndRemapsWhatIsInside) {

@@ -54,6 +54,10 @@ Component& Hierarchy::ReplaceTransform(SceneObject& object, const Class& transfo
   old.InvalidatePose();
   fresh.world.version = old.world.version;
   fresh.onMoved = old.onMoved;
+  fresh.parentTransform = old.parentTransform;
+  for (SceneObject* child : object.children) {
+    if (Transform* below = child->transform.Get()) below->parentTransform = &fresh;
+  }
   object.components.front() = &fresh;
   ++SceneObject::reshapes;
   object.transform = fresh;
@@ -75,6 +79,9 @@ void Hierarchy::Place(SceneObject& object, SceneObject* parent, Scene* scene) {
   if (object.parent) std::erase(object.parent->children, &object);
   if (object.scene) std::erase(object.scene->roots, &object);
   object.parent = parent;
+  // A transform being retired with its object is left as it is.
+  if (Transform* transform = object.transform.Get())
+    transform->parentTransform = parent ? parent->transform.Get() : nullptr;
   ++SceneObject::reshapes;
   object.scene = parent ? nullptr : scene;
   if (object.parent) parent->children.push_back(&object);
