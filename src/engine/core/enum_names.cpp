@@ -2,6 +2,10 @@
 
 namespace engine::detail {
 
+std::vector<EnumMember> ListMembers(std::initializer_list<EnumMember> members) {
+  return std::vector<EnumMember>(members);
+}
+
 std::vector<EnumMember> ParseSpelledValues(std::string_view spelled) {
   // For example "... [Values = <(ns::Side)-1, ns::Side::Left, ns::Side::Right, (ns::Side)2, ...>]".
   constexpr std::string_view kOpening = "= <";

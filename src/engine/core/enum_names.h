@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,15 +21,13 @@ struct EnumMember {
 
 /// Lists the members of an enum by hand, at namespace scope after it. Only one with members outside
 /// -1 to 62 needs this; the others are found by themselves.
-#define REFLECT_ENUM(Enum, ...)                                  \
-  inline std::vector<::engine::EnumMember> ListedMembers(Enum) { \
-    using Self = Enum;                                           \
-    std::vector<::engine::EnumMember> members;                   \
-    ENGINE_FOR_EACH(ENGINE_ENUM_MEMBER, __VA_ARGS__)             \
-    return members;                                              \
-  }                                                              \
+#define REFLECT_ENUM(Enum, ...)                                                               \
+  inline std::vector<::engine::EnumMember> ListedMembers(Enum) {                              \
+    using Self = Enum;                                                                        \
+    return ::engine::detail::ListMembers({ENGINE_FOR_EACH(ENGINE_ENUM_MEMBER, __VA_ARGS__)}); \
+  }                                                                                           \
   static_assert(std::is_enum_v<Enum>)
-#define ENGINE_ENUM_MEMBER(name) members.push_back({#name, static_cast<int64_t>(Self::name)});
+#define ENGINE_ENUM_MEMBER(name) ::engine::EnumMember{#name, static_cast<int64_t>(Self::name)},
 
 /// Gives an enum its class name in save files, at namespace scope after it.
 #define ENUM_STORED_AS(Enum, name)                                \
@@ -47,6 +46,8 @@ const char* SpellValues() {
 }
 
 std::vector<EnumMember> ParseSpelledValues(std::string_view spelled);
+/// What `REFLECT_ENUM` lists, made out of line so that no includer builds the vector itself.
+std::vector<EnumMember> ListMembers(std::initializer_list<EnumMember> members);
 
 template <class Enum, int... Offsets>
 std::vector<EnumMember> FindMembers(std::integer_sequence<int, Offsets...>) {

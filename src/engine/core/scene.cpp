@@ -42,6 +42,18 @@ Ref<Scene> Scene::Lasting() {
 
 std::vector<Ref<SceneObject>> Scene::Roots() const { return {roots.begin(), roots.end()}; }
 
+std::vector<Ref<SceneObject>> detail::SearchedRoots(Inactive inactive) {
+  std::vector<Ref<Scene>> scenes = Scene::All();
+  scenes.push_back(Scene::Lasting());
+  std::vector<Ref<SceneObject>> searched;
+  for (const Ref<Scene>& scene : scenes) {
+    for (const Ref<SceneObject>& root : scene->Roots()) {
+      if (inactive != Inactive::Skip || root->IsActiveInHierarchy()) searched.push_back(root);
+    }
+  }
+  return searched;
+}
+
 void Scene::Activate() {
   loaded = true;
   Hierarchy::Settle(*this);

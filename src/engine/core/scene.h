@@ -39,26 +39,33 @@ class Scene final : public Object {
   bool loaded = false;
 };
 
+namespace detail {
+
+/// The roots of the loaded scenes and then of the lasting one, in order, but for the inactive ones
+/// when those are skipped. Out of line, so that a file that searches for a `T` compiles only that.
+std::vector<Ref<SceneObject>> SearchedRoots(Inactive inactive);
+
+}  // namespace detail
+
 /// Every `T` in the loaded scenes and then the lasting one, in hierarchy order.
 template <class T>
 std::vector<Ref<T>> FindAll(Inactive inactive = Inactive::Skip) {
-  std::vector<Ref<Scene>> scenes = Scene::All();
-  scenes.push_back(Scene::Lasting());
   std::vector<Ref<T>> found;
-  for (const Ref<Scene>& scene : scenes) {
-    for (const Ref<SceneObject>& root : scene->Roots()) {
-      if (inactive == Inactive::Skip && !root->IsActiveInHierarchy()) continue;
-      const std::vector<Ref<T>> below = root->GetComponentsInChildren<T>(inactive);
-      found.insert(found.end(), below.begin(), below.end());
-    }
+  std::vector<Ref<T>> below;
+  for (const Ref<SceneObject>& root : detail::SearchedRoots(inactive)) {
+    root->GetComponentsInChildren<T>(below, inactive);
+    found.insert(found.end(), below.begin(), below.end());
   }
   return found;
 }
 
+/// The first of `FindAll`, found without listing the rest.
 template <class T>
 Ref<T> FindFirst(Inactive inactive = Inactive::Skip) {
-  const std::vector<Ref<T>> found = FindAll<T>(inactive);
-  return found.empty() ? Ref<T>() : found.front();
+  for (const Ref<SceneObject>& root : detail::SearchedRoots(inactive)) {
+    if (Ref<T> found = root->GetComponentInChildren<T>(inactive)) return found;
+  }
+  return {};
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 namespace skerwind {
 
 std::string LevelStateParameterProcessor::GetDisplayName(const LevelState& level) {
-  return std::regex_replace(level.DbgName(), charFilter, "");
+  return ConsoleStatus::Typeable(level.DbgName());
 }
 
 std::vector<std::string> LevelStateParameterProcessor::GetSuggestions(std::string_view typed,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +13,7 @@ class LevelState;
 /// Lets the developer console name a level of the current campaign by its displayed name.
 class LevelStateParameterProcessor {
  public:
-  /// What a name loses before it can be typed.
-  static inline const std::regex charFilter{R"([*'"\-,.&#^@\s()])"};
-
-  /// The level's name in the player's language, without the characters of `charFilter`.
+  /// The level's name in the player's language, without what `ConsoleStatus::Typeable` drops.
   static std::string GetDisplayName(const LevelState& level);
   /// In level order, the display names of the current campaign that begin with `typed`.
   static std::vector<std::string> GetSuggestions(std::string_view typed, size_t maxCount);

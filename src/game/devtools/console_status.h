@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace skerwind {
@@ -13,6 +14,10 @@ bool IsConsoleOpen();
 /// The console's tests of typed text against a name. Case does not count.
 bool StartsWith(std::string_view name, std::string_view typed);
 bool Equals(std::string_view name, std::string_view typed);
+
+/// The name without what a name loses before it can be typed: the characters *'"-,.&#^@, white
+/// space and brackets.
+std::string Typeable(std::string_view name);
 
 }  // namespace ConsoleStatus
 

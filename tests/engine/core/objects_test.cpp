@@ -194,6 +194,24 @@ TEST_F(Objects, SearchesGoDepthFirstAndWorkBelowASwitchedOffParent) {
   EXPECT_FALSE(FindFirst<Probe>());
 }
 
+TEST_F(Objects, AFindGoesSceneBySceneRootByRootAndItsFirstIsTheFirstOfAll) {
+  const auto lasting = Add("lasting");
+  const auto off = Add("off", {}, false);
+  const auto inScene = Add("inScene");
+  const auto below = Add("below", inScene);
+  const Ref<Scene> scene = Scene::Create("searched");
+  scene->Adopt(inScene->sceneObject);
+  scene->Activate();
+  EXPECT_THAT(FindAll<Probe>(), ElementsAre(inScene, below, lasting));
+  EXPECT_THAT(FindAll<Probe>(Inactive::Include), ElementsAre(inScene, below, lasting, off));
+  EXPECT_EQ(FindFirst<Probe>(), inScene);
+  inScene->sceneObject->SetActive(false);
+  EXPECT_EQ(FindFirst<Probe>(), lasting);
+  EXPECT_EQ(FindFirst<Probe>(Inactive::Include), inScene);
+  lasting->sceneObject->SetActive(false);
+  EXPECT_FALSE(FindFirst<Probe>());
+}
+
 TEST_F(Objects, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
   const auto parent = Spawn("{position: [1, 2, 3], rotation: [0, 90, 0], scale: 2}")->transform;
   const auto child = Spawn("{position: [5, 2, 3]}")->transform;

@@ -6,7 +6,7 @@ namespace engine {
 namespace {
 
 NameTable& Names() {
-  static NameTable names;
+  static NameTable names(PropertyId::kFirstNames);
   return names;
 }
 

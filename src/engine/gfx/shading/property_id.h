@@ -23,11 +23,20 @@ class PropertyId {
 
   friend auto operator<=>(PropertyId, PropertyId) = default;
 
+  /// The names that every run numbers first, in this order, so that their ids are constants.
+  static constexpr std::string_view kFirstNames[] = {"_MainTex", "_Color"};
+  /// The id of `kFirstNames[index]`.
+  static constexpr PropertyId First(int index) {
+    PropertyId id;
+    id.index = index;
+    return id;
+  }
+
  private:
   int index = -1;
 };
 
-inline const PropertyId kMainTexId = "_MainTex";
-inline const PropertyId kColorId = "_Color";
+inline constexpr PropertyId kMainTexId = PropertyId::First(0);
+inline constexpr PropertyId kColorId = PropertyId::First(1);
 
 }  // namespace engine

@@ -37,8 +37,7 @@ bool ReadsBefore(const ConsoleSuggestion& a, const ConsoleSuggestion& b) {
 
 std::string HeroUpgradeDefinitionParameterProcessor::GetDisplayName(
     const HeroUpgradeDefinition& definition) {
-  std::string name =
-      std::regex_replace(Localization::Translate(definition.nameTerm), charFilter, "");
+  std::string name = ConsoleStatus::Typeable(Localization::Translate(definition.nameTerm));
   return name.empty() ? definition.UniqueId() : name;
 }
 

@@ -2,7 +2,6 @@
 
 #include <any>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -92,10 +91,8 @@ class NamedArgument : public ParameterProcessor {
 /// Names an upgrade definition by its name in the player's language, as a `Ref`.
 class HeroUpgradeDefinitionParameterProcessor : public ParameterProcessor {
  public:
-  /// What a name loses before it can be typed.
-  static inline const std::regex charFilter{R"([*'"\-,.&#^@\s()])"};
-
-  /// The translated name without the characters of `charFilter`; the unique id when it has none.
+  /// The translated name without what `ConsoleStatus::Typeable` drops; the unique id when it has
+  /// none.
   static std::string GetDisplayName(const HeroUpgradeDefinition& definition);
 
   /// Loaded definitions of the allowed kinds (all without a marker), sorted by name.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <regex>
 
 #include "engine/core/log.h"
 #include "game/devtools/console_status.h"
@@ -129,6 +130,11 @@ bool StartsWith(std::string_view name, std::string_view typed) {
 
 bool Equals(std::string_view name, std::string_view typed) {
   return std::ranges::equal(name, typed, [](char a, char b) { return Lower(a) == Lower(b); });
+}
+
+std::string Typeable(std::string_view name) {
+  static const std::regex untypeable{R"([*'"\-,.&#^@\s()])"};
+  return std::regex_replace(std::string(name), untypeable, "");
 }
 
 }  // namespace ConsoleStatus

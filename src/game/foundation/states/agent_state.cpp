@@ -216,6 +216,8 @@ void AgentState::OnDestroy() {
   OnDebugString.clear();
 }
 
+AgentStateRoot::AgentStateRoot(size_t capacity) : capacity(capacity) {}
+
 AgentStateRoot::~AgentStateRoot() { OnDestroy(); }
 
 const Shared<AgentState>& AgentStateRoot::RootState() {

@@ -188,7 +188,7 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
 class AgentStateRoot {
  public:
   /// `capacity` is how many states are expected to update at once.
-  explicit AgentStateRoot(size_t capacity = 4) : capacity(capacity) {}
+  explicit AgentStateRoot(size_t capacity = 4);
   AgentStateRoot(const AgentStateRoot&) = delete;
   AgentStateRoot& operator=(const AgentStateRoot&) = delete;
   ~AgentStateRoot();

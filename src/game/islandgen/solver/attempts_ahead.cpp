@@ -116,11 +116,12 @@ void AttemptsAhead::LetLanesGo(std::vector<std::unique_ptr<MultiWave>> idle) {
   if (shelf) shelf->KeepLanes(std::move(idle));
 }
 
-bool AttemptsAhead::Open(int seed2) {
+bool AttemptsAhead::Open(int seed2, bool afterSetUp) {
   {
     const std::scoped_lock lock(mutex);
-    if (opened) return firstSeed2 == seed2;
+    if (opened) return firstSeed2 == seed2 && firstAfterSetUp == afterSetUp;
     firstSeed2 = seed2;
+    firstAfterSetUp = afterSetUp;
     opened = true;
   }
   AttemptHelpers::Get().Poke();
@@ -139,7 +140,7 @@ void AttemptsAhead::WaitIdle() {
 }
 
 int AttemptsAhead::Claim() {
-  if (stopping || !opened || next >= taken + lanes || next > firstSuccess) return 0;
+  if (stopping || !opened || next >= taken + lanes || next > firstSuccess) return -1;
   ++working;
   return next++;
 }
@@ -150,7 +151,7 @@ std::unique_ptr<MultiWave> AttemptsAhead::MakeLane() const {
 
 void AttemptsAhead::Help() {
   for (;;) {
-    int number = 0;
+    int number = -1;
     bool makesLane = false;
     {
       const std::scoped_lock lock(mutex);
@@ -177,7 +178,7 @@ void AttemptsAhead::Help() {
       changed.notify_all();
       continue;
     }
-    if (number == 0) break;
+    if (number < 0) break;
     Run(number);
   }
   // Once the wave has stopped, the helper that finds the lanes idle hands them to the shelf, or
@@ -200,9 +201,11 @@ void AttemptsAhead::Help() {
 void AttemptsAhead::Run(int number) {
   std::unique_ptr<MultiWave> lane;
   int seed2 = 0;
+  bool afterSetUp = false;
   {
     const std::scoped_lock lock(mutex);
-    seed2 = firstSeed2 + number - 1;
+    seed2 = firstSeed2 + number;
+    afterSetUp = number == 0 && firstAfterSetUp;
     if (!idleLanes.empty()) {
       lane = std::move(idleLanes.back());
       idleLanes.pop_back();
@@ -212,10 +215,15 @@ void AttemptsAhead::Run(int number) {
   bool dropped = false;
   try {
     if (!lane) lane = MakeLane();
-    // As the wave comes to it: by a reset that leaves the attempt's seed.
-    lane->seed2 = seed2;
     lane->breaks = 0;
-    lane->Reset();
+    if (afterSetUp) {
+      lane->RestoreSetUp();
+      lane->seed2 = seed2;
+    } else {
+      // As the wave comes to it: by a reset that leaves the attempt's seed.
+      lane->seed2 = seed2 - 1;
+      lane->Reset();
+    }
     Routine<bool> attempt = lane->Resolve();
     while (attempt.Step() && attempt.Current()) {
       if (Dropped(number)) {
@@ -293,7 +301,7 @@ Routine<GenInfo> MultiWave::Generate() {
   co_yield {"Resolving", GenInfo::Mode::forceInterrupt};
   // Set-up starts the helpers on their lanes where it takes over a copy; a wave that made its own
   // or has made a layout already starts them now.
-  if (ahead && !ahead->Stopped() && !ahead->Open(seed2)) ahead->Stop();
+  if (ahead && !ahead->Stopped() && !ahead->Open(seed2, afterSetUp)) ahead->Stop();
   if (ahead && ahead->Stopped()) {
     // Those of the layout before, or of a seed that is not this attempt's; any lane left over
     // has long finished.
@@ -302,10 +310,10 @@ Routine<GenInfo> MultiWave::Generate() {
   }
   if (attemptsSideBySide && !ahead) ahead = AttemptsAhead::Start(*this);
   const StopOnExit stop{ahead.get()};
-  if (ahead) ahead->Open(seed2);
+  if (ahead) ahead->Open(seed2, afterSetUp);
   for (int number = 0;; ++number) {
     std::optional<AttemptsAhead::Outcome> outcome;
-    if (ahead && number > 0) outcome = ahead->Take(number);
+    if (ahead) outcome = ahead->Take(number);
     bool succeeded = false;
     if (outcome && outcome->selfContained) {
       // As if it had been made here; only the grid is left as it was.
@@ -334,6 +342,8 @@ Routine<GenInfo> MultiWave::Generate() {
       ++broke;
       broken = false;
       ++seed2;
+      afterSetUp = false;
+      gridStale = true;
     } else {
       Reset();
     }

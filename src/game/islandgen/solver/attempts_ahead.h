@@ -17,13 +17,14 @@ namespace skerwind {
 class MultiWave;
 class SavedWave;
 
-/// The attempts of one `MultiWave::Generate` after its first, tried ahead on helper threads while
-/// the wave makes its own. An attempt after a reset depends only on the saved state and its seed,
-/// so each runs on a copy of the wave (a lane) that has taken over its set-up; the wave takes the
-/// outcomes in the order of the seeds, and the first that succeeded is its layout. It waits for
-/// an outcome rather than make a later attempt itself, which could hold up the one that it needs.
-/// An attempt that went on from the walkable bounds of the one before it cannot be told ahead, and
-/// the wave makes it again itself.
+/// The attempts of one `MultiWave::Generate`, tried ahead on helper threads while the wave takes
+/// over its set-up or makes one itself. An attempt depends only on the state that set-up or a
+/// reset left and on its seed, so each runs on a copy of the wave (a lane) that has taken over the
+/// set-up and is put back in that state; the wave takes the outcomes in the order of the seeds,
+/// and the first that succeeded is its layout. It makes an attempt itself only where no lane has
+/// taken it yet: else it waits for the outcome, rather than make a later attempt, which could hold
+/// up the one that it needs. An attempt that went on from the walkable bounds of the one before it
+/// cannot be told ahead, and the wave makes it again itself.
 class AttemptsAhead : public std::enable_shared_from_this<AttemptsAhead> {
  public:
   /// What an attempt on a lane came to.
@@ -47,11 +48,12 @@ class AttemptsAhead : public std::enable_shared_from_this<AttemptsAhead> {
   static std::shared_ptr<AttemptsAhead> Start(const MultiWave& wave);
   ~AttemptsAhead();
 
-  /// Lets the lanes make the attempts after the wave's own, which has the seed `seed2`. False,
-  /// and nothing changed, where they were let make those after another seed.
-  bool Open(int seed2);
-  /// The outcome of the attempt `number` (1 for the one after the wave's own), once it is known.
-  /// None when no lane had taken it: the wave makes it itself.
+  /// Lets the lanes make the attempts from the wave's next on, which has the seed `seed2` and
+  /// comes straight after set-up where `afterSetUp`, else after a reset. False, and nothing
+  /// changed, where they were let make others.
+  bool Open(int seed2, bool afterSetUp);
+  /// The outcome of the attempt `number` (0 for the wave's next), once it is known. None when no
+  /// lane had taken it: the wave makes it itself.
   std::optional<Outcome> Take(int number);
   /// Drops the attempts not yet taken. The lanes leave them at their next step, and a lane that
   /// is being made is made to the end, without holding up the wave.
@@ -67,7 +69,7 @@ class AttemptsAhead : public std::enable_shared_from_this<AttemptsAhead> {
 
   /// Makes lanes, and then attempts that no lane has taken, until there are none within reach.
   void Help();
-  /// The next attempt for a lane to make, or 0; with the lock held.
+  /// The next attempt for a lane to make, or -1; with the lock held.
   int Claim();
   void Run(int number);
   std::unique_ptr<MultiWave> MakeLane() const;
@@ -91,10 +93,11 @@ class AttemptsAhead : public std::enable_shared_from_this<AttemptsAhead> {
   std::mutex mutex;  ///< Guards what follows.
   std::condition_variable changed;
   bool opened = false;
-  int firstSeed2 = 0;  ///< That of the wave's own attempt.
+  int firstSeed2 = 0;            ///< That of the wave's next attempt.
+  bool firstAfterSetUp = false;  ///< It comes straight after set-up, without a reset.
   int lanesBegun = 0;
-  int next = 1;   ///< The next attempt that no lane has taken.
-  int taken = 1;  ///< The next outcome that the wave takes.
+  int next = 0;   ///< The next attempt that no lane has taken.
+  int taken = 0;  ///< The next outcome that the wave takes.
   int working = 0;
   std::map<int, Outcome> done;
   std::vector<std::unique_ptr<MultiWave>> idleLanes;

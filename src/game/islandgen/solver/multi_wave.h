@@ -38,8 +38,8 @@ class MultiWave : private WaveTallies {
 
   Routine<GenInfo> Setup();
   /// Makes attempts until one succeeds, however many that takes. Run again, it finds another
-  /// layout. With `attemptsSideBySide`, the attempts after the first are tried ahead on copies of
-  /// the wave; it ends as it would alone, but for its grid, which is then not the layout's.
+  /// layout. With `attemptsSideBySide`, the attempts are tried ahead on copies of the wave, the
+  /// first too; it ends as it would alone, but for its grid, which is then not the layout's.
   Routine<GenInfo> Generate();
   /// One attempt, a decision at a step. It yields false when it has broken, and must then be
   /// dropped and the wave reset.
@@ -193,6 +193,11 @@ class MultiWave : private WaveTallies {
   bool Break(std::string reason);
   /// Goes back to the saved state, as `Reset` does, without counting a reset or moving the seed.
   void Restore();
+  /// Goes back to the state that set-up left, as a wave that takes over `setUpCopy` has it: for a
+  /// lane that makes a wave's first attempt.
+  void RestoreSetUp();
+  /// What both of those restore: the lists, counts and states of the cells, corners and candidates.
+  void RestoreGrid();
   /// Removes the idle ones of `dominos` in order while `left()`, the count of those not counted
   /// off, is above 0.
   template <class Left>
@@ -268,6 +273,9 @@ class MultiWave : private WaveTallies {
   /// An attempt of its own has left the grid, and its next must restore the saved state first:
   /// `Generate` leaves a reset's work until then while lanes make the attempts.
   bool gridStale = false;
+  /// The grid is as set-up left it, with no attempt or reset since, which the first attempt starts
+  /// from.
+  bool afterSetUp = false;
   bool navigating = false;  ///< The walkable area is being grown.
   std::vector<Slot*> openSlots;
   Bounds openBounds;

@@ -246,21 +246,40 @@ void MultiWave::Reset() {
 
 void MultiWave::Restore() {
   phase = Phase::Reset;
+  RestoreGrid();
+  beach = 0;
+  coinCount = 0;
+  removedDominos = removedDominosSaved;
+  placedDominos = placedDominosSaved;
+  onReset();
+  for (Slot& slot : slots) PlaceIfOnlyCandidate(slot);
+  broken = false;
+}
+
+void MultiWave::RestoreSetUp() {
+  // What a reset leaves differently from set-up: no placed cells, the rules' and the tallies'
+  // first values, the cells placed again where one candidate is left.
+  const SetUpCopy& copy = *setUpCopy;
+  phase = Phase::SavingState;
+  RestoreGrid();
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (copy.placed[i] >= 0) slots[i].domino = &candidates[copy.placed[i]];
+  }
+  for (size_t i = 0; i < ruleStates.size(); ++i) ruleStates[i]->TakeOver(copy.rules[i]);
+  static_cast<WaveTallies&>(*this) = copy.tallies;
+  afterSetUp = true;
+}
+
+void MultiWave::RestoreGrid() {
   gridStale = false;
+  afterSetUp = false;
   std::ranges::for_each(slots, &Slot::Reset);
   for (Domino* domino : allDominos) {
     domino->Reset();
     states[domino - candidates.data()] = domino->state;
   }
   std::ranges::for_each(cornerSlots, &CornerSlot::Reset);
-  beach = 0;
-  coinCount = 0;
-  removedDominos = removedDominosSaved;
-  placedDominos = placedDominosSaved;
-  onReset();
   openSlots.clear();
-  for (Slot& slot : slots) PlaceIfOnlyCandidate(slot);
-  broken = false;
   hasLevel = false;
 }
 

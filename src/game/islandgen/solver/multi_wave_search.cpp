@@ -89,6 +89,7 @@ Routine<bool> MultiWave::Resolve() {
 
 void MultiWave::BeginAttempt() {
   phase = Phase::Resolve;
+  afterSetUp = false;
   openSlots.clear();
   openBounds = {};
   navigating = true;

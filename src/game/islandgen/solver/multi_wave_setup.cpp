@@ -65,7 +65,7 @@ Routine<GenInfo> MultiWave::Setup() {
     // the attempts after its first, while this wave makes its grid and takes the copy over.
     setUpCopy = earlier;
     ahead = AttemptsAhead::Start(*this);
-    if (ahead) ahead->Open(seed2);
+    if (ahead) ahead->Open(seed2, true);
   }
   CreateGrid();
   co_yield {};
@@ -75,6 +75,7 @@ Routine<GenInfo> MultiWave::Setup() {
   if (earlier) {
     TakeOver(std::move(earlier));
     phase = Phase::SavingState;
+    afterSetUp = true;
     onSave(*this);
     co_return;
   }
@@ -109,6 +110,7 @@ Routine<GenInfo> MultiWave::Setup() {
 
   phase = Phase::SavingState;
   SaveState();
+  afterSetUp = true;
   if (shelf || attemptsSideBySide) {
     std::shared_ptr<const SetUpCopy> copy = CopySetUp();
     if (shelf) shelf->Offer(ShelfKey(), copy);
