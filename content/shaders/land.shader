@@ -56,6 +56,24 @@ const vec3 kSand = vec3(0.902, 0.835, 0.659);
 
 bool HasStyle() { return dot(_TurfColor.rgb, _TurfColor.rgb) > 1e-4; }
 
+// The merger draws the triangles of one kind at every point with a keyword that says so, and the
+// quick way shades only what that kind needs: turf; flat turf that no door treads, which is never
+// worn; rock; sheer rock without sand, on which no moss grows and no water laps.
+#ifndef _REFERENCE_ON
+#if defined(_TURF_ONLY) || defined(_FLAT_TURF)
+#define ONLY_TURF
+#endif
+#if defined(_ROCK_ONLY) || defined(_SHEER_ROCK)
+#define ONLY_ROCK
+#endif
+#ifdef _FLAT_TURF
+#define FLAT_TURF
+#endif
+#ifdef _SHEER_ROCK
+#define SHEER_ROCK
+#endif
+#endif
+
 // The device shades turf and rock alike for every group of pixels, whichever each point is, so
 // the noises that both kinds of ground need are worked out once, each for the kind that the point
 // is: `a` to `e` hold what Turf() or else what Stone() and Sand() read.
@@ -119,7 +137,11 @@ vec3 Stone(vec3 kit, vec3 n, vec3 face, Shared noise) {
   // The faces are binned half a step off the round numbers that flat tops and ramps sit on, or the
   // derivatives' rounding would flip a face between two bins from pixel to pixel.
   light += (course - 0.5) * 0.3 + 0.12;
+#ifdef SHEER_ROCK
+  const float up = 0.0;
+#else
   float up = smoothstep(0.3, 0.9, face.y);
+#endif
   light -= up * 0.22;
   light += (Hash(floor(face * 6.0 + 0.5)) - 0.5) * mix(0.16, 0.4, up);
   // The foot of a sea cliff is dark and wet where the water washes it.
@@ -132,10 +154,12 @@ vec3 Stone(vec3 kit, vec3 n, vec3 face, Shared noise) {
     stone = kit / kStone * texture(_StoneTex, vec2(clamp(1.0 - light, 0.01, 0.99), 0.5)).rgb;
   }
   stone *= 1.0 - seam * 0.28 * (1.0 - up);
+#ifndef SHEER_ROCK
   // Moss and lichen on the rocks' tops, so that a crag reads as weathered stone.
   float moss = up * smoothstep(0.38, 0.62, noise.c * 0.7 + noise.d * 0.3);
   vec3 mossColor = HasStyle() ? _TurfColor.rgb * 0.8 : kTurf * 0.8;
   stone = mix(stone, mossColor, moss * 0.65);
+#endif
   // A thin line of weed just above the water.
   float weed = smoothstep(0.06, 0.0, abs(world.y + 0.04)) * 0.5;
   return mix(stone, stone * vec3(0.55, 0.62, 0.45), weed);
@@ -185,12 +209,10 @@ void main() {
   if (dot(face, soft) < 0.0) face = -face;
   vec3 n = normalize(mix(soft, face, 0.8));
   vec3 kit = color.rgb;
-  // The mask marks turf; the kit's paint says so too, where a mask is missing. The merger draws
-  // the triangles that are all turf, and those that are all rock, with a keyword that says so,
-  // and only what the kind needs is shaded.
-#if defined(_TURF_ONLY) && !defined(_REFERENCE_ON)
+  // The mask marks turf; the kit's paint says so too, where a mask is missing.
+#if defined(ONLY_TURF)
   const bool grass = true;
-#elif defined(_ROCK_ONLY) && !defined(_REFERENCE_ON)
+#elif defined(ONLY_ROCK)
   const bool grass = false;
 #else
   bool grass = texture(_MainTex, uv).g > 0.1 && texture(_MainTex, uv).r < 0.9;
@@ -200,6 +222,7 @@ void main() {
   vec3 albedo;
   if (grass) {
     albedo = Turf(kit, noise);
+#ifndef FLAT_TURF
     // Turf on a slope is worn to earth along the path, so that ramps read as ways up.
     float slope = smoothstep(0.99, 0.9, n.y);
     vec3 earth = HasStyle() ? _SandColor.rgb * vec3(0.86, 0.8, 0.7) : kSand * 0.8;
@@ -210,11 +233,16 @@ void main() {
     float trodden = clamp((kit.r - kit.g + 0.04) / 0.15, 0.0, 1.0);
     trodden *= smoothstep(0.15, 0.45, trodden + (Noise(world.xz * 9.0) - 0.5) * 0.5);
     albedo = mix(albedo, mix(albedo, earth * 0.92, 0.8), trodden);
+#endif
   } else {
     // Sand and stone share the rock's paint; the kit's colour tells them apart.
+#ifdef SHEER_ROCK
+    albedo = Stone(kit, n, face, noise);
+#else
     float sand = 1.0 - clamp(length(kit - kSand) * 5.0, 0.0, 1.0);
     vec3 sandStyle = Sand(HasStyle() ? kit / kSand * _SandColor.rgb : kit, noise);
     albedo = mix(Stone(kit, n, face, noise), sandStyle, sand);
+#endif
   }
 #if defined(_NO_SOOT) && !defined(_REFERENCE_ON)
   // No soot lies on the island, so its paint leaves the ground as it is.

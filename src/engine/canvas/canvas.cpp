@@ -105,10 +105,13 @@ void Canvas::JoinWalk(CanvasWalk& walk) {
 }
 
 void Canvas::FitToScreen() {
+  if (mode != CanvasMode::Overlay) return;
   RectTransform* rect = RectOf(*sceneObject);
-  if (mode != CanvasMode::Overlay || !rect) return;
+  // A canvas under another is not fitted; which it is changes only with the tree's shape.
+  const Shape& current = CurrentShape();
+  if (!rect || !current.isRoot) return;
   const Vec2 screen(Screen::Size());
-  const Ref<CanvasScaler> scaler = CurrentShape().scaler;
+  const Ref<CanvasScaler> scaler = current.scaler;
   const float scale = scaler && scaler->IsEnabled() ? scaler->ScaleFor(screen) : 1;
   // The screen is the overlay's world, whatever it hangs below: a canvas on a turned camera's
   // object would otherwise come out turned, and a scaled parent would shrink it.
@@ -121,10 +124,8 @@ void Canvas::FitToScreen() {
                   .ownPose = rect->PoseVersion(),
                   .rect = rect->GetRect()};
   };
-  // Nothing that the fit reads or writes has moved since the last one, which left it as it is;
-  // and a canvas that came under another meanwhile is not fitted anyway. So the walk up that
-  // tells a root waits until something has moved.
-  if (found() == fitted || !IsRoot()) return;
+  // Nothing that the fit reads or writes has moved since the last one, which left it as it is.
+  if (found() == fitted) return;
   scaleFactor = scale;
   const Vec3 parentScale = parent ? parent->WorldScale() : Vec3(1);
   rect->SetLocalScale(Vec3(scaleFactor, scaleFactor, 1) / parentScale);

@@ -121,10 +121,15 @@ void WalkCanvases(const std::function<bool(const Canvas& root)>& isWanted,
     if (isWanted(*canvas) && canvas->IsRoot()) walker.WalkRoot(*canvas);
   }
   walker.Finish();
-  // A stable insertion sort: the layers are few, and it needs no memory of its own.
+  // A stable insertion sort: the layers are few, and it needs no memory of its own. A layer out
+  // of place is lifted out once, and those it passes each move up one.
   for (size_t i = 1; i < layers.size(); ++i) {
-    for (size_t j = i; j > 0 && DrawingOrder(layers[j]) < DrawingOrder(layers[j - 1]); --j)
-      std::swap(layers[j], layers[j - 1]);
+    const std::pair<bool, int> order = DrawingOrder(layers[i]);
+    if (!(order < DrawingOrder(layers[i - 1]))) continue;
+    CanvasLayer lifted = std::move(layers[i]);
+    size_t j = i;
+    for (; j > 0 && order < DrawingOrder(layers[j - 1]); --j) layers[j] = std::move(layers[j - 1]);
+    layers[j] = std::move(lifted);
   }
 }
 

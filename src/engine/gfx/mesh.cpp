@@ -1,5 +1,8 @@
 #include "engine/gfx/mesh.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "engine/gfx/gpu/gpu_mesh.h"
 
 namespace engine {
@@ -13,13 +16,22 @@ void CheckIndices(std::span<const int> indices, size_t vertexCount, const std::s
   }
 }
 
-/// `values` may be a view of `channel` itself.
+/// `values` may be a view of `channel` itself. A channel holds plain numbers (vectors of floats,
+/// colours of bytes, indices), which are copied as their bytes where they fit the room the channel
+/// already has: element by element, the copy was most of what the meshes rewritten every frame
+/// cost. A channel that grows is filled as it grows.
 template <class T>
 void Assign(std::vector<T>& channel, std::span<const T> values) {
+  static_assert(std::is_standard_layout_v<T> && std::is_trivially_destructible_v<T>);
   if (values.data() == channel.data()) {
     channel.resize(values.size());
-  } else {
+  } else if (values.size() > channel.size()) {
     channel.assign(values.begin(), values.end());
+  } else {
+    channel.resize(values.size());
+    if (!values.empty()) {
+      std::memcpy(static_cast<void*>(channel.data()), values.data(), values.size_bytes());
+    }
   }
 }
 

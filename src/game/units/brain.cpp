@@ -37,14 +37,18 @@ void Brain::Setup() {
   brainState = AgentState::Create("Brain", owner->exclusives, {.active = true, .exclusive = true});
   actingState = AgentState::Create("Acting", owner->exclusives, {.exclusive = true});
   orderList.clear();
-  for (const Ref<Component>& part : owner->GetComponentsInChildren<Component>(Inactive::Include)) {
-    if (auto* candidate = dynamic_cast<IAgentOrder*>(part.Get())) orderList.push_back(candidate);
-  }
-  orderList.push_back(&nullOrder);
   actions.clear();
+  // One walk of the unit finds its orders, its actions and its pather, which is one of its orders.
+  pather = {};
   for (const Ref<Component>& part : owner->GetComponentsInChildren<Component>(Inactive::Include)) {
+    if (auto* candidate = dynamic_cast<IAgentOrder*>(part.Get())) {
+      orderList.push_back(candidate);
+      if (!pather) pather = dynamic_cast<EnglishPatherAgent*>(candidate);
+    }
     if (auto* action = dynamic_cast<IBrainAction*>(part.Get())) actions.push_back(action);
   }
+  patherSought = true;
+  orderList.push_back(&nullOrder);
   owner->exclusives->OnEmpty.Add(this, [this] { brainState->SetActive(true); });
   actingState->OnEmpty.Add(this, [this] {
     brainState->SetActive(true);
@@ -62,9 +66,11 @@ void Brain::Setup() {
 }
 
 void Brain::OnStart() {
-  const Ref<Agent> owner = agent();
-  pather = owner ? owner->GetComponentInChildren<EnglishPatherAgent>(Inactive::Include)
-                 : Ref<EnglishPatherAgent>();
+  if (!patherSought) {
+    const Ref<Agent> owner = agent();
+    pather = owner ? owner->GetComponentInChildren<EnglishPatherAgent>(Inactive::Include)
+                   : Ref<EnglishPatherAgent>();
+  }
   if (pather)
     pather->onPathTargetChanged.Add(
         this, [this](Ref<IPathTarget> target) { OnPathTargetChanged(target); });

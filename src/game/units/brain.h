@@ -89,6 +89,7 @@ class Brain : public AgentComponent, public triflow::ITriFlowObject {
   Shared<AgentState> triflow;
   /// The soldier's relay of its squad's move orders, heard from the first frame on.
   Ref<EnglishPatherAgent> pather;
+  bool patherSought = false;  ///< `Setup` found the pather, or found there is none.
 
   void OnStart() override;
   void OnDestroy() override;

@@ -1,6 +1,7 @@
 #include "support/drawing_test.h"
 
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_walk.h"
 #include "engine/canvas/graphics/canvas_image.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/text/glyph_atlas.h"
@@ -44,6 +45,27 @@ struct CanvasDrawingTest : test::DrawingTest {
 
   Ref<SceneObject> canvas;
 };
+
+TEST_F(CanvasDrawingTest, LayersComeInTheWorldFirstThenOverlaysEachBySortingOrderThenInTurn) {
+  const struct {
+    const char* mode;
+    int order;
+  } made[] = {{"Overlay", 2}, {"World", 1},   {"Overlay", -1}, {"Overlay", 2},
+              {"World", -3},  {"Overlay", 0}, {"World", 1},    {"Overlay", 2}};
+  std::vector<Ref<SceneObject>> spawned;
+  for (const auto& canvas : made) {
+    spawned.push_back(
+        Spawn(fmt::format("{{rect: Fill, components: {{Canvas: {{mode: {}, "
+                          "sortingOrder: {}}}}}}}",
+                          canvas.mode, canvas.order)));
+  }
+  std::vector<int> order;
+  for (const CanvasLayer& layer : WalkCanvases([](const Canvas&) { return true; })) {
+    const auto found = std::ranges::find(spawned, layer.canvas->sceneObject);
+    if (found != spawned.end()) order.push_back(found - spawned.begin());
+  }
+  EXPECT_THAT(order, testing::ElementsAre(4, 1, 6, 2, 5, 0, 3, 7));
+}
 
 TEST_F(CanvasDrawingTest, OrderGroupsAndMasksDecideWhatIsSeen) {
   const struct {

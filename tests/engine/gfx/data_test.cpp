@@ -5,6 +5,7 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/render_texture.h"
+#include "engine/gfx/shading/property_set.h"
 #include "engine/gfx/sprite.h"
 #include "engine/host/file_system.h"
 #include "support/engine_test.h"
@@ -68,6 +69,35 @@ TEST_F(GraphicsData, AMeshRefusesWhatWouldMakeItInconsistent) {
   mesh->SetVertices(std::vector{kZero, kUp, kRight, kOne});
   EXPECT_THAT(Instantiate(mesh)->Normals(), ElementsAre(kBack, kBack, kBack, kZero));
   EXPECT_EQ(mesh->GetBounds(), Bounds::FromMinMax(kZero, kOne));
+}
+
+TEST_F(GraphicsData, AMeshChannelTakesEachNewSetOfValuesWhole) {
+  const Ref<Mesh> mesh = Triangle();
+  mesh->SetUvs(1, std::vector<Vec2>{{1, 2}, {3, 4}, {5, 6}});
+  mesh->SetUvs(1, mesh->Uvs(1));
+  EXPECT_THAT(mesh->Uvs(1), ElementsAre(Vec2(1, 2), Vec2(3, 4), Vec2(5, 6)));
+  mesh->SetUvs(1, std::vector<Vec2>{{7, 8}, {9, 10}, {11, 12}});
+  EXPECT_THAT(mesh->Uvs(1), ElementsAre(Vec2(7, 8), Vec2(9, 10), Vec2(11, 12)));
+  mesh->SetUvs(1, {});
+  EXPECT_TRUE(mesh->Uvs(1).empty());
+  mesh->SetVertices(std::vector{kOne, kZero, kUp, kRight});
+  EXPECT_THAT(mesh->Vertices(), ElementsAre(kOne, kZero, kUp, kRight));
+}
+
+TEST_F(GraphicsData, APropertySetReadsTheSameHoweverItsValuesCame) {
+  // Few values and many, as a set is searched differently past a handful.
+  for (const int count : {3, 8, 9, 20}) {
+    PropertySet forward, backward;
+    for (int i = 0; i < count; ++i) {
+      forward.SetFloat(fmt::format("_P{}", i), static_cast<float>(i));
+      backward.SetFloat(fmt::format("_P{}", count - 1 - i), -1);
+    }
+    for (int i = count - 1; i >= 0; i -= 2) backward.SetFloat(fmt::format("_P{}", i), i);
+    for (int i = count - 2; i >= 0; i -= 2) backward.SetFloat(fmt::format("_P{}", i), i);
+    EXPECT_EQ(forward, backward) << count;
+    EXPECT_EQ(backward.GetFloat(fmt::format("_P{}", count - 1)), count - 1);
+    EXPECT_FALSE(backward.FindVector("_Unset"));
+  }
 }
 
 TEST_F(GraphicsData, CombiningPlacesVerticesTurnsNormalsAndPadsChannels) {

@@ -274,17 +274,44 @@ TEST_F(Merging, ToldTurfOrRockOnlyWhereTheShaderTellsEveryPointSo) {
   };
   for (const auto& c : cases) {
     mask->filter = c.filter;
-    EXPECT_EQ(MeshMerger2::KindOf(*mask, mask->GetImage(), c.uvs, c.colors), c.kind) << c.what;
+    EXPECT_EQ(MeshMerger2::KindOf(*mask, mask->GetImage(), {c.uvs, c.colors}), c.kind) << c.what;
   }
   // Repeated, the green texel follows the black one.
   mask->filter = TextureFilter::Point;
   mask->wrap = TextureWrap::Repeat;
-  EXPECT_EQ(MeshMerger2::KindOf(*mask, mask->GetImage(), {{{1.6f, 0}, {1.9f, 0}, {1.7f, 0}}},
-                                {grey, grey, grey}),
-            Kind::Rock);
-  EXPECT_EQ(MeshMerger2::KindOf(*mask, mask->GetImage(), {{{1.6f, 0}, {2.1f, 0}, {1.7f, 0}}},
-                                {grey, grey, grey}),
-            Kind::Either);
+  const auto kindOf = [&](const MeshMerger2::Corners& corners) {
+    return MeshMerger2::KindOf(*mask, mask->GetImage(), corners);
+  };
+  EXPECT_EQ(kindOf({{{{1.6f, 0}, {1.9f, 0}, {1.7f, 0}}}, {grey, grey, grey}}), Kind::Rock);
+  EXPECT_EQ(kindOf({{{{1.6f, 0}, {2.1f, 0}, {1.7f, 0}}}, {grey, grey, grey}}), Kind::Either);
+
+  // Flat turf is never worn nor trodden; sheer rock far from the sand's colour holds neither moss
+  // nor sand. The slopes are the faces' and the normals' as the object holds them.
+  const std::array<Vec2, 3> black{{{0.75f, 0}, {0.75f, 0}, {0.75f, 0}}};
+  const std::array<Vec3, 3> flat{{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}};
+  const std::array<Vec3, 3> tilted{{{0, 0, 0}, {0, 0.2f, 1}, {1, 0, 0}}};  // 0.98 up
+  const std::array<Vec3, 3> sheer{{{0, 0, 0}, {0, 1, 0}, {1, 0.25f, 0}}};
+  const std::array<Vec3, 3> up{{{0, 1, 0}, {0, 2, 0}, {0, 1, 0}}};
+  const std::array<Vec3, 3> leaning{{{0, 1, 0}, {0, 1, 0.2f}, {0, 1, 0}}};
+  const Color32 trodden(150, 160, 60, 255), sand(230, 213, 168, 255);
+  const struct {
+    const char* what;
+    std::array<Color32, 3> colors;
+    std::array<Vec3, 3> positions, normals;
+    Kind kind;
+  } slopes[] = {
+      {"flat turf", {green, green, green}, flat, up, Kind::FlatTurf},
+      {"a tilted face", {green, green, green}, tilted, up, Kind::Turf},
+      {"a leaning normal", {green, green, green}, flat, leaning, Kind::Turf},
+      {"a door's earth at a corner", {green, trodden, green}, flat, up, Kind::Turf},
+      {"without normals", {green, green, green}, flat, {}, Kind::Turf},
+      {"sheer rock", {grey, grey, bluish}, sheer, up, Kind::SheerRock},
+      {"rock that slopes", {grey, grey, grey}, tilted, up, Kind::Rock},
+      {"sheer sand", {grey, sand, grey}, sheer, up, Kind::Rock},
+  };
+  for (const auto& c : slopes) {
+    EXPECT_EQ(kindOf({black, c.colors, c.positions, c.normals}), c.kind) << c.what;
+  }
 }
 
 TEST_F(Merging, DrawsEachKindOfLandApartWithTheSameTriangles) {
@@ -327,6 +354,18 @@ TEST_F(Merging, DrawsEachKindOfLandApartWithTheSameTriangles) {
   EXPECT_EQ(std::pair(turf->firstIndex, turf->indexCount), std::pair(0, 0));
   EXPECT_EQ(std::pair(either->firstIndex, either->indexCount), std::pair(0, 6));
   EXPECT_EQ(std::pair(rock->firstIndex, rock->indexCount), std::pair(6, 6));
+
+  // With its normals up, green turf is flat; the rock lies flat too, so it is not sheer.
+  part->SetColors(std::vector<Color32>{green, green, green, grey, grey, grey});
+  part->SetNormals(std::vector<Vec3>(6, Vec3(0, 1, 0)));
+  Merge();
+  const Ref<MeshRenderer> flat = partNamed("Flat Turf");
+  ASSERT_TRUE(flat);
+  EXPECT_TRUE(flat->GetMaterial()->HasKeyword("_FLAT_TURF"));
+  EXPECT_EQ(std::pair(flat->firstIndex, flat->indexCount), std::pair(0, 6));
+  EXPECT_EQ(std::pair(turf->firstIndex, turf->indexCount), std::pair(6, 0));
+  EXPECT_EQ(std::pair(rock->firstIndex, rock->indexCount), std::pair(6, 6));
+  EXPECT_EQ(partNamed("Sheer Rock")->indexCount, 0);
 }
 
 TEST_F(Merging, GivesAnotherRecordEverySoOftenOnALargeIsland) {

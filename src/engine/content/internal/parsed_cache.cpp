@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -196,6 +197,30 @@ class Reader {
   std::shared_ptr<const Node::Document> document;
 };
 
+/// The nodes that an entry holds take about twelve times its bytes.
+constexpr size_t kNodeBytesPerByte = 12;
+
+/// The allocator grows a thread's own heap by the page, each time with a system call that holds
+/// up the page faults of every other thread, and a large entry's nodes take tens of megabytes. A
+/// reader grows its heap by what it is about to take in large steps first and frees them at once:
+/// the heap keeps that room.
+void MakeRoomFor(size_t bytes) {
+  // Each step is below the size that the allocator maps on its own, and all of them below the
+  // largest heap.
+  constexpr size_t kStep = size_t{64} << 10;
+  constexpr size_t kMost = size_t{32} << 20;
+  const size_t room = std::min(bytes * kNodeBytesPerByte, kMost);
+  if (room < 16 * kStep) return;
+  std::vector<void*> steps;
+  for (size_t made = 0; made < room; made += kStep) {
+    // Touched, or the compiler would leave the allocation out.
+    void* step = std::malloc(kStep);
+    if (step) *static_cast<volatile char*>(step) = 0;
+    steps.push_back(step);
+  }
+  for (void* step : steps) std::free(step);
+}
+
 std::optional<std::string> ReadWhole(const fs::path& path) {
   std::ifstream stream(path, std::ios::binary | std::ios::ate);
   if (!stream) return std::nullopt;
@@ -243,7 +268,9 @@ std::optional<std::vector<Node>> ParsedCache::Read(const fs::path& file, std::st
   std::vector<Node> documents(parts.size());
   std::atomic<size_t> next = 0;
   std::atomic<bool> whole = true;
+  size_t share = 0;
   const auto readRest = [&] {
+    MakeRoomFor(share);
     for (size_t i = next++; i < parts.size() && whole; i = next++) {
       Reader part(parts[i]);
       part.Belong(std::make_shared<Node::Document>(Node::Document{file.string()}));
@@ -256,6 +283,7 @@ std::optional<std::vector<Node>> ParsedCache::Read(const fs::path& file, std::st
                       static_cast<unsigned>(parts.size())}) -
                 1
           : 0;
+  share = body.size() / (helpers + 1);
   {
     std::vector<std::jthread> threads;
     for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(readRest);

@@ -3,7 +3,15 @@
 namespace engine {
 namespace {
 
+/// Most sets hold a handful of values, where a walk from the front takes fewer steps than halving.
+constexpr size_t kWalkedUpTo = 8;
+
 auto PlaceOf(auto& entries, PropertyId id) {
+  if (entries.size() <= kWalkedUpTo) {
+    auto place = entries.begin();
+    while (place != entries.end() && place->id < id) ++place;
+    return place;
+  }
   return std::lower_bound(entries.begin(), entries.end(), id,
                           [](const auto& entry, PropertyId sought) { return entry.id < sought; });
 }

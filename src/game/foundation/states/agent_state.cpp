@@ -327,8 +327,9 @@ bool AgentStateRoot::Reuse(const AgentState& state) {
 
 void AgentStateRoot::OnDestroy() {
   if (!rootState) return;
-  std::exchange(rootState, nullptr)->OnDestroy();
+  // The whole tree goes, so the list goes first and no state looks itself up in it.
   activeStates.clear();
+  std::exchange(rootState, nullptr)->OnDestroy();
 }
 
 void AgentStateRoot::Relist(const AgentState& state, bool going) {

@@ -232,9 +232,51 @@ bool MeshMerger2::IsGrass(const Image& mask, const std::array<Vec2, 3>& uvs) {
   return Sample(mask, (uvs[0] + uvs[1] + uvs[2]) / 3.0f).g > kGreenAbove;
 }
 
-MeshMerger2::LandKind MeshMerger2::KindOf(const Texture& mask, const Image& pixels,
-                                          const std::array<Vec2, 3>& uvs,
-                                          const std::array<Color32, 3>& colors) {
+namespace {
+
+/// Where the shader wears turf to earth (below 0.99 of its normal upwards), grows moss on rock
+/// (above 0.3) and lays sand (within 0.2 of the sand's colour), each with a margin for rounding.
+constexpr float kFlatUp = 0.995f;
+constexpr float kSheerUp = 0.299f;
+constexpr float kSandReach = 0.201f;
+const Vec3 kSandColor(0.902f, 0.835f, 0.659f);
+
+/// Whether turf is never worn or trodden at any point: its normals, and the face that the
+/// shader blends them with, all rise above 0.995, and so does any blend of them; and the kit's red
+/// stays below its green by 0.04 at every corner, and so at every point.
+bool FlatAndUntrodden(const MeshMerger2::Corners& corners, float faceUp) {
+  if (faceUp < kFlatUp) return false;
+  for (int k = 0; k < 3; ++k) {
+    const Vec3 n = corners.normals[k];
+    const Color32 c = corners.colors[k];
+    if (!(n.y >= kFlatUp * Length(n)) || Length(n) < 1e-6f) return false;
+    if (!(c.r / 255.0f - c.g / 255.0f + 0.04f < -2e-3f)) return false;
+  }
+  return true;
+}
+
+/// Whether rock is sheer at every point, so that its top holds no moss, and its colours all lie
+/// beyond a plane 0.2 from the sand's, so that no point is sand.
+bool SheerAndSandless(const MeshMerger2::Corners& corners, float faceUp) {
+  if (faceUp > kSheerUp) return false;
+  std::array<Vec3, 3> colors;
+  for (int k = 0; k < 3; ++k)
+    colors[k] =
+        Vec3(corners.colors[k].r, corners.colors[k].g, corners.colors[k].b) / 255.0f - kSandColor;
+  const Vec3 middle = (colors[0] + colors[1] + colors[2]) / 3.0f;
+  if (Length(middle) < kSandReach) return false;
+  const Vec3 away = middle / Length(middle);
+  for (const Vec3& c : colors) {
+    if (!(Dot(c, away) >= kSandReach)) return false;
+  }
+  return true;
+}
+
+/// Turf, rock or either, by the paint and the mask alone.
+MeshMerger2::LandKind TurfOrRock(const Texture& mask, const Image& pixels,
+                                 const std::array<Vec2, 3>& uvs,
+                                 const std::array<Color32, 3>& colors) {
+  using LandKind = MeshMerger2::LandKind;
   // The kit's green is where g > 1.04 r and g > 1.3 b. Each is a plane through the colours, and a
   // triangle's points blend its corners' colours, so corners on one side of a plane keep all of its
   // points there; the margin covers the blend's rounding.
@@ -275,6 +317,22 @@ MeshMerger2::LandKind MeshMerger2::KindOf(const Texture& mask, const Image& pixe
               visitRow);
   if (notGreen || red) return LandKind::Rock;
   return LandKind::Either;
+}
+
+}  // namespace
+
+MeshMerger2::LandKind MeshMerger2::KindOf(const Texture& mask, const Image& pixels,
+                                          const Corners& corners) {
+  const LandKind kind = TurfOrRock(mask, pixels, corners.uvs, corners.colors);
+  // The face's own slope, which the shader takes from its points' derivatives.
+  const std::array<Vec3, 3>& p = corners.positions;
+  const Vec3 cross = Cross(p[1] - p[0], p[2] - p[0]);
+  const float area = Length(cross);
+  if (!(area > 1e-10f)) return kind;
+  const float faceUp = std::abs(cross.y) / area;
+  if (kind == LandKind::Turf && FlatAndUntrodden(corners, faceUp)) return LandKind::FlatTurf;
+  if (kind == LandKind::Rock && SheerAndSandless(corners, faceUp)) return LandKind::SheerRock;
+  return kind;
 }
 
 Routine<GenInfo> MeshMerger2::OnIslandProcess(Ref<Island> owner, const SavedWave& savedWave) {
@@ -535,24 +593,45 @@ void MeshMerger2::SplitByKind(const Ref<Material>& drawn, const Ref<MeshRenderer
   const Geometry& geometry = mesh->GetGeometry();
   const std::vector<int>& indices = geometry.indices;
   const size_t count = geometry.positions.size();
+  // Flat and sheer are told in the object's space: only while it stands upright, turned about
+  // its height and scaled alike along every axis, is that the world's.
+  const glm::mat3 turn(transform->LocalToWorld());
+  const float side = Length(turn[1]);
+  const bool upright = side > 1e-6f && Length(turn[1] / side - Vec3(0, 1, 0)) < 1e-5f &&
+                       std::abs(Dot(turn[0], turn[1])) < 1e-5f * side * side &&
+                       std::abs(Dot(turn[2], turn[1])) < 1e-5f * side * side &&
+                       std::abs(Length(turn[0]) - side) < 1e-5f * side &&
+                       std::abs(Length(turn[2]) - side) < 1e-5f * side;
+  const bool withSlopes = upright && geometry.normals.size() == count;
   std::vector<LandKind> kinds(indices.size() / 3, LandKind::Either);
   if (mask && geometry.uvs[0].size() == count && geometry.colors.size() == count) {
     const Image& pixels = mask->GetImage();
-    const std::vector<Vec2>& uvs = geometry.uvs[0];
-    const std::vector<Color32>& colors = geometry.colors;
     SideBySide(kinds.size(), kVerticesARange / 2, [&](size_t begin, size_t end) {
       for (size_t n = begin; n < end; ++n) {
-        const int a = indices[3 * n], b = indices[3 * n + 1], c = indices[3 * n + 2];
-        kinds[n] =
-            KindOf(*mask, pixels, {uvs[a], uvs[b], uvs[c]}, {colors[a], colors[b], colors[c]});
+        Corners corners;
+        for (int k = 0; k < 3; ++k) {
+          const int v = indices[3 * n + k];
+          corners.uvs[k] = geometry.uvs[0][v];
+          corners.colors[k] = geometry.colors[v];
+          if (!withSlopes) continue;
+          corners.positions[k] = geometry.positions[v];
+          corners.normals[k] = geometry.normals[v];
+        }
+        kinds[n] = KindOf(*mask, pixels, corners);
       }
     });
   }
-  // Turf, then either, then rock, each in the order that the merge left it.
-  std::array<size_t, 3> counts{};
+  // Flat turf, turf, either, rock and sheer rock, each in the order that the merge left it.
+  constexpr std::array kOrder{LandKind::FlatTurf, LandKind::Turf, LandKind::Either, LandKind::Rock,
+                              LandKind::SheerRock};
+  std::array<size_t, kOrder.size()> counts{}, first{};
   for (const LandKind kind : kinds) ++counts[static_cast<size_t>(kind)];
-  const size_t turf = 0, either = counts[0], rock = counts[0] + counts[2];
-  std::array<size_t, 3> next{turf, rock, either};
+  for (size_t k = 1, at = 0; k <= kOrder.size(); ++k) {
+    const size_t kind = static_cast<size_t>(kOrder[k - 1]);
+    first[kind] = at;
+    at += counts[kind];
+  }
+  std::array<size_t, kOrder.size()> next = first;
   std::vector<int> ordered(kinds.size() * 3);
   for (size_t n = 0; n < kinds.size(); ++n) {
     const size_t at = next[static_cast<size_t>(kinds[n])]++;
@@ -561,10 +640,13 @@ void MeshMerger2::SplitByKind(const Ref<Material>& drawn, const Ref<MeshRenderer
   }
   mesh->Edit().indices = std::move(ordered);
 
-  renderer->firstIndex = static_cast<int>(either * 3);
-  renderer->indexCount = static_cast<int>(counts[2] * 3);
+  const auto range = [&](MeshRenderer& drawer, LandKind kind) {
+    drawer.firstIndex = static_cast<int>(first[static_cast<size_t>(kind)] * 3);
+    drawer.indexCount = static_cast<int>(counts[static_cast<size_t>(kind)] * 3);
+  };
+  range(*renderer, LandKind::Either);
   const auto part = [&](Ref<MeshRenderer>& drawer, const char* name, const char* keyword,
-                        size_t first, size_t triangles) {
+                        LandKind kind) {
     if (!drawer) {
       const Ref<SceneObject> child = SceneObject::Create(name);
       child->transform->SetParent(transform, Keep::LocalPose);
@@ -579,11 +661,12 @@ void MeshMerger2::SplitByKind(const Ref<Material>& drawn, const Ref<MeshRenderer
       derived->SetKeyword(keyword);
     }
     drawer->SetMaterial(derived);
-    drawer->firstIndex = static_cast<int>(first * 3);
-    drawer->indexCount = static_cast<int>(triangles * 3);
+    range(*drawer, kind);
   };
-  part(turfPart, "Turf", "_TURF_ONLY", turf, counts[0]);
-  part(rockPart, "Rock", "_ROCK_ONLY", rock, counts[1]);
+  part(turfPart, "Turf", "_TURF_ONLY", LandKind::Turf);
+  part(flatTurfPart, "Flat Turf", "_FLAT_TURF", LandKind::FlatTurf);
+  part(rockPart, "Rock", "_ROCK_ONLY", LandKind::Rock);
+  part(sheerRockPart, "Sheer Rock", "_SHEER_ROCK", LandKind::SheerRock);
 }
 
 void MeshMerger2::DrawDepthFirst(const Ref<Material>& drawn) {

@@ -77,10 +77,18 @@ class MeshMerger2 : public IslandComponent,
 
   /// What the land's shader makes of a triangle's points: turf at every one, rock (stone or sand)
   /// at every one, or either. A point is turf where the mask has green above 0.1 and red below
-  /// 0.9, or where the kit paints it green.
-  enum class LandKind : uint8_t { Turf, Rock, Either };
-  static LandKind KindOf(const Texture& mask, const Image& pixels, const std::array<Vec2, 3>& uvs,
-                         const std::array<Color32, 3>& colors);
+  /// 0.9, or where the kit paints it green. Turf that lies flat and that no door treads is never
+  /// worn; rock that is sheer, and far from the sand's colour, holds no moss and no sand.
+  enum class LandKind : uint8_t { Turf, Rock, Either, FlatTurf, SheerRock };
+  /// A triangle's corners as the shader reads them, in the object's space, which stands upright.
+  /// Without positions and normals a triangle is never told flat or sheer.
+  struct Corners {
+    std::array<Vec2, 3> uvs;
+    std::array<Color32, 3> colors;
+    std::array<Vec3, 3> positions{};
+    std::array<Vec3, 3> normals{};
+  };
+  static LandKind KindOf(const Texture& mask, const Image& pixels, const Corners& corners);
 
   /// The unit sum of what the triangles gave at every vertex that lies within 1e-5 of a vertex:
   /// normals that round the seams between pieces. Both lists must outlive it.
@@ -116,7 +124,9 @@ class MeshMerger2 : public IslandComponent,
 
   Ref<MeshRenderer> depthCopy;
   Ref<MeshRenderer> turfPart;
+  Ref<MeshRenderer> flatTurfPart;
   Ref<MeshRenderer> rockPart;
+  Ref<MeshRenderer> sheerRockPart;
 };
 
 /// The island's grass and cliff meshes, which its map picture draws.
