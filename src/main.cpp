@@ -56,9 +56,15 @@ struct OrderlyQuit {
   ~OrderlyQuit() { World::Shutdown(); }
 };
 
+/// Lets a mount of the content end before the program does, whether or not the game used it.
+struct SettledMount {
+  SettledMount() { Content::BeginMountingDefault(); }
+  ~SettledMount() { Content::SettleDefaultMount(); }
+};
+
 void Play(const std::vector<std::string>& commandLine) {
   // The content is read while the window and the graphics driver open.
-  Content::BeginMountingDefault();
+  const SettledMount mount;
   Window window("Skerwind");
   const OrderlyQuit quit;
   OpenSoundDevice();

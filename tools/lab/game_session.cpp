@@ -61,7 +61,12 @@ GameSession::GameSession(const HostOptions& options, Drawing drawing)
   if (drawing == Drawing::On) {
     // The driver takes its time to load, and the content is read meanwhile.
     Content::BeginMountingDefault();
-    OpenOffScreenDevice();
+    try {
+      OpenOffScreenDevice();
+    } catch (...) {
+      Content::SettleDefaultMount();
+      throw;
+    }
     Content::EnsureMounted();
   }
   Clock::UseVirtual();

@@ -51,6 +51,7 @@ struct EarlyMount {
   std::thread thread;
   std::exception_ptr fault;
   std::atomic<bool> pending = false;
+  std::atomic<bool> faulted = false;
 };
 
 EarlyMount& Early() {
@@ -61,15 +62,25 @@ EarlyMount& Early() {
 /// True on the thread that mounts early, which uses the catalog as it fills it.
 thread_local bool mountingEarly = false;
 
-/// Waits for a mount begun early, and throws what it threw.
-void AwaitEarlyMount() {
+/// Waits for a mount begun early to end, keeping what it threw.
+void SettleEarlyMount() {
   EarlyMount& early = Early();
   if (!early.pending.load(std::memory_order_acquire) || mountingEarly) return;
   const std::scoped_lock hold(early.lock);
   if (!early.pending.load(std::memory_order_relaxed)) return;
   early.thread.join();
   early.pending.store(false, std::memory_order_release);
-  if (early.fault) std::rethrow_exception(std::exchange(early.fault, nullptr));
+}
+
+/// Waits for a mount begun early, and throws what it threw.
+void AwaitEarlyMount() {
+  SettleEarlyMount();
+  EarlyMount& early = Early();
+  if (mountingEarly || !early.faulted.load(std::memory_order_acquire)) return;
+  const std::scoped_lock hold(early.lock);
+  if (!early.fault) return;
+  early.faulted.store(false, std::memory_order_relaxed);
+  std::rethrow_exception(std::exchange(early.fault, nullptr));
 }
 
 void Report(std::vector<std::string>& errors, std::string error) {
@@ -366,14 +377,9 @@ void Content::BeginMountingDefault() {
   EarlyMount& early = Early();
   const std::scoped_lock hold(early.lock);
   if (Mounted() || early.pending.load(std::memory_order_relaxed)) return;
-  // A process that ends before it uses the content lets the mount end first.
-  static const int awaitsAtExit = std::atexit([] {
-    try {
-      AwaitEarlyMount();
-    } catch (...) {
-    }
-  });
-  (void)awaitsAtExit;
+  // A last resort for a process that ends before it uses the content or settles the mount.
+  static const int settlesAtExit = std::atexit(SettleEarlyMount);
+  (void)settlesAtExit;
   early.pending.store(true, std::memory_order_release);
   early.thread = std::thread([&early] {
     mountingEarly = true;
@@ -381,11 +387,14 @@ void Content::BeginMountingDefault() {
       MountDefault();
     } catch (...) {
       early.fault = std::current_exception();
+      early.faulted.store(true, std::memory_order_release);
     }
   });
 }
 
 void Content::EnsureMounted() { Catalog::Get(); }
+
+void Content::SettleDefaultMount() noexcept { SettleEarlyMount(); }
 
 std::vector<fs::path> Content::Files(std::string_view folder, std::string_view extension) {
   std::vector<fs::path> files;

@@ -27,6 +27,10 @@ void MountDefault();
 /// the caller gets on with work of its own (opening the graphics driver, which takes its time).
 /// Whatever uses content first waits for the mount, and throws what it threw.
 void BeginMountingDefault();
+/// Waits for a mount begun early to end, keeping what it threw for whatever uses content next.
+/// A program that may end before it uses the content calls this first: the mount reads objects
+/// that the program's end tears down.
+void SettleDefaultMount() noexcept;
 void EnsureMounted();
 
 /// The files with that extension (".yaml"; empty for any) anywhere below `folder` ("text") of
