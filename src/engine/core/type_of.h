@@ -46,7 +46,7 @@ class TypeFor : public KindOfType {
     this->isPlain = std::is_arithmetic_v<T> || std::is_enum_v<T> || kIsPlainRecord<T>;
   }
 
-  std::shared_ptr<void> Create() const final { return std::make_shared<T>(); }
+  std::shared_ptr<void> Create() const final { return OwnValue(new T(), &DeleteValue<T>); }
 
  protected:
   static T& Value(void* value) { return *static_cast<T*>(value); }
