@@ -186,6 +186,16 @@ class SquadsTest : public ::test::EngineTest {
     return {};
   }
 
+  /// The last spot of the island that lies 3 to 5 along the mesh from `from`.
+  Ref<NavSpot> SpotAWalkFrom(const NavSpot& from) const {
+    Ref<NavSpot> found;
+    for (NavSpot* spot : island->navSpotter->navSpots) {
+      const float d = from.GetDistanceFrom(spot->navPos);
+      if (d > 3 && d < 5) found = spot;
+    }
+    return found;
+  }
+
   std::vector<Ref<EnglishSquad>> Deploy(int count) {
     std::vector<std::shared_ptr<HeroDefinition>> heroes;
     for (int i = 0; i < count; ++i) heroes.push_back(std::make_shared<HeroDefinition>(i));
@@ -315,11 +325,7 @@ TEST_F(SquadsTest, AnOrderedSquadWalksToItsNewSpotAndFreesTheOldOne) {
   ASSERT_EQ(squads.size(), 1u);
   const Ref<EnglishSquad> squad = squads[0];
   const Ref<NavSpot> from = squad->navSpotOccupant->GetNavSpot();
-  Ref<NavSpot> to;
-  for (NavSpot* spot : island->navSpotter->navSpots) {
-    const float d = from->GetDistanceFrom(spot->navPos);
-    if (d > 3 && d < 5) to = spot;
-  }
+  const Ref<NavSpot> to = SpotAWalkFrom(*from);
   ASSERT_TRUE(to);
   EXPECT_FALSE(squad->navSpotOccupant->SetNavSpot(from, true));  // It already holds it.
   EXPECT_TRUE(squad->navSpotOccupant->SetNavSpot(to, true));
@@ -347,11 +353,7 @@ TEST_F(SquadsTest, AWayTakenInPartsIsTheOrdersOwnWhileTheSquadWalksAndSettles) {
   ASSERT_EQ(squads.size(), 1u);
   const Ref<EnglishSquad> squad = squads[0];
   const Ref<NavSpot> from = squad->navSpotOccupant->GetNavSpot();
-  Ref<NavSpot> to;
-  for (NavSpot* spot : island->navSpotter->navSpots) {
-    const float d = from->GetDistanceFrom(spot->navPos);
-    if (d > 3 && d < 5) to = spot;
-  }
+  const Ref<NavSpot> to = SpotAWalkFrom(*from);
   ASSERT_TRUE(to);
   ASSERT_TRUE(squad->navSpotOccupant->SetNavSpot(to, true));
   int undecided = 0, straight = 0;
