@@ -229,9 +229,9 @@ bool MultiWave::ForceVisibility(const CornerSlot& ground) {
 void MultiWave::SaveState() {
   // The lists drop what is ruled out, which a copy's room must not.
   OwnListRoom();
-  std::ranges::for_each(slots, &Slot::SaveState);
-  std::ranges::for_each(allDominos, &Domino::SaveState);
-  std::ranges::for_each(cornerSlots, &CornerSlot::SaveState);
+  for (Slot& slot : slots) slot.SaveState(states);
+  savedStates = states;
+  for (CornerSlot& corner : cornerSlots) corner.SaveState(states);
   savedResolvedSlotsPerHeight = resolvedSlotsPerHeight;
   removedDominosSaved = removedDominos;
   placedDominosSaved = placedDominos;
@@ -274,10 +274,8 @@ void MultiWave::RestoreGrid() {
   gridStale = false;
   afterSetUp = false;
   std::ranges::for_each(slots, &Slot::Reset);
-  for (Domino* domino : allDominos) {
-    domino->Reset();
-    states[domino - candidates.data()] = domino->state;
-  }
+  // Only those of `allDominos` change after set-up, and the others were saved as they are.
+  std::ranges::copy(savedStates, states.begin());
   std::ranges::for_each(cornerSlots, &CornerSlot::Reset);
   openSlots.clear();
   hasLevel = false;

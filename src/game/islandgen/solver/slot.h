@@ -68,7 +68,8 @@ class Slot {
     visit(dominos);
     for (DominoList& list : withKey) visit(list);
   }
-  void SaveState();
+  /// `states` are the candidates', by place.
+  void SaveState(std::span<const Domino::State> states);
   /// Forgets the placed candidate, even one that was placed before the save.
   void Reset();
 
