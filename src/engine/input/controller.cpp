@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -38,6 +39,13 @@ bool Controller::AnyButtonHeld() const {
 }
 
 std::optional<int> Controller::FirstButtonDown() const {
+  // Asked every frame of a keyboard's hundreds of keys, of which almost always none has changed:
+  // buttons that hold the very bits they held cannot have gone down.
+  const size_t buttons = values.size() - axisCount;
+  if (std::memcmp(values.data() + axisCount, previous.data() + axisCount,
+                  buttons * sizeof(float)) == 0) {
+    return std::nullopt;
+  }
   for (int element = axisCount; element < std::ssize(values); ++element) {
     if (WentDown(element)) return element;
   }

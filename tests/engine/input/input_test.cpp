@@ -193,5 +193,30 @@ TEST_F(InputTest, EveryActionIsBound) {
   }
 }
 
+TEST(ControllerTest, OnlyAButtonThatWasUpAndIsHeldNowWentDown) {
+  Controller keys(ControllerType::Keyboard);
+  const int a = static_cast<int>(KeyCode::A), b = static_cast<int>(KeyCode::B);
+  EXPECT_EQ(keys.FirstButtonDown(), std::nullopt);
+  keys.SetValue(b, 1);
+  EXPECT_EQ(keys.FirstButtonDown(), b);
+  keys.BeginFrame();
+  EXPECT_EQ(keys.FirstButtonDown(), std::nullopt) << "held since the frame before";
+  keys.SetValue(a, 1);
+  EXPECT_EQ(keys.FirstButtonDown(), a);
+  keys.BeginFrame();
+  keys.SetValue(a, 0);
+  keys.SetValue(b, -0.0f);
+  EXPECT_EQ(keys.FirstButtonDown(), std::nullopt) << "released, not pressed";
+  keys.BeginFrame();
+  keys.SetValue(b, 0);
+  EXPECT_EQ(keys.FirstButtonDown(), std::nullopt) << "a zero of the other sign is still up";
+
+  Controller pad(ControllerType::Joystick);
+  pad.SetValue(static_cast<int>(PadElement::LeftX), 1);
+  EXPECT_EQ(pad.FirstButtonDown(), std::nullopt) << "a stick is not a button";
+  pad.SetValue(static_cast<int>(PadElement::North), 1);
+  EXPECT_EQ(pad.FirstButtonDown(), static_cast<int>(PadElement::North));
+}
+
 }  // namespace
 }  // namespace engine

@@ -307,7 +307,7 @@ TEST_F(Kit, PlacesTheLastCandidateOfACell) {
     EXPECT_TRUE(wave->RemoveDomino(*candidates[i])) << wave->breakReason;
   }
   EXPECT_EQ(slot.domino, candidates.back());
-  EXPECT_EQ(candidates.back()->state, Domino::State::done);
+  EXPECT_EQ(wave->StateOf(*candidates.back()), Domino::State::done);
   EXPECT_LT(wave->RemainingDominos(), remaining - std::ssize(candidates) + 1);
 
   // A reset undoes it all, and moves on to the next seed.
@@ -317,7 +317,7 @@ TEST_F(Kit, PlacesTheLastCandidateOfACell) {
   EXPECT_EQ(wave->seed2, 2);
   EXPECT_FALSE(slot.IsDone());
   EXPECT_EQ(wave->RemainingDominos(), remaining);
-  for (Domino* candidate : candidates) EXPECT_TRUE(candidate->IsIdle());
+  for (Domino* candidate : candidates) EXPECT_TRUE(wave->IsIdle(*candidate));
 }
 
 TEST_F(Kit, EndsAnAttemptThatHasNothingToGrowWith) {

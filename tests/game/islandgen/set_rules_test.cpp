@@ -110,7 +110,7 @@ class SmallCatalogue : public test::EngineTest {
 
   static bool Open(MultiWave& wave, Vec3Int cell, std::string_view piece) {
     const Domino* domino = Find(wave, cell, piece);
-    return domino && domino->IsIdle();
+    return domino && wave.IsIdle(*domino);
   }
 
   /// The cells where `piece` may still go.
@@ -219,7 +219,7 @@ TEST_F(SetRules, GrowTheirCapWithTheGridRoundingHalvesToEven) {
     int placed = 0;
     for (int cell = 0; cell < c.width * c.width; ++cell) {
       Domino* rock = Find(*wave, {cell % c.width, 0, cell / c.width}, "Rock");
-      if (!rock || !rock->IsIdle()) break;
+      if (!rock || !wave->IsIdle(*rock)) break;
       ASSERT_TRUE(wave->Place(*rock));
       ++placed;
     }
@@ -549,9 +549,9 @@ TEST_F(Mirrors, AreKeptApartAcrossTheFaceOnWhichTheyWouldMeet) {
     const int side = SideOf(c.direction);
     EXPECT_TRUE(rule->OnLast(*last, *wave, side, last->GetClaim(cell), wave->GetSlot(cell)));
     for (int k = 0; k < 2; ++k) {
-      EXPECT_EQ(Turned(*wave, next, "Flight", across[k])->IsIdle(), k != c.removed)
+      EXPECT_EQ(wave->IsIdle(*Turned(*wave, next, "Flight", across[k])), k != c.removed)
           << "side " << side << ", mirror " << k;
-      EXPECT_TRUE(Turned(*wave, next, "Wall", across[k])->IsIdle()) << "another piece stays";
+      EXPECT_TRUE(wave->IsIdle(*Turned(*wave, next, "Wall", across[k]))) << "another piece stays";
     }
   }
 }
@@ -565,7 +565,7 @@ TEST_F(Mirrors, LeaveADecidedNeighbourAlone) {
   EXPECT_TRUE(
       rule->OnLast(*last, *wave, SideOf({1, 0, 0}), last->GetClaim(cell), wave->GetSlot(cell)));
   EXPECT_TRUE(wave->GetSlot(next).IsDone());
-  EXPECT_FALSE(mirror->IsIdle());
+  EXPECT_FALSE(wave->IsIdle(*mirror));
 }
 
 /// Two pieces on the same spot, and props to be handed to the pieces they stand in.

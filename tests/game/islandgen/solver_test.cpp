@@ -106,7 +106,7 @@ TEST_F(TwoPieces, CornersCellsAndCandidatesKeepTheirBooks) {
   EXPECT_TRUE(corner.Occlude(2));
   EXPECT_FALSE(corner.Occlude(2)) << "hidden once";
   EXPECT_FLOAT_EQ(corner.Visibility(), 0.75f);
-  corner.SaveState();
+  corner.SaveState({});
   corner.forcedVisible = true;
   corner.Reset();
   EXPECT_FALSE(corner.forcedVisible);

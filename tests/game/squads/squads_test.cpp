@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <bit>
 
 #include "engine/animation/animator.h"
 #include "engine/content/assets.h"
@@ -185,6 +186,16 @@ class SquadsTest : public ::test::EngineTest {
     return {};
   }
 
+  /// The last spot of the island that lies 3 to 5 along the mesh from `from`.
+  Ref<NavSpot> SpotAWalkFrom(const NavSpot& from) const {
+    Ref<NavSpot> found;
+    for (NavSpot* spot : island->navSpotter->navSpots) {
+      const float d = from.GetDistanceFrom(spot->navPos);
+      if (d > 3 && d < 5) found = spot;
+    }
+    return found;
+  }
+
   std::vector<Ref<EnglishSquad>> Deploy(int count) {
     std::vector<std::shared_ptr<HeroDefinition>> heroes;
     for (int i = 0; i < count; ++i) heroes.push_back(std::make_shared<HeroDefinition>(i));
@@ -314,11 +325,7 @@ TEST_F(SquadsTest, AnOrderedSquadWalksToItsNewSpotAndFreesTheOldOne) {
   ASSERT_EQ(squads.size(), 1u);
   const Ref<EnglishSquad> squad = squads[0];
   const Ref<NavSpot> from = squad->navSpotOccupant->GetNavSpot();
-  Ref<NavSpot> to;
-  for (NavSpot* spot : island->navSpotter->navSpots) {
-    const float d = from->GetDistanceFrom(spot->navPos);
-    if (d > 3 && d < 5) to = spot;
-  }
+  const Ref<NavSpot> to = SpotAWalkFrom(*from);
   ASSERT_TRUE(to);
   EXPECT_FALSE(squad->navSpotOccupant->SetNavSpot(from, true));  // It already holds it.
   EXPECT_TRUE(squad->navSpotOccupant->SetNavSpot(to, true));
@@ -337,6 +344,42 @@ TEST_F(SquadsTest, AnOrderedSquadWalksToItsNewSpotAndFreesTheOldOne) {
     const Vec3 facing = NavSpotFormationSquad::Facing(to->lookDir, order->navPos);
     EXPECT_LT(Distance(order->lookDir, facing), 1e-4f);
   }
+}
+
+// The formation weighs its swaps from a soldier's way in parts, casting over the mesh only when
+// the sum hangs on it: the parts must come to what the order itself gives, to the bit.
+TEST_F(SquadsTest, AWayTakenInPartsIsTheOrdersOwnWhileTheSquadWalksAndSettles) {
+  const std::vector<Ref<EnglishSquad>> squads = Deploy(1);
+  ASSERT_EQ(squads.size(), 1u);
+  const Ref<EnglishSquad> squad = squads[0];
+  const Ref<NavSpot> from = squad->navSpotOccupant->GetNavSpot();
+  const Ref<NavSpot> to = SpotAWalkFrom(*from);
+  ASSERT_TRUE(to);
+  ASSERT_TRUE(squad->navSpotOccupant->SetNavSpot(to, true));
+  int undecided = 0, straight = 0;
+  for (int frame = 0; frame < 240; ++frame) {
+    RunFrames(1);
+    for (const Ref<Agent>& soldier : squad->agents) {
+      const Ref<EnglishPatherAgent> pather =
+          soldier->GetComponentInChildren<EnglishPatherAgent>(Inactive::Include);
+      ASSERT_TRUE(pather);
+      for (const Ref<Agent>& other : squad->agents) {
+        const NavPos& at = other->navPos;
+        float whole = 0;
+        Vec3 dir(0);
+        pather->SampleOrder(at, dir, whole);
+        const EnglishPatherAgent::OrderDistance parts = pather->SampleOrderDistance(at);
+        const float resolved = parts.Resolve(at);
+        ASSERT_EQ(std::bit_cast<uint32_t>(resolved), std::bit_cast<uint32_t>(whole));
+        ASSERT_TRUE(resolved == parts.field || resolved == parts.slot);
+        undecided += parts.formation != nullptr;
+        straight += parts.formation && resolved != parts.field;
+      }
+    }
+  }
+  // Both kinds of way were met, so the cast mattered somewhere.
+  EXPECT_GT(undecided, 0);
+  EXPECT_GT(straight, 0);
 }
 
 TEST_F(SquadsTest, ASquadsHandleStandsWhereTheSquadIsSetUp) {

@@ -13,10 +13,10 @@ float CornerSlot::Visibility() const {
   return 1 - static_cast<float>(now.occlusionCount) / now.occludedAngles.size();
 }
 
-void CornerSlot::SaveState() {
+void CornerSlot::SaveState(std::span<const Domino::State> states) {
   saved = now;
   savedLeft = left;
-  for (auto& lists : dominos) std::ranges::for_each(lists, &DominoList::SaveState);
+  ForEachList([&](DominoList& list) { list.SaveState(states); });
 }
 
 void CornerSlot::Reset() {

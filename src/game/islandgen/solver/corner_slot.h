@@ -63,7 +63,8 @@ class CornerSlot {
   /// The share of the view rays that reach it.
   float Visibility() const;
 
-  void SaveState();
+  /// `states` are the candidates', by place.
+  void SaveState(std::span<const Domino::State> states);
   /// Also forgets `forcedVisible`.
   void Reset();
   /// For the editor's drawing: grey when solid, white otherwise.

@@ -16,13 +16,12 @@ class Domino {
     removing,  ///< Ruled out, for the rest of the attempt.
   };
 
-  /// What a copy of a wave's set-up keeps of a candidate: all but its wrapper.
+  /// What a copy of a wave's set-up keeps of a candidate: all but its wrapper. Its state is the
+  /// wave's to keep (`MultiWave::StateOf`).
   struct Record {
     float defaultScore;
     float score;
     float fraction;
-    State state;
-    State savedState;
     glm::vec<3, uint8_t> offset;
   };
 
@@ -34,13 +33,10 @@ class Domino {
         defaultScore(record.defaultScore),
         score(record.score),
         fraction(record.fraction),
-        state(record.state),
-        savedState(record.savedState),
         offset(record.offset) {}
 
   Vec3Int Offset() const { return Vec3Int(offset); }
   const Placement& GetPlacement() const { return placementWrapper.placement; }
-  bool IsIdle() const { return state == State::idle; }
   bool HasModuleOf(const Domino& other) const {
     return GetPlacement().FirstModule() == other.GetPlacement().FirstModule();
   }
@@ -59,18 +55,12 @@ class Domino {
   Bounds GetNavigableBounds() const { return Moved(GetPlacement().navigableBounds); }
   Bounds GetOpenBounds() const { return Moved(GetPlacement().openBounds); }
 
-  Record Recorded() const { return {defaultScore, score, fraction, state, savedState, offset}; }
-
-  void SaveState() { savedState = state; }
-  void Reset() { state = savedState; }
-  void Clear() { placedModule = nullptr; }
+  Record Recorded() const { return {defaultScore, score, fraction, offset}; }
 
   const Wrapper& placementWrapper;
   float defaultScore;
   float score = 0;     ///< Drawn for each attempt; the higher, the sooner it is tried.
   float fraction = 0;  ///< 0 to 1, drawn for each attempt.
-  State state = State::idle;
-  const OrientedModule* placedModule = nullptr;  ///< The wave never sets it.
 
  private:
   Bounds Moved(Bounds box) const {
@@ -78,7 +68,6 @@ class Domino {
     return box;
   }
 
-  State savedState = State::idle;
   glm::vec<3, uint8_t> offset;
 };
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <stdexcept>
 
 #include "game/islandgen/solver/domino.h"
@@ -106,14 +107,12 @@ class DominoList {
   uint32_t PlaceAt(int entry) const { return entries[entry]; }
   int Size() const { return size; }
 
-  /// What is ruled out by now stays so for good.
-  void SaveState() {
-    size =
-        static_cast<int>(std::remove_if(entries, entries + size,
-                                        [&](uint32_t place) {
-                                          return candidates[place].state == Domino::State::removing;
-                                        }) -
-                         entries);
+  /// What is ruled out by now stays so for good. `states` are the candidates', by place.
+  void SaveState(std::span<const Domino::State> states) {
+    size = static_cast<int>(
+        std::remove_if(entries, entries + size,
+                       [&](uint32_t place) { return states[place] == Domino::State::removing; }) -
+        entries);
     open = 0;
   }
   void Reset() { open = 0; }

@@ -62,6 +62,10 @@ class MultiWave : private WaveTallies {
 
   /// Whether each side of it still finds its key next door.
   bool DominoFits(const Domino& domino);
+  /// A candidate's state is kept by the wave, by its place, and not in the candidate: the walks
+  /// read the states side by side, and a removal need not touch the candidate at all.
+  Domino::State StateOf(const Domino& domino) const { return states[&domino - candidates.data()]; }
+  bool IsIdle(const Domino& domino) const { return StateOf(domino) == Domino::State::idle; }
   void SaveState();
   /// Goes back to the saved state and on to the next `seed2`.
   void Reset();
@@ -150,11 +154,6 @@ class MultiWave : private WaveTallies {
     return true;
   }
 
-  /// The same as the candidate's own state, read from `states`.
-  bool IsIdle(const Domino& domino) const {
-    return states[&domino - candidates.data()] == Domino::State::idle;
-  }
-  Domino::State StateOf(const Domino& domino) const { return states[&domino - candidates.data()]; }
   /// The first of them that is idle or placed; null if there is none.
   Domino* FirstLeft(const DominoList& dominos) const {
     for (Domino* domino : dominos) {
@@ -164,8 +163,7 @@ class MultiWave : private WaveTallies {
   }
   /// Notes which candidates' placements have hooks on their removal, in `hooked`.
   void NoteHooks();
-  void SetState(Domino& domino, Domino::State state) {
-    domino.state = state;
+  void SetState(const Domino& domino, Domino::State state) {
     states[&domino - candidates.data()] = state;
   }
 
@@ -240,10 +238,14 @@ class MultiWave : private WaveTallies {
   std::deque<Wrapper> wrappers;
   std::vector<Domino> candidates;  ///< Sized once, so the pointers to them hold.
   std::vector<Domino*> made;       ///< The candidates in the order they were made.
-  /// The state of each candidate, by its place in `candidates`, kept beside its own: the walks
-  /// of the lists read these, side by side, and touch the candidates only to change them.
+  /// The state of each candidate, by its place in `candidates`, and as `SaveState` left it.
   std::vector<Domino::State> states;
-  std::vector<Domino*> placedInSetup;  ///< Settled before `allDominos` was drawn up.
+  std::vector<Domino::State> savedStates;
+  /// The places of the candidates of `allDominos`, in order, each with its number there: an
+  /// attempt's draws go to the candidates in the order in which they lie.
+  std::vector<std::pair<uint32_t, uint32_t>> drawnByPlace;
+  std::vector<std::pair<float, float>> draws;  ///< An attempt's, for each of `allDominos`.
+  std::vector<Domino*> placedInSetup;          ///< Settled before `allDominos` was drawn up.
   /// Room for sorting an attempt's candidates, by their costs, kept from one attempt to the next.
   std::vector<std::pair<uint32_t, uint32_t>> byCost;
   std::vector<std::pair<uint32_t, uint32_t>> sortRoom;

@@ -103,13 +103,27 @@ void MultiWave::InitializeSeed() {
   // Both seeds range over every int; their sum wraps round.
   RandomGenerator random(
       static_cast<int>(static_cast<uint32_t>(seed) + static_cast<uint32_t>(seed2.load())));
-  byCost.resize(allDominos.size());
-  sortRoom.resize(allDominos.size());
-  for (size_t i = 0; i < allDominos.size(); ++i) {
-    Domino& domino = *allDominos[i];
-    domino.fraction = DrawFraction(random);
-    domino.score = domino.defaultScore * DrawFraction(random);
-    byCost[i] = {SortKey(domino.Cost()), static_cast<uint32_t>(i)};
+  const size_t count = allDominos.size();
+  if (drawnByPlace.size() != count) {
+    drawnByPlace.clear();
+    for (size_t i = 0; i < count; ++i) {
+      drawnByPlace.emplace_back(allDominos[i] - candidates.data(), static_cast<uint32_t>(i));
+    }
+    std::ranges::sort(drawnByPlace);
+  }
+  // Drawn in the order of `allDominos`, and handed to the candidates in the order they lie.
+  draws.resize(count);
+  for (auto& [fraction, share] : draws) {
+    fraction = DrawFraction(random);
+    share = DrawFraction(random);
+  }
+  byCost.resize(count);
+  sortRoom.resize(count);
+  for (const auto& [place, i] : drawnByPlace) {
+    Domino& domino = candidates[place];
+    domino.fraction = draws[i].first;
+    domino.score = domino.defaultScore * draws[i].second;
+    byCost[i] = {SortKey(domino.Cost()), i};
   }
   SortStably(byCost, sortRoom);
   guessQueue.resize(allDominos.size());
@@ -120,7 +134,7 @@ Domino* MultiWave::FindSeedHouse() const {
   if (!bestHouseSet) return nullptr;
   for (Domino* domino : guessQueue) {
     const Module& module = *domino->GetPlacement().FirstModule();
-    if (domino->IsIdle() && module.house && bestHouseSet->ContainsModule(module)) return domino;
+    if (IsIdle(*domino) && module.house && bestHouseSet->ContainsModule(module)) return domino;
   }
   return nullptr;
 }
@@ -154,7 +168,7 @@ bool MultiWave::Grow() {
     }
   }
   // Placing one that is not idle would change nothing, and the growth would never end.
-  if (!best || !best->IsIdle()) return Break("nothing left to grow with");
+  if (!best || !IsIdle(*best)) return Break("nothing left to grow with");
   return Place(*best);
 }
 
@@ -204,7 +218,7 @@ void MultiWave::SaveLayout() {
   savedWave = std::make_shared<SavedWave>(Vec3(size), slots.size());
   for (const auto* dominos : {&guessQueue, &placedInSetup}) {
     for (const Domino* domino : *dominos) {
-      if (domino->state != Domino::State::done) continue;
+      if (StateOf(*domino) != Domino::State::done) continue;
       savedWave->dominos.push_back(
           {&domino->GetOrientedModule(), &domino->GetPlacement(), Vec3(domino->Offset())});
     }

@@ -92,13 +92,13 @@ Routine<GenInfo> MultiWave::Setup() {
 
   phase = Phase::InitialContradictions;
   for (Domino* domino : made) {
-    if (!domino->IsIdle() || DominoFits(*domino)) continue;
+    if (!IsIdle(*domino) || DominoFits(*domino)) continue;
     RemoveDomino(*domino);
     co_yield {};
   }
   for (Domino* domino : made) {
-    if (domino->IsIdle()) allDominos.push_back(domino);
-    if (domino->state == Domino::State::done) placedInSetup.push_back(domino);
+    if (IsIdle(*domino)) allDominos.push_back(domino);
+    if (StateOf(*domino) == Domino::State::done) placedInSetup.push_back(domino);
   }
   removedDominos = 0;
   placedDominos = 0;
@@ -334,8 +334,8 @@ void MultiWave::Clear() {
   }
   const auto release = [](auto&... lists) { (std::exchange(lists, {}), ...); };
   release(openSlots, guessQueue, byCost, sortRoom, allDominos, placedInSetup, slots, cornerSlots,
-          listRoom, made, candidates, states, firstClaimOf, claimedCells, hooked, wrappers,
-          ruleStates, setUpCopy);
+          listRoom, made, candidates, states, savedStates, drawnByPlace, draws, firstClaimOf,
+          claimedCells, hooked, wrappers, ruleStates, setUpCopy);
   claimed = nullptr;
   onReset.Clear();
 }

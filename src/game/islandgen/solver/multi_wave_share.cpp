@@ -118,6 +118,7 @@ std::shared_ptr<const SetUpCopy> MultiWave::CopySetUp() {
     copy->candidates.push_back({wrapperPlace.at(&domino.placementWrapper), domino.Recorded()});
   }
   copy->states = states;
+  copy->savedStates = savedStates;
   copy->made = placesOf(made);
   copy->allDominos = placesOf(allDominos);
   copy->placedInSetup = placesOf(placedInSetup);
@@ -153,6 +154,7 @@ void MultiWave::TakeOver(std::shared_ptr<const SetUpCopy> kept) {
     candidates[i].defaultScore = copy.candidates[i].record.defaultScore;
   }
   states = copy.states;
+  savedStates = copy.savedStates;
   for (const int place : copy.allDominos) allDominos.push_back(&candidates[place]);
   for (const int place : copy.placedInSetup) placedInSetup.push_back(&candidates[place]);
   firstClaimOf = copy.firstClaimOf;

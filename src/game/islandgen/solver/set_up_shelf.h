@@ -52,6 +52,7 @@ struct SetUpCopy {
 
   std::vector<Candidate> candidates;
   std::vector<Domino::State> states;
+  std::vector<Domino::State> savedStates;
   std::vector<int> made;
   std::vector<int> allDominos;
   std::vector<int> placedInSetup;

@@ -32,9 +32,9 @@ Slot::KeyListNumbers Slot::Expect(const Claim& claim) {
   return numbers;
 }
 
-void Slot::SaveState() {
-  dominos.SaveState();
-  for (DominoList& list : withKey) list.SaveState();
+void Slot::SaveState(std::span<const Domino::State> states) {
+  dominos.SaveState(states);
+  for (DominoList& list : withKey) list.SaveState(states);
   savedLeft = left;
   savedKeyLeft = keyLeft;
 }

@@ -33,10 +33,46 @@ bool HasValidPosition(const Agent* agent) {
   return !std::isnan(xz.x + xz.y);
 }
 
+/// The soldier's walking order, when it is the one that his brain follows.
+const EnglishPatherAgent* OwnOrder(const EnglishFormationAgent& formation, const Agent& agent) {
+  const EnglishPatherAgent* pather = formation.agentPather.Get();
+  const bool follows =
+      pather && agent.brain && agent.brain->order == static_cast<const IAgentOrder*>(pather);
+  return follows ? pather : nullptr;
+}
+
 /// What the agent's current order reports at `at`.
 float OrderDistAt(Agent& agent, const NavPos& at) {
   if (!agent.brain || !agent.brain->order) return 0;
   return IAgentOrderExtension::GetOrderDist(*agent.brain->order, at);
+}
+
+/// Whether giving two soldiers each other's slots shortens their ways by enough.
+bool SwapShortens(const EnglishFormationAgent& c0, Agent& a0, const EnglishFormationAgent& c1,
+                  Agent& a1) {
+  const float d0 = a0.orderDist, d1 = a1.orderDist;
+  const float limit = (d1 + d0 + std::max(d0, d1)) * kSwapGain;
+  const auto shortens = [limit](float a, float b) { return b + a + std::max(a, b) < limit; };
+  const EnglishPatherAgent* p0 = OwnOrder(c0, a0);
+  const EnglishPatherAgent* p1 = OwnOrder(c1, a1);
+  if (!p0 || !p1) return shortens(OrderDistAt(a0, a1.navPos), OrderDistAt(a1, a0.navPos));
+
+  // Near its slot a soldier's way is either the field's or the straight one, as a cast over the
+  // mesh finds. The sum grows with each way, so the shorter and the longer of the two often
+  // give the same answer, and the casts are then left out.
+  const EnglishPatherAgent::OrderDistance a = p0->SampleOrderDistance(a1.navPos);
+  const EnglishPatherAgent::OrderDistance b = p1->SampleOrderDistance(a0.navPos);
+  if (std::isnan(a.field + a.slot + b.field + b.slot)) {
+    return shortens(a.Resolve(a1.navPos), b.Resolve(a0.navPos));
+  }
+  const auto [aLow, aHigh] = std::minmax(a.field, a.slot);
+  const auto [bLow, bHigh] = std::minmax(b.field, b.slot);
+  if (!shortens(aLow, bLow)) return false;
+  if (shortens(aHigh, bHigh)) return true;
+  const float aWay = a.Resolve(a1.navPos);
+  if (!shortens(aWay, bLow)) return false;
+  if (shortens(aWay, bHigh)) return true;
+  return shortens(aWay, b.Resolve(a0.navPos));
 }
 
 }  // namespace
@@ -259,10 +295,7 @@ void NavSpotFormationSquad::SlotSwap() {
     if (!HasValidPosition(a1)) continue;
     const float d1 = a1->orderDist;
     if (d0 + d1 < 0.1f) continue;
-    const float a = OrderDistAt(*a0, a1->navPos);
-    const float b = OrderDistAt(*a1, a0->navPos);
-    if (b + a + std::max(a, b) < (d1 + d0 + std::max(d0, d1)) * kSwapGain)
-      EnglishFormationAgent::SwapOrders(*c0, *c1);
+    if (SwapShortens(*c0, *a0, *c1, *a1)) EnglishFormationAgent::SwapOrders(*c0, *c1);
   }
 }
 

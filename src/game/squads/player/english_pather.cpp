@@ -96,6 +96,22 @@ void EnglishPatherAgent::SampleOrder(const NavPos& at, Vec3& dir, float& dist) {
   if (agentFormation) agentFormation->ModifyPath(at, dir, dist);
 }
 
+EnglishPatherAgent::OrderDistance EnglishPatherAgent::SampleOrderDistance(const NavPos& at) const {
+  Vec3 dir(0);
+  float dist = 0;
+  if (!squadPather || !squadPather->target) return {};
+  squadPather->target->SampleDistanceDir(at, dir, dist);
+  const EnglishFormationAgent* formation = agentFormation.Get();
+  // A place off the mesh casts nowhere.
+  if (!formation || !formation->BendsAt(dist) || !at.GetTri()) return {dist, dist};
+  if (!formation->orderPos->navPos.GetTri()) return {dist, dist, formation};
+  return {dist, Length(formation->ToSlot(at)), formation};
+}
+
+float EnglishPatherAgent::OrderDistance::Resolve(const NavPos& at) const {
+  return formation && formation->SlotInSight(at) ? slot : field;
+}
+
 float EnglishPatherAgent::Movability() {
   const float formation = agentFormation ? agentFormation->movability : 1;
   return Lerp(2.0f, 0.2f, agent()->orderDist) * formation;
@@ -145,9 +161,8 @@ void EnglishFormationAgent::SwapOrders(EnglishFormationAgent& a, EnglishFormatio
 }
 
 void EnglishFormationAgent::ModifyPath(const NavPos& at, Vec3& dir, float& dist) const {
-  if (!IsEnabled() || dist >= kSlotReach) return;
-  if (!at.TriCast(orderPos->navPos)) return;
-  const Vec3 v = orderPos->navPos.Pos() - at.Pos();
+  if (!BendsAt(dist) || !SlotInSight(at)) return;
+  const Vec3 v = ToSlot(at);
   dist = Length(v);
   dir = ClampLength(v, 1);
 }

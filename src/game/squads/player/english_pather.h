@@ -53,6 +53,19 @@ class EnglishPatherAgent : public AgentComponent, public IAgentOrder {
 
   bool WantsControl() override { return true; }
   void SampleOrder(const NavPos& at, Vec3& dir, float& dist) override;
+
+  /// The distance that `SampleOrder` gives at a place, short of the cast over the mesh that may
+  /// put the straight way to the slot in place of the field's.
+  struct OrderDistance {
+    float field = 0;
+    float slot = 0;  ///< The same as `field` when no cast would be made.
+    /// Set while the cast is still to decide between the two.
+    const EnglishFormationAgent* formation = nullptr;
+
+    /// As `SampleOrder` gives it at `at`, the place that this was sampled at.
+    float Resolve(const NavPos& at) const;
+  };
+  OrderDistance SampleOrderDistance(const NavPos& at) const;
   void ApplyOrder() override;
   void ApplyWalk() override;
 
@@ -90,6 +103,11 @@ class EnglishFormationAgent : public AgentComponent {
   static void SwapOrders(EnglishFormationAgent& a, EnglishFormationAgent& b);
   /// Over the last stretch, the way and distance to the slot in place of the field's.
   void ModifyPath(const NavPos& at, Vec3& dir, float& dist) const;
+  /// Whether `ModifyPath` would cast from a place that the field puts `dist` away.
+  bool BendsAt(float dist) const { return IsEnabled() && !(dist >= kSlotReach); }
+  /// The way from `at` to the slot, and whether it is open, as `ModifyPath` finds them.
+  Vec3 ToSlot(const NavPos& at) const { return orderPos->navPos.Pos() - at.Pos(); }
+  bool SlotInSight(const NavPos& at) const { return at.TriCast(orderPos->navPos); }
 
   float movability = 1;
   std::shared_ptr<OrderPos> orderPos = std::make_shared<OrderPos>();
