@@ -17,6 +17,10 @@ depthWrite off if _DEPTH_ON _REFERENCE_ON
 
 [common]
 #define LIGHT_FROM_VERTEX
+// Turf's noises only shade its colour, where rock's set the edges of its courses.
+#if defined(_TURF_ONLY) || defined(_FLAT_TURF)
+#define LAND_NOISE_COARSE
+#endif
 #include "island_light.glsl"
 #include "land_noise.glsl"
 #include "mirror.glsl"

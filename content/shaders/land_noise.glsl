@@ -1,7 +1,8 @@
 // The land's value noise: a hash at each whole-numbered point, blended smoothly between them. The
 // quick way reads the four hashes round a point from a lattice that the device baked once with
 // the same sums (`noise_lattice.shader`), in sixteen bits each, so that it gives the same values
-// to a 65,536th without four sines for every noise of every pixel.
+// to a 65,536th without four sines for every noise of every pixel. A shader that defines
+// LAND_NOISE_COARSE before it takes this file in reads only the high byte of each hash.
 uniform sampler2D _NoiseLattice;
 
 // The lattice holds the points from -kLatticeHalf to kLatticeHalf - 1 along each axis: the land's
@@ -23,6 +24,12 @@ float Noise(vec2 p) {
   f = f * f * (3.0 - 2.0 * f);
 #ifdef _REFERENCE_ON
   vec4 h = CellHashes(i);
+#elif defined(LAND_NOISE_COARSE)
+  // A noise that only shades a colour keeps to the plain one within a 512th from the high bytes
+  // alone: half the reads.
+  ivec2 cell = (ivec2(i) + int(kLatticeHalf)) & (kLatticeCells - 1);
+  vec4 high = floor(texelFetch(_NoiseLattice, ivec2(cell.x * 2, cell.y), 0) * 255.0 + 0.5);
+  vec4 h = (high + 0.5) / 256.0;
 #else
   ivec2 cell = (ivec2(i) + int(kLatticeHalf)) & (kLatticeCells - 1);
   vec4 high = floor(texelFetch(_NoiseLattice, ivec2(cell.x * 2, cell.y), 0) * 255.0 + 0.5);

@@ -67,15 +67,10 @@ void AgentEnumerators::ClearStaticList() { StaticList().clear(); }
 AgentEnumerator AgentEnumerator::MultiFrame(Ref<Agent> origin, float radius, Ref<Faction> faction) {
   AgentEnumerator made;
   made.faction = faction;
-  made.squadTest = [origin, radius](const Ref<Squad>& squad) {
-    Bounds box = squad->bounds;
-    box.Expand(radius * 2);
-    return origin && box.Contains(origin->wPos);
-  };
-  made.agentTest = [origin, sqRadius = radius * radius](const Ref<Agent>& agent) {
-    const Vec3 d = agent->wPos - origin->wPos;
-    return Dot(d, d) < sqRadius;
-  };
+  made.origin = origin;
+  made.radius = radius;
+  made.sqRadius = radius * radius;
+  made.aroundOrigin = true;
   return made;
 }
 
@@ -91,23 +86,42 @@ AgentEnumerator AgentEnumerator::MultiFrameFunc(Ref<Faction> faction, SquadTest 
 const std::vector<Ref<Squad>>& AgentEnumerator::Squads() const { return SquadsOf(faction); }
 
 Ref<Agent> AgentEnumerator::Next() {
+  const auto& squads = Squads();
+  const Agent* const from = aroundOrigin ? origin.Get() : nullptr;
+  const Vec3 fromPos = from ? from->wPos : Vec3(0);
+  const auto squadPasses = [&](const Ref<Squad>& squad) {
+    if (!aroundOrigin) return squadTest(squad);
+    if (!from) return false;
+    Bounds box = squad->bounds;
+    box.Expand(radius * 2);
+    return box.Contains(fromPos);
+  };
+  const auto agentPasses = [&](const Ref<Agent>& agent) {
+    if (!aroundOrigin) return agentTest(agent);
+    const Vec3 d = agent->wPos - fromPos;
+    return Dot(d, d) < sqRadius;
+  };
+  bool tested = false;  ///< The squad at `squadIndex` passed in this call.
   while (true) {
-    const auto& squads = Squads();
     if (squadIndex >= squads.size()) {
       squadIndex = agentIndex = 0;
+      tested = false;
       const bool found = std::exchange(foundInPass, false);
       if (!found) return {};
       if (squads.empty()) return {};
       continue;
     }
-    const Ref<Squad> squad = squads[squadIndex];
-    if (!squad || agentIndex >= squad->livingAgents.size() || !squadTest(squad)) {
+    const Ref<Squad>& squad = squads[squadIndex];
+    const Squad* const living = squad.Get();
+    if (!living || agentIndex >= living->livingAgents.size() ||
+        !(tested || (tested = squadPasses(squad)))) {
       ++squadIndex;
       agentIndex = 0;
+      tested = false;
       continue;
     }
-    const Ref<Agent> agent = squad->livingAgents[agentIndex++];
-    if (agent && agentTest(agent)) {
+    const Ref<Agent> agent = living->livingAgents[agentIndex++];
+    if (agent && agentPasses(agent)) {
       foundInPass = true;
       return agent;
     }

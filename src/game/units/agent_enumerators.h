@@ -30,7 +30,8 @@ void ClearStaticList();
 }  // namespace AgentEnumerators
 
 /// An endless search spread over frames: each `Next` yields one agent, or none once after a pass
-/// that found nothing.
+/// that found nothing. The tests only read: within one `Next` nothing that they read changes, so
+/// each squad is tested once a call, however many of its agents are looked at.
 class AgentEnumerator {
  public:
   using SquadTest = std::function<bool(const Ref<Squad>&)>;
@@ -49,6 +50,11 @@ class AgentEnumerator {
   Ref<Faction> faction;
   SquadTest squadTest;
   AgentTest agentTest;
+  /// A search around `origin` (`MultiFrame`) tests with these, and reads the origin once a call.
+  Ref<Agent> origin;
+  float radius = 0;
+  float sqRadius = 0;
+  bool aroundOrigin = false;
   size_t squadIndex = 0;
   size_t agentIndex = 0;
   bool foundInPass = false;

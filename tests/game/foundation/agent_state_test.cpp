@@ -211,6 +211,38 @@ TEST_F(AgentStateTest, TheListFollowsStatesThatJoinAndLeaveTheTree) {
                                    "last empty", "first", "joined", "last"));
 }
 
+TEST_F(AgentStateTest, ASwitchReachesTheSameStatesWhenItsHandlersChangeTheTree) {
+  const auto rival = Traced("rival", root, {.active = true, .exclusive = true});
+  const auto first = Traced("first", rival, {.active = true});
+  Traced("second", rival);
+  const auto third = Traced("third", rival, {.active = true});
+  const auto victim = Traced("victim", root, {.exclusive = true});
+  const auto bystander = Traced("bystander", root, {.active = true});
+  const auto late = Traced("late", root, {.exclusive = true});
+  const auto winner = Traced("winner", root, {.exclusive = true});
+  root.Update();
+  Trace();
+  winner->SetActive(true);
+  EXPECT_THAT(Trace(), ElementsAre("-first", "-third", "-rival", "+winner", "winner empty"));
+  EXPECT_TRUE(bystander->IsActive());
+
+  // On its way off, the rival takes a rival after it out of the tree, switches on another and
+  // adds a third: the switch still finds every one that is on.
+  first->SetActive(true);
+  third->SetActive(true);
+  root.Update();
+  Trace();
+  rival->OnDeactivate.Add([&] {
+    victim->OnDestroy();
+    late->SetActive(true);
+    Traced("newcomer", root, {.active = true, .exclusive = true});
+  });
+  winner->SetActive(true);
+  EXPECT_THAT(Trace(), ElementsAre("-first", "-third", "+late", "late empty", "-late", "-rival",
+                                   "-newcomer", "+winner", "winner empty"));
+  EXPECT_TRUE(bystander->IsActive());
+}
+
 TEST_F(AgentStateTest, AStateWhoseHandlerThrewOnItsWayOffIsNotUpdatedAgain) {
   const auto state = Traced("state", root, {.active = true});
   root.Update();

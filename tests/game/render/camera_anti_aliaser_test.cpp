@@ -1,4 +1,5 @@
 #include "game/render/cameras/camera_anti_aliaser.h"
+#include "engine/content/assets.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/shader_globals.h"
 #include "game/profile/profile.h"
@@ -9,18 +10,24 @@
 namespace skerwind {
 namespace {
 
-using AntiAliasing = ::test::DrawingTest;
-
-TEST_F(AntiAliasing, SmoothsEdgesInPlaceWhileTheSettingAsksForIt) {
-  Profile::GameInit();
-  Screen::ReportSize({100, 50}, false);
-  Spawn(R"(
+class AntiAliasing : public ::test::DrawingTest {
+ protected:
+  /// A level's camera that sees x and y from -1 to 1, with the smoothing below it.
+  Ref<SceneObject> SpawnRig() {
+    return Spawn(R"(
       position: [0, 0, -10]
       components:
         Camera: {orthographic: true, orthographicSize: 1}
         LevelCamera: {cameraRef: .}
       children:
         - {extends: AntiAliaser, components: {CameraAntiAliaser: {gameCamera: ..}}})");
+  }
+};
+
+TEST_F(AntiAliasing, SmoothsEdgesInPlaceWhileTheSettingAsksForIt) {
+  Profile::GameInit();
+  Screen::ReportSize({100, 50}, false);
+  SpawnRig();
   // Its left edge runs through the pixels of column 50, a little right of their middle.
   AddSquare(kRed, {0.525f, 0, 0});
   AddSquare(kBlue, {-1, 0, 0})->sceneObject->layer = Layers::Index("Blood");
@@ -37,6 +44,31 @@ TEST_F(AntiAliasing, SmoothsEdgesInPlaceWhileTheSettingAsksForIt) {
   Profile::userSettings->antiAliasingLevel = UserSettings::AntiAliasOption::None;
   Profile::userSettings->ProcessUpdate(false);
   EXPECT_THAT(redsAroundTheEdge(), testing::ElementsAre(0, 0, 255));
+}
+
+// The smoothed view is halved as the interface shows it, with no picture of the screen's size in
+// between: each pixel is still the mean of its four texels, as a halving blit makes it.
+TEST_F(AntiAliasing, TheScreenShowsTheLargePictureHalvedPixelForPixel) {
+  Profile::GameInit();
+  Screen::ReportSize({40, 30}, false);
+  const Ref<SceneObject> rig = SpawnRig();
+  // Edges that run through the middle of large pixels on both axes, in three colours.
+  AddSquare(kRed, {0.31f, 0.17f, 0});
+  AddSquare(Color(0.2f, 0.9f, 0.4f), {-0.43f, -0.29f, 1});
+  AddSquare(kBlue, {0.07f, -0.61f, 2});
+  RunFrames();
+  const Image screen = Graphics::CaptureScreen();
+  const Ref<RenderTexture> large =
+      rig->GetComponentInChildren<CameraAntiAliaser>()->GetComponent<Camera>()->targetTexture;
+  ASSERT_TRUE(large);
+  ASSERT_EQ(large->Size(), Vec2Int(80, 60));
+  const Ref<RenderTexture> halved = RenderTexture::Create(40, 30);
+  Graphics::Blit(large, halved, Material::Create(Assets::Get<Shader>("halve_opaque")));
+  const Image expected = halved->Read();
+  int blended = 0;
+  for (const Color32& pixel : expected.pixels) blended += pixel.r > 0 && pixel.r < 255;
+  EXPECT_GT(blended, 10) << "the red square's edges fall within pixels";
+  EXPECT_EQ(screen, expected);
 }
 
 // The level's own rig carries the smoothing, so that the game reaches it on every device.

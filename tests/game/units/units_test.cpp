@@ -354,6 +354,24 @@ TEST_F(UnitsTest, ASpreadSearchYieldsOneAgentAStepAndNoneAfterAnEmptyPass) {
   AgentEnumerator refused = AgentEnumerator::MultiFrameFunc(
       vikings, [](const Ref<Squad>&) { return false; }, [](const Ref<Agent>&) { return true; });
   EXPECT_FALSE(refused.Next());
+
+  // A squad is tested once a call, not once for each of its agents that is looked at.
+  int squadTests = 0;
+  AgentEnumerator picky = AgentEnumerator::MultiFrameFunc(
+      vikings, [&](const Ref<Squad>&) { return ++squadTests > 0; },
+      [](const Ref<Agent>&) { return false; });
+  EXPECT_FALSE(picky.Next());
+  EXPECT_EQ(squadTests, 1);
+
+  // Around an origin that is gone, nothing is near and nothing throws.
+  const Ref<Squad> other = MakeSquad(vikings, "Sword", 2, {4, 0, 2});
+  RunFrames();
+  const Ref<Agent> gone = other->agents[0];
+  AgentEnumerator orphan = AgentEnumerator::MultiFrame(gone, 1, vikings);
+  gone->FinalDeath();
+  RunFrames();
+  ASSERT_FALSE(gone);
+  for (int step = 0; step < 3; ++step) EXPECT_FALSE(orphan.Next());
 }
 
 TEST_F(UnitsTest, PushesShareOverlapByMassAndMovability) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "engine/core/log.h"
 
@@ -119,15 +120,42 @@ bool AgentState::Switch(bool newActive) {
   return true;
 }
 
+// A switched-off state is not touched by a switch that finds it off, so the root's outline, which
+// keeps every state's flags beside each other, tells which children to switch without reading the
+// others. While a handler changes the tree the outline is stale, and the walk goes on by index
+// from the same child, as it would have gone.
+template <class Pick>
+size_t AgentState::SwitchOffByOutline(const AgentState& owner, Pick pick) {
+  AgentStateRoot* const root = stateRoot;
+  if (!root || !root->Tracks(owner)) return 0;
+  const uint32_t made = root->outlineMade;
+  const uint32_t from = owner.slot;
+  size_t passed = 0;
+  for (uint32_t at = from + 1;; ++passed) {
+    if (stateRoot != root || root->outlineStale || root->outlineMade != made) return passed;
+    if (at >= root->outline[from].end) return std::numeric_limits<size_t>::max();
+    const AgentStateRoot::Node node = root->outline[at];
+    if (node.active && pick(node)) node.state->Switch(false);
+    at = node.end;
+  }
+}
+
 void AgentState::SwitchOffExclusiveSiblings() {
-  for (size_t i = 0; parent && i < parent->children.size(); ++i) {
+  size_t i = 0;
+  if (parent) {
+    i = SwitchOffByOutline(*parent, [this](const AgentStateRoot::Node& sibling) {
+      return sibling.state != this && sibling.exclusive;
+    });
+  }
+  for (; parent && i < parent->children.size(); ++i) {
     AgentState& sibling = *parent->children[i];
     if (&sibling != this && sibling.exclusive) sibling.Switch(false);
   }
 }
 
 void AgentState::SwitchOffChildren() {
-  for (size_t i = 0; i < children.size(); ++i) children[i]->Switch(false);
+  size_t i = SwitchOffByOutline(*this, [](const AgentStateRoot::Node&) { return true; });
+  for (; i < children.size(); ++i) children[i]->Switch(false);
 }
 
 void AgentState::MarkRootDirty() {
@@ -266,8 +294,10 @@ void AgentStateRoot::Rebuild(const AgentState* current, size_t& next) {
   AgentState& root = *RootState();
   if (outlineStale) {
     outline.clear();
+    outlineTracksAll = true;
     Outline(root);
     outlineStale = false;
+    ++outlineMade;
   }
   // One that has left the tree is not found.
   size_t at = outline.size();
@@ -294,7 +324,8 @@ void AgentStateRoot::Rebuild(const AgentState* current, size_t& next) {
 void AgentStateRoot::Outline(AgentState& state) {
   const size_t at = outline.size();
   state.slot = static_cast<uint32_t>(at);
-  outline.push_back({&state, 0, state.active, state.hasUpdate});
+  if (state.stateRoot != this) outlineTracksAll = false;
+  outline.push_back({&state, 0, state.active, state.hasUpdate, state.exclusive});
   for (const Shared<AgentState>& child : state.children) Outline(*child);
   outline[at].end = static_cast<uint32_t>(outline.size());
 }

@@ -175,6 +175,10 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
   bool Switch(bool newActive);
   void SwitchOffExclusiveSiblings();
   void SwitchOffChildren();
+  /// Switches off the active children of `owner` that `pick` takes, reading their flags from the
+  /// root's outline while it stands; returns how many children it went past, or all of them.
+  template <class Pick>
+  size_t SwitchOffByOutline(const AgentState& owner, Pick pick);
   /// Tells the root that the list is to be made again, and what the flags now are.
   void MarkRootDirty();
   /// Gives the root's list the handler as it now stands.
@@ -242,11 +246,22 @@ class AgentStateRoot {
     uint32_t end;  ///< The place after its subtree.
     bool active;
     bool hasUpdate;
+    bool exclusive;
   };
+
+  /// Whether the outline is current and holds `state` with every flag of its subtree, so that a
+  /// switch can find which of its children are on without reading them.
+  bool Tracks(const AgentState& state) const {
+    return !outlineStale && outlineTracksAll && state.slot < outline.size() &&
+           outline[state.slot].state == &state;
+  }
 
   size_t capacity;
   bool dirty = true;
   bool outlineStale = true;  ///< A state joined or left the tree since `outline` was made.
+  /// Every state in `outline` belongs to this root, which then hears of each of their switches.
+  bool outlineTracksAll = false;
+  uint32_t outlineMade = 0;  ///< Counts the outlines made, so a walk of one knows it still stands.
   std::vector<Node> outline;
   Shared<AgentState> rootState;
   /// It holds its states, which the frame's walk then needs no references for.

@@ -20,6 +20,7 @@ DECLARE(CameraAntiAliaser) { FIELDS(gameCamera, targetImage, shader); }
 
 void CameraAntiAliaser::OnCreate() {
   material = Material::Create(shader);
+  targetImage->SetMaterial(material);
   oldCameraLayerMask = gameCamera->cullingMask;
   textureCamera = GetComponent<Camera>();
   textureCamera->cullingMask = LevelCamera::Instance()->CullingMask();
@@ -41,7 +42,6 @@ void CameraAntiAliaser::OnDisable() {
 void CameraAntiAliaser::OnDestroy() {
   Destroy(material);
   Destroy(renderTex);
-  Destroy(outputTex);
 }
 
 void CameraAntiAliaser::OnPreRender() {
@@ -49,16 +49,13 @@ void CameraAntiAliaser::OnPreRender() {
   ShaderGlobals().SetFloat(aAFactorId, 1);
 }
 
-void CameraAntiAliaser::OnPostRender() {
-  ShaderGlobals().SetFloat(aAFactorId, 0);
-  Graphics::Blit(renderTex, outputTex, material);
-}
+void CameraAntiAliaser::OnPostRender() { ShaderGlobals().SetFloat(aAFactorId, 0); }
 
 void CameraAntiAliaser::FollowGameCamera() {
-  // The pictures are the screen's size, and twice that: rounded up to powers of two, the large
-  // one alone would take 67 MB at 1280x720 instead of 30.
+  // The picture is twice the screen's size: rounded up to powers of two, it would take 67 MB at
+  // 1280x720 instead of 30.
   const Vec2Int size = glm::max(Vec2Int(gameCamera->PixelWidth(), gameCamera->PixelHeight()), 1);
-  if (!renderTex || outputTex->Size() != size) CreateTextures(size);
+  if (!renderTex || renderTex->Size() != 2 * size) CreateTextures(size);
   textureCamera->orthographic = gameCamera->orthographic;
   textureCamera->orthographicSize = gameCamera->orthographicSize;
   textureCamera->viewport = {kZero2, kOne2};
@@ -67,12 +64,10 @@ void CameraAntiAliaser::FollowGameCamera() {
 
 void CameraAntiAliaser::CreateTextures(Vec2Int size) {
   Destroy(renderTex);
-  Destroy(outputTex);
   renderTex = RenderTexture::Create(2 * size.x, 2 * size.y, DepthBuffer::WithStencil);
-  // The halved picture is only copied into, and needs no depth.
-  outputTex = RenderTexture::Create(size.x, size.y, DepthBuffer::None);
   textureCamera->targetTexture = renderTex;
-  targetImage->SetTexture(outputTex);
+  // The image halves it as it shows it, with no picture of the screen's size between.
+  targetImage->SetTexture(renderTex);
 }
 
 }  // namespace skerwind

@@ -13,8 +13,9 @@ namespace skerwind {
 class UserSettings;
 
 /// While the settings ask for it, draws the level in the game camera's place at twice the size and
-/// shows it halved in an interface image. It sits on a camera below the `LevelCamera`, and the
-/// image belongs below it too, so that both go when the settings switch its object off.
+/// shows it halved by an interface image, whose material `shader` halves it as it draws. It sits on
+/// a camera below the `LevelCamera`, and the image belongs below it too, so that both go when the
+/// settings switch its object off.
 class CameraAntiAliaser : public Component, public IPreRender, public IPostRender {
  public:
   REFLECT(CameraAntiAliaser, Component);
@@ -32,7 +33,7 @@ class CameraAntiAliaser : public Component, public IPreRender, public IPostRende
 
   Ref<Camera> gameCamera;
   Ref<RawImage> targetImage;  ///< Covers the screen, behind the rest of the interface.
-  Ref<Shader> shader;         ///< Halves a picture.
+  Ref<Shader> shader;         ///< Shows a picture of twice the screen's size, halved.
 
  private:
   void FollowGameCamera();
@@ -42,7 +43,6 @@ class CameraAntiAliaser : public Component, public IPreRender, public IPostRende
   LayerMask oldCameraLayerMask;
   Ref<Camera> textureCamera;
   Ref<RenderTexture> renderTex;
-  Ref<RenderTexture> outputTex;
 };
 
 }  // namespace skerwind
