@@ -2,8 +2,11 @@
 
 #include <fmt/ranges.h>
 
+#include <algorithm>
+
 #include "engine/content/assets.h"
 #include "engine/content/content.h"
+#include "engine/core/type_of.h"
 #include "engine/gfx/gpu/gpu.h"
 #include "engine/gfx/gpu/gpu_program.h"
 
@@ -68,8 +71,19 @@ const PassSettings& Shader::Settings(int pass, const KeywordSet& keywords) const
 
 GpuProgram* Shader::Program(int pass, const KeywordSet& keywords) const {
   Variant& variant = VariantFor(pass, keywords);
-  if (!std::exchange(variant.compiled, true)) {
-    Guarded("compiling a shader", [&] { variant.program = Compile(pass, variant.keywords); });
+  if (std::exchange(variant.compiled, true)) return variant.program.get();
+  // Variants that differ only in keywords that the pass's code never names run one program: the
+  // driver keeps about a megabyte for each, and compiles each anew.
+  const KeywordSet& coded = source.passes.at(pass).coded;
+  const KeywordSet code = variant.keywords & coded;
+  const auto same = std::ranges::find_if(variants, [&](const Variant& other) {
+    return &other != &variant && other.compiled && other.pass == pass &&
+           (other.keywords & coded) == code;
+  });
+  if (same != variants.end()) {
+    variant.program = same->program;
+  } else {
+    Guarded("compiling a shader", [&] { variant.program = Compile(pass, code); });
   }
   return variant.program.get();
 }
@@ -99,5 +113,7 @@ std::vector<std::string> Shader::CompileVariants() const {
   }
   return faults;
 }
+
+template const Type& TypeOf<Ref<Shader>>();
 
 }  // namespace engine

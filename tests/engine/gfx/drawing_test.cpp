@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <fmt/ranges.h>
+
 #include <bit>
 
 #include "engine/content/assets.h"
@@ -197,6 +199,48 @@ TEST_F(Drawing, APassThatAKeywordLeavesWritingNothingCostsNoDrawCall) {
   square->SetMaterial(Instantiate(material));
   EXPECT_EQ(ScreenAt(), "FF0000");
   EXPECT_EQ(Graphics::Counts().drawCalls, 1);
+}
+
+TEST_F(Drawing, KeywordsThatAPassNeverNamesShareItsProgramButNotItsSettings) {
+  AddCamera();
+  const Ref<Material> material = Material::Create(Shader::FromText(R"(
+      [vertex]
+      void main() { gl_Position = ObjectToClip(inPosition); }
+      [fragment]
+      void main() {
+      #ifdef _RED
+        outColor = vec4(1, 0, 0, 1);
+      #else
+        outColor = vec4(0, 1, 0, 1);
+      #endif
+      }
+      [pass]
+      queue opaque
+      blend max if _BLEND
+      [fragment]
+      void main() { outColor = vec4(0, 0, 1, 1); })"));
+  const Shader& shader = *material->shader;
+  KeywordSet none, red, blend;
+  red.Set("_RED");
+  blend.Set("_BLEND");
+  const KeywordSet both = red | blend;
+  EXPECT_NE(shader.Program(0, none), shader.Program(0, red));
+  EXPECT_EQ(shader.Program(0, red), shader.Program(0, both));
+  EXPECT_EQ(shader.Program(0, none), shader.Program(0, blend));
+  EXPECT_EQ(shader.Program(1, none), shader.Program(1, red));
+  EXPECT_EQ(shader.Program(1, none), shader.Program(1, both));
+  EXPECT_NE(shader.Program(0, none), shader.Program(1, none));
+  EXPECT_NE(shader.Settings(1, none).state.blend, shader.Settings(1, blend).state.blend);
+
+  const auto square = AddSquare(kWhite);
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{}, "0000FF"}, {{"_BLEND"}, "00FFFF"}, {{"_RED", "_BLEND"}, "FF00FF"}, {{"_RED"}, "0000FF"}};
+  for (const auto& [keywords, color] : cases) {
+    const Ref<Material> copy = Instantiate(material);
+    for (const std::string& keyword : keywords) copy->SetKeyword(keyword);
+    square->SetMaterial(copy);
+    EXPECT_EQ(ScreenAt(), color) << fmt::format("{}", fmt::join(keywords, " "));
+  }
 }
 
 TEST_F(Drawing, AThousandSpritesOfOneMaterialAreOneDrawCall) {

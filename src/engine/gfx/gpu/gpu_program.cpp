@@ -65,6 +65,12 @@ GpuProgram::GpuProgram(const ShaderSource& source, int pass, const KeywordSet& k
   if (!faults.empty()) Fail("{}", source.NameFilesIn(faults));
 
   glLinkProgram(handle.name);
+  // The linked program stands on its own. Its stages were only marked for deletion, and the
+  // driver keeps each one's text and compiled form for as long as it stays attached.
+  GLuint stages[2] = {};
+  GLsizei attached = 0;
+  glGetAttachedShaders(handle.name, 2, &attached, stages);
+  for (GLsizei i = 0; i < attached; ++i) glDetachShader(handle.name, stages[i]);
   GLint linked = 0;
   glGetProgramiv(handle.name, GL_LINK_STATUS, &linked);
   if (!linked) {

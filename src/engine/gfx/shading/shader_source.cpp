@@ -1,5 +1,6 @@
 #include "engine/gfx/shading/shader_source.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -61,6 +62,17 @@ std::string_view Trimmed(std::string_view line) {
   const size_t first = line.find_first_not_of(" \t\r");
   if (first == std::string_view::npos) return {};
   return line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);
+}
+
+/// Whether `word` stands in `text` other than as a part of a longer name.
+bool NamesWord(std::string_view text, std::string_view word) {
+  const auto inName = [](char c) { return std::isalnum(static_cast<uint8_t>(c)) || c == '_'; };
+  for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+    const size_t end = at + word.size();
+    if ((at == 0 || !inName(text[at - 1])) && (end == text.size() || !inName(text[end])))
+      return true;
+  }
+  return false;
 }
 
 /// Reads a file from top to bottom, sending each line to the section that it stands in.
@@ -174,6 +186,13 @@ ShaderSource ShaderSource::Parse(std::string_view text, const std::string& name,
   Parser(source, includeFolder).ReadFile(text, name);
   if (source.passes[0].fragment.empty()) {
     Fail("{}: a shader needs a [fragment] section", name);
+  }
+  for (int pass = 0; pass < static_cast<int>(source.passes.size()); ++pass) {
+    const std::string code =
+        source.Code(pass, Stage::Vertex, {}) + source.Code(pass, Stage::Fragment, {});
+    for (const std::string& keyword : source.keywords.Names()) {
+      if (NamesWord(code, keyword)) source.passes[pass].coded.Set(keyword);
+    }
   }
   return source;
 }

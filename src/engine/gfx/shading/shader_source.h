@@ -38,6 +38,9 @@ struct ShaderSource {
   struct Pass {
     std::vector<Setting> settings;
     std::string common, vertex, fragment;
+    /// The keywords that its code names. The others change only its settings, and every set that
+    /// agrees on these compiles to the same program.
+    KeywordSet coded;
   };
 
   enum class Stage { Vertex, Fragment };
