@@ -3,6 +3,7 @@
 #include "engine/content/content.h"
 #include "engine/content/scenes.h"
 #include "engine/core/world.h"
+#include "game/islandgen/solver/multi_wave.h"
 #include "game/prelude.h"
 #include "lab/island_trial.h"
 
@@ -37,6 +38,22 @@ BENCHMARK_CAPTURE(IslandOf11x4, Build, true)
     ->Iterations(12)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+/// One island's attempts one after another on this thread, from one set-up, with no helper
+/// beside them: what a single attempt costs. Each iteration is an attempt and the reset after it.
+void AttemptsOneAfterAnother(benchmark::State& state) {
+  Content::EnsureMounted();
+  Scenes::Load("Modules");
+  MultiWave wave("bench", {11, 4, 11}, 12345, 0, 8, 11, {});
+  wave.Setup().Finish();
+  for (auto _ : state) {
+    Routine<bool> attempt = wave.Resolve();
+    while (attempt.Step() && attempt.Current()) {
+    }
+    wave.Reset();
+  }
+}
+BENCHMARK(AttemptsOneAfterAnother)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace skerwind

@@ -34,3 +34,31 @@
 #include "engine/math/rect.h"
 #include "engine/math/scalar.h"
 #include "engine/math/vector.h"
+
+namespace engine::detail {
+
+/// Never called. What it uses is instantiated once, in the precompiled header, rather than again in
+/// each of the many files that use it: the library's templates over the engine's commonest types.
+inline void InstantiatedOnce(const Event<>& event, const Action<>& action) {
+  std::unique_ptr<Object> object(static_cast<Object*>(nullptr));
+  std::optional<std::string> text;
+  std::optional<int> number(0);
+  std::optional<std::vector<int>> numbers;
+  std::shared_ptr<const std::string> ownedText;
+  std::shared_ptr<const std::string> sharedText(ownedText);
+  std::shared_ptr<const std::vector<Binding>> bindings;
+  std::shared_ptr<const std::vector<Binding>> sharedBindings(bindings);
+  std::vector<float> floats{0.0f};
+  std::vector<int> ints;
+  ints.resize(1);
+  std::vector<std::string> texts;
+  std::vector<Delegate<std::string()>> describers;
+  Event<float> onFloat;
+  Event<int> onInt;
+  Delegate<float()> getFloat;
+  Action<bool> onFlag;
+  event();
+  action();
+}
+
+}  // namespace engine::detail

@@ -30,6 +30,29 @@ varying vec2 uv;
 varying vec4 color;
 varying vec3 normal;
 varying float height;
+#ifndef _REFERENCE_ON
+// The quick way lights each corner of a plant and blends the light between them: an upright quad's
+// corners share its normal, and a ground quad's differ little. The year's turn is the same for
+// every plant of a draw.
+#define LIGHT_AT_CORNERS
+varying vec3 painted;
+flat varying float turning;
+flat varying float autumnShade;
+#endif
+
+// A normal lost on the way (a quad whose axes fold together) lights the plant from above.
+vec3 Facing(vec3 normal) {
+  float lengthSq = dot(normal, normal);
+  return lengthSq > 1e-6 ? normal * inversesqrt(lengthSq) : vec3(0.0, 1.0, 0.0);
+}
+
+// How far the leaves have turned in the campaign's year, which runs from January at 0: from
+// September into November.
+float Turning() {
+  float month = fract(_Year);
+  return _Autumn * smoothstep(0.62, 0.72, month) * (1.0 - smoothstep(0.86, 0.95, month));
+}
+float AutumnShade() { return dot(_AutumnColor.rgb, vec3(0.3, 0.55, 0.15)); }
 
 [vertex]
 void main() {
@@ -62,6 +85,11 @@ void main() {
 #else
   gl_Position = WorldToClip(world);
 #endif
+#ifdef LIGHT_AT_CORNERS
+  painted = PaintedLight(vec3(1.0), Facing(normal));
+  turning = Turning();
+  autumnShade = AutumnShade();
+#endif
 #if defined(_OUTLINE_OUTER)
   // Behind the plant itself, so only the rim is left.
   gl_Position.z += 0.002 * gl_Position.w;
@@ -89,21 +117,26 @@ void main() {
   // Red carries the planting's smooth variation; plants that have none stay as drawn.
   float variation = color.r;
   vec3 albedo = tex.rgb * mix(vec3(0.86, 0.9, 0.84), vec3(1.05, 1.03, 0.96), variation);
-  // The campaign's year runs from January at 0; leaves turn from September into November.
-  float month = fract(_Year);
-  float autumn = _Autumn * smoothstep(0.62, 0.72, month) * (1.0 - smoothstep(0.86, 0.95, month));
+#ifdef LIGHT_AT_CORNERS
+  float autumn = turning;
+  float shadeOf = autumnShade;
+#else
+  float autumn = Turning();
+  float shadeOf = AutumnShade();
+#endif
   // Only the leaves turn: bark and berries are not green.
   autumn *= smoothstep(0.02, 0.08, tex.g - max(tex.r, tex.b));
-  float shade = dot(albedo, vec3(0.3, 0.55, 0.15)) / dot(_AutumnColor.rgb, vec3(0.3, 0.55, 0.15));
+  float shade = dot(albedo, vec3(0.3, 0.55, 0.15)) / shadeOf;
   albedo = mix(albedo, _AutumnColor.rgb * shade, autumn * mix(0.55, 0.95, variation));
   // Snow lies on the lit, upper faces that the drawing paints lighter, and thinly elsewhere.
   float light = smoothstep(0.36, 0.46, dot(tex.rgb, vec3(0.3, 0.55, 0.15)));
   float snow = clamp(_SnowAmount, 0.0, 1.0) * (0.2 + 0.7 * light) * smoothstep(0.05, 0.4, height);
   albedo = mix(albedo, _SnowTint.rgb, snow);
-  // A normal lost on the way (a quad whose axes fold together) lights the plant from above.
-  float lengthSq = dot(normal, normal);
-  vec3 facing = lengthSq > 1e-6 ? normal * inversesqrt(lengthSq) : vec3(0.0, 1.0, 0.0);
-  vec3 lit = PaintedLight(albedo, facing);
+#ifdef LIGHT_AT_CORNERS
+  vec3 lit = albedo * painted;
+#else
+  vec3 lit = PaintedLight(albedo, Facing(normal));
+#endif
 #if defined(_OUTLINE_INNER)
   // A soft ink edge just inside the silhouette.
   lit = mix(_InkColor.rgb, lit, smoothstep(0.5, 0.8, tex.a));

@@ -5,6 +5,7 @@
 #include "engine/canvas/layout/placement.h"
 #include "engine/content/content.h"
 #include "engine/content/value_reader.h"
+#include "engine/core/type_of.h"
 
 namespace engine {
 namespace {
@@ -186,5 +187,7 @@ void RectTransform::ReadMargin(const Node& node, ValueReader& reader) {
     anchoredPosition[axis] = LerpUnclamped(low[axis], -high[axis], pivot[axis]);
   }
 }
+
+template const Type& TypeOf<Ref<RectTransform>>();
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/scene_object.h"
 
 #include "engine/core/internal/hierarchy.h"
+#include "engine/core/type_of.h"
 
 namespace engine {
 
@@ -24,5 +25,7 @@ void SceneObject::SetActive(bool active) {
 Ref<Scene> SceneObject::GetScene() const { return Hierarchy::SceneOf(*this); }
 
 std::string SceneObject::Path() const { return parent ? parent->Path() + "/" + name : name; }
+
+template const Type& TypeOf<Ref<SceneObject>>();
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/internal/hierarchy.h"
+#include "engine/core/type_of.h"
 
 namespace engine {
 
@@ -135,5 +136,7 @@ int Transform::SiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) { Hierarchy::Reorder(*sceneObject, index); }
+
+template const Type& TypeOf<Ref<Transform>>();
 
 }  // namespace engine

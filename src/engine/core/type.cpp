@@ -18,6 +18,11 @@ std::string ShortTypeName(const std::type_info& type) {
   return scope == full.npos ? full : full.substr(scope + 2);
 }
 
+std::shared_ptr<void> detail::OwnValue(void* value, void (*destroy)(void* value)) {
+  // Should the count's allocation throw, the pointer deletes the value.
+  return std::shared_ptr<void>(value, destroy);
+}
+
 namespace {
 
 /// Cuts a number to `size` bytes and widens it again.

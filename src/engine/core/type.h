@@ -20,6 +20,19 @@ struct Class;
 /// A class's name without its namespaces.
 std::string ShortTypeName(const std::type_info& type);
 
+namespace detail {
+
+/// Takes `value`, which `destroy` deletes with the last owner. Out of line, so that each type's
+/// `Create` compiles only its constructor and its deletion, not a control block of its own.
+std::shared_ptr<void> OwnValue(void* value, void (*destroy)(void* value));
+
+template <class T>
+void DeleteValue(void* value) {
+  delete static_cast<T*>(value);
+}
+
+}  // namespace detail
+
 /// How to get at a value of some C++ type without knowing that type. Loading, cloning, animating
 /// and saving are all written against this. `TypeOf<T>()` gives the one for `T`.
 class Type {

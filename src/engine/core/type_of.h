@@ -15,6 +15,17 @@
 
 namespace engine {
 
+class Camera;
+class CanvasImage;
+class Localize;
+class Material;
+class RectTransform;
+class SceneObject;
+class Shader;
+class Sprite;
+class Text;
+class Transform;
+
 template <class T>
 const Class& ClassOf();
 
@@ -35,7 +46,7 @@ class TypeFor : public KindOfType {
     this->isPlain = std::is_arithmetic_v<T> || std::is_enum_v<T> || kIsPlainRecord<T>;
   }
 
-  std::shared_ptr<void> Create() const final { return std::make_shared<T>(); }
+  std::shared_ptr<void> Create() const final { return OwnValue(new T(), &DeleteValue<T>); }
 
  protected:
   static T& Value(void* value) { return *static_cast<T*>(value); }
@@ -200,10 +211,18 @@ const Type& TypeOf() {
   X(Vec2) X(Vec3) X(Vec4) X(Vec2Int) X(Vec3Int) X(Quat) X(Color) X(Color32) X(Rect)   \
   X(Bounds) X(Curve) X(Gradient) X(std::vector<int>) X(std::vector<float>)            \
   X(std::vector<std::string>) X(std::vector<Vec2>) X(std::vector<Vec3>)               \
-  X(std::vector<Vec4>) X(std::vector<Color32>)
+  X(std::vector<Vec4>) X(std::vector<Color32>) X(Event<>)
+// clang-format on
+/// The handles that most declarations hold, each built in its class's own file.
+// clang-format off
+#define ENGINE_COMMON_HANDLE_TYPES(X)                                                \
+  X(Ref<Camera>) X(Ref<CanvasImage>) X(Ref<Localize>) X(Ref<Material>)                \
+  X(Ref<RectTransform>) X(Ref<SceneObject>) X(Ref<Shader>) X(Ref<Sprite>) X(Ref<Text>) \
+  X(Ref<Transform>)
 // clang-format on
 #define ENGINE_EXTERN_TYPE_OF(T) extern template const Type& TypeOf<T>();
 ENGINE_COMMON_FIELD_TYPES(ENGINE_EXTERN_TYPE_OF)
+ENGINE_COMMON_HANDLE_TYPES(ENGINE_EXTERN_TYPE_OF)
 #undef ENGINE_EXTERN_TYPE_OF
 
 }  // namespace engine

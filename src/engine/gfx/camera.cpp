@@ -1,6 +1,7 @@
 #include "engine/gfx/camera.h"
 
 #include "engine/core/clone.h"
+#include "engine/core/type_of.h"
 #include "engine/gfx/displays.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/renderer.h"
@@ -173,5 +174,7 @@ Ray Camera::ViewportPointToRay(Vec2 point) const {
   const Vec3 local = orthographic ? kForward : Vec3((point * 2.0f - 1.0f) * HalfView(1), 1);
   return {origin, transform->Rotation() * local};
 }
+
+template const Type& TypeOf<Ref<Camera>>();
 
 }  // namespace engine

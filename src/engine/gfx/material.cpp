@@ -2,6 +2,7 @@
 
 #include "engine/content/assets.h"
 #include "engine/content/value_reader.h"
+#include "engine/core/type_of.h"
 #include "engine/gfx/shader_globals.h"
 
 namespace engine {
@@ -58,5 +59,7 @@ int Material::Queue() const {
   if (queue) return *queue;
   return shader ? shader->Settings(0, keywordSet | GlobalKeywords()).queue : kOpaqueQueue;
 }
+
+template const Type& TypeOf<Ref<Material>>();
 
 }  // namespace engine

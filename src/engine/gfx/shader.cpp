@@ -6,6 +6,7 @@
 
 #include "engine/content/assets.h"
 #include "engine/content/content.h"
+#include "engine/core/type_of.h"
 #include "engine/gfx/gpu/gpu.h"
 #include "engine/gfx/gpu/gpu_program.h"
 
@@ -112,5 +113,7 @@ std::vector<std::string> Shader::CompileVariants() const {
   }
   return faults;
 }
+
+template const Type& TypeOf<Ref<Shader>>();
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/content/content.h"
 #include "engine/content/value_reader.h"
+#include "engine/core/type_of.h"
 
 namespace engine {
 namespace {
@@ -71,5 +72,7 @@ Rect Sprite::LocalRect() const {
 Bounds Sprite::GetBounds() const {
   return {Vec3(LocalRect().Center(), 0), Vec3(LocalRect().Size(), 0)};
 }
+
+template const Type& TypeOf<Ref<Sprite>>();
 
 }  // namespace engine

@@ -91,3 +91,9 @@ void OrthoNormalize(Vec3& normal, Vec3& tangent) {
 }
 
 }  // namespace engine
+
+template struct fmt::formatter<glm::vec2>;
+template struct fmt::formatter<glm::vec3>;
+template struct fmt::formatter<glm::vec4>;
+template struct fmt::formatter<glm::ivec2>;
+template struct fmt::formatter<glm::ivec3>;

@@ -158,11 +158,24 @@ inline Vec3Int CeilToInt(Vec3 v) { return {CeilToInt(v.x), CeilToInt(v.y), CeilT
 /// Prints "(x, y, z)". A format such as "{:.1f}" applies to each component.
 template <glm::length_t N, class T, glm::qualifier Q>
 struct fmt::formatter<glm::vec<N, T, Q>> : fmt::formatter<T> {
-  auto format(const glm::vec<N, T, Q>& v, fmt::format_context& context) const {
-    for (glm::length_t i = 0; i < N; ++i) {
-      context.advance_to(fmt::format_to(context.out(), "{}", i == 0 ? "(" : ", "));
-      context.advance_to(fmt::formatter<T>::format(v[i], context));
-    }
-    return fmt::format_to(context.out(), ")");
-  }
+  fmt::format_context::iterator format(const glm::vec<N, T, Q>& v,
+                                       fmt::format_context& context) const;
 };
+
+template <glm::length_t N, class T, glm::qualifier Q>
+fmt::format_context::iterator fmt::formatter<glm::vec<N, T, Q>>::format(
+    const glm::vec<N, T, Q>& v, fmt::format_context& context) const {
+  for (glm::length_t i = 0; i < N; ++i) {
+    context.advance_to(fmt::format_to(context.out(), "{}", i == 0 ? "(" : ", "));
+    context.advance_to(fmt::formatter<T>::format(v[i], context));
+  }
+  return fmt::format_to(context.out(), ")");
+}
+
+// The vectors that the game prints are printed by vector.cpp: a file that formats one does not
+// compile the library's writing of numbers again.
+extern template struct fmt::formatter<glm::vec2>;
+extern template struct fmt::formatter<glm::vec3>;
+extern template struct fmt::formatter<glm::vec4>;
+extern template struct fmt::formatter<glm::ivec2>;
+extern template struct fmt::formatter<glm::ivec3>;

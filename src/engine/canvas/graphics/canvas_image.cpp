@@ -1,6 +1,7 @@
 #include "engine/canvas/graphics/canvas_image.h"
 
 #include "engine/content/value_reader.h"
+#include "engine/core/type_of.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/sprite.h"
 
@@ -95,5 +96,7 @@ void CanvasImage::FillSliced(VertexList& vertices) const {
     }
   }
 }
+
+template const Type& TypeOf<Ref<CanvasImage>>();
 
 }  // namespace engine

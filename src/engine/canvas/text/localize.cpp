@@ -2,6 +2,7 @@
 
 #include "engine/canvas/text/text.h"
 #include "engine/content/value_reader.h"
+#include "engine/core/type_of.h"
 #include "engine/text/localization.h"
 
 namespace engine {
@@ -54,5 +55,7 @@ std::optional<std::string> Localize::ParameterValue(const std::string& name) con
   const std::string& value = localized->second;
   return Localization::HasTerm(value) ? Localization::Translate(value) : value;
 }
+
+template const Type& TypeOf<Ref<Localize>>();
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/canvas/text/text.h"
 
 #include "engine/canvas/text/glyph_atlas.h"
+#include "engine/core/type_of.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/texture.h"
 #include "engine/text/font.h"
@@ -74,5 +75,7 @@ const ShapedText& Text::Shaped() const {
 TextStyle Text::Style(int atSize) const {
   return {float(std::max(atSize, 1)), lineSpacing, AlignmentPoint(align), wrap, truncate};
 }
+
+template const Type& TypeOf<Ref<Text>>();
 
 }  // namespace engine

@@ -9,3 +9,5 @@ const SoundEventReference SoundEventReference::none;
 int SoundEventReference::GetId() const { return SoundLibrary::IdOf(Name()); }
 
 }  // namespace skerwind
+
+template const engine::Type& engine::TypeOf<skerwind::SoundEventReference>();

@@ -20,3 +20,6 @@ class SoundEventReference : public LookupReference {
 };
 
 }  // namespace skerwind
+
+// Most declarations hold one; sound_event_reference.cpp builds its description.
+extern template const engine::Type& engine::TypeOf<skerwind::SoundEventReference>();

@@ -57,13 +57,10 @@ class Domino {
 
   Record Recorded() const { return {defaultScore, score, fraction, offset}; }
 
-  void Clear() { placedModule = nullptr; }
-
   const Wrapper& placementWrapper;
   float defaultScore;
   float score = 0;     ///< Drawn for each attempt; the higher, the sooner it is tried.
   float fraction = 0;  ///< 0 to 1, drawn for each attempt.
-  const OrientedModule* placedModule = nullptr;  ///< The wave never sets it.
 
  private:
   Bounds Moved(Bounds box) const {

@@ -68,9 +68,13 @@ bool MultiWave::RemoveDomino(Domino& domino) {
 
 bool MultiWave::WithdrawKeys(const Domino& domino, int claim, const ClaimedCell& claimed,
                              Slot& slot) {
+#pragma clang loop unroll(full)
   for (int side = 0; side < Constants::sideCount; ++side) {
     const uint16_t list = claimed.lists[side];
-    if (slot.CountOffKey(list) == 1 && (hooked[&domino - candidates.data()] & kOnLast)) {
+    // Most lists have more left, which no hook hears of and nothing across need answer.
+    const int left = slot.CountOffKey(list);
+    if (left > 1) continue;
+    if (left == 1 && (hooked[&domino - candidates.data()] & kOnLast)) {
       const Claim& own = domino.GetPlacement().Claims()[claim];
       for (IOnLast* hook : domino.placementWrapper.onLast) {
         Domino* last = FirstLeft(slot.KeyList(list));
@@ -86,10 +90,14 @@ bool MultiWave::WithdrawKeys(const Domino& domino, int claim, const ClaimedCell&
 }
 
 bool MultiWave::WithdrawCorners(const ClaimedCell& claimed, Vec3Int cell) {
-  const int base = CornerBase(cell);
+  // Copies, which the counts written below cannot change: most corners are only counted off.
+  CornerSlot* const origin = cornerSlots.data() + CornerBase(cell);
+  const std::array<int, Constants::cornerCount> steps = cornerSteps;
+  const unsigned inMask = claimed.cornersInside;
+#pragma clang loop unroll(full)
   for (int i = 0; i < Constants::cornerCount; ++i) {
-    CornerSlot& corner = cornerSlots[base + cornerSteps[i]];
-    const bool inside = (claimed.cornersInside >> i) & 1;
+    CornerSlot& corner = origin[steps[i]];
+    const bool inside = (inMask >> i) & 1;
     if (corner.CountOff(i, inside) > 0) continue;
     if (!RemoveAllGiving(corner, inside)) return false;
     if (corner.GetState() == CornerSlot::State::Inside && !Occlude(corner)) return false;

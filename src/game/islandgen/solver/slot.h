@@ -98,8 +98,9 @@ class Slot {
 };
 
 /// Where one claim of a candidate stands among a wave's lists: all that a removal needs of it, so
-/// that a removal need not follow the candidate to its placement and claims.
-struct ClaimedCell {
+/// that a removal need not follow the candidate to its placement and claims. Aligned so that none
+/// lies across two cache lines: a removal reads its candidate's at random.
+struct alignas(32) ClaimedCell {
   int cell;                    ///< The place of its slot among the wave's.
   Slot::KeyListNumbers lists;  ///< The numbers of the lists it joined there.
   /// For each side, one more than the number of the list, in the cell across, of the candidates
