@@ -195,6 +195,11 @@ Color PixelTexture::Sample(Vec2 uv) const {
 GpuTexture* PixelTexture::OnDevice() const {
   if (!uploaded) {
     const Image& pixels = LoadPixels();
+    // The device would refuse the rows without a word and leave the texture blank.
+    if (Vec2Int(pixels.width, pixels.height) != Size()) {
+      Fail("Texture '{}' is {} by {}, its picture {} by {}", Name(), Width(), Height(),
+           pixels.width, pixels.height);
+    }
     uploaded = std::make_unique<GpuTexture>(Width(), Height(), TextureFormat::Rgba8, mipLevels);
     uploaded->Upload(pixels, 0, Height());
     uploaded->UploadMips(mips);

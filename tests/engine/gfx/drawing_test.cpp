@@ -5,8 +5,10 @@
 #include <fmt/ranges.h>
 
 #include <bit>
+#include <fstream>
 
 #include "engine/content/assets.h"
+#include "engine/content/content.h"
 #include "engine/core/clone.h"
 #include "engine/gfx/command_buffer.h"
 #include "engine/gfx/line_batch.h"
@@ -287,6 +289,25 @@ TEST_F(Drawing, TexturesStartAtTheBottomLeftAndShowLaterEdits) {
   Graphics::Blit(texture, copy);
   EXPECT_EQ(copy->Read(), texture->GetImage());
   EXPECT_THAT(copy->Read({1, 1, 2, 1}).pixels, ElementsAre(Color32(kGreen), Color32()));
+}
+
+TEST_F(Drawing, AContentPictureReachesTheDeviceOnlyAtTheSizeItsTextureSays) {
+  const test::TemporaryFolder folder;
+  std::filesystem::create_directories(folder.Path() / "data");
+  std::ofstream(folder.Path() / "data" / "masks.yaml") << R"(
+{name: Sized, class: PixelTexture, size: {x: 2, y: 1}, image: {width: 2, height: 1, pixels: ["#00FF00", "#0000FF"]}}
+---
+{name: Unsized, class: PixelTexture, image: {width: 2, height: 1, pixels: ["#00FF00", "#0000FF"]}}
+)";
+  RemountAfterwards();
+  Content::Mount({Content::DefaultFolder(), Content::BakedFolder(), folder.Path()});
+  const Ref<RenderTexture> copy = RenderTexture::Create(2, 1);
+  Graphics::Blit(Assets::Get<PixelTexture>("Sized"), copy);
+  EXPECT_THAT(copy->Read().pixels, ElementsAre(Color32(0, 255, 0, 255), Color32(0, 0, 255, 255)));
+  // Without a size the device would be handed two pixels for one and show the texture blank.
+  Graphics::Blit(Assets::Get<PixelTexture>("Unsized"), copy);
+  EXPECT_THAT(TakeErrors(),
+              ElementsAre(HasSubstr("Texture 'Unsized' is 1 by 1, its picture 2 by 1")));
 }
 
 TEST_F(Drawing, APicturesPixelsLeaveMemoryOnTheDeviceAndStayOnceRead) {

@@ -15,12 +15,14 @@
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/states/state.h"
 #include "game/gameflow/village/house.h"
+#include "game/islandgen/modules/placement_manager.h"
 #include "game/islandgen/pipeline/island_build.h"
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/islandgen/pipeline/island_proxy.h"
 #include "game/islandgen/pipeline/island_state_generation_blocker.h"
 #include "game/islandgen/pipeline/mesh_merger2.h"
 #include "game/islandgen/solver/multi_wave.h"
+#include "game/islandgen/solver/set_up_shelf.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
@@ -117,6 +119,11 @@ TEST_F(IslandGeneration, ANewCampaignSolvesItsFirstIslandsThreeAtATime) {
     // The seed that solved it is kept in the level's record at once.
     EXPECT_EQ(proxy->levelNode()->LevelStateRecord()->seed, proxy->multiwave->seed2.load());
   }
+  // The solvers' shared set-ups and idle lanes go with the last of them.
+  const Ref<PlacementManager> catalogue = PlacementManager::Instance();
+  ASSERT_TRUE(catalogue && catalogue->setUps);
+  EXPECT_EQ(catalogue->setUps->Held(), 0);
+  EXPECT_EQ(catalogue->setUps->LanesKept(), 0);
   // Without the island build the layouts wait in the build queue, in priority order.
   const auto& waiting = generator->Queue().buildQueue;
   EXPECT_EQ(waiting.size(), queued.size());

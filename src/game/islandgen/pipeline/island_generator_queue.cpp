@@ -169,6 +169,15 @@ void IslandGeneratorQueue::Update() {
       Log::Error("{}", error.what());
     }
   }
+  // With the last solver done nothing asks the shelf for a set-up until more islands are queued,
+  // and a battle may be fought meanwhile: its set-ups and idle lanes, tens of megabytes, go now
+  // rather than when the next load ends.
+  if (changed && threads.empty() && threadQueue.empty()) {
+    if (const Ref<PlacementManager> catalogue = PlacementManager::Instance();
+        catalogue && catalogue->setUps) {
+      catalogue->setUps->Clear();
+    }
+  }
 }
 
 }  // namespace skerwind
