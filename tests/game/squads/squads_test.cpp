@@ -196,6 +196,19 @@ class SquadsTest : public ::test::EngineTest {
     return found;
   }
 
+  /// One squad deployed, the spot it holds and a free one a walk from it (null where none is).
+  struct SquadAndSpots {
+    Ref<EnglishSquad> squad;
+    Ref<NavSpot> from, to;
+  };
+  SquadAndSpots OneSquadAndASpotAWalkAway() {
+    const std::vector<Ref<EnglishSquad>> squads = Deploy(1);
+    EXPECT_EQ(squads.size(), 1u);
+    if (squads.empty()) return {};
+    const Ref<NavSpot> from = squads[0]->navSpotOccupant->GetNavSpot();
+    return {squads[0], from, SpotAWalkFrom(*from)};
+  }
+
   std::vector<Ref<EnglishSquad>> Deploy(int count) {
     std::vector<std::shared_ptr<HeroDefinition>> heroes;
     for (int i = 0; i < count; ++i) heroes.push_back(std::make_shared<HeroDefinition>(i));
@@ -321,11 +334,7 @@ TEST_F(SquadsTest, APickedSquadSlowsTheGameAndRepeatsItsCueUntilItIsDropped) {
 }
 
 TEST_F(SquadsTest, AnOrderedSquadWalksToItsNewSpotAndFreesTheOldOne) {
-  const std::vector<Ref<EnglishSquad>> squads = Deploy(1);
-  ASSERT_EQ(squads.size(), 1u);
-  const Ref<EnglishSquad> squad = squads[0];
-  const Ref<NavSpot> from = squad->navSpotOccupant->GetNavSpot();
-  const Ref<NavSpot> to = SpotAWalkFrom(*from);
+  const auto [squad, from, to] = OneSquadAndASpotAWalkAway();
   ASSERT_TRUE(to);
   EXPECT_FALSE(squad->navSpotOccupant->SetNavSpot(from, true));  // It already holds it.
   EXPECT_TRUE(squad->navSpotOccupant->SetNavSpot(to, true));
@@ -349,11 +358,7 @@ TEST_F(SquadsTest, AnOrderedSquadWalksToItsNewSpotAndFreesTheOldOne) {
 // The formation weighs its swaps from a soldier's way in parts, casting over the mesh only when
 // the sum hangs on it: the parts must come to what the order itself gives, to the bit.
 TEST_F(SquadsTest, AWayTakenInPartsIsTheOrdersOwnWhileTheSquadWalksAndSettles) {
-  const std::vector<Ref<EnglishSquad>> squads = Deploy(1);
-  ASSERT_EQ(squads.size(), 1u);
-  const Ref<EnglishSquad> squad = squads[0];
-  const Ref<NavSpot> from = squad->navSpotOccupant->GetNavSpot();
-  const Ref<NavSpot> to = SpotAWalkFrom(*from);
+  const auto [squad, from, to] = OneSquadAndASpotAWalkAway();
   ASSERT_TRUE(to);
   ASSERT_TRUE(squad->navSpotOccupant->SetNavSpot(to, true));
   int undecided = 0, straight = 0;
