@@ -5,6 +5,7 @@
 #include "engine/gfx/texture.h"
 #include "game/prelude.h"
 #include "game/render/island/fog.h"
+#include "game/render/island/land_noise.h"
 #include "support/drawing_test.h"
 
 namespace skerwind {
@@ -72,6 +73,54 @@ TEST_F(LandLook, SnowLiesWhiteOnTheTopsOfCragsAndLeavesTheirFacesBare) {
       EXPECT_EQ(snowy, bare);
     }
   }
+}
+
+// Flat turf reads its noises where the island baked them over its ground, and must look as it
+// does with the noises worked out for each pixel: seen from above, eight units of styled turf
+// whose season, sward and patches all follow the noises.
+TEST_F(ShaderLook, FlatTurfLooksTheSameFromTheBakedNoises) {
+  const Ref<Camera> camera = FindFirst<Camera>();
+  camera->orthographicSize = 4;
+  camera->transform->SetPosition({0, 10, 0});
+  camera->transform->SetEuler({90, 0, 0});
+  const Ref<PixelTexture> ramp = PixelTexture::Create(2, 1, {}, "Turf ramp");
+  ramp->SetPixels(std::vector<Color32>{Color32(40, 140, 30), Color32(200, 170, 60)});
+  ShaderGlobals().SetTexture("_TurfTex", ramp);
+  ShaderGlobals().SetColor("_TurfColor", Color(0.5f, 0.62f, 0.3f));
+  ShaderGlobals().SetFloat("_Year", 0.5f);
+  const Ref<Material> flat = Instantiate(Material::Shared("land"));
+  flat->SetKeyword("_FLAT_TURF");
+  const auto drawn = [&] {
+    const Ref<Mesh> ground = CreateAsset<Mesh>("Turf");
+    ground->SetVertices(std::vector<Vec3>{{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}});
+    ground->SetNormals(std::vector<Vec3>(4, Vec3(0, 1, 0)));
+    ground->SetColors(std::vector<Color32>(4, Color32(110, 150, 70)));
+    ground->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
+    const Ref<SceneObject> shown = SceneObject::Create("Turf");
+    shown->AddComponent<MeshFilter>()->mesh = ground;
+    shown->AddComponent<MeshRenderer>()->SetMaterial(flat);
+    RunFrames();
+    const Image screen = Graphics::CaptureScreen();
+    Destroy(shown);
+    Destroy(ground);
+    return screen;
+  };
+  // Voxels from -6 to 6 along x and z.
+  PublishTurfNoise(TranslationMatrix({-6, 0, -6}), {12, 2, 12});
+  const Image baked = drawn();
+  WithdrawTurfNoise();
+  const Image worked = drawn();
+  int largest = 0, darkest = 255, lightest = 0;
+  for (int y = 0; y < kScreenSide; ++y) {
+    for (int x = 0; x < kScreenSide; ++x) {
+      const Color32 a = baked.At(x, y), b = worked.At(x, y);
+      largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      darkest = std::min<int>(darkest, b.g);
+      lightest = std::max<int>(lightest, b.g);
+    }
+  }
+  EXPECT_LE(largest, 3);
+  EXPECT_GT(lightest - darkest, 20) << "the noises shade the turf";
 }
 
 /// The coastal sea's shader on a square of open water (far from the shore) that fills the view.
