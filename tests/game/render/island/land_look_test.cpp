@@ -1,7 +1,9 @@
+#include "engine/content/assets.h"
 #include "engine/core/scene.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/shader_globals.h"
+#include "engine/gfx/sprite.h"
 #include "engine/gfx/texture.h"
 #include "game/prelude.h"
 #include "game/render/island/fog.h"
@@ -10,6 +12,18 @@
 
 namespace skerwind {
 namespace {
+
+/// The largest difference of a colour channel between two pictures of one size.
+int LargestDifference(const Image& a, const Image& b) {
+  int largest = 0;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      const Color32 p = a.At(x, y), q = b.At(x, y);
+      largest = std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+    }
+  }
+  return largest;
+}
 
 /// An island shader drawn on a mesh that fills the view, read in the middle of the screen.
 class ShaderLook : public ::test::DrawingTest {
@@ -110,17 +124,52 @@ TEST_F(ShaderLook, FlatTurfLooksTheSameFromTheBakedNoises) {
   const Image baked = drawn();
   WithdrawTurfNoise();
   const Image worked = drawn();
-  int largest = 0, darkest = 255, lightest = 0;
+  EXPECT_LE(LargestDifference(baked, worked), 3);
+  int darkest = 255, lightest = 0;
   for (int y = 0; y < kScreenSide; ++y) {
     for (int x = 0; x < kScreenSide; ++x) {
-      const Color32 a = baked.At(x, y), b = worked.At(x, y);
-      largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-      darkest = std::min<int>(darkest, b.g);
-      lightest = std::max<int>(lightest, b.g);
+      darkest = std::min<int>(darkest, worked.At(x, y).g);
+      lightest = std::max<int>(lightest, worked.At(x, y).g);
     }
   }
-  EXPECT_LE(largest, 3);
   EXPECT_GT(lightest - darkest, 20) << "the noises shade the turf";
+}
+
+// The island's banks of haze are all the soft dot, whose opacity the quick way works out rather
+// than reads: at the brightest a bank gets, over a dot magnified as the banks are, it must look as
+// the dot's picture does, and still show.
+TEST_F(ShaderLook, TheBanksSoftDotIsWorkedOutAsItsPictureHoldsIt) {
+  const Ref<Sprite> dot = Assets::Get<Sprite>("effects/dots/soft");
+  ASSERT_TRUE(dot);
+  const Rect uvs = dot->UvRect();
+  const Ref<Material> banks = Instantiate(Material::Shared("haze_drift"));
+  banks->SetKeyword("_SOFT_DOT");
+  banks->SetTexture(PropertyId("_MainTex"), dot->GetTexture());
+  const auto drawn = [&] {
+    // The dot four units across, its middle in the middle of the view.
+    const Ref<Mesh> quad = CreateAsset<Mesh>("Bank");
+    quad->SetVertices(std::vector<Vec3>{{-2, -2, 0}, {-2, 2, 0}, {2, 2, 0}, {2, -2, 0}});
+    quad->SetUvs(0, std::vector<Vec2>{
+                        uvs.Min(), {uvs.XMin(), uvs.YMax()}, uvs.Max(), {uvs.XMax(), uvs.YMin()}});
+    quad->SetUvs(1, std::vector<Vec2>{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}});
+    quad->SetColors(std::vector<Color32>(4, Color32(255, 255, 255, 0x1C)));
+    quad->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
+    const Ref<SceneObject> shown = SceneObject::Create("Bank");
+    shown->AddComponent<MeshFilter>()->mesh = quad;
+    shown->AddComponent<MeshRenderer>()->SetMaterial(banks);
+    RunFrames();
+    const Image screen = Graphics::CaptureScreen();
+    Destroy(shown);
+    Destroy(quad);
+    return screen;
+  };
+  const Image worked = drawn();
+  GlobalKeywords().Set("_REFERENCE_ON", true);
+  const Image read = drawn();
+  GlobalKeywords().Set("_REFERENCE_ON", false);
+  EXPECT_LE(LargestDifference(worked, read), 1);
+  const int middle = worked.At(kScreenSide / 2, kScreenSide / 2).g;
+  EXPECT_GT(middle - worked.At(0, 0).g, 6) << "the bank fades out from its middle";
 }
 
 /// The coastal sea's shader on a square of open water (far from the shore) that fills the view.
