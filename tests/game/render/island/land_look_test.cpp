@@ -30,18 +30,22 @@ class ShaderLook : public ::test::DrawingTest {
  protected:
   ShaderLook() { AddCamera(); }
 
-  /// Draws `mesh` with the shared material of that name, reads the middle of the screen, and
-  /// takes the mesh away again.
-  Color32 DrawnInTheMiddle(const Ref<Mesh>& mesh, const char* material) {
+  /// Draws `mesh` with `material`, reads the screen, and takes the mesh away again.
+  static Image Drawn(const Ref<Mesh>& mesh, const Ref<Material>& material) {
     const Ref<SceneObject> shown = SceneObject::Create(mesh->Name());
     shown->AddComponent<MeshFilter>()->mesh = mesh;
-    shown->AddComponent<MeshRenderer>()->SetMaterial(Material::Shared(material));
+    shown->AddComponent<MeshRenderer>()->SetMaterial(material);
     RunFrames();
-    const Color32 seen = Graphics::CaptureScreen().At(kScreenSide / 2, kScreenSide / 2);
+    const Image seen = Graphics::CaptureScreen();
     Destroy(shown);
     Destroy(mesh);
     RunFrames();
     return seen;
+  }
+
+  /// Draws `mesh` with the shared material of that name and reads the middle of the screen.
+  static Color32 DrawnInTheMiddle(const Ref<Mesh>& mesh, const char* material) {
+    return Drawn(mesh, Material::Shared(material)).At(kScreenSide / 2, kScreenSide / 2);
   }
 };
 
@@ -110,14 +114,7 @@ TEST_F(ShaderLook, FlatTurfLooksTheSameFromTheBakedNoises) {
     ground->SetNormals(std::vector<Vec3>(4, Vec3(0, 1, 0)));
     ground->SetColors(std::vector<Color32>(4, Color32(110, 150, 70)));
     ground->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
-    const Ref<SceneObject> shown = SceneObject::Create("Turf");
-    shown->AddComponent<MeshFilter>()->mesh = ground;
-    shown->AddComponent<MeshRenderer>()->SetMaterial(flat);
-    RunFrames();
-    const Image screen = Graphics::CaptureScreen();
-    Destroy(shown);
-    Destroy(ground);
-    return screen;
+    return Drawn(ground, flat);
   };
   // Voxels from -6 to 6 along x and z.
   PublishTurfNoise(TranslationMatrix({-6, 0, -6}), {12, 2, 12});
@@ -154,14 +151,7 @@ TEST_F(ShaderLook, TheBanksSoftDotIsWorkedOutAsItsPictureHoldsIt) {
     quad->SetUvs(1, std::vector<Vec2>{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}});
     quad->SetColors(std::vector<Color32>(4, Color32(255, 255, 255, 0x1C)));
     quad->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
-    const Ref<SceneObject> shown = SceneObject::Create("Bank");
-    shown->AddComponent<MeshFilter>()->mesh = quad;
-    shown->AddComponent<MeshRenderer>()->SetMaterial(banks);
-    RunFrames();
-    const Image screen = Graphics::CaptureScreen();
-    Destroy(shown);
-    Destroy(quad);
-    return screen;
+    return Drawn(quad, banks);
   };
   const Image worked = drawn();
   GlobalKeywords().Set("_REFERENCE_ON", true);
