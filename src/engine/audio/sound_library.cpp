@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <set>
 #include <unordered_map>
 
@@ -26,8 +27,8 @@ std::unordered_map<int, std::string>& Names() {
   return names;
 }
 
-void AddBank(Events& events, const std::filesystem::path& file) {
-  for (SoundEvent& event : ReadSoundBank(file)) {
+void AddBank(Events& events, std::vector<SoundEvent> bank) {
+  for (SoundEvent& event : bank) {
     auto& slot = events[SoundEventId(event.name)];
     if (slot) Log::Error("The sound events '{}' and '{}' share an id", slot->name, event.name);
     slot = std::make_shared<const SoundEvent>(std::move(event));
@@ -39,9 +40,18 @@ const Events& BakedEvents() {
     Events read;
     const std::filesystem::path folder = Content::BakedFolder() / "sound";
     std::ifstream list(folder / "banks.txt");
+    std::vector<std::string> banks;
     for (std::string bank; std::getline(list, bank);) {
-      if (bank.empty()) continue;
-      Guarded("the sound bank " + bank, [&] { AddBank(read, folder / bank / "bank.yaml"); });
+      if (!bank.empty()) banks.push_back(bank);
+    }
+    // The banks are read side by side, and join the events in the list's order.
+    std::vector<std::future<std::vector<SoundEvent>>> reading;
+    for (const std::string& bank : banks) {
+      reading.push_back(std::async(std::launch::async | std::launch::deferred, ReadSoundBank,
+                                   folder / bank / "bank.yaml"));
+    }
+    for (size_t i = 0; i < banks.size(); ++i) {
+      Guarded("the sound bank " + banks[i], [&] { AddBank(read, reading[i].get()); });
     }
     return read;
   }();
