@@ -92,21 +92,44 @@ Shared SharedNoise(bool grass) {
                 Noise(grass ? xz * 5.3 : xz * 2.0));
 }
 
-vec3 Turf(vec3 kit, Shared noise) {
+// The turf's noises (TurfNoises) from those that turf and rock share, and two of its own.
+vec4 TurfNoisesFrom(Shared noise) {
+  return vec4(noise.a * 0.6 + noise.b * 0.4, noise.c, noise.d * 0.75 + noise.e * 0.25,
+              Noise(world.xz * 1.3 - 5.7) * 0.8 + Noise(world.xz * 4.1) * 0.2);
+}
+
+// Turf alone reads its noises where the island baked them (`_TURF_BAKED`), `_TurfNoiseArea`
+// giving the bake's corner in x and z and its texels a unit over its width and height. Read within
+// a layer by the device, 32 texels a unit, they keep to the worked ones within a 150th, where
+// their sharpest use turns a 180th into a step of colour. A keyword, as the device works out both
+// sides of a branch on a value that every pixel shares.
+uniform sampler2D _TurfNoiseTex;
+uniform vec4 _TurfNoiseArea;
+
+vec4 BakedTurfNoises() {
+#ifdef _TURF_BAKED
+  return textureLod(_TurfNoiseTex, (world.xz - _TurfNoiseArea.xy) * _TurfNoiseArea.zw, 0.0);
+#else
+  return TurfNoises(world.xz);
+#endif
+}
+
+// `noise` is TurfNoises() at the point.
+vec3 Turf(vec3 kit, vec4 noise) {
   if (!HasStyle()) return kit;
   // Patches a little ahead of and behind the season, so the turf is never one flat colour.
-  float spot = noise.a * 0.6 + noise.b * 0.4;
+  float spot = noise.x;
   float season = fract(_Year) + (spot - 0.5) * 0.2;
   vec3 style = texture(_TurfTex, vec2(clamp(season, 0.01, 0.99), 0.5)).rgb;
   // Broad swells of lighter and darker sward, as grazed and sheltered ground differ.
-  float sward = 0.94 + noise.c * 0.12;
+  float sward = 0.94 + noise.y * 0.12;
   // The kit's own tones are kept faint: they follow its triangles, which must not show.
   vec3 tone = mix(vec3(1.0), kit / kTurf, 0.45);
   vec3 turf = tone * mix(_TurfColor.rgb, style, 0.7) * sward;
   // Clumps of lush dark grass in the hollows of the sward, and sun-dried patches on its swells,
   // each about a tile across, so that flat ground reads as a meadow from the game's height.
-  float lush = smoothstep(0.58, 0.78, noise.d * 0.75 + noise.e * 0.25);
-  float dry = smoothstep(0.62, 0.82, Noise(world.xz * 1.3 - 5.7) * 0.8 + Noise(world.xz * 4.1) * 0.2);
+  float lush = smoothstep(0.58, 0.78, noise.z);
+  float dry = smoothstep(0.62, 0.82, noise.w);
   turf = mix(turf, turf * vec3(0.78, 0.86, 0.8), lush * 0.7);
   turf = mix(turf, turf * vec3(1.14, 1.08, 0.86), dry * (1.0 - lush) * 0.6);
   return turf;
@@ -222,10 +245,14 @@ void main() {
   bool grass = texture(_MainTex, uv).g > 0.1 && texture(_MainTex, uv).r < 0.9;
   grass = grass || (kit.g > kit.r * 1.04 && kit.g > kit.b * 1.3);
 #endif
-  Shared noise = SharedNoise(grass);
   vec3 albedo;
+#ifdef ONLY_TURF
+  albedo = Turf(kit, BakedTurfNoises());
+#else
+  Shared noise = SharedNoise(grass);
+  if (grass) albedo = Turf(kit, TurfNoisesFrom(noise));
+#endif
   if (grass) {
-    albedo = Turf(kit, noise);
 #ifndef FLAT_TURF
     // Turf on a slope is worn to earth along the path, so that ramps read as ways up.
     float slope = smoothstep(0.99, 0.9, n.y);
@@ -240,9 +267,9 @@ void main() {
 #endif
   } else {
     // Sand and stone share the rock's paint; the kit's colour tells them apart.
-#ifdef SHEER_ROCK
+#if defined(SHEER_ROCK)
     albedo = Stone(kit, n, face, noise);
-#else
+#elif !defined(ONLY_TURF)
     float sand = 1.0 - clamp(length(kit - kSand) * 5.0, 0.0, 1.0);
     vec3 sandStyle = Sand(HasStyle() ? kit / kSand * _SandColor.rgb : kit, noise);
     albedo = mix(Stone(kit, n, face, noise), sandStyle, sand);

@@ -38,3 +38,13 @@ float Noise(vec2 p) {
 #endif
   return mix(mix(h.x, h.y, f.x), mix(h.z, h.w, f.x), f.y);
 }
+
+// What the turf's noises give at a point of the ground: x its patches a little ahead of and behind
+// the season, y its broad swells of sward, z what its lush clumps and w what its dry patches grow
+// from. The island bakes them once over its ground (`turf_noise.shader`), and turf reads them there
+// in one look.
+vec4 TurfNoises(vec2 xz) {
+  return vec4(Noise(xz * 0.9) * 0.6 + Noise(xz * 3.1) * 0.4, Noise(xz * 0.45 + 7.3),
+              Noise(xz * 1.7 + 3.1) * 0.75 + Noise(xz * 5.3) * 0.25,
+              Noise(xz * 1.3 - 5.7) * 0.8 + Noise(xz * 4.1) * 0.2);
+}

@@ -1,6 +1,7 @@
 #include "engine/core/lifetime.h"
 
 #include "engine/core/asset.h"
+#include "engine/core/destroyed_count.h"
 #include "engine/core/internal/frame_hooks.h"
 #include "engine/core/internal/hierarchy.h"
 #include "engine/core/internal/lifetime_registry.h"
@@ -20,6 +21,7 @@ struct Registry {
   std::vector<std::unique_ptr<Object>> retired;
   uint32_t lastGeneration = 0;
   uint64_t instancesMade = 0;
+  std::vector<uint64_t> destroyedByClass;  ///< By the class's index.
 };
 
 Registry& TheRegistry() {
@@ -47,6 +49,15 @@ int NextInstanceId() {
   return id != 0 ? id : NextInstanceId();
 }
 
+/// Counts the end of an object's handles for its class and each of its bases.
+void CountDestroyed(const Class* objectClass) {
+  std::vector<uint64_t>& counts = TheRegistry().destroyedByClass;
+  for (const Class* at = objectClass; at; at = at->base) {
+    if (at->index >= counts.size()) counts.resize(at->index + 1);
+    ++counts[at->index];
+  }
+}
+
 void FreeRetired() {
   // A destructor may destroy more.
   while (!TheRegistry().retired.empty()) std::exchange(TheRegistry().retired, {});
@@ -57,6 +68,8 @@ void FreeRetired() {
 Object::Object() : id(ClaimSlot()), instanceId(NextInstanceId()) {}
 
 Object::~Object() {
+  // One that was never retired loses its handles only now.
+  if (id.IsAlive()) CountDestroyed(objectClass);
   detail::liveGenerations[id.slot].store(0, std::memory_order_relaxed);
   TheRegistry().freeSlots.push_back(id.slot);
 }
@@ -177,6 +190,7 @@ void Lifetime::Retire(Object& object) {
   if (!object.id.IsAlive()) return;
   object.doomed = object.hooksRan = true;
   detail::liveGenerations[object.id.slot].store(0, std::memory_order_relaxed);
+  CountDestroyed(object.objectClass);
   TheRegistry().retired.push_back(std::move(TheRegistry().owned[object.id.slot]));
 }
 
@@ -195,6 +209,11 @@ void Destroy(Ref<Object> object) {
 
 void DestroyNow(Ref<Object> object) {
   if (MayDestroy(object)) Lifetime::DestroyNow(*object);
+}
+
+uint64_t DestroyedCount(const Class& objectClass) {
+  const std::vector<uint64_t>& counts = TheRegistry().destroyedByClass;
+  return objectClass.index < counts.size() ? counts[objectClass.index] : 0;
 }
 
 }  // namespace engine

@@ -34,6 +34,21 @@ Image RenderTexture::Read(const Rect& area) const {
   return target && Gpu::IsAttached() ? target->Read(texels) : Image(texels.width, texels.height);
 }
 
+bool RenderTexture::ReadInto(PixelRect area, Image& into, int x, int y) const {
+  const auto inside = [](int from, int length, int size) {
+    return from >= 0 && length >= 0 && from + length <= size;
+  };
+  if (!inside(area.x, area.width, Width()) || !inside(area.y, area.height, Height()) ||
+      !inside(x, area.width, into.width) || !inside(y, area.height, into.height))
+    return false;
+  if (target && Gpu::IsAttached()) {
+    target->ReadInto(area, into, x, y);
+  } else {
+    into.Paste(Image(area.width, area.height), x, y);
+  }
+  return true;
+}
+
 Ref<RenderTexture> RenderTexture::GetTemporary(int width, int height, DepthBuffer depth,
                                                TextureFormat format) {
   std::erase_if(temporaries.free, [](const Ref<RenderTexture>& texture) { return !texture; });

@@ -24,6 +24,9 @@ class RenderTexture : public Texture {
   /// texture reads as transparent black.
   Image Read(const Rect& area) const;
   Image Read() const { return Read(Rect(kZero2, Size())); }
+  /// Reads `area` into `into` with its lower-left corner at (x, y), without a picture between:
+  /// false, with nothing read, unless the area lies inside both.
+  bool ReadInto(PixelRect area, Image& into, int x, int y) const;
 
   /// A texture of the pool of temporary ones: a free one of that size and kind, else a new one. It
   /// may hold an earlier user's picture. Give it back with `ReleaseTemporary`.

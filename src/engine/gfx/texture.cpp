@@ -1,5 +1,7 @@
 #include "engine/gfx/texture.h"
 
+#include "engine/gfx/render_texture.h"
+
 #include <future>
 #include <semaphore>
 #include <thread>
@@ -62,6 +64,20 @@ std::counting_semaphore<>& ReadingSlots() {
   static auto* slots =
       new std::counting_semaphore<>(std::clamp<int>(std::thread::hardware_concurrency() / 2, 2, 8));
   return *slots;
+}
+
+/// Past this many changed areas they are sent as the one box round them all.
+constexpr size_t kChangedAreas = 8;
+
+PixelRect BoxRound(std::span<const PixelRect> areas) {
+  int left = kMaxInt, bottom = kMaxInt, right = 0, top = 0;
+  for (const PixelRect& area : areas) {
+    left = std::min(left, area.x);
+    bottom = std::min(bottom, area.y);
+    right = std::max(right, area.x + area.width);
+    top = std::max(top, area.y + area.height);
+  }
+  return {left, bottom, right - left, top - bottom};
 }
 
 }  // namespace
@@ -150,13 +166,15 @@ void PixelTexture::SetFile(const std::filesystem::path& png, int width, int heig
   }
 }
 
-Image& PixelTexture::Edit(int firstRow, int rowCount) {
+Image& PixelTexture::Edit(PixelRect area) {
   GetImage();
   ++changes;
   sourceFile.clear();
   mips.clear();
-  firstChangedRow = std::min(firstChangedRow, Clamp(firstRow, 0, Height()));
-  changedRowsEnd = std::max(changedRowsEnd, Clamp(firstRow + rowCount, 0, Height()));
+  const int left = Clamp(area.x, 0, Width()), right = Clamp(area.x + area.width, 0, Width());
+  const int bottom = Clamp(area.y, 0, Height()), top = Clamp(area.y + area.height, 0, Height());
+  if (left < right && bottom < top) changed.push_back({left, bottom, right - left, top - bottom});
+  if (changed.size() > kChangedAreas) changed = {BoxRound(changed)};
   return image;
 }
 
@@ -164,13 +182,25 @@ void PixelTexture::SetPixels(std::span<const Color32> pixels) {
   if (pixels.size() != Pixels().size()) {
     Fail("Texture '{}': {} pixels for {} by {}", Name(), pixels.size(), Width(), Height());
   }
-  std::ranges::copy(pixels, Edit(0, Height()).pixels.begin());
+  std::ranges::copy(pixels, Edit({0, 0, Width(), Height()}).pixels.begin());
 }
 
-void PixelTexture::Fill(Color32 color) { std::ranges::fill(Edit(0, Height()).pixels, color); }
+void PixelTexture::Fill(Color32 color) {
+  std::ranges::fill(Edit({0, 0, Width(), Height()}).pixels, color);
+}
 
 void PixelTexture::Paste(const Image& source, int x, int y) {
-  Edit(y, source.height).Paste(source, x, y);
+  Edit({x, y, source.width, source.height}).Paste(source, x, y);
+}
+
+void PixelTexture::PasteFrom(const RenderTexture& source, PixelRect area, int x, int y) {
+  // Straight into the pixels where it fits, with no picture of its own on the way.
+  Image& pixels = Edit({x, y, area.width, area.height});
+  if (!source.ReadInto(area, pixels, x, y)) {
+    pixels.Paste(
+        source.Read(Rect(float(area.x), float(area.y), float(area.width), float(area.height))), x,
+        y);
+  }
 }
 
 Color32 PixelTexture::GetPixel(int x, int y) const {
@@ -178,8 +208,8 @@ Color32 PixelTexture::GetPixel(int x, int y) const {
 }
 
 void PixelTexture::SetPixel(int x, int y, Color32 color) {
-  const int row = Wrapped(y, Height(), wrap);
-  Edit(row, 1).At(Wrapped(x, Width(), wrap), row) = color;
+  const int column = Wrapped(x, Width(), wrap), row = Wrapped(y, Height(), wrap);
+  Edit({column, row, 1, 1}).At(column, row) = color;
 }
 
 Color PixelTexture::Sample(Vec2 uv) const {
@@ -209,11 +239,10 @@ GpuTexture* PixelTexture::OnDevice() const {
       image = Image(1, 1);
       unreadFile = sourceFile;
     }
-  } else if (firstChangedRow < changedRowsEnd) {
-    uploaded->Upload(image, firstChangedRow, changedRowsEnd - firstChangedRow);
+  } else {
+    for (const PixelRect& area : changed) uploaded->Upload(image, area);
   }
-  firstChangedRow = kMaxInt;
-  changedRowsEnd = 0;
+  changed.clear();
   return uploaded.get();
 }
 

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class RenderTexture;
+
 /// Anything that a shader can sample: a `PixelTexture` or a `RenderTexture`. Texture coordinates
 /// start at the bottom left.
 class Texture : public Asset {
@@ -65,6 +67,8 @@ class PixelTexture : public Texture {
   void Fill(Color32 color);
   /// Copies `source` with its bottom left corner at (x, y). What does not fit is left out.
   void Paste(const Image& source, int x, int y);
+  /// Copies `area` of what the device drew into `source` the same way.
+  void PasteFrom(const RenderTexture& source, PixelRect area, int x, int y);
 
   /// Places outside the texture follow `wrap`.
   Color32 GetPixel(int x, int y) const;
@@ -75,8 +79,8 @@ class PixelTexture : public Texture {
   GpuTexture* OnDevice() const override;
 
  private:
-  /// The image, with these rows marked for upload.
-  Image& Edit(int firstRow, int rowCount);
+  /// The image, with this area marked for upload.
+  Image& Edit(PixelRect area);
   /// Reads the file, if the pixels are not in memory, without asking to keep them.
   const Image& LoadPixels() const;
 
@@ -93,8 +97,8 @@ class PixelTexture : public Texture {
   /// Something has read the pixels, so they stay in memory.
   mutable bool keepPixels = false;
   mutable std::unique_ptr<GpuTexture> uploaded;
-  mutable int firstChangedRow = kMaxInt;
-  mutable int changedRowsEnd = 0;
+  /// The areas changed since the last upload, each cut to the texture.
+  mutable std::vector<PixelRect> changed;
   uint64_t changes = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "engine/core/clone.h"
+#include "engine/core/destroyed_count.h"
 #include "engine/core/scene.h"
 #include "support/engine_test.h"
 
@@ -178,6 +179,36 @@ TEST(Classes, AClassIsItsBasesAndNoOther) {
   EXPECT_TRUE(ClassOf<Link10b>().IsA(ClassOf<Link9>()));
   EXPECT_FALSE(ClassOf<Link3b>().IsA(ClassOf<Link3>()));
   EXPECT_FALSE(ClassOf<Barge>().IsA(ClassOf<Link1>()));
+}
+
+// A class counts the destroyed objects of its own and of every class below it, as their handles
+// end: not at the call to destroy, and not for a class beside it.
+TEST_F(Objects, AClassCountsTheDestroyedBelowItAsTheirHandlesEnd) {
+  const std::vector<const Class*> classes{&ClassOf<Link1>(), &ClassOf<Link2>(), &ClassOf<Link3>(),
+                                          &ClassOf<Link3b>(), &ClassOf<Link10>()};
+  const std::vector<uint64_t> start = [&] {
+    std::vector<uint64_t> counts;
+    for (const Class* c : classes) counts.push_back(DestroyedCount(*c));
+    return counts;
+  }();
+  const auto since = [&] {
+    std::vector<uint64_t> moved;
+    for (size_t i = 0; i < classes.size(); ++i)
+      moved.push_back(DestroyedCount(*classes[i]) - start[i]);
+    return moved;
+  };
+  const auto deep = SceneObject::Create("deep")->AddComponent<Link10>();
+  const auto branch = SceneObject::Create("branch")->AddComponent<Link3b>();
+  Destroy(deep->sceneObject);
+  EXPECT_THAT(since(), ElementsAre(0, 0, 0, 0, 0)) << "its handles still hold";
+  RunFrames();
+  ASSERT_FALSE(deep);
+  EXPECT_THAT(since(), ElementsAre(1, 1, 1, 0, 1));
+  DestroyNow(branch);
+  EXPECT_THAT(since(), ElementsAre(2, 2, 1, 1, 1));
+  Destroy(branch);
+  RunFrames();
+  EXPECT_THAT(since(), ElementsAre(2, 2, 1, 1, 1)) << "once for each";
 }
 
 TEST_F(Objects, SearchesGoDepthFirstAndWorkBelowASwitchedOffParent) {

@@ -291,6 +291,47 @@ TEST_F(Drawing, TexturesStartAtTheBottomLeftAndShowLaterEdits) {
   EXPECT_THAT(copy->Read({1, 1, 2, 1}).pixels, ElementsAre(Color32(kGreen), Color32()));
 }
 
+TEST_F(Drawing, EditsInPlacesApartReachTheDeviceEachWhole) {
+  // Only the box round the changes is sent: its rows must be read at the picture's own stride.
+  const Ref<PixelTexture> texture = PixelTexture::Create(7, 5, kBlue);
+  const Ref<RenderTexture> copy = RenderTexture::Create(7, 5);
+  Graphics::Blit(texture, copy);
+  Image patch(2, 3, kGreen);
+  patch.At(1, 2) = Color32(255, 0, 0, 255);
+  texture->Paste(patch, 1, 1);
+  texture->SetPixel(5, 0, Color32(kWhite));
+  texture->Paste(Image(3, 1, Color32(0, 0, 0, 255)), -1, 4);
+  Graphics::Blit(texture, copy);
+  EXPECT_EQ(copy->Read(), texture->GetImage());
+  EXPECT_EQ(copy->Read({1, 3, 2, 1}).pixels,
+            (std::vector{Color32(kGreen), Color32(255, 0, 0, 255)}));
+  texture->SetPixel(6, 4, Color32(kGreen));
+  Graphics::Blit(texture, copy);
+  EXPECT_EQ(copy->Read(), texture->GetImage());
+}
+
+TEST_F(Drawing, APictureDrawnOnTheDeviceIsPastedAsItsReadingWouldBe) {
+  Image drawn(4, 3, kBlue);
+  drawn.At(1, 2) = Color32(255, 0, 0, 255);
+  drawn.At(3, 0) = Color32(0, 255, 0, 128);
+  const Ref<RenderTexture> source = RenderTexture::Create(4, 3);
+  Graphics::Blit(PixelTexture::Create(drawn), source);
+  ASSERT_EQ(source->Read(), drawn);
+
+  const Ref<PixelTexture> sheet = PixelTexture::Create(9, 6, Color32(kWhite));
+  Image expected = sheet->GetImage();
+  sheet->PasteFrom(*source, {1, 0, 3, 3}, 5, 2);
+  expected.Paste(source->Read({1, 0, 3, 3}), 5, 2);
+  EXPECT_EQ(sheet->GetImage(), expected);
+  // Where it does not fit it goes as a reading does: outside the source is transparent.
+  sheet->PasteFrom(*source, {2, 1, 3, 3}, 7, 4);
+  expected.Paste(source->Read({2, 1, 3, 3}), 7, 4);
+  EXPECT_EQ(sheet->GetImage(), expected);
+  const Ref<RenderTexture> copy = RenderTexture::Create(9, 6);
+  Graphics::Blit(sheet, copy);
+  EXPECT_EQ(copy->Read(), expected);
+}
+
 TEST_F(Drawing, AContentPictureReachesTheDeviceOnlyAtTheSizeItsTextureSays) {
   const test::TemporaryFolder folder;
   std::filesystem::create_directories(folder.Path() / "data");

@@ -78,9 +78,12 @@ TEST_F(SquadProximityTest, ItsOwnSideIsNeverAThreatAndAGoneSquadIsDropped) {
   Sweep(*proximity);
   ASSERT_THAT(proximity->threats, testing::ElementsAre(enemy));
 
-  // Destroyed while still listed: the next step drops it whatever squad it looks at.
+  // Destroyed while still listed: steps before its end keep it, and the next step after drops it
+  // whatever squad it looks at.
   Squad::allLiving.pop_back();
   Destroy(enemy->sceneObject);
+  proximity->Step();
+  EXPECT_THAT(proximity->threats, testing::ElementsAre(enemy));
   RunFrames();
   proximity->Step();
   EXPECT_TRUE(proximity->threats.empty());

@@ -42,10 +42,15 @@ GpuTexture::~GpuTexture() {
   if (Gpu::IsAttached()) glDeleteTextures(1, &handle);
 }
 
-void GpuTexture::Upload(const Image& image, int firstRow, int rowCount) {
+void GpuTexture::Upload(const Image& image, PixelRect area) {
+  if (area.width < 1 || area.height < 1) return;
   BindToUnit(kSpareUnit, handle);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, image.width, rowCount, GL_RGBA, GL_UNSIGNED_BYTE,
-                  &image.pixels[size_t(firstRow) * image.width]);
+  // The rows of a narrower area are read with the image's own stride.
+  const bool narrower = area.width != image.width;
+  if (narrower) glPixelStorei(GL_UNPACK_ROW_LENGTH, image.width);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, area.x, area.y, area.width, area.height, GL_RGBA,
+                  GL_UNSIGNED_BYTE, &image.pixels[size_t(area.y) * image.width + area.x]);
+  if (narrower) glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   MarkChanged();
 }
 
@@ -130,6 +135,18 @@ Image GpuTarget::Read(PixelRect area) const {
                  image.pixels.data());
   }
   return image;
+}
+
+void GpuTarget::ReadInto(PixelRect area, Image& into, int x, int y) const {
+  if (format == TextureFormat::RgbaHalf) {
+    into.Paste(Read(area), x, y);
+    return;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glPixelStorei(GL_PACK_ROW_LENGTH, into.width);
+  glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE,
+               &into.pixels[size_t(y) * into.width + x]);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
 }
 
 void GpuTarget::CopyToWindow(int windowWidth, int windowHeight) const {

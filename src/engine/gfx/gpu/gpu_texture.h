@@ -20,8 +20,11 @@ class GpuTexture {
   GpuTexture& operator=(const GpuTexture&) = delete;
   ~GpuTexture();
 
-  /// `image` has the texture's size.
-  void Upload(const Image& image, int firstRow, int rowCount);
+  /// `image` has the texture's size; only `area` of it is sent.
+  void Upload(const Image& image, PixelRect area);
+  void Upload(const Image& image, int firstRow, int rowCount) {
+    Upload(image, {0, firstRow, image.width, rowCount});
+  }
   /// The smaller levels are made again when it is next bound.
   void MarkChanged() { madeLevels = 1; }
   /// Levels from 1 on, each half the one before (`Image::NextMip`), after the full-size level.
@@ -53,6 +56,9 @@ class GpuTarget {
 
   /// What lies outside the target reads as transparent black.
   Image Read(PixelRect area) const;
+  /// Reads `area`, which lies inside the target, into `into` with its lower-left corner at (x, y),
+  /// where there is room for it.
+  void ReadInto(PixelRect area, Image& into, int x, int y) const;
   /// Stretches the picture over the window.
   void CopyToWindow(int windowWidth, int windowHeight) const;
 

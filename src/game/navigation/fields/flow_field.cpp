@@ -88,7 +88,9 @@ bool FlowField::OnMesh(const NavPos& p) const {
 
 const Content& FlowField::At(const Vert* v) const { return flowContents[v->index]; }
 
-Content FlowField::GetClosestFlowContent(const NavPos& p) const {
+Content FlowField::GetClosestFlowContent(const NavPos& p) const { return Closest(p); }
+
+const Content& FlowField::Closest(const NavPos& p) const {
   const Tri* tri = p.GetTri();
   const Vec3 pos = p.Pos();
   const Content* result = &At(tri->verts[0]);
@@ -111,7 +113,7 @@ float FlowField::SampleAmount(const Vert* v) const { return At(v).amount / kScal
 
 Data FlowField::SampleData(const NavPos& p) const {
   if (!OnMesh(p)) return Data::Empty();
-  return GetClosestFlowContent(p).data;
+  return Closest(p).data;
 }
 
 void FlowField::CorrectAtBorder(const NavPos& p, Vec3& d) const {
@@ -128,7 +130,7 @@ void FlowField::CorrectAtBorder(const NavPos& p, Vec3& d) const {
 
 Vec3 FlowField::SampleDirection(const NavPos& p) const {
   if (!OnMesh(p)) return Vec3(0);
-  const Content k = GetClosestFlowContent(p);
+  const Content& k = Closest(p);
   const Vec3 b = p.Bary();
   const Vec3 pos = p.Pos();
   Vec3 acc(0);
@@ -180,9 +182,8 @@ void FlowField::SampleFullData(const NavPos& p, float& dist, Vec3& dir, Data& da
   const Tri* tri = p.GetTri();
   const Vec3 b = p.Bary();
   const Content* chosen = &At(tri->verts[0]);
-  Content closest;
   if (At(tri->verts[0]).distance < kNearDistance) {
-    closest = GetClosestFlowContent(p);
+    const Content& closest = Closest(p);
     chosen = &closest;
     const Vec3 pos = p.Pos();
     float sum = 0;

@@ -116,6 +116,8 @@ class FlowField {
  private:
   bool OnMesh(const NavPos& p) const;
   const Content& At(const Vert* v) const;
+  /// The content of the corner of `p`'s triangle that is nearest by distance and place.
+  const Content& Closest(const NavPos& p) const;
   void CorrectAtBorder(const NavPos& p, Vec3& d) const;
 };
 

@@ -15,6 +15,7 @@
 #include "game/islandgen/space/island_ground.h"
 #include "game/islandgen/space/vavuv_opace.h"
 #include "game/render/island/island_textures.h"
+#include "game/render/island/land_noise.h"
 #include "game/render/island/voxel_light.h"
 #include "game/render/shader_constants.h"
 
@@ -353,9 +354,11 @@ void AoBaker::ApplyShaderVariables() const {
   }
   ShaderGlobals().SetMatrix("_World2Voxel", voxels->World2Voxel());
   ShaderGlobals().SetMatrix("_Voxel2World", voxels->Voxel2World());
+  PublishTurfNoise(voxels->Voxel2World(), voxels->Size());
 }
 
 void AoBaker::OnIslandDestroyEntered(Ref<Island>) {
+  WithdrawTurfNoise();
   if (textureAO) textureAO->Destroy();
   if (textureNormal) textureNormal->Destroy();
   if (textureOpenness) textureOpenness->Destroy();

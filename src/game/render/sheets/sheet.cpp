@@ -136,7 +136,10 @@ void SpriteComposer::ReturnRect(const Rect& rect) {
 void SpriteComposer::DrawOnRect(const Rect& rect, Ref<RenderTexture> renderTexture) {
   MaybeInitalize();
   const Vec2 corner = (Vec2(renderTexture->Size()) - rect.Size()) / 2.0f;
-  DrawOnRect(rect, renderTexture->Read(Rect(corner, rect.Size())));
+  tex->PasteFrom(*renderTexture,
+                 {TruncateToInt(corner.x), TruncateToInt(corner.y), TruncateToInt(rect.width),
+                  TruncateToInt(rect.height)},
+                 TruncateToInt(rect.x), TruncateToInt(rect.y));
 }
 
 void SpriteComposer::DrawOnRect(const Rect& rect, const Image& picture) {

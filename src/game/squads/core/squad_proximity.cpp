@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/destroyed_count.h"
 #include "engine/math/vector.h"
 
 namespace skerwind {
@@ -14,8 +15,12 @@ void SquadProximity::Step() {
   if (living.empty()) return;
   const Ref<Squad> candidate = living[checkIndex];
 
-  for (size_t i = threats.size(); i-- > 0;)
-    if (!threats[i]) threats.erase(threats.begin() + static_cast<std::ptrdiff_t>(i));
+  static const Class& squadClass = ClassOf<Squad>();
+  if (const uint64_t deaths = DestroyedCount(squadClass); deaths != sweptAtDeaths) {
+    sweptAtDeaths = deaths;
+    for (size_t i = threats.size(); i-- > 0;)
+      if (!threats[i]) threats.erase(threats.begin() + static_cast<std::ptrdiff_t>(i));
+  }
 
   const Ref<Squad> self = squad();
   if (!self || !candidate || candidate == self || candidate->faction == self->faction) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "game/squads/core/squad.h"
@@ -24,6 +25,11 @@ class SquadProximity : public SquadComponent {
   std::vector<Ref<Squad>> threats;
   int checkIndex = 0;
   float radius = 3;
+
+ private:
+  /// How many squads had been destroyed when `threats` was last swept of the gone ones: only a
+  /// squad listed while it lived can be gone, so until another is destroyed none is.
+  uint64_t sweptAtDeaths = 0;
 };
 
 }  // namespace skerwind

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <numeric>
 #include <span>
 
@@ -38,157 +37,281 @@ Color EncodeWind(Vec3 v) {
   return {rgb.x, rgb.y, rgb.z, 1};
 }
 
+/// The nodes linked in one step of the set-up.
+constexpr size_t kNodesAStep = 32;
+
 /// The offsets to the +z, +x and diagonal neighbours, so that each pair is linked once.
 constexpr std::array<Vec3, 4> kLinkOffsets{Vec3(0, 0, 1), Vec3(1, 0, -1), Vec3(1, 0, 0),
                                            Vec3(1, 0, 1)};
-
-/// A link as the relaxation's passes read it: its nodes by their place in the node list.
-struct Flowing {
-  uint32_t node0;
-  uint32_t node1;
-  float openness;  ///< One less the link's coverage.
-  float length;
-};
 
 /// Four values worked out side by side, each lane as it would be alone, to the bit.
 using Lanes = float __attribute__((vector_size(16)));
 using LaneMask = int32_t __attribute__((vector_size(16)));
 constexpr size_t kLanes = 4;
 
-size_t LanesFor(size_t count) { return (count + kLanes - 1) / kLanes * kLanes; }
 template <class Lane>
 Lane Load(const void* at) {
   Lane lanes;
   std::memcpy(&lanes, at, sizeof lanes);
   return lanes;
 }
-void Store(float* at, Lanes lanes) { std::memcpy(at, &lanes, sizeof lanes); }
-
-/// The flow of each link that is not an edge, from the pressures of its nodes, four links at a
-/// time. `keep` is all ones for an edge, which keeps its flow.
-void PassFlows(std::span<const Flowing> links, std::span<const int32_t> keep,
-               std::span<const float> pressure, std::span<float> flow, float dt) {
-  const auto single = [&](size_t i) {
-    const Flowing& link = links[i];
-    return flow[i] * 0.99f +
-           (pressure[link.node0] - pressure[link.node1]) * link.openness / link.length * dt;
-  };
-  size_t i = 0;
-  for (; i + kLanes <= links.size(); i += kLanes) {
-    const Flowing* l = &links[i];
-    const Lanes p0{pressure[l[0].node0], pressure[l[1].node0], pressure[l[2].node0],
-                   pressure[l[3].node0]};
-    const Lanes p1{pressure[l[0].node1], pressure[l[1].node1], pressure[l[2].node1],
-                   pressure[l[3].node1]};
-    const Lanes openness{l[0].openness, l[1].openness, l[2].openness, l[3].openness};
-    const Lanes length{l[0].length, l[1].length, l[2].length, l[3].length};
-    const Lanes old = Load<Lanes>(&flow[i]);
-    const Lanes next = old * 0.99f + (p0 - p1) * openness / length * dt;
-    Store(&flow[i], Load<LaneMask>(&keep[i]) ? old : next);
-  }
-  for (; i < links.size(); ++i) {
-    if (!keep[i]) flow[i] = single(i);
-  }
+template <class Lane>
+void Store(void* at, Lane lanes) {
+  std::memcpy(at, &lanes, sizeof lanes);
 }
 
-/// Each node's shares of the links' flows, in the order in which a pass over the links would
-/// hand them to it: taken from the first node of a link, given to the second. The nodes go in
-/// fours, side by side: a four's `j`th shares are `link[4 j]` to `link[4 j + 3]`, one for each of
-/// its nodes, and a node with fewer shares than another of its four takes shares of the flow
-/// `pad`, which is 0, times -1: adding -0 leaves every sum as it was, to the bit.
-struct Shares {
-  Shares(std::span<const Flowing> links, size_t nodeCount, uint32_t pad) {
-    std::vector<uint32_t> first(nodeCount + 1, 0);
-    for (const Flowing& link : links) {
-      ++first[link.node0 + 1];
-      ++first[link.node1 + 1];
+/// One horizontal layer of the air, laid out as its grid. Links join only neighbours of one
+/// height, so a layer's air flows as it would with the others beside it; only the end of the
+/// relaxation, when every cell of every layer has settled in the same pass, is common to all.
+///
+/// Each cell has a plane of its own in four arrays of links, one for each of `kLinkOffsets`: the
+/// link that the cell's node makes that way, or none, whose flow stays 0. A row has a spare cell
+/// before it and spares after it, and the grid a spare row on either side, so that the passes
+/// read their neighbours without wrapping; what they read there is never kept. A node sums its
+/// shares of the flows in the order of the links' places in the link list, as the whole grid's
+/// pass always summed them: for a node inside the grid that order is the same everywhere (the
+/// link from its -x -z neighbour, from its -z one, from its -x one, its own four, from its -x +z
+/// one), and four nodes of a row are summed side by side. A node whose order is another, where
+/// the grid wraps or a link is missing out of turn, is summed apart, share by share. A share of a
+/// link that is missing is 0, and adding 0 to a sum that began at +0 leaves it as it was.
+class Layer {
+ public:
+  /// `nodes` and `links` are the layer's places in the node and link lists, in their order.
+  Layer(const Wind& wind, Vec3Int size, std::vector<uint32_t> nodes, std::vector<uint32_t> links)
+      : nodes(std::move(nodes)),
+        links(std::move(links)),
+        width(static_cast<size_t>(size.x)),
+        depth(static_cast<size_t>(size.z)),
+        stride((width + 4 + kLanes - 1) / kLanes * kLanes),
+        plane((depth + 2) * stride + kLanes) {
+    const std::vector<Wind::Node*>& list = wind.NodeList();
+    const std::vector<Wind::Link>& all = wind.Links();
+    coverage.assign(plane, 0);
+    amount.assign(plane, 0);
+    delta.assign(plane, 0);
+    pressure.assign(plane, 0);
+    together.assign(plane, 0);
+    flow.assign(kLinkOffsets.size() * plane, 0);
+    keep.assign(flow.size(), -1);
+    openness.assign(flow.size(), 0);
+    length.assign(flow.size(), 1);
+    std::vector<int32_t> nodeAt(plane, -1);
+    for (size_t n = 0; n < this->nodes.size(); ++n) {
+      const Wind::Node& node = *list[this->nodes[n]];
+      const size_t cell = Cell(node.pos);
+      nodeAt[cell] = static_cast<int32_t>(n);
+      cells.push_back(static_cast<uint32_t>(cell));
+      coverage[cell] = node.coverage;
+      amount[cell] = node.amount;
+      delta[cell] = node.delta;
+      pressure[cell] = coverage[cell] + amount[cell];
     }
-    std::partial_sum(first.begin(), first.end(), first.begin());
-    std::vector<std::pair<uint32_t, float>> byNode(first.back());
-    std::vector<uint32_t> next(first.begin(), first.end() - 1);
-    for (size_t i = 0; i < links.size(); ++i) {
-      byNode[next[links[i].node0]++] = {static_cast<uint32_t>(i), -1};
-      byNode[next[links[i].node1]++] = {static_cast<uint32_t>(i), 1};
+    // Each node's shares in the order of the links' places: taken from the first node of a link,
+    // given to the second.
+    std::vector<std::array<Share, 8>> shares(this->nodes.size());
+    std::vector<uint8_t> shareCount(this->nodes.size(), 0);
+    std::vector<bool> real(flow.size(), false);
+    const auto share = [&](Vec3 pos, Share given) {
+      const auto n = static_cast<size_t>(nodeAt[Cell(pos)]);
+      shares[n][shareCount[n]++] = given;
+    };
+    for (const uint32_t place : this->links) {
+      const Wind::Link& link = all[place];
+      const auto way =
+          static_cast<size_t>(std::ranges::find(kLinkOffsets, link.diff) - kLinkOffsets.begin());
+      const auto slot = static_cast<uint32_t>(way * plane + Cell(link.node0->pos));
+      slots.push_back(slot);
+      flow[slot] = link.flow;
+      keep[slot] = link.edge ? -1 : 0;
+      openness[slot] = 1 - link.coverage;
+      length[slot] = link.length;
+      real[slot] = true;
+      share(link.node0->pos, {slot, -1});
+      share(link.node1->pos, {slot, 1});
     }
-    firstOfFour.push_back(0);
-    for (size_t four = 0; four < nodeCount; four += kLanes) {
-      uint32_t most = 0;
-      for (size_t n = four; n < std::min(four + kLanes, nodeCount); ++n) {
-        most = std::max(most, first[n + 1] - first[n]);
+    std::vector<size_t> apart;
+    for (size_t n = 0; n < this->nodes.size(); ++n) {
+      const size_t cell = cells[n];
+      const std::span<const Share> own(shares[n].data(), shareCount[n]);
+      std::array<Share, 8> inTurn;
+      size_t count = 0;
+      for (const Share& s : InTurn(cell)) {
+        if (real[s.slot]) inTurn[count++] = s;
       }
-      for (uint32_t j = 0; j < most; ++j) {
-        for (size_t n = four; n < four + kLanes; ++n) {
-          const bool has = n < nodeCount && j < first[n + 1] - first[n];
-          link.push_back(has ? byNode[first[n] + j].first : pad);
-          sign.push_back(has ? byNode[first[n] + j].second : -1.0f);
+      if (std::ranges::equal(std::span<const Share>(inTurn.data(), count), own)) {
+        together[cell] = -1;
+        continue;
+      }
+      apart.push_back(n);
+    }
+    // The nodes summed apart go in fours, side by side, each lane as it would be alone. A lane
+    // with fewer shares than another of its four takes shares of a spare cell's link, whose flow
+    // stays 0, times -1; a lane past the last node works on a spare cell that no pass reads.
+    firstOfFour.push_back(0);
+    for (size_t four = 0; four < apart.size(); four += kLanes) {
+      uint8_t most = 0;
+      for (size_t a = four; a < std::min(four + kLanes, apart.size()); ++a) {
+        most = std::max(most, shareCount[apart[a]]);
+      }
+      for (size_t lane = 0; lane < kLanes; ++lane) {
+        const size_t a = four + lane;
+        apartCells.push_back(static_cast<uint32_t>(a < apart.size() ? cells[apart[a]] : plane - 1));
+      }
+      for (uint8_t j = 0; j < most; ++j) {
+        for (size_t lane = 0; lane < kLanes; ++lane) {
+          const size_t a = four + lane;
+          const bool has = a < apart.size() && j < shareCount[apart[a]];
+          apartSlots.push_back(has ? shares[apart[a]][j].slot : 0);
+          apartSigns.push_back(has ? shares[apart[a]][j].sign : -1.0f);
         }
       }
-      firstOfFour.push_back(static_cast<uint32_t>(link.size() / kLanes));
+      firstOfFour.push_back(static_cast<uint32_t>(apartSlots.size() / kLanes));
     }
   }
-
-  std::vector<uint32_t> firstOfFour;
-  std::vector<uint32_t> link;
-  std::vector<float> sign;
-};
-
-/// Hands each node its shares of the flows, then lets the air in it move and sets its pressure
-/// anew, four nodes at a time. The node arrays reach past the last node to a whole four. Returns
-/// the largest change, from `maxDelta` up.
-float SettleNodes(const Shares& shares, std::span<const float> flow,
-                  std::span<const float> coverage, std::span<float> amount, std::span<float> delta,
-                  std::span<float> pressure, float dt, float maxDelta) {
-  Lanes most{maxDelta, maxDelta, maxDelta, maxDelta};
-  for (size_t four = 0; four + 1 < shares.firstOfFour.size(); ++four) {
-    const size_t n = four * kLanes;
-    Lanes change = Load<Lanes>(&delta[n]);
-    for (uint32_t j = shares.firstOfFour[four]; j < shares.firstOfFour[four + 1]; ++j) {
-      const uint32_t* link = &shares.link[j * kLanes];
-      const Lanes flows{flow[link[0]], flow[link[1]], flow[link[2]], flow[link[3]]};
-      change += flows * Load<Lanes>(&shares.sign[j * kLanes]);
-    }
-    most = most < change ? change : most;
-    const Lanes air = Load<Lanes>(&amount[n]) + change * dt;
-    Store(&amount[n], air);
-    Store(&delta[n], Lanes{});
-    Store(&pressure[n], Load<Lanes>(&coverage[n]) + air);
-  }
-  for (size_t lane = 0; lane < kLanes; ++lane) maxDelta = std::max(maxDelta, most[lane]);
-  return maxDelta;
-}
-
-/// One horizontal layer of the air. Links join only neighbours of one height, so a layer's air
-/// flows as it would with the others beside it; only the end of the relaxation, when every cell
-/// of every layer has settled in the same pass, is common to all. The arrays are as the whole
-/// grid's were: the nodes in the order of the node list, the links in the order of theirs.
-struct Layer {
-  std::vector<uint32_t> nodes;  ///< Their places in the node list.
-  std::vector<uint32_t> links;  ///< Their places in the link list.
-  std::vector<Flowing> flowing;
-  std::vector<float> flow;
-  std::vector<int32_t> keep;
-  std::vector<float> coverage;
-  std::vector<float> amount;
-  std::vector<float> delta;
-  std::vector<float> pressure;
-  std::optional<Shares> shares;
-  int passes = 0;
-  float lastChange = 0;  ///< The largest change of the last pass.
 
   bool Settled() const { return passes > 0 && !(lastChange > Wind::kSettled); }
-
-  void Pass() {
-    const float dt = ExtraMath::RemapValue(static_cast<float>(passes), 0, 500, 0.5f, 0.2f);
-    // The flow of a link reads only the pressures, which change at the end of a pass.
-    PassFlows(flowing, keep, pressure, flow, dt);
-    lastChange = SettleNodes(*shares, flow, coverage, amount, delta, pressure, dt, 0);
-    ++passes;
-  }
 
   /// Passes until at least `least` are done and the last settled this layer, or `most` are done.
   void RunTo(int least, int most) {
     while (passes < most && (passes < least || !Settled())) Pass();
   }
+  int Passes() const { return passes; }
+
+  /// Hands the flows and the air back to the links and nodes.
+  void Return(std::vector<Wind::Link>& all, std::vector<Wind::Node>& room) const {
+    for (size_t k = 0; k < links.size(); ++k) all[links[k]].flow = flow[slots[k]];
+    for (size_t n = 0; n < nodes.size(); ++n) {
+      Wind::Node& node = room[nodes[n]];
+      node.amount = amount[cells[n]];
+      node.delta = delta[cells[n]];
+    }
+  }
+
+ private:
+  struct Share {
+    uint32_t slot;
+    float sign;
+    bool operator==(const Share&) const = default;
+  };
+
+  size_t Cell(Vec3 pos) const {
+    return (static_cast<size_t>(pos.z) + 1) * stride + static_cast<size_t>(pos.x) + 1;
+  }
+
+  /// The shares of the node at `cell` in the order that the grid's inside gives them.
+  std::array<Share, 8> InTurn(size_t cell) const {
+    const auto at = [&](size_t way, size_t c) { return static_cast<uint32_t>(way * plane + c); };
+    return {{{at(3, cell - stride - 1), 1},
+             {at(0, cell - stride), 1},
+             {at(2, cell - 1), 1},
+             {at(0, cell), -1},
+             {at(1, cell), -1},
+             {at(2, cell), -1},
+             {at(3, cell), -1},
+             {at(1, cell + stride - 1), 1}}};
+  }
+
+  void Pass() {
+    const float dt = ExtraMath::RemapValue(static_cast<float>(passes), 0, 500, 0.5f, 0.2f);
+    const size_t row = stride;
+    float* __restrict const flows = flow.data();
+    const int32_t* __restrict const kept = keep.data();
+    const float* __restrict const open = openness.data();
+    const float* __restrict const lengths = length.data();
+    float* __restrict const air = amount.data();
+    float* __restrict const change = delta.data();
+    float* __restrict const pressures = pressure.data();
+    const float* __restrict const cover = coverage.data();
+    const int32_t* __restrict const mine = together.data();
+    // The flow of a link reads only the pressures, which change at the end of a pass. The four
+    // ways in the order of `kLinkOffsets`: +z, +x -z, +x, +x +z.
+    const size_t ahead[4] = {row, 1 - row, 1, row + 1};
+    for (size_t z = 0; z < depth; ++z) {
+      for (size_t x = 0; x < width; x += kLanes) {
+        const size_t cell = (z + 1) * row + x + 1;
+        const Lanes p0 = Load<Lanes>(&pressures[cell]);
+        for (size_t way = 0; way < 4; ++way) {
+          const size_t slot = way * plane + cell;
+          const Lanes p1 = Load<Lanes>(&pressures[cell + ahead[way]]);
+          const Lanes old = Load<Lanes>(&flows[slot]);
+          const Lanes next =
+              old * 0.99f + (p0 - p1) * Load<Lanes>(&open[slot]) / Load<Lanes>(&lengths[slot]) * dt;
+          Store(&flows[slot], Load<LaneMask>(&kept[slot]) ? old : next);
+        }
+      }
+    }
+    Lanes most{};
+    const float* f0 = flows;
+    const float* f1 = flows + plane;
+    const float* f2 = flows + 2 * plane;
+    const float* f3 = flows + 3 * plane;
+    for (size_t z = 0; z < depth; ++z) {
+      for (size_t x = 0; x < width; x += kLanes) {
+        const size_t cell = (z + 1) * row + x + 1;
+        Lanes sum = Load<Lanes>(&change[cell]);
+        sum += Load<Lanes>(&f3[cell - row - 1]);
+        sum += Load<Lanes>(&f0[cell - row]);
+        sum += Load<Lanes>(&f2[cell - 1]);
+        sum -= Load<Lanes>(&f0[cell]);
+        sum -= Load<Lanes>(&f1[cell]);
+        sum -= Load<Lanes>(&f2[cell]);
+        sum -= Load<Lanes>(&f3[cell]);
+        sum += Load<Lanes>(&f1[cell + row - 1]);
+        const LaneMask summed = Load<LaneMask>(&mine[cell]);
+        const Lanes counted = summed ? sum : Lanes{};
+        most = most < counted ? counted : most;
+        const Lanes before = Load<Lanes>(&air[cell]);
+        const Lanes after = before + sum * dt;
+        Store(&air[cell], summed ? after : before);
+        Store(&change[cell], summed ? Lanes{} : Load<Lanes>(&change[cell]));
+        Store(&pressures[cell],
+              summed ? Load<Lanes>(&cover[cell]) + after : Load<Lanes>(&pressures[cell]));
+      }
+    }
+    for (size_t four = 0; four + 1 < firstOfFour.size(); ++four) {
+      const uint32_t* c = &apartCells[four * kLanes];
+      Lanes sum{change[c[0]], change[c[1]], change[c[2]], change[c[3]]};
+      for (uint32_t j = firstOfFour[four]; j < firstOfFour[four + 1]; ++j) {
+        const uint32_t* at = &apartSlots[j * kLanes];
+        const Lanes shares{flows[at[0]], flows[at[1]], flows[at[2]], flows[at[3]]};
+        sum += shares * Load<Lanes>(&apartSigns[j * kLanes]);
+      }
+      most = most < sum ? sum : most;
+      for (size_t lane = 0; lane < kLanes; ++lane) {
+        air[c[lane]] += sum[lane] * dt;
+        change[c[lane]] = 0;
+        pressures[c[lane]] = cover[c[lane]] + air[c[lane]];
+      }
+    }
+    float largest = 0;
+    for (size_t lane = 0; lane < kLanes; ++lane) largest = std::max(largest, most[lane]);
+    lastChange = largest;
+    ++passes;
+  }
+
+  std::vector<uint32_t> nodes;
+  std::vector<uint32_t> links;
+  size_t width;
+  size_t depth;
+  size_t stride;                ///< Cells from one row to the next.
+  size_t plane;                 ///< Cells in the grid, its spares among them.
+  std::vector<uint32_t> cells;  ///< Each node's cell.
+  std::vector<uint32_t> slots;  ///< Each link's place in the arrays of links.
+  std::vector<float> coverage;
+  std::vector<float> amount;
+  std::vector<float> delta;
+  std::vector<float> pressure;
+  std::vector<int32_t> together;  ///< All ones where the cell's node is summed in a row's four.
+  std::vector<float> flow;
+  std::vector<int32_t> keep;    ///< All ones for an edge, which keeps its flow, and for no link.
+  std::vector<float> openness;  ///< One less the link's coverage.
+  std::vector<float> length;
+  std::vector<uint32_t> apartCells;   ///< The cells of the nodes summed apart, in fours.
+  std::vector<uint32_t> firstOfFour;  ///< Where each four's shares begin, in fours.
+  std::vector<uint32_t> apartSlots;   ///< A four's `j`th shares, one for each of its nodes.
+  std::vector<float> apartSigns;
+  int passes = 0;
+  float lastChange = 0;  ///< The largest change of the last pass.
 };
 
 }  // namespace
@@ -197,11 +320,6 @@ DECLARE(Wind) {}
 
 Wind::Wind() = default;
 Wind::~Wind() = default;
-
-Wind::Node* Wind::Pipe::Node0() const { return forward ? link->node0 : link->node1; }
-Wind::Node* Wind::Pipe::Node1() const { return forward ? link->node1 : link->node0; }
-Vec3 Wind::Pipe::Dir() const { return forward ? link->dir : -link->dir; }
-float Wind::Pipe::Flow() const { return forward ? link->flow : -link->flow; }
 
 Wind::Link::Link(Node* node0, Node* node1, Vec3 diff)
     : node0(node0), node1(node1), diff(diff), dir(Normalized(diff)), length(Length(diff)) {}
@@ -280,19 +398,20 @@ Routine<GenInfo> Wind::Setup() {
     nodeList.push_back(&node);
   }
   links.reserve(nodeList.size() * kLinkOffsets.size());
-  for (Node* node : nodeList) {
-    LinkNode(*node);
-    co_yield {};
+  for (size_t i = 0; i < nodeList.size(); ++i) {
+    LinkNode(*nodeList[i]);
+    if ((i + 1) % kNodesAStep == 0) co_yield {};
   }
+  co_yield {};
 }
 
 void Wind::LinkNode(Node& node) {
   for (const Vec3& d : kLinkOffsets) {
     const Vec3 p = node.pos + d;
     if (p.y < 0 || p.y >= static_cast<float>(size.y)) continue;
-    const float wx = std::fmod(p.x + static_cast<float>(size.x), static_cast<float>(size.x));
-    const float wz = std::fmod(p.z + static_cast<float>(size.z), static_cast<float>(size.z));
-    const Vec3Int wrapped(static_cast<int>(wx), static_cast<int>(p.y), static_cast<int>(wz));
+    // Whole coordinates, so wrapping them is exact.
+    const Vec3Int at(p);
+    const Vec3Int wrapped((at.x + size.x) % size.x, at.y, (at.z + size.z) % size.z);
     Node* neighbour = nodes.at(CellIndex(wrapped));
     if (!neighbour) continue;
     if (node.coverage > 0 && neighbour->coverage > 0 &&
@@ -304,8 +423,6 @@ void Wind::LinkNode(Node& node) {
     if (!link.edge && site.coverageLinear) {
       link.coverage = site.coverageLinear(node.pos + d * 0.5f + windOffset);
     }
-    node.pipes.push_back({true, &link});
-    neighbour->pipes.push_back({false, &link});
   }
 }
 
@@ -318,62 +435,26 @@ Routine<GenInfo> Wind::UpdateWind() {
     link.flow = engine::Lerp(0.5f, 1.5f, height) * Dot(link.dir, n) * 0.5f;
   }
 
-  // The passes run over flat arrays, layer by layer, the nodes by their place in `nodeList`, and
-  // the results go back to the nodes and links once the air has settled. Each sum is taken in the
-  // same order as it would be over the objects themselves, so the flow comes out the same to the
-  // bit. Padded to whole fours: the link past a layer's last keeps a flow of 0 for the nodes'
-  // padding, and the nodes past its last hold nothing.
+  // The passes run over each layer's grid, and the results go back to the nodes and links once
+  // the air has settled. Each sum is taken in the same order as it would be over the objects
+  // themselves, so the flow comes out the same to the bit. Links join only nodes of one height.
   // `nodeList` is `nodeRoom` in its order.
   const auto place = [this](const Node* node) {
-    return static_cast<uint32_t>(node - nodeRoom.data());
+    return static_cast<size_t>(node - nodeRoom.data());
   };
-  std::vector<Layer> layers;
-  std::vector<uint32_t> layerOf(nodeCount);
-  std::vector<uint32_t> local(nodeCount);
-  {
-    std::map<float, uint32_t> byHeight;
-    for (size_t i = 0; i < nodeCount; ++i) {
-      byHeight.try_emplace(nodeRoom[i].pos.y, static_cast<uint32_t>(byHeight.size()));
-    }
-    // A link between heights would join their layers: then all the air is one.
-    const bool flat = std::ranges::all_of(
-        links, [](const Link& link) { return link.node0->pos.y == link.node1->pos.y; });
-    layers.resize(flat ? byHeight.size() : std::min<size_t>(byHeight.size(), 1));
-    for (size_t i = 0; i < nodeCount; ++i) {
-      layerOf[i] = flat ? byHeight[nodeRoom[i].pos.y] : 0;
-      Layer& layer = layers[layerOf[i]];
-      local[i] = static_cast<uint32_t>(layer.nodes.size());
-      layer.nodes.push_back(static_cast<uint32_t>(i));
-    }
+  std::vector<std::vector<uint32_t>> nodesOf(static_cast<size_t>(size.y));
+  std::vector<std::vector<uint32_t>> linksOf(nodesOf.size());
+  for (size_t i = 0; i < nodeCount; ++i) {
+    nodesOf[static_cast<size_t>(nodeRoom[i].pos.y)].push_back(static_cast<uint32_t>(i));
   }
   for (size_t i = 0; i < linkCount; ++i) {
-    layers[layerOf[place(links[i].node0)]].links.push_back(static_cast<uint32_t>(i));
+    linksOf[static_cast<size_t>(nodeRoom[place(links[i].node0)].pos.y)].push_back(
+        static_cast<uint32_t>(i));
   }
-  for (Layer& layer : layers) {
-    const size_t count = layer.nodes.size();
-    layer.flowing.resize(layer.links.size());
-    layer.flow.assign(LanesFor(layer.links.size() + 1), 0);
-    layer.keep.assign(LanesFor(layer.links.size()), 0);
-    layer.coverage.assign(LanesFor(count), 0);
-    layer.amount.assign(layer.coverage.size(), 0);
-    layer.delta.assign(layer.coverage.size(), 0);
-    layer.pressure.assign(layer.coverage.size(), 0);
-    for (size_t n = 0; n < count; ++n) {
-      const Node& node = nodeRoom[layer.nodes[n]];
-      layer.coverage[n] = node.coverage;
-      layer.amount[n] = node.amount;
-      layer.delta[n] = node.delta;
-      layer.pressure[n] = layer.coverage[n] + layer.amount[n];
-    }
-    for (size_t k = 0; k < layer.links.size(); ++k) {
-      const Link& link = links[layer.links[k]];
-      layer.flowing[k] = {local[place(link.node0)], local[place(link.node1)], 1 - link.coverage,
-                          link.length};
-      layer.flow[k] = link.flow;
-      layer.keep[k] = link.edge ? -1 : 0;
-    }
-    // A node sums its own shares, so that a pass over the links writes nothing but their flows.
-    layer.shares.emplace(layer.flowing, count, static_cast<uint32_t>(layer.links.size()));
+  std::vector<Layer> layers;
+  for (size_t y = 0; y < nodesOf.size(); ++y) {
+    if (!nodesOf[y].empty())
+      layers.emplace_back(*this, size, std::move(nodesOf[y]), std::move(linksOf[y]));
   }
   co_yield {};
 
@@ -388,9 +469,9 @@ Routine<GenInfo> Wind::UpdateWind() {
     });
     co_yield {"Simulating Wind"};
     int furthest = 0;
-    for (const Layer& layer : layers) furthest = std::max(furthest, layer.passes);
+    for (const Layer& layer : layers) furthest = std::max(furthest, layer.Passes());
     const bool together = std::ranges::all_of(
-        layers, [furthest](const Layer& layer) { return layer.passes == furthest; });
+        layers, [furthest](const Layer& layer) { return layer.Passes() == furthest; });
     const bool settled =
         std::ranges::all_of(layers, [](const Layer& layer) { return layer.Settled(); });
     if (layers.empty() || (together && (settled || furthest >= kMaxIterations))) {
@@ -400,20 +481,14 @@ Routine<GenInfo> Wind::UpdateWind() {
     }
     least = together ? furthest + 1 : furthest;
   }
-  for (const Layer& layer : layers) {
-    for (size_t k = 0; k < layer.links.size(); ++k) links[layer.links[k]].flow = layer.flow[k];
-    for (size_t n = 0; n < layer.nodes.size(); ++n) {
-      Node& node = nodeRoom[layer.nodes[n]];
-      node.amount = layer.amount[n];
-      node.delta = layer.delta[n];
-    }
-  }
-  for (size_t i = 0; i < nodeCount; ++i) {
-    Node& node = nodeRoom[i];
-    node.flow = Vec3(0);
-    for (const Pipe& pipe : node.pipes) {
-      if (pipe.Flow() > 0) node.flow += pipe.Dir() * pipe.Flow() * (1 - pipe.link->coverage);
-    }
+  for (const Layer& layer : layers) layer.Return(links, nodeRoom);
+  // Each node's wind gathers the flows that leave it, link by link in their order, as seen from
+  // its end of each.
+  for (Node& node : nodeRoom) node.flow = Vec3(0);
+  for (const Link& link : links) {
+    const float open = 1 - link.coverage;
+    if (link.flow > 0) link.node0->flow += link.dir * link.flow * open;
+    if (-link.flow > 0) link.node1->flow += -link.dir * -link.flow * open;
   }
   co_yield {};
 }

@@ -53,20 +53,6 @@ class Wind : public IslandComponent,
     std::function<bool(Vec3 origin, Vec3 direction, float length)> houseRay;
   };
 
-  struct Link;
-  struct Node;
-
-  /// One end of a link, seen from one of its nodes.
-  struct Pipe {
-    bool forward = true;
-    Link* link = nullptr;
-
-    Node* Node0() const;
-    Node* Node1() const;
-    Vec3 Dir() const;
-    float Flow() const;
-  };
-
   /// One cell of air.
   struct Node {
     float amount = 0;  ///< Air in the cell; its pressure is this plus its coverage.
@@ -74,7 +60,6 @@ class Wind : public IslandComponent,
     Vec3 flow{0};  ///< The cell's settled wind.
     Vec3 pos{0};   ///< Whole grid coordinates.
     float coverage = 0;
-    std::vector<Pipe> pipes;
   };
 
   /// A connection between two horizontal neighbours. Border links wrap to the opposite side
@@ -121,7 +106,7 @@ class Wind : public IslandComponent,
   Routine<GenInfo> OnIslandLeave(Ref<Island> island) override;
   void OnIslandDestroyEntered(Ref<Island> island) override;
 
-  /// Builds the nodes, links, texture and matrices, one step for each node.
+  /// Builds the nodes, links, texture and matrices, in steps of a few dozen nodes.
   Routine<GenInfo> Setup();
   /// Lets the air flow until it settles, then gives each node its wind.
   Routine<GenInfo> UpdateWind();

@@ -1,32 +1,51 @@
+#include "engine/content/assets.h"
 #include "engine/core/scene.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/shader_globals.h"
+#include "engine/gfx/sprite.h"
 #include "engine/gfx/texture.h"
 #include "game/prelude.h"
 #include "game/render/island/fog.h"
+#include "game/render/island/land_noise.h"
 #include "support/drawing_test.h"
 
 namespace skerwind {
 namespace {
+
+/// The largest difference of a colour channel between two pictures of one size.
+int LargestDifference(const Image& a, const Image& b) {
+  int largest = 0;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      const Color32 p = a.At(x, y), q = b.At(x, y);
+      largest = std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+    }
+  }
+  return largest;
+}
 
 /// An island shader drawn on a mesh that fills the view, read in the middle of the screen.
 class ShaderLook : public ::test::DrawingTest {
  protected:
   ShaderLook() { AddCamera(); }
 
-  /// Draws `mesh` with the shared material of that name, reads the middle of the screen, and
-  /// takes the mesh away again.
-  Color32 DrawnInTheMiddle(const Ref<Mesh>& mesh, const char* material) {
+  /// Draws `mesh` with `material`, reads the screen, and takes the mesh away again.
+  static Image Drawn(const Ref<Mesh>& mesh, const Ref<Material>& material) {
     const Ref<SceneObject> shown = SceneObject::Create(mesh->Name());
     shown->AddComponent<MeshFilter>()->mesh = mesh;
-    shown->AddComponent<MeshRenderer>()->SetMaterial(Material::Shared(material));
+    shown->AddComponent<MeshRenderer>()->SetMaterial(material);
     RunFrames();
-    const Color32 seen = Graphics::CaptureScreen().At(kScreenSide / 2, kScreenSide / 2);
+    const Image seen = Graphics::CaptureScreen();
     Destroy(shown);
     Destroy(mesh);
     RunFrames();
     return seen;
+  }
+
+  /// Draws `mesh` with the shared material of that name and reads the middle of the screen.
+  static Color32 DrawnInTheMiddle(const Ref<Mesh>& mesh, const char* material) {
+    return Drawn(mesh, Material::Shared(material)).At(kScreenSide / 2, kScreenSide / 2);
   }
 };
 
@@ -72,6 +91,75 @@ TEST_F(LandLook, SnowLiesWhiteOnTheTopsOfCragsAndLeavesTheirFacesBare) {
       EXPECT_EQ(snowy, bare);
     }
   }
+}
+
+// Flat turf reads its noises where the island baked them over its ground, and must look as it
+// does with the noises worked out for each pixel: seen from above, eight units of styled turf
+// whose season, sward and patches all follow the noises.
+TEST_F(ShaderLook, FlatTurfLooksTheSameFromTheBakedNoises) {
+  const Ref<Camera> camera = FindFirst<Camera>();
+  camera->orthographicSize = 4;
+  camera->transform->SetPosition({0, 10, 0});
+  camera->transform->SetEuler({90, 0, 0});
+  const Ref<PixelTexture> ramp = PixelTexture::Create(2, 1, {}, "Turf ramp");
+  ramp->SetPixels(std::vector<Color32>{Color32(40, 140, 30), Color32(200, 170, 60)});
+  ShaderGlobals().SetTexture("_TurfTex", ramp);
+  ShaderGlobals().SetColor("_TurfColor", Color(0.5f, 0.62f, 0.3f));
+  ShaderGlobals().SetFloat("_Year", 0.5f);
+  const Ref<Material> flat = Instantiate(Material::Shared("land"));
+  flat->SetKeyword("_FLAT_TURF");
+  const auto drawn = [&] {
+    const Ref<Mesh> ground = CreateAsset<Mesh>("Turf");
+    ground->SetVertices(std::vector<Vec3>{{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}});
+    ground->SetNormals(std::vector<Vec3>(4, Vec3(0, 1, 0)));
+    ground->SetColors(std::vector<Color32>(4, Color32(110, 150, 70)));
+    ground->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
+    return Drawn(ground, flat);
+  };
+  // Voxels from -6 to 6 along x and z.
+  PublishTurfNoise(TranslationMatrix({-6, 0, -6}), {12, 2, 12});
+  const Image baked = drawn();
+  WithdrawTurfNoise();
+  const Image worked = drawn();
+  EXPECT_LE(LargestDifference(baked, worked), 3);
+  int darkest = 255, lightest = 0;
+  for (int y = 0; y < kScreenSide; ++y) {
+    for (int x = 0; x < kScreenSide; ++x) {
+      darkest = std::min<int>(darkest, worked.At(x, y).g);
+      lightest = std::max<int>(lightest, worked.At(x, y).g);
+    }
+  }
+  EXPECT_GT(lightest - darkest, 20) << "the noises shade the turf";
+}
+
+// The island's banks of haze are all the soft dot, whose opacity the quick way works out rather
+// than reads: at the brightest a bank gets, over a dot magnified as the banks are, it must look as
+// the dot's picture does, and still show.
+TEST_F(ShaderLook, TheBanksSoftDotIsWorkedOutAsItsPictureHoldsIt) {
+  const Ref<Sprite> dot = Assets::Get<Sprite>("effects/dots/soft");
+  ASSERT_TRUE(dot);
+  const Rect uvs = dot->UvRect();
+  const Ref<Material> banks = Instantiate(Material::Shared("haze_drift"));
+  banks->SetKeyword("_SOFT_DOT");
+  banks->SetTexture(PropertyId("_MainTex"), dot->GetTexture());
+  const auto drawn = [&] {
+    // The dot four units across, its middle in the middle of the view.
+    const Ref<Mesh> quad = CreateAsset<Mesh>("Bank");
+    quad->SetVertices(std::vector<Vec3>{{-2, -2, 0}, {-2, 2, 0}, {2, 2, 0}, {2, -2, 0}});
+    quad->SetUvs(0, std::vector<Vec2>{
+                        uvs.Min(), {uvs.XMin(), uvs.YMax()}, uvs.Max(), {uvs.XMax(), uvs.YMin()}});
+    quad->SetUvs(1, std::vector<Vec2>{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}});
+    quad->SetColors(std::vector<Color32>(4, Color32(255, 255, 255, 0x1C)));
+    quad->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
+    return Drawn(quad, banks);
+  };
+  const Image worked = drawn();
+  GlobalKeywords().Set("_REFERENCE_ON", true);
+  const Image read = drawn();
+  GlobalKeywords().Set("_REFERENCE_ON", false);
+  EXPECT_LE(LargestDifference(worked, read), 1);
+  const int middle = worked.At(kScreenSide / 2, kScreenSide / 2).g;
+  EXPECT_GT(middle - worked.At(0, 0).g, 6) << "the bank fades out from its middle";
 }
 
 /// The coastal sea's shader on a square of open water (far from the shore) that fills the view.
