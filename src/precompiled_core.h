@@ -59,6 +59,17 @@ inline void InstantiatedOnce(const Event<>& event, const Action<>& action) {
   Action<bool> onFlag;
   event();
   action();
+  // What the default members of the game's commonest classes build in every file that includes
+  // them: an empty event, an empty or counted list of numbers, a text kept in a pointer.
+  Event<> fresh;
+  std::optional<int> none;
+  std::optional<std::string> named(std::string{});
+  std::optional<std::vector<int>> counted(std::vector<int>(1));
+  std::shared_ptr<const std::string> keptText;
+  keptText = ownedText;
+  glm::vec2 point;
+  point = glm::vec2();
+  std::vector<std::pair<std::string_view, double>> timings;
 }
 
 }  // namespace engine::detail

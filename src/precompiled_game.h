@@ -60,3 +60,10 @@
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/solid.h"
 #include "engine/serial/date_time.h"
+
+namespace engine::detail {
+
+/// Never called, as `InstantiatedOnce`: an event of the game's headers over the engine's types.
+inline void InstantiatedOnceForGame() { Event<PointerButton, glm::vec2> onPointer; }
+
+}  // namespace engine::detail

@@ -150,7 +150,19 @@ Ref<CampaignDifficultySettings> Campaign::GetDifficultySettings() const {
   Fail("unknown diffiuclty {}", EnumName(campaignSave->prefs.difficulty));
 }
 
+void Campaign::SetCampaignSave(std::shared_ptr<skerwind::CampaignSave> save) {
+  campaignSave = std::move(save);
+}
+
 int Campaign::Seed() const { return campaignSave->seed; }
+
+Ref<LevelNode> Campaign::StartLevel() const {
+  return levels.empty() ? Ref<LevelNode>() : levels.front();
+}
+
+Ref<LevelNode> Campaign::EndLevel() const {
+  return levels.empty() ? Ref<LevelNode>() : levels.back();
+}
 
 int Campaign::FrontierDepth() const {
   const Ref<LevelNode> end = EndLevel();

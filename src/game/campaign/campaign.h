@@ -72,12 +72,10 @@ class Campaign : public Component {
   Ref<CampaignDifficultySettings> GetDifficultySettings() const;
 
   const std::shared_ptr<CampaignSave>& CampaignSave() const { return campaignSave; }
-  void SetCampaignSave(std::shared_ptr<skerwind::CampaignSave> save) {
-    campaignSave = std::move(save);
-  }
+  void SetCampaignSave(std::shared_ptr<skerwind::CampaignSave> save);
   int Seed() const;
-  Ref<LevelNode> StartLevel() const { return levels.empty() ? Ref<LevelNode>() : levels.front(); }
-  Ref<LevelNode> EndLevel() const { return levels.empty() ? Ref<LevelNode>() : levels.back(); }
+  Ref<LevelNode> StartLevel() const;
+  Ref<LevelNode> EndLevel() const;
   int FrontierDepth() const;
   const Shared<AgentState>& RootState() { return stateRoot.RootState(); }
 

@@ -33,6 +33,8 @@ DECLARE(HeroDefinition) {
   declare.AfterRestore(&Self::PostLoad);
 }
 
+HeroDefinition::HeroDefinition(int id) : id(id) {}
+
 void HeroDefinition::SetAlive(bool value) {
   // A hero may die with no campaign open (a card of the new-game screen, a test).
   if (alive && !value && Profile::userSave) {

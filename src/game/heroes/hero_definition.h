@@ -25,7 +25,7 @@ class HeroDefinition {
   static constexpr std::string_view loadoutPickupSound = "Sfx/Characters/AldricPickup";
   static constexpr std::string_view loadoutPlaceSound = "Sfx/Characters/AldricSelect";
 
-  explicit HeroDefinition(int id = -1) : id(id) {}
+  explicit HeroDefinition(int id = -1);
 
   /// The banner's colour.
   Color GetColor() const { return color; }

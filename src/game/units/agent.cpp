@@ -203,6 +203,10 @@ void Agent::UpdateAliveAndGrounded() {
 
 void Agent::Spawn() { spawned->SetActive(true); }
 
+void Agent::SetSelection(bool selected, bool showGodray) {
+  onAgentSelected(this, selected, showGodray);
+}
+
 void Agent::DeadUpdate() {
   if (aliveAndGrounded->IsActive() ||
       (deadState->IsActive() && deadState->TimeSinceChange() > kDeadLinger)) {

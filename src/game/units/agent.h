@@ -143,7 +143,7 @@ class Agent : public Component {
   void SetLevel(int level);
   /// Refreshes every part of the unit, inactive ones too, whose look follows the unit.
   void UpdateVisuals();
-  void SetSelection(bool selected, bool showGodray) { onAgentSelected(this, selected, showGodray); }
+  void SetSelection(bool selected, bool showGodray);
   /// The unit's behaviour of type `T`; one added to its object and set up with the unit when it
   /// has none. An existing one is not set up again.
   template <class T>
