@@ -1,9 +1,12 @@
 #include "engine/audio/sound_library.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <future>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/audio/audio_mixer.h"
@@ -35,6 +38,9 @@ void AddBank(Events& events, std::vector<SoundEvent> bank) {
   }
 }
 
+/// Threads beside the caller's that read the baked banks.
+constexpr size_t kBankHelpers = 3;
+
 const Events& BakedEvents() {
   static const Events events = [] {
     Events read;
@@ -44,11 +50,32 @@ const Events& BakedEvents() {
     for (std::string bank; std::getline(list, bank);) {
       if (!bank.empty()) banks.push_back(bank);
     }
-    // The banks are read side by side, and join the events in the list's order.
-    std::vector<std::future<std::vector<SoundEvent>>> reading;
-    for (const std::string& bank : banks) {
-      reading.push_back(std::async(std::launch::async | std::launch::deferred, ReadSoundBank,
-                                   folder / bank / "bank.yaml"));
+    // The banks are read side by side, and join the events in the list's order. This thread
+    // takes banks as the helpers do, so that it waits only for those they have begun: on a busy
+    // machine a helper may start late, or find nothing left.
+    std::vector<std::future<std::vector<SoundEvent>>> reading(banks.size());
+    std::atomic<size_t> next = 0;
+    const auto take = [&] {
+      for (size_t i; (i = next.fetch_add(1)) < banks.size();) {
+        std::promise<std::vector<SoundEvent>> done;
+        reading[i] = done.get_future();
+        try {
+          done.set_value(ReadSoundBank(folder / banks[i] / "bank.yaml"));
+        } catch (...) {
+          done.set_exception(std::current_exception());
+        }
+      }
+    };
+    {
+      std::vector<std::jthread> helpers;
+      for (size_t k = 0; k < std::min<size_t>(kBankHelpers, banks.size() / 2); ++k) {
+        try {
+          helpers.emplace_back(take);
+        } catch (const std::system_error&) {
+          break;  // Without threads to spare this one reads them all.
+        }
+      }
+      take();
     }
     for (size_t i = 0; i < banks.size(); ++i) {
       Guarded("the sound bank " + banks[i], [&] { AddBank(read, reading[i].get()); });

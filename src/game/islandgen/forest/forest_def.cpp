@@ -3,6 +3,7 @@
 #include <limits>
 #include <numbers>
 #include <numeric>
+#include <optional>
 
 #include "engine/core/clone.h"
 #include "engine/core/scene_object.h"
@@ -12,6 +13,7 @@
 #include "engine/math/random.h"
 #include "game/foundation/math/extra_math.h"
 #include "game/foundation/pools/list_pool.h"
+#include "game/foundation/threads/side_by_side.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/render/sprites/sprite_merger.h"
@@ -165,15 +167,20 @@ void Shoot::ComittMove() {
   move = Vec3(0);
 }
 
-void Shoot::PushApart(Shoot& s0, Shoot& s1) {
+std::optional<Vec3> Shoot::Push(const Shoot& s0, const Shoot& s1) {
   const Vec3 d = s0.navPos.Pos() - s1.navPos.Pos();
   const float reach = s0.radius + s1.radius;
   const float distanceSqr = SqrLength(d);
-  if (distanceSqr > reach * reach) return;
+  if (distanceSqr > reach * reach) return std::nullopt;
   const float distance = std::sqrt(distanceSqr);
-  const Vec3 e = Normalized(d) * (1 - distance / reach) * ForestDef::kPushStrength;
-  s0.move += e;
-  s1.move -= e;
+  return Normalized(d) * (1 - distance / reach) * ForestDef::kPushStrength;
+}
+
+void Shoot::PushApart(Shoot& s0, Shoot& s1) {
+  if (const std::optional<Vec3> e = Push(s0, s1)) {
+    s0.move += *e;
+    s1.move -= *e;
+  }
 }
 
 void Shoot::PushAllApart(std::span<Shoot* const> shoots) {
@@ -199,20 +206,42 @@ void Shoot::PushAllApart(std::span<Shoot* const> shoots) {
   std::ranges::stable_sort(byX, {}, [&](uint32_t i) { return positions[i].x; });
   std::vector<float> xs(count);
   for (size_t k = 0; k < count; ++k) xs[k] = positions[byX[k]].x;
-  std::vector<uint32_t> near;
-  for (size_t i = 0; i < count; ++i) {
-    // Wider than the reach, so that no rounding can leave out a pair that touches.
-    const float across = (shoots[i]->radius + largest) * 1.01f + 1e-3f;
-    const float x = positions[i].x;
-    const auto from = std::lower_bound(xs.begin(), xs.end(), x - across);
-    const auto to = std::upper_bound(from, xs.end(), x + across);
-    near.clear();
-    for (auto k = from; k != to; ++k) {
-      const uint32_t j = byX[k - xs.begin()];
-      if (j > i) near.push_back(j);
+  // Each shoot's pushes of the later ones within its reach across (wider than the reach, so that
+  // no rounding can leave out a pair that touches) are worked out side by side, a run of shoots
+  // at a time, and then handed out in the order of a loop over the pairs.
+  constexpr size_t kRun = 32;
+  struct Pushed {
+    uint32_t s0;
+    uint32_t s1;
+    Vec3 e;
+  };
+  std::vector<std::vector<Pushed>> runs((count + kRun - 1) / kRun);
+  SideBySide(count, kRun, [&](size_t begin, size_t end) {
+    std::vector<Pushed>& pushed = runs[begin / kRun];
+    std::vector<uint32_t> near;
+    for (size_t i = begin; i < end; ++i) {
+      const float across = (shoots[i]->radius + largest) * 1.01f + 1e-3f;
+      const float x = positions[i].x;
+      const auto from = std::lower_bound(xs.begin(), xs.end(), x - across);
+      const auto to = std::upper_bound(from, xs.end(), x + across);
+      near.clear();
+      for (auto k = from; k != to; ++k) {
+        const uint32_t j = byX[k - xs.begin()];
+        if (j > i) near.push_back(j);
+      }
+      std::ranges::sort(near);
+      for (const uint32_t j : near) {
+        if (const std::optional<Vec3> e = Push(*shoots[i], *shoots[j])) {
+          pushed.push_back({static_cast<uint32_t>(i), j, *e});
+        }
+      }
     }
-    std::ranges::sort(near);
-    for (const uint32_t j : near) PushApart(*shoots[i], *shoots[j]);
+  });
+  for (const std::vector<Pushed>& pushed : runs) {
+    for (const Pushed& push : pushed) {
+      shoots[push.s0]->move += push.e;
+      shoots[push.s1]->move -= push.e;
+    }
   }
 }
 
@@ -226,9 +255,15 @@ ForestDef::Forest::Forest(ForestDef& definition, const std::vector<const Vert*>&
   const float r2 = Random::Value();
   const float r3 = Random::Value();
   noiseOffset = Vec3(r1, r2, r3) * 1000.0f;
-  for (const Vert* vertex : referenceVertices) {
-    const NavPos p = vertex->GetNavPos();
-    const float r = definition.GetRadius(p, GetNoise(p), ground);
+  // The radii read only the ground, so they are found side by side, and their range in order.
+  std::vector<float> radii(referenceVertices.size());
+  SideBySide(radii.size(), 64, [&](size_t begin, size_t end) {
+    for (size_t v = begin; v < end; ++v) {
+      const NavPos p = referenceVertices[v]->GetNavPos();
+      radii[v] = definition.GetRadius(p, GetNoise(p), ground);
+    }
+  });
+  for (const float r : radii) {
     inMin = std::min(inMin, r);
     inMax = std::max(inMax, r);
   }
@@ -278,20 +313,22 @@ void ForestDef::Forest::SpawnShoots(const Vert& vertex, float newDebt) {
 }
 
 void ForestDef::Forest::ShootDynamics() {
+  for (Shoot& shoot : shoots) Drift(shoot);
+}
+
+void ForestDef::Forest::Drift(Shoot& shoot) const {
   const ForestDef& def = *forestDef;
-  for (Shoot& shoot : shoots) {
-    if (def.toWall != 0) shoot.move -= Normalized(shoot.navPos.GetWallVector()) * def.toWall;
-    if (def.toCliff != 0) shoot.move -= Normalized(shoot.navPos.GetCliffVector()) * def.toCliff;
-    if (def.upHill != 0) {
-      Vec3 downhill = shoot.navPos.GetNormal();
-      downhill.y = 0;
-      shoot.move -= Normalized(downhill) * def.upHill;
-    }
-    shoot.ComittMove();
-    const float shortfall = shoot.radius - shoot.navPos.GetWallDistance() - kWallGap;
-    if (shortfall > 0) shoot.move += Normalized(shoot.navPos.GetWallVector()) * shortfall;
-    shoot.ComittMove();
+  if (def.toWall != 0) shoot.move -= Normalized(shoot.navPos.GetWallVector()) * def.toWall;
+  if (def.toCliff != 0) shoot.move -= Normalized(shoot.navPos.GetCliffVector()) * def.toCliff;
+  if (def.upHill != 0) {
+    Vec3 downhill = shoot.navPos.GetNormal();
+    downhill.y = 0;
+    shoot.move -= Normalized(downhill) * def.upHill;
   }
+  shoot.ComittMove();
+  const float shortfall = shoot.radius - shoot.navPos.GetWallDistance() - kWallGap;
+  if (shortfall > 0) shoot.move += Normalized(shoot.navPos.GetWallVector()) * shortfall;
+  shoot.ComittMove();
 }
 
 Routine<GenInfo> ForestDef::Forest::CreateTrees(Ref<Transform> container) {
@@ -320,20 +357,33 @@ Routine<GenInfo> ForestDef::PlantForest(std::vector<const Vert*> vertices, Ref<T
   }
   if (forests.empty()) co_return;
 
-  for (const Vert* vertex : vertices) {
-    const NavPos p = vertex->GetNavPos();
+  // Each forest's density and dominance at each vertex read only the ground, so they are found
+  // side by side; the shoots, which draw random numbers, are spawned in order.
+  const size_t kinds = forests.size();
+  std::vector<float> density(vertices.size() * kinds);
+  std::vector<float> dominance(density.size());
+  SideBySide(vertices.size(), 32, [&](size_t begin, size_t end) {
+    for (size_t v = begin; v < end; ++v) {
+      const NavPos p = vertices[v]->GetNavPos();
+      for (size_t f = 0; f < kinds; ++f) {
+        density[v * kinds + f] = forests[f]->GetDensity(p);
+        dominance[v * kinds + f] = forests[f]->GetDominance(p);
+      }
+    }
+  });
+  for (size_t v = 0; v < vertices.size(); ++v) {
+    const float* d = &density[v * kinds];
+    const float* m = &dominance[v * kinds];
     float largest = 0;
     float weighted = 0;
-    for (const auto& forest : forests) {
-      const float d = forest->GetDensity(p);
-      largest = std::max(largest, d);
-      weighted += d * forest->GetDominance(p);
+    for (size_t f = 0; f < kinds; ++f) {
+      largest = std::max(largest, d[f]);
+      weighted += d[f] * m[f];
     }
     if (!(weighted > 0)) continue;
-    const float area = vertex->CellArea();
-    for (const auto& forest : forests) {
-      const float share = forest->GetDensity(p) * forest->GetDominance(p);
-      forest->SpawnShoots(*vertex, area * largest * share / weighted);
+    const float area = vertices[v]->CellArea();
+    for (size_t f = 0; f < kinds; ++f) {
+      forests[f]->SpawnShoots(*vertices[v], area * largest * (d[f] * m[f]) / weighted);
     }
   }
 
@@ -344,7 +394,10 @@ Routine<GenInfo> ForestDef::PlantForest(std::vector<const Vert*> vertices, Ref<T
   for (int pass = 0; pass < iterations; ++pass) {
     Shoot::PushAllApart(shoots);
     co_yield {};
-    for (const auto& forest : forests) forest->ShootDynamics();
+    // Each shoot drifts by itself, so they drift side by side.
+    SideBySide(shoots.size(), 32, [&](size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) shoots[i]->forestDef->Drift(*shoots[i]);
+    });
     co_yield {};
   }
   for (size_t i = 0; i < shoots.size(); ++i) {

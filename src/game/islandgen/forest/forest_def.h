@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -142,6 +143,9 @@ struct Shoot {
   void UpdateRadius();
   /// Walks the gathered move across the mesh, stopping at its border.
   void ComittMove();
+  /// What `PushApart` adds to the first shoot's move and takes from the second's; none when they
+  /// do not touch.
+  static std::optional<Vec3> Push(const Shoot& s0, const Shoot& s1);
   static void PushApart(Shoot& s0, Shoot& s1);
   /// `PushApart` on every pair, in the order of a loop over all of them: the first before the
   /// second, each with every later one. Pairs too far apart across to touch are passed over.
@@ -166,6 +170,8 @@ struct ForestDef::Forest {
   float GetRadius(const NavPos& position) const;
   void SpawnShoots(const Vert& vertex, float newDebt);
   void ShootDynamics();
+  /// One shoot's part of `ShootDynamics`, which reads nothing of the others.
+  void Drift(Shoot& shoot) const;
   Routine<GenInfo> CreateTrees(Ref<Transform> container);
 
   /// Noise features are this many units apart.

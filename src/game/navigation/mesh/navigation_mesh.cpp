@@ -32,8 +32,10 @@ namespace {
 constexpr float kWeldSqr = 1e-4f;
 
 /// Finds the first-made element within the weld distance of a point, as a scan of the list in
-/// order would, without scanning it: elements are filed by cells as wide as that distance, each
-/// cell's in a chain from its slot of an open-addressed table, so that a look-up allocates nothing.
+/// order would, without scanning it: elements are filed by cells twice as wide as that distance,
+/// each cell's in a chain from its slot of an open-addressed table, so that a look-up allocates
+/// nothing. A point's matches lie in the cells that the weld distance reaches from it on each
+/// axis, two at the most; the look-up reaches half as far again, clear of any rounding.
 template <class Element>
 class WeldGrid {
  public:
@@ -47,12 +49,14 @@ class WeldGrid {
   }
 
   Element* Find(Vec3 p) const {
-    const Vec3Int home = Cell(p);
+    const Vec3 reach(1.5f * std::sqrt(kWeldSqr));
+    const Vec3Int low = Cell(p - reach);
+    const Vec3Int high = Cell(p + reach);
     Element* best = nullptr;
-    for (int dx = -1; dx <= 1; ++dx) {
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dz = -1; dz <= 1; ++dz) {
-          const uint64_t key = Key(home + Vec3Int(dx, dy, dz));
+    for (int x = low.x; x <= high.x; ++x) {
+      for (int y = low.y; y <= high.y; ++y) {
+        for (int z = low.z; z <= high.z; ++z) {
+          const uint64_t key = Key(Vec3Int(x, y, z));
           const size_t slot = SlotOf(key);
           if (keys[slot] != key) continue;
           for (int k = heads[slot]; k >= 0; k = next[k]) {
@@ -79,7 +83,7 @@ class WeldGrid {
   /// Keys take 63 bits, so none is all ones.
   static constexpr uint64_t kFree = ~uint64_t(0);
 
-  static Vec3Int Cell(Vec3 p) { return Vec3Int(glm::floor(p / std::sqrt(kWeldSqr))); }
+  static Vec3Int Cell(Vec3 p) { return Vec3Int(glm::floor(p / (2 * std::sqrt(kWeldSqr)))); }
   static uint64_t Key(Vec3Int c) {
     constexpr uint64_t kMask = (1u << 21) - 1;
     return (static_cast<uint64_t>(c.x) & kMask) | ((static_cast<uint64_t>(c.y) & kMask) << 21) |

@@ -32,7 +32,13 @@ constexpr float kRimSmoothing = 0.4f;
 NavSpot::Traced NavSpot::Trace(const Vert& vert) {
   Traced traced;
   traced.field = std::make_unique<DistanceField>(*vert.NavMesh(), vert.index, "NavSpot");
-  TraceOutline(NavPos(&vert), traced);
+  const NavPos at(&vert);
+  TraceOutline(at, traced);
+  for (size_t k = 0; k < traced.rim.size(); ++k) traced.normals[k] = traced.rim[k].GetNormal();
+  for (size_t k = 0; k < traced.inner.size(); ++k) {
+    traced.normals[traced.rim.size() + k] = traced.inner[k].GetNormal();
+  }
+  traced.normals.back() = at.GetNormal();
   return traced;
 }
 
@@ -85,37 +91,48 @@ void NavSpot::TraceOutline(const NavPos& at, Traced& traced) {
 
 void NavSpot::MakeOutline(const Traced& traced) {
   bounds = Bounds(transform->Position(), Vec3(kBoundsSize));
-  BuildOutlineMesh(traced.rim, traced.inner);
+  BuildOutlineMesh(traced);
 }
 
-void NavSpot::BuildOutlineMesh(const std::array<NavPos, 16>& rim,
-                               const std::array<NavPos, 8>& inner) {
-  // Positions are relative to the spot; v runs from 1 on the rim to 0 at the centre.
+void NavSpot::BuildOutlineMesh(const Traced& traced) {
+  // Positions are relative to the spot; v runs from 1 on the rim to 0 at the centre. The points
+  // go by their place in `traced.normals`, each found in the world once.
   const Vec3 origin = transform->Position();
+  constexpr int kInner = kRimPoints;
+  constexpr int kCentre = kRimPoints + kRimPoints / 2;
+  std::array<Vec3, kCentre + 1> world;
+  for (int k = 0; k < kRimPoints; ++k) world[k] = traced.rim[k].WPos();
+  for (int k = 0; k < kRimPoints / 2; ++k) world[kInner + k] = traced.inner[k].WPos();
+  world[kCentre] = navPos.WPos();
+  constexpr size_t kCorners = 3 * (kRimPoints + kRimPoints / 2 + kRimPoints / 2);
   std::vector<Vec3> positions, normals;
   std::vector<Vec2> uv0, uv1;
-  std::vector<Color32> colours;
   std::vector<int> indices;
-  auto add = [&](const NavPos& a, const NavPos& b, const NavPos& c, Vec3 weights) {
-    const NavPos* corners[] = {&a, &b, &c};
+  positions.reserve(kCorners);
+  normals.reserve(kCorners);
+  uv0.reserve(kCorners);
+  uv1.reserve(kCorners);
+  indices.reserve(kCorners);
+  auto add = [&](int a, int b, int c, Vec3 weights) {
+    const int corners[] = {a, b, c};
     for (int i = 0; i < 3; ++i) {
       indices.push_back(static_cast<int>(positions.size()));
-      const Vec3 local = corners[i]->WPos() - origin;
+      const Vec3 local = world[corners[i]] - origin;
       positions.push_back(local);
-      normals.push_back(corners[i]->GetNormal());
+      normals.push_back(traced.normals[corners[i]]);
       uv0.emplace_back(0, weights[i]);
       uv1.emplace_back(local.x + 0.5f, local.z + 0.5f);
-      colours.emplace_back(255, 255, 255, 255);
     }
   };
   for (int n = 0; n < kRimPoints; ++n) {
-    add(rim[n], rim[(n + 1) % kRimPoints], inner[n / 2], {1, 1, 0.5f});
+    add(n, (n + 1) % kRimPoints, kInner + n / 2, {1, 1, 0.5f});
   }
   for (int e = 0; e < kRimPoints / 2; ++e) {
-    add(inner[(e + 1) % 8], inner[e], rim[(2 * e + 2) % kRimPoints], {0.5f, 0.5f, 1});
+    add(kInner + (e + 1) % 8, kInner + e, (2 * e + 2) % kRimPoints, {0.5f, 0.5f, 1});
   }
   for (int k = 0; k < kRimPoints / 2; ++k)
-    add(inner[k], inner[(k + 1) % 8], navPos, {0.5f, 0.5f, 0});
+    add(kInner + k, kInner + (k + 1) % 8, kCentre, {0.5f, 0.5f, 0});
+  const std::vector<Color32> colours(positions.size(), Color32(255, 255, 255, 255));
 
   if (!mesh) {
     if (navSpotter) meshPool = navSpotter->meshPool;

@@ -54,12 +54,13 @@ class NavSpot : public Component, public IPathTarget {
   static constexpr float kBoundsSize = 0.9f;
 
   /// What a spot works out from the walkable mesh alone, which the spots of an island do side by
-  /// side before they are made: the distance field that leads to its vertex, and its outline's
-  /// rim and the points halfway in to it.
+  /// side before they are made: the distance field that leads to its vertex, its outline's rim
+  /// and the points halfway in to it, and the mesh's normal at each of those and at the vertex.
   struct Traced {
     std::unique_ptr<DistanceField> field;
     std::array<NavPos, 16> rim;
     std::array<NavPos, 8> inner;
+    std::array<Vec3, 16 + 8 + 1> normals;  ///< The rim's, the inner points', the vertex's.
   };
   /// What a spot at `vert` traces. It reads nothing but the mesh.
   static Traced Trace(const Vert& vert);
@@ -111,7 +112,7 @@ class NavSpot : public Component, public IPathTarget {
  private:
   static void TraceOutline(const NavPos& at, Traced& traced);
   void MakeOutline(const Traced& traced);
-  void BuildOutlineMesh(const std::array<NavPos, 16>& rim, const std::array<NavPos, 8>& inner);
+  void BuildOutlineMesh(const Traced& traced);
 };
 
 }  // namespace skerwind
