@@ -687,6 +687,7 @@ int Battle(std::span<const std::string> arguments) {
                             }});
     const Outcome outcome = Fight(session, options, seed, sessionStarted, sessionThreadSeconds);
     const int rssMb = RssMb();
+    const int heapMb = HeapMb();
     // The save is read once the game has quit and written all it meant to.
     const int finished = session.Finish();
     std::string saveState;
@@ -706,6 +707,7 @@ int Battle(std::span<const std::string> arguments) {
         .Add("inWalls", outcome.inWalls)
         .Add("drawCalls", outcome.drawCalls)
         .Add("rssMb", rssMb)
+        .Add("heapMb", heapMb)
         .Add("digest", fmt::format("{:016x}", outcome.digest))
         .Add("save", saveState)
         .Print();

@@ -1,5 +1,7 @@
 #include "lab/game_session.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -36,6 +38,11 @@ int RssMb() {
     if (line.rfind("VmRSS:", 0) == 0) return std::stoi(line.substr(6)) / 1024;
   }
   return 0;
+}
+
+int HeapMb() {
+  const struct mallinfo2 heap = mallinfo2();
+  return static_cast<int>((heap.uordblks + heap.hblkhd) >> 20);
 }
 
 using namespace engine;

@@ -15,6 +15,9 @@ engine::HostOptions TakeHostOptions(std::vector<std::string>& arguments);
 
 /// The memory that the lab's process holds, in MB.
 int RssMb();
+/// Of it, what the allocator has given out and not had back, in MB: the pieces in use, beside the
+/// free room that it keeps and the system still counts.
+int HeapMb();
 
 /// One run of the game without a person: off screen, on a virtual clock, and in a temporary data
 /// folder unless the options name one. One at a time.

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <utility>
 
 // Under a sanitizer its allocator's checks are worth more than where things lie: the replaced
@@ -209,6 +211,54 @@ void ReturnFree() {
   }
   std::free(room);
   malloc_trim(0);
+}
+
+namespace {
+
+/// The thread that hands free memory back for `ReturnFreeAside`, made at the first call. It sleeps
+/// until asked, and the program's end waits for a hand-back under way.
+struct Aside {
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool asked = false;
+  bool ending = false;
+  std::thread thread;
+
+  ~Aside() {
+    {
+      const std::lock_guard lock(mutex);
+      ending = true;
+    }
+    wake.notify_one();
+    if (thread.joinable()) thread.join();
+  }
+
+  void Run() {
+    std::unique_lock lock(mutex);
+    while (true) {
+      wake.wait(lock, [this] { return asked || ending; });
+      if (ending) return;
+      asked = false;
+      lock.unlock();
+      ReturnFree();
+      lock.lock();
+    }
+  }
+};
+
+}  // namespace
+
+void ReturnFreeAside() {
+  // What it hands back is made first, and so ends after the thread has.
+  kept();
+  static Aside aside;
+  {
+    const std::lock_guard lock(aside.mutex);
+    if (aside.ending) return;
+    aside.asked = true;
+    if (!aside.thread.joinable()) aside.thread = std::thread([] { aside.Run(); });
+  }
+  aside.wake.notify_one();
 }
 
 void* AllocateLarge(size_t bytes) {

@@ -13,6 +13,9 @@ namespace Memory {
 /// built, and has let go of again, lies scattered through the allocator's pools, and the system
 /// counts it as in use until then. It takes a few milliseconds, so call it after a load.
 void ReturnFree();
+/// The same on a thread of its own, for a caller that must not wait, in a frame: on a busy machine
+/// it takes tens of milliseconds. A call while one is asked for or under way adds nothing more.
+void ReturnFreeAside();
 
 /// Room of `bytes` for a table of megabytes that is read at random, which the system backs with
 /// its large pages where it has them: each page then covers as much as five hundred small ones,

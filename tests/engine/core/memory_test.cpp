@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <thread>
@@ -125,6 +128,40 @@ TEST(Gathering, ReusesABlockOnceAllInItIsFreed) {
   for (char* piece : kept) delete[] piece;
   for (char* piece : second) delete[] piece;
   Memory::ReturnFree();
+}
+#endif
+
+#if !defined(SKERWIND_ADDRESS_CHECKED) && !defined(SKERWIND_OTHER_CHECKER)
+long ResidentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Room freed below a piece that lives on stays counted as the process's until it is handed back,
+// which a hand-back aside does while its caller goes on.
+TEST(ReturnFree, AsideHandsBackTheRoomFreedBelowWhatLives) {
+  constexpr size_t kPiece = 1 << 20;  // Cut from the allocator's heap, not mapped on its own.
+  std::vector<std::unique_ptr<char[]>> pieces;
+  for (int i = 0; i < 64; ++i) {
+    pieces.push_back(std::make_unique_for_overwrite<char[]>(kPiece));
+    std::memset(pieces.back().get(), 1, kPiece);
+  }
+  const std::unique_ptr<char[]> last = std::move(pieces.back());
+  pieces.clear();
+  const long held = ResidentKb();
+
+  Memory::ReturnFreeAside();
+  long now = held;
+  // However slow the machine, the room goes back; the wait only ends a test that fails.
+  for (int wait = 0; wait < 6000 && held - now < 32 << 10; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    now = ResidentKb();
+  }
+  EXPECT_GE(held - now, 32 << 10) << "resident " << held << " kB before, " << now << " kB after";
+  EXPECT_EQ(last[kPiece - 1], 1);
 }
 #endif
 

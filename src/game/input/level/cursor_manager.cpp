@@ -15,6 +15,45 @@ bool CursorManager::JoystickActive() {
   return InputHelpers::ControllerTypeIs(ControllerType::Joystick);
 }
 
+template <class T>
+bool CursorManager::Has(const std::vector<T*>& stack, T* cursor) {
+  return std::find(stack.begin(), stack.end(), cursor) != stack.end();
+}
+
+template <class T>
+void CursorManager::Push(std::vector<T*>& stack, T* cursor, bool kindActive) {
+  if (kindActive && !stack.empty()) stack.back()->SetActive(false);
+  stack.push_back(cursor);
+  if (kindActive) cursor->SetActive(true);
+}
+
+template <class T>
+void CursorManager::Pull(std::vector<T*>& stack, T* cursor, bool kindActive) {
+  T* const top = Top(stack);
+  const auto found = std::find(stack.begin(), stack.end(), cursor);
+  if (found == stack.end()) return;
+  stack.erase(found);
+  if (cursor != top) return;
+  cursor->SetActive(false);
+  if (kindActive && !stack.empty()) stack.back()->SetActive(true);
+}
+
+void CursorManager::Add(IDragListener* cursor) { Push(dragListeners, cursor, PointerActive()); }
+void CursorManager::Add(IPointerCursor* cursor) { Push(pointerCursors, cursor, PointerActive()); }
+void CursorManager::Add(IJoystickCursor* cursor) {
+  Push(joystickCursors, cursor, JoystickActive());
+}
+void CursorManager::Remove(IDragListener* cursor) { Pull(dragListeners, cursor, PointerActive()); }
+void CursorManager::Remove(IPointerCursor* cursor) {
+  Pull(pointerCursors, cursor, PointerActive());
+}
+void CursorManager::Remove(IJoystickCursor* cursor) {
+  Pull(joystickCursors, cursor, JoystickActive());
+}
+bool CursorManager::Contains(IDragListener* cursor) const { return Has(dragListeners, cursor); }
+bool CursorManager::Contains(IPointerCursor* cursor) const { return Has(pointerCursors, cursor); }
+bool CursorManager::Contains(IJoystickCursor* cursor) const { return Has(joystickCursors, cursor); }
+
 void CursorManager::OnGameAwake() {
   if (setUp) return;
   setUp = true;

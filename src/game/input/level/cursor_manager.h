@@ -62,15 +62,15 @@ class CursorManager : public Component, public IGameSetup {
   static bool JoystickActive();
   static bool PointerActive() { return !JoystickActive(); }
 
-  void Add(IDragListener* cursor) { Push(dragListeners, cursor, PointerActive()); }
-  void Add(IPointerCursor* cursor) { Push(pointerCursors, cursor, PointerActive()); }
-  void Add(IJoystickCursor* cursor) { Push(joystickCursors, cursor, JoystickActive()); }
-  void Remove(IDragListener* cursor) { Pull(dragListeners, cursor, PointerActive()); }
-  void Remove(IPointerCursor* cursor) { Pull(pointerCursors, cursor, PointerActive()); }
-  void Remove(IJoystickCursor* cursor) { Pull(joystickCursors, cursor, JoystickActive()); }
-  bool Contains(IDragListener* cursor) const { return Has(dragListeners, cursor); }
-  bool Contains(IPointerCursor* cursor) const { return Has(pointerCursors, cursor); }
-  bool Contains(IJoystickCursor* cursor) const { return Has(joystickCursors, cursor); }
+  void Add(IDragListener* cursor);
+  void Add(IPointerCursor* cursor);
+  void Add(IJoystickCursor* cursor);
+  void Remove(IDragListener* cursor);
+  void Remove(IPointerCursor* cursor);
+  void Remove(IJoystickCursor* cursor);
+  bool Contains(IDragListener* cursor) const;
+  bool Contains(IPointerCursor* cursor) const;
+  bool Contains(IJoystickCursor* cursor) const;
 
   void OnGameAwake() override;
   void Update() override;
@@ -89,26 +89,13 @@ class CursorManager : public Component, public IGameSetup {
   static T* Top(const std::vector<T*>& stack) {
     return stack.empty() ? nullptr : stack.back();
   }
+  // The stacks' work, in cursor_manager.cpp: no includer compiles it again for each kind.
   template <class T>
-  static bool Has(const std::vector<T*>& stack, T* cursor) {
-    return std::find(stack.begin(), stack.end(), cursor) != stack.end();
-  }
+  static bool Has(const std::vector<T*>& stack, T* cursor);
   template <class T>
-  static void Push(std::vector<T*>& stack, T* cursor, bool kindActive) {
-    if (kindActive && !stack.empty()) stack.back()->SetActive(false);
-    stack.push_back(cursor);
-    if (kindActive) cursor->SetActive(true);
-  }
+  static void Push(std::vector<T*>& stack, T* cursor, bool kindActive);
   template <class T>
-  static void Pull(std::vector<T*>& stack, T* cursor, bool kindActive) {
-    T* const top = Top(stack);
-    const auto found = std::find(stack.begin(), stack.end(), cursor);
-    if (found == stack.end()) return;
-    stack.erase(found);
-    if (cursor != top) return;
-    cursor->SetActive(false);
-    if (kindActive && !stack.empty()) stack.back()->SetActive(true);
-  }
+  static void Pull(std::vector<T*>& stack, T* cursor, bool kindActive);
 
   void OnControllerTypeChanged(ControllerType type);
   void OnPointerDown(PointerButton button, Vec2 position);

@@ -23,6 +23,8 @@ Placement::Placement(OrientedModule first) : name(first.name) {
   }
 }
 
+void Placement::Append(OrientedModule variant) { modules.push_back(std::move(variant)); }
+
 void Placement::SetupClaimDict() {
   if (Claims().size() == 1) return;
   claimDict.reserve(Claims().size());

@@ -16,7 +16,7 @@ class Placement {
  public:
   explicit Placement(OrientedModule first);
 
-  void Append(OrientedModule variant) { modules.push_back(std::move(variant)); }
+  void Append(OrientedModule variant);
   void SetupClaimDict();
 
   /// The only claim of a single cell, wherever `pos` is. Else throws unless a claim is there.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "game/campaign/campaign.h"
@@ -206,6 +207,8 @@ Routine<GenInfo> IslandGenerator::BuildLoop() {
     proxy->FinishedGeneration();
     currentIslandProxy.reset();
     if (proxy->island) proxy->island->SetActive(false);
+    // The last island built, what its build let go goes back to the system, as at a load's end.
+    if (!queue.ContainsAny()) Memory::ReturnFreeAside();
     if (!queue.ContainsAny() && campaign && campaign->StartLevel() &&
         campaign->StartLevel()->IsPlayed()) {
       co_yield {"Pre-saving for all Islands built", GenInfo::Mode::forceInterrupt};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/foundation/threads/thread_worker.h"
@@ -171,12 +172,15 @@ void IslandGeneratorQueue::Update() {
   }
   // With the last solver done nothing asks the shelf for a set-up until more islands are queued,
   // and a battle may be fought meanwhile: its set-ups and idle lanes, tens of megabytes, go now
-  // rather than when the next load ends.
+  // rather than when the next load ends. So does the room that the solves freed: a solve that
+  // ends after the load's last phase leaves it in the allocator's pools, which the system counts
+  // as in use (20 to 50 MB for the rest of a battle) until the next load hands it back.
   if (changed && threads.empty() && threadQueue.empty()) {
     if (const Ref<PlacementManager> catalogue = PlacementManager::Instance();
         catalogue && catalogue->setUps) {
       catalogue->setUps->Clear();
     }
+    Memory::ReturnFreeAside();
   }
 }
 

@@ -67,6 +67,8 @@ void PublishTurfNoise(const Mat4& voxelToWorld, Vec3Int size) {
   const Vec2 corner = first / kTurfTexels;
   if (!bake.texture || bake.texture->Size() != texels || bake.corner != corner) {
     if (!bake.texture || bake.texture->Size() != texels) {
+      // One island's ground at a time: the last one's texture goes.
+      Destroy(bake.texture);
       bake.texture =
           RenderTexture::Create(texels.x, texels.y, DepthBuffer::None, TextureFormat::Rgba8);
     }

@@ -132,6 +132,22 @@ TEST_F(ShaderLook, FlatTurfLooksTheSameFromTheBakedNoises) {
   EXPECT_GT(lightest - darkest, 20) << "the noises shade the turf";
 }
 
+// Each island bakes the turf's noises over its own ground; an island of another size must not
+// leave the last one's texture behind, a megabyte for each.
+TEST_F(ShaderLook, TheTurfsNoisesOfTheLastIslandGoWhenAnotherIsBaked) {
+  const PropertyId baked("_TurfNoiseTex");
+  PublishTurfNoise(TranslationMatrix({-6, 0, -6}), {12, 2, 12});
+  const Ref<Texture> first = ShaderGlobals().GetTexture(baked);
+  ASSERT_TRUE(first);
+  PublishTurfNoise(TranslationMatrix({-6, 0, -6}), {12, 2, 12});
+  EXPECT_EQ(ShaderGlobals().GetTexture(baked), first) << "the same ground is not baked again";
+  PublishTurfNoise(TranslationMatrix({-8, 0, -5}), {16, 2, 10});
+  EXPECT_TRUE(ShaderGlobals().GetTexture(baked));
+  RunFrames();
+  EXPECT_FALSE(first);
+  WithdrawTurfNoise();
+}
+
 // The island's banks of haze are all the soft dot, whose opacity the quick way works out rather
 // than reads: at the brightest a bank gets, over a dot magnified as the banks are, it must look as
 // the dot's picture does, and still show.
