@@ -39,6 +39,22 @@ Ref<Material> Paint(std::string_view declarations, std::string_view color = "tin
                                                        declarations, code, color)));
 }
 
+/// A material of two opaque passes over one vertex stage: the first pass's fragment stage is
+/// `first`, and the second, set up further by `settings`, paints blue.
+Ref<Material> BlueOver(std::string_view first, std::string_view settings) {
+  return Material::Create(Shader::FromText(fmt::format(R"(
+      [vertex]
+      void main() {{ gl_Position = ObjectToClip(inPosition); }}
+      [fragment]
+      {}
+      [pass]
+      queue opaque
+      {}
+      [fragment]
+      void main() {{ outColor = vec4(0, 0, 1, 1); }})",
+                                                       first, settings)));
+}
+
 /// A square with sides of 1, repeated `copies` times in the same place.
 Ref<Mesh> SquareMesh(int copies = 1) {
   const Ref<Sprite> sprite = Sprite::Create({}, {0, 0, 1, 1}, {0.5f, 0.5f}, 1);
@@ -182,17 +198,8 @@ TEST_F(Drawing, ARendererCanDrawAPartOfItsMesh) {
 
 TEST_F(Drawing, APassThatAKeywordLeavesWritingNothingCostsNoDrawCall) {
   AddCamera();
-  const Ref<Material> material = Material::Create(Shader::FromText(R"(
-      [vertex]
-      void main() { gl_Position = ObjectToClip(inPosition); }
-      [fragment]
-      void main() { outColor = vec4(1, 0, 0, 1); }
-      [pass]
-      queue opaque
-      colorMask none if _QUIET
-      depthWrite off if _QUIET
-      [fragment]
-      void main() { outColor = vec4(0, 0, 1, 1); })"));
+  const Ref<Material> material = BlueOver("void main() { outColor = vec4(1, 0, 0, 1); }",
+                                          "colorMask none if _QUIET\n depthWrite off if _QUIET");
   const auto square = AddSquare(kWhite);
   square->SetMaterial(material);
   EXPECT_EQ(ScreenAt(), "0000FF");
@@ -205,22 +212,14 @@ TEST_F(Drawing, APassThatAKeywordLeavesWritingNothingCostsNoDrawCall) {
 
 TEST_F(Drawing, KeywordsThatAPassNeverNamesShareItsProgramButNotItsSettings) {
   AddCamera();
-  const Ref<Material> material = Material::Create(Shader::FromText(R"(
-      [vertex]
-      void main() { gl_Position = ObjectToClip(inPosition); }
-      [fragment]
-      void main() {
+  const Ref<Material> material = BlueOver(R"(void main() {
       #ifdef _RED
         outColor = vec4(1, 0, 0, 1);
       #else
         outColor = vec4(0, 1, 0, 1);
       #endif
-      }
-      [pass]
-      queue opaque
-      blend max if _BLEND
-      [fragment]
-      void main() { outColor = vec4(0, 0, 1, 1); })"));
+      })",
+                                          "blend max if _BLEND");
   const Shader& shader = *material->shader;
   KeywordSet none, red, blend;
   red.Set("_RED");
