@@ -7,6 +7,7 @@
 #include <bit>
 #include <fstream>
 
+#include "engine/canvas/text/glyph_atlas.h"
 #include "engine/content/assets.h"
 #include "engine/content/content.h"
 #include "engine/core/clone.h"
@@ -329,6 +330,32 @@ TEST_F(Drawing, APictureDrawnOnTheDeviceIsPastedAsItsReadingWouldBe) {
   const Ref<RenderTexture> copy = RenderTexture::Create(9, 6);
   Graphics::Blit(sheet, copy);
   EXPECT_EQ(copy->Read(), expected);
+}
+
+TEST_F(Drawing, GlyphTexelsReadAsTheAlphaOfWhiteWhereverTheyArePasted) {
+  // Rows of odd widths at odd places, uploaded before and after the first drawing.
+  const Ref<GlyphTexture> texture = GlyphTexture::Create(7, 5);
+  const auto field = [](int width, int height, uint8_t first) {
+    GlyphCoverage made{width, height, 0, 0, std::vector<uint8_t>(size_t(width) * height)};
+    for (size_t i = 0; i < made.pixels.size(); ++i) made.pixels[i] = uint8_t(first + 17 * i);
+    return made;
+  };
+  const auto expected = [&] {
+    Image image(7, 5);
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+      image.pixels[i] = Color32(255, 255, 255, texture->Texels()[i]);
+    return image;
+  };
+  texture->Paste(field(3, 2, 1), 1, 0);
+  const Ref<RenderTexture> copy = RenderTexture::Create(7, 5);
+  Graphics::Blit(texture, copy);
+  EXPECT_EQ(copy->Read(), expected());
+  EXPECT_EQ(copy->Read({2, 1, 1, 1}).pixels.front(), Color32(255, 255, 255, 1 + 17 * 4));
+  texture->Paste(field(5, 3, 9), 3, 3);
+  texture->Paste(field(1, 1, 200), 0, 4);
+  Graphics::Blit(texture, copy);
+  EXPECT_EQ(copy->Read(), expected());
+  EXPECT_EQ(copy->Read({4, 4, 1, 1}).pixels.front(), Color32(255, 255, 255, 9 + 17 * 6));
 }
 
 TEST_F(Drawing, AContentPictureReachesTheDeviceOnlyAtTheSizeItsTextureSays) {

@@ -34,8 +34,14 @@ GpuTexture::GpuTexture(int width, int height, TextureFormat format, int mipLevel
   }
   glGenTextures(1, &handle);
   BindToUnit(kSpareUnit, handle);
-  glTexStorage2D(GL_TEXTURE_2D, this->mipLevels,
-                 format == TextureFormat::RgbaHalf ? GL_RGBA16F : GL_RGBA8, width, height);
+  constexpr GLenum kFormats[] = {GL_RGBA8, GL_RGBA16F, GL_R8};
+  glTexStorage2D(GL_TEXTURE_2D, this->mipLevels, kFormats[static_cast<int>(format)], width, height);
+  if (format == TextureFormat::Alpha8) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  }
 }
 
 GpuTexture::~GpuTexture() {
@@ -51,6 +57,23 @@ void GpuTexture::Upload(const Image& image, PixelRect area) {
   glTexSubImage2D(GL_TEXTURE_2D, 0, area.x, area.y, area.width, area.height, GL_RGBA,
                   GL_UNSIGNED_BYTE, &image.pixels[size_t(area.y) * image.width + area.x]);
   if (narrower) glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  MarkChanged();
+}
+
+void GpuTexture::Upload(std::span<const uint8_t> texels, int rowLength, PixelRect area) {
+  if (area.width < 1 || area.height < 1) return;
+  if (size_t(area.y + area.height - 1) * rowLength + area.x + area.width > texels.size()) {
+    Fail("{} texels cannot hold an area of {} by {} at ({}, {})", texels.size(), area.width,
+         area.height, area.x, area.y);
+  }
+  BindToUnit(kSpareUnit, handle);
+  // Rows of one byte a texel need not start on a word.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, area.x, area.y, area.width, area.height, GL_RED,
+                  GL_UNSIGNED_BYTE, &texels[size_t(area.y) * rowLength + area.x]);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   MarkChanged();
 }
 

@@ -9,7 +9,8 @@ namespace engine {
 
 enum class TextureFilter { Point, Bilinear, Trilinear };
 enum class TextureWrap { Repeat, Clamp, Mirror };
-enum class TextureFormat { Rgba8, RgbaHalf };
+/// `Alpha8` holds one channel, which shaders read as the alpha of white.
+enum class TextureFormat { Rgba8, RgbaHalf, Alpha8 };
 
 /// Texture memory on the device. Needs an attached device, but may outlive it.
 class GpuTexture {
@@ -25,6 +26,8 @@ class GpuTexture {
   void Upload(const Image& image, int firstRow, int rowCount) {
     Upload(image, {0, firstRow, image.width, rowCount});
   }
+  /// For `Alpha8`: `area` of a picture of one byte a texel, `rowLength` to a row.
+  void Upload(std::span<const uint8_t> texels, int rowLength, PixelRect area);
   /// The smaller levels are made again when it is next bound.
   void MarkChanged() { madeLevels = 1; }
   /// Levels from 1 on, each half the one before (`Image::NextMip`), after the full-size level.
