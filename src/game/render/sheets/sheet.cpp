@@ -106,7 +106,7 @@ void Sheet::AddSquare(Rect rect) {
 
 void SpriteComposer::MaybeInitalize() {
   if (tex) return;
-  tex = PixelTexture::Create(width, height, Color32{}, sceneObject->Name() + " sheet");
+  tex = PixelTexture::CreateOnDevice(width, height, Color32{}, sceneObject->Name() + " sheet");
   sheet.emplace(*tex);
 }
 
