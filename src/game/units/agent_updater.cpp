@@ -54,6 +54,7 @@ AgentUpdater::Set::Set(size_t maxSquads, size_t maxAgents) {
 void AgentUpdater::Set::Clear() {
   squads.clear();
   agents.clear();
+  if (++round == 0) ++round;
 }
 
 AgentUpdater::~AgentUpdater() { EndThread(); }
@@ -128,9 +129,16 @@ void AgentUpdater::PhysicsLogged(Set& set) {
   }
 }
 
-void AgentUpdater::Apply(Set& set) {
-  for (const PhysicsAgent& snapshot : set.agents) {
-    if (const Ref<Agent> agent = snapshot.agent) agent->force = snapshot.force;
+void AgentUpdater::Apply(const Set& set) {
+  // Over the units, not the set: each then reads its own lines once, and the set's beside them.
+  for (size_t i = 0; i < Agent::allActive.size(); ++i) {
+    Agent* agent = Agent::allActive[i].Get();
+    if (!agent) continue;
+    agent->hardIntimidation = 0;
+    agent->softIntimidation = 0;
+    if (agent->pushRound != set.round || agent->pushSlot >= set.agents.size()) continue;
+    const PhysicsAgent& snapshot = set.agents[agent->pushSlot];
+    if (snapshot.agent == agent) agent->force = snapshot.force;
   }
 }
 
@@ -143,6 +151,8 @@ void AgentUpdater::Prepare(Set& set) {
                        set.agents.size(), 0};
     for (const Ref<Agent>& agent : squad->livingAgents) {
       if (!agent || !agent->IsAliveAndGrounded() || !Usable(agent->navPos)) continue;
+      agent->pushSlot = static_cast<uint32_t>(set.agents.size());
+      agent->pushRound = set.round;
       set.agents.emplace_back(*agent);
       ++entry.count;
     }
@@ -348,12 +358,6 @@ bool AgentUpdater::PushApart(PhysicsAgent& agent0, PhysicsAgent& agent1, bool en
 }
 
 void Agent::UpdateAllAgents(float dt, float forceDt) {
-  for (size_t i = 0; i < allActive.size(); ++i) {
-    if (const Ref<Agent> agent = allActive[i]) {
-      agent->hardIntimidation = 0;
-      agent->softIntimidation = 0;
-    }
-  }
   for (size_t i = 0; i < allActive.size(); ++i) {
     const Ref<Agent> a = allActive[i];
     if (!a || !a->IsAliveAndGrounded() || !a->enemyData.entity) continue;
