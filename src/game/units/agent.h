@@ -113,6 +113,10 @@ class Agent : public Component {
   /// Every spawned agent's frame, once `AgentUpdater::Apply` has begun it: the proximity news, then
   /// each agent's step. An agent whose step throws is removed, unless it leads its squad.
   static void UpdateAllAgents(float dt, float forceDt);
+  /// Start loading what a step reads first: of the agent itself, and then, once that has come, of
+  /// its parts. The unit loop asks for them a unit or two ahead of the one it steps.
+  void PrefetchSelf() const;
+  void PrefetchParts() const;
   /// One step of the unit loop; see docs/units.md.
   void FixedUpdateAgent(float dt, float forceDt, float velocityScale);
 
