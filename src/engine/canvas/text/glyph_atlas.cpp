@@ -1,7 +1,6 @@
 #include "engine/canvas/text/glyph_atlas.h"
 
 #include "engine/core/world.h"
-#include "engine/gfx/texture.h"
 #include "engine/text/glyph_field.h"
 
 namespace engine {
@@ -14,22 +13,57 @@ constexpr int kSpread = 8;
 
 const RegisterSystem kForgetAtlas(Phase::Reset, [] { GlyphAtlas::Get() = {}; });
 
-Image ToImage(const GlyphCoverage& field) {
-  Image image(field.width, field.height);
-  std::ranges::transform(field.pixels, image.pixels.begin(),
-                         [](uint8_t distance) { return Color32(255, 255, 255, distance); });
-  return image;
+}  // namespace
+
+DECLARE(GlyphTexture) { FIELDS(texels); }
+
+Ref<GlyphTexture> GlyphTexture::Create(int width, int height, std::string name) {
+  const Ref<GlyphTexture> texture = CreateAsset<GlyphTexture>(std::move(name));
+  texture->SetSize(width, height);
+  texture->texels.assign(size_t(width) * height, 0);
+  return texture;
 }
 
-}  // namespace
+void GlyphTexture::Paste(const GlyphCoverage& field, int x, int y) {
+  if (field.pixels.size() != size_t(field.width) * field.height) {
+    Fail("A glyph of {} by {} has {} texels", field.width, field.height, field.pixels.size());
+  }
+  const int left = std::max(x, 0), right = std::min(x + field.width, Width());
+  const int bottom = std::max(y, 0), top = std::min(y + field.height, Height());
+  if (left >= right || bottom >= top) return;
+  for (int row = bottom; row < top; ++row) {
+    const uint8_t* from = &field.pixels[size_t(row - y) * field.width + (left - x)];
+    std::copy(from, from + (right - left), &texels[size_t(row) * Width() + left]);
+  }
+  PixelRect area{left, bottom, right - left, top - bottom};
+  if (changed) {
+    const int changedRight = std::max(changed->x + changed->width, right);
+    const int changedTop = std::max(changed->y + changed->height, top);
+    area.x = std::min(changed->x, left);
+    area.y = std::min(changed->y, bottom);
+    area.width = changedRight - area.x;
+    area.height = changedTop - area.y;
+  }
+  changed = area;
+}
+
+GpuTexture* GlyphTexture::OnDevice() const {
+  if (!uploaded) {
+    uploaded = std::make_unique<GpuTexture>(Width(), Height(), TextureFormat::Alpha8, mipLevels);
+    changed = PixelRect{0, 0, Width(), Height()};
+  }
+  if (changed) uploaded->Upload(texels, Width(), *changed);
+  changed.reset();
+  return uploaded.get();
+}
 
 GlyphAtlas& GlyphAtlas::Get() {
   static GlyphAtlas atlas;
   return atlas;
 }
 
-Ref<PixelTexture> GlyphAtlas::GetTexture() {
-  if (!texture) texture = PixelTexture::Create(kAtlasSize, kAtlasSize, {}, "Glyphs");
+Ref<GlyphTexture> GlyphAtlas::GetTexture() {
+  if (!texture) texture = GlyphTexture::Create(kAtlasSize, kAtlasSize, "Glyphs");
   return texture;
 }
 
@@ -38,7 +72,7 @@ AtlasGlyph GlyphAtlas::Find(const FontFace& face, uint32_t index) {
   if (const auto found = glyphs.find(key); found != glyphs.end()) return found->second;
   const GlyphCoverage field = RenderDistanceField(face, index, kTexelsPerEm, kSpread);
   const Vec2Int corner = Allot({field.width, field.height});
-  GetTexture()->Paste(ToImage(field), corner.x, corner.y);
+  GetTexture()->Paste(field, corner.x, corner.y);
 
   // Half a texel in, so that no neighbour is sampled.
   const Vec2 size(field.width - 1, field.height - 1);
