@@ -32,6 +32,7 @@ vec3 MirrorTint() {
 
 #ifdef FRAGMENT
 // How far above the water a mirrored point can be and still show.
+// The island leaves out the triangles of its land that lie wholly beyond it (`MeshMerger2`).
 const float kMirrorReach = 1.6;
 
 // Whether the reflection shows anything of the point being mirrored: nothing below the water,

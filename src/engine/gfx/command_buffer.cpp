@@ -16,8 +16,13 @@ void CommandBuffer::SetView(const Mat4& view) {
   commands.push_back([=](Viewpoint& viewpoint) { viewpoint.view = view; });
 }
 
-void CommandBuffer::ClearTarget(Color color) {
-  commands.push_back([=](Viewpoint& viewpoint) { Graphics::Clear(viewpoint, color); });
+void CommandBuffer::ClearTarget(Color color, std::optional<Rect> area) {
+  commands.push_back([=](Viewpoint& viewpoint) {
+    if (!area) return Graphics::Clear(viewpoint, color);
+    Viewpoint part = viewpoint;
+    part.viewport = area;
+    Graphics::Clear(part, color);
+  });
 }
 
 void CommandBuffer::DrawMesh(Ref<Mesh> mesh, const Mat4& matrix, Ref<Material> material,

@@ -14,8 +14,8 @@ class CommandBuffer {
   void SetProjection(const Mat4& projection);
   void SetView(const Mat4& view);
 
-  /// Clears colour, depth and stencil.
-  void ClearTarget(Color color);
+  /// Clears colour, depth and stencil: the whole target, or only `area` of it (in pixels).
+  void ClearTarget(Color color, std::optional<Rect> area = std::nullopt);
 
   /// Keeps a copy of `properties`. The mesh and the material are read when the buffer runs.
   void DrawMesh(Ref<Mesh> mesh, const Mat4& matrix, Ref<Material> material,

@@ -119,12 +119,30 @@ Ref<PixelTexture> PixelTexture::Create(Image image, std::string name) {
   return texture;
 }
 
+Ref<PixelTexture> PixelTexture::CreateOnDevice(int width, int height, Color32 fill,
+                                               std::string name) {
+  if (!Gpu::IsAttached()) {
+    const Ref<PixelTexture> texture = Create(width, height, fill, std::move(name));
+    texture->onDeviceOnly = true;
+    return texture;
+  }
+  const Ref<PixelTexture> texture = CreateAsset<PixelTexture>(std::move(name));
+  texture->SetSize(width, height);
+  texture->onDeviceOnly = texture->pixelsOnDevice = true;
+  texture->blank = fill;
+  return texture;
+}
+
 const Image& PixelTexture::GetImage() const {
   keepPixels = true;
   return LoadPixels();
 }
 
 const Image& PixelTexture::LoadPixels() const {
+  if (pixelsOnDevice) {
+    image = Device().Read({0, 0, Width(), Height()});
+    pixelsOnDevice = false;
+  }
   if (!unreadFile.empty()) {
     Image loaded;
     if (std::unique_ptr<Reading> ahead = std::move(reading)) {
@@ -150,13 +168,14 @@ void PixelTexture::SetImage(Image value) {
   reading.reset();
   mips.clear();
   uploaded.reset();
+  pixelsOnDevice = false;
 }
 
 void PixelTexture::SetFile(const std::filesystem::path& png, int width, int height) {
   ++changes;
   SetSize(width, height);
   unreadFile = sourceFile = png.string();
-  keepPixels = false;
+  keepPixels = pixelsOnDevice = false;
   mips.clear();
   uploaded.reset();
   reading.reset();
@@ -190,10 +209,25 @@ void PixelTexture::Fill(Color32 color) {
 }
 
 void PixelTexture::Paste(const Image& source, int x, int y) {
+  if (pixelsOnDevice) return PasteOnDevice(source, x, y);
   Edit({x, y, source.width, source.height}).Paste(source, x, y);
 }
 
+void PixelTexture::PasteOnDevice(const Image& source, int x, int y) {
+  ++changes;
+  sourceFile.clear();
+  mips.clear();
+  const int left = std::max(x, 0), right = std::min(x + source.width, Width());
+  const int bottom = std::max(y, 0), top = std::min(y + source.height, Height());
+  if (left >= right || bottom >= top) return;
+  Device().Upload(source, {left - x, bottom - y, right - left, top - bottom}, left, bottom);
+}
+
 void PixelTexture::PasteFrom(const RenderTexture& source, PixelRect area, int x, int y) {
+  if (pixelsOnDevice) {
+    const Rect read(float(area.x), float(area.y), float(area.width), float(area.height));
+    return PasteOnDevice(source.Read(read), x, y);
+  }
   // Straight into the pixels where it fits, with no picture of its own on the way.
   Image& pixels = Edit({x, y, area.width, area.height});
   if (!source.ReadInto(area, pixels, x, y)) {
@@ -204,7 +238,9 @@ void PixelTexture::PasteFrom(const RenderTexture& source, PixelRect area, int x,
 }
 
 Color32 PixelTexture::GetPixel(int x, int y) const {
-  return GetImage().At(Wrapped(x, Width(), wrap), Wrapped(y, Height(), wrap));
+  const int column = Wrapped(x, Width(), wrap), row = Wrapped(y, Height(), wrap);
+  if (pixelsOnDevice) return Device().Read({column, row, 1, 1}).pixels.front();
+  return GetImage().At(column, row);
 }
 
 void PixelTexture::SetPixel(int x, int y, Color32 color) {
@@ -222,7 +258,16 @@ Color PixelTexture::Sample(Vec2 uv) const {
   return Lerp(row(low.y), row(low.y + 1), share.y);
 }
 
+GpuTexture& PixelTexture::Device() const {
+  if (!uploaded) {
+    uploaded = std::make_unique<GpuTexture>(Width(), Height(), TextureFormat::Rgba8, mipLevels);
+    uploaded->Fill(blank);
+  }
+  return *uploaded;
+}
+
 GpuTexture* PixelTexture::OnDevice() const {
+  if (pixelsOnDevice) return &Device();
   if (!uploaded) {
     const Image& pixels = LoadPixels();
     // The device would refuse the rows without a word and leave the texture blank.
@@ -238,6 +283,9 @@ GpuTexture* PixelTexture::OnDevice() const {
     if (!keepPixels && !sourceFile.empty()) {
       image = Image(1, 1);
       unreadFile = sourceFile;
+    } else if (!keepPixels && onDeviceOnly) {
+      image = Image(1, 1);
+      pixelsOnDevice = true;
     }
   } else {
     for (const PixelRect& area : changed) uploaded->Upload(image, area);

@@ -38,7 +38,8 @@ class Texture : public Asset {
 /// A texture whose pixels stay in memory, to be read and written. Changes reach the graphics
 /// device when it is next drawn, so there is no upload to ask for. The pixels of a picture from a
 /// file that nothing has read or changed are let go once they are on the device, and read from
-/// the file again should anything ask for them; from then on they stay.
+/// the file again should anything ask for them; from then on they stay. Those of a texture made
+/// by `CreateOnDevice` live on the device alone.
 class PixelTexture : public Texture {
  public:
   REFLECT(PixelTexture, Texture);
@@ -48,10 +49,16 @@ class PixelTexture : public Texture {
 
   static Ref<PixelTexture> Create(int width, int height, Color32 fill = {}, std::string name = {});
   static Ref<PixelTexture> Create(Image image, std::string name = {});
+  /// With a graphics device, a large picture that is pasted into and seldom read: its pixels are
+  /// made and changed on the device alone (`Paste`, `PasteFrom`), and `GetPixel` asks the device.
+  /// Any other reading or change brings them into memory, where they then stay. Without a device it
+  /// is made as `Create` makes it, and lets its pixels go once a device holds them.
+  static Ref<PixelTexture> CreateOnDevice(int width, int height, Color32 fill = {},
+                                          std::string name = {});
 
   const Image& GetImage() const;
   /// Whether the pixels are in memory now.
-  bool HoldsPixels() const { return unreadFile.empty(); }
+  bool HoldsPixels() const { return unreadFile.empty() && !pixelsOnDevice; }
   /// Takes the image's size too.
   void SetImage(Image value);
   /// The PNG file is read when its pixels are first needed. With a graphics device it is read,
@@ -81,8 +88,11 @@ class PixelTexture : public Texture {
  private:
   /// The image, with this area marked for upload.
   Image& Edit(PixelRect area);
-  /// Reads the file, if the pixels are not in memory, without asking to keep them.
+  /// Reads the file or the device, if the pixels are not in memory, without asking to keep them.
   const Image& LoadPixels() const;
+  /// The device's copy, made (in `blank`) if there is none yet.
+  GpuTexture& Device() const;
+  void PasteOnDevice(const Image& source, int x, int y);
 
   struct Reading;
 
@@ -96,6 +106,12 @@ class PixelTexture : public Texture {
   std::string sourceFile;
   /// Something has read the pixels, so they stay in memory.
   mutable bool keepPixels = false;
+  /// Made by `CreateOnDevice`: the pixels are let go once they are on the device.
+  bool onDeviceOnly = false;
+  /// The device holds the pixels, and the image is a stand-in.
+  mutable bool pixelsOnDevice = false;
+  /// The colour of a texture whose pixels are on the device but that is not there yet.
+  Color32 blank;
   mutable std::unique_ptr<GpuTexture> uploaded;
   /// The areas changed since the last upload, each cut to the texture.
   mutable std::vector<PixelRect> changed;

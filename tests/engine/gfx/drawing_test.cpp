@@ -310,12 +310,18 @@ TEST_F(Drawing, EditsInPlacesApartReachTheDeviceEachWhole) {
   EXPECT_EQ(copy->Read(), texture->GetImage());
 }
 
-TEST_F(Drawing, APictureDrawnOnTheDeviceIsPastedAsItsReadingWouldBe) {
+/// A picture with a red and a half-clear green pixel, and a target that it is drawn into.
+std::pair<Image, Ref<RenderTexture>> DrawnPicture() {
   Image drawn(4, 3, kBlue);
   drawn.At(1, 2) = Color32(255, 0, 0, 255);
   drawn.At(3, 0) = Color32(0, 255, 0, 128);
   const Ref<RenderTexture> source = RenderTexture::Create(4, 3);
   Graphics::Blit(PixelTexture::Create(drawn), source);
+  return {drawn, source};
+}
+
+TEST_F(Drawing, APictureDrawnOnTheDeviceIsPastedAsItsReadingWouldBe) {
+  const auto [drawn, source] = DrawnPicture();
   ASSERT_EQ(source->Read(), drawn);
 
   const Ref<PixelTexture> sheet = PixelTexture::Create(9, 6, Color32(kWhite));
@@ -330,6 +336,32 @@ TEST_F(Drawing, APictureDrawnOnTheDeviceIsPastedAsItsReadingWouldBe) {
   const Ref<RenderTexture> copy = RenderTexture::Create(9, 6);
   Graphics::Blit(sheet, copy);
   EXPECT_EQ(copy->Read(), expected);
+}
+
+TEST_F(Drawing, PixelsKeptOnTheDeviceTakePastesAndReadingsAsPixelsInMemoryDo) {
+  const auto [drawn, source] = DrawnPicture();
+  const Ref<PixelTexture> kept = PixelTexture::Create(9, 6, Color32(kWhite));
+  const Ref<PixelTexture> sheet = PixelTexture::CreateOnDevice(9, 6, Color32(kWhite));
+  EXPECT_FALSE(sheet->HoldsPixels());
+  // Cut by the sheet's edges, and by the source's.
+  for (const Ref<PixelTexture>& texture : {kept, sheet}) {
+    texture->Paste(drawn, -1, 4);
+    texture->PasteFrom(*source, {1, 0, 3, 3}, 5, 2);
+    texture->PasteFrom(*source, {2, 1, 3, 3}, 7, 4);
+  }
+  EXPECT_EQ(sheet->GetPixel(5, 4), Color32(255, 0, 0, 255));
+  EXPECT_EQ(sheet->GetPixel(0, 0), Color32(kWhite));
+  EXPECT_FALSE(sheet->HoldsPixels()) << "a pixel is asked of the device";
+  const Ref<RenderTexture> copy = RenderTexture::Create(9, 6);
+  Graphics::Blit(sheet, copy);
+  EXPECT_EQ(copy->Read(), kept->GetImage());
+  // The whole picture comes back into memory, and any edit keeps it there.
+  EXPECT_EQ(sheet->GetImage(), kept->GetImage());
+  EXPECT_TRUE(sheet->HoldsPixels());
+  for (const Ref<PixelTexture>& texture : {kept, sheet}) texture->SetPixel(8, 0, Color32(kGreen));
+  Graphics::Blit(sheet, copy);
+  EXPECT_TRUE(sheet->HoldsPixels());
+  EXPECT_EQ(copy->Read(), kept->GetImage());
 }
 
 TEST_F(Drawing, GlyphTexelsReadAsTheAlphaOfWhiteWhereverTheyArePasted) {

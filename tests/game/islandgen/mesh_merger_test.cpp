@@ -133,6 +133,34 @@ TEST_F(Merging, TurnsTheMirroredPiecesTrianglesBackOut) {
               testing::ElementsAre(1, 0, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11));
 }
 
+TEST_F(Merging, MirrorsOnlyTheTrianglesThatTheSeaCanShow) {
+  // The pieces lie flat, each at the merger's height; stood on edge they span a unit of height.
+  constexpr float kWater = VavuvOpace::kWaterLevel, kReach = MeshMerger2::kMirrorReach;
+  const struct {
+    float height;
+    bool onEdge;
+    int triangles;
+  } cases[] = {
+      {0.0f, false, 4},                     // just above the water
+      {kWater, false, 4},                   // in the water's surface
+      {kWater - 0.0005f, false, 4},         // within a rounding of it
+      {kWater - 0.01f, false, 0},           // under the water
+      {kWater + kReach - 0.01f, false, 4},  // faint, but still there
+      {kWater + kReach + 0.01f, false, 0},  // faded out
+      {kWater - 0.45f, true, 4},            // mostly under the water, one corner above it
+      {kWater + kReach + 0.45f, true, 4},   // mostly faded out, one corner still showing
+      {kWater - 0.55f, true, 0},            // wholly under the water
+      {kWater + kReach + 0.55f, true, 0},   // wholly faded out
+  };
+  merger->cullTriangles = MeshMerger2::CullTriangles::Mirror;
+  for (const auto& test : cases) {
+    merger->transform->SetPosition(Vec3(0, test.height, 0));
+    merger->transform->SetRotation(test.onEdge ? FromEuler(Vec3(90, 0, 0)) : Quat());
+    Merge();
+    EXPECT_EQ(Triangles(), test.triangles) << test.height << (test.onEdge ? " on edge" : "");
+  }
+}
+
 TEST_F(Merging, GivesNothingWhereNoPieceUsesItsMaterial) {
   merger->srcMaterial = MaterialOf("Unused");
   EXPECT_EQ(Merge(), 1);

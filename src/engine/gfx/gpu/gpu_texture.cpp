@@ -26,7 +26,9 @@ GLenum ShrinkingFilter(TextureFilter filter, bool hasMips) {
 }  // namespace
 
 GpuTexture::GpuTexture(int width, int height, TextureFormat format, int mipLevels)
-    : mipLevels(std::clamp<int>(mipLevels, 1, std::bit_width(unsigned(std::max(width, height))))) {
+    : width(width),
+      height(height),
+      mipLevels(std::clamp<int>(mipLevels, 1, std::bit_width(unsigned(std::max(width, height))))) {
   GLint largest = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
   if (std::max(width, height) > largest) {
@@ -48,16 +50,36 @@ GpuTexture::~GpuTexture() {
   if (Gpu::IsAttached()) glDeleteTextures(1, &handle);
 }
 
-void GpuTexture::Upload(const Image& image, PixelRect area) {
+void GpuTexture::Upload(const Image& picture, PixelRect area, int x, int y) {
   if (area.width < 1 || area.height < 1) return;
   BindToUnit(kSpareUnit, handle);
-  // The rows of a narrower area are read with the image's own stride.
-  const bool narrower = area.width != image.width;
-  if (narrower) glPixelStorei(GL_UNPACK_ROW_LENGTH, image.width);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, area.x, area.y, area.width, area.height, GL_RGBA,
-                  GL_UNSIGNED_BYTE, &image.pixels[size_t(area.y) * image.width + area.x]);
+  // The rows of a narrower area are read with the picture's own stride.
+  const bool narrower = area.width != picture.width;
+  if (narrower) glPixelStorei(GL_UNPACK_ROW_LENGTH, picture.width);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                  &picture.pixels[size_t(area.y) * picture.width + area.x]);
   if (narrower) glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   MarkChanged();
+}
+
+void GpuTexture::Fill(Color32 color) {
+  // A band of rows at a time, so that no picture of the whole size is made for it.
+  const int band = std::clamp(65536 / width, 1, height);
+  const Image rows(width, band, color);
+  for (int y = 0; y < height; y += band)
+    Upload(rows, {0, 0, width, std::min(band, height - y)}, 0, y);
+}
+
+Image GpuTexture::Read(PixelRect area) const {
+  Image image(area.width, area.height);
+  GLuint framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, handle, 0);
+  glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.pixels.data());
+  glDeleteFramebuffers(1, &framebuffer);
+  return image;
 }
 
 void GpuTexture::Upload(std::span<const uint8_t> texels, int rowLength, PixelRect area) {

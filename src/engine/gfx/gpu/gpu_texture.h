@@ -21,11 +21,17 @@ class GpuTexture {
   GpuTexture& operator=(const GpuTexture&) = delete;
   ~GpuTexture();
 
+  /// Sends `area` of `picture` to the place whose lower-left corner is (x, y).
+  void Upload(const Image& picture, PixelRect area, int x, int y);
   /// `image` has the texture's size; only `area` of it is sent.
-  void Upload(const Image& image, PixelRect area);
+  void Upload(const Image& image, PixelRect area) { Upload(image, area, area.x, area.y); }
   void Upload(const Image& image, int firstRow, int rowCount) {
     Upload(image, {0, firstRow, image.width, rowCount});
   }
+  /// Gives the full-size level one colour.
+  void Fill(Color32 color);
+  /// The full-size level's `area`, which lies inside it, for `Rgba8`. Waits for the device.
+  Image Read(PixelRect area) const;
   /// For `Alpha8`: `area` of a picture of one byte a texel, `rowLength` to a row.
   void Upload(std::span<const uint8_t> texels, int rowLength, PixelRect area);
   /// The smaller levels are made again when it is next bound.
@@ -39,6 +45,7 @@ class GpuTexture {
 
  private:
   unsigned handle = 0;
+  int width, height;
   int mipLevels;
   /// The levels that hold their picture; the device makes the rest from the last of them.
   int madeLevels = 1;

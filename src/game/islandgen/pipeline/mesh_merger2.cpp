@@ -508,6 +508,22 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
       }
       indices.resize(kept);
     }
+  } else if (cullTriangles == CullTriangles::Mirror) {
+    // A triangle whose corners all lie under the water, or all as high as the reflection reaches
+    // or higher, leaves the sea as it is: each of its points is dropped or fully faded. The margin
+    // keeps one that lies in the water's surface, whose blended points may round above it.
+    constexpr float kMargin = 1e-3f;
+    const Mat4 toWorld = transform->LocalToWorld();
+    const auto height = [&](int vertex) {
+      return MultiplyPoint(toWorld, merged.positions[vertex]).y - VavuvOpace::kWaterLevel;
+    };
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+      const std::array<int, 3> t = cornersOf(i);
+      const float a = height(t[0]), b = height(t[1]), c = height(t[2]);
+      if (std::max({a, b, c}) > -kMargin && std::min({a, b, c}) < kMirrorReach + kMargin) keep(t);
+      if (slice.Spend()) co_yield {"MeshMerger"};
+    }
+    indices.resize(kept);
   } else if (cullTriangles == CullTriangles::Water && !uvs.empty()) {
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
       const std::array<int, 3> t = cornersOf(i);

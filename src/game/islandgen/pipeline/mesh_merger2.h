@@ -39,7 +39,11 @@ class MeshMerger2 : public IslandComponent,
     Grass,   ///< Keeps what the main texture marks green.
     Cliffs,  ///< Keeps the rest.
     Water,   ///< Keeps the coastal strip: v above 0.1.
+    Mirror,  ///< Keeps what the calm sea's reflection can show (`kMirrorReach`).
   };
+  /// How far above the water a point of the land still shows in the calm sea's reflection: the
+  /// mirrored land fades out there and drops what lies below the water (`mirror.glsl`).
+  static constexpr float kMirrorReach = 1.6f;
   enum class TangentMode { None, VavuvoNormals, SoftNormals };
 
   /// Merge while the island is built or on its first entry, as `processOn` says.

@@ -110,7 +110,14 @@ void ComposedSprite::Draw() {
 
   buffer->SetProjection(projection);
   buffer->SetTarget(renderTexture);
-  buffer->ClearTarget(Color(0, 0, 0, 0));
+  // Only the middle that the sheet takes is cleared, a small part of the shared texture: a full
+  // clear of it was most of the driver's work for a figure. Filters read all of it.
+  std::optional<Rect> cleared;
+  if (blitShaders.empty()) {
+    const PixelRect middle = SpriteComposer::MiddleOf(renderTexture->Size(), outerRect);
+    cleared = Rect(float(middle.x), float(middle.y), float(middle.width), float(middle.height));
+  }
+  buffer->ClearTarget(Color(0, 0, 0, 0), cleared);
   RecursiveDraw(transform, *buffer, kIdentity);
   buffer->Execute();
   buffer->Clear();

@@ -106,7 +106,7 @@ void Sheet::AddSquare(Rect rect) {
 
 void SpriteComposer::MaybeInitalize() {
   if (tex) return;
-  tex = PixelTexture::Create(width, height, Color32{}, sceneObject->Name() + " sheet");
+  tex = PixelTexture::CreateOnDevice(width, height, Color32{}, sceneObject->Name() + " sheet");
   sheet.emplace(*tex);
 }
 
@@ -133,13 +133,16 @@ void SpriteComposer::ReturnRect(const Rect& rect) {
   if (sheet) sheet->AddSquare(rect);
 }
 
+PixelRect SpriteComposer::MiddleOf(Vec2Int size, const Rect& rect) {
+  const Vec2 corner = (Vec2(size) - rect.Size()) / 2.0f;
+  return {TruncateToInt(corner.x), TruncateToInt(corner.y), TruncateToInt(rect.width),
+          TruncateToInt(rect.height)};
+}
+
 void SpriteComposer::DrawOnRect(const Rect& rect, Ref<RenderTexture> renderTexture) {
   MaybeInitalize();
-  const Vec2 corner = (Vec2(renderTexture->Size()) - rect.Size()) / 2.0f;
-  tex->PasteFrom(*renderTexture,
-                 {TruncateToInt(corner.x), TruncateToInt(corner.y), TruncateToInt(rect.width),
-                  TruncateToInt(rect.height)},
-                 TruncateToInt(rect.x), TruncateToInt(rect.y));
+  tex->PasteFrom(*renderTexture, MiddleOf(renderTexture->Size(), rect), TruncateToInt(rect.x),
+                 TruncateToInt(rect.y));
 }
 
 void SpriteComposer::DrawOnRect(const Rect& rect, const Image& picture) {

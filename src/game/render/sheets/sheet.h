@@ -65,6 +65,8 @@ class SpriteComposer : public Component {
   void ReturnRect(const Rect& rect);
   /// Copies `rect`'s size of pixels from the middle of `renderTexture` to `rect` of the sheet.
   void DrawOnRect(const Rect& rect, Ref<RenderTexture> renderTexture);
+  /// The pixels of a texture of `size` that `DrawOnRect` copies for `rect`.
+  static PixelRect MiddleOf(Vec2Int size, const Rect& rect);
   /// Copies from the middle of a picture that is already in memory.
   void DrawOnRect(const Rect& rect, const Image& picture);
 
