@@ -310,12 +310,18 @@ TEST_F(Drawing, EditsInPlacesApartReachTheDeviceEachWhole) {
   EXPECT_EQ(copy->Read(), texture->GetImage());
 }
 
-TEST_F(Drawing, APictureDrawnOnTheDeviceIsPastedAsItsReadingWouldBe) {
+/// A picture with a red and a half-clear green pixel, and a target that it is drawn into.
+std::pair<Image, Ref<RenderTexture>> DrawnPicture() {
   Image drawn(4, 3, kBlue);
   drawn.At(1, 2) = Color32(255, 0, 0, 255);
   drawn.At(3, 0) = Color32(0, 255, 0, 128);
   const Ref<RenderTexture> source = RenderTexture::Create(4, 3);
   Graphics::Blit(PixelTexture::Create(drawn), source);
+  return {drawn, source};
+}
+
+TEST_F(Drawing, APictureDrawnOnTheDeviceIsPastedAsItsReadingWouldBe) {
+  const auto [drawn, source] = DrawnPicture();
   ASSERT_EQ(source->Read(), drawn);
 
   const Ref<PixelTexture> sheet = PixelTexture::Create(9, 6, Color32(kWhite));
@@ -333,11 +339,7 @@ TEST_F(Drawing, APictureDrawnOnTheDeviceIsPastedAsItsReadingWouldBe) {
 }
 
 TEST_F(Drawing, PixelsKeptOnTheDeviceTakePastesAndReadingsAsPixelsInMemoryDo) {
-  Image drawn(4, 3, kBlue);
-  drawn.At(1, 2) = Color32(255, 0, 0, 255);
-  drawn.At(3, 0) = Color32(0, 255, 0, 128);
-  const Ref<RenderTexture> source = RenderTexture::Create(4, 3);
-  Graphics::Blit(PixelTexture::Create(drawn), source);
+  const auto [drawn, source] = DrawnPicture();
   const Ref<PixelTexture> kept = PixelTexture::Create(9, 6, Color32(kWhite));
   const Ref<PixelTexture> sheet = PixelTexture::CreateOnDevice(9, 6, Color32(kWhite));
   EXPECT_FALSE(sheet->HoldsPixels());
