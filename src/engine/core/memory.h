@@ -51,6 +51,14 @@ class Gathering {
   Gathering& operator=(const Gathering&) = delete;
 };
 
+/// Asks the processor to start loading the cache lines of `bytes` from `at`, which a loop will read
+/// soon: a walk over many objects then waits for one load at a time less often. It reads nothing
+/// and cannot fault, whatever the address.
+inline void Prefetch(const void* at, size_t bytes) {
+  const auto* byte = static_cast<const char*>(at);
+  for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(byte + offset);
+}
+
 /// Whether a gathering gathers in this build.
 bool Gathers();
 

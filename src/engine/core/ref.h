@@ -19,6 +19,12 @@ namespace detail {
 
 [[noreturn]] void ThrowEmptyRef(const std::type_info& pointerType, bool wasSet);
 
+/// Whether a `U*` converts to a `T*`, as `std::is_convertible_v<U*, T*>` says, but asked of the
+/// compiler: this library's trait instantiates classes for every pair, and a handle's constructors
+/// are offered thousands of pairs in a file, most of them handles to be copied.
+template <class U, class T>
+concept PointerConverts = __is_convertible(U*, T*);
+
 /// The object behind a pointer to one of its classes or interfaces; null if there is none.
 template <class T>
 const Object* ObjectBehind(const T* pointer) {
@@ -42,7 +48,7 @@ class Ref {
   Ref(std::nullptr_t) {}
 
   template <class U>
-    requires std::is_convertible_v<U*, T*>
+    requires detail::PointerConverts<U, T>
   Ref(U* target) : pointer(target) {
     static_assert(std::is_polymorphic_v<U>, "a Ref needs an engine object or an interface");
     if (!target) return;
@@ -52,11 +58,11 @@ class Ref {
   }
 
   template <class U>
-    requires std::is_convertible_v<U*, T*>
+    requires detail::PointerConverts<U, T>
   Ref(U& target) : Ref(&target) {}
 
   template <class U>
-    requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>)
+    requires(!std::is_same_v<U, T> && detail::PointerConverts<U, T>)
   Ref(const Ref<U>& other) : pointer(other.Get()), id(other.Id()) {}
 
   explicit operator bool() const { return id.IsAlive(); }

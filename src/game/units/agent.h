@@ -110,9 +110,13 @@ class Agent : public Component {
   /// Whether a straight walk over the mesh reaches `other`, who must be alive and grounded.
   bool TriCast(const Ref<Agent>& other) const;
 
-  /// Every spawned agent's frame: the proximity news, then each agent's step. An agent whose step
-  /// throws is removed, unless it leads its squad.
+  /// Every spawned agent's frame, once `AgentUpdater::Apply` has begun it: the proximity news, then
+  /// each agent's step. An agent whose step throws is removed, unless it leads its squad.
   static void UpdateAllAgents(float dt, float forceDt);
+  /// Start loading what a step reads first: of the agent itself, and then, once that has come, of
+  /// its parts. The unit loop asks for them a unit or two ahead of the one it steps.
+  void PrefetchSelf() const;
+  void PrefetchParts() const;
   /// One step of the unit loop; see docs/units.md.
   void FixedUpdateAgent(float dt, float forceDt, float velocityScale);
 
@@ -192,17 +196,20 @@ class Agent : public Component {
   Vec3 force{0};
   float movability = 1;
   float enemyMovability = 1;
+  /// Where the pushes handed back last name it, while they are the ones in hand (`AgentUpdater`).
+  uint32_t pushSlot = 0;
+  uint32_t pushRound = 0;
+  /// Cleared as the frame begins, beside the push taken up then.
+  float hardIntimidation = 0;
+  float softIntimidation = 0;
   float maxSpeed = 2;
   float speed = 2;
 
   // Health and combat
   float maxHealth = 1;
   float health = 1;
-  std::string hurtSound;
   bool shield = false;
   bool dangerous = false;
-  float hardIntimidation = 0;
-  float softIntimidation = 0;
   std::optional<LazyBeats> beats;
   std::optional<Worry> rangeWorry;
 
@@ -222,18 +229,6 @@ class Agent : public Component {
   Ref<BatchedSprite> batchedShadow;
   Ref<SceneObject> shadow;  ///< Set on the template.
   Ref<Brain> brain;
-  std::vector<Ref<AgentComponent>> agentComponents;
-  std::vector<IAttackResponder*> attackResponders;
-  std::vector<IPostAttack*> postAttacks;
-  /// Its colour in developers' sketches; a raider takes its side's as it is set up.
-  Color uniqueDebugColor{1, 1, 1, 1};
-
-  Event<> onFinalDeath;
-  /// Raised by `SetSelection`: the agent, whether it is selected, whether a light beam should show.
-  Event<Ref<Agent>, bool, bool> onAgentSelected;
-  std::function<void()> onStartThrow;
-  std::function<void()> onThrow;
-  std::function<void()> animationAction;
   bool animationChangeFrame = false;
   Look look;
 
@@ -279,6 +274,23 @@ class Agent : public Component {
   bool throughWalls = false;  ///< Squeezing through walls that held him too long.
   float friendRatio = 0.5f;
   bool finalDeathDone = false;
+
+  // What only a blow, a death, an animation's event or a display reads comes last, past all that
+  // a step reads: the unit's lines that every frame touches stay fewer.
+ public:
+  std::string hurtSound;
+  std::vector<Ref<AgentComponent>> agentComponents;
+  std::vector<IAttackResponder*> attackResponders;
+  std::vector<IPostAttack*> postAttacks;
+  /// Its colour in developers' sketches; a raider takes its side's as it is set up.
+  Color uniqueDebugColor{1, 1, 1, 1};
+
+  Event<> onFinalDeath;
+  /// Raised by `SetSelection`: the agent, whether it is selected, whether a light beam should show.
+  Event<Ref<Agent>, bool, bool> onAgentSelected;
+  std::function<void()> onStartThrow;
+  std::function<void()> onThrow;
+  std::function<void()> animationAction;
 };
 
 template <class T>

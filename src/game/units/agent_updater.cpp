@@ -8,6 +8,7 @@
 
 #include "engine/core/lifetime.h"
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 #include "engine/core/time.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/squads/core/faction.h"
@@ -26,6 +27,8 @@ constexpr float kMaxStep = 0.1f;
 constexpr float kVelocityKept = 0.9f;
 /// Up to this many units are pushed on the main thread: 40 of them take it about 2.5 µs.
 constexpr size_t kPushedInPlace = 64;
+/// How many units ahead the quick walks over every unit ask for the lines that they read.
+constexpr size_t kAheadInNews = 4;
 /// From this many units on, the pairs that may touch are found in a grid.
 constexpr size_t kGridFrom = 256;
 
@@ -54,6 +57,7 @@ AgentUpdater::Set::Set(size_t maxSquads, size_t maxAgents) {
 void AgentUpdater::Set::Clear() {
   squads.clear();
   agents.clear();
+  if (++round == 0) ++round;
 }
 
 AgentUpdater::~AgentUpdater() { EndThread(); }
@@ -128,9 +132,21 @@ void AgentUpdater::PhysicsLogged(Set& set) {
   }
 }
 
-void AgentUpdater::Apply(Set& set) {
-  for (const PhysicsAgent& snapshot : set.agents) {
-    if (const Ref<Agent> agent = snapshot.agent) agent->force = snapshot.force;
+void AgentUpdater::Apply(const Set& set) {
+  // Over the units, not the set: each then reads its own lines once, and the set's beside them.
+  for (size_t i = 0; i < Agent::allActive.size(); ++i) {
+    if (i + kAheadInNews < Agent::allActive.size()) {
+      if (const Agent* ahead = Agent::allActive[i + kAheadInNews].Get()) {
+        Memory::Prefetch(&ahead->force, sizeof(Vec3));
+      }
+    }
+    Agent* agent = Agent::allActive[i].Get();
+    if (!agent) continue;
+    agent->hardIntimidation = 0;
+    agent->softIntimidation = 0;
+    if (agent->pushRound != set.round || agent->pushSlot >= set.agents.size()) continue;
+    const PhysicsAgent& snapshot = set.agents[agent->pushSlot];
+    if (snapshot.agent == agent) agent->force = snapshot.force;
   }
 }
 
@@ -143,6 +159,8 @@ void AgentUpdater::Prepare(Set& set) {
                        set.agents.size(), 0};
     for (const Ref<Agent>& agent : squad->livingAgents) {
       if (!agent || !agent->IsAliveAndGrounded() || !Usable(agent->navPos)) continue;
+      agent->pushSlot = static_cast<uint32_t>(set.agents.size());
+      agent->pushRound = set.round;
       set.agents.emplace_back(*agent);
       ++entry.count;
     }
@@ -347,14 +365,29 @@ bool AgentUpdater::PushApart(PhysicsAgent& agent0, PhysicsAgent& agent1, bool en
   return true;
 }
 
+void Agent::PrefetchSelf() const {
+  const auto* from = reinterpret_cast<const char*>(this);
+  Memory::Prefetch(from, static_cast<size_t>(reinterpret_cast<const char*>(&hurtSound) - from));
+}
+
+void Agent::PrefetchParts() const {
+  stateRoot.Prefetch();
+  const auto ask = [](const auto& part, size_t bytes) {
+    if (const auto* at = part.Get()) Memory::Prefetch(at, bytes);
+  };
+  ask(transform, 128);
+  ask(body, 192);
+  ask(brain, 192);
+  ask(stun, 128);
+  ask(animator, 128);
+  ask(spriteAnimator, 128);
+}
+
 void Agent::UpdateAllAgents(float dt, float forceDt) {
   for (size_t i = 0; i < allActive.size(); ++i) {
-    if (const Ref<Agent> agent = allActive[i]) {
-      agent->hardIntimidation = 0;
-      agent->softIntimidation = 0;
+    if (i + kAheadInNews < allActive.size()) {
+      if (const Agent* ahead = allActive[i + kAheadInNews].Get()) ahead->PrefetchSelf();
     }
-  }
-  for (size_t i = 0; i < allActive.size(); ++i) {
     const Ref<Agent> a = allActive[i];
     if (!a || !a->IsAliveAndGrounded() || !a->enemyData.entity) continue;
     a->enemyData.entity->OnProximity(a);
@@ -364,6 +397,13 @@ void Agent::UpdateAllAgents(float dt, float forceDt) {
   }
   // Agents spawned during the pass are stepped in it too.
   for (size_t i = 0; i < allActive.size(); ++i) {
+    // A step waits mostly for its unit's lines to come in: the next two are asked for ahead.
+    if (i + 2 < allActive.size()) {
+      if (const Agent* ahead = allActive[i + 2].Get()) ahead->PrefetchSelf();
+    }
+    if (i + 1 < allActive.size()) {
+      if (const Agent* next = allActive[i + 1].Get()) next->PrefetchParts();
+    }
     const Ref<Agent> agent = allActive[i];
     if (!agent) continue;
     try {

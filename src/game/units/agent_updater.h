@@ -32,9 +32,9 @@ class AgentUpdater : public Component,
     explicit PhysicsAgent(const Agent& agent);
 
     Ref<Agent> agent;
+    Vec3 force{0};  ///< Mesh-local; beside `agent`, which the frame's start reads with it.
     NavPos navPos;
     const NavigationMesh* mesh = nullptr;  ///< That of `navPos`, read once.
-    Vec3 force{0};                         ///< Mesh-local.
     Vec3 wPos{0};
     Vec3 lPos{0};
     Vec3 walkDir{0};
@@ -76,6 +76,8 @@ class AgentUpdater : public Component,
     std::vector<PhysicsSquad> squads;
     std::vector<PhysicsAgent> agents;
     Grid grid;
+    /// Counts the sets made, each unit in one noting it (`Agent::pushRound`); never zero.
+    uint32_t round = 1;
   };
 
   ~AgentUpdater() override;
@@ -93,7 +95,9 @@ class AgentUpdater : public Component,
   void EndThread();
 
   static void Prepare(Set& set);
-  static void Apply(Set& set);
+  /// Begins a frame: every spawned unit takes the push that the set holds for it, and its
+  /// intimidation is cleared for the frame's proximity news.
+  static void Apply(const Set& set);
   static void Physics(Set& set);
   /// `Physics`, with a failure logged.
   static void PhysicsLogged(Set& set);

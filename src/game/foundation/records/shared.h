@@ -15,7 +15,7 @@ class Shared : public std::shared_ptr<T> {
   Shared() = default;
   Shared(std::nullptr_t) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
+    requires engine::detail::PointerConverts<U, T>
   Shared(std::shared_ptr<U> pointer) : std::shared_ptr<T>(std::move(pointer)) {}
 
   T* operator->() const {

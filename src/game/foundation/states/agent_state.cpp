@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 
 // Handlers may add and destroy states in the middle of any walk. So the walks go by index, and hold
 // the state that they are at.
@@ -281,6 +282,12 @@ void AgentStateRoot::Update() {
       for (size_t i = 0; i < span; ++i) raised[i]();
     }
     if (dirty) Rebuild(state, next);
+  }
+}
+
+void AgentStateRoot::Prefetch() const {
+  if (!activeStates.empty()) {
+    Memory::Prefetch(activeStates.data(), activeStates.size() * sizeof(Listed));
   }
 }
 

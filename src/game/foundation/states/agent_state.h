@@ -206,6 +206,9 @@ class AgentStateRoot {
   void Update();
   void UpdateEmpties() { RootState()->UpdateEmpties(); }
 
+  /// Starts loading what the next `Update` reads first, for a loop over many trees.
+  void Prefetch() const;
+
   /// For whoever writes a state's `hasUpdate` by hand.
   void SetDirty() { dirty = outlineStale = true; }
   void ForceDrawUpdate() { ++updateHash; }

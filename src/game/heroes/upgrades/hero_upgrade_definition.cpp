@@ -25,6 +25,8 @@ DECLARE(HeroUpgradeDefinition) {
          uiPurchaseAudioId, prerequisite, AbilityPrefab);
 }
 
+HeroUpgradeDefinition::HeroUpgradeDefinition() : levels(1) {}
+
 std::string HeroUpgradeDefinition::DbgName() const { return Localization::Translate(nameTerm); }
 
 const SoundEventReference& HeroUpgradeDefinition::UiPurchaseAudioId() const {

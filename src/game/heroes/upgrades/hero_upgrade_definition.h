@@ -37,6 +37,9 @@ class HeroUpgradeDefinition : public Asset {
 
   static const SoundEventReference defaultPurchaseAudioId;
 
+  /// With one level. Out of line, so that its includers do not compile the levels' constructor.
+  HeroUpgradeDefinition();
+
   const std::string& UniqueId() const { return Name(); }
   HeroUpgradeTypeEnum TypeEnum() const { return upgradeType->typeEnum; }
   bool CanBeStartingItem() const { return upgradeType->canBeStartItem; }
@@ -69,7 +72,7 @@ class HeroUpgradeDefinition : public Asset {
   std::string nameTerm;
   std::string shortDescription;
   bool affectsPortrait = false;
-  std::vector<Level> levels{1};
+  std::vector<Level> levels;
   Ref<HeroUpgradeDefinition> prerequisite;
   Ref<SceneObject> AbilityPrefab;  ///< Its upgrade component joins the hero's squad.
 

@@ -10,6 +10,8 @@ DECLARE(UserSave) {
   declare.AfterRestore(&Self::PostLoad);
 }
 
+void UserSave::RegisterCampaignWin(Difficulty difficulty) { ++completionCounts[difficulty]; }
+
 int UserSave::CompletionCount(Difficulty difficulty) const {
   return completionCounts.contains(difficulty) ? completionCounts.at(difficulty) : 0;
 }

@@ -19,7 +19,7 @@ class UserSave : public ISaveGameObject {
   int TimeSinceLoad() const { return WholeSecondsSince(loadTime); }
   int PlayTime() const { return savedPlayTime + TimeSinceLoad(); }
 
-  void RegisterCampaignWin(Difficulty difficulty) { ++completionCounts[difficulty]; }
+  void RegisterCampaignWin(Difficulty difficulty);
   int CompletionCount(Difficulty difficulty) const;
   /// Gives a record from before `maxDifficulty` the one that its wins have earned.
   void FixUpMaxDifficulty();
