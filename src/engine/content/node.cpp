@@ -143,6 +143,35 @@ bool ParseWhole(std::string_view text, Number& number, Options... options) {
   return error == std::errc() && end == text.end();
 }
 
+/// Content is full of short decimals ("-0.1875", "12"): the meshes alone hold millions. With at
+/// most 15 digits, the digits make a whole number that a double holds exactly, and so does the
+/// power of ten of those after the point; one division of the two rounds once, to the double
+/// nearest the text, which is what `from_chars` finds too. Anything else is left to it.
+bool ParsePlainDecimal(std::string_view text, double& number) {
+  constexpr int kMostDigits = 15;
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  const size_t point = text.find('.');
+  const size_t whole = std::min(point, text.size());
+  // A digit before the point, and after it when there is one.
+  if (whole == 0 || whole + 1 == text.size() || text.size() - (point != text.npos) > kMostDigits) {
+    return false;
+  }
+  uint64_t digits = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i == point) continue;
+    const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
+    if (digit > 9) return false;
+    digits = digits * 10 + digit;
+  }
+  const size_t afterPoint = point == text.npos ? 0 : text.size() - point - 1;
+  const double value = static_cast<double>(digits) / kPowersOfTen[afterPoint];
+  number = negative ? -value : value;
+  return true;
+}
+
 }  // namespace
 
 std::vector<Node> Node::ParseFile(const std::filesystem::path& file) {
@@ -214,7 +243,9 @@ int64_t Node::Integer() const {
 
 double Node::Number() const {
   double number = 0;
-  if (!ParseWhole(text, number)) FailExpecting(*this, "a number");
+  if (!ParsePlainDecimal(text, number) && !ParseWhole(text, number)) {
+    FailExpecting(*this, "a number");
+  }
   return number;
 }
 

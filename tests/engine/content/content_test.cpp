@@ -1,6 +1,10 @@
 #include "engine/content/content.h"
 
+#include <bit>
+#include <charconv>
 #include <fstream>
+#include <limits>
+#include <random>
 
 #include "engine/content/assets.h"
 #include "engine/content/internal/catalog.h"
@@ -290,6 +294,91 @@ TEST_F(ContentFiles, AMissingFolderIsSaidInASentence) {
   EXPECT_EQ(lab::RunVerb(std::vector<std::string>{"content", "/nowhere"}), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "skerwind-lab: There is no content folder at /nowhere.\n");
+}
+
+// Numbers are read by a quick path for plain decimals; every text must give the double, and so the
+// float, that the standard reader gives it, to the bit, and fail where that one fails.
+TEST(ContentNumbers, ReadToTheBitAsTheStandardReaderReadsThem) {
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "0.0",
+                                    "-0.0",
+                                    "007",
+                                    "1",
+                                    "-1",
+                                    "12",
+                                    "0.1",
+                                    "0.2",
+                                    "0.3",
+                                    "-0.1875",
+                                    "0.0125",
+                                    "123.456",
+                                    "0.30000000000000004",
+                                    "0.1000000000000000055511151231257827",
+                                    "123456789012345",
+                                    "-999999999999999",
+                                    "99999999999999.9",
+                                    "0.000000000000001",
+                                    "1234567890123456",
+                                    "9007199254740993",
+                                    "-9007199254740993.5",
+                                    "1e10",
+                                    "1E-5",
+                                    "-2.5e+3",
+                                    "3.4028234663852886e38",
+                                    "1.401298464324817e-45",
+                                    "1.1754943508222875e-38",
+                                    "1.7976931348623157e308",
+                                    "-1.7976931348623157e308",
+                                    "2.2250738585072014e-308",
+                                    "4.9406564584124654e-324",
+                                    "0.1e-320",
+                                    "inf",
+                                    "-inf",
+                                    "1.",
+                                    ".5",
+                                    "-.5",
+                                    "+1",
+                                    "1.2.3",
+                                    "-",
+                                    "--1",
+                                    "1e",
+                                    "0x10",
+                                    "1,5",
+                                    "1 ",
+                                    "nan",
+                                    "1e400"};
+  // And a sweep of decimals of every length and every place of the point.
+  std::mt19937 random(18);
+  for (int length = 1; length <= 17; ++length) {
+    for (int i = 0; i < 300; ++i) {
+      std::string digits;
+      for (int d = 0; d < length; ++d) digits += static_cast<char>('0' + random() % 10);
+      const size_t point = random() % (length + 1);
+      if (point > 0 && point < digits.size()) digits.insert(point, ".");
+      texts.push_back((random() % 2 ? "-" : "") + digits);
+    }
+  }
+  std::string yaml = "[";
+  for (const std::string& text : texts) yaml += "'" + text + "', ";
+  yaml += "]";
+  const std::vector<Node> nodes = Node::Parse(yaml, "numbers.yaml").at(0).Items();
+  ASSERT_EQ(nodes.size(), texts.size());
+  for (const Node& node : nodes) {
+    SCOPED_TRACE(node.text);
+    double expected = 0;
+    const auto [end, error] =
+        std::from_chars(node.text.data(), node.text.data() + node.text.size(), expected);
+    if (error != std::errc() || end != node.text.data() + node.text.size()) {
+      EXPECT_THROW(node.Number(), ContentError);
+      continue;
+    }
+    EXPECT_EQ(std::bit_cast<uint64_t>(node.Number()), std::bit_cast<uint64_t>(expected));
+    if (std::abs(expected) <= std::numeric_limits<float>::max()) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(node.Float()),
+                std::bit_cast<uint32_t>(static_cast<float>(expected)));
+    }
+  }
 }
 
 }  // namespace

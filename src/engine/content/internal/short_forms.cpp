@@ -15,6 +15,13 @@ bool ReadVector(const Node& node, Vector& vector, ValueReader& reader) {
     vector = Vector(reader.Read<Element>(node));
     return true;
   }
+  // The meshes' lists of numbers come this way by the million, so floats are read straight off.
+  if constexpr (std::is_same_v<Element, float>) {
+    if (node.IsList() && node.items.size() == Vector::length()) {
+      for (int i = 0; i < Vector::length(); ++i) vector[i] = node.items[i].Float();
+      return true;
+    }
+  }
   const auto elements = reader.Read<std::array<Element, Vector::length()>>(node);
   for (int i = 0; i < Vector::length(); ++i) vector[i] = elements[i];
   return true;
