@@ -48,6 +48,8 @@ Ref<SceneObject> Module::GetSceneObject(const TransformSettings& settings) const
 void Module::Orient() {
   if (cells.empty()) Fail("the module '{}' has no cells", Name());
   orientations.clear();
+  // Growing would copy each one made so far, as vectors do with what may throw on being moved.
+  orientations.reserve(orientationSettings.size());
   for (const TransformSettings& settings : orientationSettings) {
     orientations.emplace_back(this, settings, static_cast<int>(orientations.size()));
   }

@@ -38,17 +38,28 @@ void PlacementManager::OnPostprocessScene() {
 }
 
 void PlacementManager::AddAllModules() {
+  // Placements are copied, not moved, when their vector grows, so the first pass counts them: each
+  // orientation's placement, numbered in the order in which their keys first come.
   std::unordered_map<int, size_t> placementOfKey;
-  for (const Ref<Module>& module : std::exchange(allModules, {})) {
-    for (OrientedModule& oriented : std::exchange(module->orientations, {})) {
+  std::vector<size_t> placementOf;
+  for (const Ref<Module>& module : allModules) {
+    for (const OrientedModule& oriented : module->orientations) {
       // Both keys are hashes over every int; their sum wraps round.
       const int key = static_cast<int>(static_cast<uint32_t>(module->GetSetKey()) +
                                        static_cast<uint32_t>(oriented.key));
-      const auto [entry, isNew] = placementOfKey.try_emplace(key, all.size());
-      if (isNew) {
+      placementOf.push_back(
+          placementOfKey.try_emplace(key, all.size() + placementOfKey.size()).first->second);
+    }
+  }
+  all.reserve(all.size() + placementOfKey.size());
+  auto placement = placementOf.begin();
+  for (const Ref<Module>& module : std::exchange(allModules, {})) {
+    for (OrientedModule& oriented : std::exchange(module->orientations, {})) {
+      const size_t index = *placement++;
+      if (index == all.size()) {
         all.emplace_back(std::move(oriented));
       } else {
-        all[entry->second].Append(std::move(oriented));
+        all[index].Append(std::move(oriented));
       }
     }
     module->cells.clear();
