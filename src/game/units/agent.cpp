@@ -385,6 +385,7 @@ void Agent::FixedUpdateAgent(float dt, float forceDt, float velocityScale) {
   }
 
   stateRoot.Update();
+  if (body) body->SettleShadow();
 
   if (groundedState->IsActive()) {
     GroundStep(dt, forceDt, velocityScale);
