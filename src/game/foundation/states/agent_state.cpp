@@ -116,6 +116,7 @@ bool AgentState::Switch(bool newActive) {
     SwitchOffChildren();
   }
   active = newActive;
+  if (echo) *echo = newActive;
   // Before the handlers, so that one that throws cannot leave a stale update list behind.
   MarkRootDirty();
   (newActive ? OnActivate : OnDeactivate)();
