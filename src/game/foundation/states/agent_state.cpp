@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
+#include <type_traits>
 
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
@@ -114,6 +116,7 @@ bool AgentState::Switch(bool newActive) {
     SwitchOffChildren();
   }
   active = newActive;
+  if (echo) *echo = newActive;
   // Before the handlers, so that one that throws cannot leave a stale update list behind.
   MarkRootDirty();
   (newActive ? OnActivate : OnDeactivate)();
@@ -276,10 +279,18 @@ void AgentStateRoot::Update() {
       first.handler();
     } else {
       // As an event is raised: the handlers as they stood, whatever they change in the list.
-      std::array<FlatDelegate<void()>, AgentState::UpdateEvent::kMostFlat> raised;
-      for (size_t i = 0; i < span; ++i) raised[i] = activeStates[next + i].handler;
+      // Only the entries in use are written: clearing all of them each time cost more than the
+      // calls' own copies.
+      static_assert(std::is_trivially_destructible_v<FlatDelegate<void()>>);
+      union Raised {
+        Raised() {}
+        FlatDelegate<void()> handlers[AgentState::UpdateEvent::kMostFlat];
+      } raised;
+      for (size_t i = 0; i < span; ++i) {
+        std::construct_at(&raised.handlers[i], activeStates[next + i].handler);
+      }
       next += span;
-      for (size_t i = 0; i < span; ++i) raised[i]();
+      for (size_t i = 0; i < span; ++i) raised.handlers[i]();
     }
     if (dirty) Rebuild(state, next);
   }

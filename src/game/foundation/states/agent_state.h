@@ -88,6 +88,12 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
 
   bool IsActive() const { return active; }
   bool IsExclusive() const { return exclusive; }
+  /// Keeps `*flag` equal to the flag from now on, for an owner that reads it far more often than
+  /// the state changes; `nullptr` stops it, as the owner must before it goes.
+  void EchoTo(bool* flag) {
+    echo = flag;
+    if (echo) *echo = active;
+  }
 
   /// False when nothing changed.
   bool SetActive(bool newActive);
@@ -148,6 +154,7 @@ class AgentState : public std::enable_shared_from_this<AgentState> {
  private:
   AgentState* parent = nullptr;
   AgentStateRoot* stateRoot = nullptr;
+  bool* echo = nullptr;  ///< Written with the flag (`EchoTo`).
   std::vector<Shared<AgentState>> children;
 
  public:
