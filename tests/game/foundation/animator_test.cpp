@@ -121,6 +121,34 @@ TEST_F(AnimatorTest, StopsWhenTheOwnerOfItsValueIsGone) {
   EXPECT_FALSE(animator->IsRunning());
 }
 
+TEST_F(AnimatorTest, AFieldsFadeWritesThroughEverySetterItHasNow) {
+  struct Lamp : Component {
+    float glow = 0;
+  };
+  const Ref<Lamp> lamp = Make<Lamp>();
+  const auto animator = TargetAnimator<>::Create(lamp.Get(), &Lamp::glow, root, ZoomPast(1));
+  animator->SetTarget(1);
+  Step();
+  const float alone = lamp->glow;
+  EXPECT_GT(alone, 0);
+
+  // A setter added to the field's own is called with every value the field takes.
+  std::vector<float> heard;
+  animator->Subscribe([&](float next) { heard.push_back(next); });
+  Step();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard.back(), lamp->glow);
+  EXPECT_GT(lamp->glow, alone);
+
+  // Without the field's setter the field keeps its value, and the others still hear.
+  animator->setFunc.RemoveAllOf(lamp.Get());
+  const float kept = lamp->glow;
+  Step();
+  EXPECT_EQ(lamp->glow, kept);
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_GT(heard.back(), kept);
+}
+
 TEST_F(AnimatorTest, AnAnimatedStateIsShownAtOnceAndHiddenAfterItsFade) {
   const auto hover = AnimatedState::Create("Hover", panel);
   bool shown = true;
