@@ -107,21 +107,7 @@ TEST_F(AnimatorTest, ASpringKeepsItsSpeedOnlyWhileRunning) {
   EXPECT_EQ(spring->speed, 0);
 }
 
-TEST_F(AnimatorTest, StopsWhenTheOwnerOfItsValueIsGone) {
-  struct Lamp : Component {
-    float glow = 0;
-  };
-  const Ref<Lamp> lamp = Make<Lamp>();
-  const auto animator = TargetAnimator<>::Create(lamp.Get(), &Lamp::glow, root, ZoomPast(1));
-  animator->SetTarget(1);
-  Step();
-  EXPECT_GT(lamp->glow, 0);
-  Destroy(lamp);
-  Step();
-  EXPECT_FALSE(animator->IsRunning());
-}
-
-TEST_F(AnimatorTest, AFieldsFadeWritesThroughEverySetterItHasNow) {
+TEST_F(AnimatorTest, AFieldsFadeWritesThroughEverySetterItHasAndStopsWhenTheOwnerIsGone) {
   struct Lamp : Component {
     float glow = 0;
   };
@@ -147,6 +133,10 @@ TEST_F(AnimatorTest, AFieldsFadeWritesThroughEverySetterItHasNow) {
   EXPECT_EQ(lamp->glow, kept);
   ASSERT_EQ(heard.size(), 3u);
   EXPECT_GT(heard.back(), kept);
+
+  Destroy(lamp);
+  Step();
+  EXPECT_FALSE(animator->IsRunning());
 }
 
 TEST_F(AnimatorTest, AnAnimatedStateIsShownAtOnceAndHiddenAfterItsFade) {
