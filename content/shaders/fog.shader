@@ -54,8 +54,7 @@ void main() {
   float lit = clamp(SunToward().y * 2.0 + 0.3, 0.0, 1.0) * mix(0.45, 1.0, corner.x);
   vec3 sea = deep * (ambient * mix(0.6, 1.0, corner.y) * 0.78 + SunColor() * lit * 0.34);
 #else
-  vec2 corner = vec2(1.0);
-  if (HasVolume(_AoTexVolume)) corner = SeaShares(textureLod(_SeaLightTex, seaLight, 0.0), flatWeights);
+  vec2 corner = SeaCornerLightAt(seaLight, flatWeights);
   vec3 sea = flatDeepInSky * mix(0.6, 1.0, corner.y) + flatDeepInSun * mix(0.45, 1.0, corner.x);
 #endif
   sea += MoonOnWater(world, 0.5);

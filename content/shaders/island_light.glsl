@@ -39,6 +39,7 @@ flat varying vec3 flatAmbientLow;
 flat varying vec3 flatAmbientHigh;
 flat varying vec4 flatHaze;  // the haze's colour, and how saturated the grade leaves colours
 flat varying float flatLowSky;
+flat varying vec2 flatHazeRadii;
 #endif
 #if defined(LIGHT_IS_FLAT) && defined(FRAGMENT)
 #define LIGHT_FROM_FLAT
@@ -56,6 +57,7 @@ vec3 AmbientHigh() { return flatAmbientHigh; }
 vec3 HazeColor() { return flatHaze.rgb; }
 float GradeSaturation() { return flatHaze.a; }
 float LowSkyOnWater() { return flatLowSky; }
+vec2 HazeRadii() { return flatHazeRadii; }
 #else
 vec3 SunToward() {
   return dot(_SunDir.xyz, _SunDir.xyz) > 1e-4 ? normalize(_SunDir.xyz)
@@ -99,6 +101,13 @@ float LowSkyOnWater() {
   float y = SunToward().y;
   return 0.2 * smoothstep(-0.12, 0.04, y) * (1.0 - smoothstep(0.15, 0.5, y));
 }
+
+// Where the haze begins and where it is whole, from the island's centre.
+vec2 HazeRadii() {
+  float inner = _FogMaxRad > 0.0 ? _FogMinRad : 6.0;
+  float outer = _FogMaxRad > 0.0 ? _FogMaxRad : 14.0;
+  return vec2(inner, outer * 1.6);
+}
 #endif
 
 #if defined(LIGHT_IS_FLAT) && defined(VERTEX)
@@ -111,6 +120,7 @@ void PassLight() {
   flatAmbientHigh = AmbientHigh();
   flatHaze = vec4(HazeColor(), GradeSaturation());
   flatLowSky = LowSkyOnWater();
+  flatHazeRadii = HazeRadii();
 }
 #elif defined(VERTEX)
 void PassLight() {}
@@ -205,12 +215,18 @@ vec2 SeaShares(vec4 light, vec3 weights) {
   return vec2(clamp(dot(light.rgb, weights), 0.0, 1.0), clamp(light.a * 2.0, 0.0, 1.0));
 }
 
+// The corners' light on the sea's surface where it reads the sea's light at `at`, with the weights
+// of SeaLightWeights(): a shader may hand both on from its vertices.
+vec2 SeaCornerLightAt(vec2 at, vec3 weights) {
+  if (!HasVolume(_AoTexVolume)) return vec2(1.0);
+  return SeaShares(textureLod(_SeaLightTex, at, 0.0), weights);
+}
+
 vec2 SeaCornerLight(vec3 world) {
 #ifdef _REFERENCE_ON
   return CornerLight(world, vec3(0.0, 1.0, 0.0));
 #else
-  if (!HasVolume(_AoTexVolume)) return vec2(1.0);
-  return SeaShares(textureLod(_SeaLightTex, SeaLightAt(world), 0.0), SeaLightWeights());
+  return SeaCornerLightAt(SeaLightAt(world), SeaLightWeights());
 #endif
 }
 
@@ -283,9 +299,8 @@ vec3 Grade(vec3 color) {
 // Haze from the ring's inner radius to its outer one, and beyond, over the graded colour.
 vec3 Haze(vec3 color, vec3 world) {
   color = Grade(color);
-  float inner = _FogMaxRad > 0.0 ? _FogMinRad : 6.0;
-  float outer = _FogMaxRad > 0.0 ? _FogMaxRad : 14.0;
-  float haze = smoothstep(inner, outer * 1.6, length(world.xz));
+  vec2 radii = HazeRadii();
+  float haze = smoothstep(radii.x, radii.y, length(world.xz));
   return mix(color, HazeColor(), haze * 0.92);
 }
 

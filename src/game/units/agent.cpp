@@ -60,7 +60,9 @@ const IPlayerSquad* PlayerSquadOf(const Squad* squad) {
 
 }  // namespace
 
-Agent::~Agent() = default;
+Agent::~Agent() {
+  if (aliveAndGrounded) aliveAndGrounded->EchoTo(nullptr);
+}
 
 bool Agent::IsEnglish() const { return faction && faction->side == Faction::Side::English; }
 bool Agent::IsViking() const { return faction && faction->side == Faction::Side::Viking; }
@@ -184,7 +186,9 @@ void Agent::CacheParts() {
 
 void Agent::BuildStateTree() {
   const Shared<AgentState>& root = stateRoot.RootState();
+  if (aliveAndGrounded) aliveAndGrounded->EchoTo(nullptr);
   aliveAndGrounded = AgentState::Create("AliveAndGrounded", root);
+  aliveAndGrounded->EchoTo(&aliveAndGroundedNow);
   spawned = AgentState::Create("Spawned", root);
   exclusives = AgentState::Create("Exclusives", aliveAndGrounded);
   lifeState = AgentState::Create("Life", root);
@@ -385,6 +389,7 @@ void Agent::FixedUpdateAgent(float dt, float forceDt, float velocityScale) {
   }
 
   stateRoot.Update();
+  if (body) body->SettleShadow();
 
   if (groundedState->IsActive()) {
     GroundStep(dt, forceDt, velocityScale);
@@ -527,6 +532,7 @@ void Agent::OnDestroy() {
   // The root goes off first, so every behaviour hears of the end while its siblings still stand.
   if (stateRoot.RootState()) stateRoot.RootState()->SetActive(false);
   stateRoot.OnDestroy();
+  if (aliveAndGrounded) aliveAndGrounded->EchoTo(nullptr);
   if (squad) squad->ReportDestroyed(Ref<Agent>(this));
   if (faction) RemoveFrom(faction->agents, this);
   RemoveFrom(allActive, this);

@@ -178,7 +178,7 @@ class Agent : public Component {
   /// The agent behind the nearest enemy record, when it stands on the mesh.
   Ref<Agent> EnemyAgent() const;
   Ref<Brain> EnemyBrain() const;
-  bool IsAliveAndGrounded() const { return aliveAndGrounded && aliveAndGrounded->IsActive(); }
+  bool IsAliveAndGrounded() const { return aliveAndGroundedNow; }
   bool IsDead() const { return deadState && deadState->IsActive(); }
   const Shared<AgentState>& RootState() { return stateRoot.RootState(); }
   Ref<SphereCollider> Col();
@@ -199,6 +199,9 @@ class Agent : public Component {
   /// Where the pushes handed back last name it, while they are the ones in hand (`AgentUpdater`).
   uint32_t pushSlot = 0;
   uint32_t pushRound = 0;
+  /// The flag of "AliveAndGrounded", echoed here beside what the pushes' hand-over reads: the
+  /// searches and walks over many units ask for it far more often than it changes.
+  bool aliveAndGroundedNow = false;
   /// Cleared as the frame begins, beside the push taken up then.
   float hardIntimidation = 0;
   float softIntimidation = 0;

@@ -1,5 +1,7 @@
 #include "game/units/body.h"
 
+#include <utility>
+
 #include "engine/animation/animator.h"
 #include "engine/content/content.h"
 #include "engine/core/clone.h"
@@ -42,6 +44,7 @@ Quat Body::ShadowRotationAt(const NavPos& pos) {
 void Body::ApplyShadow() {
   const Ref<Agent> owner = agent();
   if (!owner->shadow) return;
+  shadowOwed = false;
   const Ref<Transform> parent = transform->Parent();
   owner->shadow->transform->SetRotation(parent ? parent->Rotation() * currentShadow
                                                : currentShadow);
@@ -59,6 +62,11 @@ void Body::KeepUpright() {
   const Ref<Agent> owner = agent();
   if (!owner->shadow) return;
   if (!owner->navPos.Valid() || owner->navPos.OnMain()) {
+    // A step lays the shadow down again later in the frame, after its move: it is written once.
+    if (stepping->IsActive()) {
+      shadowOwed = true;
+      return;
+    }
     owner->shadow->transform->SetRotation(currentShadow);
     return;
   }
@@ -66,6 +74,13 @@ void Body::KeepUpright() {
   forward.y = 0;
   if (Dot(forward, forward) > 1e-8f) transform->SetRotation(LookRotation(forward));
   ApplyShadow();
+}
+
+void Body::SettleShadow() {
+  if (!std::exchange(shadowOwed, false)) return;
+  if (const Ref<Agent> owner = agent(); owner && owner->shadow) {
+    owner->shadow->transform->SetRotation(currentShadow);
+  }
 }
 
 void Body::OnSetLevel(Ref<Agent>, int level) {

@@ -46,6 +46,8 @@ class Body : public AgentComponent, public ILevelComponent, public IPassedClick 
   void UpdateRotation();
   /// Half way between the ground's normal at `pos` and straight up, in its mesh's frame.
   static Quat ShadowRotationAt(const NavPos& pos);
+  /// Lays the shadow down where the frame's update left that to a step that did not come.
+  void SettleShadow();
 
   Quat CurrentShadow() const { return currentShadow; }
   bool Local() const { return local; }
@@ -84,6 +86,7 @@ class Body : public AgentComponent, public ILevelComponent, public IPassedClick 
   Quat startShadow = kNoRotation;
   Quat endShadow = kNoRotation;
   Quat currentShadow = kNoRotation;
+  bool shadowOwed = false;  ///< Upright on the island, the shadow waits for the step's own write.
   float startGrass = 0.5f;
   float endGrass = 0.5f;
 };
