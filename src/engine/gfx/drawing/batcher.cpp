@@ -11,6 +11,13 @@ namespace {
 /// than being sent anew in every frame.
 constexpr int kMostBatchedVertices = 200;
 
+/// After about ten thousand triangles of meshes on the device, what has been drawn is handed on.
+/// A software device's threads then shade those pixels while this thread works out the vertices
+/// and tiles of the rest, rather than all waiting for the whole view: level 45 of seed 1 sends
+/// about 120,000 such indices a frame and comes to four hand-overs, level 12 to one. Many more
+/// cost more than they give, since each waits for its slowest tile.
+constexpr int kMostUnflushedIndices = 30000;
+
 bool StaysOnDevice(const DrawItem& item) {
   return item.mesh && item.primitive == Primitive::Triangles &&
          (item.mesh->VertexCount() > kMostBatchedVertices || item.indexCount >= 0 ||
@@ -119,9 +126,17 @@ void Batcher::DrawBatch(std::span<const DrawItem* const> batch) {
   for (int pass = 0; pass < ShaderOf(first).PassCount(); ++pass) {
     if (first.pass != DrawItem::kAllPasses && first.pass != pass) continue;
     if (!PreparePass(first, pass)) continue;
-    resident ? mesh.Draw(Placement(first.matrix, first.tint), first.firstIndex, first.indexCount)
-             : mesh.Draw(first.primitive);
+    if (resident) {
+      unflushedIndices +=
+          mesh.Draw(Placement(first.matrix, first.tint), first.firstIndex, first.indexCount);
+    } else {
+      mesh.Draw(first.primitive);
+    }
     ++counts.drawCalls;
+    if (unflushedIndices >= kMostUnflushedIndices) {
+      Gpu::Flush();
+      unflushedIndices = 0;
+    }
   }
   counts.items += static_cast<int>(batch.size());
   for (const DrawItem* item : batch) counts.vertices += item->geometry->VertexCount();

@@ -32,6 +32,8 @@ class Batcher {
   PixelRect viewport;
   const Shader* replacement;
   PropertySet viewValues;
+  /// Indices of meshes on the device drawn since the device was last flushed.
+  int unflushedIndices = 0;
 };
 
 }  // namespace engine

@@ -77,6 +77,10 @@ void Finish() {
   if (attached) glFinish();
 }
 
+void Flush() {
+  if (attached) glFlush();
+}
+
 void SetState(const RenderState& state, bool mirrored) {
   if (currentState == std::pair(state, mirrored)) return;
   currentState = {state, mirrored};

@@ -37,6 +37,8 @@ void SetScissor(PixelRect area);
 /// Waits until the device has done all that it was asked, so that the time of a frame's drawing
 /// can be measured without reading its pixels back.
 void Finish();
+/// Hands what has been drawn so far to the device without waiting for it.
+void Flush();
 
 }  // namespace Gpu
 }  // namespace engine

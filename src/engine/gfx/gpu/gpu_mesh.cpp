@@ -109,7 +109,7 @@ void GpuMesh::Draw(Primitive primitive) const {
                  GL_UNSIGNED_INT, nullptr);
 }
 
-void GpuMesh::Draw(const Placement& placement, int first, int count) const {
+int GpuMesh::Draw(const Placement& placement, int first, int count) const {
   const Color tint = placement.tint;
   glVertexAttrib4f(kTint, tint.r, tint.g, tint.b, tint.a);
   for (int column = 0; column < kPlacementColumns; ++column) {
@@ -117,10 +117,11 @@ void GpuMesh::Draw(const Placement& placement, int first, int count) const {
   }
   first = std::clamp(first, 0, indexCount);
   count = count < 0 ? indexCount - first : std::min(count, indexCount - first);
-  if (count == 0) return;
+  if (count == 0) return 0;
   glBindVertexArray(layout);
   glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+  return count;
 }
 
 }  // namespace engine

@@ -50,8 +50,9 @@ class GpuMesh {
   /// Draws what was uploaded with a placement for each vertex.
   void Draw(Primitive primitive) const;
   /// Draws what was uploaded without: `count` indices from `first` on, or all from there while
-  /// the count is negative. Indices beyond those uploaded are left out.
-  void Draw(const Placement& placement, int first = 0, int count = -1) const;
+  /// the count is negative. Indices beyond those uploaded are left out. Returns how many were
+  /// drawn.
+  int Draw(const Placement& placement, int first = 0, int count = -1) const;
 
  private:
   enum Buffer { kVertices, kPlacements, kIndices, kBufferCount };
