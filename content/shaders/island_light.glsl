@@ -316,11 +316,15 @@ float SnowCover(vec3 normal, vec2 lying) {
   return smoothstep(lying.x, lying.y, normal.y) * clamp(_SnowAmount, 0.0, 1.0);
 }
 
+vec3 SnowColor() {
+  return dot(_SnowColor.rgb, _SnowColor.rgb) > 1e-4 ? _SnowColor.rgb : vec3(0.93, 0.95, 0.97);
+}
+
+// Frost pales whatever the snow leaves bare.
+vec3 Frost(vec3 color) { return mix(color, SnowColor(), clamp(_Frost, 0.0, 1.0) * 0.25); }
+
 vec3 Snow(vec3 color, vec3 normal, vec2 lying) {
-  vec3 snow = dot(_SnowColor.rgb, _SnowColor.rgb) > 1e-4 ? _SnowColor.rgb : vec3(0.93, 0.95, 0.97);
-  float settle = SnowCover(normal, lying);
-  color = mix(color, snow, settle);
-  return mix(color, snow, clamp(_Frost, 0.0, 1.0) * 0.25);
+  return Frost(mix(color, SnowColor(), SnowCover(normal, lying)));
 }
 
 vec3 Snow(vec3 color, vec3 normal) { return Snow(color, normal, vec2(0.55, 0.85)); }

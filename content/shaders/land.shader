@@ -282,15 +282,22 @@ void main() {
   vec2 paint = Paint(world);
 #endif
   albedo *= 1.0 - paint.x * 0.75;
+#if defined(_SNOW_ON) || defined(_REFERENCE_ON)
   // Rough rock holds snow on steeper slopes than turf, so that the tops of crags lie white.
   vec2 lying = grass ? vec2(0.55, 0.85) : vec2(0.4, 0.7);
   albedo = Snow(albedo, n, lying);
+#else
+  // No snow lies anywhere (the weather's `_SNOW_ON`), which leaves the frost alone to shade.
+  albedo = Frost(albedo);
+#endif
   // Lips and crags catch a little more light than hollows.
   float open = Openness(world);
   albedo *= 0.88 + open * 0.26;
   vec2 corner = CornerLight(world, n);
   vec3 lit = IslandLight(albedo, n, world, corner);
+#if defined(_SNOW_ON) || defined(_REFERENCE_ON)
   lit = SnowInLight(lit, SnowCover(n, lying), n, corner);
+#endif
 #ifdef _MIRROR_ON
   outColor = MirrorColor(vec4(Haze(lit, world), 1.0));
 #else

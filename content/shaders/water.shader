@@ -110,10 +110,13 @@ void main() {
 [fragment]
 // The top of the island's picture from above at a point of the sea, as a world height: the picture
 // holds it in alpha over the grid's corners, clear (0) over open water and off the picture. The
-// sea's own modules are in the picture too, at the water line.
+// sea's own modules are in the picture too, at the water line. A part of the sea that reads it only within it
+// (`_INSIDE_PICTURE`, `CoastalSea`) leaves out the test.
 float TopAt(vec2 xz) {
   vec2 at = xz / _AoTexVolume.x + 0.5;
+#if !defined(_INSIDE_PICTURE) || defined(_REFERENCE_ON)
   if (any(lessThan(at, vec2(0.0))) || any(greaterThan(at, vec2(1.0)))) return -0.5;
+#endif
   return texture(_TopdownTex, at).a * _AoTexVolume.y - 0.5;
 }
 

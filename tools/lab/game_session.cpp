@@ -19,12 +19,14 @@
 #include "engine/host/window/gl_surface.h"
 #include "engine/math/random.h"
 #include "engine/text/localization.h"
+#include "game/foundation/threads/thread_worker.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/start_game.h"
 #include "game/gameflow/states/state.h"
 #include "game/islandgen/pipeline/island_generator.h"
+#include "game/islandgen/pipeline/island_proxy.h"
 #include "game/menus/title/account_loader.h"
 #include "game/profile/queue/save_game_utilities.h"
 #include "lab/verb.h"
@@ -53,6 +55,26 @@ std::filesystem::path MakeTemporaryFolder() {
   std::string pattern = std::filesystem::temp_directory_path() / "skerwind-lab-XXXXXX";
   if (!mkdtemp(pattern.data())) Fail("cannot make the folder {}", pattern);
   return pattern;
+}
+
+/// Sleeps until `end`, or until one of the island solvers that the frame waits for is done: the
+/// next frame takes its island, and a longer wait would add nothing but time.
+void SleepUntil(std::chrono::steady_clock::time_point end) {
+  const Ref<skerwind::IslandGenerator> generator = skerwind::IslandGenerator::instance;
+  const auto solved = [&] {
+    if (!generator) return false;
+    for (const auto& proxy : generator->Queue().threads) {
+      if (proxy->thread && proxy->thread->IsCompleted()) return true;
+    }
+    return false;
+  };
+  // The solvers end in their own time; a look every half millisecond is soon enough.
+  constexpr auto kLook = std::chrono::microseconds(500);
+  while (!solved()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= end) return;
+    std::this_thread::sleep_until(std::min(end, now + kLook));
+  }
 }
 
 }  // namespace
@@ -107,12 +129,16 @@ void GameSession::Step() {
   const HangWatch::Task task(hangWatch);
   // Islands are solved, and files written and read, on threads in real time. While a loading
   // screen waits for them, a frame lasts as long as it would on a screen, so that the game's
-  // clock cannot outrun them and find a load stuck that a player would have seen end in seconds.
+  // clock cannot outrun them and find a load stuck that a player would have seen end in seconds;
+  // a solver that ends sooner ends the frame with it.
   const bool paced = WaitsForWorkers();
   const auto started = std::chrono::steady_clock::now();
   PressStart();
   World::RunFrame(frameSeconds);
-  if (paced) std::this_thread::sleep_until(started + std::chrono::duration<float>(frameSeconds));
+  if (paced) {
+    SleepUntil(started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<float>(frameSeconds)));
+  }
   if (afterStep) afterStep();
 }
 

@@ -42,11 +42,13 @@ AgentUpdater::PhysicsAgent::PhysicsAgent(const Agent& owner)
       mesh(navPos.GetNavigationMesh()),
       lPos(owner.navPos.Pos()),
       walkDir(owner.walkDir),
-      mass(owner.Mass()),
-      radius(owner.Radius()),
       movability(owner.movability),
       enemyMovability(owner.enemyMovability) {
   wPos = mesh->LocalToWorld(lPos);
+  // As `Mass` and `Radius` work them out, with the scale read once.
+  const float scale = owner.Scale();
+  mass = scale * scale * scale;
+  radius = scale * Agent::kRadius;
 }
 
 AgentUpdater::Set::Set(size_t maxSquads, size_t maxAgents) {

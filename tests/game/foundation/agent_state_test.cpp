@@ -1,5 +1,7 @@
 #include "game/foundation/states/agent_state.h"
 
+#include <deque>
+
 #include "engine/core/lifetime.h"
 #include "engine/core/scene_object.h"
 #include "support/engine_test.h"
@@ -139,15 +141,21 @@ TEST_F(AgentStateTest, ALaterStateCallsItsHandlerAsAnEarlierOneInTheSameUpdateLe
 
 TEST_F(AgentStateTest, AStatesHandlersAreCalledAsTheyStoodWhenItsTurnCame) {
   const auto early = AgentState::Create("early", root, {.active = true});
-  // Every handler keeps to a pointer or two, as a unit's do, so that the list keeps copies of them.
+  // Every handler keeps to one pointer, as a unit's do, so that the list keeps copies of them.
+  struct Named {
+    std::vector<std::string>* trace;
+    const char* name;
+  };
   struct Scene {
     std::vector<std::string>* trace;
     Shared<AgentState> state;
     Action<> replaced;
     int frame = 0;
+    std::deque<Named> names;
 
     Action<> Traced(const char* name) {
-      return state->OnUpdate.Add([trace = trace, name] { trace->push_back(name); });
+      const Named* named = &names.emplace_back(Named{trace, name});
+      return state->OnUpdate.Add([named] { named->trace->push_back(named->name); });
     }
   } scene{&trace, AgentState::Create("state", root, {.active = true})};
   Scene* const s = &scene;
@@ -172,6 +180,31 @@ TEST_F(AgentStateTest, AStatesHandlersAreCalledAsTheyStoodWhenItsTurnCame) {
   }
   EXPECT_THAT(Trace(),
               ElementsAre("second", "|", "fourth", "|", "fifth", "|", "fifth", "sixth", "|"));
+}
+
+TEST_F(AgentStateTest, HandlersThatKeepMoreThanAPointerAreUpdatedInTheirPlace) {
+  // A unit's handlers keep a pointer; these keep two, or are a method with its object, and their
+  // states stand between states whose handlers keep one.
+  struct Tracer {
+    std::vector<std::string>* trace;
+    void Method() { trace->push_back("method"); }
+  } tracer{&trace};
+  std::vector<std::string>* const t = &trace;
+  const char* const wide = "wide";
+  const auto one = AgentState::Create("one", root, {.active = true});
+  const auto two = AgentState::Create("two", root, {.active = true});
+  const auto three = AgentState::Create("three", root, {.active = true});
+  one->OnUpdate.Add([t] { t->push_back("narrow"); });
+  two->OnUpdate.Add([t, wide] { t->push_back(wide); });
+  two->OnUpdate.Add([t] { t->push_back("after wide"); });
+  three->OnUpdate.Add(&tracer, &Tracer::Method);
+  three->OnUpdate.Add([t] { t->push_back("after method"); });
+  for (int i = 0; i < 2; ++i) {
+    root.Update();
+    trace.push_back("|");
+  }
+  EXPECT_THAT(Trace(), ElementsAre("narrow", "wide", "after wide", "method", "after method", "|",
+                                   "narrow", "wide", "after wide", "method", "after method", "|"));
 }
 
 TEST_F(AgentStateTest, AListMadeAgainCallsEachStatesHandlersAsTheyNowStand) {

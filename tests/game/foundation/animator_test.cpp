@@ -107,7 +107,7 @@ TEST_F(AnimatorTest, ASpringKeepsItsSpeedOnlyWhileRunning) {
   EXPECT_EQ(spring->speed, 0);
 }
 
-TEST_F(AnimatorTest, StopsWhenTheOwnerOfItsValueIsGone) {
+TEST_F(AnimatorTest, AFieldsFadeWritesThroughEverySetterItHasAndStopsWhenTheOwnerIsGone) {
   struct Lamp : Component {
     float glow = 0;
   };
@@ -115,7 +115,25 @@ TEST_F(AnimatorTest, StopsWhenTheOwnerOfItsValueIsGone) {
   const auto animator = TargetAnimator<>::Create(lamp.Get(), &Lamp::glow, root, ZoomPast(1));
   animator->SetTarget(1);
   Step();
-  EXPECT_GT(lamp->glow, 0);
+  const float alone = lamp->glow;
+  EXPECT_GT(alone, 0);
+
+  // A setter added to the field's own is called with every value the field takes.
+  std::vector<float> heard;
+  animator->Subscribe([&](float next) { heard.push_back(next); });
+  Step();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard.back(), lamp->glow);
+  EXPECT_GT(lamp->glow, alone);
+
+  // Without the field's setter the field keeps its value, and the others still hear.
+  animator->setFunc.RemoveAllOf(lamp.Get());
+  const float kept = lamp->glow;
+  Step();
+  EXPECT_EQ(lamp->glow, kept);
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_GT(heard.back(), kept);
+
   Destroy(lamp);
   Step();
   EXPECT_FALSE(animator->IsRunning());

@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "engine/content/assets.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/mesh_renderer.h"
 #include "engine/particles/particle_system.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/render/effects/debris.h"
@@ -74,6 +78,35 @@ TEST_F(Effects, DustFillsTwoHalvesInTurnAndOverwritesTheOldest) {
   dust->Clear();
   EXPECT_EQ(dust->Index(), 0);
   EXPECT_EQ(dust->TangentOf(128).w, DustParticles::kDead);
+}
+
+TEST_F(Effects, TheDustMeshHoldsEveryPuffAfterAFewSpawnsOrMany) {
+  const Ref<SceneObject> object = SceneObject::Create("Dust");
+  const Ref<MeshFilter> filter = object->AddComponent<MeshFilter>();
+  const Ref<DustParticles> dust = object->AddComponent<DustParticles>();
+  dust->OnAwake({});
+  ASSERT_TRUE(filter->mesh);
+  const Mesh& mesh = *filter->mesh;
+  std::map<int, int> lastInSlot;
+  // A few in a frame, then more than a frame writes one by one, then a wrap past the oldest.
+  for (const int spawns : {3, 40, 300}) {
+    const int from = dust->Index();
+    for (int i = from; i < from + spawns; ++i) {
+      dust->SpawnParticles(Vec3(i, 0, 1), Vec3(0, 1, 0));
+      lastInSlot[DustParticles::GetVertIndexFromIndex(i)] = i;
+    }
+    const uint32_t version = mesh.Version();
+    dust->LateUpdate();
+    EXPECT_NE(mesh.Version(), version);
+    for (const auto& [slot, i] : lastInSlot) {
+      for (int v = 4 * slot; v < 4 * slot + 4; ++v) {
+        ASSERT_EQ(mesh.Tangents().at(v), dust->TangentOf(slot)) << "puff " << i;
+        ASSERT_EQ(mesh.Vertices().at(v), Vec3(i, 0, 1)) << "puff " << i;
+      }
+    }
+  }
+  dust->Clear();
+  EXPECT_EQ(mesh.Tangents().at(0).w, DustParticles::kDead);
 }
 
 TEST_F(Effects, TheManagerMakesEachCommonEffectOnceBehindTheFirstLoading) {

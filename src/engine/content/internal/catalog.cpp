@@ -1,5 +1,12 @@
 #include "engine/content/internal/catalog.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "engine/content/internal/node_edits.h"
 #include "engine/content/internal/object_scope.h"
 #include "engine/content/value_reader.h"
@@ -39,6 +46,60 @@ class Extending {
   Catalog::Entry& entry;
   const Node* asker = nullptr;
   const Extending* outer = nullptr;
+};
+
+/// Set once the bin below is gone, at the program's end: what comes after is freed at once.
+std::atomic<bool> binClosed = false;
+
+/// The fields that an asset was read from are freed on a thread of their own: a scene's load reads
+/// hundreds of assets, and freeing their trees took a third of the title scene's. A process that
+/// `fork` made frees its own at once, since the thread is its parent's.
+class FieldsBin {
+ public:
+  static void Drop(Node fields) {
+    if (binClosed.load(std::memory_order_acquire)) return;
+    static FieldsBin bin;
+    if (bin.owner != getpid()) return;
+    {
+      const std::lock_guard hold(bin.mutex);
+      bin.waiting.push_back(std::move(fields));
+      if (!bin.thread.joinable()) bin.thread = std::thread([] { bin.Run(); });
+    }
+    bin.wake.notify_one();
+  }
+
+  ~FieldsBin() {
+    {
+      const std::lock_guard hold(mutex);
+      ending = true;
+    }
+    wake.notify_one();
+    if (thread.joinable()) thread.join();
+    binClosed.store(true, std::memory_order_release);
+  }
+
+ private:
+  FieldsBin() = default;
+
+  void Run() {
+    std::unique_lock lock(mutex);
+    while (true) {
+      wake.wait(lock, [this] { return ending || !waiting.empty(); });
+      if (waiting.empty()) return;
+      std::vector<Node> freed;
+      freed.swap(waiting);
+      lock.unlock();
+      freed.clear();
+      lock.lock();
+    }
+  }
+
+  const pid_t owner = getpid();
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::vector<Node> waiting;
+  bool ending = false;
+  std::thread thread;
 };
 
 [[noreturn]] void FailNamedTwice(const std::string& name, const Node& first, const Node& second) {
@@ -150,8 +211,9 @@ Asset& Catalog::LoadAsset(const std::string& name, Entry& entry) {
     if (entry.fill) {
       entry.fill(asset);
     } else {
-      ValueReader().ReadInstance(FieldsOf(entry, MayLetGoOfFields(name, entry)), *entry.assetClass,
-                                 InstanceOf(asset));
+      Node fields = FieldsOf(entry, MayLetGoOfFields(name, entry));
+      ValueReader().ReadInstance(fields, *entry.assetClass, InstanceOf(asset));
+      FieldsBin::Drop(std::move(fields));
     }
     asset.OnCreate();
   } catch (const std::exception& exception) {

@@ -1,6 +1,7 @@
 #include "game/foundation/animators/target_animator.h"
 
 #include <algorithm>
+#include <span>
 
 namespace skerwind {
 namespace {
@@ -93,19 +94,35 @@ void TargetAnimator<T>::Step() {
   // The value's owner can go before a tree that belongs to someone else.
   if (!getFunc) return state->SetActiveFalse();
   if (Time::UnscaledNow() < delayTime) return;
+  // The owner was there a moment ago, so its field can be read in place; after a start's
+  // callback, which may have sent it away, it is asked again.
+  bool ownerChecked = field != nullptr;
   if (onStart) {
     onStart();
     onStart = nullptr;
+    ownerChecked = false;
   }
 
-  const T value = Advance(Current());
+  const T value = Advance(ownerChecked ? *field : Current());
   if (!hasBeenTriggered && animFuncs->ShouldTrigger(value, target)) Trigger();
   if (hasBeenTriggered && animFuncs->IsDone(value, target)) {
-    SetCurrent(target);
+    WriteStep(target);
     Finish();
   } else {
-    SetCurrent(value);
+    WriteStep(value);
   }
+}
+
+template <class T>
+void TargetAnimator<T>::WriteStep(T value) {
+  // Most fades write one field and nothing else: the same as raising `setFunc`, without the
+  // raise. A setter added or taken away since, or one bound by content, takes the full way.
+  const std::span<const Setter> setters = setFunc.Handlers();
+  if (field && setters.size() == 1 && !setFunc.HasBindings() && setters[0] == fieldSetter) {
+    if (fieldSetter) *field = value;  // as the setter does, only while its owner is there
+    return;
+  }
+  setFunc(value);
 }
 
 template <class T>

@@ -41,9 +41,12 @@ class TargetAnimator {
                                        const Shared<AgentState>& updateState, AnimRule<T> rule = {},
                                        std::string name = kDefaultName) {
     T* value = &(owner->*field);
-    return Create(Getter(owner, [value] { return *value; }),
-                  Setter(owner, [value](T next) { *value = next; }), updateState, std::move(rule),
-                  std::move(name));
+    Setter setter(owner, [value](T next) { *value = next; });
+    Shared<TargetAnimator> made = Create(Getter(owner, [value] { return *value; }), setter,
+                                         updateState, std::move(rule), std::move(name));
+    made->field = value;
+    made->fieldSetter = std::move(setter);
+    return made;
   }
 
   T Current() const { return getFunc(); }
@@ -82,11 +85,16 @@ class TargetAnimator {
   TargetAnimator() = default;
 
   void Step();
+  /// What a step writes: straight into the field while its own setter is the only one.
+  void WriteStep(T value);
   T Advance(T value);
   void Trigger();
   void Finish();
 
   Getter getFunc;
+  /// The field that `Create` for an owner's field animates, and the setter it put in `setFunc`.
+  T* field = nullptr;
+  Setter fieldSetter;
   AnimRule<T> animFuncs;
   Action<> onTrigger;
   Action<> onDone;

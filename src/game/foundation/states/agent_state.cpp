@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <memory>
-#include <type_traits>
 
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
@@ -258,39 +258,89 @@ const Shared<AgentState>& AgentStateRoot::RootState() {
     rootState->stateRoot = this;
     outlineStale = true;
     activeStates.reserve(capacity);
+    listedStates.reserve(capacity);
   }
   return rootState;
+}
+
+namespace {
+
+void CallNothing(std::byte*) {}
+
+/// As the handler that the entry copies would be called.
+void Call(const FlatDelegate<void()>::Call call, const uintptr_t word, const ObjectId owner) {
+  if (owner.IsSet() && !owner.IsAlive()) return;
+  // As in the delegate, so that the call may overwrite where it was kept.
+  FlatDelegate<void()>::Storage running{};
+  std::memcpy(running.data(), &word, sizeof word);
+  call(running.data());
+}
+
+}  // namespace
+
+bool AgentStateRoot::Compact(const FlatDelegate<void()>& handler, Listed& entry) {
+  static_assert(sizeof(Listed) == 32);
+  const auto& bytes = handler.storage;
+  if (std::any_of(bytes.begin() + sizeof(uintptr_t), bytes.end(),
+                  [](std::byte b) { return b != std::byte{0}; }))
+    return false;
+  // An empty handler, or one whose owner is gone, calls nothing.
+  entry.call = handler.call ? handler.call : &CallNothing;
+  std::memcpy(&entry.word, bytes.data(), sizeof entry.word);
+  entry.owner = handler.owner;
+  entry.stateAndSpan = 0;
+  return true;
+}
+
+bool AgentStateRoot::CompactAll(const AgentState& state, size_t at) {
+  const AgentState::UpdateEvent& update = state.OnUpdate;
+  if (!update.Flattens()) return false;
+  const size_t span = update.Count();
+  std::array<Listed, AgentState::UpdateEvent::kMostFlat> made;
+  for (size_t i = 0; i < span; ++i) {
+    if (!Compact(update.FlatAt(i), made[i])) return false;
+  }
+  made[0].stateAndSpan = reinterpret_cast<uintptr_t>(&state) | (span - 1);
+  if (at + span > activeStates.size()) activeStates.resize(at + span);
+  std::copy_n(made.begin(), span, activeStates.begin() + static_cast<ptrdiff_t>(at));
+  return true;
 }
 
 void AgentStateRoot::Update() {
   size_t next = 0;
   if (dirty) Rebuild(nullptr, next);
-  // The list holds its states, and changes only in `Rebuild` and `OnDestroy`: a state that a
-  // handler drops from the tree stays alive here until the list is next made.
+  // The states that the list names are held beside it, and it changes only in `Rebuild` and
+  // `OnDestroy`: a state that a handler drops from the tree stays alive until the list is next
+  // made.
   while (next < activeStates.size()) {
     const Listed& first = activeStates[next];
-    AgentState* state = first.state.get();
-    const size_t span = first.span;
-    if (!first.flat) {
-      next += span;
+    AgentState* state = first.State();
+    const size_t end = next + first.Span();
+    if (!first.call) {
+      next = end;
       state->DirectUpdate();
-    } else if (span == 1) {
+    } else if (end == next + 1) {
       ++next;
-      first.handler();
+      Call(first.call, first.word, first.owner);
     } else {
       // As an event is raised: the handlers as they stood, whatever they change in the list.
-      // Only the entries in use are written: clearing all of them each time cost more than the
-      // calls' own copies.
-      static_assert(std::is_trivially_destructible_v<FlatDelegate<void()>>);
+      // Only the entries in use are written: clearing room for all cost more than the calls.
+      const size_t span = end - next;
       union Raised {
         Raised() {}
-        FlatDelegate<void()> handlers[AgentState::UpdateEvent::kMostFlat];
+        Listed entries[AgentState::UpdateEvent::kMostFlat];
       } raised;
+      // Two at least, and most often just two: copied apart from the rest, they are not left to
+      // a call of the C library's copy.
+      std::construct_at(&raised.entries[0], activeStates[next]);
+      std::construct_at(&raised.entries[1], activeStates[next + 1]);
+      for (size_t i = 2; i < span; ++i)
+        std::construct_at(&raised.entries[i], activeStates[next + i]);
+      next = end;
       for (size_t i = 0; i < span; ++i) {
-        std::construct_at(&raised.handlers[i], activeStates[next + i].handler);
+        const Listed& entry = raised.entries[i];
+        Call(entry.call, entry.word, entry.owner);
       }
-      next += span;
-      for (size_t i = 0; i < span; ++i) raised.handlers[i]();
     }
     if (dirty) Rebuild(state, next);
   }
@@ -303,11 +353,14 @@ void AgentStateRoot::Prefetch() const {
 }
 
 thread_local std::vector<AgentStateRoot::Listed> AgentStateRoot::previous;
+thread_local std::vector<Shared<AgentState>> AgentStateRoot::previousStates;
 
 /// Moves `next` to the first entry after `current`, if that is still in the tree.
 void AgentStateRoot::Rebuild(const AgentState* current, size_t& next) {
   std::swap(previous, activeStates);
+  std::swap(previousStates, listedStates);
   activeStates.clear();
+  listedStates.clear();
   reusedUpTo = 0;
   AgentState& root = *RootState();
   if (outlineStale) {
@@ -336,6 +389,7 @@ void AgentStateRoot::Rebuild(const AgentState* current, size_t& next) {
     ++i;
   }
   previous.clear();
+  previousStates.clear();
   dirty = false;
 }
 
@@ -349,26 +403,19 @@ void AgentStateRoot::Outline(AgentState& state) {
 }
 
 void AgentStateRoot::Enlist(AgentState& state) {
+  listedStates.push_back(state.shared_from_this());
   if (Reuse(state)) return;
-  const AgentState::UpdateEvent& update = state.OnUpdate;
-  if (update.Flattens()) {
-    const size_t span = update.Count();
-    activeStates.push_back(
-        {update.FlatAt(0), state.shared_from_this(), static_cast<uint32_t>(span)});
-    for (size_t i = 1; i < span; ++i) activeStates.push_back({update.FlatAt(i), nullptr, 0});
-  } else {
-    activeStates.push_back({{}, state.shared_from_this(), 1, false});
-  }
+  if (!CompactAll(state, activeStates.size())) activeStates.push_back(Raising(state));
 }
 
 bool AgentStateRoot::Reuse(const AgentState& state) {
-  for (size_t at = reusedUpTo; at < previous.size(); at += previous[at].span) {
+  for (size_t at = reusedUpTo; at < previous.size(); at += previous[at].Span()) {
     const Listed& first = previous[at];
-    if (first.state.get() != &state) continue;
-    if (!first.flat) return false;
-    const size_t span = first.span;
-    for (size_t i = 0; i < span; ++i) activeStates.push_back(std::move(previous[at + i]));
-    reusedUpTo = at + span;
+    if (first.State() != &state) continue;
+    if (!first.call) return false;
+    const size_t end = at + first.Span();
+    for (size_t i = at; i < end; ++i) activeStates.push_back(previous[i]);
+    reusedUpTo = end;
     return true;
   }
   return false;
@@ -378,17 +425,18 @@ void AgentStateRoot::OnDestroy() {
   if (!rootState) return;
   // The whole tree goes, so the list goes first and no state looks itself up in it.
   activeStates.clear();
+  listedStates.clear();
   std::exchange(rootState, nullptr)->OnDestroy();
 }
 
 void AgentStateRoot::Relist(const AgentState& state, bool going) {
-  for (size_t at = 0; at < activeStates.size(); at += activeStates[at].span) {
+  for (size_t at = 0; at < activeStates.size(); at += activeStates[at].Span()) {
     Listed& first = activeStates[at];
-    if (first.state.get() != &state) continue;
-    const AgentState::UpdateEvent& update = state.OnUpdate;
-    first.flat = !going && update.Flattens() && update.Count() == first.span;
-    for (size_t i = 0; first.flat && i < first.span; ++i) {
-      activeStates[at + i].handler = update.FlatAt(i);
+    if (first.State() != &state) continue;
+    // Refreshed in place where the handlers still take as many entries, else raised by the state.
+    const size_t span = first.Span();
+    if (going || state.OnUpdate.Count() != span || !CompactAll(state, at)) {
+      first.call = nullptr;
     }
   }
 }

@@ -241,13 +241,31 @@ class AgentStateRoot {
   bool Reuse(const AgentState& state);
 
   /// An updating state and a copy of one of its handlers, so that a frame's walk reads the list
-  /// alone. A state takes an entry for each handler, in order, the first holding the state.
+  /// alone. A state takes an entry for each handler, in order and side by side, two to a cache
+  /// line: the callable's first word is kept, and a handler whose callable has more than zeros
+  /// after it is raised by its state. A state that raises its own takes one entry, without a call.
   struct Listed {
-    FlatDelegate<void()> handler;
-    Shared<AgentState> state;  ///< On the state's first entry.
-    uint32_t span = 1;         ///< On the state's first entry: how many entries it takes.
-    bool flat = true;          ///< On the state's first entry: false when the state raises them.
+    FlatDelegate<void()>::Call call = nullptr;
+    uintptr_t word = 0;
+    ObjectId owner;
+    /// On the state's first entry, the state, with how many entries it takes less one in the
+    /// bits that its alignment leaves clear; zero on the others.
+    uintptr_t stateAndSpan = 0;
+
+    AgentState* State() const { return reinterpret_cast<AgentState*>(stateAndSpan & ~kSpanBits); }
+    size_t Span() const { return (stateAndSpan & kSpanBits) + 1; }
   };
+  static constexpr uintptr_t kSpanBits = AgentState::UpdateEvent::kMostFlat - 1;
+  static_assert(alignof(AgentState) > kSpanBits);
+  /// A copy of `handler`; false when it does not fit.
+  static bool Compact(const FlatDelegate<void()>& handler, Listed& entry);
+  /// Lists the handlers of `state` from `at` on, in entries that are there already or added;
+  /// false, with the list as it was, when one does not fit.
+  bool CompactAll(const AgentState& state, size_t at);
+  /// The entry of a state that raises its own handlers.
+  static Listed Raising(const AgentState& state) {
+    return {nullptr, 0, {}, reinterpret_cast<uintptr_t>(&state)};
+  }
 
   /// A state of the tree, in tree order, with the flags that a rebuild reads: they are kept here
   /// as the states change, so that the rebuild reads no state that it does not list.
@@ -274,13 +292,15 @@ class AgentStateRoot {
   uint32_t outlineMade = 0;  ///< Counts the outlines made, so a walk of one knows it still stands.
   std::vector<Node> outline;
   Shared<AgentState> rootState;
-  /// It holds its states, which the frame's walk then needs no references for.
   std::vector<Listed> activeStates;
+  /// Holds the states that the list names, which the frame's walk then needs no references for.
+  std::vector<Shared<AgentState>> listedStates;
   /// During a rebuild: the list as it was, in tree order too, which holds its states until the
   /// end of it. Every change of a state's handlers refreshes their copies there, so an entry that
   /// is still a copy is moved to the new list as it is, and the state's handlers are not read. It
   /// trades its buffer with the list's, and trees take it in turn, so that both stay in the caches.
   static thread_local std::vector<Listed> previous;
+  static thread_local std::vector<Shared<AgentState>> previousStates;  ///< Beside `previous`.
   size_t reusedUpTo = 0;  ///< Where the search of `previous` goes on.
 };
 

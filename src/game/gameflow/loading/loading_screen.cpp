@@ -223,12 +223,13 @@ Routine<> LoadingScreen::RoutineWrapper(Action<> completionCallback,
   // A developer looking at the screen itself keeps it up once the work is done.
   while (dbgInfiniteLoad) co_yield NextFrame{};
   // Behind the screen, a load parses, builds and throws away more than the game then keeps; the
-  // solvers' set-ups go too.
+  // solvers' set-ups go too. It goes back on a thread of its own: the level's first frame comes
+  // next, and would wait for it.
   if (const Ref<PlacementManager> catalogue = PlacementManager::Instance();
       catalogue && catalogue->setUps) {
     catalogue->setUps->Clear();
   }
-  Memory::ReturnFree();
+  Memory::ReturnFreeAside();
 
   visibility->SetVisible(false, false);
   SetStateLoading(false);

@@ -52,6 +52,7 @@ void DustParticles::Clear() {
   if (mesh) mesh->SetTangents(tangents);
   index = 0;
   dirty = false;
+  spawned.clear();
 }
 
 void DustParticles::SpawnParticles(Vec3 position, Vec3 direction) {
@@ -62,15 +63,31 @@ void DustParticles::SpawnParticles(Vec3 position, Vec3 direction) {
     tangents[static_cast<size_t>(v)] = Vec4(direction, time);
     verts[static_cast<size_t>(v)] = position;
   }
+  if (spawned.size() < kMostSpawnsCopied) spawned.push_back(slot);
   ++index;
   dirty = true;
 }
 
 void DustParticles::LateUpdate() {
   if (!dirty || !mesh) return;
-  mesh->SetVertices(verts);
-  mesh->SetTangents(tangents);
   dirty = false;
+  // A frame spawns a few puffs among 256: their corners are written where the mesh holds them,
+  // rather than the whole mesh copied over, while it holds all of them.
+  const Geometry& held = mesh->GetGeometry();
+  if (spawned.size() < kMostSpawnsCopied && held.positions.size() == verts.size() &&
+      held.tangents.size() == tangents.size()) {
+    Geometry& geometry = mesh->Edit();
+    for (const int slot : spawned) {
+      for (size_t v = 4 * static_cast<size_t>(slot); v < 4 * static_cast<size_t>(slot) + 4; ++v) {
+        geometry.positions[v] = verts[v];
+        geometry.tangents[v] = tangents[v];
+      }
+    }
+  } else {
+    mesh->SetVertices(verts);
+    mesh->SetTangents(tangents);
+  }
+  spawned.clear();
 }
 
 void DustParticles::OnWipe(Ref<Island>) { Clear(); }

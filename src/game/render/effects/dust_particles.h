@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "game/foundation/access/singleton.h"
 #include "game/gameflow/level_hooks.h"
@@ -40,8 +41,12 @@ class DustParticles : public Singleton<DustParticles>,
   const Vec4& TangentOf(int slot) const { return tangents[static_cast<size_t>(slot) * 4]; }
 
  private:
+  /// More spawns than these in one frame send the whole mesh.
+  static constexpr size_t kMostSpawnsCopied = 32;
+
   std::array<Vec3, vertCount> verts{};
   std::array<Vec4, vertCount> tangents{};
+  std::vector<int> spawned;  ///< The slots spawned since the mesh was last written.
   Ref<Mesh> mesh;
   int index = 0;
   bool dirty = false;

@@ -2,6 +2,7 @@
 #include "engine/content/scenes.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/shader_globals.h"
+#include "engine/math/matrix.h"
 #include "engine/math/random.h"
 #include "game/campaign/level_state.h"
 #include "game/gameflow/island/island_hooks.h"
@@ -11,6 +12,7 @@
 #include "game/navigation/spots/nav_spotter.h"
 #include "game/profile/profile.h"
 #include "game/render/island/ao_baker.h"
+#include "game/render/island/coastal_sea.h"
 #include "game/render/island/fog.h"
 #include "game/render/island/island_style.h"
 #include "game/render/island/painter.h"
@@ -97,6 +99,29 @@ TEST_F(HazeTest, TheSkirtReachesThirtyIslandWidthsFromCornersPulledIn) {
   std::vector<Vec3> none;
   FogMesh::AppendSkirt(none, indices, {20, 3, 20});
   EXPECT_TRUE(none.empty()) << "no sea gives the skirt no height";
+}
+
+TEST_F(HazeTest, TheCoastalSeaPutsFirstTheTrianglesThatReadThePictureOnlyWithinIt) {
+  // Moved 2 along x into the world, where the picture's reads stay within 3 of the middle.
+  const std::vector<Vec3> positions{{0, 0, 0},     {1, 0, 0},      {0, 0, 3},
+                                    {-4.5f, 0, 0}, {1, 0, -3.01f}, {1.5f, 0, 1}};
+  std::vector<int> indices{4, 1, 0, 0, 1, 3, 5, 2, 1, 0, 1, 2};
+  const Mat4 toWorld = TranslationMatrix(Vec3(2, 0, 0));
+  EXPECT_EQ(CoastalSea::InsideFirst(indices, positions, toWorld, 3), 6);
+  EXPECT_THAT(indices, testing::ElementsAre(0, 1, 3, 0, 1, 2, 4, 1, 0, 5, 2, 1))
+      << "in the world a corner at 3 or -2.5 is within, one at 3.5 along x or -3.01 along z is "
+         "not, and each part keeps its order";
+
+  const Ref<SceneObject> island = Spawn("extends: Island");
+  bool drawnInParts = false;
+  for (const Ref<MeshMerger2>& merger :
+       island->GetComponentsInChildren<MeshMerger2>(Inactive::Include)) {
+    if (merger->srcMaterial && merger->srcMaterial->Name() == "IslandWater" &&
+        !merger->overrideMaterial) {
+      drawnInParts = drawnInParts || merger->GetComponent<CoastalSea>();
+    }
+  }
+  EXPECT_TRUE(drawnInParts) << "the island's coastal sea";
 }
 
 TEST_F(HazeTest, TheSeaKeepsOnlyTrianglesThatTouchTheCoastalStrip) {

@@ -63,8 +63,12 @@ class LandLook : public ShaderLook {
     mesh->SetNormals(std::vector<Vec3>(4, normal));
     mesh->SetColors(std::vector<Color32>(4, paint));
     mesh->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
+    // As the weather sets them: the land leaves snow out while its keyword is off.
     ShaderGlobals().SetFloat("_SnowAmount", snow);
-    return DrawnInTheMiddle(mesh, "land");
+    GlobalKeywords().Set("_SNOW_ON", snow > 0);
+    const Color32 seen = DrawnInTheMiddle(mesh, "land");
+    GlobalKeywords().Set("_SNOW_ON", false);
+    return seen;
   }
 };
 
