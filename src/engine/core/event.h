@@ -128,7 +128,7 @@ class Event : public AuthoredEvent {
 // event.cpp does.
 
 // Declared, so that the commonest events (below) take their destructor from event.cpp wherever
-// it is not inlined, not from a copy in each file. `inline` keeps the hint that the implicit one had.
+// it is not inlined, not from a copy in each file. `inline` keeps the implicit one's hint.
 template <class... Args>
 inline Event<Args...>::~Event() = default;
 
