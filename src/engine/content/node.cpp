@@ -180,12 +180,25 @@ std::vector<Node> Node::ParseFile(const std::filesystem::path& file) {
   };
   // A folder opens as a stream that reads as empty.
   if (std::filesystem::is_directory(file)) fail("this is a folder, not a file");
-  std::ifstream stream(file);
+  std::ifstream stream(file, std::ios::binary | std::ios::ate);
   if (!stream) fail("the file cannot be read");
-  std::ostringstream yaml;
-  yaml << stream.rdbuf();
+  // In one read of the size that the file gives: through a string stream the text was copied
+  // twice, and the largest baked file is megabytes that all the content waits for.
+  std::string text;
+  if (const std::streamoff size = stream.tellg(); size > 0 && stream.seekg(0)) {
+    text.resize(static_cast<size_t>(size));
+    stream.read(text.data(), size);
+    text.resize(static_cast<size_t>(stream.gcount()));
+  } else {
+    stream.clear();
+    stream.seekg(0);
+  }
+  // Whatever the size left out follows: a file that grew meanwhile, or one that gives none.
+  stream.clear();
+  std::ostringstream rest;
+  rest << stream.rdbuf();
   if (stream.bad()) fail("the file cannot be read");
-  const std::string text = yaml.str();
+  text += rest.view();
   if (std::optional<std::vector<Node>> kept = ParsedCache::Read(file, text))
     return std::move(*kept);
   std::vector<Node> documents = Parse(text, file.string());

@@ -238,4 +238,8 @@ struct FlatDelegate<Result(Args...)> {
 template <class... Args>
 using Action = Delegate<void(Args...)>;
 
+// The commonest callbacks are compiled once, in event.cpp: a file calls what it does not inline.
+extern template class Delegate<void()>;
+extern template class Delegate<void(bool)>;
+
 }  // namespace engine

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+template class Delegate<void()>;
+template class Delegate<void(bool)>;
 template class Event<>;
 template class Event<bool>;
 

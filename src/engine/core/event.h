@@ -42,6 +42,7 @@ class Event : public AuthoredEvent {
   using Handler = Action<Args...>;
 
   Event() = default;
+  ~Event();
   Event(const Event&) = default;
   Event& operator=(const Event&) = default;
   Event(Event&& other) noexcept
@@ -125,6 +126,11 @@ class Event : public AuthoredEvent {
 // Adding and removing handlers is kept out of the class, and so out of line: a file that only
 // raises an event does not compile them, and for the commonest events (below) no file but
 // event.cpp does.
+
+// Declared, so that the commonest events (below) take their destructor from event.cpp wherever
+// it is not inlined, not from a copy in each file. `inline` keeps the implicit one's hint.
+template <class... Args>
+inline Event<Args...>::~Event() = default;
 
 template <class... Args>
 auto Event<Args...>::Add(Handler handler) -> Handler {

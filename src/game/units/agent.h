@@ -202,6 +202,8 @@ class Agent : public Component {
   /// The flag of "AliveAndGrounded", echoed here beside what the pushes' hand-over reads: the
   /// searches and walks over many units ask for it far more often than it changes.
   bool aliveAndGroundedNow = false;
+  /// Whether its stun has any left to drain (`Stun`): the drain then leaves the stun's lines alone.
+  bool stunToDrain = false;
   /// Cleared as the frame begins, beside the push taken up then.
   float hardIntimidation = 0;
   float softIntimidation = 0;

@@ -36,8 +36,8 @@ bool Usable(const NavPos& p) { return !p.IsNull() && !p.IsNaN() && !p.IsInfinity
 
 }  // namespace
 
-AgentUpdater::PhysicsAgent::PhysicsAgent(const Agent& owner)
-    : agent(const_cast<Agent*>(&owner)),
+AgentUpdater::PhysicsAgent::PhysicsAgent(const Ref<Agent>& handle, const Agent& owner)
+    : agent(handle),
       navPos(owner.navPos),
       mesh(navPos.GetNavigationMesh()),
       lPos(owner.navPos.Pos()),
@@ -163,7 +163,7 @@ void AgentUpdater::Prepare(Set& set) {
       if (!agent || !agent->IsAliveAndGrounded() || !Usable(agent->navPos)) continue;
       agent->pushSlot = static_cast<uint32_t>(set.agents.size());
       agent->pushRound = set.round;
-      set.agents.emplace_back(*agent);
+      set.agents.emplace_back(agent, *agent);
       ++entry.count;
     }
     set.squads.push_back(entry);
@@ -380,7 +380,6 @@ void Agent::PrefetchParts() const {
   ask(transform, 128);
   ask(body, 192);
   ask(brain, 192);
-  ask(stun, 128);
   ask(animator, 128);
   ask(spriteAnimator, 128);
 }

@@ -29,7 +29,8 @@ class AgentUpdater : public Component,
 
   /// One agent's copy for the worker.
   struct PhysicsAgent {
-    explicit PhysicsAgent(const Agent& agent);
+    /// `handle` is copied, so that the agent's own identity is not read again.
+    PhysicsAgent(const Ref<Agent>& handle, const Agent& agent);
 
     Ref<Agent> agent;
     Vec3 force{0};  ///< Mesh-local; beside `agent`, which the frame's start reads with it.

@@ -29,8 +29,10 @@ constexpr float kFlyingSpeedSquared = 4;
 
 void Stun::Setup() {
   const Ref<Agent> owner = agent();
-  owner->aliveAndGrounded->OnUpdate.Add(this, [this] {
-    accumulatedStun = MoveTowards(accumulatedStun, 0.0f, kDrainPerSecond * Time::Delta());
+  // Most units have no stun most frames: the drain asks the unit first, whose line the step has.
+  owner->aliveAndGrounded->OnUpdate.Add(this, [unit = owner.Get()] {
+    if (!unit->stunToDrain) return;
+    if (Stun* stun = unit->stun.Get()) stun->Drain();
   });
   fall = AgentState::Create("Stun", owner->exclusives, {.exclusive = true});
   slide = AgentState::Create("Slide", owner->body->sliding, {.exclusive = true});
@@ -47,16 +49,26 @@ void Stun::Setup() {
     agent()->body->sliding->SetActive(on);
   });
   fall->OnDeactivate.Add(this, [this] {
-    accumulatedStun = 0;
+    SetAccumulatedStun(0);
     fallRoutine.reset();
   });
   slide->OnUpdate.Add(this, [this] { SlideUpdate(); });
 }
 
+void Stun::Drain() {
+  SetAccumulatedStun(MoveTowards(accumulatedStun, 0.0f, kDrainPerSecond * Time::Delta()));
+}
+
+void Stun::SetAccumulatedStun(float value) {
+  accumulatedStun = value;
+  // A stun of zero drains to itself; any other, not a number too, is drained as before.
+  if (const Ref<Agent> owner = agent()) owner->stunToDrain = value != 0;
+}
+
 void Stun::PostAttack(const Attack& attack, float, bool& keepGoing) {
   const Ref<Agent> owner = agent();
   if (!owner->IsAliveAndGrounded()) return;
-  accumulatedStun += attack.settings.stun * stunMultiplier / owner->Mass();
+  SetAccumulatedStun(accumulatedStun + attack.settings.stun * stunMultiplier / owner->Mass());
   if (canFall && accumulatedStun > Random::Range(1.0f, 3.0f) && !fall->IsActive()) {
     if (Fall()) stunTimer = std::max(std::sqrt(accumulatedStun), 2.0f) * Random::Range(0.5f, 1.0f);
     keepGoing = false;

@@ -23,6 +23,7 @@ class Stun : public AgentComponent, public Agent::IPostAttack {
   bool DisableTriflowWhenDown() const { return disableTriflowWhenDown; }
 
   float stunTimer = 0;  ///< Seconds still to sit.
+  /// Written through `SetAccumulatedStun`, which tells the unit whether there is any to drain.
   float accumulatedStun = 0;
   bool canFall = true;
   bool canSlide = true;
@@ -37,6 +38,8 @@ class Stun : public AgentComponent, public Agent::IPostAttack {
  private:
   /// Floors a unit that still stands once its action has ended; whether it did.
   bool Fall();
+  void Drain();
+  void SetAccumulatedStun(float value);
   Routine<> FallOver();
   void SlideUpdate();
   void SetTriflow(bool on);

@@ -221,6 +221,26 @@ TEST_F(UnitsTest, AUnitWhoseStepFailsIsRemovedAndTheRestGoOn) {
   EXPECT_THAT(Agent::allActive, testing::Contains(sound));
 }
 
+TEST_F(UnitsTest, StunDrainsToNothingAndDrainsAgainAfterTheNextBlow) {
+  const Ref<Agent> raider = One(vikings, "Sword", {4, 0, 2});
+  const Ref<Stun> stun = raider->GetComponent<Stun>();
+  stun->canSlide = false;
+  stun->canFall = false;
+  RunFrames();
+  const Attack blow(0, 0, 0, {1, 0, 0}, {}, {}, {}, "");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(fmt::format("blow {}", round));
+    raider->health = raider->maxHealth;
+    raider->DealDamage(blow);
+    const float dealt = stun->accumulatedStun;
+    ASSERT_GT(dealt, 0.5f);
+    RunFor(1);
+    EXPECT_NEAR(dealt - stun->accumulatedStun, 0.25f, 0.02f);
+    RunFor(4 * dealt);
+    EXPECT_EQ(stun->accumulatedStun, 0);
+  }
+}
+
 TEST_F(UnitsTest, AStunDuringAnActionLeavesTheBrainOff) {
   const Ref<Agent> raider = One(vikings, "Sword", {4, 0, 2});
   RunFrames();
@@ -380,20 +400,20 @@ TEST_F(UnitsTest, PushesShareOverlapByMassAndMovability) {
   const Ref<Agent> b = squad->agents[1];
   a->navPos.SetPos({4, 0, 2});
   b->navPos.SetPos({4.2f, 0, 2});
-  AgentUpdater::PhysicsAgent p0(*a), p1(*b);
+  AgentUpdater::PhysicsAgent p0(a, *a), p1(b, *b);
   ASSERT_TRUE(AgentUpdater::PushApart(p0, p1, false, false));
   EXPECT_NEAR(p1.force.x - p0.force.x, 12 * (3.0f / 36 - 2.0f / 216), 1e-4);
   EXPECT_NEAR(p0.force.x, -p1.force.x, 1e-5);
 
-  AgentUpdater::PhysicsAgent fixed(*a), free(*b);
+  AgentUpdater::PhysicsAgent fixed(a, *a), free(b, *b);
   fixed.movability = 0;
   ASSERT_TRUE(AgentUpdater::PushApart(fixed, free, false, false));
   EXPECT_EQ(fixed.force, Vec3(0));
-  AgentUpdater::PhysicsAgent both0(*a), both1(*b);
+  AgentUpdater::PhysicsAgent both0(a, *a), both1(b, *b);
   both0.movability = both1.movability = 0;
   EXPECT_FALSE(AgentUpdater::PushApart(both0, both1, false, false));
   b->navPos.SetPos({4.3f, 0, 2});
-  AgentUpdater::PhysicsAgent far0(*a), far1(*b);
+  AgentUpdater::PhysicsAgent far0(a, *a), far1(b, *b);
   EXPECT_FALSE(AgentUpdater::PushApart(far0, far1, false, false));
 }
 

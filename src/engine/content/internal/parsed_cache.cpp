@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 /// Changes with the layout of an entry.
-constexpr char kMagic[8] = {'s', 'k', 'w', 'n', 'o', 'd', 'e', '2'};
+constexpr char kMagic[8] = {'s', 'k', 'w', 'n', 'o', 'd', 'e', '3'};
 constexpr std::uint64_t kReaderStamp = SKERWIND_READER_STAMP;
 /// Deeper entries are parsed instead: the parser keeps its own bounds.
 constexpr int kDeepest = 512;
@@ -66,10 +66,22 @@ Settings CopySettings() {
   return CurrentSettings();
 }
 
-/// Eight bytes at a time: the baked files are megabytes, read by every process.
+/// Eight bytes at a time in four lanes, folded together at the end: a single chain waited on each
+/// word's mixing, and the baked files are megabytes that every process reads before its content.
 std::uint64_t HashBytes(std::string_view bytes) {
-  std::uint64_t hash = Hash(bytes.size());
+  constexpr size_t kLanes = 4;
+  std::uint64_t lanes[kLanes];
+  for (size_t lane = 0; lane < kLanes; ++lane) lanes[lane] = Hash(bytes.size() + lane);
   size_t at = 0;
+  for (; at + 8 * kLanes <= bytes.size(); at += 8 * kLanes) {
+    for (size_t lane = 0; lane < kLanes; ++lane) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + at + 8 * lane, 8);
+      lanes[lane] = HashCombine(lanes[lane], word);
+    }
+  }
+  std::uint64_t hash = lanes[0];
+  for (size_t lane = 1; lane < kLanes; ++lane) hash = HashCombine(hash, lanes[lane]);
   for (; at + 8 <= bytes.size(); at += 8) {
     std::uint64_t word;
     std::memcpy(&word, bytes.data() + at, 8);

@@ -50,19 +50,21 @@ void TargetMesh::Init() {
   flashAnimator =
       TargetAnimator<float>::Create(this, &TargetMesh::flashFraction, root, flashAnim, "flash");
 
+  // The runs below take their rules from these fields, which outlive the tree, rather than each
+  // a copy of its own: the rules keep no state of their own.
   visibilityState = AgentState::Create("Visible", root);
   visibilityState->OnActivate.Add(this, [this] {
     sceneObject->SetActive(true);
-    visibilityAnimator->SetTarget(1, {.rule = fadeInAnim});
+    visibilityAnimator->SetTarget(1, {.rule = &fadeInAnim});
     onVisibleChange(true);
   });
   visibilityState->OnDeactivate.Add(this, [this] {
     visibilityAnimator->SetTarget(
-        0, {.onDone = {this, &TargetMesh::OnFullyHidden}, .rule = fadeOutAnim});
+        0, {.onDone = {this, &TargetMesh::OnFullyHidden}, .rule = &fadeOutAnim});
   });
   hoverState = AgentState::Create("hover", root);
   hoverState->OnChange.Add(this, [this](bool on) {
-    hoverAnimator->SetTarget(on ? 1.0f : 0.0f, {.rule = on ? hoverInAnim : hoverOutAnim});
+    hoverAnimator->SetTarget(on ? 1.0f : 0.0f, {.rule = on ? &hoverInAnim : &hoverOutAnim});
   });
   meshComponents = CollectBelow<IMeshComponent>(*this);
   for (IMeshComponent* part : meshComponents) part->Init(*this);
@@ -93,7 +95,7 @@ void TargetMesh::SetVisible(bool visible) {
 void TargetMesh::DoFlash() {
   if (!IsVisible()) return;
   flashFraction = 1;
-  flashAnimator->SetTarget(0, {.rule = flashAnim});
+  flashAnimator->SetTarget(0, {.rule = &flashAnim});
 }
 
 void TargetMesh::SetHover(bool hover) {
