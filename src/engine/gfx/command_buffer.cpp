@@ -12,8 +12,7 @@ void CommandBuffer::SetTarget(Ref<RenderTexture> target) {
 }
 
 void CommandBuffer::SetProjection(const Mat4& projection) {
-  commands.push_back(
-      [=](Viewpoint& viewpoint, DrawReads*) { viewpoint.projection = projection; });
+  commands.push_back([=](Viewpoint& viewpoint, DrawReads*) { viewpoint.projection = projection; });
 }
 
 void CommandBuffer::SetView(const Mat4& view) {

@@ -511,7 +511,8 @@ TEST_F(Drawing, ACommandBuffersReadsMoveWithWhatItsDrawingReadsAndNothingElse) {
   const auto drawn = RenderTexture::Create(1, 1);
   const Ref<Mesh> mesh = SquareMesh();
   const Ref<Material> still = Paint(
-      "property color _Color\n property texture _MainTex\n property texture _Drawn\n colorMask none if _OFF",
+      "property color _Color\n property texture _MainTex\n property texture _Drawn\n"
+      "colorMask none if _OFF",
       "_Color * texture(_MainTex, uv) * texture(_Drawn, uv) * _Glow", "uniform vec4 _Glow;");
   still->SetTexture("_MainTex", picture);
   still->SetTexture("_Drawn", drawn);
@@ -543,7 +544,8 @@ TEST_F(Drawing, ACommandBuffersReadsMoveWithWhatItsDrawingReadsAndNothingElse) {
       {"a picture's pixel", [&] { picture->SetPixel(0, 0, kBlue); }},
       {"a picture's filter", [&] { picture->filter = TextureFilter::Point; }},
       {"a texture drawn into", [&] { Graphics::Clear({.target = drawn}, kRed); }},
-      {"the mesh", [&] { mesh->Edit().Append(Sprite::Create({}, {0, 0, 1, 1}, {}, 1)->GetGeometry()); }},
+      {"the mesh",
+       [&] { mesh->Edit().Append(Sprite::Create({}, {0, 0, 1, 1}, {}, 1)->GetGeometry()); }},
       {"the material's keywords", [&] { still->SetKeyword("_OFF"); }},
   };
   DrawReads before = first;

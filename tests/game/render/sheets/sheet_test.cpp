@@ -168,7 +168,8 @@ TEST_F(DrawnComposedSprites, ADrawingThatReadsAllItReadBeforeLeavesTheSheetAsItI
   const auto composed = Make<ComposedSprite>();
   composed->size = Vec2(4, 4);
   composed->pixelsPerUnit = 1;
-  const auto part = SceneObject::Create("Part", composed->transform)->AddComponent<SpriteRenderer>();
+  const auto part =
+      SceneObject::Create("Part", composed->transform)->AddComponent<SpriteRenderer>();
   part->sprite = Sprite::Create(PixelTexture::Create(4, 4, kWhite), {0, 0, 4, 4}, {0.5f, 0.5f}, 1);
   const auto pixel = [&] {
     const Rect inner = composed->InnerRect();
