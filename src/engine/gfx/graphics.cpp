@@ -85,6 +85,8 @@ uint64_t UnknownRead() {
 }
 
 void AddReads(const Viewpoint& viewpoint, const DrawItem& item, DrawReads& reads) {
+  // Without a device nothing is drawn, and no program can be asked what it reads.
+  if (!Gpu::IsAttached()) return reads.push_back(UnknownRead());
   const Vec2Int size =
       viewpoint.target ? viewpoint.target->Size() : Displays::Size(viewpoint.display);
   Batcher::AddReads(viewpoint, AreaOf(viewpoint, {0, 0, size.x, size.y}), item, reads);

@@ -37,6 +37,7 @@ void Draw(const Viewpoint& viewpoint, std::span<const DrawItem* const> items,
 void Draw(const Viewpoint& viewpoint, const DrawItem& item);
 /// Adds what `Draw` of the item would read to `reads`, drawing nothing: the viewport, the programs
 /// and every value they are given, the textures by their `PictureVersion`, the mesh by its own.
+/// Without a device they match no others.
 void AddReads(const Viewpoint& viewpoint, const DrawItem& item, DrawReads& reads);
 /// A word that no reads hold yet, for what cannot tell whether it changed.
 uint64_t UnknownRead();

@@ -121,10 +121,12 @@ void ComposedSprite::Draw() {
   buffer->ClearTarget(Color(0, 0, 0, 0), cleared);
   RecursiveDraw(transform, *buffer, kIdentity);
   // The middle is cleared before it is drawn, so drawing that reads all that the last drawing of
-  // this rectangle read gives the picture that the sheet holds there already.
+  // this rectangle read gives the picture that the sheet holds there already, unless something
+  // else has written into the sheet since.
   DrawReads reads;
   if (cleared) {
     reads = buffer->Reads();
+    reads.push_back(spriteComposer->OwnPicturesSince());
     if (const Ref<PixelTexture> sheet = spriteComposer->Texture()) {
       reads.push_back(uint64_t(sheet->Id().slot) << 32 | sheet->Id().generation);
     }

@@ -184,6 +184,10 @@ TEST_F(DrawnComposedSprites, ADrawingThatReadsAllItReadBeforeLeavesTheSheetAsItI
   composed->sprite();
   EXPECT_EQ(sheet->Changes(), drawn) << "nothing that it reads has changed";
   EXPECT_FALSE(composed->IsDirty());
+  const Rect inner = composed->InnerRect();
+  sheet->SetPixel(int(inner.x) + 2, int(inner.y) + 2, Color32(kGreen));
+  composed->Draw();
+  EXPECT_EQ(pixel(), Color32(kWhite)) << "what else wrote into the sheet is drawn over";
   part->color = kRed;
   composed->Draw();
   EXPECT_GT(sheet->Changes(), drawn);
