@@ -195,7 +195,7 @@ class Agent : public Component {
   // sixteen bytes, and so does all that the frame's first walk reads and writes (`AgentUpdater`):
   // two lines of the unit, or three, where they had taken four or five, and one or two.
   /// Its object's transform, taken with its parts: the hand-over reads the scale through it, not
-  /// through the unit's first line. Empty before the unit is set up, or once that transform is gone.
+  /// through the unit's first line. Empty before the unit is set up, or once that one is gone.
   alignas(16) Ref<Transform> ownTransform;
   NavPos navPos;
   Vec3 walkDir{0};
