@@ -41,6 +41,8 @@ flat varying vec4 flatHaze;  // the haze's colour, and how saturated the grade l
 flat varying float flatLowSky;
 flat varying vec2 flatHazeRadii;
 flat varying vec3 flatCornerWeights;
+flat varying vec4 flatFrost;
+flat varying float flatSunAbove;
 #endif
 #if defined(LIGHT_IS_FLAT) && defined(FRAGMENT)
 #define LIGHT_FROM_FLAT
@@ -128,6 +130,10 @@ vec3 CornerWeights() {
 #endif
 }
 
+// Found further down, and handed on from the vertices with the rest of the hour's light.
+vec4 FrostTint();
+float SunAbove();
+
 #if defined(LIGHT_IS_FLAT) && defined(VERTEX)
 void PassLight() {
   flatSunToward = SunToward();
@@ -140,6 +146,8 @@ void PassLight() {
   flatLowSky = LowSkyOnWater();
   flatHazeRadii = HazeRadii();
   flatCornerWeights = CornerWeights();
+  flatFrost = FrostTint();
+  flatSunAbove = SunAbove();
 }
 #elif defined(VERTEX)
 void PassLight() {}
@@ -299,16 +307,25 @@ vec2 Paint(vec3 world) {
   return paint.gb;
 }
 
+// How much of the sun's light the faces take by its height, or at night the moon's: the same for
+// every point of a draw.
+float SunAbove() {
+#ifdef LIGHT_FROM_FLAT
+  return flatSunAbove;
+#else
+  vec3 sun = SunLighting();
+  return sun.y < -0.05 ? 0.7 : clamp(sun.y * 2.5 + 0.45, 0.0, 1.0);
+#endif
+}
+
 // Painted light: broad matt colour, a soft turn towards the sun where the corners let it through,
 // sky from above where they are open. Never black.
 // `corner` is CornerLight(world, normal).
 vec3 IslandLight(vec3 albedo, vec3 normal, vec3 world, vec2 corner) {
-  vec3 sun = SunLighting();
-  bool night = sun.y < -0.05;
   vec3 toward = LightToward();
   float facing = dot(normal, toward);
   float wrapped = clamp(facing * 0.75 + 0.25, 0.0, 1.0);
-  float above = night ? 0.7 : clamp(sun.y * 2.5 + 0.45, 0.0, 1.0);
+  float above = SunAbove();
   // The corners' light is stretched, so a corner under a cliff reads as shade at a glance.
   float shade = mix(0.15, 1.0, smoothstep(0.3, 0.9, corner.x));
   float sky = mix(0.32, 1.08, smoothstep(0.35, 0.97, corner.y));
@@ -358,8 +375,20 @@ vec3 SnowColor() {
   return dot(_SnowColor.rgb, _SnowColor.rgb) > 1e-4 ? _SnowColor.rgb : vec3(0.93, 0.95, 0.97);
 }
 
+// The colour that frost pales things towards, and how far: the same for every point of a draw.
+vec4 FrostTint() {
+#ifdef LIGHT_FROM_FLAT
+  return flatFrost;
+#else
+  return vec4(SnowColor(), clamp(_Frost, 0.0, 1.0) * 0.25);
+#endif
+}
+
 // Frost pales whatever the snow leaves bare.
-vec3 Frost(vec3 color) { return mix(color, SnowColor(), clamp(_Frost, 0.0, 1.0) * 0.25); }
+vec3 Frost(vec3 color) {
+  vec4 frost = FrostTint();
+  return mix(color, frost.rgb, frost.a);
+}
 
 vec3 Snow(vec3 color, vec3 normal, vec2 lying) {
   return Frost(mix(color, SnowColor(), SnowCover(normal, lying)));
