@@ -7,6 +7,7 @@
 #include "engine/host/host_options.h"
 #include "engine/host/window/scripted_pad.h"
 #include "engine/host/window/window.h"
+#include "game/devtools/console/dev_console_view.h"
 #include "game/devtools/developer_run.h"
 #include "game/gameflow/start_game.h"
 
@@ -70,6 +71,7 @@ void Play(const std::vector<std::string>& commandLine) {
   OpenSoundDevice();
   const std::unique_ptr<ScriptedPad> scriptedPad = ScriptedPad::FromEnvironment();
   skerwind::StartGame(commandLine);
+  skerwind::DeveloperRun::Start();
   while (!World::IsQuitRequested()) {
     if (scriptedPad) scriptedPad->Poll();
     window.RunFrame();

@@ -19,6 +19,7 @@
 #include "engine/host/window/gl_surface.h"
 #include "engine/math/random.h"
 #include "engine/text/localization.h"
+#include "game/devtools/console/dev_console_view.h"
 #include "game/foundation/threads/thread_worker.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
@@ -122,6 +123,7 @@ void GameSession::Boot(const std::vector<std::string>& arguments) {
   std::vector<std::string> commandLine = {"skerwind-lab"};
   commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
   skerwind::StartGame(commandLine, randomSeed);
+  skerwind::DeveloperRun::Start();
 }
 
 void GameSession::Step() {

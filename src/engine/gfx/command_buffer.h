@@ -26,10 +26,14 @@ class CommandBuffer {
 
   /// Keeps the commands, so it can run again.
   void Execute() const;
+  /// What running it would read (`Graphics::AddReads`), running nothing: the clears, and each
+  /// draw's target, view and values. The pixels that a target held before are not among them.
+  DrawReads Reads() const;
   void Clear() { commands.clear(); }
 
  private:
-  std::vector<std::function<void(Viewpoint&)>> commands;
+  /// Each draws, or only adds what it would read where it is given reads.
+  std::vector<std::function<void(Viewpoint&, DrawReads*)>> commands;
 };
 
 }  // namespace engine

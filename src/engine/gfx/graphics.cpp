@@ -1,5 +1,7 @@
 #include "engine/gfx/graphics.h"
 
+#include <atomic>
+
 #include "engine/core/world.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/displays.h"
@@ -27,15 +29,19 @@ GpuTarget& DisplayBuffer(int display) {
 
 GpuTarget& ScreenBuffer() { return DisplayBuffer(0); }
 
+/// The pixels of a target of size `whole` that drawing is limited to.
+PixelRect AreaOf(const Viewpoint& viewpoint, PixelRect whole) {
+  const auto& pixels = viewpoint.viewport;
+  if (!pixels) return whole;
+  return {RoundToInt(pixels->x), RoundToInt(pixels->y), std::max(RoundToInt(pixels->width), 0),
+          std::max(RoundToInt(pixels->height), 0)};
+}
+
 /// Returns the pixels that drawing is now limited to.
 PixelRect Bind(const Viewpoint& viewpoint) {
   GpuTarget& target =
       viewpoint.target ? viewpoint.target->Target() : DisplayBuffer(viewpoint.display);
-  PixelRect area = target.Area();
-  if (const auto& pixels = viewpoint.viewport) {
-    area = {RoundToInt(pixels->x), RoundToInt(pixels->y), std::max(RoundToInt(pixels->width), 0),
-            std::max(RoundToInt(pixels->height), 0)};
-  }
+  const PixelRect area = AreaOf(viewpoint, target.Area());
   target.Bind(area);
   return area;
 }
@@ -71,6 +77,19 @@ void Draw(const Viewpoint& viewpoint, const DrawItem& item) {
   DrawList list;
   list.Add(item);
   Draw(viewpoint, list.InOrderAdded());
+}
+
+uint64_t UnknownRead() {
+  static std::atomic<uint64_t> next = 1;
+  return next++;
+}
+
+void AddReads(const Viewpoint& viewpoint, const DrawItem& item, DrawReads& reads) {
+  // Without a device nothing is drawn, and no program can be asked what it reads.
+  if (!Gpu::IsAttached()) return reads.push_back(UnknownRead());
+  const Vec2Int size =
+      viewpoint.target ? viewpoint.target->Size() : Displays::Size(viewpoint.display);
+  Batcher::AddReads(viewpoint, AreaOf(viewpoint, {0, 0, size.x, size.y}), item, reads);
 }
 
 void Blit(Ref<Texture> source, Ref<RenderTexture> destination, Ref<Material> material,

@@ -15,6 +15,10 @@ struct Viewpoint {
   int display = 0;  ///< Without a target, the display drawn on (see `Displays`).
 };
 
+/// What a drawing reads, as words: two drawings with equal words give the same pixels, where
+/// they start from the same ones.
+using DrawReads = std::vector<uint64_t>;
+
 struct DrawCounts {
   int drawCalls = 0;
   int items = 0;
@@ -31,6 +35,12 @@ void Clear(const Viewpoint& viewpoint, std::optional<Color> color);
 void Draw(const Viewpoint& viewpoint, std::span<const DrawItem* const> items,
           const Shader* replacement = nullptr);
 void Draw(const Viewpoint& viewpoint, const DrawItem& item);
+/// Adds what `Draw` of the item would read to `reads`, drawing nothing: the viewport, the programs
+/// and every value they are given, the textures by their `PictureVersion`, the mesh by its own.
+/// Without a device they match no others.
+void AddReads(const Viewpoint& viewpoint, const DrawItem& item, DrawReads& reads);
+/// A word that no reads hold yet, for what cannot tell whether it changed.
+uint64_t UnknownRead();
 
 /// Covers `destination` (empty: the screen, or `display`), or `area` of it, with a quad that has
 /// `source` as "_MainTex" and positions and uvs from 0 to 1. Without a material it copies.

@@ -3,6 +3,8 @@
 #include <png.h>
 
 #include <array>
+#include <csetjmp>
+#include <cstdio>
 #include <fstream>
 #include <span>
 
@@ -23,6 +25,27 @@ size_t IndexOf(const Image& image, int x, int y) {
   }
   return size_t(y) * image.width + x;
 }
+
+void AppendPng(png_structp png, png_bytep data, size_t length) {
+  auto& bytes = *static_cast<Bytes*>(png_get_io_ptr(png));
+  // No exception may cross libpng: a failed allocation is reported as its own fault.
+  bool isFull = false;
+  try {
+    bytes.insert(bytes.end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    isFull = true;
+  }
+  if (isFull) png_error(png, "out of memory");
+}
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp text) {
+  auto& message = *static_cast<std::array<char, 256>*>(png_get_error_ptr(png));
+  std::snprintf(message.data(), message.size(), "%s", text);
+  png_longjmp(png, 1);
+}
+
+/// As the simplified reader and writer do, warnings stay quiet.
+void IgnorePngWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
@@ -73,18 +96,32 @@ void Image::Paste(const Image& source, int x, int y) {
 }
 
 Bytes Image::EncodePng() const {
-  png_image png{.version = PNG_IMAGE_VERSION,
-                .width = unsigned(width),
-                .height = unsigned(height),
-                .format = PNG_FORMAT_RGBA};
-  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
-  Bytes bytes(size);
-  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, pixels.data(), UpwardStride(width),
-                                 nullptr)) {
-    Fail("Cannot encode a PNG: {}", png.message);
+  // A level's end saves its pictures again. Unfiltered rows, packed lightly, as libpng's own
+  // quick form: a sixth of the time of its defaults, for about a third more bytes.
+  constexpr int kCompression = 3;
+  Bytes bytes;
+  std::array<char, 256> message{};
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, OnPngError, IgnorePngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  // libpng leaves through here on a fault; nothing between that needs undoing is made on the way.
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    Fail("Cannot encode a PNG: {}", message[0] ? message.data() : "out of memory");
   }
-  bytes.resize(size);
-  bytes.shrink_to_fit();
+  png_set_write_fn(png, &bytes, AppendPng, nullptr);
+  png_set_IHDR(png, info, unsigned(width), unsigned(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, kCompression);
+  png_write_info(png, info);
+  // Our rows run from the bottom up, a PNG's from the top down.
+  for (int row = height - 1; row >= 0; --row) {
+    png_write_row(png, reinterpret_cast<png_const_bytep>(&pixels[size_t(row) * width]));
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
   return bytes;
 }
 

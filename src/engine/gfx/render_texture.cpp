@@ -79,6 +79,7 @@ void RenderTexture::ReleaseTemporary(Ref<RenderTexture> texture) {
 int RenderTexture::FreeTemporaryCount() { return static_cast<int>(temporaries.free.size()); }
 
 GpuTarget& RenderTexture::Target() {
+  ++drawings;
   if (!target) {
     if (!Gpu::SupportsHalfFloatTargets()) format = TextureFormat::Rgba8;
     target = std::make_unique<GpuTarget>(Width(), Height(), format, mipLevels,

@@ -39,9 +39,14 @@ class RenderTexture : public Texture {
   static int FreeTemporaryCount();
 
   /// Frees the device's memory. It is taken again, blank, when next drawn into.
-  void Release() { target.reset(); }
+  void Release() {
+    target.reset();
+    ++drawings;
+  }
 
   GpuTexture* OnDevice() const override { return target ? &target->texture : nullptr; }
+  /// Moves on whenever it is drawn into or let go.
+  uint64_t PictureVersion() const override { return drawings; }
   /// For the drawing code, while there is a device.
   GpuTarget& Target();
 
@@ -49,6 +54,8 @@ class RenderTexture : public Texture {
   DepthBuffer depth = DepthBuffer::None;
   TextureFormat format = TextureFormat::Rgba8;
   std::unique_ptr<GpuTarget> target;
+  /// Counts the times it was bound to be drawn into, or let go.
+  uint64_t drawings = 0;
 };
 
 }  // namespace engine

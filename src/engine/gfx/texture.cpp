@@ -2,6 +2,7 @@
 
 #include "engine/gfx/render_texture.h"
 
+#include <atomic>
 #include <future>
 #include <semaphore>
 #include <thread>
@@ -103,6 +104,12 @@ DECLARE(PixelTexture) { FIELDS(image, unreadFile); }
 
 PixelTexture::PixelTexture() = default;
 PixelTexture::~PixelTexture() = default;
+
+uint64_t Texture::PictureVersion() const {
+  // Above every count of changes that a texture of its own reaches.
+  static std::atomic<uint64_t> fresh = uint64_t(1) << 63;
+  return fresh++;
+}
 
 void Texture::SetSize(int width, int height) {
   if (width < 1 || height < 1) Fail("A texture cannot be {} by {}", width, height);

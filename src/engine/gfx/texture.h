@@ -20,6 +20,9 @@ class Texture : public Asset {
 
   /// For the drawing code, while there is a device. Null while it holds no picture.
   virtual GpuTexture* OnDevice() const = 0;
+  /// Two equal answers promise the same picture between them, for what keeps something drawn
+  /// from it. A kind of texture that cannot tell gives a new number each time.
+  virtual uint64_t PictureVersion() const;
 
   TextureFilter filter = TextureFilter::Bilinear;
   TextureWrap wrap = TextureWrap::Clamp;
@@ -84,6 +87,7 @@ class PixelTexture : public Texture {
   Color Sample(Vec2 uv) const;
 
   GpuTexture* OnDevice() const override;
+  uint64_t PictureVersion() const override { return changes; }
 
  private:
   /// The image, with this area marked for upload.

@@ -10,6 +10,8 @@ namespace skerwind {
 namespace ConsoleStatus {
 
 bool IsConsoleOpen();
+/// Kept by the console as it opens and closes.
+void SetConsoleOpen(bool open);
 
 /// The console's tests of typed text against a name. Case does not count.
 bool StartsWith(std::string_view name, std::string_view typed);

@@ -28,7 +28,6 @@ void StartGame(std::span<const std::string> commandLine, std::optional<int> rand
   } else {
     Scenes::Load("Boot");
   }
-  if (DeveloperRun::IsOn()) DeveloperRun::Start();
 }
 
 }  // namespace skerwind

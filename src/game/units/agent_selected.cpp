@@ -28,7 +28,8 @@ void AgentSelected::Setup() {
     const Ref<Transform> parent = mrs[i]->transform->Parent();
     const Ref<BatchedSprite> sprite = parent ? parent->GetComponent<BatchedSprite>() : nullptr;
     if (!sprite) continue;
-    bs.push_back(sprite);
+    // A sprite's quad and its reflection hang below it, and the sprite writes both of them.
+    if (std::ranges::find(bs, sprite) == bs.end()) bs.push_back(sprite);
     mrs.erase(mrs.begin() + i);
   }
   const Ref<EnglishSquad> squad = PlayerSquadOf(*this);

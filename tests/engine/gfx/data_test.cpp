@@ -32,6 +32,7 @@ TEST_F(GraphicsData, PngKeepsColourUnderAlphaZeroAndRejectsDamage) {
   image.At(2, 0) = {1, 2, 3, 4};
   const Bytes png = image.EncodePng();
   EXPECT_EQ(Image::DecodePng(png), image);
+  EXPECT_THROW(Image(0, 2).EncodePng(), std::runtime_error) << "libpng's own fault comes back";
   for (const size_t length : {size_t{0}, size_t{20}, png.size() - 20}) {
     EXPECT_THROW(Image::DecodePng(std::span(png).first(length)), std::runtime_error) << length;
   }

@@ -505,6 +505,67 @@ TEST_F(Drawing, ACommandBufferKeepsThePropertiesItRecorded) {
   EXPECT_TRUE(GlobalKeywords().Has("_OFF"));
 }
 
+TEST_F(Drawing, ACommandBuffersReadsMoveWithWhatItsDrawingReadsAndNothingElse) {
+  const auto target = RenderTexture::Create(2, 2, DepthBuffer::WithStencil);
+  const auto picture = PixelTexture::Create(1, 1, kWhite);
+  const auto drawn = RenderTexture::Create(1, 1);
+  const Ref<Mesh> mesh = SquareMesh();
+  const Ref<Material> still = Paint(
+      "property color _Color\n property texture _MainTex\n property texture _Drawn\n"
+      "colorMask none if _OFF",
+      "_Color * texture(_MainTex, uv) * texture(_Drawn, uv) * _Glow", "uniform vec4 _Glow;");
+  still->SetTexture("_MainTex", picture);
+  still->SetTexture("_Drawn", drawn);
+  const Ref<Material> timed = Paint("", "vec4(fract(_Time))");
+  PropertySet properties;
+  const auto reads = [&](const Ref<Material>& material) {
+    CommandBuffer buffer;
+    buffer.SetTarget(target);
+    buffer.SetProjection(Ortho(-1, 1, -1, 1, -10, 10));
+    buffer.ClearTarget(kClear);
+    buffer.DrawMesh(mesh, kIdentity, material, properties);
+    return buffer.Reads();
+  };
+  const DrawReads first = reads(still);
+  EXPECT_EQ(reads(still), first);
+  // What the shader does not read leaves them as they were.
+  still->SetColor("_Unread", kRed);
+  properties.SetFloat("_Unread", 2);
+  ShaderGlobals().SetFloat("_Unread", 3);
+  const DrawReads timedAtFirst = reads(timed);
+  RunFrames();
+  EXPECT_EQ(reads(still), first) << "the shader does not read the time";
+  EXPECT_NE(reads(timed), timedAtFirst);
+
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"the material's colour", [&] { still->SetColor(kColorId, kRed); }},
+      {"the drawing's own colour", [&] { properties.SetColor(kColorId, kGreen); }},
+      {"a global that it reads", [&] { ShaderGlobals().SetVector("_Glow", Vec4(2)); }},
+      {"a picture's pixel", [&] { picture->SetPixel(0, 0, kBlue); }},
+      {"a picture's filter", [&] { picture->filter = TextureFilter::Point; }},
+      {"a texture drawn into", [&] { Graphics::Clear({.target = drawn}, kRed); }},
+      {"the mesh",
+       [&] { mesh->Edit().Append(Sprite::Create({}, {0, 0, 1, 1}, {}, 1)->GetGeometry()); }},
+      {"the material's keywords", [&] { still->SetKeyword("_OFF"); }},
+  };
+  DrawReads before = first;
+  for (const auto& [what, change] : changes) {
+    change();
+    const DrawReads after = reads(still);
+    EXPECT_NE(after, before) << what;
+    before = after;
+  }
+  // Drawing it changes none of what it reads.
+  CommandBuffer buffer;
+  buffer.SetTarget(target);
+  buffer.DrawMesh(mesh, kIdentity, still, properties);
+  const DrawReads unrun = buffer.Reads();
+  buffer.Execute();
+  EXPECT_EQ(buffer.Reads(), unrun);
+  buffer.SetKeyword("_ANY", false);
+  EXPECT_NE(buffer.Reads(), buffer.Reads()) << "a keyword's switch is not worked out";
+}
+
 struct Inverter : Component, IImageEffect, IPostRender {
   void OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) override {
     Graphics::Blit(source, destination,

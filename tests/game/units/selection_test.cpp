@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "game/heroes/hero_definition.h"
+#include "game/render/units/batched_sprite.h"
 #include "game/render/units/godray.h"
 #include "game/squads/core/selectable.h"
 #include "game/squads/player/english_squad.h"
@@ -53,6 +54,27 @@ TEST_F(Selection, AUnitTakesItsHerosColourAsItsSquadIsSelected) {
   EXPECT_EQ(picture->properties.GetColor("_SelectionColor"), Color(0, 0, 0, 0));
   selected->UpdateHover(0.25f);
   EXPECT_FLOAT_EQ(picture->properties.GetFloat("_Hover"), 0.25f);
+}
+
+// A sprite's quad and its reflection in the sea both show the fades, which reach the sprite once.
+TEST_F(Selection, ASpriteAndItsReflectionShowTheFades) {
+  const Ref<SceneObject> sprite = Spawn(R"(
+name: Sprite
+components:
+  SpriteRenderer: {sprite: units/sword/idle, material: Unit}
+  BatchedSprite: {}
+)");
+  sprite->transform->SetParent(unit->transform);
+  const Ref<AgentSelected> selected = SetUp(unit->AddComponent<AgentSelected>());
+  ASSERT_EQ(selected->bs.size(), 1u);
+  const auto passes = sprite->GetComponentsInChildren<MeshRenderer>(Inactive::Include);
+  ASSERT_EQ(passes.size(), 2u) << "the quad and its reflection";
+  selected->UpdateHover(0.25f);
+  selected->UpdateSelection(0.5f);
+  for (const Ref<MeshRenderer>& pass : passes) {
+    EXPECT_FLOAT_EQ(pass->properties.GetFloat("_Hover"), 0.25f) << pass->Name();
+    EXPECT_EQ(pass->properties.GetColor("_SelectionColor"), Color(0.8f, 0.2f, 0.1f, 0.5f));
+  }
 }
 
 // A soldier stands for his player's squad; a raider, or a unit without a squad, for none.

@@ -1,5 +1,9 @@
 #include "engine/gfx/drawing/batcher.h"
 
+#include <array>
+#include <cstring>
+#include <type_traits>
+
 #include "engine/core/time.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/shader_globals.h"
@@ -86,13 +90,91 @@ PropertySet spareViewValues;
 
 Batcher::Batcher(const Viewpoint& viewpoint, PixelRect viewport, const Shader* replacement)
     : viewport(viewport), replacement(replacement), viewValues(std::exchange(spareViewValues, {})) {
+  SetViewValues(viewValues, viewpoint, viewport);
+}
+
+void Batcher::SetViewValues(PropertySet& values, const Viewpoint& viewpoint, PixelRect viewport) {
   const Vec2 size(viewport.width, viewport.height);
-  viewValues.SetMatrix("_View", viewpoint.view);
-  viewValues.SetMatrix("_Projection", viewpoint.projection);
-  viewValues.SetMatrix("_ViewProjection", viewpoint.projection * viewpoint.view);
-  viewValues.SetMatrix("_CameraToWorld", Inverse(viewpoint.view));
-  viewValues.SetVector("_ScreenSize", Vec4(size, 1.0f / size));
-  viewValues.SetFloat("_Time", Time::Now());
+  values.SetMatrix("_View", viewpoint.view);
+  values.SetMatrix("_Projection", viewpoint.projection);
+  values.SetMatrix("_ViewProjection", viewpoint.projection * viewpoint.view);
+  values.SetMatrix("_CameraToWorld", Inverse(viewpoint.view));
+  values.SetVector("_ScreenSize", Vec4(size, 1.0f / size));
+  values.SetFloat("_Time", Time::Now());
+}
+
+namespace {
+
+/// The bits of a plain value, a word at a time.
+template <class T>
+void AddBits(DrawReads& reads, const T& value) {
+  static_assert(std::is_standard_layout_v<T> && sizeof(T) % 4 == 0);
+  std::array<uint32_t, sizeof(T) / 4> parts{};
+  std::memcpy(parts.data(), &value, sizeof(T));
+  for (const uint32_t part : parts) reads.push_back(part);
+}
+
+uint64_t IdOf(const Object* object) {
+  if (!object) return 0;
+  return uint64_t(object->Id().slot) << 32 | object->Id().generation;
+}
+
+void AddTexture(DrawReads& reads, const Texture* texture) {
+  reads.push_back(IdOf(texture));
+  if (!texture) return;
+  reads.push_back(texture->PictureVersion());
+  reads.push_back(uint64_t(texture->filter) << 48 | uint64_t(texture->wrap) << 32 |
+                  uint32_t(texture->mipLevels));
+  AddBits(reads, texture->Size());
+}
+
+}  // namespace
+
+void Batcher::AddReads(const Viewpoint& viewpoint, PixelRect viewport, const DrawItem& item,
+                       DrawReads& reads) {
+  AddBits(reads, viewport);
+  reads.push_back(IdOf(viewpoint.target.Get()));
+  reads.push_back(uint32_t(viewpoint.display));
+  reads.push_back(IdOf(item.mesh));
+  reads.push_back(item.mesh ? item.mesh->Version() : 0);
+  // A geometry, a stencil of the item's own or a clip have no words here.
+  if (item.geometry || item.stencil || item.clip) reads.push_back(Graphics::UnknownRead());
+  AddBits(reads, item.matrix);
+  AddBits(reads, item.tint);
+  reads.push_back(uint64_t(uint32_t(item.pass)) << 32 | uint32_t(item.primitive));
+  reads.push_back(uint64_t(uint32_t(item.firstIndex)) << 32 | uint32_t(item.indexCount));
+  reads.push_back(uint64_t(item.writesColor) << 1 | uint64_t(item.flat));
+  AddTexture(reads, item.texture);
+  reads.push_back(IdOf(item.material));
+  if (!item.material || !item.material->shader) return;
+  const Shader& shader = *item.material->shader;
+  reads.push_back(IdOf(&shader));
+  PropertySet view;
+  SetViewValues(view, viewpoint, viewport);
+  const KeywordSet keywords = KeywordsOf(item);
+  const UniformSources values{item, shader, view};
+  for (int pass = 0; pass < shader.PassCount(); ++pass) {
+    if (item.pass != DrawItem::kAllPasses && item.pass != pass) continue;
+    const GpuProgram* program = shader.Program(pass, keywords);
+    const PassSettings& settings = shader.Settings(pass, keywords);
+    reads.push_back(reinterpret_cast<uintptr_t>(program));
+    reads.push_back(reinterpret_cast<uintptr_t>(&settings));
+    if (!program) continue;
+    if (settings.stencilReference) AddBits(reads, values.Vector(*settings.stencilReference));
+    using Kind = GpuProgram::Uniform::Kind;
+    for (const GpuProgram::Uniform& uniform : program->uniforms) {
+      reads.push_back(uint32_t(uniform.id.Index()));
+      if (uniform.kind == Kind::Texture) {
+        AddTexture(reads, values.FindTexture(uniform.id));
+      } else if (uniform.kind == Kind::Matrix) {
+        AddBits(reads, values.Matrix(uniform.id));
+      } else if (uniform.texelSizeOf) {
+        AddTexture(reads, values.FindTexture(*uniform.texelSizeOf));
+      } else {
+        AddBits(reads, values.Vector(uniform.id));
+      }
+    }
+  }
 }
 
 Batcher::~Batcher() { spareViewValues = std::move(viewValues); }

@@ -15,6 +15,9 @@ class Batcher {
 
   /// An item that cannot be drawn is logged, and the rest go on.
   void Draw(std::span<const DrawItem* const> items);
+  /// What drawing `item` alone, with no replacement, reads (`Graphics::AddReads`).
+  static void AddReads(const Viewpoint& viewpoint, PixelRect viewport, const DrawItem& item,
+                       DrawReads& reads);
 
  private:
   /// How many of `items`, from the first, can share a draw call.
@@ -28,6 +31,9 @@ class Batcher {
 
   const Shader& ShaderOf(const DrawItem& item) const;
   bool CullsFaces(const DrawItem& item) const;
+
+  /// The values that every pass may read of the view.
+  static void SetViewValues(PropertySet& values, const Viewpoint& viewpoint, PixelRect viewport);
 
   PixelRect viewport;
   const Shader* replacement;

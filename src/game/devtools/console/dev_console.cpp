@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
-#include <regex>
 
 #include "engine/core/log.h"
 #include "game/devtools/console_status.h"
@@ -120,25 +119,6 @@ std::string Quoted(const std::string& word) {
 
 }  // namespace
 
-namespace ConsoleStatus {
-
-bool IsConsoleOpen() { return DevConsole::IsOpen(); }
-
-bool StartsWith(std::string_view name, std::string_view typed) {
-  return typed.size() <= name.size() && Equals(name.substr(0, typed.size()), typed);
-}
-
-bool Equals(std::string_view name, std::string_view typed) {
-  return std::ranges::equal(name, typed, [](char a, char b) { return Lower(a) == Lower(b); });
-}
-
-std::string Typeable(std::string_view name) {
-  static const std::regex untypeable{R"([*'"\-,.&#^@\s()])"};
-  return std::regex_replace(std::string(name), untypeable, "");
-}
-
-}  // namespace ConsoleStatus
-
 void DevConsole::AddArgumentType(const std::type_info& type, std::string name,
                                  std::shared_ptr<ParameterProcessor> processor) {
   ArgumentTypes()[type] = std::move(processor);
@@ -190,7 +170,7 @@ void DevConsole::Print(std::string_view text) {
 void DevConsole::Reset() {
   output.clear();
   lastOutput.clear();
-  open = false;
+  SetOpen(false);
 }
 
 std::string DevConsole::Run(std::string_view line) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/devtools/console/console_argument.h"
+#include "game/devtools/console_status.h"
 
 namespace skerwind {
 
@@ -52,8 +53,8 @@ class DevConsole {
   /// The words of a line; double quotes hold a word with spaces.
   static std::vector<std::string> Words(std::string_view line);
 
-  static bool IsOpen() { return open; }
-  static void SetOpen(bool value) { open = value; }
+  static bool IsOpen() { return ConsoleStatus::IsConsoleOpen(); }
+  static void SetOpen(bool value) { ConsoleStatus::SetConsoleOpen(value); }
 
   /// The newest lines printed, oldest first.
   static const std::deque<std::string>& Output() { return output; }
@@ -64,7 +65,6 @@ class DevConsole {
   static void Reset();
 
  private:
-  static inline bool open = false;
   static inline std::deque<std::string> output;
   static inline std::string lastOutput;
 };

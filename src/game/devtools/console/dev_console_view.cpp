@@ -7,8 +7,11 @@
 #include "engine/content/content.h"
 #include "engine/core/clone.h"
 #include "engine/core/scene_object.h"
+#include "engine/gfx/gizmo_view.h"
 #include "engine/input/input.h"
 #include "game/devtools/console/dev_console.h"
+#include "game/devtools/developer_keys.h"
+#include "game/devtools/developer_run.h"
 
 namespace skerwind {
 
@@ -23,6 +26,17 @@ void DevConsoleView::Start() {
   if (instance) return;
   DevConsole::RegisterGameCommands();
   Instantiate(Assets::Template<DevConsoleView>("DevConsole"));
+}
+
+void DeveloperRun::Start() {
+  if (!IsOn()) return;
+  // Once a run: a world made afresh, as each of the lab's sessions is, gets its own tools.
+  static Ref<DeveloperKeys> keys;
+  if (keys) return;
+  DevConsoleView::Start();
+  keys = SceneObject::Create("Developer Keys")->AddComponent<DeveloperKeys>();
+  // A developer scene is there to be looked at through its gizmos.
+  if (SceneName()) GizmoView::SetOn(true);
 }
 
 void DevConsoleView::OnCreate() {

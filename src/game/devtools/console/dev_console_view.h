@@ -45,4 +45,12 @@ class DevConsoleView : public engine::Component {
   bool closing = false;  ///< Asked to close; it does at the end of the frame.
 };
 
+namespace DeveloperRun {
+
+/// In a developer run, makes its tools, once: the console, the developers' keys and, for a
+/// developer scene, the gizmo view. The program calls it after `StartGame`.
+void Start();
+
+}  // namespace DeveloperRun
+
 }  // namespace skerwind

@@ -1,5 +1,6 @@
 #include "game/render/sheets/composed_sprite.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -119,8 +120,28 @@ void ComposedSprite::Draw() {
   }
   buffer->ClearTarget(Color(0, 0, 0, 0), cleared);
   RecursiveDraw(transform, *buffer, kIdentity);
+  // The middle is cleared before it is drawn, so drawing that reads all that the last drawing of
+  // this rectangle read gives the picture that the sheet holds there already, unless something
+  // else has written into the sheet since.
+  DrawReads reads;
+  if (cleared) {
+    reads = buffer->Reads();
+    reads.push_back(spriteComposer->OwnPicturesSince());
+    if (const Ref<PixelTexture> sheet = spriteComposer->Texture()) {
+      reads.push_back(uint64_t(sheet->Id().slot) << 32 | sheet->Id().generation);
+    }
+    const std::array<float, 4> rectangle{outerRect.x, outerRect.y, outerRect.width,
+                                         outerRect.height};
+    for (const float side : rectangle) reads.push_back(std::bit_cast<uint32_t>(side));
+    if (currentSprite && reads == drawnReads) {
+      buffer->Clear();
+      dirty = false;
+      return;
+    }
+  }
   buffer->Execute();
   buffer->Clear();
+  drawnReads = std::move(reads);
 
   for (const Ref<Shader>& shader : blitShaders) {
     if (!shader) continue;

@@ -85,6 +85,8 @@ class ComposedSprite : public Component {
   Rect outerRect;
   bool dirty = false;
   Ref<Sprite> currentSprite;
+  /// What the picture in the sheet was drawn from, while it is known.
+  DrawReads drawnReads;
 
   static inline Ref<RenderTexture> renderTexture;
   static inline Ref<RenderTexture> blitTexture;

@@ -108,6 +108,7 @@ void SpriteComposer::MaybeInitalize() {
   if (tex) return;
   tex = PixelTexture::CreateOnDevice(width, height, Color32{}, sceneObject->Name() + " sheet");
   sheet.emplace(*tex);
+  ownChanges = tex->Changes();
 }
 
 Ref<SpriteComposer> SpriteComposer::For(Ref<SceneMember> member) {
@@ -139,10 +140,21 @@ PixelRect SpriteComposer::MiddleOf(Vec2Int size, const Rect& rect) {
           TruncateToInt(rect.height)};
 }
 
+uint64_t SpriteComposer::OwnPicturesSince() {
+  MaybeInitalize();
+  if (tex->Changes() != ownChanges) {
+    ownChanges = tex->Changes();
+    ++foreignChanges;
+  }
+  return foreignChanges;
+}
+
 void SpriteComposer::DrawOnRect(const Rect& rect, Ref<RenderTexture> renderTexture) {
   MaybeInitalize();
+  OwnPicturesSince();
   tex->PasteFrom(*renderTexture, MiddleOf(renderTexture->Size(), rect), TruncateToInt(rect.x),
                  TruncateToInt(rect.y));
+  ownChanges = tex->Changes();
 }
 
 void SpriteComposer::DrawOnRect(const Rect& rect, const Image& picture) {
@@ -154,7 +166,9 @@ void SpriteComposer::DrawOnRect(const Rect& rect, const Image& picture) {
     middle.Paste(source, (w - source.width) / 2, (h - source.height) / 2);
     source = std::move(middle);
   }
+  OwnPicturesSince();
   tex->Paste(source, static_cast<int>(rect.x), static_cast<int>(rect.y));
+  ownChanges = tex->Changes();
 }
 
 void SpriteComposer::OnDestroy() {

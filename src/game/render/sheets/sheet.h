@@ -72,6 +72,9 @@ class SpriteComposer : public Component {
 
   Ref<PixelTexture> Texture() const { return tex; }
   Sheet* GetSheet() { return sheet ? &*sheet : nullptr; }
+  /// Moves on when anything but this composer has changed the texture's pixels since it last
+  /// drew into it: a picture drawn before then may no longer be there.
+  uint64_t OwnPicturesSince();
 
   void OnDestroy() override;
 
@@ -81,6 +84,9 @@ class SpriteComposer : public Component {
  private:
   std::optional<Sheet> sheet;
   Ref<PixelTexture> tex;
+  /// The texture's count of changes as this composer's last drawing left it.
+  uint64_t ownChanges = 0;
+  uint64_t foreignChanges = 0;
 };
 
 }  // namespace skerwind

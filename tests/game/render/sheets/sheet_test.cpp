@@ -4,6 +4,7 @@
 
 #include "game/render/sheets/composed_sprite.h"
 #include "game/render/sheets/sheet.h"
+#include "support/drawing_test.h"
 #include "support/engine_test.h"
 
 namespace skerwind {
@@ -159,6 +160,41 @@ TEST_F(ComposedSprites, AFullSheetFailsTheDrawAfterTheOldRectangleWentBack) {
   composed->SetDirty();
   EXPECT_THROW(composed->sprite(), std::out_of_range);
   EXPECT_THAT(composer->GetSheet()->AvailableSquares(), testing::ElementsAre(Rect(0, 0, 64, 64)));
+}
+
+using DrawnComposedSprites = test::DrawingTest;
+
+TEST_F(DrawnComposedSprites, ADrawingThatReadsAllItReadBeforeLeavesTheSheetAsItIs) {
+  const auto composed = Make<ComposedSprite>();
+  composed->size = Vec2(4, 4);
+  composed->pixelsPerUnit = 1;
+  const auto part =
+      SceneObject::Create("Part", composed->transform)->AddComponent<SpriteRenderer>();
+  part->sprite = Sprite::Create(PixelTexture::Create(4, 4, kWhite), {0, 0, 4, 4}, {0.5f, 0.5f}, 1);
+  const auto pixel = [&] {
+    const Rect inner = composed->InnerRect();
+    return composed->Composer()->Texture()->GetPixel(int(inner.x) + 2, int(inner.y) + 2);
+  };
+  ASSERT_TRUE(composed->sprite());
+  const Ref<PixelTexture> sheet = composed->Composer()->Texture();
+  const uint64_t drawn = sheet->Changes();
+  EXPECT_EQ(pixel(), Color32(kWhite));
+  composed->Draw();
+  composed->SetDirty();
+  composed->sprite();
+  EXPECT_EQ(sheet->Changes(), drawn) << "nothing that it reads has changed";
+  EXPECT_FALSE(composed->IsDirty());
+  const Rect inner = composed->InnerRect();
+  sheet->SetPixel(int(inner.x) + 2, int(inner.y) + 2, Color32(kGreen));
+  composed->Draw();
+  EXPECT_EQ(pixel(), Color32(kWhite)) << "what else wrote into the sheet is drawn over";
+  part->color = kRed;
+  composed->Draw();
+  EXPECT_GT(sheet->Changes(), drawn);
+  EXPECT_EQ(pixel(), Color32(kRed));
+  part->sprite->GetTexture().As<PixelTexture>()->Fill(Color32(kBlue));
+  composed->MaybeRedraw();
+  EXPECT_EQ(pixel(), Color32(kBlack)) << "blue under a red tint";
 }
 
 }  // namespace
