@@ -213,6 +213,11 @@ class Agent : public Component {
   /// Cleared as the frame begins, beside the push taken up then.
   float hardIntimidation = 0;
   float softIntimidation = 0;
+  /// What the frame's proximity news asks of every unit after the flag above, beside it.
+  Ref<Brain> brain;
+  triflow::Data enemyData;  ///< Written by every step, with the two below.
+  float enemyDist = 0;
+  Vec3 enemyDir{0};
   float maxSpeed = 2;
   float speed = 2;
 
@@ -225,9 +230,6 @@ class Agent : public Component {
   std::optional<Worry> rangeWorry;
 
   // Written by every step
-  float enemyDist = 0;
-  Vec3 enemyDir{0};
-  triflow::Data enemyData;
   float orderDist = 0;
   Vec3 orderDir{0};
 
@@ -239,7 +241,6 @@ class Agent : public Component {
   Ref<SpriteAnimator> spriteAnimator;
   Ref<BatchedSprite> batchedShadow;
   Ref<SceneObject> shadow;  ///< Set on the template.
-  Ref<Brain> brain;
   bool animationChangeFrame = false;
   Look look;
 
