@@ -164,7 +164,10 @@ void Animator::Advance(float seconds) {
     }
   }
   WritePose();
-  for (size_t i = 0; i < layers.size(); ++i) FireEvents(i);
+  // Most states have no events: a walk or a stance fires none.
+  for (size_t i = 0; i < layers.size(); ++i) {
+    if (!layers[i].current.state->events.empty()) FireEvents(i);
+  }
 }
 
 void Animator::TakeTransition(Layer& layer) {

@@ -44,6 +44,9 @@ void AppendPng(png_structp png, png_bytep data, size_t length) {
   png_longjmp(png, 1);
 }
 
+/// As the simplified reader and writer do, warnings stay quiet.
+void IgnorePngWarning(png_structp, png_const_charp) {}
+
 }  // namespace
 
 Image::Image(int width, int height, Color32 fill) : width(width), height(height) {
@@ -98,7 +101,8 @@ Bytes Image::EncodePng() const {
   constexpr int kCompression = 3;
   Bytes bytes;
   std::array<char, 256> message{};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, OnPngError, nullptr);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, OnPngError, IgnorePngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   // libpng leaves through here on a fault; nothing between that needs undoing is made on the way.
   if (!info || setjmp(png_jmpbuf(png))) {
