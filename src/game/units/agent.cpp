@@ -168,6 +168,7 @@ void Agent::Setup(const NavPos& at) {
 }
 
 void Agent::CacheParts() {
+  ownTransform = transform;
   body = GetComponent<Body>();
   stun = GetComponent<Stun>();
   ragdoller = GetComponent<Ragdoller>();
