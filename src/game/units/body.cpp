@@ -90,12 +90,9 @@ void Body::OnSetLevel(Ref<Agent>, int level) {
                             : std::string();
 }
 
+// Not as the body is destroyed: the unit's states go off after that, and the flags follow them
+// while the body stands.
 Body::~Body() { EchoNoMore(); }
-
-void Body::OnDestroy() {
-  EchoNoMore();
-  AgentComponent::OnDestroy();
-}
 
 void Body::EchoNoMore() {
   if (hopping) hopping->EchoTo(nullptr);

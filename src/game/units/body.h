@@ -69,7 +69,6 @@ class Body : public AgentComponent, public ILevelComponent, public IPassedClick 
   void SetGrass(float grass);
 
   ~Body() override;
-  void OnDestroy() override;
 
  protected:
   void Setup() override;
