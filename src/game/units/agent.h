@@ -206,6 +206,10 @@ class Agent : public Component {
   bool aliveAndGroundedNow = false;
   /// Whether its stun has any left to drain (`Stun`): the drain then leaves the stun's lines alone.
   bool stunToDrain = false;
+  /// The flags of "Grounded" and "MoveAnimate", echoed as the one above, for the step of every
+  /// frame and the body's.
+  bool groundedNow = false;
+  bool moveAnimateNow = false;
   /// Where the pushes handed back last name it, while they are the ones in hand (`AgentUpdater`).
   uint32_t pushSlot = 0;
   uint32_t pushRound = 0;
@@ -213,6 +217,11 @@ class Agent : public Component {
   /// Cleared as the frame begins, beside the push taken up then.
   float hardIntimidation = 0;
   float softIntimidation = 0;
+  /// What the frame's proximity news asks of every unit after the flag above, beside it.
+  Ref<Brain> brain;
+  triflow::Data enemyData;  ///< Written by every step, with the two below.
+  float enemyDist = 0;
+  Vec3 enemyDir{0};
   float maxSpeed = 2;
   float speed = 2;
 
@@ -225,9 +234,6 @@ class Agent : public Component {
   std::optional<Worry> rangeWorry;
 
   // Written by every step
-  float enemyDist = 0;
-  Vec3 enemyDir{0};
-  triflow::Data enemyData;
   float orderDist = 0;
   Vec3 orderDir{0};
 
@@ -239,7 +245,6 @@ class Agent : public Component {
   Ref<SpriteAnimator> spriteAnimator;
   Ref<BatchedSprite> batchedShadow;
   Ref<SceneObject> shadow;  ///< Set on the template.
-  Ref<Brain> brain;
   bool animationChangeFrame = false;
   Look look;
 
@@ -266,6 +271,8 @@ class Agent : public Component {
   LookedAlong lookedAlong;
 
   void CacheParts();
+  /// Stops the states' echoes into this unit, as it must before it goes or makes them anew.
+  void EchoNoMore();
   /// A raider takes its faction's colour, a player's unit its hero's, brightened.
   void SetDebugColor();
   void BuildStateTree();

@@ -151,7 +151,9 @@ void AgentUpdater::Apply(const Set& set) {
     agent->softIntimidation = 0;
     if (agent->pushRound != set.round || agent->pushSlot >= set.agents.size()) continue;
     const PhysicsAgent& snapshot = set.agents[agent->pushSlot];
-    if (snapshot.agent == agent) agent->force = snapshot.force;
+    // The handle's target against the unit, not their ids: the unit's own id lies on a line that
+    // this walk reads for nothing else.
+    if (snapshot.agent.Get() == agent) agent->force = snapshot.force;
   }
 }
 
