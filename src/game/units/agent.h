@@ -206,6 +206,10 @@ class Agent : public Component {
   bool aliveAndGroundedNow = false;
   /// Whether its stun has any left to drain (`Stun`): the drain then leaves the stun's lines alone.
   bool stunToDrain = false;
+  /// The flags of "Grounded" and "MoveAnimate", echoed as the one above, for the step of every
+  /// frame and the body's.
+  bool groundedNow = false;
+  bool moveAnimateNow = false;
   /// Where the pushes handed back last name it, while they are the ones in hand (`AgentUpdater`).
   uint32_t pushSlot = 0;
   uint32_t pushRound = 0;
@@ -267,6 +271,8 @@ class Agent : public Component {
   LookedAlong lookedAlong;
 
   void CacheParts();
+  /// Stops the states' echoes into this unit, as it must before it goes or makes them anew.
+  void EchoNoMore();
   /// A raider takes its faction's colour, a player's unit its hero's, brightened.
   void SetDebugColor();
   void BuildStateTree();
