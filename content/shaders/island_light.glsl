@@ -40,6 +40,9 @@ flat varying vec3 flatAmbientHigh;
 flat varying vec4 flatHaze;  // the haze's colour, and how saturated the grade leaves colours
 flat varying float flatLowSky;
 flat varying vec2 flatHazeRadii;
+flat varying vec3 flatCornerWeights;
+flat varying vec4 flatFrost;
+flat varying float flatSunAbove;
 #endif
 #if defined(LIGHT_IS_FLAT) && defined(FRAGMENT)
 #define LIGHT_FROM_FLAT
@@ -110,6 +113,27 @@ vec2 HazeRadii() {
 }
 #endif
 
+// How much the corners' light from +x, from above and from -x each counts towards the sun's share.
+vec3 SunQuarters() {
+  vec3 sun = SunToward();
+  return vec3(max(sun.x, 0.0), max(sun.y, 0.0), max(-sun.x, 0.0)) + 1e-3;
+}
+
+// Those weights over their sum and over what a fully open corner lets through of each: the same
+// for every point of a draw, so a shader that lights from its vertices hands them on.
+vec3 CornerWeights() {
+#ifdef LIGHT_FROM_FLAT
+  return flatCornerWeights;
+#else
+  vec3 weights = SunQuarters();
+  return weights / ((weights.x + weights.y + weights.z) * vec3(0.0649, 0.0608, 0.0649));
+#endif
+}
+
+// Found further down, and handed on from the vertices with the rest of the hour's light.
+vec4 FrostTint();
+float SunAbove();
+
 #if defined(LIGHT_IS_FLAT) && defined(VERTEX)
 void PassLight() {
   flatSunToward = SunToward();
@@ -121,6 +145,9 @@ void PassLight() {
   flatHaze = vec4(HazeColor(), GradeSaturation());
   flatLowSky = LowSkyOnWater();
   flatHazeRadii = HazeRadii();
+  flatCornerWeights = CornerWeights();
+  flatFrost = FrostTint();
+  flatSunAbove = SunAbove();
 }
 #elif defined(VERTEX)
 void PassLight() {}
@@ -171,10 +198,24 @@ bool HasVolume(vec4 volume) { return volume.x > 0.5; }
 // The corners' light from the light that reaches a point from +x, above and -x, each as a share
 // of what a fully open corner lets through, and how open the sky above it is.
 vec2 CornerShares(vec3 lit, float sky) {
-  vec3 sun = SunToward();
-  vec3 weights = vec3(max(sun.x, 0.0), max(sun.y, 0.0), max(-sun.x, 0.0)) + 1e-3;
+  vec3 weights = SunQuarters();
   float sunShare = clamp(dot(lit, weights) / (weights.x + weights.y + weights.z), 0.0, 1.0);
   return vec2(sunShare, clamp(sky * 2.0, 0.0, 1.0));
+}
+
+// The corners' light as it is kept, made linear: raised to the power of 2.2. The device works a
+// power out from a logarithm and an exponential in each channel; the quick way takes a polynomial,
+// which keeps to it within a hundred-thousandth above 0.1 and within 3 below, where a corner is
+// in full shade.
+vec3 CornerGamma(vec3 kept) {
+#ifdef _REFERENCE_ON
+  return pow(kept, vec3(2.2));
+#else
+  vec3 x = kept;
+  return (((((((-0.270926645 * x + 1.26983005) * x - 2.53244816) * x + 2.83509821) * x -
+              2.0270876) * x + 1.15001649) * x + 0.580324722) * x - 0.00483331283) * x +
+         2.44738386e-05;
+#endif
 }
 
 // The corners' light near a surface point: x the sun's share that reaches it from its quarter of
@@ -185,7 +226,13 @@ vec2 CornerLight(vec3 world, vec3 normal) {
   vec3 v = (_World2Voxel * vec4(world + normal * 0.42, 1.0)).xyz;
   vec4 ao = VolumeLinear(_AoTex, _AoTexVolume.xyz, v - 0.5);
   // Gamma-encoded light from +x, above and -x; a fully open corner holds about 0.065 of each.
-  return CornerShares(pow(ao.rgb, vec3(2.2)) / vec3(0.0649, 0.0608, 0.0649), ao.a);
+#ifdef _REFERENCE_ON
+  return CornerShares(CornerGamma(ao.rgb) / vec3(0.0649, 0.0608, 0.0649), ao.a);
+#else
+  // The sun's share in one sum, with the weights that the vertices hand on.
+  float sunShare = clamp(dot(CornerGamma(ao.rgb), CornerWeights()), 0.0, 1.0);
+  return vec2(sunShare, clamp(ao.a * 2.0, 0.0, 1.0));
+#endif
 }
 
 // The corners' light on the sea's surface, which lies flat at the water's level: what
@@ -205,8 +252,7 @@ vec2 SeaLightAt(vec3 world) {
 // The weights that CornerShares gives the sea's light of +x, above and -x, over their sum and in
 // the scale that the sea's light is kept in; the same for every point of a draw.
 vec3 SeaLightWeights() {
-  vec3 sun = SunToward();
-  vec3 weights = vec3(max(sun.x, 0.0), max(sun.y, 0.0), max(-sun.x, 0.0)) + 1e-3;
+  vec3 weights = SunQuarters();
   return weights * (_SeaLightSize.w / (weights.x + weights.y + weights.z));
 }
 
@@ -261,16 +307,25 @@ vec2 Paint(vec3 world) {
   return paint.gb;
 }
 
+// How much of the sun's light the faces take by its height, or at night the moon's: the same for
+// every point of a draw.
+float SunAbove() {
+#ifdef LIGHT_FROM_FLAT
+  return flatSunAbove;
+#else
+  vec3 sun = SunLighting();
+  return sun.y < -0.05 ? 0.7 : clamp(sun.y * 2.5 + 0.45, 0.0, 1.0);
+#endif
+}
+
 // Painted light: broad matt colour, a soft turn towards the sun where the corners let it through,
 // sky from above where they are open. Never black.
 // `corner` is CornerLight(world, normal).
 vec3 IslandLight(vec3 albedo, vec3 normal, vec3 world, vec2 corner) {
-  vec3 sun = SunLighting();
-  bool night = sun.y < -0.05;
   vec3 toward = LightToward();
   float facing = dot(normal, toward);
   float wrapped = clamp(facing * 0.75 + 0.25, 0.0, 1.0);
-  float above = night ? 0.7 : clamp(sun.y * 2.5 + 0.45, 0.0, 1.0);
+  float above = SunAbove();
   // The corners' light is stretched, so a corner under a cliff reads as shade at a glance.
   float shade = mix(0.15, 1.0, smoothstep(0.3, 0.9, corner.x));
   float sky = mix(0.32, 1.08, smoothstep(0.35, 0.97, corner.y));
@@ -320,8 +375,20 @@ vec3 SnowColor() {
   return dot(_SnowColor.rgb, _SnowColor.rgb) > 1e-4 ? _SnowColor.rgb : vec3(0.93, 0.95, 0.97);
 }
 
+// The colour that frost pales things towards, and how far: the same for every point of a draw.
+vec4 FrostTint() {
+#ifdef LIGHT_FROM_FLAT
+  return flatFrost;
+#else
+  return vec4(SnowColor(), clamp(_Frost, 0.0, 1.0) * 0.25);
+#endif
+}
+
 // Frost pales whatever the snow leaves bare.
-vec3 Frost(vec3 color) { return mix(color, SnowColor(), clamp(_Frost, 0.0, 1.0) * 0.25); }
+vec3 Frost(vec3 color) {
+  vec4 frost = FrostTint();
+  return mix(color, frost.rgb, frost.a);
+}
 
 vec3 Snow(vec3 color, vec3 normal, vec2 lying) {
   return Frost(mix(color, SnowColor(), SnowCover(normal, lying)));

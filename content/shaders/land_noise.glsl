@@ -24,19 +24,23 @@ float Noise(vec2 p) {
   f = f * f * (3.0 - 2.0 * f);
 #ifdef _REFERENCE_ON
   vec4 h = CellHashes(i);
-#elif defined(LAND_NOISE_COARSE)
+  return mix(mix(h.x, h.y, f.x), mix(h.z, h.w, f.x), f.y);
+#else
+  // The blend of the four hashes is a weighted sum, so it is taken of the bytes as they are read,
+  // and their scale and the half step below each hash are applied to the sum once.
+  vec2 g = 1.0 - f;
+  vec4 weights = vec4(g.x * g.y, f.x * g.y, g.x * f.y, f.x * f.y);
+  ivec2 cell = (ivec2(i) + int(kLatticeHalf)) & (kLatticeCells - 1);
+  float high = dot(texelFetch(_NoiseLattice, ivec2(cell.x * 2, cell.y), 0), weights);
+#ifdef LAND_NOISE_COARSE
   // A noise that only shades a colour keeps to the plain one within a 512th from the high bytes
   // alone: half the reads.
-  ivec2 cell = (ivec2(i) + int(kLatticeHalf)) & (kLatticeCells - 1);
-  vec4 high = floor(texelFetch(_NoiseLattice, ivec2(cell.x * 2, cell.y), 0) * 255.0 + 0.5);
-  vec4 h = (high + 0.5) / 256.0;
+  return high * (255.0 / 256.0) + 0.5 / 256.0;
 #else
-  ivec2 cell = (ivec2(i) + int(kLatticeHalf)) & (kLatticeCells - 1);
-  vec4 high = floor(texelFetch(_NoiseLattice, ivec2(cell.x * 2, cell.y), 0) * 255.0 + 0.5);
-  vec4 low = floor(texelFetch(_NoiseLattice, ivec2(cell.x * 2 + 1, cell.y), 0) * 255.0 + 0.5);
-  vec4 h = (high * 256.0 + low + 0.5) / 65536.0;
+  float low = dot(texelFetch(_NoiseLattice, ivec2(cell.x * 2 + 1, cell.y), 0), weights);
+  return high * (255.0 / 256.0) + low * (255.0 / 65536.0) + 0.5 / 65536.0;
 #endif
-  return mix(mix(h.x, h.y, f.x), mix(h.z, h.w, f.x), f.y);
+#endif
 }
 
 // What the turf's noises give at a point of the ground: x its patches a little ahead of and behind

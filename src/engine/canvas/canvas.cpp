@@ -72,6 +72,8 @@ const Canvas::Shape& Canvas::CurrentShape() const {
   for (Ref<Transform> at = transform->Parent(); at && shape.isRoot; at = at->Parent())
     shape.isRoot = !at->GetComponent<Canvas>();
   shape.scaler = GetComponent<CanvasScaler>();
+  shape.rect = RectOf(*sceneObject);
+  shape.parent = shape.rect ? shape.rect->Parent().Get() : nullptr;
   shape.reshapes = SceneObject::Reshapes();
   shape.known = true;
   return shape;
@@ -106,20 +108,21 @@ void Canvas::JoinWalk(CanvasWalk& walk) {
 
 void Canvas::FitToScreen() {
   if (mode != CanvasMode::Overlay) return;
-  RectTransform* rect = RectOf(*sceneObject);
-  // A canvas under another is not fitted; which it is changes only with the tree's shape.
+  // A canvas under another is not fitted; which it is, and its rectangle and that one's parent,
+  // change only with the tree's shape.
   const Shape& current = CurrentShape();
+  RectTransform* rect = current.rect;
   if (!rect || !current.isRoot) return;
   const Vec2 screen(Screen::Size());
-  const Ref<CanvasScaler> scaler = current.scaler;
+  const Ref<CanvasScaler>& scaler = current.scaler;
   const float scale = scaler && scaler->IsEnabled() ? scaler->ScaleFor(screen) : 1;
   // The screen is the overlay's world, whatever it hangs below: a canvas on a turned camera's
   // object would otherwise come out turned, and a scaled parent would shrink it.
-  const Ref<Transform> parent = rect->Parent();
+  const Transform* parent = current.parent;
   const auto found = [&] {
     return Fitted{.screen = screen,
                   .scaleFactor = scale,
-                  .parent = parent.Get(),
+                  .parent = parent,
                   .parentPose = parent ? parent->PoseVersion() : 0,
                   .ownPose = rect->PoseVersion(),
                   .rect = rect->GetRect()};

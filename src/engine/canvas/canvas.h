@@ -6,6 +6,7 @@ namespace engine {
 
 class Camera;
 class CanvasScaler;
+class RectTransform;
 
 enum class CanvasMode {
   Overlay,  ///< Covers the screen, over all cameras. A world unit is a screen pixel.
@@ -59,12 +60,15 @@ class Canvas : public CanvasElement {
   void FitToScreen();
   Ref<Camera> HitCamera() const;
 
-  /// Whether a canvas hangs above it, and its own scaler, as they were at `reshapes`.
+  /// Whether a canvas hangs above it, its own scaler, its rectangle and what that hangs below, as
+  /// they were at `reshapes`.
   struct Shape {
     uint64_t reshapes = 0;
     bool known = false;
     bool isRoot = true;
     Ref<CanvasScaler> scaler;
+    RectTransform* rect = nullptr;
+    const Transform* parent = nullptr;
   };
   /// Both are asked every frame, and change only with the tree's shape.
   const Shape& CurrentShape() const;

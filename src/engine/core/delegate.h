@@ -29,7 +29,7 @@ class DelegateOwner {
   DelegateOwner(const Ref<T>& owner) : DelegateOwner(&*owner) {}
   template <class T>
   DelegateOwner(const std::shared_ptr<T>& owner)
-      : address(owner.get()), record(owner), isRecord(true) {}
+      : isRecord(true), address(owner.get()), record(owner) {}
 
   bool IsGone() const { return object.IsSet() ? !object.IsAlive() : isRecord && record.expired(); }
   /// Whether it can be watched by its object's id alone: it is an engine object, or it is never
@@ -42,10 +42,11 @@ class DelegateOwner {
   }
 
  private:
-  const void* address = nullptr;
+  // What a call asks first, first.
   ObjectId object;
-  std::weak_ptr<const void> record;
   bool isRecord = false;
+  const void* address = nullptr;
+  std::weak_ptr<const void> record;
 };
 
 template <class Signature>
@@ -207,10 +208,12 @@ class Delegate<Result(Args...)> {
     }
   }
 
-  DelegateOwner owner;
-  Identity identity{};
+  // What a call and `Flat` read lies together at the start: the call, its bytes and the owner's
+  // id and kind, in the first 41 bytes.
   Call call = nullptr;  ///< Of a callable kept in `storage`.
   alignas(void*) Storage storage{};
+  DelegateOwner owner;
+  Identity identity{};
   std::shared_ptr<Target> target;  ///< Any other callable.
 };
 

@@ -98,9 +98,25 @@ class Event : public AuthoredEvent {
   }
 
  private:
+  /// A raise of at most this many handlers, none of them bound by content, copies them out flat.
+  static constexpr size_t kFlatRaise = 3;
+
   template <class Run>
   void Raise(Run run, Args&... args) const {
     if (!count && !bindings) return;
+    // The usual few handlers, each kept in its delegate's own bytes and owned by an engine object
+    // or by nobody, are copied out whole before the first is called: the same snapshot, without
+    // holding the list. The event is not read again, so a handler may still change or destroy it.
+    if (!bindings && count <= kFlatRaise) {
+      FlatDelegate<void(Args...)> flat[kFlatRaise];
+      const size_t raised = count;
+      size_t taken = 0;
+      while (taken < raised && (flat[taken] = handlers[taken].Flat()).call) ++taken;
+      if (taken == raised) {
+        for (size_t i = 0; i < raised; ++i) run([&] { flat[i](args...); });
+        return;
+      }
+    }
     // Whatever the handlers add or remove goes to a copy while this one is held.
     const std::shared_ptr<const Handler[]> snapshot = handlers;
     const size_t raised = count;

@@ -65,21 +65,32 @@ const Mat4& Transform::WorldToLocal() const {
 
 void Transform::RefreshPose() const {
   world.matrix = Trs(localPosition, localRotation, localScale);
-  world.rotation = localRotation;
   if (const Transform* parent = ParentTransform()) {
     world.matrix = parent->LocalToWorld() * world.matrix;
-    world.rotation = parent->Rotation() * localRotation;
     // The parent is fresh now, and so marked in all above it.
     parent->world.isFreshBelow = true;
   }
-  ++world.version;
+  if (world.isTurnStale) RefreshTurn();
   world.isStale = false;
   world.isInverseStale = true;
 }
 
+void Transform::RefreshTurn() const {
+  world.rotation = localRotation;
+  if (const Transform* parent = ParentTransform()) {
+    world.rotation = parent->WorldRotation() * localRotation;
+    parent->world.isFreshBelow = true;
+  }
+  // Once a refresh, whichever part a reader first asks for.
+  ++world.version;
+  world.isTurnStale = false;
+}
+
 void Transform::InvalidatePose() {
-  // Below a stale pose every pose is stale, because reading one refreshes all above it.
-  if (std::exchange(world.isStale, true)) return;
+  // Below a pose of which nothing was read every pose is so, because reading a part of one
+  // refreshes that part in all above it.
+  world.isStale = true;
+  if (std::exchange(world.isTurnStale, true)) return;
   // And below a pose none of whose children was read since they were marked, all are still so.
   // Moving a body every frame then visits its parts only in the frames that read them.
   if (std::exchange(world.isFreshBelow, false)) {

@@ -27,7 +27,7 @@ class Transform : public Component {
   void SetLocalEuler(Vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
 
   Vec3 Position() const { return Vec3(LocalToWorld()[3]); }
-  Quat Rotation() const { return World().rotation; }
+  Quat Rotation() const { return WorldRotation(); }
   Vec3 Euler() const { return ToEuler(Rotation()); }
   /// Exact unless a turned child sits under an unevenly scaled parent.
   Vec3 WorldScale() const;
@@ -95,6 +95,9 @@ class Transform : public Component {
   // lines of the object rather than six.
   struct WorldPose {
     bool isStale = true;
+    /// The rotation too: a reader of the rotation alone works out only that (`RefreshTurn`), and
+    /// the matrix waits for its own reader. Set only together with `isStale`.
+    bool isTurnStale = true;
     bool isInverseStale = true;
     /// A pose below may have been worked out since this one last marked those below it stale. A
     /// fresh pose has it set in all above it, since a pose is worked out only after theirs.
@@ -108,7 +111,12 @@ class Transform : public Component {
     if (world.isStale) RefreshPose();
     return world;
   }
+  const Quat& WorldRotation() const {
+    if (world.isTurnStale) RefreshTurn();
+    return world.rotation;
+  }
   void RefreshPose() const;
+  void RefreshTurn() const;
   void InvalidatePose();
   Transform* ParentTransform() const { return parentTransform; }
 

@@ -46,6 +46,7 @@ void AppendPng(png_structp png, png_bytep data, size_t length) {
 
 /// As the simplified reader and writer do, warnings stay quiet.
 void IgnorePngWarning(png_structp, png_const_charp) {}
+void FlushNothing(png_structp) {}
 
 }  // namespace
 
@@ -104,12 +105,17 @@ Bytes Image::EncodePng() const {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, OnPngError, IgnorePngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, &info);
+    Fail("Cannot encode a PNG: out of memory");
+  }
   // libpng leaves through here on a fault; nothing between that needs undoing is made on the way.
-  if (!info || setjmp(png_jmpbuf(png))) {
+  if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     Fail("Cannot encode a PNG: {}", message[0] ? message.data() : "out of memory");
   }
-  png_set_write_fn(png, &bytes, AppendPng, nullptr);
+  // Without a flush of our own libpng would hand the byte buffer to the C library's fflush.
+  png_set_write_fn(png, &bytes, AppendPng, FlushNothing);
   png_set_IHDR(png, info, unsigned(width), unsigned(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);

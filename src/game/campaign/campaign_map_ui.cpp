@@ -16,6 +16,7 @@
 #include "engine/input/input_player.h"
 #include "engine/math/scalar.h"
 #include "game/campaign/campaign.h"
+#include "game/campaign/campaign_shop.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/campaign/level_visuals.h"
@@ -45,15 +46,13 @@
 #include "game/input/menus/ui_interactable.h"
 #include "game/input/menus/ui_navigable.h"
 #include "game/islandgen/pipeline/island_generator.h"
-#include "game/menus/modal_overlay.h"
-#include "game/menus/upgrades/super_upgrade_menu.h"
-#include "game/menus/upgrades/super_upgrades_campaign_proxy.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_stats.h"
 #include "game/profile/records/user_save.h"
 #include "game/render/frontier/frontier.h"
+#include "game/uikit/menus/modal_overlay.h"
 #include "game/uikit/visibility/ui_visibility.h"
 
 namespace {
@@ -150,8 +149,7 @@ void CampaignMapUI::OnGameAwake() {
       SoundWrapper::PostEvent(SoundID::UiButtonClick());
     });
   }
-  if (!upgradesProxy)
-    upgradesProxy = GetComponentInParent<SuperUpgradesCampaignProxy>(Inactive::Include);
+  if (!upgradesProxy) upgradesProxy = GetComponentInParent<ICampaignShopProxy>(Inactive::Include);
   for (const auto& [tab, direction] :
        {std::pair{leftTabClickable, -1}, std::pair{rightTabClickable, 1}}) {
     if (!tab) continue;
@@ -195,15 +193,15 @@ void CampaignMapUI::OnNewCampaign(CampaignManager& manager, Campaign& made) {
   }
   if (gameOverHeader) gameOverHeader->SetActive(false);
   // The shop's scene may come after the map's.
-  if (!upgradesProxy) upgradesProxy = FindFirst<SuperUpgradesCampaignProxy>(Inactive::Include);
-  if (const Ref<SuperUpgradeMenu> shop = Shop()) {
-    shop->onClosed.RemoveAllOf(this);
-    shop->onClosed.Add(this, &Self::OnUpgradesClosed);
+  if (!upgradesProxy) upgradesProxy = FindFirst<ICampaignShopProxy>(Inactive::Include);
+  if (const Ref<ICampaignShop> shop = Shop()) {
+    shop->ClosedEvent().RemoveAllOf(this);
+    shop->ClosedEvent().Add(this, &Self::OnUpgradesClosed);
   }
 }
 
-Ref<SuperUpgradeMenu> CampaignMapUI::Shop() const {
-  return upgradesProxy ? upgradesProxy->menu() : Ref<SuperUpgradeMenu>();
+Ref<ICampaignShop> CampaignMapUI::Shop() const {
+  return upgradesProxy ? upgradesProxy->Shop() : Ref<ICampaignShop>();
 }
 
 void CampaignMapUI::OnUpgradesClosed() {
@@ -215,7 +213,7 @@ void CampaignMapUI::OnUpgradesClosed() {
 }
 
 void CampaignMapUI::OnCampaignExit(CampaignManager&, Campaign&) {
-  if (const Ref<SuperUpgradeMenu> shop = Shop()) shop->onClosed.RemoveAllOf(this);
+  if (const Ref<ICampaignShop> shop = Shop()) shop->ClosedEvent().RemoveAllOf(this);
   levelNodeStack.reset();
   linkList.clear();
   campaign = {};
@@ -266,7 +264,7 @@ void CampaignMapUI::ResetRotators() {
 
 void CampaignMapUI::SetBlockingInput(bool value) {
   UIMenu::SetBlockingInput(value);
-  if (const Ref<SuperUpgradeMenu> shop = Shop()) shop->CampaignMapAnimating(value);
+  if (const Ref<ICampaignShop> shop = Shop()) shop->CampaignMapAnimating(value);
   if (optionsButtonVisibility) optionsButtonVisibility->SetVisible(!value);
 }
 
@@ -287,7 +285,7 @@ void CampaignMapUI::OpenMenu() {
 void CampaignMapUI::OnGainedFocus() {
   UIMenu::OnGainedFocus();
   if (buttons && buttons->visibility) buttons->visibility->SetActive(CanShowNextTurnButton());
-  if (const Ref<SuperUpgradeMenu> shop = Shop(); shop && upgradesDisplay)
+  if (const Ref<ICampaignShop> shop = Shop(); shop && upgradesDisplay)
     upgradesDisplay->SetAvailable(shop->upgradesAvailable(), true);
   RefreshNextTurnButton();
   if (optionsButtonVisibility) optionsButtonVisibility->SetVisible(!BlockingInput());
@@ -430,7 +428,7 @@ std::optional<std::pair<float, float>> WorldSpanOfButtons(const Ref<SceneObject>
 }  // namespace
 
 void CampaignMapUI::StandButtonsOnTheStrip() {
-  const Ref<SuperUpgradeMenu> shop = Shop();
+  const Ref<ICampaignShop> shop = Shop();
   const std::optional<float> barTop = shop ? shop->LoweredBarTop() : std::nullopt;
   if (!barTop) return;
   // The shop's canvas scales apart from the map's on some devices, so the two meet in the world.
@@ -757,7 +755,7 @@ Routine<> CampaignMapUI::NextTurnRoutine(float initialDelay) {
         if (t < 1) co_yield NextFrame{};
       } while (t < 1);
     }
-    if (const Ref<SuperUpgradeMenu> shop = Shop()) shop->NextTurnAnimation();
+    if (const Ref<ICampaignShop> shop = Shop()) shop->NextTurnAnimation();
     if (nextTurnDisplay) nextTurnDisplay->UpdateHeroesDisplay();
     co_yield NextFrame{};
     if (islandGenerator) islandGenerator->DestroyOldIslands(*campaign);
@@ -830,13 +828,13 @@ Routine<> CampaignMapUI::LevelCompleteRoutine(Ref<LevelNode> lastLevel) {
   linkList = lastLevel->links;
   co_yield RealSeconds{0.5f};
   // The heroes' portraits on the shop's strip: the fallen go, with their tune; the recruits come.
-  if (const Ref<SuperUpgradeMenu> shop = Shop(); shop && shop->SetDeadHeroVisibile(false)) {
+  if (const Ref<ICampaignShop> shop = Shop(); shop && shop->SetDeadHeroVisibile(false)) {
     SoundWrapper::PostEvent(heroDeadAudioId);
     co_yield RealSeconds{0.5f};
   }
-  if (const Ref<SuperUpgradeMenu> shop = Shop(); shop && shop->RevealRecruitedHeroes())
+  if (const Ref<ICampaignShop> shop = Shop(); shop && shop->RevealRecruitedHeroes())
     co_yield RealSeconds{0.5f};
-  if (const Ref<SuperUpgradeMenu> shop = Shop()) shop->RefreshPortraits();
+  if (const Ref<ICampaignShop> shop = Shop()) shop->RefreshPortraits();
   co_yield RealSeconds{0.5f};
 
   const auto updateAndDrop = [this](float speed, auto&& keep) {
@@ -905,7 +903,7 @@ Routine<> CampaignMapUI::LevelCompleteRoutine(Ref<LevelNode> lastLevel) {
   campaign->pendingUnlocks.clear();
   co_yield NextFrame{};
   co_yield RealSeconds{0.3f};
-  if (const Ref<SuperUpgradeMenu> shop = Shop()) {
+  if (const Ref<ICampaignShop> shop = Shop()) {
     shop->UpdateCoinBank();
     if (upgradesDisplay) upgradesDisplay->SetAvailable(shop->upgradesAvailable(), false);
   }
@@ -947,7 +945,7 @@ void CampaignMapUI::GameOver(GameOverReason reason) {
 
 Routine<> CampaignMapUI::GameOverRoutine(GameOverReason reason) {
   if (gameOverHeader) gameOverHeader->SetDimVisibility(true);
-  if (const Ref<SuperUpgradeMenu> shop = Shop()) {
+  if (const Ref<ICampaignShop> shop = Shop()) {
     shop->SetDeadHeroVisibile(false);
     shop->UpdateCoinBank();
   }
@@ -993,7 +991,7 @@ Routine<> CampaignMapUI::WonGameRoutine(Ref<LevelNode> lastLevel) {
     cameraController->SnapTo(lastLevel->transform->Position().x);
   }
   co_yield RealSeconds{0.5f};
-  if (const Ref<SuperUpgradeMenu> shop = Shop()) {
+  if (const Ref<ICampaignShop> shop = Shop()) {
     shop->RefreshPortraits();
     shop->UpdateCoinBank();
   }
@@ -1031,7 +1029,7 @@ Routine<> CampaignMapUI::WonGameRoutine(Ref<LevelNode> lastLevel) {
   if (stats) co_yield stats->ShowStats(save->stats, GameOverReason::Won, 0.35f);
   for (const Shared<HeroDefinition>& hero : save->heroes)
     if (hero) hero->timesUsedThisTurn = 0;
-  if (const Ref<SuperUpgradeMenu> shop = Shop()) {
+  if (const Ref<ICampaignShop> shop = Shop()) {
     shop->SetDeadHeroVisibile(true);
     shop->RefreshPortraits();
   }

@@ -25,12 +25,12 @@ class CampaignMapNextTurnDisplay;
 class CampaignMapOptions;
 class CampaignMapUpgradesDisplay;
 class Frontier;
+class ICampaignShop;
+class ICampaignShopProxy;
 class IUIVisibility;
 class IslandGenerator;
 class LevelLink;
 class LevelNode;
-class SuperUpgradeMenu;
-class SuperUpgradesCampaignProxy;
 class UIClickable;
 class VictoryStatsUIWrapper;
 
@@ -102,7 +102,7 @@ class CampaignMapUI : public UIMenu,
   Ref<VictoryStatsUIWrapper> stats;
   Ref<CampaignMapLevelNodes> nodes;
   /// The campaign's way to the upgrade shop; without one, the one above the screen.
-  Ref<SuperUpgradesCampaignProxy> upgradesProxy;
+  Ref<ICampaignShopProxy> upgradesProxy;
   Ref<UIClickable> upgradesClickable;
   Ref<UIClickable> nextTurnClickable;
   Ref<UIClickable> optionsButton;
@@ -162,7 +162,7 @@ class CampaignMapUI : public UIMenu,
   void RefreshNextTurnButton();
   void ResetRotators();
   /// The upgrade shop, when the game has one.
-  Ref<SuperUpgradeMenu> Shop() const;
+  Ref<ICampaignShop> Shop() const;
   void OnUpgradesClosed();
   void HandlePause();
   void HandleUnpause();

@@ -12,7 +12,6 @@
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/states/stack.h"
 #include "game/islandgen/pipeline/island_generator.h"
-#include "game/menus/modal_overlay.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/platform/device/internet_verifier.h"
 #include "game/profile/meta_save.h"
@@ -20,6 +19,7 @@
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
 #include "game/profile/refused_campaigns.h"
+#include "game/uikit/menus/modal_overlay.h"
 
 namespace {
 // Texts and sounds named below.

@@ -9,7 +9,6 @@
 #include "game/gameflow/meta_menu_helpers.h"
 #include "game/gameflow/states/stack.h"
 #include "game/input/input_map_storage_utils.h"
-#include "game/menus/modal_overlay.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/queue/save_game_utilities.h"
@@ -17,6 +16,7 @@
 #include "game/profile/records/user_save.h"
 #include "game/profile/records/user_settings.h"
 #include "game/profile/refused_campaigns.h"
+#include "game/uikit/menus/modal_overlay.h"
 
 namespace skerwind {
 namespace {

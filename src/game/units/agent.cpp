@@ -60,8 +60,12 @@ const IPlayerSquad* PlayerSquadOf(const Squad* squad) {
 
 }  // namespace
 
-Agent::~Agent() {
-  if (aliveAndGrounded) aliveAndGrounded->EchoTo(nullptr);
+Agent::~Agent() { EchoNoMore(); }
+
+void Agent::EchoNoMore() {
+  for (const Shared<AgentState>* state : {&aliveAndGrounded, &groundedState, &moveAnimateState}) {
+    if (*state) (*state)->EchoTo(nullptr);
+  }
 }
 
 bool Agent::IsEnglish() const { return faction && faction->side == Faction::Side::English; }
@@ -168,6 +172,7 @@ void Agent::Setup(const NavPos& at) {
 }
 
 void Agent::CacheParts() {
+  ownTransform = transform;
   body = GetComponent<Body>();
   stun = GetComponent<Stun>();
   ragdoller = GetComponent<Ragdoller>();
@@ -186,7 +191,7 @@ void Agent::CacheParts() {
 
 void Agent::BuildStateTree() {
   const Shared<AgentState>& root = stateRoot.RootState();
-  if (aliveAndGrounded) aliveAndGrounded->EchoTo(nullptr);
+  EchoNoMore();
   aliveAndGrounded = AgentState::Create("AliveAndGrounded", root);
   aliveAndGrounded->EchoTo(&aliveAndGroundedNow);
   spawned = AgentState::Create("Spawned", root);
@@ -197,7 +202,9 @@ void Agent::BuildStateTree() {
   navigationState = AgentState::Create("Navigation", root, {.active = true});
   groundedState =
       AgentState::Create("Grounded", navigationState, {.active = true, .exclusive = true});
+  groundedState->EchoTo(&groundedNow);
   moveAnimateState = AgentState::Create("MoveAnimate", root, {.active = true, .exclusive = true});
+  moveAnimateState->EchoTo(&moveAnimateNow);
 }
 
 void Agent::UpdateAliveAndGrounded() {
@@ -391,7 +398,7 @@ void Agent::FixedUpdateAgent(float dt, float forceDt, float velocityScale) {
   stateRoot.Update();
   if (body) body->SettleShadow();
 
-  if (groundedState->IsActive()) {
+  if (groundedNow) {
     GroundStep(dt, forceDt, velocityScale);
   } else {
     wPos = transform->Position();
@@ -408,7 +415,7 @@ void Agent::Walk(Vec3& pos, float dt) {
     walkDir = Vec3(0);
     return;
   }
-  if (w2 == 0 || !body || !body->hopping->IsActive()) return;
+  if (w2 == 0 || !body || !body->hoppingNow) return;
   const Vec3 dir = Normalized(Vec3(walkDir.x, 0, walkDir.z));
   const float s = Dot(dir, navPos.GetSlope());
   if (s > 0) speed *= ExtraMath::RemapValue(s, 0, 0.2f, 1, 1.4f);
@@ -440,7 +447,7 @@ void Agent::GroundStep(float dt, float forceDt, float velocityScale) {
     velocity *= velocityScale;
   }
   KeepOutOfFootprints(from);
-  if (groundedState->IsActive()) wPos = navPos.WPos();
+  if (groundedNow) wPos = navPos.WPos();
   force = Vec3(0);
   speed = maxSpeed;
   ApplyLook();
@@ -532,7 +539,7 @@ void Agent::OnDestroy() {
   // The root goes off first, so every behaviour hears of the end while its siblings still stand.
   if (stateRoot.RootState()) stateRoot.RootState()->SetActive(false);
   stateRoot.OnDestroy();
-  if (aliveAndGrounded) aliveAndGrounded->EchoTo(nullptr);
+  EchoNoMore();
   if (squad) squad->ReportDestroyed(Ref<Agent>(this));
   if (faction) RemoveFrom(faction->agents, this);
   RemoveFrom(allActive, this);

@@ -186,27 +186,42 @@ class Agent : public Component {
   // Identity and place
   Ref<Faction> faction;
   Ref<Squad> squad;
-  NavPos navPos;
   Vec3 wPos{0};
   float walkedDistance = 0;
 
   // Movement
   Vec3 velocity{0};
+  // All that the pushes' hand-over reads of a unit lies together from here on, on a boundary of
+  // sixteen bytes, and so does all that the frame's first walk reads and writes (`AgentUpdater`):
+  // two lines of the unit, or three, where they had taken four or five, and one or two.
+  /// Its object's transform, taken with its parts: the hand-over reads the scale through it, not
+  /// through the unit's first line. Empty before the unit is set up, or once that one is gone.
+  alignas(16) Ref<Transform> ownTransform;
+  NavPos navPos;
   Vec3 walkDir{0};
-  Vec3 force{0};
   float movability = 1;
   float enemyMovability = 1;
-  /// Where the pushes handed back last name it, while they are the ones in hand (`AgentUpdater`).
-  uint32_t pushSlot = 0;
-  uint32_t pushRound = 0;
   /// The flag of "AliveAndGrounded", echoed here beside what the pushes' hand-over reads: the
   /// searches and walks over many units ask for it far more often than it changes.
   bool aliveAndGroundedNow = false;
   /// Whether its stun has any left to drain (`Stun`): the drain then leaves the stun's lines alone.
   bool stunToDrain = false;
+  /// The flags of "Grounded" and "MoveAnimate", echoed as the one above, for the step of every
+  /// frame and the body's.
+  bool groundedNow = false;
+  bool moveAnimateNow = false;
+  /// Where the pushes handed back last name it, while they are the ones in hand (`AgentUpdater`).
+  uint32_t pushSlot = 0;
+  uint32_t pushRound = 0;
+  Vec3 force{0};
   /// Cleared as the frame begins, beside the push taken up then.
   float hardIntimidation = 0;
   float softIntimidation = 0;
+  /// What the frame's proximity news asks of every unit after the flag above, beside it.
+  Ref<Brain> brain;
+  triflow::Data enemyData;  ///< Written by every step, with the two below.
+  float enemyDist = 0;
+  Vec3 enemyDir{0};
   float maxSpeed = 2;
   float speed = 2;
 
@@ -219,9 +234,6 @@ class Agent : public Component {
   std::optional<Worry> rangeWorry;
 
   // Written by every step
-  float enemyDist = 0;
-  Vec3 enemyDir{0};
-  triflow::Data enemyData;
   float orderDist = 0;
   Vec3 orderDir{0};
 
@@ -233,7 +245,6 @@ class Agent : public Component {
   Ref<SpriteAnimator> spriteAnimator;
   Ref<BatchedSprite> batchedShadow;
   Ref<SceneObject> shadow;  ///< Set on the template.
-  Ref<Brain> brain;
   bool animationChangeFrame = false;
   Look look;
 
@@ -260,6 +271,8 @@ class Agent : public Component {
   LookedAlong lookedAlong;
 
   void CacheParts();
+  /// Stops the states' echoes into this unit, as it must before it goes or makes them anew.
+  void EchoNoMore();
   /// A raider takes its faction's colour, a player's unit its hero's, brightened.
   void SetDebugColor();
   void BuildStateTree();

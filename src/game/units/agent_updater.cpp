@@ -46,7 +46,8 @@ AgentUpdater::PhysicsAgent::PhysicsAgent(const Ref<Agent>& handle, const Agent& 
       enemyMovability(owner.enemyMovability) {
   wPos = mesh->LocalToWorld(lPos);
   // As `Mass` and `Radius` work them out, with the scale read once.
-  const float scale = owner.Scale();
+  const Transform* own = owner.ownTransform.Get();
+  const float scale = own ? own->LocalScale().x : owner.Scale();
   mass = scale * scale * scale;
   radius = scale * Agent::kRadius;
 }
@@ -139,7 +140,9 @@ void AgentUpdater::Apply(const Set& set) {
   for (size_t i = 0; i < Agent::allActive.size(); ++i) {
     if (i + kAheadInNews < Agent::allActive.size()) {
       if (const Agent* ahead = Agent::allActive[i + kAheadInNews].Get()) {
-        Memory::Prefetch(&ahead->force, sizeof(Vec3));
+        // The line of its place in the pushes, and that of its intimidation if that is another.
+        Memory::Prefetch(&ahead->pushSlot, sizeof(uint32_t));
+        Memory::Prefetch(&ahead->softIntimidation, sizeof(float));
       }
     }
     Agent* agent = Agent::allActive[i].Get();
@@ -148,7 +151,9 @@ void AgentUpdater::Apply(const Set& set) {
     agent->softIntimidation = 0;
     if (agent->pushRound != set.round || agent->pushSlot >= set.agents.size()) continue;
     const PhysicsAgent& snapshot = set.agents[agent->pushSlot];
-    if (snapshot.agent == agent) agent->force = snapshot.force;
+    // The handle's target against the unit, not their ids: the unit's own id lies on a line that
+    // this walk reads for nothing else.
+    if (snapshot.agent.Get() == agent) agent->force = snapshot.force;
   }
 }
 

@@ -63,7 +63,7 @@ void Body::KeepUpright() {
   if (!owner->shadow) return;
   if (!owner->navPos.Valid() || owner->navPos.OnMain()) {
     // A step lays the shadow down again later in the frame, after its move: it is written once.
-    if (stepping->IsActive()) {
+    if (steppingNow) {
       shadowOwed = true;
       return;
     }
@@ -90,12 +90,24 @@ void Body::OnSetLevel(Ref<Agent>, int level) {
                             : std::string();
 }
 
+// Not as the body is destroyed: the unit's states go off after that, and the flags follow them
+// while the body stands.
+Body::~Body() { EchoNoMore(); }
+
+void Body::EchoNoMore() {
+  if (hopping) hopping->EchoTo(nullptr);
+  if (stepping) stepping->EchoTo(nullptr);
+}
+
 void Body::Setup() {
   const Ref<Agent> owner = agent();
+  EchoNoMore();
   hopping = AgentState::Create("Hop", owner->groundedState, {.exclusive = true});
+  hopping->EchoTo(&hoppingNow);
   sliding = AgentState::Create("Slide", owner->groundedState, {.exclusive = true});
   standing = AgentState::Create("Standing", hopping, {.exclusive = true});
   stepping = AgentState::Create("Stepping", hopping, {.exclusive = true});
+  stepping->EchoTo(&steppingNow);
 
   sliding->OnActivate.Add(this, [this] {
     const Ref<Agent> owner = agent();
@@ -240,7 +252,7 @@ void Body::StepUpdate() {
   }
   currentShadow = Lerp(startShadow, endShadow, t);
   ApplyShadow();
-  if (owner->moveAnimateState->IsActive())
+  if (owner->moveAnimateNow)
     owner->PlayAnimation("Walk", step * 0.5f + (alternating ? 0.5f : 0.0f));
 }
 

@@ -31,6 +31,10 @@ class Body : public AgentComponent, public ILevelComponent, public IPassedClick 
   /// Ends a step at once, where the body stands.
   void StopStep();
 
+  /// The flags of "Hop" and "Stepping", echoed here beside the unit's handle, which the step and
+  /// the upright walk of every frame read first (`AgentState::EchoTo`).
+  bool hoppingNow = false;
+  bool steppingNow = false;
   bool footstepSoundsEnabled = true;
   std::string baseMoveSoundRef = "Sfx/Unit01/Move";
   /// An extra footstep per squad level, entry level + 1; empty for none.
@@ -64,6 +68,8 @@ class Body : public AgentComponent, public ILevelComponent, public IPassedClick 
   /// How deep in the grass the picture stands: 1 in flight, the ground's own where it lands.
   void SetGrass(float grass);
 
+  ~Body() override;
+
  protected:
   void Setup() override;
 
@@ -76,6 +82,8 @@ class Body : public AgentComponent, public ILevelComponent, public IPassedClick 
   void FollowVelocity(Vec3& point);
   void ApplyShadow();
   void KeepUpright();
+  /// Stops the states' echoes into this body.
+  void EchoNoMore();
 
   NavPos endPos;
   Vec3 anchor{0};

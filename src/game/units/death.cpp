@@ -87,7 +87,7 @@ void Death::MakeBloodDecal(const Ref<Agent>& owner) {
 
 void Death::OnDead() {
   const Ref<Agent> owner = agent();
-  if (!owner->groundedState->IsActive()) return;
+  if (!owner->groundedNow) return;
   SoundWrapper::PostEvent(deathSound, sceneObject);
   SoundWrapper::PostEvent(deathSound2, sceneObject);
   owner->PlayAnimation("Death");

@@ -104,7 +104,7 @@ void Stun::SetTriflow(bool on) {
 
 void Stun::StunUpdate() {
   const Ref<Agent> owner = agent();
-  if (owner->body->hopping->IsActive() && Length(owner->velocity) < 0.001f && fall->IsActive() &&
+  if (owner->body->hoppingNow && Length(owner->velocity) < 0.001f && fall->IsActive() &&
       fall->TimeSinceActivation() > 0.5f)
     owner->body->sliding->SetActive(false);
 }

@@ -104,7 +104,7 @@ void Swordsman::Setup() {
 
   idle->OnUpdate.Add(this, [this] { IdleUpdate(); });
   recover->OnUpdate.Add(this, [this] {
-    if (agent()->body->hopping->IsActive()) ready->SetActive(true);
+    if (agent()->body->hoppingNow) ready->SetActive(true);
   });
   recover->OnDeactivate.Add(this, [this] { stamina = 0; });
   ready->OnActivate.Add(this, [this] { target = {}; });
@@ -309,8 +309,7 @@ void Swordsman::OnPursued(Ref<Agent> pursuer) {
 
 bool Swordsman::Attack(const Ref<Agent>& targetAgent) {
   const Ref<Agent> owner = agent();
-  if (!targetAgent || !owner->body->hopping->IsActive() || !owner->IsAliveAndGrounded())
-    return false;
+  if (!targetAgent || !owner->body->hoppingNow || !owner->IsAliveAndGrounded()) return false;
   if (OutOfReach(*targetAgent)) return false;
   // The argument may be `target` itself, which the change of state below can clear.
   const Ref<Agent> victim = targetAgent;

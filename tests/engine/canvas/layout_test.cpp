@@ -115,7 +115,13 @@ TEST_F(LayoutTest, ACanvasFitsAsTheTreeNowStandsAboveItAndOnIt) {
   Destroy(scaler);
   RunFrames();
   EXPECT_TRUE(fills(screen)) << "the scaler gone";
+  const Ref<SceneObject> scaled = SceneObject::Create("Scaled");
+  scaled->transform->SetLocalScale(Vec3(2));
+  rect->SetParent(scaled->transform);
+  RunFrames();
+  EXPECT_NEAR(rect->WorldScale().x, 1, 1e-5f) << "moved below a scaled object";
   Destroy(holder);
+  Destroy(scaled);
 }
 
 TEST_F(LayoutTest, ARowGivesLeastThenPreferredThenFlexibleRoom) {

@@ -324,6 +324,59 @@ TEST_F(Objects, APoseReadBelowAMovedParentIsTheNewOneHoweverLittleWasReadBetween
   }
 }
 
+TEST_F(Objects, ARotationReadAloneLeavesTheRestToBeWorkedOutAndTheMovesToldAsBefore) {
+  // The same as above with turns, each followed by reading some of the three's rotations (upper
+  // case) or positions, beside a second body of which all is read after every step.
+  struct Chain {
+    Ref<Transform> body, part, tip;
+  };
+  const auto make = [](std::string_view name) {
+    Chain chain;
+    chain.body = SceneObject::Create(fmt::format("{} body", name))->transform;
+    chain.part = SceneObject::Create("part", chain.body)->transform;
+    chain.tip = SceneObject::Create("tip", chain.part)->transform;
+    chain.tip->SetLocalPosition({0, 0, 1});
+    return chain;
+  };
+  const Chain read = make("read"), full = make("full");
+  int tipMoves = 0;
+  read.tip->onMoved.Add([&] { ++tipMoves; });
+  (void)read.tip->Position();
+  const struct {
+    bool body;  ///< Else the part.
+    float turn;
+    float x;
+    std::string_view readAfter;
+    int tipMoves;
+  } steps[] = {{true, 90, 0, "B", 1},  {true, 180, 0, "", 1},  {false, 0, 1, "T", 1},
+               {true, 270, 0, "t", 2}, {false, 90, 1, "P", 3}, {true, 270, 2, "T", 3},
+               {false, 90, 3, "tb", 4}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(fmt::format("{} turned {} at {}, then {}", step.body ? "body" : "part", step.turn,
+                             step.x, step.readAfter));
+    for (const Chain& chain : {read, full}) {
+      const Ref<Transform>& moved = step.body ? chain.body : chain.part;
+      moved->SetLocalEuler({0, step.turn, 0});
+      moved->SetLocalPosition({step.x, 0, 0});
+    }
+    for (const char which : step.readAfter) {
+      const auto pick = [&](const Chain& chain) {
+        const char lower = static_cast<char>(std::tolower(which));
+        return lower == 'b' ? chain.body : lower == 'p' ? chain.part : chain.tip;
+      };
+      const Ref<Transform> at = pick(read), like = pick(full);
+      EXPECT_EQ(at->Rotation(), like->Rotation()) << which;
+      if (std::islower(which)) EXPECT_EQ(at->Position(), like->Position()) << which;
+    }
+    EXPECT_EQ(tipMoves, step.tipMoves);
+    for (const Ref<Transform>& at : {full.body, full.part, full.tip}) {
+      (void)at->Position();
+    }
+  }
+  EXPECT_EQ(read.tip->Position(), full.tip->Position());
+  EXPECT_EQ(read.tip->Rotation(), full.tip->Rotation());
+}
+
 // A pose follows the transform above it through a new parent, a transform replaced above or at
 // it, and a copy of the whole.
 TEST_F(Objects, APoseFollowsWhateverTransformIsAboveIt) {

@@ -197,6 +197,66 @@ TEST_F(Events, ACallbackSurvivesBeingReplacedWhileItRuns) {
   EXPECT_EQ(copy(), 2);
 }
 
+/// A handler that a delegate cannot copy as plain bytes, and so keeps in an allocation.
+template <class Function>
+struct OnTheHeap {
+  Function function;
+  std::string pad;
+  void operator()(char round) const { function(round); }
+};
+
+/// A few handlers that change their event while it is raised, kept in their delegates' own bytes
+/// or, with `kHeavy`, each in an allocation of its own: either way they must hear the same.
+template <bool kHeavy>
+std::string RaiseAFewThatChangeTheirEvent(const Ref<Keeper>& keeper) {
+  struct Scene {
+    std::string heard;
+    Event<char>* event = nullptr;
+    Action<char> last;
+  } scene;
+  const auto kept = [](auto function) {
+    if constexpr (kHeavy) {
+      return OnTheHeap<decltype(function)>{function, {}};
+    } else {
+      return function;
+    }
+  };
+  auto* event = new Event<char>;
+  scene.event = event;
+  event->Add(kept([at = &scene, kept](char round) {
+    at->heard += 'a';
+    // The last one is still heard in this round, and the one added only from the next.
+    if (round == '1') {
+      at->event->Remove(at->last);
+      at->event->Add(kept([at](char) { at->heard += 'd'; }));
+    }
+  }));
+  event->Add(keeper, kept([at = &scene](char round) { at->heard += round; }));
+  scene.last = event->Add(kept([at = &scene](char) { at->heard += 'c'; }));
+  (*event)('1');
+  scene.heard += '|';
+  (*event)('2');
+  scene.heard += '|';
+  DestroyNow(keeper);
+  (*event)('3');
+  scene.heard += '|';
+
+  // One that deletes the event: the others raised with it are still called.
+  event->Clear();
+  event->Add(kept([at = &scene](char) {
+    at->heard += 'x';
+    delete at->event;
+  }));
+  event->Add(kept([at = &scene](char) { at->heard += 'y'; }));
+  (*event)('4');
+  return scene.heard;
+}
+
+TEST_F(Events, HandlersThatChangeTheirEventWhileRaisedHearTheSameKeptEitherWay) {
+  EXPECT_EQ(RaiseAFewThatChangeTheirEvent<false>(Make<Keeper>()), "a1c|a2d|ad|xy");
+  EXPECT_EQ(RaiseAFewThatChangeTheirEvent<true>(Make<Keeper>()), "a1c|a2d|ad|xy");
+}
+
 TEST_F(Events, CopiesOfALambdaAreEqualAndOtherLambdasAreNot) {
   const auto keeper = Make<Keeper>();
   int calls = 0;

@@ -7,9 +7,9 @@
 #include "game/input/menus/ui_interactable.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_navigable.h"
-#include "game/menus/modal_overlay.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
+#include "game/uikit/menus/modal_overlay.h"
 #include "support/canvas_test.h"
 #include "support/posted_sounds.h"
 

@@ -9,12 +9,12 @@
 #include "game/input/menus/ui_action_listener.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/input/menus/ui_manager.h"
-#include "game/menus/modal_overlay.h"
 #include "game/menus/saveslots/save_game_management_menu.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save_meta.h"
 #include "game/profile/records/user_settings.h"
+#include "game/uikit/menus/modal_overlay.h"
 #include "support/canvas_test.h"
 #include "support/posted_sounds.h"
 

@@ -1,11 +1,11 @@
 #include "engine/core/scene.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/menus/credits/credits_container_ui.h"
-#include "game/menus/modal_overlay.h"
 #include "game/menus/title/main_menu.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/platform/core/offline_platform_manager.h"
 #include "game/platform/glue/core_platform_events.h"
+#include "game/uikit/menus/modal_overlay.h"
 #include "lab/game_session.h"
 #include "support/canvas_test.h"
 

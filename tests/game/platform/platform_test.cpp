@@ -3,9 +3,9 @@
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "engine/host/file_system.h"
-#include "game/menus/modal_overlay.h"
 #include "game/platform/core/core_platform_setup.h"
 #include "game/platform/events/platform_system_messenger.h"
+#include "game/uikit/menus/modal_overlay.h"
 
 namespace skerwind {
 namespace {

@@ -12,7 +12,6 @@
 #include "game/heroes/generation/hero_generator_ui.h"
 #include "game/heroes/hero_definition.h"
 #include "game/input/input_map_storage_utils.h"
-#include "game/menus/modal_overlay.h"
 #include "game/menus/title/account_loader.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/profile/meta_save.h"
@@ -21,6 +20,7 @@
 #include "game/profile/records/saved_texture.h"
 #include "game/profile/records/user_save.h"
 #include "game/profile/records/user_settings.h"
+#include "game/uikit/menus/modal_overlay.h"
 #include "profile_test.h"
 
 namespace skerwind {

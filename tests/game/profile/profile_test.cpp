@@ -8,12 +8,12 @@
 #include "engine/host/file_system.h"
 #include "engine/serial/date_time.h"
 #include "game/input/menus/ui_manager.h"
-#include "game/menus/modal_overlay.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/platform/core/core_platform_setup.h"
 #include "game/platform/core/offline_platform_manager.h"
 #include "game/platform/events/platform_system_messenger.h"
 #include "game/profile/profile.h"
+#include "game/uikit/menus/modal_overlay.h"
 
 namespace skerwind {
 

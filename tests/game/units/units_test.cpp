@@ -103,6 +103,33 @@ TEST_F(UnitsTest, AnIgnoredBlowChangesNothing) {
   raider->attackResponders.erase(raider->attackResponders.begin());
 }
 
+TEST_F(UnitsTest, TheFlagsEchoedOnAUnitFollowTheirStatesThroughAFight) {
+  MakeSquad(english, "Sword", 4, {-1, 0, 0});
+  MakeSquad(vikings, "Sword", 4, {1, 0, 0});
+  int apart = 0, stepping = 0, standing = 0, dead = 0;
+  for (float seconds = 0; seconds < 20 && Living(english) > 0 && Living(vikings) > 0;
+       seconds += kFrame) {
+    RunFrames();
+    for (const Ref<Faction>& side : {english, vikings}) {
+      for (const Ref<Agent>& man : side->agents) {
+        if (!man) continue;
+        const Ref<Body> body = man->body;
+        apart += man->IsAliveAndGrounded() != man->aliveAndGrounded->IsActive();
+        apart += man->groundedNow != man->groundedState->IsActive();
+        apart += man->moveAnimateNow != man->moveAnimateState->IsActive();
+        apart += body->hoppingNow != body->hopping->IsActive();
+        apart += body->steppingNow != body->stepping->IsActive();
+        (body->steppingNow ? stepping : standing) += 1;
+        dead += man->IsDead();
+      }
+    }
+  }
+  EXPECT_EQ(apart, 0);
+  EXPECT_GT(stepping, 0);
+  EXPECT_GT(standing, 0);
+  EXPECT_GT(dead, 0);
+}
+
 TEST_F(UnitsTest, AUnitDiesOnceAndLeavesOnce) {
   const Ref<Squad> squad = MakeSquad(vikings, "Sword", 2, {4, 0, 2});
   const Ref<Agent> raider = squad->agents.front();

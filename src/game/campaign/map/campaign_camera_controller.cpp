@@ -7,9 +7,9 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/gfx/camera.h"
+#include "game/campaign/campaign_shop.h"
 #include "game/campaign/level_node.h"
 #include "game/foundation/math/camera_extensions.h"
-#include "game/menus/upgrades/super_upgrades_campaign_proxy.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/uikit/layout/rect_transform_extensions.h"
 #include "game/world/audio/claimable_audio_listener.h"
@@ -46,8 +46,7 @@ void CampaignCameraController::OnGameAwake() {
     cursors->Add(static_cast<CursorManager::IDragListener*>(this));
     cursors->Add(&clickListener);
   }
-  if (!upgradesProxy)
-    upgradesProxy = GetComponentInParent<SuperUpgradesCampaignProxy>(Inactive::Include);
+  if (!upgradesProxy) upgradesProxy = GetComponentInParent<ICampaignShopProxy>(Inactive::Include);
   if (cursors && cursors->pointer) {
     cursors->pointer->onStateChanged.Add(this, [this](PointerRationalizer::State state) {
       if (state != PointerRationalizer::State::None) CloseShop();

@@ -15,8 +15,8 @@ class RectTransform;
 
 namespace skerwind {
 
+class ICampaignShopProxy;
 class LevelNode;
-class SuperUpgradesCampaignProxy;
 
 /// The camera over the campaign map. The map is a strip from the start level on the left to the
 /// end level on the right, so the camera only ever moves along x: dragged by a finger or the mouse
@@ -51,7 +51,7 @@ class CampaignCameraController : public CanvasElement,
   /// The game-over header's size indicator: while it shows, the map keeps below it.
   Ref<RectTransform> gameOverHeaderSize;
   /// The map's upgrade shop, which goes down as soon as the map is pointed at, pressed or dragged.
-  Ref<SuperUpgradesCampaignProxy> upgradesProxy;
+  Ref<ICampaignShopProxy> upgradesProxy;
 
   float borderBack = 60;   ///< Map units of margin behind the frontier, on the left.
   float borderFront = 20;  ///< Map units of margin beyond the rightmost visible level.

@@ -8,10 +8,10 @@
 #include "engine/gfx/screen.h"
 #include "game/campaign/campaign.h"
 #include "game/campaign/campaign_map_ui.h"
+#include "game/campaign/campaign_shop.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/map/campaign_camera_controller.h"
 #include "game/input/menus/ui_navigable.h"
-#include "game/menus/upgrades/super_upgrades_campaign_proxy.h"
 
 namespace skerwind {
 

@@ -6,9 +6,8 @@
 #include "engine/gfx/sprite.h"
 #include "game/campaign/campaign_map_ui.h"
 #include "game/foundation/audio/sound_id.h"
+#include "game/gameflow/menu_hooks.h"
 #include "game/gameflow/meta_menu_helpers.h"
-#include "game/menus/inventory/meta_inventory_menu.h"
-#include "game/menus/settings/user_settings_menu.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/uikit/visibility/ui_visibility.h"
@@ -53,13 +52,13 @@ void CampaignMapOptions::Initialize() {
       ->SetVisibilityCallback([] { return HasCheckpoint(); });
   AddButton("UI/COMMON/SETTINGS", {this,
                                    [] {
-                                     UserSettingsMenu::Open(1.0f);
+                                     if (MenuHooks::openSettings) MenuHooks::openSettings(1.0f);
                                      return true;
                                    }})
       ->SetSuccessAudio("UI/Menu/Settings");
   AddButton("META_INVENTORY/TITLE", {this,
                                      [] {
-                                       MetaInventoryMenu::OpenMenuStatic({}, {});
+                                       if (MenuHooks::openInventory) MenuHooks::openInventory();
                                        return true;
                                      }})
       ->SetSuccessAudio("UI/Menu/Inventory");

@@ -15,6 +15,7 @@
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
 #include "game/gameflow/level/level_leaver.h"
+#include "game/gameflow/menu_hooks.h"
 #include "game/gameflow/states/state.h"
 #include "game/heroes/look/mono_hero.h"
 #include "game/hud/endoflevel/end_level_card.h"
@@ -22,7 +23,6 @@
 #include "game/hud/island/island_viewfinder.h"
 #include "game/input/menus/ui_interactable.h"
 #include "game/islandgen/pipeline/island_generator.h"
-#include "game/menus/credits/credits_ui.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/user_save.h"
@@ -143,8 +143,8 @@ void WonGameScreen::SetDimAlpha(float alpha) {
 }
 
 void WonGameScreen::RollCredits() {
-  CreditsUI::Roll(CreditsUI::TextAlign::Left, kBlack);
-  CreditsUI::onCreditsComplete.Add(this, &WonGameScreen::OnCreditsComplete);
+  if (MenuHooks::rollCredits) MenuHooks::rollCredits(CreditsAlign::Left, kBlack);
+  MenuHooks::creditsComplete.Add(this, &WonGameScreen::OnCreditsComplete);
   playingCredits = true;
   if (manager && manager->islandViewfinder() && islandView)
     manager->islandViewfinder()->Push(islandView, preCreditsIslandAnim);
@@ -153,15 +153,15 @@ void WonGameScreen::RollCredits() {
 void WonGameScreen::OnCreditsComplete() {
   if (manager && manager->islandViewfinder() && islandView)
     manager->islandViewfinder()->Remove(islandView, postCreditsIslandAnim);
-  CreditsUI::onCreditsComplete.Remove(this, &WonGameScreen::OnCreditsComplete);
+  MenuHooks::creditsComplete.Remove(this, &WonGameScreen::OnCreditsComplete);
   if (continueButtonLocalize) continueButtonLocalize->SetTerm(continueButtonLoc);
 }
 
 void WonGameScreen::CancelCredits() {
   if (!playingCredits) return;
   playingCredits = false;
-  CreditsUI::Cancel();
-  CreditsUI::onCreditsComplete.Remove(this, &WonGameScreen::OnCreditsComplete);
+  if (MenuHooks::cancelCredits) MenuHooks::cancelCredits();
+  MenuHooks::creditsComplete.Remove(this, &WonGameScreen::OnCreditsComplete);
 }
 
 void WonGameScreen::HandleReplayButton() {

@@ -12,8 +12,8 @@
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/input/menus/ui_navigable.h"
 #include "game/islandgen/pipeline/island_proxy.h"
-#include "game/menus/modal_overlay.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/uikit/menus/modal_overlay.h"
 
 namespace {
 // Texts and sounds named below.

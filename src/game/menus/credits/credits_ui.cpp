@@ -6,8 +6,8 @@
 #include "engine/core/clone.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
-#include "game/menus/credits/credits_def.h"
 #include "game/uikit/visibility/ui_visibility.h"
+#include "game/uikit/widgets/credits_def.h"
 
 namespace skerwind {
 
@@ -15,6 +15,17 @@ DECLARE(CreditsUI) {
   FIELDS(positionTransform, headerTransform, contentParent, creditsDef, companyTemplate,
          groupTemplate, subgroupTemplate);
 }
+
+namespace {
+
+// The won game's screen rolls the credits by these.
+[[maybe_unused]] const bool kCreditsHooked = [] {
+  MenuHooks::rollCredits = &CreditsUI::Roll;
+  MenuHooks::cancelCredits = &CreditsUI::Cancel;
+  return true;
+}();
+
+}  // namespace
 
 void CreditsUI::BuildContent() {
   if (!creditsDef || !contentParent) return;

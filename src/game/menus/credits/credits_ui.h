@@ -7,6 +7,7 @@
 #include "engine/core/event.h"
 #include "engine/math/color.h"
 #include "game/gameflow/game_setup_hook.h"
+#include "game/gameflow/menu_hooks.h"
 #include "game/prelude.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ class CreditsUI : public Component, public IGameSetup {
   static constexpr float kRevealEdge = -20;
   static constexpr float kFillShare = 0.4f;
 
-  enum class TextAlign { Left, Center, Right };
+  using TextAlign = CreditsAlign;
 
   static Ref<CreditsUI> Instance() { return instance; }
 
@@ -43,7 +44,8 @@ class CreditsUI : public Component, public IGameSetup {
   static void Cancel();
 
   static inline Event<> onCreditsFillScreen;
-  static inline Event<> onCreditsComplete;
+  /// The rest of the game hears it as `MenuHooks::creditsComplete`.
+  static inline Event<>& onCreditsComplete = MenuHooks::creditsComplete;
 
   Ref<RectTransform> positionTransform;
   /// Never hidden block by block: it shows with the roll, whatever its colour and alignment.

@@ -14,6 +14,7 @@
 #include "game/foundation/access/resource_list.h"
 #include "game/foundation/audio/sound_id.h"
 #include "game/foundation/audio/sound_wrapper.h"
+#include "game/gameflow/menu_hooks.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/input/input_helpers.h"
 #include "game/input/menus/ui_navigable.h"
@@ -45,6 +46,12 @@ DECLARE(MetaInventoryMenu) {
 }
 
 namespace {
+
+// The campaign map's options open the inventory by this.
+[[maybe_unused]] const bool kInventoryHooked = [] {
+  MenuHooks::openInventory = [] { MetaInventoryMenu::OpenMenuStatic({}, {}); };
+  return true;
+}();
 
 Ref<UiBehaviorDelegates> DelegatesOf(RectTransform& element) {
   Ref<UiBehaviorDelegates> delegates = element.GetComponent<UiBehaviorDelegates>();

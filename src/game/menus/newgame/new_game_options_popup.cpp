@@ -20,7 +20,6 @@
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/upgrades/hero_upgrade_type.h"
 #include "game/input/menus/ui_navigable.h"
-#include "game/menus/modal_overlay.h"
 #include "game/menus/newgame/new_game_hero_selector.h"
 #include "game/platform/events/platform_events.h"
 #include "game/profile/profile.h"
@@ -28,6 +27,7 @@
 #include "game/profile/records/campaign_save_meta.h"
 #include "game/profile/records/user_save.h"
 #include "game/uikit/layout/child_layouts.h"
+#include "game/uikit/menus/modal_overlay.h"
 #include "game/uikit/visibility/ui_behavior_delegates.h"
 #include "game/uikit/visibility/ui_visibility.h"
 

@@ -15,12 +15,12 @@
 #include "game/gameflow/states/state.h"
 #include "game/hud/island/island_viewfinder.h"
 #include "game/input/menus/ui_manager.h"
-#include "game/menus/modal_overlay.h"
 #include "game/menus/settings/user_settings_menu.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/platform/device/platform.h"
 #include "game/profile/controls/controls_gamepad_menu.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/uikit/menus/modal_overlay.h"
 #include "game/uikit/visibility/ui_visibility.h"
 
 namespace {

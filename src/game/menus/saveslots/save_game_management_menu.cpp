@@ -28,13 +28,13 @@
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_navigable.h"
 #include "game/input/menus/ui_pointer_receiver.h"
-#include "game/menus/modal_overlay.h"
 #include "game/menus/newgame/new_game_options_popup.h"
 #include "game/profile/meta_save.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save_meta.h"
 #include "game/uikit/graphics/color_modifiers.h"
 #include "game/uikit/layout/child_layouts.h"
+#include "game/uikit/menus/modal_overlay.h"
 #include "game/uikit/visibility/ui_visibility.h"
 
 namespace {

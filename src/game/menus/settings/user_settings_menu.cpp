@@ -15,9 +15,9 @@
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/foundation/scene/scene_object_extensions.h"
 #include "game/foundation/scene/transform_extensions.h"
+#include "game/gameflow/menu_hooks.h"
 #include "game/hud/island/island_ui_manager.h"
 #include "game/hud/island/island_viewfinder.h"
-#include "game/menus/modal_overlay.h"
 #include "game/platform/device/mobile_screen_detector.h"
 #include "game/platform/device/platform.h"
 #include "game/profile/controls/control_remap_widget.h"
@@ -27,6 +27,7 @@
 #include "game/uikit/animators/distance_field_animator.h"
 #include "game/uikit/graphics/color_modifiers.h"
 #include "game/uikit/layout/child_layouts.h"
+#include "game/uikit/menus/modal_overlay.h"
 #include "game/uikit/visibility/ui_visibility.h"
 #include "game/uikit/widgets/popup_widget.h"
 #include "game/uikit/widgets/popup_widget_option.h"
@@ -101,6 +102,16 @@ DECLARE(UserSettingsMenu) {
 }
 
 DECLARE(WidgetArrowAnimator) {}
+
+namespace {
+
+// The campaign map's options open the settings by this.
+[[maybe_unused]] const bool kSettingsHooked = [] {
+  MenuHooks::openSettings = [](float backgroundAlpha) { UserSettingsMenu::Open(backgroundAlpha); };
+  return true;
+}();
+
+}  // namespace
 
 void UserSettingsMenu::Open(float backgroundAlpha) {
   if (_instance) _instance->OpenMenu({}, backgroundAlpha);

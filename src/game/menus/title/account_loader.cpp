@@ -17,13 +17,13 @@
 #include "game/gameflow/states/state.h"
 #include "game/input/input_helpers.h"
 #include "game/input/input_map_helpers.h"
-#include "game/menus/modal_overlay.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/platform/core/core_platform_setup.h"
 #include "game/platform/device/platform.h"
 #include "game/platform/events/platform_events.h"
 #include "game/profile/profile.h"
 #include "game/uikit/layout/child_layouts.h"
+#include "game/uikit/menus/modal_overlay.h"
 #include "game/uikit/visibility/ui_visibility.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "game/islandgen/pipeline/island_generator.h"
 #include "game/menus/credits/credits_container_ui.h"
 #include "game/menus/inventory/meta_inventory_menu.h"
-#include "game/menus/modal_overlay.h"
 #include "game/menus/newgame/new_game_options_popup.h"
 #include "game/menus/saveslots/save_game_management_menu.h"
 #include "game/menus/settings/user_settings_menu.h"
@@ -27,6 +26,7 @@
 #include "game/profile/queue/save_game_utilities.h"
 #include "game/profile/records/campaign_save_meta.h"
 #include "game/uikit/layout/child_layouts.h"
+#include "game/uikit/menus/modal_overlay.h"
 #include "game/uikit/visibility/ui_visibility.h"
 
 namespace {

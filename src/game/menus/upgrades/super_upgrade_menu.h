@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/campaign/campaign_shop.h"
 #include "game/foundation/animators/target_animator.h"
 #include "game/foundation/audio/sound_event_reference.h"
 #include "game/foundation/pools/local_pool.h"
@@ -51,7 +52,7 @@ class UpgradeToken;
 ///
 /// The selection is the one token, of any kind, that has the ring, the pad's focus and the panel;
 /// the focus is the hero whose slots and upgrades are laid out, and changes only with portraits.
-class SuperUpgradeMenu : public UIMenu, public IGameSetup {
+class SuperUpgradeMenu : public UIMenu, public IGameSetup, public ICampaignShop {
  public:
   REFLECT(SuperUpgradeMenu, UIMenu);
 
@@ -83,18 +84,19 @@ class SuperUpgradeMenu : public UIMenu, public IGameSetup {
   void SetUpAndSelect(Ref<PortraitToken> portrait);
 
   // From the campaign map.
-  void UpdateCoinBank();
-  bool SetDeadHeroVisibile(bool visible);
-  bool RevealRecruitedHeroes();
-  void RefreshPortraits();
-  void NextTurnAnimation() { RefreshPortraits(); }
-  void CampaignMapAnimating(bool animating) { SetBlockingInput(animating); }
+  Event<>& ClosedEvent() override { return onClosed; }
+  void UpdateCoinBank() override;
+  bool SetDeadHeroVisibile(bool visible) override;
+  bool RevealRecruitedHeroes() override;
+  void RefreshPortraits() override;
+  void NextTurnAnimation() override { RefreshPortraits(); }
+  void CampaignMapAnimating(bool animating) override { SetBlockingInput(animating); }
   void SetGameOver(bool over);
   bool SetPortraitVisible(Ref<PortraitToken> portrait, bool visible);
 
   bool IsUpgradingAllowed() const;
   bool IsRaised() const { return up && up->IsActive(); }
-  bool upgradesAvailable() const { return _upgradesAvailable; }
+  bool upgradesAvailable() const override { return _upgradesAvailable; }
   void upgradesAvailable(bool value) { _upgradesAvailable = value; }
   Ref<PortraitToken> GetPortraitForHero(const HeroDefinition& hero) const;
   IUpgradesProxy* Proxy() const { return proxy; }
@@ -150,7 +152,7 @@ class SuperUpgradeMenu : public UIMenu, public IGameSetup {
   Ref<UIClickable> BuyButton() const { return buttonClickable; }
   Ref<CoinGraphic> ButtonCoin() const { return buttonCoin; }
   Ref<Localize> ButtonLabel() const { return buttonLoc; }
-  float RaiseAmount() const;
+  float RaiseAmount() const override;
   Ref<SlotToken> ItemSlot() const { return itemSlot; }
   Ref<SlotToken> ClassSlot() const { return classSlot; }
   Ref<SlotToken> SkillSlot() const { return skillSlot; }
@@ -166,11 +168,11 @@ class SuperUpgradeMenu : public UIMenu, public IGameSetup {
 
   /// The world height of the top of the lowered strip's bar, which the map's buttons stand on;
   /// none before the menu is laid out.
-  std::optional<float> LoweredBarTop() const;
+  std::optional<float> LoweredBarTop() const override;
   /// The world height of the highest top, fatigue crescent and all, of the portraits that peek
   /// above the lowered strip within the world span [left, right]; none when no portrait is there
   /// or the strip is not lowered.
-  std::optional<float> LoweredPortraitsTop(float left, float right) const;
+  std::optional<float> LoweredPortraitsTop(float left, float right) const override;
 
   // Scene.
   Ref<PortraitToken> portraitExample;

@@ -18,6 +18,8 @@ DECLARE(SuperUpgradesCampaignProxy) {
   OPERATIONS(OpenMenu, CloseMenu);
 }
 
+Ref<ICampaignShop> SuperUpgradesCampaignProxy::Shop() const { return _menu; }
+
 Ref<SuperUpgradeMenu> SuperUpgradesCampaignProxy::FindMenu() {
   const Ref<Scene> scene = ExtraSceneManager::GetSceneByName("Upgrades");
   if (!scene) return nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "game/campaign/campaign_manager.h"
+#include "game/campaign/campaign_shop.h"
 #include "game/gameflow/game_setup_hook.h"
 #include "game/menus/upgrades/upgrades_proxy.h"
 
@@ -21,7 +22,8 @@ class SuperUpgradesCampaignProxy : public Component,
                                    public IGameSetup,
                                    public CampaignManager::INewCampaign,
                                    public CampaignManager::IExitCampaign,
-                                   public IUpgradesProxy {
+                                   public IUpgradesProxy,
+                                   public ICampaignShopProxy {
  public:
   REFLECT(SuperUpgradesCampaignProxy, Component);
 
@@ -34,10 +36,11 @@ class SuperUpgradesCampaignProxy : public Component,
   /// Follows a campaign save directly, as `OnNewCampaign` does for a built campaign.
   void Follow(std::shared_ptr<CampaignSave> save);
 
-  void OpenMenu();
-  void CloseMenu();
-  void HandleMapTab(int direction);
+  void OpenMenu() override;
+  void CloseMenu() override;
+  void HandleMapTab(int direction) override;
   Ref<SuperUpgradeMenu> menu() const { return _menu; }
+  Ref<ICampaignShop> Shop() const override;
   bool UpgradesPurchased() const { return upgradesPurchased; }
 
   std::vector<Shared<HeroDefinition>>& heroes() override;

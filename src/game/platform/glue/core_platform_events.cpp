@@ -6,10 +6,10 @@
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state.h"
 #include "game/input/menus/ui_manager.h"
-#include "game/menus/modal_overlay.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/platform/events/platform_events.h"
 #include "game/platform/glue/core_platform_utils.h"
+#include "game/uikit/menus/modal_overlay.h"
 
 namespace {
 // Texts and sounds named below.

@@ -139,9 +139,10 @@ void ComposedSprite::Draw() {
       return;
     }
   }
+  // Until the new picture is on the sheet, no reads describe what the sheet holds.
+  drawnReads.clear();
   buffer->Execute();
   buffer->Clear();
-  drawnReads = std::move(reads);
 
   for (const Ref<Shader>& shader : blitShaders) {
     if (!shader) continue;
@@ -152,6 +153,7 @@ void ComposedSprite::Draw() {
   }
 
   spriteComposer->DrawOnRect(outerRect, renderTexture);
+  drawnReads = std::move(reads);
 
   if (!currentSprite) {
     currentSprite =

@@ -79,7 +79,7 @@ void TankBrain::PursuingUpdate() {
 
 bool TankBrain::Attack(const Ref<Agent>& targetAgent) {
   const Ref<Agent> owner = agent();
-  if (!targetAgent || !owner->body->hopping->IsActive()) return false;
+  if (!targetAgent || !owner->body->hoppingNow) return false;
   if (OutOfReach(*targetAgent)) return false;
   const Ref<Agent> victim = targetAgent;
   attack->SetActive(true);

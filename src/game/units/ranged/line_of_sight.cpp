@@ -49,8 +49,8 @@ void LineOfSight::SetupLineOfSight(Ref<TrajectoryUtility> grid,
         return SqrHorizontal(p, closest) < limit;
       },
       [self, limit](const Ref<Agent>& other) {
-        return self && SqrHorizontal(self->wPos, other->wPos) < limit &&
-               other->groundedState->IsActive() && other->sceneObject->IsActiveInHierarchy();
+        return self && SqrHorizontal(self->wPos, other->wPos) < limit && other->groundedNow &&
+               other->sceneObject->IsActiveInHierarchy();
       });
   updateFrameIterator = (updateFrameIterator + 1) % updateFrameInterval;
   updateFrame = updateFrameIterator;

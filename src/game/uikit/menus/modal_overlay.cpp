@@ -1,4 +1,4 @@
-#include "game/menus/modal_overlay.h"
+#include "game/uikit/menus/modal_overlay.h"
 
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"

@@ -1,4 +1,4 @@
-#include "game/devtools/upgrades_testbed.h"
+#include "game/menus/upgrades/upgrades_testbed.h"
 #include "engine/content/scenes.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"

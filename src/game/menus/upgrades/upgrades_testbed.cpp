@@ -1,4 +1,4 @@
-#include "game/devtools/upgrades_testbed.h"
+#include "game/menus/upgrades/upgrades_testbed.h"
 
 #include <algorithm>
 
