@@ -18,9 +18,14 @@ constexpr int kMostBatchedVertices = 200;
 /// After about ten thousand triangles of meshes on the device, what has been drawn is handed on.
 /// A software device's threads then shade those pixels while this thread works out the vertices
 /// and tiles of the rest, rather than all waiting for the whole view: level 45 of seed 1 sends
-/// about 120,000 such indices a frame and comes to four hand-overs, level 12 to one. Many more
+/// about 120,000 such indices a frame and comes to five hand-overs, level 12 to two. Many more
 /// cost more than they give, since each waits for its slowest tile.
 constexpr int kMostUnflushedIndices = 30000;
+/// The first hand-over of a view comes far sooner: until then the device's threads have nothing
+/// to shade, and a view opens with draws of few vertices and many pixels (the land's and the
+/// coastal sea's depth, the sea and the haze). On level 12 they start about a millisecond in,
+/// rather than two to four.
+constexpr int kFirstUnflushedIndices = 5000;
 
 bool StaysOnDevice(const DrawItem& item) {
   return item.mesh && item.primitive == Primitive::Triangles &&
@@ -215,9 +220,10 @@ void Batcher::DrawBatch(std::span<const DrawItem* const> batch) {
       mesh.Draw(first.primitive);
     }
     ++counts.drawCalls;
-    if (unflushedIndices >= kMostUnflushedIndices) {
+    if (unflushedIndices >= (handedOver ? kMostUnflushedIndices : kFirstUnflushedIndices)) {
       Gpu::Flush();
       unflushedIndices = 0;
+      handedOver = true;
     }
   }
   counts.items += static_cast<int>(batch.size());

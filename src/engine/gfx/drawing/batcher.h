@@ -40,6 +40,8 @@ class Batcher {
   PropertySet viewValues;
   /// Indices of meshes on the device drawn since the device was last flushed.
   int unflushedIndices = 0;
+  /// Whether this view has handed anything on yet.
+  bool handedOver = false;
 };
 
 }  // namespace engine
