@@ -1,4 +1,4 @@
-#include "game/gameflow/level/start_level_tutorial.h"
+#include "game/hud/tutorial/start_level_tutorial.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +14,11 @@
 #include "game/gameflow/level/coin_dispenser.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/level/island_ui_notification.h"
 #include "game/gameflow/level/level_pauser.h"
 #include "game/gameflow/states/state.h"
 #include "game/heroes/abilities/joystick_move_ability.h"
-#include "game/hud/notifications/island_ui_notification.h"
 #include "game/input/input_helpers.h"
-#include "game/input/menus/gamepad_icon_collection.h"
-#include "game/input/menus/ui_manager.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spot_controller.h"
 #include "game/platform/device/platform.h"
@@ -36,23 +34,10 @@ namespace {
 // Texts and sounds named below.
 const engine::RequireContent kNamedHere[] = {
     {engine::RequireContent::Kind::Text, "TUTORIAL/GENERIC/DEFEND_HOUSES"},
-    {engine::RequireContent::Kind::Text, "TUTORIAL/MOUSE/CAMERA_MOVE"},
-    {engine::RequireContent::Kind::Text, "TUTORIAL/MOUSE/CAMERA_ZOOM"},
-    {engine::RequireContent::Kind::Text, "TUTORIAL/MOUSE/SELECT_SQUAD"},
-    {engine::RequireContent::Kind::Text, "TUTORIAL/MOUSE/MOVE_SQUAD"},
-    {engine::RequireContent::Kind::Text, "TUTORIAL/GENERIC/POSITION_ARCHERS"},
-    {engine::RequireContent::Kind::Text, "TUTORIAL/GENERIC/POSITION_INFANTRY"},
     {engine::RequireContent::Kind::Sound, "UI/InGame/TutorialCorrect"}};
 }  // namespace
 
 namespace skerwind {
-
-DECLARE(TutorialIcons) { FIELDS(WinMouse, macMouse, touchTap, touchDrag); }
-
-DECLARE(StartLevelTutorialDef) {
-  FIELDS(controller, cameraMove, cameraZoom, cameraRotationTarget, cameraZoomTarget, mustSelectBoth,
-         selectSquad, moveCursor, moveSquad, positionArchers, positionInfantry);
-}
 
 DECLARE(StartLevelTutorial) {
   FIELDS(titleState, selectableState, icons, mouseConfig, touchConfig, joystickConfig,
@@ -60,8 +45,6 @@ DECLARE(StartLevelTutorial) {
 }
 
 namespace {
-
-using ID = TutorialIcons::ID;
 
 /// How long the tutorial waits between its steps, in unpaused real seconds.
 constexpr float kFirstStepDelay = 0.05f;
@@ -75,53 +58,6 @@ constexpr float kHousesShown = 2.5f;
 constexpr float kCoinTease = 2;
 
 }  // namespace
-
-Ref<Sprite> TutorialIcons::GetSprite(ID id) const {
-  const MouseIcons& mouse = Platform::Is(EPlatform::Mac) ? macMouse : WinMouse;
-  const Ref<UIManager> manager = UIManager::Instance();
-  const Ref<GamepadIconCollection> pad = manager ? manager->GetIconCollection() : nullptr;
-  switch (id) {
-    case ID::Mouse1:
-      return mouse.Mouse1;
-    case ID::Mouse2:
-      return mouse.Mouse2;
-    case ID::MouseWheel:
-      return mouse.MouseWheel;
-    case ID::TouchTap:
-      return touchTap;
-    case ID::TouchDrag:
-      return touchDrag;
-    case ID::JoystickSubmit:
-      return manager ? manager->GetActionIcon(EUIPadAction::Submit) : nullptr;
-    default:
-      break;
-  }
-  if (!pad) return nullptr;
-  switch (id) {
-    case ID::JoystickTriggerLeft:
-      return pad->triggerLeft;
-    case ID::JoystickTriggerRight:
-      return pad->triggerRight;
-    case ID::JoystickBumperLeft:
-      return pad->bumperLeft;
-    case ID::JoystickBumperRight:
-      return pad->bumperRight;
-    case ID::JoystickStickLeft:
-      return pad->stickLeft;
-    case ID::JoystickStickRight:
-      return pad->stickRight;
-    case ID::JoystickDPadUp:
-      return pad->dPadUp;
-    case ID::JoystickDPadDown:
-      return pad->dPadDown;
-    case ID::JoystickDPadLeft:
-      return pad->dPadLeft;
-    case ID::JoystickDPadRight:
-      return pad->dPadRight;
-    default:
-      return nullptr;
-  }
-}
 
 void StartLevelTutorial::OnAwake(Ref<IslandUIManager> hub) {
   uiManager = hub;

@@ -1,4 +1,4 @@
-#include "game/hud/notifications/floating_icon.h"
+#include "game/heroes/abilities/floating_icon.h"
 
 #include "engine/canvas/canvas.h"
 #include "engine/content/content.h"

@@ -1,4 +1,4 @@
-#include "game/hud/notifications/island_ui_notification.h"
+#include "game/gameflow/level/island_ui_notification.h"
 
 #include "engine/canvas/layout/layout_group.h"
 #include "engine/canvas/rect_transform.h"
