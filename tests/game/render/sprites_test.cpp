@@ -127,6 +127,8 @@ TEST_F(Sprites, MergerGroupsByMaterialAndTextureAndInksOnlyTrees) {
   EXPECT_FALSE(pineRenderer->materials[2]->HasKeyword("_OUTLINE_INNER"));
   EXPECT_TRUE(pineRenderer->materials[2]->HasKeyword("_OUTLINE_OUTER"));
   EXPECT_EQ(merger->mergedSpriteList[0]->spriteMesh->vert.size(), 8u);
+  EXPECT_FALSE(merger->mergedSpriteList[0]->spriteMesh->cutToInk) << "its outline reads round it";
+  EXPECT_TRUE(merger->mergedSpriteList[1]->spriteMesh->cutToInk);
 
   const auto flowerRenderer = merger->mergedSpriteList[1]->GetComponent<MeshRenderer>();
   ASSERT_EQ(flowerRenderer->materials.size(), 1u);
@@ -182,9 +184,7 @@ TEST_F(Sprites, ABatchedQuadSpreadsItsScaledCornersFromTheOrigin) {
 // An updating quad follows its object's scale and its renderer's colour after every frame, each
 // only while its flag is on; a plain one keeps what it had at start-up.
 TEST_F(Sprites, AnUpdatingQuadFollowsScaleAndColourOnlyWhereItsFlagsSay) {
-  const struct {
-    bool scale, color;
-  } cases[] = {{true, true}, {true, false}, {false, true}};
+  const struct { bool scale, color; } cases[] = {{true, true}, {true, false}, {false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", colour " << c.color);
     const Ref<SpriteRenderer> source = Renderer({});
