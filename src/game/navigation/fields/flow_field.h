@@ -55,8 +55,7 @@ struct Data {
 };
 
 struct Addition {
-  explicit Addition(const Data& data) : navPos(data.navPos), data(data) {}
-  NavPos navPos;
+  explicit Addition(const Data& data) : data(data) {}
   Data data;
 };
 
