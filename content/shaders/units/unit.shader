@@ -1,5 +1,6 @@
 // A unit's picture, standing upright and turned to the camera. All four vertices sit at the
-// unit's origin and uv1 holds each corner's offset; the picture is mirrored when the unit looks
+// unit's origin and uv1 holds each corner's offset, of a quad cut to the picture's ink, and uv2
+// the same corner of the picture's whole rectangle; the picture is mirrored when the unit looks
 // to the camera's left. The vertex colour carries data rather than a tint: red and green name
 // the part cell, blue the damage taken (0 fresh, 1 dead), alpha the grass at the unit's feet.
 // Without "_GAME_ON" (a unit baked into a hero's picture) the mesh is an ordinary sprite mesh
@@ -102,8 +103,10 @@ void main() {
   vec3 origin = ObjectToWorld(inPosition);
   vec3 right = normalize(_CameraToWorld[0].xyz);
   float facing = dot(ObjectToWorldVector(vec3(0.0, 0.0, 1.0)), right) < 0.0 ? -1.0 : 1.0;
-  gl_Position = WorldToClip(origin + right * (inUv1.x * facing) + vec3(0.0, inUv1.y, 0.0));
-  local = inUv1;
+  // Only the shape's box, within the picture's whole rectangle (uv2), can show anything here,
+  // whatever part of the picture its ink fills.
+  local = clamp(inUv2, vec2(-0.16, 0.02), vec2(0.16, 0.43));
+  gl_Position = WorldToClip(origin + right * (local.x * facing) + vec3(0.0, local.y, 0.0));
 #else
   vec4 data = inColor;
   local = vec2(0.0);
@@ -112,6 +115,8 @@ void main() {
   damage = data.b;
   grass = data.a;
   swatch = HeroSwatch(data.rg);
+  // A raider draws nothing here, so his quad is not laid down at all.
+  if (swatch.a < 0.5) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
 }
 
 [fragment]

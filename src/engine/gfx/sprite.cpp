@@ -33,7 +33,9 @@ const RegisterContentFolder kArtFolder("art", [] {
 
 }  // namespace
 
-DECLARE(Sprite) { FIELDS(texture, rect, pivot, pixelsPerUnit, border, spread, outline, triangles); }
+DECLARE(Sprite) {
+  FIELDS(texture, rect, pivot, pixelsPerUnit, border, spread, ink, outline, triangles);
+}
 
 Ref<Sprite> Sprite::Create(Ref<Texture> texture, const Rect& rect, Vec2 pivot, float pixelsPerUnit,
                            Vec4 border) {
@@ -48,6 +50,7 @@ Ref<Sprite> Sprite::Create(Ref<Texture> texture, const Rect& rect, Vec2 pivot, f
 }
 
 void Sprite::OnCreate() {
+  if (ink.width <= 0 || ink.height <= 0) ink = Rect(kZero2, rect.Size());
   if (outline.empty()) {
     outline = {kZero2, {0, rect.height}, rect.Size(), {rect.width, 0}};
     triangles = {0, 1, 2, 2, 3, 0};
@@ -67,6 +70,15 @@ Rect Sprite::UvRect() const {
 Rect Sprite::LocalRect() const {
   const Vec2 size = rect.Size() / pixelsPerUnit;
   return {-pivot * size, size};
+}
+
+Rect Sprite::InkLocalRect() const {
+  // From the whole rectangle's corner, so that a whole rectangle comes out as `LocalRect` does.
+  return {LocalRect().Min() + ink.Min() / pixelsPerUnit, ink.Size() / pixelsPerUnit};
+}
+
+Rect Sprite::InkUvRect() const {
+  return {(rect.Min() + ink.Min()) * texture->TexelSize(), ink.Size() * texture->TexelSize()};
 }
 
 Bounds Sprite::GetBounds() const {

@@ -33,6 +33,12 @@ class Sprite : public Asset {
 
   /// The rectangle in units, with the pivot at the origin.
   Rect LocalRect() const;
+  /// The part of the rectangle outside which every read of the texture, at any level, is clear:
+  /// in texels from the rectangle's bottom left corner, in units from the pivot, and in 0..1 of
+  /// the texture. The whole rectangle unless the sprite's drawing says less.
+  const Rect& InkRect() const { return ink; }
+  Rect InkLocalRect() const;
+  Rect InkUvRect() const;
   Bounds GetBounds() const;
 
   /// Its outline: positions in units from the pivot, the first uv set, and triangles.
@@ -47,6 +53,7 @@ class Sprite : public Asset {
   float pixelsPerUnit = kDefaultPixelsPerUnit;
   Vec4 border{0};
   float spread = 0;
+  Rect ink;                   ///< Empty for the whole rectangle.
   std::vector<Vec2> outline;  ///< Texels from the rectangle's corner; empty for the whole of it.
   std::vector<int> triangles;
 

@@ -65,6 +65,63 @@ TEST_F(UnitLook, ASelectedUnitKeepsItsInkAndBrightens) {
   EXPECT_GT(paintAfter, paintBefore + paintPixels * 5);
 }
 
+/// A soldier drawn as a level draws him, through a batched quad.
+class SoldierQuad : public ::test::DrawingTest {
+ protected:
+  SoldierQuad() {
+    AddCamera();
+    GlobalKeywords().Set("_GAME_ON");
+  }
+  ~SoldierQuad() override { GlobalKeywords().Set("_GAME_ON", false); }
+
+  /// Also gives the quad's corners, cut and whole.
+  Image Drawn(const Ref<Sprite>& frame, float scale, std::vector<Vec2>* cut = nullptr,
+              std::vector<Vec2>* whole = nullptr) {
+    const Ref<SceneObject> soldier = Spawn(R"(
+name: Soldier
+components:
+  SpriteRenderer: {material: Unit, color: [0, 0, 0, 0]}
+  BatchedSprite: {}
+)");
+    soldier->transform->SetPosition({0.1f, -0.8f, 0});
+    soldier->transform->SetLocalScale(Vec3(scale));
+    const Ref<BatchedSprite> quad = soldier->GetComponent<BatchedSprite>();
+    quad->SetSprite(frame);
+    if (cut) *cut = quad->QuadMesh()->Uvs(1);
+    if (whole) *whole = quad->QuadMesh()->Uvs(2);
+    RunFrames();
+    Image seen = Graphics::CaptureScreen();
+    Destroy(soldier);
+    RunFrames();
+    return seen;
+  }
+};
+
+// The quad covers only the picture's ink and the room round it that a filtered read takes in, and
+// shows what the whole rectangle shows, large or so small that the texture's last level is read.
+TEST_F(SoldierQuad, CutToItsInkShowsWhatItsWholeRectangleShows) {
+  const Ref<Sprite> inked = Assets::Get<Sprite>("units/sword/idle");
+  const Ref<Sprite> whole = Sprite::Create(inked->GetTexture(), inked->TextureRect(),
+                                           inked->Pivot(), inked->PixelsPerUnit());
+  ASSERT_LT(inked->InkRect().width, whole->InkRect().width);
+  for (const float scale : {2.5f, 1.0f, 0.3f}) {
+    SCOPED_TRACE(scale);
+    std::vector<Vec2> cut, all;
+    const Image a = Drawn(inked, scale, &cut, &all), b = Drawn(whole, scale);
+    ASSERT_EQ(cut.size(), 4u);
+    EXPECT_GT(cut[0].x, all[0].x);
+    EXPECT_LT(cut[3].x, all[3].x);
+    int largest = 0, lit = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+      const Color32 p = a.pixels[i], q = b.pixels[i];
+      largest = std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+      lit += p.r + p.g + p.b > 30;
+    }
+    EXPECT_GT(lit, scale > 1 ? 200 : 4);
+    EXPECT_LE(largest, 2);
+  }
+}
+
 /// Defenders of one squad side by side, as a level draws them, behind a wall: a high one hides
 /// them whole, a low one only their legs.
 class HiddenSquad : public ::test::DrawingTest {

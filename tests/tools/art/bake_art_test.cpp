@@ -72,6 +72,18 @@ TEST_F(BakeArt, ADistanceFieldCrossesOneHalfAtTheEdge) {
   }
 }
 
+// A sprite knows the part of its rectangle that its ink and the reach of a filtered read on its
+// smallest level (two halvings in a shared atlas) fill, within the rectangle; a picture without
+// clear room keeps its whole rectangle.
+TEST_F(BakeArt, ASpriteKnowsWhereItsInkCanBeRead) {
+  Draw("ui/dot", R"(data-ppu="1")", R"(<rect x="10" y="5" width="4" height="4"/>)");
+  Draw("ui/full", R"(data-ppu="1")", R"(<rect width="40" height="20"/>)");
+  ASSERT_EQ(Bake(), "");
+  // Texels 10 to 13 across and, from the bottom, 11 to 14 up, then 7 more on every side.
+  EXPECT_EQ(Assets::Get<Sprite>("ui/dot")->InkRect(), Rect(3, 4, 18, 16));
+  EXPECT_EQ(Assets::Get<Sprite>("ui/full")->InkRect(), Rect(0, 0, 40, 20));
+}
+
 TEST_F(BakeArt, OnlyChangedFoldersAreBakedAgainAndRemovedDrawingsGo) {
   for (const char* name : {"a/one", "b/two", "c/three"}) Draw(name, "", "");
   ASSERT_EQ(Bake(), "");

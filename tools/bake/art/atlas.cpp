@@ -78,9 +78,20 @@ Layout Pack(const Drawing& drawing, const std::string& name) {
       fmt::format("the sprites of {} do not fit {} texels square", name, kLargestSide));
 }
 
-void WriteSprite(fmt::ostream& file, const Picture& picture, int x, int y) {
+/// How far from a point the texels lie that a filtered read there takes in, at worst: a blend of
+/// the four texels round it on the smallest level, each made of a square of 2^(levels-1) texels,
+/// and one more for rounding.
+int FilterReach(int mipLevels) { return (3 << (std::max(mipLevels, 1) - 1)) / 2 + 1; }
+
+void WriteSprite(fmt::ostream& file, const Picture& picture, int x, int y, int mipLevels) {
   const Bitmap& bitmap = picture.bitmap;
   file.print("    rect: [{}, {}, {}, {}]\n", x, y, bitmap.width, bitmap.height);
+  // Whatever lies outside its ink and the reach of a read reads as clear at every level, so a
+  // quad cut to this shows the same picture with fewer pixels.
+  const TexelBox ink = InkBox(bitmap, FilterReach(mipLevels));
+  if (ink != TexelBox{0, 0, bitmap.width, bitmap.height}) {
+    file.print("    ink: [{}, {}, {}, {}]\n", ink.x, ink.y, ink.width, ink.height);
+  }
   file.print("    pivot: [{:g}, {:g}]\n", picture.pivot.x / bitmap.width,
              picture.pivot.y / bitmap.height);
   file.print("    pixelsPerUnit: {:g}\n", picture.pixelsPerUnit);
@@ -104,9 +115,10 @@ void WriteAtlas(const Drawing& drawing, const std::string& textureName,
   fmt::ostream index = fmt::output_file(stem.string() + ".atlas");
   index.print("texture: \"{}\"\nsize: [{}, {}]\n", textureName, layout.width, layout.height);
   index.print("repeats: {}\npointFiltered: {}\n", drawing.repeats, drawing.pointFiltered);
-  const int mipLevels =
-      layout.padding > 0 ? kPackedMipLevels : EvenlyHalvedLevels(layout.width, layout.height);
-  index.print("mipLevels: {}\nsprites:\n", drawing.pointFiltered ? 1 : mipLevels);
+  const int mipLevels = drawing.pointFiltered ? 1
+                        : layout.padding > 0  ? kPackedMipLevels
+                                              : EvenlyHalvedLevels(layout.width, layout.height);
+  index.print("mipLevels: {}\nsprites:\n", mipLevels);
 
   Bitmap texture(layout.width, layout.height);
   for (size_t i = 0; i < drawing.pictures.size(); ++i) {
@@ -114,7 +126,7 @@ void WriteAtlas(const Drawing& drawing, const std::string& textureName,
     const auto [x, y] = layout.corners[i];
     texture.Paste(picture.bitmap, x, layout.height - y - picture.bitmap.height, layout.padding);
     index.print("  - name: \"{}\"\n    texture: \"{}\"\n", picture.name, textureName);
-    WriteSprite(index, picture, x, y);
+    WriteSprite(index, picture, x, y, mipLevels);
   }
   texture.SavePng(stem.string() + ".png");
 }

@@ -47,6 +47,26 @@ std::vector<Point> TightOutline(const Bitmap& picture) {
   return outline;
 }
 
+TexelBox InkBox(const Bitmap& picture, int margin) {
+  int left = picture.width, right = -1, top = picture.height, bottom = -1;
+  for (int row = 0; row < picture.height; ++row) {
+    for (int column = 0; column < picture.width; ++column) {
+      if (picture.At(column, row).a == 0) continue;
+      left = std::min(left, column);
+      right = std::max(right, column);
+      top = std::min(top, row);
+      bottom = std::max(bottom, row);
+    }
+  }
+  if (right < 0) return {0, 0, picture.width, picture.height};
+  left = std::max(0, left - margin);
+  right = std::min(picture.width - 1, right + margin);
+  top = std::max(0, top - margin);
+  bottom = std::min(picture.height - 1, bottom + margin);
+  // Rows count from the top in the bitmap and from the bottom in the box.
+  return {left, picture.height - 1 - bottom, right - left + 1, bottom - top + 1};
+}
+
 std::vector<int> Triangulate(const std::vector<Point>& polygon) {
   std::vector<int> ring(polygon.size()), triangles;
   std::iota(ring.begin(), ring.end(), 0);

@@ -12,6 +12,16 @@ struct Point {
 /// bottom left. It still touches all four sides.
 std::vector<Point> TightOutline(const Bitmap& picture);
 
+/// A rectangle of texels from the bottom left.
+struct TexelBox {
+  int x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const TexelBox&, const TexelBox&) = default;
+};
+
+/// The rectangle round the picture's ink (its texels that are not clear), grown by `margin` on
+/// every side but kept within the picture; the whole picture when nothing in it is inked.
+TexelBox InkBox(const Bitmap& picture, int margin);
+
 /// Clockwise triangles that fill a simple polygon of either winding, as indices into it.
 std::vector<int> Triangulate(const std::vector<Point>& polygon);
 

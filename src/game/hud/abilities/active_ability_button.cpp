@@ -6,6 +6,7 @@
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/foundation/debug/scoped_profiler.h"
 #include "game/foundation/states/agent_state.h"
+#include "game/gameflow/hud_hooks.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/heroes/abilities/upgrade_component.h"
 #include "game/hud/abilities/active_ability_button_visual.h"
@@ -24,6 +25,19 @@ const engine::RequireContent kNamedHere[] = {
 namespace skerwind {
 
 DECLARE(ActiveAbilityButton) {}
+
+namespace {
+
+// The level's deselect key asks by this whether an ability waits for its confirmation.
+[[maybe_unused]] const bool kConfirmHooked = [] {
+  HudHooks::abilityConfirmPending = [] {
+    const Ref<Component> holder = ConfirmButton::CurrentConfirmMono();
+    return holder && holder.As<ActiveAbilityButton>();
+  };
+  return true;
+}();
+
+}  // namespace
 
 void ActiveAbilityButton::SetupButton(Ref<IslandUIManager> manager, Ref<ActiveAbility> ability) {
   const Ref<IslandGameplayManager> gameplay =

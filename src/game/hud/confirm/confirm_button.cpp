@@ -2,6 +2,7 @@
 
 #include "engine/content/content.h"
 #include "game/foundation/audio/sound_wrapper.h"
+#include "game/gameflow/hud_hooks.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/input/level/pointer_rationalizer.h"
 #include "game/input/menus/ui_pointer_receiver.h"
@@ -20,6 +21,16 @@ DECLARE(ConfirmButton) {
   OPERATIONS(SetTooltipVisible);
 }
 DECLARE(ConfirmButtonEvent) { FIELDS(onConfirm, onGainedFocus, onLostFocus); }
+
+namespace {
+
+// The level's deselect key drops the pending confirmation by this.
+[[maybe_unused]] const bool kDropHooked = [] {
+  HudHooks::dropConfirm = [] { ConfirmButton::SetCurrent({}); };
+  return true;
+}();
+
+}  // namespace
 
 void ConfirmButton::SetCurrent(Ref<Component> holder) {
   if (holder == current) return;

@@ -6,6 +6,7 @@
 #include "game/foundation/pools/local_pool.h"
 #include "game/hud/confirm/confirm_button.h"
 #include "game/hud/island/island_ui_manager.h"
+#include "game/input/level/move_confirmer.h"
 #include "game/input/level/target_mesh.h"
 
 namespace skerwind {
@@ -21,12 +22,11 @@ class State;
 /// colour; when another of the player's squads holds the spot, select and swap appear in that
 /// hero's colour. The group holds the island's pending confirmation, so any confirm button that is
 /// pressed elsewhere closes it; it glides onto the spot while the camera turns.
-class TouchMoveConfirmer : public Component, public IslandUIManager::IAwake {
+class TouchMoveConfirmer : public Component, public IslandUIManager::IAwake, public IMoveConfirmer {
  public:
   REFLECT(TouchMoveConfirmer, Component);
 
-  /// The squads that the orders reach; the level's adapter, or a test's.
-  void SetCommands(LevelSquadCommands* value);
+  void SetCommands(LevelSquadCommands* value) override;
   Ref<EnglishSquad> SelectedSquad() const { return selectedSquad; }
   Ref<EnglishSquad> AltSquad() const { return altSquad; }
   Ref<NavSpot> GetNavSpot() const { return navSpot; }
@@ -38,7 +38,7 @@ class TouchMoveConfirmer : public Component, public IslandUIManager::IAwake {
   /// (a pool of its own without a pool manager).
   void Awake(Ref<State> state, Ref<NavSpotPoolManager> pools);
 
-  void Activate(Ref<EnglishSquad> squad, Ref<NavSpot> target, Vec3 hitPosition);
+  void Activate(Ref<EnglishSquad> squad, Ref<NavSpot> target, Vec3 hitPosition) override;
   void DisplayNavSpotMarker(Ref<NavSpot> spot);
   void DoMove();
   void DoSelect();

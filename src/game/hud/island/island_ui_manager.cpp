@@ -4,8 +4,8 @@
 
 #include "engine/canvas/canvas.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
+#include "game/gameflow/level/island_ui_notification.h"
 #include "game/hud/island/island_viewfinder.h"
-#include "game/hud/notifications/island_ui_notification.h"
 
 namespace skerwind {
 

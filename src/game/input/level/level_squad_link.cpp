@@ -1,11 +1,11 @@
 #include "game/input/level/level_squad_link.h"
 
+#include "game/gameflow/hud_hooks.h"
 #include "game/gameflow/island/island.h"
 #include "game/heroes/hero_definition.h"
-#include "game/hud/abilities/active_ability_button.h"
-#include "game/hud/confirm/touch_move_confirmer.h"
 #include "game/input/level/click_passer.h"
 #include "game/input/level/game_controller.h"
+#include "game/input/level/move_confirmer.h"
 #include "game/input/level/navigator.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spot_controller.h"
@@ -42,8 +42,8 @@ void LevelSquadLink::OnAwake(Ref<IslandGameplayManager>) {
   }
   // The move confirmer and the click passers belong to the interface, beside the level's input.
   const Ref<Transform> level = transform->Root();
-  for (const Ref<TouchMoveConfirmer>& confirmer :
-       level->GetComponentsInChildren<TouchMoveConfirmer>(Inactive::Include)) {
+  for (const Ref<IMoveConfirmer>& confirmer :
+       level->GetComponentsInChildren<IMoveConfirmer>(Inactive::Include)) {
     confirmer->SetCommands(this);
   }
   for (const Ref<ClickPasser>& passer :
@@ -65,8 +65,8 @@ void LevelSquadLink::OnDestroy() {
     controller->SetCommands(nullptr);
   }
   const Ref<Transform> level = transform->Root();
-  for (const Ref<TouchMoveConfirmer>& confirmer :
-       level->GetComponentsInChildren<TouchMoveConfirmer>(Inactive::Include)) {
+  for (const Ref<IMoveConfirmer>& confirmer :
+       level->GetComponentsInChildren<IMoveConfirmer>(Inactive::Include)) {
     confirmer->SetCommands(nullptr);
   }
   for (const Ref<ClickPasser>& passer :
@@ -163,10 +163,11 @@ Ref<NavSpot> LevelSquadLink::NavSpotCast(Vec2 screenPos, Vec3* hitPoint) {
 }
 
 bool LevelSquadLink::AbilityConfirmPending() const {
-  const Ref<Component> holder = ConfirmButton::CurrentConfirmMono();
-  return holder && holder.As<ActiveAbilityButton>();
+  return HudHooks::abilityConfirmPending && HudHooks::abilityConfirmPending();
 }
 
-void LevelSquadLink::ClearAbilityConfirm() { ConfirmButton::SetCurrent({}); }
+void LevelSquadLink::ClearAbilityConfirm() {
+  if (HudHooks::dropConfirm) HudHooks::dropConfirm();
+}
 
 }  // namespace skerwind

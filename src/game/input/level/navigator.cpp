@@ -5,7 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/gameflow/island/island.h"
-#include "game/hud/confirm/touch_move_confirmer.h"
+#include "game/input/level/move_confirmer.h"
 #include "game/input/level/target_mesh.h"
 #include "game/navigation/mesh/nav_elements.h"
 #include "game/navigation/spots/nav_spot.h"

@@ -12,10 +12,10 @@
 
 namespace skerwind {
 
+class IMoveConfirmer;
 class NavSpot;
 class NavSpotter;
 class TargetNavSpot;
-class TouchMoveConfirmer;
 
 /// One marker on every nav spot of the island, shown while the selected squad may move, with the
 /// one under the pointer highlighted.
@@ -88,7 +88,7 @@ class Navigator : public Component,
   void OverrideCursorTexture(State, Ref<Texture>&, Vec2&) override {}
 
   /// Where a finger's proposed move waits for the player's word.
-  Ref<TouchMoveConfirmer> moveConfirmButtonContainer;
+  Ref<IMoveConfirmer> moveConfirmButtonContainer;
 
   void SetHoverSquad(Ref<Squad> squad, bool wantHoverEffect);
   void ClearHoverSquad() { SetHoverSquad({}, false); }

@@ -29,6 +29,13 @@ constexpr std::array<int, 6> kTriangles{0, 1, 2, 2, 1, 3};
 /// Looked up once: a selection's fade commits every sprite of a squad each frame.
 const PropertyId kMainTexId("_MainTex");
 
+/// In the quad's order: (min, min), (min, max), (max, min), (max, max), each scaled.
+std::array<Vec2, 4> QuadCorners(const Rect& r, Vec3 scale = Vec3(1)) {
+  const float xMax = r.x + r.width, yMax = r.y + r.height;
+  return {Vec2(r.x * scale.x, r.y * scale.y), Vec2(r.x * scale.x, yMax * scale.y),
+          Vec2(xMax * scale.x, r.y * scale.y), Vec2(xMax * scale.x, yMax * scale.y)};
+}
+
 /// Quads of destroyed sprites, for the next that starts.
 std::vector<Ref<Mesh>>& MeshPool() {
   static std::vector<Ref<Mesh>> pool;
@@ -110,14 +117,11 @@ void BatchedSprite::SetMeshToSprite(const Ref<Sprite>& sprite) {
   if (!sprite) {
     const std::array<Vec2, 4> none{};
     mesh->SetUvs(1, none);
+    mesh->SetUvs(2, none);
     cornersFitted = false;
     return;
   }
-  const Rect uv = sprite->UvRect();
-  const std::array<Vec2, 4> uvs{Vec2(uv.x, uv.y), Vec2(uv.x, uv.y + uv.height),
-                                Vec2(uv.x + uv.width, uv.y),
-                                Vec2(uv.x + uv.width, uv.y + uv.height)};
-  mesh->SetUvs(0, uvs);
+  mesh->SetUvs(0, QuadCorners(sprite->InkUvRect()));
   UpdateScale();
 }
 
@@ -125,20 +129,20 @@ void BatchedSprite::UpdateScale() {
   if (!mesh) return;
   const Vec3 s = transform->WorldScale();
   const Rect v = fitted ? fitted->LocalRect() : Rect();
-  const float xMax = v.x + v.width, yMax = v.y + v.height;
-  const std::array<Vec2, 4> corners{Vec2(v.x * s.x, v.y * s.y), Vec2(v.x * s.x, yMax * s.y),
-                                    Vec2(xMax * s.x, v.y * s.y), Vec2(xMax * s.x, yMax * s.y)};
-  FitCorners(corners, (std::max(v.width * 0.5f, -v.y) + tangentW) * s.z);
+  const Rect ink = fitted ? fitted->InkLocalRect() : Rect();
+  FitCorners({QuadCorners(ink, s), QuadCorners(v, s)},
+             (std::max(v.width * 0.5f, -v.y) + tangentW) * s.z);
 }
 
-void BatchedSprite::FitCorners(const std::array<Vec2, 4>& corners, float height) {
+void BatchedSprite::FitCorners(const Corners& corners, float height) {
   // Compared as bits, so that the quad ends up exactly as written.
   if (cornersFitted && std::memcmp(&fittedCorners, &corners, sizeof(corners)) == 0 &&
       std::memcmp(&fittedHeight, &height, sizeof(height)) == 0)
     return;
   const Vec4 up(0, 1, 0, height);
   const std::array<Vec4, 4> tangents{up, up, up, up};
-  mesh->SetUvs(1, corners);
+  mesh->SetUvs(1, corners.ink);
+  mesh->SetUvs(2, corners.whole);
   mesh->SetTangents(tangents);
   fittedCorners = corners;
   fittedHeight = height;

@@ -21,8 +21,10 @@ namespace skerwind {
 /// Draws the sprite renderer on its object through a four-vertex quad of its own, whose corners
 /// the unit shaders spread: all four vertices sit at the origin, the second uv set holds each
 /// corner's offset (already scaled to the world), the normal the quad's right and the tangent its
-/// up with the picture's height in w. The sprite renderer stays as the holder of sprite, colour
-/// and material, switched off. Unit shadows, unit pictures and spears are drawn so.
+/// up with the picture's height in w. The quad covers only the sprite's ink (`Sprite::InkRect`),
+/// since the rest of its rectangle draws nothing but costs a software device as much; the third uv
+/// set holds the same corner of the whole rectangle. The sprite renderer stays as the holder of
+/// sprite, colour and material, switched off. Unit shadows, unit pictures and spears are drawn so.
 class BatchedSprite : public Component {
  public:
   REFLECT(BatchedSprite, Component);
@@ -73,8 +75,11 @@ class BatchedSprite : public Component {
   Ref<MeshRenderer> mirrorPass;  ///< The reflection in the sea, when the material asks for one.
 
  private:
+  struct Corners {
+    std::array<Vec2, 4> ink, whole;
+  };
   /// Writes the quad's corners and height unless the quad holds these already.
-  void FitCorners(const std::array<Vec2, 4>& corners, float height);
+  void FitCorners(const Corners& corners, float height);
 
   PropertySet block;
   /// The passes hold `block`'s values, each with its own textures set since.
@@ -87,7 +92,7 @@ class BatchedSprite : public Component {
   Ref<Mesh> mesh;
   Ref<Sprite> fitted;
   Ref<Texture> passSheet;  ///< The frame sheet that the passes hold as "_MainTex".
-  std::array<Vec2, 4> fittedCorners{};
+  Corners fittedCorners{};
   float fittedHeight = 0;
 };
 

@@ -7,7 +7,7 @@
 #include "engine/content/assets.h"
 #include "engine/core/time.h"
 #include "engine/gfx/sprite.h"
-#include "game/hud/notifications/island_ui_notification.h"
+#include "game/gameflow/level/island_ui_notification.h"
 #include "support/engine_test.h"
 #include "support/posted_sounds.h"
 

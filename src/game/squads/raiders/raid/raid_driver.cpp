@@ -5,8 +5,8 @@
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/gameflow/level/island_state_tree.h"
+#include "game/gameflow/level/island_ui_notification.h"
 #include "game/gameflow/states/state.h"
-#include "game/hud/notifications/island_ui_notification.h"
 #include "game/squads/raiders/raid/raid.h"
 
 namespace {

@@ -1,7 +1,0 @@
-#include "game/platform/data/platform_network_database.h"
-
-namespace skerwind {
-
-DECLARE(PlatformNetworkDatabase) { FIELDS(XboxNetwork); }
-
-}  // namespace skerwind
