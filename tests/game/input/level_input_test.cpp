@@ -851,6 +851,67 @@ TEST_F(Markers, FadeFlashAndHighlight) {
   EXPECT_EQ(tint->HighlightColor().a, 0);
 }
 
+// The marker's fades move as animators with its rules would move them, to the bit, through
+// shows, hides and hovers that cut one another short and frames of uneven length.
+TEST_F(Markers, FadesMoveAsAnimatorsWould) {
+  struct Fractions {
+    float visibility = 0, hover = 0, flash = 0;
+  } expected;
+  AgentStateRoot root;
+  auto animate = [&](float& value, const LerpTowards& rule) {
+    return TargetAnimator<float>::Create([&] { return value; }, [&](float next) { value = next; },
+                                         root.RootState(), rule);
+  };
+  const auto visibility = animate(expected.visibility, marker->fadeInAnim);
+  const auto hover = animate(expected.hover, marker->hoverInAnim);
+  const auto flash = animate(expected.flash, marker->flashAnim);
+  marker->autoReturnToPool = false;
+  marker->Setup(spots[0]);
+
+  auto show = [&](bool on) {
+    marker->SetVisible(on);
+    visibility->SetTarget(on ? 1.0f : 0.0f,
+                          {.rule = on ? marker->fadeInAnim : marker->fadeOutAnim});
+  };
+  auto point = [&](bool on) {
+    marker->SetHover(on);
+    hover->SetTarget(on ? 1.0f : 0.0f, {.rule = on ? marker->hoverInAnim : marker->hoverOutAnim});
+  };
+  int compared = 0;
+  auto run = [&](int frames, float seconds = kFrame) {
+    while (frames-- > 0) {
+      RunFrames(1, seconds);
+      root.Update();
+      ASSERT_EQ(marker->visibilityFraction, expected.visibility) << "frame " << compared;
+      ASSERT_EQ(marker->hoverFraction, expected.hover) << "frame " << compared;
+      ASSERT_EQ(marker->flashFraction, expected.flash) << "frame " << compared;
+      ++compared;
+    }
+  };
+
+  show(true);
+  run(3);
+  marker->DoFlash();
+  expected.flash = 1;
+  flash->SetTarget(0, {.rule = marker->flashAnim});
+  run(2, 0.07f);
+  point(true);
+  run(4);
+  show(false);
+  run(2, 0.01f);
+  show(true);
+  run(5);
+  point(false);
+  run(90, 0.02f);
+  EXPECT_EQ(marker->visibilityFraction, 1);
+  EXPECT_EQ(marker->flashFraction, 0) << "the flash has died away";
+  show(false);
+  run(40);
+  EXPECT_EQ(marker->visibilityFraction, 0);
+  EXPECT_FALSE(marker->sceneObject->IsActiveSelf()) << "gone once faded";
+  EXPECT_FALSE(marker->IsVisible());
+}
+
 TEST_F(Markers, APooledMarkerGoesBackOnceFaded) {
   LocalPool<TargetMesh> pool(Spawn("{name: T, extends: TargetMesh}")->GetComponent<TargetMesh>());
   const Ref<TargetMesh> one = pool.GetInstance();

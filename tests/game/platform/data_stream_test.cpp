@@ -1,6 +1,6 @@
 #include "game/platform/core/base_user_info.h"
-#include "game/platform/events/oculus_game_invite.h"
 #include "game/platform/net/data_reader.h"
+#include "game/platform/net/oculus_game_invite.h"
 #include "support/engine_test.h"
 
 namespace skerwind {

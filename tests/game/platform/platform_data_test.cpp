@@ -1,12 +1,12 @@
 #include "game/platform/android/gpgs_ids.h"
 #include "game/platform/data/acheivements.h"
 #include "game/platform/data/age_rating.h"
-#include "game/platform/data/platform_age_rating_database.h"
-#include "game/platform/data/platform_database.h"
-#include "game/platform/data/platform_network_database.h"
 #include "game/platform/data/presence.h"
-#include "game/platform/data/sony_service_database.h"
 #include "game/platform/data/statistics.h"
+#include "game/platform/databases/platform_age_rating_database.h"
+#include "game/platform/databases/platform_database.h"
+#include "game/platform/databases/platform_network_database.h"
+#include "game/platform/databases/sony_service_database.h"
 #include "support/engine_test.h"
 
 namespace skerwind {

@@ -2,12 +2,12 @@
 #include "game/input/menus/ui_manager.h"
 #include "game/platform/android/android_users.h"
 #include "game/platform/core/callback.h"
-#include "game/platform/core/core_platform_setup.h"
-#include "game/platform/core/none_platform_manager.h"
 #include "game/platform/core/platform_log.h"
-#include "game/platform/events/platform_random.h"
-#include "game/platform/events/platform_system_messenger.h"
 #include "game/platform/glue/platform_debug.h"
+#include "game/platform/managers/core_platform_setup.h"
+#include "game/platform/managers/none_platform_manager.h"
+#include "game/platform/messages/platform_random.h"
+#include "game/platform/messages/platform_system_messenger.h"
 #include "platform_test.h"
 
 namespace skerwind {

@@ -3,8 +3,8 @@
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "engine/host/file_system.h"
-#include "game/platform/core/core_platform_setup.h"
-#include "game/platform/events/platform_system_messenger.h"
+#include "game/platform/managers/core_platform_setup.h"
+#include "game/platform/messages/platform_system_messenger.h"
 #include "game/uikit/menus/modal_overlay.h"
 
 namespace skerwind {

@@ -3,7 +3,7 @@
 #include <future>
 
 #include "engine/host/file_system.h"
-#include "game/platform/events/platform_system_messenger.h"
+#include "game/platform/messages/platform_system_messenger.h"
 #include "game/platform/storage/base_storage.h"
 #include "game/platform/storage/system_save_load_addon.h"
 #include "game/platform/storage/system_stats.h"

@@ -9,9 +9,9 @@
 #include "engine/serial/date_time.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/platform/core/base_platform_manager.h"
-#include "game/platform/core/core_platform_setup.h"
-#include "game/platform/core/offline_platform_manager.h"
-#include "game/platform/events/platform_system_messenger.h"
+#include "game/platform/managers/core_platform_setup.h"
+#include "game/platform/managers/offline_platform_manager.h"
+#include "game/platform/messages/platform_system_messenger.h"
 #include "game/profile/profile.h"
 #include "game/uikit/menus/modal_overlay.h"
 

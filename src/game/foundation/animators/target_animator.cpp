@@ -126,12 +126,17 @@ void TargetAnimator<T>::WriteStep(T value) {
 }
 
 template <class T>
-T TargetAnimator<T>::Advance(T value) {
-  const float frame = std::min(Time::UnscaledDelta(), kLongestFrame);
+T AdvanceFrame(ITargetAnimFuncs<T>& rule, T value, T target, float frameSeconds) {
+  const float frame = std::min(frameSeconds, kLongestFrame);
   for (float t = 0; t < frame; t += kLongestSubStep) {
-    value = animFuncs->UpdateCurrent(value, target, std::min(frame - t, kLongestSubStep));
+    value = rule.UpdateCurrent(value, target, std::min(frame - t, kLongestSubStep));
   }
   return value;
+}
+
+template <class T>
+T TargetAnimator<T>::Advance(T value) {
+  return AdvanceFrame(*animFuncs, value, target, Time::UnscaledDelta());
 }
 
 template <class T>
@@ -150,5 +155,6 @@ template class TargetAnimator<float>;
 template class TargetAnimator<Vec2>;
 template class TargetAnimator<Vec3>;
 template class TargetAnimator<Color>;
+template float AdvanceFrame(ITargetAnimFuncs<float>&, float, float, float);
 
 }  // namespace skerwind

@@ -7,6 +7,11 @@
 
 namespace skerwind {
 
+/// One frame of `frameSeconds` of unscaled time as an animator moves `value` by `rule`: a
+/// twentieth of a second at most, in steps of a thirtieth at most.
+template <class T>
+T AdvanceFrame(ITargetAnimFuncs<T>& rule, T value, T target, float frameSeconds);
+
 /// Moves a float, `Vec2`, `Vec3` or `Color` that lives elsewhere towards a target, in unscaled
 /// time. It steps when its tree is updated and costs nothing while idle. The tree keeps it alive.
 ///

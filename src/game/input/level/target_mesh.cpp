@@ -1,6 +1,7 @@
 #include "game/input/level/target_mesh.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/shading/property_id.h"
@@ -42,32 +43,39 @@ void TargetMesh::SetPool() { Init(); }
 void TargetMesh::Init() {
   if (initialised) return;
   initialised = true;
-  const Shared<AgentState>& root = stateRoot.RootState();
-  visibilityAnimator = TargetAnimator<float>::Create(this, &TargetMesh::visibilityFraction, root,
-                                                     fadeInAnim, "visibility");
-  hoverAnimator =
-      TargetAnimator<float>::Create(this, &TargetMesh::hoverFraction, root, hoverInAnim, "hover");
-  flashAnimator =
-      TargetAnimator<float>::Create(this, &TargetMesh::flashFraction, root, flashAnim, "flash");
-
-  // The runs below take their rules from these fields, which outlive the tree, rather than each
-  // a copy of its own: the rules keep no state of their own.
-  visibilityState = AgentState::Create("Visible", root);
-  visibilityState->OnActivate.Add(this, [this] {
-    sceneObject->SetActive(true);
-    visibilityAnimator->SetTarget(1, {.rule = &fadeInAnim});
-    onVisibleChange(true);
-  });
-  visibilityState->OnDeactivate.Add(this, [this] {
-    visibilityAnimator->SetTarget(
-        0, {.onDone = {this, &TargetMesh::OnFullyHidden}, .rule = &fadeOutAnim});
-  });
-  hoverState = AgentState::Create("hover", root);
-  hoverState->OnChange.Add(this, [this](bool on) {
-    hoverAnimator->SetTarget(on ? 1.0f : 0.0f, {.rule = on ? &hoverInAnim : &hoverOutAnim});
-  });
   meshComponents = CollectBelow<IMeshComponent>(*this);
   for (IMeshComponent* part : meshComponents) part->Init(*this);
+}
+
+void TargetMesh::Aim(Fade& fade, float target, LerpTowards TargetMesh::* rule, bool hideWhenDone) {
+  fade.target = target;
+  if (rule) fade.rule = rule;
+  fade.hideWhenDone = hideWhenDone;
+  fade.running = true;
+  fade.triggered = false;
+}
+
+void TargetMesh::Reset(Fade& fade) {
+  this->*fade.value = 0;
+  Aim(fade, 0, nullptr);
+}
+
+void TargetMesh::Step(Fade& fade) {
+  if (!fade.running) return;
+  LerpTowards& rule = this->*fade.rule;
+  float& value = this->*fade.value;
+  const float next = AdvanceFrame<float>(rule, value, fade.target, Time::UnscaledDelta());
+  if (!fade.triggered && rule.ShouldTrigger(next, fade.target)) fade.triggered = true;
+  if (!fade.triggered || !rule.IsDone(next, fade.target)) {
+    value = next;
+    return;
+  }
+  value = fade.target;
+  // Going back to the pool starts new runs, to where each fraction already is; this one ends
+  // there, as the others do at their next step.
+  if (std::exchange(fade.hideWhenDone, false)) OnFullyHidden();
+  fade.running = false;
+  value = fade.target;
 }
 
 void TargetMesh::OnFullyHidden() {
@@ -87,37 +95,50 @@ void TargetMesh::Setup(Ref<Mesh> referenceMesh, Ref<Transform> reference) {
   if (!referenceMesh) sceneObject->SetActive(false);
 }
 
-void TargetMesh::SetVisible(bool visible) {
+void TargetMesh::SetVisible(bool value) {
   if (!initialised) Init();
-  visibilityState->SetActive(visible);
+  if (visible == value) return;
+  visible = value;
+  if (value) {
+    sceneObject->SetActive(true);
+    Aim(visibility, 1, &TargetMesh::fadeInAnim);
+    onVisibleChange(true);
+  } else {
+    Aim(visibility, 0, &TargetMesh::fadeOutAnim, true);
+  }
 }
 
 void TargetMesh::DoFlash() {
   if (!IsVisible()) return;
   flashFraction = 1;
-  flashAnimator->SetTarget(0, {.rule = &flashAnim});
+  Aim(flash, 0, &TargetMesh::flashAnim);
 }
 
-void TargetMesh::SetHover(bool hover) {
+void TargetMesh::SetHover(bool value) {
   if (!initialised) Init();
-  hoverState->SetActive(hover);
+  if (hovered == value) return;
+  hovered = value;
+  Aim(hover, value ? 1.0f : 0.0f, value ? &TargetMesh::hoverInAnim : &TargetMesh::hoverOutAnim);
 }
 
 void TargetMesh::OnReturned() {
   SetVisible(false);
   SetHover(false);
   Setup({}, {});
-  visibilityAnimator->SetTargetAndCurrent(0);
-  hoverAnimator->SetTargetAndCurrent(0);
-  flashAnimator->SetTargetAndCurrent(0);
+  Reset(visibility);
+  Reset(hover);
+  Reset(flash);
 }
 
-void TargetMesh::Update() { stateRoot.Update(); }
-
-void TargetMesh::OnDestroy() {
-  stateRoot.OnDestroy();
-  onVisibleChange.Clear();
+void TargetMesh::Update() {
+  // In the order in which the fades were once made, so that one that ends in going back to the
+  // pool comes before the others.
+  Step(visibility);
+  Step(hover);
+  Step(flash);
 }
+
+void TargetMesh::OnDestroy() { onVisibleChange.Clear(); }
 
 void TargetNavSpot::Init() {
   if (initialised) return;

@@ -37,7 +37,7 @@ class TargetMesh : public Component, public IPoolable {
   /// Binds it to a mesh and copies the placement of `reference`; without a mesh it goes off.
   void Setup(Ref<Mesh> referenceMesh, Ref<Transform> reference);
   void SetVisible(bool visible);
-  bool IsVisible() const { return visibilityState && visibilityState->IsActive(); }
+  bool IsVisible() const { return visible; }
   /// Flashes once, when shown.
   void DoFlash();
   void SetHover(bool hover);
@@ -67,16 +67,32 @@ class TargetMesh : public Component, public IPoolable {
 
   Ref<Mesh> mesh;
   std::vector<IMeshComponent*> meshComponents;
-  AgentStateRoot stateRoot{4};
-  Shared<TargetAnimator<float>> visibilityAnimator;
-  Shared<TargetAnimator<float>> hoverAnimator;
-  Shared<TargetAnimator<float>> flashAnimator;
-  Shared<AgentState> visibilityState;
-  Shared<AgentState> hoverState;
   bool initialised = false;
 
  private:
+  /// One of the fractions above on its way to a target, moved as a `TargetAnimator` moves a
+  /// field: each frame's update steps it until it is there.
+  struct Fade {
+    float TargetMesh::* value;
+    LerpTowards TargetMesh::* rule;
+    float target = 0;
+    bool running = false;
+    bool triggered = false;
+    bool hideWhenDone = false;  ///< The run that fades it out, at whose end it goes.
+  };
+
+  /// A new run; while one runs, it steers that one.
+  void Aim(Fade& fade, float target, LerpTowards TargetMesh::* rule, bool hideWhenDone = false);
+  /// Jumps there, and ends at the next step.
+  void Reset(Fade& fade);
+  void Step(Fade& fade);
   void OnFullyHidden();
+
+  Fade visibility{&TargetMesh::visibilityFraction, &TargetMesh::fadeInAnim};
+  Fade hover{&TargetMesh::hoverFraction, &TargetMesh::hoverInAnim};
+  Fade flash{&TargetMesh::flashFraction, &TargetMesh::flashAnim};
+  bool visible = false;
+  bool hovered = false;
 };
 
 /// A target mesh that marks a nav spot, and remembers which.

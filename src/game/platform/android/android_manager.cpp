@@ -6,7 +6,7 @@
 #include "game/platform/android/android_storage.h"
 #include "game/platform/android/android_users.h"
 #include "game/platform/core/platform_log.h"
-#include "game/platform/events/platform_random.h"
+#include "game/platform/messages/platform_random.h"
 #include "game/platform/storage/system_save_load.h"
 
 namespace skerwind {

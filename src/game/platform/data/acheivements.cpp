@@ -1,6 +1,6 @@
 #include "game/platform/data/acheivements.h"
 
-#include "game/platform/data/platform_achievement_database.h"
+#include "game/platform/databases/platform_achievement_database.h"
 
 namespace skerwind::Acheivements {
 namespace {

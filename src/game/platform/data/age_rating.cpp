@@ -1,6 +1,6 @@
 #include "game/platform/data/age_rating.h"
 
-#include "game/platform/data/platform_age_rating_database.h"
+#include "game/platform/databases/platform_age_rating_database.h"
 
 namespace skerwind::AgeRating {
 namespace {

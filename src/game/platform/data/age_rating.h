@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/platform/data/platform_database.h"
+#include "game/platform/databases/platform_database.h"
 
 /// Answers from the age-rating database, by board. An unknown board, or no database, gives nothing.
 namespace skerwind::AgeRating {

@@ -1,6 +1,6 @@
 #include "game/platform/data/presence.h"
 
-#include "game/platform/data/platform_presence_database.h"
+#include "game/platform/databases/platform_presence_database.h"
 
 namespace skerwind::Presence {
 namespace {

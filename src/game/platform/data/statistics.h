@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/platform/data/platform_statistics_database.h"
+#include "game/platform/databases/platform_statistics_database.h"
 
 /// Answers from the statistics database. An unknown key, or no database, gives nothing, 0 or false.
 namespace skerwind::Statistics {

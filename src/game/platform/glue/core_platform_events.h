@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/platform/events/platform_system_messenger.h"
+#include "game/platform/messages/platform_system_messenger.h"
 
 namespace skerwind {
 

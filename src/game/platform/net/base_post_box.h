@@ -7,8 +7,8 @@
 #include "engine/core/component.h"
 #include "game/platform/core/base_platform_manager.h"
 #include "game/platform/core/platform_log.h"
-#include "game/platform/events/platform_message_base.h"
 #include "game/platform/net/data_reader.h"
+#include "game/platform/net/platform_message_base.h"
 #include "game/platform/storage/thread_handler.h"
 
 namespace skerwind {

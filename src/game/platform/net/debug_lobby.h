@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/gfx/texture.h"
 #include "game/platform/core/online_types.h"
-#include "game/platform/events/platform_message_base.h"
+#include "game/platform/net/platform_message_base.h"
 
 namespace skerwind {
 

@@ -1,6 +1,6 @@
 #include "game/platform/net/network.h"
 
-#include "game/platform/data/platform_database.h"
+#include "game/platform/databases/platform_database.h"
 
 namespace skerwind::Network {
 namespace {

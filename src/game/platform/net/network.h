@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/platform/data/platform_network_database.h"
+#include "game/platform/databases/platform_network_database.h"
 
 namespace skerwind {
 

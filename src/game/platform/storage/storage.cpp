@@ -2,8 +2,8 @@
 
 #include "engine/content/content.h"
 #include "engine/host/file_system.h"
-#include "game/platform/data/platform_database.h"
-#include "game/platform/storage/platform_storage_database.h"
+#include "game/platform/databases/platform_database.h"
+#include "game/platform/databases/platform_storage_database.h"
 
 namespace skerwind::Storage {
 namespace {

@@ -1,7 +1,7 @@
-#include "game/platform/data/platform_age_rating_database.h"
+#include "game/platform/databases/platform_age_rating_database.h"
 
 #include "game/platform/core/base_platform_manager.h"
-#include "game/platform/data/upper_case.h"
+#include "game/platform/databases/upper_case.h"
 
 namespace skerwind {
 namespace {

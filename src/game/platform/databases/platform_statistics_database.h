@@ -3,7 +3,7 @@
 #include <span>
 
 #include "engine/core/asset.h"
-#include "game/platform/data/platform_database.h"
+#include "game/platform/databases/platform_database.h"
 
 namespace skerwind {
 

@@ -1,9 +1,9 @@
-#include "game/platform/storage/ps4_storage_info.h"
+#include "game/platform/databases/ps4_storage_info.h"
 
 #include <algorithm>
 
 #include "game/platform/core/platform_log.h"
-#include "game/platform/data/upper_case.h"
+#include "game/platform/databases/upper_case.h"
 
 namespace skerwind {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/asset.h"
-#include "game/platform/storage/ps4_storage_info.h"
+#include "game/platform/databases/ps4_storage_info.h"
 
 namespace skerwind {
 

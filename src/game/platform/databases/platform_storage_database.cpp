@@ -1,4 +1,4 @@
-#include "game/platform/storage/platform_storage_database.h"
+#include "game/platform/databases/platform_storage_database.h"
 
 namespace skerwind {
 

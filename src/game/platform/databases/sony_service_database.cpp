@@ -1,6 +1,6 @@
-#include "game/platform/data/sony_service_database.h"
+#include "game/platform/databases/sony_service_database.h"
 
-#include "game/platform/data/platform_database.h"
+#include "game/platform/databases/platform_database.h"
 
 namespace skerwind {
 

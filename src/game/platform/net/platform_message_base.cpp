@@ -1,4 +1,4 @@
-#include "game/platform/events/platform_message_base.h"
+#include "game/platform/net/platform_message_base.h"
 
 #include <limits>
 #include <stdexcept>

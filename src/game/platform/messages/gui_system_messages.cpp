@@ -1,4 +1,4 @@
-#include "game/platform/events/gui_system_messages.h"
+#include "game/platform/messages/gui_system_messages.h"
 
 #include "engine/canvas/events/event_system.h"
 #include "engine/canvas/rect_transform.h"

@@ -1,4 +1,4 @@
-#include "game/platform/data/platform_statistics_database.h"
+#include "game/platform/databases/platform_statistics_database.h"
 
 namespace skerwind {
 namespace {

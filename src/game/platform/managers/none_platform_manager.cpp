@@ -1,8 +1,8 @@
-#include "game/platform/core/none_platform_manager.h"
+#include "game/platform/managers/none_platform_manager.h"
 
 #include "game/platform/core/platform_log.h"
-#include "game/platform/core/system_message_pause.h"
-#include "game/platform/events/platform_random.h"
+#include "game/platform/managers/system_message_pause.h"
+#include "game/platform/messages/platform_random.h"
 #include "game/platform/storage/system_save_load.h"
 
 namespace skerwind {

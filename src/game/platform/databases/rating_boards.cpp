@@ -1,4 +1,4 @@
-#include "game/platform/data/platform_age_rating_database.h"
+#include "game/platform/databases/platform_age_rating_database.h"
 
 namespace skerwind {
 namespace {

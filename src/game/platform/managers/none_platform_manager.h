@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/platform/core/offline_platform_manager.h"
+#include "game/platform/managers/offline_platform_manager.h"
 
 namespace skerwind {
 

@@ -1,10 +1,10 @@
-#include "game/platform/events/platform_random.h"
+#include "game/platform/messages/platform_random.h"
 
 #include "engine/content/assets.h"
 #include "engine/core/clone.h"
 #include "engine/core/world.h"
 #include "game/platform/core/platform_log.h"
-#include "game/platform/events/gui_system_messages.h"
+#include "game/platform/messages/gui_system_messages.h"
 
 namespace skerwind::platform::Random {
 namespace {

@@ -1,7 +1,7 @@
-#include "game/platform/core/system_message_pause.h"
+#include "game/platform/managers/system_message_pause.h"
 
 #include "game/platform/core/base_platform_manager.h"
-#include "game/platform/events/platform_system_messenger.h"
+#include "game/platform/messages/platform_system_messenger.h"
 
 namespace skerwind {
 

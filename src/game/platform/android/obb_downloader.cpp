@@ -1,7 +1,7 @@
-#include "game/platform/device/obb_downloader.h"
+#include "game/platform/android/obb_downloader.h"
 
 #include "engine/host/device.h"
-#include "game/platform/device/android_obb_utils.h"
+#include "game/platform/android/android_obb_utils.h"
 
 namespace skerwind {
 

@@ -1,4 +1,4 @@
-#include "game/platform/data/platform_network_database.h"
+#include "game/platform/databases/platform_network_database.h"
 
 namespace skerwind {
 

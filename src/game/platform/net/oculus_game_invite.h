@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/platform/events/platform_message_base.h"
+#include "game/platform/net/platform_message_base.h"
 
 namespace skerwind {
 

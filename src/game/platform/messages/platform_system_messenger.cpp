@@ -1,4 +1,4 @@
-#include "game/platform/events/platform_system_messenger.h"
+#include "game/platform/messages/platform_system_messenger.h"
 
 #include "engine/core/log.h"
 #include "game/platform/core/base_platform_manager.h"

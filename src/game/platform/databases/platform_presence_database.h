@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/asset.h"
-#include "game/platform/data/platform_database.h"
+#include "game/platform/databases/platform_database.h"
 
 namespace skerwind {
 

@@ -1,4 +1,4 @@
-#include "game/platform/events/oculus_game_invite.h"
+#include "game/platform/net/oculus_game_invite.h"
 
 #include "game/platform/net/data_reader.h"
 

@@ -1,4 +1,4 @@
-#include "game/platform/data/platform_presence_database.h"
+#include "game/platform/databases/platform_presence_database.h"
 
 namespace skerwind {
 

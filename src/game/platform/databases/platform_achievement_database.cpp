@@ -1,4 +1,4 @@
-#include "game/platform/data/platform_achievement_database.h"
+#include "game/platform/databases/platform_achievement_database.h"
 
 namespace skerwind {
 

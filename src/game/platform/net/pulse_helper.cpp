@@ -1,4 +1,4 @@
-#include "game/platform/device/pulse_helper.h"
+#include "game/platform/net/pulse_helper.h"
 
 namespace skerwind {
 namespace {

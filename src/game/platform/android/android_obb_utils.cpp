@@ -1,4 +1,4 @@
-#include "game/platform/device/android_obb_utils.h"
+#include "game/platform/android/android_obb_utils.h"
 
 #include "engine/core/log.h"
 #include "engine/host/services/android_bridge.h"

@@ -1,6 +1,6 @@
-#include "game/platform/core/offline_platform_manager.h"
+#include "game/platform/managers/offline_platform_manager.h"
 
-#include "game/platform/events/platform_system_messenger.h"
+#include "game/platform/messages/platform_system_messenger.h"
 #include "game/platform/storage/base_storage.h"
 
 namespace skerwind {

@@ -1,4 +1,4 @@
-#include "game/platform/core/platform_debug_display.h"
+#include "game/platform/managers/platform_debug_display.h"
 
 #include "engine/gfx/texture.h"
 
