@@ -184,7 +184,9 @@ TEST_F(Sprites, ABatchedQuadSpreadsItsScaledCornersFromTheOrigin) {
 // An updating quad follows its object's scale and its renderer's colour after every frame, each
 // only while its flag is on; a plain one keeps what it had at start-up.
 TEST_F(Sprites, AnUpdatingQuadFollowsScaleAndColourOnlyWhereItsFlagsSay) {
-  const struct { bool scale, color; } cases[] = {{true, true}, {true, false}, {false, true}};
+  const struct {
+    bool scale, color;
+  } cases[] = {{true, true}, {true, false}, {false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", colour " << c.color);
     const Ref<SpriteRenderer> source = Renderer({});
