@@ -59,8 +59,10 @@ std::filesystem::path MakeTemporaryFolder() {
 }
 
 /// Sleeps until `end`, or until one of the island solvers that the frame waits for is done: the
-/// next frame takes its island, and a longer wait would add nothing but time.
-void SleepUntil(std::chrono::steady_clock::time_point end) {
+/// next frame takes its island, and a longer wait would add nothing but time. So does a wait once
+/// `waiting` says that nothing is left to wait for: the frame itself may have taken the last
+/// island, or the storage finished meanwhile.
+void SleepUntil(std::chrono::steady_clock::time_point end, bool (*waiting)()) {
   const Ref<skerwind::IslandGenerator> generator = skerwind::IslandGenerator::instance;
   const auto solved = [&] {
     if (!generator) return false;
@@ -71,7 +73,7 @@ void SleepUntil(std::chrono::steady_clock::time_point end) {
   };
   // The solvers end in their own time; a look every half millisecond is soon enough.
   constexpr auto kLook = std::chrono::microseconds(500);
-  while (!solved()) {
+  while (waiting() && !solved()) {
     const auto now = std::chrono::steady_clock::now();
     if (now >= end) return;
     std::this_thread::sleep_until(std::min(end, now + kLook));
@@ -132,14 +134,15 @@ void GameSession::Step() {
   // Islands are solved, and files written and read, on threads in real time. While a loading
   // screen waits for them, a frame lasts as long as it would on a screen, so that the game's
   // clock cannot outrun them and find a load stuck that a player would have seen end in seconds;
-  // a solver that ends sooner ends the frame with it.
+  // a solver that ends sooner ends the frame with it, and so does the last of the work waited for.
   const bool paced = WaitsForWorkers();
   const auto started = std::chrono::steady_clock::now();
   PressStart();
   World::RunFrame(frameSeconds);
   if (paced) {
     SleepUntil(started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                             std::chrono::duration<float>(frameSeconds)));
+                             std::chrono::duration<float>(frameSeconds)),
+               &WaitsForWorkers);
   }
   if (afterStep) afterStep();
 }
