@@ -137,15 +137,25 @@ bool TakeBlock(Carver& own) {
   return true;
 }
 
+/// The most that a piece is gathered aligned to: a cache line. A block begins on one.
+constexpr size_t kMostAlignment = 64;
+
+/// The room that `at` leaves before a boundary of `alignment`, a power of two.
+size_t PaddingAt(const char* at, size_t alignment) {
+  return (alignment - reinterpret_cast<uintptr_t>(at) % alignment) % alignment;
+}
+
 /// Null when the thread is not gathering, or for a large allocation.
-[[maybe_unused]] void* Carve(size_t bytes) {
+[[maybe_unused]] void* Carve(size_t bytes, size_t alignment = kAlignment) {
   Carver& own = carver;
-  if (own.depth == 0 || bytes > kMostBytes) return nullptr;
+  if (own.depth == 0 || bytes > kMostBytes || alignment > kMostAlignment) return nullptr;
   bytes = (std::max<size_t>(bytes, 1) + kAlignment - 1) & ~(kAlignment - 1);
-  if (static_cast<size_t>(own.end - own.at) < bytes) {
+  if (own.at == nullptr ||
+      static_cast<size_t>(own.end - own.at) < PaddingAt(own.at, alignment) + bytes) {
     Seal(own);
     if (!TakeBlock(own)) return nullptr;
   }
+  own.at += PaddingAt(own.at, alignment);
   void* room = own.at;
   own.at += bytes;
   live[own.block].fetch_add(1, std::memory_order_relaxed);
@@ -339,6 +349,7 @@ void* AllocateAligned(size_t bytes, std::align_val_t alignment) {
   const auto align = static_cast<size_t>(alignment);
   if (align <= gathered::kAlignment) return Allocate(bytes);
   if (counting.load(std::memory_order_relaxed)) counted.fetch_add(1, std::memory_order_relaxed);
+  if (void* room = gathered::Carve(bytes, align)) return room;
   void* room = nullptr;
   if (posix_memalign(&room, align, bytes ? bytes : 1) != 0) throw std::bad_alloc();
   return room;

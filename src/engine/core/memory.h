@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 namespace engine {
@@ -56,6 +57,27 @@ class Gathering {
   ~Gathering();
   Gathering(const Gathering&) = delete;
   Gathering& operator=(const Gathering&) = delete;
+};
+
+/// Hands out room that begins on a cache line, gathered as the rest is: a list of entries of a
+/// half or a quarter of a line, walked whole every frame, then takes no more lines than it fills.
+template <class T>
+struct LineAllocator {
+  using value_type = T;
+  static constexpr std::align_val_t kLine{64};
+
+  LineAllocator() = default;
+  template <class U>
+  LineAllocator(const LineAllocator<U>&) noexcept {}
+
+  T* allocate(size_t count) { return static_cast<T*>(::operator new(count * sizeof(T), kLine)); }
+  void deallocate(T* room, size_t count) noexcept {
+    ::operator delete(room, count * sizeof(T), kLine);
+  }
+  template <class U>
+  bool operator==(const LineAllocator<U>&) const noexcept {
+    return true;
+  }
 };
 
 /// Asks the processor to start loading the cache lines of `bytes` from `at`, which a loop will read

@@ -186,17 +186,16 @@ class Agent : public Component {
   // Identity and place
   Ref<Faction> faction;
   Ref<Squad> squad;
-  Vec3 wPos{0};
   float walkedDistance = 0;
 
   // Movement
-  Vec3 velocity{0};
-  // All that the pushes' hand-over reads of a unit lies together from here on, on a boundary of
-  // sixteen bytes, and so does all that the frame's first walk reads and writes (`AgentUpdater`):
-  // two lines of the unit, or three, where they had taken four or five, and one or two.
+  // All that the pushes' hand-over reads of a unit lies together from here on, on a line's
+  // boundary (the unit is gathered on one), and so does all that the frame's first walk reads and
+  // writes (`AgentUpdater`), with the unit's place after it: two lines of the unit in all, and
+  // the second, which the squads' updates read for the place, is at hand when they follow.
   /// Its object's transform, taken with its parts: the hand-over reads the scale through it, not
   /// through the unit's first line. Empty before the unit is set up, or once that one is gone.
-  alignas(16) Ref<Transform> ownTransform;
+  alignas(64) Ref<Transform> ownTransform;
   NavPos navPos;
   Vec3 walkDir{0};
   float movability = 1;
@@ -217,6 +216,8 @@ class Agent : public Component {
   /// Cleared as the frame begins, beside the push taken up then.
   float hardIntimidation = 0;
   float softIntimidation = 0;
+  Vec3 wPos{0};
+  Vec3 velocity{0};
   /// What the frame's proximity news asks of every unit after the flag above, beside it.
   Ref<Brain> brain;
   triflow::Data enemyData;  ///< Written by every step, with the two below.

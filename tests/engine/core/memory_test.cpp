@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -94,6 +95,22 @@ TEST(Gathering, LaysSmallAllocationsOneAfterAnother) {
   }
   EXPECT_TRUE(large.get() < pieces[1].get() || large.get() >= at);
   EXPECT_NE(after.get(), at);
+}
+
+// A piece that asks for a line's alignment is gathered too, on the next boundary, and the run goes
+// on after it.
+TEST(Gathering, GathersAPieceAlignedToALineInTheRun) {
+  ASSERT_TRUE(Memory::Gathers());
+  const Memory::Gathering gathering;
+  const std::unique_ptr<char[]> first(new char[24]);  // May end a block, as above.
+  const std::unique_ptr<char[]> before(new char[24]);
+  std::vector<int, Memory::LineAllocator<int>> list(3);
+  const std::unique_ptr<char[]> after(new char[16]);
+  const auto* const start = reinterpret_cast<const char*>(list.data());
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(start) % 64, 0u);
+  EXPECT_GE(start, before.get() + 32);
+  EXPECT_LT(start, before.get() + 32 + 64);
+  EXPECT_EQ(after.get(), start + 16);
 }
 
 // A block is carved again once all that lies in it is freed, on whichever thread, and what still

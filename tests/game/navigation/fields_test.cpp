@@ -135,6 +135,27 @@ TEST_F(FieldsTest, NewsOfAnEntitySpreadsOneEdgePerStep) {
   EXPECT_NEAR(updater.flowField.flowContents[corner->index].amount, FlowField::kScale * 0.96f, 1);
 }
 
+TEST_F(FieldsTest, ReportsTakenBySwapAreTheFirstOnesOnly) {
+  const auto mesh = Strip();
+  Updater updater(*mesh, "test", Color(1, 1, 1, 1));
+  const Vert* corner = mesh->GetClosestVert({0, 0, 0});
+  const Vert* far = mesh->GetClosestVert({6, 0, 1});
+  // The second report is left over from an earlier frame, past the count written in this one.
+  std::vector<Addition> written{Addition(Data({}, NavPos(corner), false, true, 0, 1)),
+                                Addition(Data({}, NavPos(far), false, true, 0, 1))};
+  updater.TakePendingAdditions(written, 1);
+  EXPECT_TRUE(written.empty());  // The worker's room, which held nothing yet.
+  updater.Update();
+  EXPECT_EQ(updater.flowField.SampleDistance(corner), 0);
+  EXPECT_EQ(updater.flowField.SampleDistance(far), FlowField::kMaxDistance);
+
+  // The room handed back is the one taken before; a frame without reports hands over none.
+  updater.TakePendingAdditions(written, 0);
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].data.navPos.GetTri(), NavPos(corner).GetTri());
+  EXPECT_TRUE(updater.pendingAdditions.empty());
+}
+
 TEST_F(FieldsTest, TheHandedBackFieldIsTheOneTheLastStepLeft) {
   const auto mesh = Strip();
   Updater updater(*mesh, "test", Color(1, 1, 1, 1));

@@ -352,7 +352,8 @@ void AgentStateRoot::Prefetch() const {
   }
 }
 
-thread_local std::vector<AgentStateRoot::Listed> AgentStateRoot::previous;
+thread_local std::vector<AgentStateRoot::Listed, Memory::LineAllocator<AgentStateRoot::Listed>>
+    AgentStateRoot::previous;
 thread_local std::vector<Shared<AgentState>> AgentStateRoot::previousStates;
 
 /// Moves `next` to the first entry after `current`, if that is still in the tree.

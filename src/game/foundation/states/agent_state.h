@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/memory.h"
 #include "engine/core/time.h"
 #include "game/foundation/records/shared.h"
 #include "game/prelude.h"
@@ -292,14 +293,15 @@ class AgentStateRoot {
   uint32_t outlineMade = 0;  ///< Counts the outlines made, so a walk of one knows it still stands.
   std::vector<Node> outline;
   Shared<AgentState> rootState;
-  std::vector<Listed> activeStates;
+  /// On a line's boundary, so that no entry lies across two.
+  std::vector<Listed, Memory::LineAllocator<Listed>> activeStates;
   /// Holds the states that the list names, which the frame's walk then needs no references for.
   std::vector<Shared<AgentState>> listedStates;
   /// During a rebuild: the list as it was, in tree order too, which holds its states until the
   /// end of it. Every change of a state's handlers refreshes their copies there, so an entry that
   /// is still a copy is moved to the new list as it is, and the state's handlers are not read. It
   /// trades its buffer with the list's, and trees take it in turn, so that both stay in the caches.
-  static thread_local std::vector<Listed> previous;
+  static thread_local std::vector<Listed, Memory::LineAllocator<Listed>> previous;
   static thread_local std::vector<Shared<AgentState>> previousStates;  ///< Beside `previous`.
   size_t reusedUpTo = 0;  ///< Where the search of `previous` goes on.
 };

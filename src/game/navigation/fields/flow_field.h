@@ -55,21 +55,21 @@ struct Data {
 };
 
 struct Addition {
-  explicit Addition(const Data& data) : navPos(data.navPos), data(data) {}
-  NavPos navPos;
+  explicit Addition(const Data& data) : data(data) {}
   Data data;
 };
 
 /// What the field knows at one vertex.
 struct Content {
+  // What a unit's sample reads comes first, `occupied` with it: two lines of a vertex, not three.
   Vec3 direction{0};
   float distance = 0;
   float newDistance = 0;
   float amount = 0;
+  bool occupied = false;  ///< A report set it directly in this step.
   Data data;
   Data newData;
-  bool occupied = false;  ///< A report set it directly in this step.
-  Vec3 inVector{0};       ///< The step its path takes.
+  Vec3 inVector{0};  ///< The step its path takes.
 
   void Clear(float maxDistance);
   void Decay(float maxDistance, float ratioRemain);

@@ -1,5 +1,7 @@
 #include "game/navigation/fields/flow_updater.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -31,6 +33,14 @@ void Updater::SetPendingAdditions(const std::vector<Addition>& additions, int co
   pendingAdditions.insert(pendingAdditions.end(), additions.begin(), additions.begin() + count);
 }
 
+void Updater::TakePendingAdditions(std::vector<Addition>& additions, int count) {
+  pendingAdditions.swap(additions);
+  const auto kept = static_cast<size_t>(std::max(count, 0));
+  if (pendingAdditions.size() > kept)
+    pendingAdditions.erase(pendingAdditions.begin() + static_cast<std::ptrdiff_t>(kept),
+                           pendingAdditions.end());
+}
+
 void Updater::Update() {
   handBackFresh = false;
   const NavigationMesh* mesh = navMesh;
@@ -51,10 +61,12 @@ void Updater::Decay(const NavigationMesh& mesh) {
 
 void Updater::ProcessPendingAdds() {
   for (const Addition& addition : pendingAdditions) {
-    const Tri* tri = addition.navPos.GetTri();
+    // A copy works out the place, so that the record taken into the field stays as reported.
+    const NavPos place = addition.data.navPos;
+    const Tri* tri = place.GetTri();
     if (tri == nullptr) continue;
-    const Vec3 b = addition.navPos.Bary();
-    const Vec3 at = addition.navPos.Pos();
+    const Vec3 b = place.Bary();
+    const Vec3 at = place.Pos();
     for (int i = 0; i < 3; ++i) {
       const Vert* v = tri->verts[i];
       // A report from another mesh would read past this field's vertices.

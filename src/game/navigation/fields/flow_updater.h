@@ -20,6 +20,9 @@ class Updater {
   void Clear();
   /// Takes the first `count` of `additions`; later ones are stale.
   void SetPendingAdditions(const std::vector<Addition>& additions, int count);
+  /// As `SetPendingAdditions`, by a swap: `additions` is left holding the reports that the last
+  /// step took, as room for the next ones to be written over.
+  void TakePendingAdditions(std::vector<Addition>& additions, int count);
   /// Hands the field as the last step left it to `results`. Only while no `Update` runs.
   void ExtractResults(FlowField& results);
   /// Does nothing once the mesh is gone.

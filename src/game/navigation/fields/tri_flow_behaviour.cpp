@@ -160,7 +160,8 @@ void TriFlowBehaviour::EndOfFrame() {
     if (!previous) StartComputing();
     if (!navMesh) updater->ForgetMesh();
     updater->ExtractResults(*flowField);
-    updater->SetPendingAdditions(pendingAdditions, numPendingAdditions);
+    // Swapped, not copied: the reports were written this frame and the worker's are stale.
+    updater->TakePendingAdditions(pendingAdditions, numPendingAdditions);
     mainThreadWait.Reset();
     steps.Hand();
     stepHanded = true;
