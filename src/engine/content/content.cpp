@@ -158,8 +158,7 @@ void ParseSideBySide(std::vector<DocumentFile>& files) {
     }
   };
   std::vector<std::jthread> threads;
-  while (threads.size() + 1 < threadCount)
-    threads.emplace_back(parseRest);
+  while (threads.size() + 1 < threadCount) threads.emplace_back(parseRest);
   parseRest();
 }
 
