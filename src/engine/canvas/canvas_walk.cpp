@@ -27,9 +27,10 @@ class Walker {
   void Visit(const SceneObject& object, size_t layer, const CanvasInheritance& inherited) {
     CanvasWalk walk{inherited};
     for (Component* component : object.Components()) {
-      CanvasElement* element = CanvasElement::From(*component);
-      if (!element) continue;
-      if (element->GetClass().IsA(ClassOf<Canvas>())) {
+      const Class& type = component->GetClass();
+      if (!IsA(type, elementClass)) continue;
+      auto* element = static_cast<CanvasElement*>(component);
+      if (IsA(type, canvasClass)) {
         if (!element->IsEnabled()) return;
         layer = LayerFor(static_cast<Canvas&>(*element), layer, walk.inherited);
       }
@@ -90,8 +91,17 @@ class Walker {
     return below;
   }
 
+  /// `Class::IsA` read in place: a walk asks it twice of most components it meets.
+  static bool IsA(const Class& type, const Class& other) {
+    if (other.depth > type.depth) return false;
+    return other.depth < type.lineage.size() ? type.lineage[other.depth] == &other
+                                             : type.IsA(other);
+  }
+
   std::vector<CanvasLayer>& layers;
   size_t used = 0;
+  const Class& elementClass = ClassOf<CanvasElement>();
+  const Class& canvasClass = ClassOf<Canvas>();
 };
 
 /// Back to front: those in the world first, each kind by sorting order, then in the walk's turn.
