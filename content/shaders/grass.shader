@@ -1,7 +1,8 @@
 // The island's vegetation, baked by the sprite merger: trees, shrubs and grass tufts. An upright
 // quad arrives with all four corners on its pivot and stands up there towards the camera, swaying
-// in the wind; a ground quad arrives in place. The first pass draws the plant with a thin inner
-// line where its alpha falls; the outer-line copy draws a slightly grown silhouette in ink behind.
+// in the wind (a tuft's or a flower's cut to its picture's ink); a ground quad arrives in place.
+// The first pass draws the plant with a thin inner line where its alpha falls; the outer-line copy
+// draws a slightly grown silhouette in ink behind.
 property texture _MainTex = white
 property color _InkColor = #23262B
 property float _InkWidth = 0.012
@@ -73,7 +74,17 @@ void main() {
     corner += vec2(sign(corner.x), step(1e-4, corner.y)) * _InkWidth;
 #endif
     height = max(corner.y, 0.0);
-    world = pivot + right * corner.x + up * corner.y + WindSway(pivot, height);
+    vec3 sway = WindSway(pivot, height);
+    // A quad cut to its picture's ink (uv2 holds the whole quad's bottom and top) stands within the
+    // whole one, as it leans and as deep as it lies in snow: between its bottom and top corners.
+    vec2 whole = inUv2;
+    if (whole.y > whole.x) {
+      float along = (corner.y - whole.x) / (whole.y - whole.x);
+      float low = max(whole.x, 0.0), high = max(whole.y, 0.0);
+      height = low + (high - low) * along;
+      sway = mix(WindSway(pivot, low), WindSway(pivot, high), along);
+    }
+    world = pivot + right * corner.x + up * corner.y + sway;
     normal = normalize(mix(up, -cross(right, up), 0.35));
   } else {
     world = ObjectToWorld(inPosition);

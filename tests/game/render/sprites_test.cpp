@@ -127,6 +127,8 @@ TEST_F(Sprites, MergerGroupsByMaterialAndTextureAndInksOnlyTrees) {
   EXPECT_FALSE(pineRenderer->materials[2]->HasKeyword("_OUTLINE_INNER"));
   EXPECT_TRUE(pineRenderer->materials[2]->HasKeyword("_OUTLINE_OUTER"));
   EXPECT_EQ(merger->mergedSpriteList[0]->spriteMesh->vert.size(), 8u);
+  EXPECT_FALSE(merger->mergedSpriteList[0]->spriteMesh->cutToInk) << "its outline reads round it";
+  EXPECT_TRUE(merger->mergedSpriteList[1]->spriteMesh->cutToInk);
 
   const auto flowerRenderer = merger->mergedSpriteList[1]->GetComponent<MeshRenderer>();
   ASSERT_EQ(flowerRenderer->materials.size(), 1u);

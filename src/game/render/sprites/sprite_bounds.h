@@ -37,6 +37,11 @@ struct SpriteBounds {
 
   Rect v;
   Rect uv;
+  /// The part of `v` and of `uv` that holds the sprite's ink (`Sprite::InkRect`), and whether that
+  /// is less than the whole.
+  Rect inkV;
+  Rect inkUv;
+  bool cutsToInk = false;
   int32_t hash = 0;
 };
 

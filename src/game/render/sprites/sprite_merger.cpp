@@ -61,9 +61,12 @@ Ref<SpriteMergerObject> SpriteMergerObject::GetNew(MergeableSprite& sprite) {
   std::vector<Ref<Material>> materials{base};
   const std::string shaderName = base->shader ? Lower(base->shader->Name()) : std::string();
   const std::string lowerName = Lower(materialName);
-  const bool vegetation = shaderName.find("grass") != std::string::npos &&
-                          lowerName.find("grass") == std::string::npos &&
+  const bool plants = shaderName.find("grass") != std::string::npos;
+  const bool vegetation = plants && lowerName.find("grass") == std::string::npos &&
                           lowerName.find("flower") == std::string::npos;
+  // Tufts and flowers, with no line round them, leave out what is clear: their quads need cover
+  // no more than the ink.
+  merged->spriteMesh->cutToInk = plants && !vegetation;
   if (vegetation) {
     if (base->HasProperty(PropertyId("_Mirror"))) {
       materials.push_back(CopyWithKeyword(base, "_MIRROR_ON"));

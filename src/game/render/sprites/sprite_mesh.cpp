@@ -1,5 +1,7 @@
 #include "game/render/sprites/sprite_mesh.h"
 
+#include <optional>
+
 #include "engine/core/asset.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/scene_object.h"
@@ -18,6 +20,25 @@ Color32 TruncateToBytes(Color color) {
   };
   return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
 }
+
+namespace {
+
+/// Where an upright quad cut to its sprite's ink stands: a flipped picture's ink lies mirrored
+/// within the whole rectangle. None when the ink fills it, or when a corner would lie on the pivot,
+/// where the shader takes it for a ground quad's.
+std::optional<Rect> InkCorners(const SpriteBounds& bounds, const SpriteStampDef& stamp) {
+  if (!bounds.cutsToInk) return std::nullopt;
+  const Rect& v = bounds.v;
+  Rect ink = bounds.inkV;
+  if (stamp.flipX) ink.x = v.x + v.XMax() - ink.XMax();
+  if (stamp.flipY) ink.y = v.y + v.YMax() - ink.YMax();
+  for (int k = 0; k < 4; ++k) {
+    if (SpriteBounds::Corner(ink, k) == kZero2) return std::nullopt;
+  }
+  return ink;
+}
+
+}  // namespace
 
 SpriteStampDef::SpriteStampDef(const SpriteRenderer& renderer, NavPos navPos)
     : matrix(renderer.transform->LocalToWorld()),
@@ -75,6 +96,7 @@ void SpriteMesh::Resize(int newCount) {
     tan.assign(vertices, Vec4(0));
     uv.assign(vertices, Vec2(0));
     uv2.assign(vertices, Vec2(0));
+    wholeHeights.assign(vertices, Vec2(0));
     col.assign(vertices, Color32());
     mesh->Clear();
     mesh->SetVertices(vert);
@@ -88,10 +110,15 @@ void SpriteMesh::SetFixedBounds() { mesh->SetBounds(Bounds(Vec3(0), Vec3(kBounds
 void SpriteMesh::SetVerts(int index, const SpriteStampDef& stamp) {
   const SpriteBounds bounds = SpriteBoundsPool::GetSpriteBoundsStatic(stamp.sprite);
   const size_t base = static_cast<size_t>(index) * 4;
-  const float ua = stamp.flipX ? bounds.uv.XMax() : bounds.uv.XMin();
-  const float ub = stamp.flipX ? bounds.uv.XMin() : bounds.uv.XMax();
-  const float va = stamp.flipY ? bounds.uv.YMax() : bounds.uv.YMin();
-  const float vb = stamp.flipY ? bounds.uv.YMin() : bounds.uv.YMax();
+  // A ground quad's corners follow the ground, where a smaller quad would lie otherwise.
+  const std::optional<Rect> ink =
+      cutToInk && !stamp.navPos.Valid() ? InkCorners(bounds, stamp) : std::nullopt;
+  const bool cut = ink.has_value();
+  const Rect& uvs = cut ? bounds.inkUv : bounds.uv;
+  const float ua = stamp.flipX ? uvs.XMax() : uvs.XMin();
+  const float ub = stamp.flipX ? uvs.XMin() : uvs.XMax();
+  const float va = stamp.flipY ? uvs.YMax() : uvs.YMin();
+  const float vb = stamp.flipY ? uvs.YMin() : uvs.YMax();
   uv.at(base + 0) = {ua, va};
   uv.at(base + 1) = {ub, va};
   uv.at(base + 2) = {ua, vb};
@@ -99,7 +126,7 @@ void SpriteMesh::SetVerts(int index, const SpriteStampDef& stamp) {
   if (stamp.navPos.Valid()) {
     SetGroundVerts(base, stamp, bounds);
   } else {
-    SetUprightVerts(base, stamp, bounds);
+    SetUprightVerts(base, stamp, bounds, ink);
   }
 }
 
@@ -129,7 +156,7 @@ void SpriteMesh::SetGroundVerts(size_t base, const SpriteStampDef& stamp,
 }
 
 void SpriteMesh::SetUprightVerts(size_t base, const SpriteStampDef& stamp,
-                                 const SpriteBounds& bounds) {
+                                 const SpriteBounds& bounds, const std::optional<Rect>& ink) {
   const float sx = Length(Vec3(stamp.matrix[0]));
   const float sy = Length(Vec3(stamp.matrix[1]));
   const Vec3 position(stamp.matrix[3]);
@@ -137,10 +164,12 @@ void SpriteMesh::SetUprightVerts(size_t base, const SpriteStampDef& stamp,
   const Vec3 up(Normalized(stamp.matrix[1]));
   const float height = bounds.v.width * 0.5f - bounds.v.Center().y;
   const Color32 bytes = TruncateToBytes(stamp.color);
+  const Vec2 whole(sy * bounds.v.YMin(), sy * bounds.v.YMax());
   for (int k = 0; k < 4; ++k) {
     const size_t i = base + static_cast<size_t>(k);
-    const Vec2 c = bounds.GetUv2Corner(k);
+    const Vec2 c = ink ? SpriteBounds::Corner(*ink, k) : bounds.GetUv2Corner(k);
     uv2.at(i) = {sx * c.x, sy * c.y};
+    wholeHeights.at(i) = ink ? whole : Vec2(0);
     vert.at(i) = position;
     norm.at(i) = right;
     tan.at(i) = Vec4(up, height);
@@ -154,6 +183,7 @@ void SpriteMesh::Apply() {
   mesh->SetTangents(tan);
   mesh->SetUvs(0, uv);
   mesh->SetUvs(1, uv2);
+  if (cutToInk) mesh->SetUvs(2, wholeHeights);
   mesh->SetColors(col);
 }
 

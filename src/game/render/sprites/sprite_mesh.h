@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -65,6 +66,11 @@ class SpriteMesh {
   void ClearVerts(int index);
 
   int Count() const { return count; }
+
+  /// Upright quads cover only their sprites' ink, and uv set 2 holds the bottom and top of each
+  /// whole quad, from which the shader leans and buries the cut one as the whole would be. For a
+  /// shader that draws nothing where the texture is clear and reads it only at its own texel.
+  bool cutToInk = false;
   /// Destroys the engine mesh; its holder calls this when it goes.
   void DestroyMesh();
 
@@ -74,13 +80,15 @@ class SpriteMesh {
   std::vector<Vec4> tan;
   std::vector<Vec2> uv;
   std::vector<Vec2> uv2;
+  std::vector<Vec2> wholeHeights;  ///< Uv set 2 while `cutToInk`.
   std::vector<Color32> col;
   SpriteBoundsPool boundsPool;
   Ref<Mesh> mesh;
 
  private:
   void SetGroundVerts(size_t base, const SpriteStampDef& stamp, const SpriteBounds& bounds);
-  void SetUprightVerts(size_t base, const SpriteStampDef& stamp, const SpriteBounds& bounds);
+  void SetUprightVerts(size_t base, const SpriteStampDef& stamp, const SpriteBounds& bounds,
+                       const std::optional<Rect>& ink);
   void SetFixedBounds();
 
   int count = -1;
