@@ -142,7 +142,12 @@ void ParseSideBySide(std::vector<DocumentFile>& files) {
   }
   std::ranges::stable_sort(order, std::greater{}, &std::pair<std::uintmax_t, size_t>::first);
   std::atomic<size_t> next = 0;
+  const size_t threadCount = std::min(kParsingThreads, files.size());
+  std::uintmax_t total = 0;
+  for (const auto& [size, index] : order) total += size;
   const auto parseRest = [&] {
+    // Which files a thread takes is not known ahead, and room that is not used costs no memory.
+    ParsedCache::MakeRoomToRead(static_cast<size_t>(total));
     for (size_t at = next++; at < order.size(); at = next++) {
       DocumentFile& file = files[order[at].second];
       try {
@@ -153,8 +158,7 @@ void ParseSideBySide(std::vector<DocumentFile>& files) {
     }
   };
   std::vector<std::jthread> threads;
-  while (threads.size() + 1 < std::min(kParsingThreads, files.size()))
-    threads.emplace_back(parseRest);
+  while (threads.size() + 1 < threadCount) threads.emplace_back(parseRest);
   parseRest();
 }
 

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -269,6 +270,28 @@ void ReturnFreeAside() {
     if (!aside.thread.joinable()) aside.thread = std::thread([] { aside.Run(); });
   }
   aside.wake.notify_one();
+}
+
+void MakeRoom(size_t bytes) {
+#ifndef SKERWIND_PLAIN_ALLOCATOR
+  // Each step lies below the size from which a piece gets pages of its own (4 MB, below), so that
+  // it grows the heap with one call, and all of them well below the largest heap of a thread.
+  constexpr size_t kStep = size_t{2} << 20;
+  constexpr size_t kMost = size_t{32} << 20;
+  const size_t room = std::min(bytes, kMost);
+  // The main thread's heap hands room of more than a little back as soon as it is freed.
+  if (room < kStep || gettid() == getpid()) return;
+  void* steps[kMost / kStep];
+  size_t made = 0;
+  for (; made < room / kStep; ++made) {
+    steps[made] = std::malloc(kStep);
+    // Touched, or the compiler would leave the allocation out.
+    if (steps[made]) *static_cast<volatile char*>(steps[made]) = 0;
+  }
+  while (made > 0) std::free(steps[--made]);
+#else
+  (void)bytes;
+#endif
 }
 
 void* AllocateLarge(size_t bytes) {

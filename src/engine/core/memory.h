@@ -18,6 +18,13 @@ void ReturnFree();
 /// it takes tens of milliseconds. A call while one is asked for or under way adds nothing more.
 void ReturnFreeAside();
 
+/// Grows the calling thread's own heap by about `bytes` (at most 32 MB) at once, for what the
+/// thread is about to allocate piece by piece. The allocator grows a thread's heap by no more than
+/// each allocation needs, with a system call each time that holds up the page faults of every
+/// other thread; the heap keeps the room once it is freed, and its pages are backed only as they
+/// are used.
+void MakeRoom(size_t bytes);
+
 /// Room of `bytes` for a table of megabytes that is read at random, which the system backs with
 /// its large pages where it has them: each page then covers as much as five hundred small ones,
 /// so that first touching the table faults far less often, and walking it misses the processor's

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/memory.h"
 #include "engine/math/hash.h"
 
 // The build stamps this file with a hash of the reader's sources and of the YAML library's
@@ -209,29 +210,9 @@ class Reader {
   std::shared_ptr<const Node::Document> document;
 };
 
-/// The nodes that an entry holds take about twelve times its bytes.
-constexpr size_t kNodeBytesPerByte = 12;
-
-/// The allocator grows a thread's own heap by the page, each time with a system call that holds
-/// up the page faults of every other thread, and a large entry's nodes take tens of megabytes. A
-/// reader grows its heap by what it is about to take in large steps first and frees them at once:
-/// the heap keeps that room.
-void MakeRoomFor(size_t bytes) {
-  // Each step is below the size that the allocator maps on its own, and all of them below the
-  // largest heap.
-  constexpr size_t kStep = size_t{64} << 10;
-  constexpr size_t kMost = size_t{32} << 20;
-  const size_t room = std::min(bytes * kNodeBytesPerByte, kMost);
-  if (room < 16 * kStep) return;
-  std::vector<void*> steps;
-  for (size_t made = 0; made < room; made += kStep) {
-    // Touched, or the compiler would leave the allocation out.
-    void* step = std::malloc(kStep);
-    if (step) *static_cast<volatile char*>(step) = 0;
-    steps.push_back(step);
-  }
-  for (void* step : steps) std::free(step);
-}
+/// The nodes that an entry holds take about twelve times its bytes, and the reading's own pieces
+/// some more: room that is not used costs no memory.
+constexpr size_t kNodeBytesPerByte = 16;
 
 std::optional<std::string> ReadWhole(const fs::path& path) {
   std::ifstream stream(path, std::ios::binary | std::ios::ate);
@@ -245,6 +226,8 @@ std::optional<std::string> ReadWhole(const fs::path& path) {
 }
 
 }  // namespace
+
+void ParsedCache::MakeRoomToRead(size_t bytes) { Memory::MakeRoom(bytes * kNodeBytesPerByte); }
 
 void ParsedCache::Use(std::vector<fs::path> roots, fs::path folder) {
   const std::lock_guard hold(SettingsLock());
@@ -280,9 +263,9 @@ std::optional<std::vector<Node>> ParsedCache::Read(const fs::path& file, std::st
   std::vector<Node> documents(parts.size());
   std::atomic<size_t> next = 0;
   std::atomic<bool> whole = true;
-  size_t share = 0;
   const auto readRest = [&] {
-    MakeRoomFor(share);
+    // How many of the documents a thread takes is not known ahead: room for all of them.
+    ParsedCache::MakeRoomToRead(body.size());
     for (size_t i = next++; i < parts.size() && whole; i = next++) {
       Reader part(parts[i]);
       part.Belong(std::make_shared<Node::Document>(Node::Document{file.string()}));
@@ -295,7 +278,6 @@ std::optional<std::vector<Node>> ParsedCache::Read(const fs::path& file, std::st
                       static_cast<unsigned>(parts.size())}) -
                 1
           : 0;
-  share = body.size() / (helpers + 1);
   {
     std::vector<std::jthread> threads;
     for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(readRest);

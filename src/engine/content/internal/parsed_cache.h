@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -27,6 +28,10 @@ std::optional<std::vector<Node>> Read(const std::filesystem::path& file, std::st
 /// Keeps the documents that `file`'s text `yaml` parsed into, when the file is below a root.
 void Write(const std::filesystem::path& file, std::string_view yaml,
            const std::vector<Node>& documents);
+
+/// Grows the calling thread's heap for the nodes of about `bytes` of entries or text, which it is
+/// about to read (`Memory::MakeRoom`).
+void MakeRoomToRead(size_t bytes);
 
 /// Where `file`'s entry lies, kept or not; empty for a file that is not kept.
 std::filesystem::path EntryOf(const std::filesystem::path& file);
