@@ -47,7 +47,8 @@ void ToAngleAxis(Quat rotation, float& degrees, Vec3& axis) {
 Quat LookRotation(Vec3 forward, Vec3 up) {
   forward = Normalized(forward);
   if (forward == kZero) return kNoRotation;
-  const Vec3 right = Normalized(Cross(Normalized(up), forward));
+  // Most callers look along the ground, whose up is its own unit length already.
+  const Vec3 right = Normalized(Cross(up == kUp ? up : Normalized(up), forward));
   if (right == kZero) return FromToRotation(kForward, forward);
   return Normalized(glm::quat_cast(glm::mat3(right, Cross(forward, right), forward)));
 }

@@ -310,7 +310,16 @@ void Agent::ApplyLook() {
   }
   const Quat target = lookedAlong.rotation;
   const Quat current = transform->Rotation();
-  if (Angle(target, current) < look.threshold) return;
+  // A unit that held its look and was not turned since meets the same test with the same numbers.
+  if (lookedAlong.held && std::memcmp(&current, &lookedAlong.heldAt, sizeof current) == 0 &&
+      std::memcmp(&look.threshold, &lookedAlong.heldWithin, sizeof look.threshold) == 0)
+    return;
+  lookedAlong.held = Angle(target, current) < look.threshold;
+  if (lookedAlong.held) {
+    lookedAlong.heldAt = current;
+    lookedAlong.heldWithin = look.threshold;
+    return;
+  }
   transform->SetRotation(RotateTowards(current, target, look.speed * Time::Delta()));
 }
 

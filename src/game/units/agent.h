@@ -264,10 +264,14 @@ class Agent : public Component {
 
  private:
   /// The flat direction of the last look and its rotation: a unit that keeps looking one way
-  /// asks for the same rotation frame after frame.
+  /// asks for the same rotation frame after frame. While it holds that look, the rotation that it
+  /// found within the threshold, and that threshold.
   struct LookedAlong {
     Vec3 flat{std::numeric_limits<float>::quiet_NaN()};
     Quat rotation = kNoRotation;
+    bool held = false;
+    float heldWithin = 0;
+    Quat heldAt = kNoRotation;
   };
   LookedAlong lookedAlong;
 

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <utility>
+
 namespace skerwind::test {
 namespace {
 
@@ -70,6 +73,37 @@ TEST(FootprintsTest, AlongABeachedHullTheWayRoundIsByTheBow) {
   const std::vector<Vec3> ways = footprints.WaysOut(Vec3(0.1f, 0, 1.9f), 0);
   ASSERT_EQ(ways.size(), 3u);
   EXPECT_NEAR(ways[0].x, 0.5f, 1e-5f) << "out by the nearer side";
+}
+
+// Points all round a slanting hull, far out on the island, just within and just beyond its reach:
+// round its keel's two ends, and square to its side from the middle, with and without a margin.
+TEST(FootprintsTest, AHullReachesAsFarAsItsBeamAndMarginAllRound) {
+  Footprints footprints;
+  const Vec2 stern(40, -25), bow(43, -21), middle = (stern + bow) * 0.5f;
+  const Vec2 forward = Normalized(bow - stern), across(-forward.y, forward.x);
+  const float beam = 0.6f;
+  footprints.AddHull(nullptr, Vec3(stern.x, 0, stern.y), Vec3(bow.x, 0, bow.y), beam);
+  const auto inside = [&](Vec2 p, float margin) {
+    return footprints.Inside({p.x, 0, p.y}, margin);
+  };
+  for (const float margin : {0.0f, 0.25f}) {
+    const float reach = beam + margin;
+    for (int k = 0; k < 16; ++k) {
+      const float angle = static_cast<float>(k) * glm::two_pi<float>() / 16;
+      const Vec2 out(std::cos(angle), std::sin(angle));
+      for (const auto& [end, away] : {std::pair{stern, -forward}, std::pair{bow, forward}}) {
+        EXPECT_TRUE(inside(end + out * (reach * 0.999f), margin)) << margin << ", " << k;
+        // Beyond an end, away from the keel, only that end is near.
+        if (Dot(out, away) >= 0) {
+          EXPECT_FALSE(inside(end + out * (reach * 1.01f), margin)) << margin << ", " << k;
+        }
+      }
+    }
+    for (const float side : {-1.0f, 1.0f}) {
+      EXPECT_TRUE(inside(middle + across * (side * reach * 0.999f), margin)) << margin;
+      EXPECT_FALSE(inside(middle + across * (side * reach * 1.01f), margin)) << margin;
+    }
+  }
 }
 
 TEST(FootprintsTest, ABowRunUpAgainstAHouseStopsShortOfItsWalls) {

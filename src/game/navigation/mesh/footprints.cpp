@@ -52,7 +52,14 @@ Vec2 OnKeel(const Footprints::Hull& hull, Vec2 p) {
 }
 
 bool InHull(const Footprints::Hull& hull, float margin, Vec2 p) {
-  return Length(p - OnKeel(hull, p)) < hull.beam + margin;
+  // Most points lie far from every hull: one clearly outside the box round its keel, grown by its
+  // reach and then some for rounding, is outside it.
+  const float reach = hull.beam + margin;
+  const float clear = reach * 1.01f + 0.01f;
+  const Vec2 lo = glm::min(hull.stern, hull.bow) - Vec2(clear);
+  const Vec2 hi = glm::max(hull.stern, hull.bow) + Vec2(clear);
+  if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) return false;
+  return Length(p - OnKeel(hull, p)) < reach;
 }
 
 /// `to` out of the hull grown by `margin`, sideways from the keel, with what is left of the step
@@ -60,7 +67,7 @@ bool InHull(const Footprints::Hull& hull, float margin, Vec2 p) {
 /// hull and the water. A step that starts inside the hull itself is let be; one that starts in the
 /// margin round it, where the last step left him, is kept out.
 bool OutOfHull(const Footprints::Hull& hull, float margin, Vec2 from, Vec2& to) {
-  if (InHull(hull, 0, from) || !InHull(hull, margin, to)) return false;
+  if (!InHull(hull, margin, to) || InHull(hull, 0, from)) return false;
   const Vec2 keel = hull.bow - hull.stern;
   const float length = Length(keel);
   const Vec2 forward = length > 0 ? keel / length : Vec2(0, 1);
