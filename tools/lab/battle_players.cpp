@@ -13,7 +13,7 @@
 #include "game/hud/loadout/loadout_replace_popup.h"
 #include "game/hud/loadout/loadout_ui.h"
 #include "game/input/menus/ui_interactable.h"
-#include "game/uikit/visibility/ui_visibility.h"
+#include "game/render/canvas/ui_visibility.h"
 #include "game/world/camera/level_camera.h"
 #include "lab/battle_player.h"
 #include "lab/campaigns.h"

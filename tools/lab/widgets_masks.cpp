@@ -12,11 +12,11 @@
 #include "game/heroes/look/mono_hero.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/input/menus/ui_interactable.h"
+#include "game/render/canvas/headshot_image.h"
+#include "game/render/canvas/masked_sprite.h"
 #include "game/render/sprites/sprite_factory.h"
 #include "game/uikit/animators/coin_graphic.h"
 #include "game/uikit/animators/masked_sprite_animated.h"
-#include "game/uikit/graphics/headshot_image.h"
-#include "game/uikit/graphics/masked_sprite.h"
 #include "lab/hero_looks.h"
 #include "lab/widget_gallery.h"
 

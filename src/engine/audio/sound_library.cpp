@@ -14,6 +14,7 @@
 #include "engine/content/assets.h"
 #include "engine/content/content.h"
 #include "engine/content/node.h"
+#include "engine/core/memory.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ void AddBank(Events& events, std::vector<SoundEvent> bank) {
 
 /// Threads beside the caller's that read the baked banks.
 constexpr size_t kBankHelpers = 3;
+constexpr size_t kBankRoom = size_t{4} << 20;
 
 const Events& BakedEvents() {
   static const Events events = [] {
@@ -56,6 +58,9 @@ const Events& BakedEvents() {
     std::vector<std::future<std::vector<SoundEvent>>> reading(banks.size());
     std::atomic<size_t> next = 0;
     const auto take = [&] {
+      // A bank's parsed tree takes a megabyte or so, which would grow the thread's heap a page at
+      // a time.
+      Memory::MakeRoom(kBankRoom);
       for (size_t i; (i = next.fetch_add(1)) < banks.size();) {
         std::promise<std::vector<SoundEvent>> done;
         reading[i] = done.get_future();

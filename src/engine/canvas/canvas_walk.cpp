@@ -1,5 +1,7 @@
 #include "engine/canvas/canvas_walk.h"
 
+#include <tuple>
+
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphics/graphic.h"
 #include "engine/canvas/mask.h"
@@ -9,20 +11,26 @@ namespace {
 
 class Walker {
  public:
-  explicit Walker(std::vector<CanvasLayer>& layers) : layers(layers) {}
+  explicit Walker(std::vector<CanvasLayer>& layers) : layers(layers) {
+    for (CanvasLayer& layer : layers) layer.reached = false;
+  }
 
   void WalkRoot(Canvas& root) { Visit(*root.sceneObject, NewLayer(root, root), {}); }
 
   /// Drops the layers of an earlier walk that this one did not reach.
-  void Finish() { layers.resize(used); }
+  void Finish() {
+    if (layers.size() > used)
+      std::erase_if(layers, [](const CanvasLayer& layer) { return !layer.reached; });
+  }
 
  private:
   void Visit(const SceneObject& object, size_t layer, const CanvasInheritance& inherited) {
     CanvasWalk walk{inherited};
     for (Component* component : object.Components()) {
-      CanvasElement* element = CanvasElement::From(*component);
-      if (!element) continue;
-      if (element->GetClass().IsA(ClassOf<Canvas>())) {
+      const Class& type = component->GetClass();
+      if (!IsA(type, elementClass)) continue;
+      auto* element = static_cast<CanvasElement*>(component);
+      if (IsA(type, canvasClass)) {
         if (!element->IsEnabled()) return;
         layer = LayerFor(static_cast<Canvas&>(*element), layer, walk.inherited);
       }
@@ -45,15 +53,23 @@ class Walker {
     return NewLayer(canvas, *layers[outer].root);
   }
 
-  /// The next layer, reusing one of an earlier walk with its memory.
+  /// The next layer, reusing one of an earlier walk with its memory: the one that came as many
+  /// layers into it, wherever the sort put it. Over canvases as they were, the layers then come
+  /// out in order, and the sort after the walk moves none.
   size_t NewLayer(Canvas& canvas, Canvas& root) {
-    if (used == layers.size()) layers.emplace_back();
-    CanvasLayer& layer = layers[used];
+    const auto isEarlier = [&](const CanvasLayer& layer) {
+      return layer.walked == used && !layer.reached;
+    };
+    const size_t slot = std::ranges::find_if(layers, isEarlier) - layers.begin();
+    if (slot == layers.size()) layers.emplace_back();
+    CanvasLayer& layer = layers[slot];
     layer.canvas = &canvas;
     layer.root = &root;
     layer.entries.clear();
     layer.clips.clear();
-    return used++;
+    layer.walked = used++;
+    layer.reached = true;
+    return slot;
   }
 
   /// Enters the element's own graphic, and gives what its children inherit.
@@ -75,13 +91,22 @@ class Walker {
     return below;
   }
 
+  /// `Class::IsA` read in place: a walk asks it twice of most components it meets.
+  static bool IsA(const Class& type, const Class& other) {
+    if (other.depth > type.depth) return false;
+    return other.depth < type.lineage.size() ? type.lineage[other.depth] == &other
+                                             : type.IsA(other);
+  }
+
   std::vector<CanvasLayer>& layers;
   size_t used = 0;
+  const Class& elementClass = ClassOf<CanvasElement>();
+  const Class& canvasClass = ClassOf<Canvas>();
 };
 
-/// Back to front: those in the world first, and each kind by sorting order.
-std::pair<bool, int> DrawingOrder(const CanvasLayer& layer) {
-  return {layer.root->mode == CanvasMode::Overlay, layer.canvas->sortingOrder};
+/// Back to front: those in the world first, each kind by sorting order, then in the walk's turn.
+std::tuple<bool, int, size_t> DrawingOrder(const CanvasLayer& layer) {
+  return {layer.root->mode == CanvasMode::Overlay, layer.canvas->sortingOrder, layer.walked};
 }
 
 bool Covers(const RectTransform& element, const Canvas& root, Vec2 screenPosition) {
@@ -121,10 +146,10 @@ void WalkCanvases(const std::function<bool(const Canvas& root)>& isWanted,
     if (isWanted(*canvas) && canvas->IsRoot()) walker.WalkRoot(*canvas);
   }
   walker.Finish();
-  // A stable insertion sort: the layers are few, and it needs no memory of its own. A layer out
-  // of place is lifted out once, and those it passes each move up one.
+  // An insertion sort: the layers are few, and it needs no memory of its own. A layer out of
+  // place is lifted out once, and those it passes each move up one.
   for (size_t i = 1; i < layers.size(); ++i) {
-    const std::pair<bool, int> order = DrawingOrder(layers[i]);
+    const auto order = DrawingOrder(layers[i]);
     if (!(order < DrawingOrder(layers[i - 1]))) continue;
     CanvasLayer lifted = std::move(layers[i]);
     size_t j = i;

@@ -55,6 +55,10 @@ struct CanvasLayer {
   Canvas* root = nullptr;
   std::vector<Entry> entries;
   std::vector<Clip> clips;
+  /// Its place in the walk before the layers were sorted, and whether the walk under way has
+  /// reached it: a layer comes back to the place it was sorted into last time.
+  size_t walked = 0;
+  bool reached = false;
 };
 
 /// The layers of the wanted root canvases from back to front: those in the world, then the

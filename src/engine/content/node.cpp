@@ -148,25 +148,33 @@ bool ParseWhole(std::string_view text, Number& number, Options... options) {
 /// power of ten of those after the point; one division of the two rounds once, to the double
 /// nearest the text, which is what `from_chars` finds too. Anything else is left to it.
 bool ParsePlainDecimal(std::string_view text, double& number) {
-  constexpr int kMostDigits = 15;
+  constexpr size_t kMostDigits = 15;
   static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const bool negative = text.starts_with('-');
-  if (negative) text.remove_prefix(1);
-  const size_t point = text.find('.');
-  const size_t whole = std::min(point, text.size());
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const bool negative = at != end && *at == '-';
+  at += negative;
+  const char* const first = at;
+  // One pass over the characters: digits, and at most one point among them.
+  const char* point = nullptr;
+  uint64_t digits = 0;
+  for (; at != end; ++at) {
+    const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+    if (digit <= 9) {
+      digits = digits * 10 + digit;
+    } else if (*at == '.' && !point) {
+      point = at;
+    } else {
+      return false;
+    }
+  }
+  const size_t count = static_cast<size_t>(end - first) - (point ? 1 : 0);
   // A digit before the point, and after it when there is one.
-  if (whole == 0 || whole + 1 == text.size() || text.size() - (point != text.npos) > kMostDigits) {
+  if (count == 0 || count > kMostDigits || (point && (point == first || point + 1 == end))) {
     return false;
   }
-  uint64_t digits = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (i == point) continue;
-    const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
-    if (digit > 9) return false;
-    digits = digits * 10 + digit;
-  }
-  const size_t afterPoint = point == text.npos ? 0 : text.size() - point - 1;
+  const size_t afterPoint = point ? static_cast<size_t>(end - point - 1) : 0;
   const double value = static_cast<double>(digits) / kPowersOfTen[afterPoint];
   number = negative ? -value : value;
   return true;

@@ -51,9 +51,9 @@
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_stats.h"
 #include "game/profile/records/user_save.h"
+#include "game/render/canvas/ui_visibility.h"
 #include "game/render/frontier/frontier.h"
 #include "game/uikit/menus/modal_overlay.h"
-#include "game/uikit/visibility/ui_visibility.h"
 
 namespace {
 // Texts and sounds named below.

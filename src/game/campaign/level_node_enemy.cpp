@@ -3,8 +3,8 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/transform.h"
 #include "game/campaign/level_node.h"
+#include "game/render/canvas/headshot_image.h"
 #include "game/squads/raiders/viking_reference.h"
-#include "game/uikit/graphics/headshot_image.h"
 #include "game/units/agent.h"
 
 namespace skerwind {

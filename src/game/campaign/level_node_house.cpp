@@ -5,7 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "game/gameflow/village/house_state.h"
-#include "game/uikit/graphics/distance_field_settings.h"
+#include "game/render/canvas/distance_field_settings.h"
 
 namespace skerwind {
 

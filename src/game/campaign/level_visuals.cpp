@@ -21,7 +21,7 @@
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/look/mono_hero.h"
 #include "game/islandgen/pipeline/island_proxy.h"
-#include "game/uikit/graphics/distance_field_settings.h"
+#include "game/render/canvas/distance_field_settings.h"
 
 namespace skerwind {
 

@@ -9,6 +9,7 @@
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
+#include "game/gameflow/dialog_hooks.h"
 #include "game/gameflow/loading/loading_screen.h"
 #include "game/gameflow/states/stack.h"
 #include "game/islandgen/pipeline/island_generator.h"
@@ -19,7 +20,6 @@
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
 #include "game/profile/refused_campaigns.h"
-#include "game/uikit/menus/modal_overlay.h"
 
 namespace {
 // Texts and sounds named below.
@@ -229,11 +229,8 @@ void MetaMenuHelpers::CampaignLoadFailed(std::shared_ptr<CampaignSaveMeta> campa
     message = Localization::Translate("SYSTEM/USER/LOAD_SIGNIN_NEEDED");
   }
   Log::Warning("Campaign load failed: {}", message);
-  if (ModalOverlayPool::pool.IsInitialized()) {
-    ModalOverlay::GetInstance()
-        ->InitializeNonLocalized(Localization::Translate("UI/COMMON/ERROR"), message, false)
-        .AddOKButton({});
-  } else if (!platform || !platform->ShowSystemMessageOK(message, {})) {
+  if (DialogHooks::showMessage && DialogHooks::showMessage("UI/COMMON/ERROR", message)) return;
+  if (!platform || !platform->ShowSystemMessageOK(message, {})) {
     Log::Error("No dialog could say that the campaign could not be loaded");
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/serial/serializer.h"
 #include "engine/text/localization.h"
 #include "game/campaign/campaign_manager.h"
+#include "game/gameflow/dialog_hooks.h"
 #include "game/gameflow/meta_menu_helpers.h"
 #include "game/gameflow/states/stack.h"
 #include "game/input/input_map_storage_utils.h"
@@ -16,7 +17,6 @@
 #include "game/profile/records/user_save.h"
 #include "game/profile/records/user_settings.h"
 #include "game/profile/refused_campaigns.h"
-#include "game/uikit/menus/modal_overlay.h"
 
 namespace skerwind {
 namespace {
@@ -54,12 +54,7 @@ SharedBytes StreamOf(Record& record) {
 
 /// Says `message` in the game's dialog; `what` names it in the log when no dialog can.
 void TellPlayer(const std::string& message, std::string_view what) {
-  if (ModalOverlayPool::pool.IsInitialized()) {
-    ModalOverlay::GetInstance()
-        ->InitializeNonLocalized(Localization::Translate("UI/COMMON/ERROR"), message, false)
-        .AddOKButton({});
-    return;
-  }
+  if (DialogHooks::showMessage && DialogHooks::showMessage("UI/COMMON/ERROR", message)) return;
   // Before the menus are there, the platform's own window says it.
   BasePlatformManager* platform = BasePlatformManager::Instance();
   if (!platform || !platform->ShowSystemMessageOK(message, {})) {

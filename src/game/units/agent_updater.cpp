@@ -34,6 +34,14 @@ constexpr size_t kGridFrom = 256;
 
 bool Usable(const NavPos& p) { return !p.IsNull() && !p.IsNaN() && !p.IsInfinity(); }
 
+/// False where `PushApart` would find the two apart, by its own test: most pairs of the squads'
+/// loop are, and are passed over without the call.
+inline bool MayTouch(const AgentUpdater::PhysicsAgent& a, const AgentUpdater::PhysicsAgent& b) {
+  const Vec3 d = b.lPos - a.lPos;
+  const float sum = a.radius + b.radius;
+  return !(Dot(d, d) >= sum * sum);
+}
+
 }  // namespace
 
 AgentUpdater::PhysicsAgent::PhysicsAgent(const Ref<Agent>& handle, const Agent& owner)
@@ -194,14 +202,17 @@ void AgentUpdater::PhysicsByPairs(Set& set) {
       for (size_t i = a.minIdx; i < a.minIdx + a.count; ++i) {
         PhysicsAgent& a0 = agents[i];
         if (!b.bounds.Contains(a0.wPos)) continue;
-        for (size_t j = b.minIdx; j < b.minIdx + b.count; ++j)
-          PushApart(a0, agents[j], enemies, !enemies);
+        for (size_t j = b.minIdx; j < b.minIdx + b.count; ++j) {
+          if (MayTouch(a0, agents[j])) PushApart(a0, agents[j], enemies, !enemies);
+        }
       }
     }
     for (size_t i = a.minIdx; a.count > 1 && i + 1 < a.minIdx + a.count; ++i) {
       PhysicsAgent& a0 = agents[i];
       const bool walkPast = a.isEnglish && i == a.minIdx;
-      for (size_t j = i + 1; j < a.minIdx + a.count; ++j) PushApart(a0, agents[j], false, walkPast);
+      for (size_t j = i + 1; j < a.minIdx + a.count; ++j) {
+        if (MayTouch(a0, agents[j])) PushApart(a0, agents[j], false, walkPast);
+      }
     }
   }
 }

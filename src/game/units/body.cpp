@@ -1,5 +1,6 @@
 #include "game/units/body.h"
 
+#include <cstring>
 #include <utility>
 
 #include "engine/animation/animator.h"
@@ -41,6 +42,16 @@ Quat Body::ShadowRotationAt(const NavPos& pos) {
   return LookRotation(pos.GetNormal() + Vec3(0, 1, 0));
 }
 
+Quat Body::ShadowAt(const NavPos& pos) {
+  // The ground's normal there follows from its triangle and its place on it alone.
+  const Vec2 posXZ = pos.PosXZ();
+  if (!shadowFound.known || shadowFound.tri != pos.GetTri() ||
+      std::memcmp(&shadowFound.posXZ, &posXZ, sizeof posXZ) != 0) {
+    shadowFound = {true, pos.GetTri(), posXZ, ShadowRotationAt(pos)};
+  }
+  return shadowFound.rotation;
+}
+
 void Body::ApplyShadow() {
   const Ref<Agent> owner = agent();
   if (!owner->shadow) return;
@@ -54,7 +65,7 @@ void Body::UpdateRotation() {
   NavPos here = agent()->navPos;
   if (!here.Valid()) return;
   here.SetPos(transform->LocalPosition());
-  currentShadow = ShadowRotationAt(here);
+  currentShadow = ShadowAt(here);
   ApplyShadow();
 }
 
@@ -204,7 +215,7 @@ void Body::StepUpdate() {
       transform->SetParent(meshFrame);
     }
     startShadow = endShadow;
-    endShadow = ShadowRotationAt(endPos);
+    endShadow = ShadowAt(endPos);
     const Vec3 target = local ? endPos.Pos() : endPos.WPos();
     const Vec3 stepVector = target - startPos;
     if (Dot(stepVector, stepVector) < 0.0001f) {
@@ -239,7 +250,7 @@ void Body::StepUpdate() {
     }
     const NavigationMesh& mesh = *endPos.GetNavigationMesh();
     endPos.Move(mesh.transform->InverseTransformDirection(owner->velocity * Time::Delta()));
-    endShadow = ShadowRotationAt(endPos);
+    endShadow = ShadowAt(endPos);
   }
   const float t = std::clamp(step, 0.0f, 1.0f);
   if (local) {

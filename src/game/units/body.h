@@ -81,6 +81,9 @@ class Body : public AgentComponent, public ILevelComponent, public IPassedClick 
   void SlideUpdate();
   void FollowVelocity(Vec3& point);
   void ApplyShadow();
+  /// `ShadowRotationAt`, worked out again only for a new place: a unit that stands, or that is
+  /// pushed by less than its place's rounding, asks it of the same place frame after frame.
+  Quat ShadowAt(const NavPos& pos);
   void KeepUpright();
   /// Stops the states' echoes into this body.
   void EchoNoMore();
@@ -97,6 +100,14 @@ class Body : public AgentComponent, public ILevelComponent, public IPassedClick 
   bool shadowOwed = false;  ///< Upright on the island, the shadow waits for the step's own write.
   float startGrass = 0.5f;
   float endGrass = 0.5f;
+  /// The place that `ShadowAt` was last asked of, and its answer.
+  struct ShadowFound {
+    bool known = false;
+    const Tri* tri = nullptr;
+    Vec2 posXZ{0};
+    Quat rotation = kNoRotation;
+  };
+  ShadowFound shadowFound;
 };
 
 /// Tints a mesh the unit carries (a shield's face, a cap) with a colour taken from its sprite

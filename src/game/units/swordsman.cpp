@@ -3,6 +3,7 @@
 #include "game/render/effects/reusable_effect.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/content/content.h"
 #include "engine/core/time.h"
@@ -49,6 +50,15 @@ constexpr float kDeathPenalty = 0.3f;
 constexpr float kStaminaShare = 0.1f;
 
 using ExtraMath::RemapValue;
+
+/// A unit's brain as a swordsman. Most that are asked are of that class itself, which their type
+/// tells without a search of the class tree.
+Ref<Swordsman> AsSwordsman(const Ref<Brain>& brain) {
+  Brain* held = brain.Get();
+  if (held && typeid(*held) == typeid(Swordsman))
+    return Ref<Swordsman>(static_cast<Swordsman*>(held));
+  return brain.As<Swordsman>();
+}
 
 }  // namespace
 
@@ -285,7 +295,7 @@ void Swordsman::PursuingUpdate() {
       SampleEnemyOrder(enemy, owner->navPos, dir, dist);
       owner->walkDir += dir * 0.3f;
     }
-    if (const Ref<Swordsman> other = enemy->brain.As<Swordsman>()) {
+    if (const Ref<Swordsman> other = AsSwordsman(enemy->brain)) {
       if (owner->enemyDist < owner->Radius() + 0.2f + enemy->Radius() + Range())
         other->OnPursued(owner);
     }
@@ -467,7 +477,7 @@ void Swordsman::UpdateAdjecent() {
   if (!adjecentEnumerator)
     adjecentEnumerator = AgentEnumerator::MultiFrame(owner, kNeighbourRadius, owner->faction);
   const Ref<Agent> found = adjecentEnumerator->Next();
-  const Ref<Swordsman> candidate = found ? found->brain.As<Swordsman>() : Ref<Swordsman>();
+  const Ref<Swordsman> candidate = found ? AsSwordsman(found->brain) : Ref<Swordsman>();
   if (candidate != this && std::ranges::find(adjecent, candidate) == adjecent.end())
     adjecentSwords[kNeighbours].swordsman = candidate;
   for (AdjecentSword& entry : adjecentSwords) {

@@ -59,12 +59,31 @@ TEST_F(CanvasDrawingTest, LayersComeInTheWorldFirstThenOverlaysEachBySortingOrde
                           "sortingOrder: {}}}}}}}",
                           canvas.mode, canvas.order)));
   }
-  std::vector<int> order;
-  for (const CanvasLayer& layer : WalkCanvases([](const Canvas&) { return true; })) {
-    const auto found = std::ranges::find(spawned, layer.canvas->sceneObject);
-    if (found != spawned.end()) order.push_back(found - spawned.begin());
-  }
-  EXPECT_THAT(order, testing::ElementsAre(4, 1, 6, 2, 5, 0, 3, 7));
+  const auto orderOf = [&](const std::vector<CanvasLayer>& layers) {
+    std::vector<int> order;
+    for (const CanvasLayer& layer : layers) {
+      const auto found = std::ranges::find(spawned, layer.canvas->sceneObject);
+      if (found != spawned.end()) order.push_back(found - spawned.begin());
+    }
+    return order;
+  };
+  const auto all = [](const Canvas&) { return true; };
+  EXPECT_THAT(orderOf(WalkCanvases(all)), testing::ElementsAre(4, 1, 6, 2, 5, 0, 3, 7));
+
+  // A list kept from walk to walk puts its layers back where they were sorted last time; the
+  // order must still follow the canvases as they are now.
+  std::vector<CanvasLayer> kept;
+  WalkCanvases(all, kept);
+  spawned[1]->GetComponent<Canvas>()->sortingOrder = -5;
+  spawned[7]->GetComponent<Canvas>()->sortingOrder = -1;
+  spawned[5]->SetActive(false);
+  WalkCanvases(all, kept);
+  EXPECT_THAT(orderOf(kept), testing::ElementsAre(1, 4, 6, 2, 7, 0, 3));
+  EXPECT_EQ(orderOf(kept), orderOf(WalkCanvases(all)));
+  // The layer of a canvas gone from the middle of the order goes with it.
+  spawned[7]->SetActive(false);
+  WalkCanvases(all, kept);
+  EXPECT_THAT(orderOf(kept), testing::ElementsAre(1, 4, 6, 2, 0, 3));
 }
 
 TEST_F(CanvasDrawingTest, OrderGroupsAndMasksDecideWhatIsSeen) {

@@ -21,9 +21,9 @@
 #include "game/foundation/animators/animated_state.h"
 #include "game/gameflow/village/house_state.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/render/canvas/distance_field_settings.h"
+#include "game/render/canvas/headshot_image.h"
 #include "game/squads/raiders/viking_reference.h"
-#include "game/uikit/graphics/distance_field_settings.h"
-#include "game/uikit/graphics/headshot_image.h"
 #include "lab/campaigns.h"
 #include "support/engine_test.h"
 

@@ -1,7 +1,7 @@
 #include "engine/canvas/text/text.h"
 #include "game/gameflow/states/stack.h"
 #include "game/gameflow/states/state_listener.h"
-#include "game/uikit/visibility/ui_visibility.h"
+#include "game/render/canvas/ui_visibility.h"
 #include "support/engine_test.h"
 
 namespace skerwind {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/content/assets.h"
-#include "game/uikit/widgets/credits_def.h"
+#include "game/gameflow/credits_def.h"
 #include "support/engine_test.h"
 
 namespace skerwind {

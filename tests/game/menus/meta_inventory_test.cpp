@@ -16,9 +16,9 @@
 #include "game/menus/inventory/meta_inventory_menu.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/user_save.h"
-#include "game/uikit/graphics/masked_sprite.h"
+#include "game/render/canvas/masked_sprite.h"
+#include "game/render/canvas/ui_visibility.h"
 #include "game/uikit/menus/modal_overlay.h"
-#include "game/uikit/visibility/ui_visibility.h"
 #include "support/canvas_test.h"
 #include "support/posted_sounds.h"
 

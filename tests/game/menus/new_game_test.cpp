@@ -27,7 +27,7 @@
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/user_save.h"
-#include "game/uikit/graphics/masked_sprite.h"
+#include "game/render/canvas/masked_sprite.h"
 #include "game/uikit/widgets/multi_select_widget.h"
 #include "lab/game_session.h"
 #include "lab/player.h"

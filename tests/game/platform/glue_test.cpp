@@ -13,7 +13,7 @@
 #include "game/platform/messages/gui_system_messages.h"
 #include "game/platform/messages/platform_random.h"
 #include "game/platform/storage/base_storage.h"
-#include "game/uikit/visibility/ui_visibility.h"
+#include "game/render/canvas/ui_visibility.h"
 #include "platform_test.h"
 
 #include <fstream>

@@ -4,11 +4,11 @@
 #include "engine/core/time.h"
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/texture.h"
+#include "game/render/canvas/distance_field_settings.h"
+#include "game/render/canvas/headshot_image.h"
+#include "game/render/canvas/masked_sprite.h"
 #include "game/uikit/animators/coin_graphic.h"
-#include "game/uikit/graphics/distance_field_settings.h"
 #include "game/uikit/graphics/graphic_color_parent.h"
-#include "game/uikit/graphics/headshot_image.h"
-#include "game/uikit/graphics/masked_sprite.h"
 #include "support/canvas_test.h"
 
 namespace skerwind {

@@ -1,6 +1,6 @@
 #include "engine/gfx/sprite.h"
+#include "game/render/canvas/ui_vertex_list_graphic.h"
 #include "game/uikit/graphics/ui_flair_graphic.h"
-#include "game/uikit/graphics/ui_vertex_list_graphic.h"
 #include "support/canvas_test.h"
 
 namespace skerwind {

@@ -1,5 +1,5 @@
+#include "game/render/canvas/rect_transform_extensions.h"
 #include "game/uikit/layout/rect_extensions.h"
-#include "game/uikit/layout/rect_transform_extensions.h"
 #include "support/canvas_test.h"
 
 namespace skerwind {

@@ -8,7 +8,7 @@
 #include "game/campaigngen/map/campaign_triangles.h"
 #include "game/campaigngen/map/line_frontier.h"
 #include "game/foundation/animators/animated_state.h"
-#include "game/uikit/graphics/ui_vertex_list_graphic.h"
+#include "game/render/canvas/ui_vertex_list_graphic.h"
 
 namespace skerwind {
 

@@ -11,7 +11,7 @@
 #include "game/campaign/level_node.h"
 #include "game/foundation/math/camera_extensions.h"
 #include "game/profile/records/campaign_save.h"
-#include "game/uikit/layout/rect_transform_extensions.h"
+#include "game/render/canvas/rect_transform_extensions.h"
 #include "game/world/audio/claimable_audio_listener.h"
 
 namespace skerwind {

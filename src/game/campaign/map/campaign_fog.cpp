@@ -9,8 +9,8 @@
 #include "game/foundation/animators/animated_state.h"
 #include "game/foundation/math/extra_math.h"
 #include "game/foundation/pools/mesh_pool.h"
+#include "game/render/canvas/ui_vertex_list_graphic.h"
 #include "game/render/shader_id.h"
-#include "game/uikit/graphics/ui_vertex_list_graphic.h"
 
 namespace skerwind {
 

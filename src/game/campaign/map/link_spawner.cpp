@@ -11,8 +11,8 @@
 #include "game/campaign/level_visuals.h"
 #include "game/campaigngen/map/line_frontier.h"
 #include "game/foundation/animators/animated_state.h"
+#include "game/render/canvas/ui_vertex_list_graphic.h"
 #include "game/render/sprites/sprite_bounds.h"
-#include "game/uikit/graphics/ui_vertex_list_graphic.h"
 
 namespace skerwind {
 

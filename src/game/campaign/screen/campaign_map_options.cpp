@@ -10,7 +10,7 @@
 #include "game/gameflow/meta_menu_helpers.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
-#include "game/uikit/visibility/ui_visibility.h"
+#include "game/render/canvas/ui_visibility.h"
 
 namespace {
 // Texts and sounds named below.

@@ -20,7 +20,7 @@
 #include "game/profile/records/campaign_stats.h"
 #include "game/profile/records/user_save.h"
 #include "game/profile/records/user_settings.h"
-#include "game/uikit/visibility/ui_visibility.h"
+#include "game/render/canvas/ui_visibility.h"
 
 namespace skerwind {
 namespace {

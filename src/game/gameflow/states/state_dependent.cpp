@@ -1,6 +1,6 @@
 #include "game/gameflow/states/state_dependent.h"
 
-#include "game/uikit/visibility/ui_visibility.h"
+#include "game/render/canvas/ui_visibility.h"
 
 namespace skerwind {
 

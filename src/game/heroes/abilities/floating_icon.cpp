@@ -7,7 +7,7 @@
 #include "engine/gfx/camera.h"
 #include "engine/gfx/sprite.h"
 #include "game/foundation/audio/sound_wrapper.h"
-#include "game/uikit/graphics/masked_sprite.h"
+#include "game/render/canvas/masked_sprite.h"
 #include "game/world/camera/level_camera.h"
 
 namespace {

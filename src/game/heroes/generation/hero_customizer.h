@@ -8,7 +8,7 @@
 #include "game/heroes/generation/hero_generator_ui.h"
 #include "game/heroes/hero_definition.h"
 #include "game/prelude.h"
-#include "game/uikit/graphics/masked_sprite.h"
+#include "game/render/canvas/masked_sprite.h"
 
 namespace engine {
 class Localize;

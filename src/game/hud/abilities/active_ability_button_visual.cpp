@@ -6,9 +6,9 @@
 #include "game/heroes/abilities/upgrade_component.h"
 #include "game/hud/abilities/active_ability_button.h"
 #include "game/input/menus/ui_pointer_receiver.h"
+#include "game/render/canvas/ui_visibility.h"
 #include "game/uikit/animators/masked_sprite_animated.h"
 #include "game/uikit/layout/child_layouts.h"
-#include "game/uikit/visibility/ui_visibility.h"
 
 namespace skerwind {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "game/foundation/audio/sound_event_reference.h"
 #include "game/prelude.h"

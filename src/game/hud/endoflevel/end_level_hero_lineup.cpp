@@ -15,10 +15,10 @@
 #include "game/hud/endoflevel/unscaled_wait.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
+#include "game/render/canvas/masked_sprite.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_upgrade_manager.h"
-#include "game/uikit/graphics/masked_sprite.h"
 
 namespace {
 // Texts and sounds named below.

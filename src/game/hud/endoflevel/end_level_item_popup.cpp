@@ -6,7 +6,7 @@
 #include "game/foundation/audio/sound_wrapper.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/heroes/upgrades/serializable_hero_upgrade.h"
-#include "game/uikit/graphics/masked_sprite.h"
+#include "game/render/canvas/masked_sprite.h"
 
 namespace {
 // Texts and sounds named below.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "game/foundation/audio/sound_event_reference.h"
 #include "game/gameflow/game_setup_hook.h"

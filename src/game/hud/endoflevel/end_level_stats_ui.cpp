@@ -7,10 +7,10 @@
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/look/mono_hero.h"
 #include "game/hud/endoflevel/end_level_hero_lineup.h"
+#include "game/render/canvas/masked_sprite.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/player/english_squad.h"
 #include "game/uikit/graphics/banner_polygon.h"
-#include "game/uikit/graphics/masked_sprite.h"
 
 namespace {
 // Texts and sounds named below.

@@ -17,9 +17,9 @@
 #include "game/hud/endoflevel/unscaled_wait.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
+#include "game/render/canvas/headshot_image.h"
 #include "game/squads/raiders/viking_agent.h"
 #include "game/squads/raiders/viking_reference.h"
-#include "game/uikit/graphics/headshot_image.h"
 #include "game/units/agent.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_stats.h"
-#include "game/uikit/visibility/ui_visibility.h"
+#include "game/render/canvas/ui_visibility.h"
 
 namespace {
 // Texts and sounds named below.

@@ -26,10 +26,10 @@
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/user_save.h"
+#include "game/render/canvas/ui_visibility.h"
 #include "game/render/shader_constants_override.h"
 #include "game/squads/core/faction.h"
 #include "game/squads/player/english_squad.h"
-#include "game/uikit/visibility/ui_visibility.h"
 #include "game/world/camera/camera_motion.h"
 #include "game/world/camera/level_camera.h"
 

@@ -1,8 +1,8 @@
 #include "game/hud/island/agent_info.h"
 
 #include "engine/canvas/text/text.h"
+#include "game/render/canvas/headshot_image.h"
 #include "game/squads/raiders/viking_reference.h"
-#include "game/uikit/graphics/headshot_image.h"
 
 namespace skerwind {
 

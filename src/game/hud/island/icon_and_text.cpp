@@ -1,7 +1,7 @@
 #include "game/hud/island/icon_and_text.h"
 
 #include "engine/canvas/graphics/canvas_image.h"
-#include "game/uikit/graphics/masked_sprite.h"
+#include "game/render/canvas/masked_sprite.h"
 
 namespace skerwind {
 

@@ -5,7 +5,7 @@
 #include "engine/gfx/camera.h"
 #include "game/gameflow/level/island_gameplay_manager.h"
 #include "game/platform/device/mobile_screen_detector.h"
-#include "game/uikit/layout/rect_transform_extensions.h"
+#include "game/render/canvas/rect_transform_extensions.h"
 #include "game/world/camera/level_camera.h"
 
 namespace skerwind {

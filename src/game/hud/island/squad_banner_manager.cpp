@@ -12,12 +12,12 @@
 #include "game/hud/abilities/active_ability_ui_controller.h"
 #include "game/platform/device/platform.h"
 #include "game/platform/lights/squad_light.h"
+#include "game/render/canvas/masked_sprite.h"
+#include "game/render/canvas/ui_visibility.h"
 #include "game/squads/player/english_squad.h"
 #include "game/squads/player/squad_selector.h"
 #include "game/squads/player/squad_spawner.h"
 #include "game/uikit/graphics/banner_polygon.h"
-#include "game/uikit/graphics/masked_sprite.h"
-#include "game/uikit/visibility/ui_visibility.h"
 
 namespace skerwind {
 

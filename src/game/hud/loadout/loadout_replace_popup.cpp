@@ -18,8 +18,8 @@
 #include "game/heroes/hero_definition.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/render/canvas/ui_visibility.h"
 #include "game/uikit/layout/child_layouts.h"
-#include "game/uikit/visibility/ui_visibility.h"
 
 namespace {
 // Texts and sounds named below.

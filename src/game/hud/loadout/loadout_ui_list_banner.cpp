@@ -19,9 +19,9 @@
 #include "game/input/menus/ui_navigable.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
+#include "game/render/canvas/masked_sprite.h"
+#include "game/render/canvas/ui_visibility.h"
 #include "game/uikit/graphics/banner_polygon.h"
-#include "game/uikit/graphics/masked_sprite.h"
-#include "game/uikit/visibility/ui_visibility.h"
 
 namespace {
 // Texts and sounds named below.

@@ -5,7 +5,7 @@
 #include "game/input/input_helpers.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_menu.h"
-#include "game/uikit/visibility/ui_visibility.h"
+#include "game/render/canvas/ui_visibility.h"
 
 namespace skerwind {
 

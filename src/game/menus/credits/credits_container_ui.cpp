@@ -2,7 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "game/menus/credits/credits_ui.h"
-#include "game/uikit/visibility/ui_visibility.h"
+#include "game/render/canvas/ui_visibility.h"
 
 namespace skerwind {
 

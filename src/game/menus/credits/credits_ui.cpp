@@ -6,8 +6,8 @@
 #include "engine/core/clone.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
-#include "game/uikit/visibility/ui_visibility.h"
-#include "game/uikit/widgets/credits_def.h"
+#include "game/gameflow/credits_def.h"
+#include "game/render/canvas/ui_visibility.h"
 
 namespace skerwind {
 

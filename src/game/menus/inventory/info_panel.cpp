@@ -10,7 +10,7 @@
 #include "engine/core/scene_object.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/menus/inventory/inventory_upgrade_token.h"
-#include "game/uikit/graphics/masked_sprite.h"
+#include "game/render/canvas/masked_sprite.h"
 #include "game/uikit/layout/child_layouts.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "game/profile/profile.h"
 #include "game/profile/records/meta_inventory.h"
 #include "game/profile/records/user_save.h"
-#include "game/uikit/graphics/distance_field_settings.h"
-#include "game/uikit/graphics/masked_sprite.h"
+#include "game/render/canvas/distance_field_settings.h"
+#include "game/render/canvas/masked_sprite.h"
 
 namespace skerwind::inventory {
 

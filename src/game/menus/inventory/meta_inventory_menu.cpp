@@ -20,9 +20,9 @@
 #include "game/input/menus/ui_navigable.h"
 #include "game/menus/inventory/info_panel.h"
 #include "game/menus/inventory/inventory_upgrade_token.h"
+#include "game/render/canvas/ui_visibility.h"
 #include "game/uikit/layout/child_layouts.h"
 #include "game/uikit/visibility/ui_behavior_delegates.h"
-#include "game/uikit/visibility/ui_visibility.h"
 
 namespace {
 // Texts and sounds named below.

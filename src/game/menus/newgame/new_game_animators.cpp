@@ -16,9 +16,9 @@
 #include "game/menus/newgame/new_game_hero_selector.h"
 #include "game/platform/device/platform.h"
 #include "game/profile/records/user_settings.h"
-#include "game/uikit/graphics/distance_field_settings.h"
+#include "game/render/canvas/distance_field_settings.h"
+#include "game/render/canvas/polygon_style.h"
 #include "game/uikit/graphics/polygon_mask.h"
-#include "game/uikit/graphics/polygon_style.h"
 
 namespace {
 // Texts and sounds named below.

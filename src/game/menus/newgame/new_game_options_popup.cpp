@@ -26,10 +26,10 @@
 #include "game/profile/records/campaign_save.h"
 #include "game/profile/records/campaign_save_meta.h"
 #include "game/profile/records/user_save.h"
+#include "game/render/canvas/ui_visibility.h"
 #include "game/uikit/layout/child_layouts.h"
 #include "game/uikit/menus/modal_overlay.h"
 #include "game/uikit/visibility/ui_behavior_delegates.h"
-#include "game/uikit/visibility/ui_visibility.h"
 
 namespace {
 // Texts and sounds named below.

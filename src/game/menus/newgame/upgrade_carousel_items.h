@@ -4,7 +4,7 @@
 
 #include "game/foundation/pools/local_pool.h"
 #include "game/menus/newgame/upgrade_carousel.h"
-#include "game/uikit/graphics/masked_sprite.h"
+#include "game/render/canvas/masked_sprite.h"
 
 namespace engine {
 class Canvas;

@@ -20,8 +20,8 @@
 #include "game/platform/device/platform.h"
 #include "game/profile/controls/controls_gamepad_menu.h"
 #include "game/profile/records/campaign_save.h"
+#include "game/render/canvas/ui_visibility.h"
 #include "game/uikit/menus/modal_overlay.h"
-#include "game/uikit/visibility/ui_visibility.h"
 
 namespace {
 // Texts and sounds named below.

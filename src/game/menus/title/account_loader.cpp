@@ -22,9 +22,9 @@
 #include "game/platform/events/platform_events.h"
 #include "game/platform/managers/core_platform_setup.h"
 #include "game/profile/profile.h"
+#include "game/render/canvas/ui_visibility.h"
 #include "game/uikit/layout/child_layouts.h"
 #include "game/uikit/menus/modal_overlay.h"
-#include "game/uikit/visibility/ui_visibility.h"
 
 namespace {
 // Texts and sounds named below.

@@ -25,9 +25,9 @@
 #include "game/profile/profile.h"
 #include "game/profile/queue/save_game_utilities.h"
 #include "game/profile/records/campaign_save_meta.h"
+#include "game/render/canvas/ui_visibility.h"
 #include "game/uikit/layout/child_layouts.h"
 #include "game/uikit/menus/modal_overlay.h"
-#include "game/uikit/visibility/ui_visibility.h"
 
 namespace {
 // Texts and sounds named below.

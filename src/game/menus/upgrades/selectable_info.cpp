@@ -18,9 +18,9 @@
 #include "game/heroes/upgrades/serializable_hero_upgrade.h"
 #include "game/hud/endoflevel/enemy_lineup.h"
 #include "game/hud/island/agent_info.h"
+#include "game/render/canvas/headshot_image.h"
 #include "game/squads/raiders/viking_reference.h"
 #include "game/uikit/graphics/banner_polygon.h"
-#include "game/uikit/graphics/headshot_image.h"
 #include "game/units/agent.h"
 
 namespace skerwind {

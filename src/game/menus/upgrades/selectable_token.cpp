@@ -12,8 +12,8 @@
 #include "game/heroes/look/mono_hero.h"
 #include "game/input/menus/ui_navigable.h"
 #include "game/menus/upgrades/super_upgrade_menu.h"
+#include "game/render/canvas/masked_sprite.h"
 #include "game/uikit/animators/coin_graphic.h"
-#include "game/uikit/graphics/masked_sprite.h"
 #include "game/uikit/scrollgrid/scroll_grid.h"
 #include "game/uikit/scrollgrid/scroll_grid_item.h"
 

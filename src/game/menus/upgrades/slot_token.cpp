@@ -10,7 +10,7 @@
 #include "game/heroes/upgrades/serializable_hero_upgrade.h"
 #include "game/input/menus/ui_navigable.h"
 #include "game/menus/upgrades/super_upgrade_menu.h"
-#include "game/uikit/graphics/masked_sprite.h"
+#include "game/render/canvas/masked_sprite.h"
 #include "game/uikit/scrollgrid/scroll_grid_item.h"
 
 namespace {

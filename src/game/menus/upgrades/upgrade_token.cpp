@@ -5,8 +5,8 @@
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/input/menus/ui_navigable.h"
 #include "game/menus/upgrades/super_upgrade_menu.h"
+#include "game/render/canvas/masked_sprite.h"
 #include "game/uikit/animators/coin_graphic.h"
-#include "game/uikit/graphics/masked_sprite.h"
 
 namespace {
 // Texts and sounds named below.

@@ -3,7 +3,7 @@
 #include "engine/canvas/text/text.h"
 #include "engine/core/log.h"
 #include "game/platform/core/base_platform_manager.h"
-#include "game/uikit/visibility/ui_visibility.h"
+#include "game/render/canvas/ui_visibility.h"
 
 namespace skerwind {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/bytes.h"
 #include "engine/core/component.h"
 #include "game/prelude.h"
 

@@ -8,7 +8,7 @@
 #include "game/input/input_map_helpers.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
-#include "game/uikit/visibility/ui_visibility.h"
+#include "game/render/canvas/ui_visibility.h"
 #include "game/uikit/widgets/multi_select_widget.h"
 
 namespace {

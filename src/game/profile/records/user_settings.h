@@ -7,7 +7,7 @@
 
 #include "game/foundation/records/serialize_friendly_enum.h"
 #include "game/profile/records/save_game_object.h"
-#include "game/uikit/pc_scale_mode.h"
+#include "game/render/canvas/pc_scale_mode.h"
 
 namespace skerwind {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/matrix.h"
+#include "engine/math/vector.h"
 #include "game/prelude.h"
 
 namespace skerwind {

@@ -1,5 +1,7 @@
 #include "game/squads/player/english_pather.h"
 
+#include <typeinfo>
+
 #include "game/foundation/math/extra_math.h"
 #include "game/navigation/spots/nav_spot.h"
 #include "game/navigation/spots/nav_spot_formation_squad.h"
@@ -137,8 +139,14 @@ void EnglishPatherAgent::Face() {
   if (const Ref<Squad> mySquad = squad()) {
     const auto found = mySquad->specialities.find(typeid(NavSpotFormationSquad));
     if (found != mySquad->specialities.end()) {
-      if (const auto formation = found->second.As<NavSpotFormationSquad>())
-        squadArrived = formation->arrived;
+      // A squad keeps each coordinator under its own class, so this one is most often of that
+      // class itself, which its type tells without a search of the class tree.
+      SquadCoordinator* held = found->second.Get();
+      const NavSpotFormationSquad* formation =
+          held && typeid(*held) == typeid(NavSpotFormationSquad)
+              ? static_cast<const NavSpotFormationSquad*>(held)
+              : dynamic_cast<const NavSpotFormationSquad*>(held);
+      if (formation) squadArrived = formation->arrived;
     }
   }
   const float t = owner->orderDist - (squadArrived ? 2.0f : 0.2f);

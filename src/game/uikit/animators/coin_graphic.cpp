@@ -7,8 +7,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "game/foundation/records/int_string_cache.h"
-#include "game/uikit/graphics/distance_field_settings.h"
-#include "game/uikit/graphics/masked_sprite.h"
+#include "game/render/canvas/distance_field_settings.h"
+#include "game/render/canvas/masked_sprite.h"
 
 namespace skerwind {
 namespace {

@@ -4,8 +4,8 @@
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
 #include "game/input/menus/ui_navigable.h"
+#include "game/render/canvas/distance_field_settings.h"
 #include "game/uikit/graphics/color_modifiers.h"
-#include "game/uikit/graphics/distance_field_settings.h"
 
 namespace skerwind {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
-#include "game/uikit/graphics/masked_sprite_constants.h"
+#include "game/render/canvas/masked_sprite_constants.h"
 
 namespace skerwind {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/core/component.h"
 #include "game/input/menus/ui_interactable.h"
-#include "game/uikit/graphics/masked_sprite.h"
+#include "game/render/canvas/masked_sprite.h"
 
 namespace skerwind {
 

@@ -7,7 +7,7 @@
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/hero_definition_extensions.h"
 #include "game/heroes/look/mono_hero.h"
-#include "game/uikit/graphics/ui_polygon.h"
+#include "game/render/canvas/ui_polygon.h"
 
 namespace skerwind {
 namespace {

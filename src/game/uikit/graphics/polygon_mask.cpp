@@ -6,8 +6,8 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/sprite.h"
 #include "game/foundation/debug/scoped_profiler.h"
-#include "game/uikit/graphics/polygon_style.h"
-#include "game/uikit/graphics/ui_polygon.h"
+#include "game/render/canvas/polygon_style.h"
+#include "game/render/canvas/ui_polygon.h"
 
 namespace skerwind {
 

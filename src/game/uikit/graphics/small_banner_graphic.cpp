@@ -8,8 +8,8 @@
 #include "game/foundation/math/extra_math.h"
 #include "game/heroes/hero_definition.h"
 #include "game/heroes/look/mono_hero.h"
-#include "game/uikit/graphics/color_object.h"
-#include "game/uikit/graphics/ui_polygon.h"
+#include "game/render/canvas/color_object.h"
+#include "game/render/canvas/ui_polygon.h"
 
 namespace skerwind {
 namespace {

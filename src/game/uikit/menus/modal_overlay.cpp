@@ -7,11 +7,13 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_object.h"
+#include "engine/text/localization.h"
 #include "game/foundation/audio/sound_wrapper.h"
+#include "game/gameflow/dialog_hooks.h"
 #include "game/input/menus/ui_action_listener.h"
 #include "game/input/menus/ui_manager.h"
 #include "game/input/menus/ui_navigable.h"
-#include "game/uikit/visibility/ui_visibility.h"
+#include "game/render/canvas/ui_visibility.h"
 
 namespace {
 // Texts and sounds named below.
@@ -28,6 +30,22 @@ DECLARE(ModalOverlay) {
   FIELDS(title, message, titleLocalize, messageLocalize, inputField);
   OPERATIONS(HandleClickOff, InvokeReturn);
 }
+
+namespace {
+
+// The game's saves and campaign loads tell the player of a failure by this.
+[[maybe_unused]] const bool kMessageHooked = [] {
+  DialogHooks::showMessage = [](std::string_view titleTerm, const std::string& message) {
+    if (!ModalOverlayPool::pool.IsInitialized()) return false;
+    ModalOverlay::GetInstance()
+        ->InitializeNonLocalized(Localization::Translate(titleTerm), message, false)
+        .AddOKButton({});
+    return true;
+  };
+  return true;
+}();
+
+}  // namespace
 
 Ref<ModalOverlay> ModalOverlay::GetInstance() { return ModalOverlayPool::GetInstance(); }
 

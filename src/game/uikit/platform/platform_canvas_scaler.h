@@ -3,7 +3,7 @@
 #include "engine/canvas/canvas_element.h"
 #include "engine/host/device.h"
 #include "game/gameflow/game_setup_hook.h"
-#include "game/uikit/pc_scale_mode.h"
+#include "game/render/canvas/pc_scale_mode.h"
 
 namespace engine {
 class CanvasScaler;

@@ -4,7 +4,7 @@
 #include "game/foundation/animators/anim_rules.h"
 #include "game/foundation/animators/target_animator.h"
 #include "game/foundation/states/agent_state.h"
-#include "game/uikit/visibility/ui_visibility.h"
+#include "game/render/canvas/ui_visibility.h"
 
 namespace engine {
 class CanvasGroup;

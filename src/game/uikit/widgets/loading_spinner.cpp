@@ -7,7 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "game/foundation/audio/sound_wrapper.h"
-#include "game/uikit/graphics/distance_field_settings.h"
+#include "game/render/canvas/distance_field_settings.h"
 
 namespace {
 // Texts and sounds named below.

@@ -7,9 +7,9 @@
 #include "game/foundation/audio/sound_id.h"
 #include "game/input/menus/ui_menu_focus_scroller.h"
 #include "game/input/menus/ui_navigable.h"
+#include "game/render/canvas/ui_visibility.h"
 #include "game/uikit/layout/child_layouts.h"
 #include "game/uikit/visibility/ui_behavior_delegates.h"
-#include "game/uikit/visibility/ui_visibility.h"
 #include "game/uikit/widgets/popup_widget_option.h"
 
 namespace skerwind {

@@ -10,7 +10,7 @@
 #include "engine/gfx/camera.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/render_texture.h"
-#include "game/uikit/layout/rect_transform_extensions.h"
+#include "game/render/canvas/rect_transform_extensions.h"
 
 namespace skerwind {
 namespace {

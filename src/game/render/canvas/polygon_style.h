@@ -5,7 +5,7 @@
 #include "engine/canvas/graphics/vertex_list.h"
 #include "engine/core/asset.h"
 #include "game/prelude.h"
-#include "game/uikit/graphics/color_icon_preview.h"
+#include "game/render/canvas/color_icon_preview.h"
 
 namespace engine {
 class Sprite;

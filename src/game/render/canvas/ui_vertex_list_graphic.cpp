@@ -1,4 +1,4 @@
-#include "game/uikit/graphics/ui_vertex_list_graphic.h"
+#include "game/render/canvas/ui_vertex_list_graphic.h"
 
 #include "engine/gfx/texture.h"
 

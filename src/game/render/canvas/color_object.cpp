@@ -1,4 +1,4 @@
-#include "game/uikit/graphics/color_object.h"
+#include "game/render/canvas/color_object.h"
 
 namespace skerwind {
 

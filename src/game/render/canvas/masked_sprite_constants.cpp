@@ -1,4 +1,4 @@
-#include "game/uikit/graphics/masked_sprite_constants.h"
+#include "game/render/canvas/masked_sprite_constants.h"
 
 #include "engine/core/reflect.h"
 #include "engine/gfx/sprite.h"

@@ -1,4 +1,4 @@
-#include "game/uikit/layout/rect_transform_extensions.h"
+#include "game/render/canvas/rect_transform_extensions.h"
 
 #include "engine/gfx/screen.h"
 #include "game/foundation/math/extra_math.h"

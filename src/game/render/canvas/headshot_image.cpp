@@ -1,4 +1,4 @@
-#include "game/uikit/graphics/headshot_image.h"
+#include "game/render/canvas/headshot_image.h"
 
 #include "engine/core/reflect.h"
 #include "engine/gfx/material.h"

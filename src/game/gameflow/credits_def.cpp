@@ -1,4 +1,4 @@
-#include "game/uikit/widgets/credits_def.h"
+#include "game/gameflow/credits_def.h"
 
 #include "engine/canvas/text/localize.h"
 #include "engine/canvas/text/text.h"

@@ -1,4 +1,4 @@
-#include "game/uikit/graphics/polygon_style.h"
+#include "game/render/canvas/polygon_style.h"
 
 #include "engine/gfx/sprite.h"
 

@@ -1,4 +1,4 @@
-#include "game/uikit/graphics/masked_sprite.h"
+#include "game/render/canvas/masked_sprite.h"
 
 #include <cmath>
 
@@ -13,7 +13,7 @@
 #include "game/heroes/look/mono_hero.h"
 #include "game/heroes/upgrades/hero_upgrade_definition.h"
 #include "game/heroes/upgrades/serializable_hero_upgrade.h"
-#include "game/uikit/graphics/masked_sprite_constants.h"
+#include "game/render/canvas/masked_sprite_constants.h"
 
 namespace skerwind {
 namespace {

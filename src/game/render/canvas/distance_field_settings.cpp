@@ -1,4 +1,4 @@
-#include "game/uikit/graphics/distance_field_settings.h"
+#include "game/render/canvas/distance_field_settings.h"
 
 #include <initializer_list>
 

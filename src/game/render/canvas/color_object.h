@@ -4,7 +4,7 @@
 
 #include "engine/core/asset.h"
 #include "game/prelude.h"
-#include "game/uikit/graphics/color_icon_preview.h"
+#include "game/render/canvas/color_icon_preview.h"
 
 namespace skerwind {
 

@@ -1,4 +1,4 @@
-#include "game/uikit/graphics/ui_polygon.h"
+#include "game/render/canvas/ui_polygon.h"
 
 #include <numbers>
 
