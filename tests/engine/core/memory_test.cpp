@@ -69,48 +69,55 @@ TEST(GatheringDeathTest, LeavesEveryPieceItsBoundsUnderTheAddressChecker) {
 // nothing made outside it or too large for a small piece joins the run.
 TEST(Gathering, LaysSmallAllocationsOneAfterAnother) {
   ASSERT_TRUE(Memory::Gathers());
-  std::vector<std::unique_ptr<char[]>> pieces;
-  pieces.reserve(8);
-  std::unique_ptr<char[]> large;
-  {
-    const Memory::Gathering gathering;
-    pieces.emplace_back(new char[24]);  // May end a block: the run is counted from the next one.
-    for (const size_t bytes : {40, 8, 200, 16, 72}) {
-      pieces.emplace_back(new char[bytes]);
-      if (bytes == 200) large.reset(new char[4096]);
-    }
+  // On a thread of its own the run begins a block of its own, whatever the tests before it left.
+  std::thread([] {
+    std::vector<std::unique_ptr<char[]>> pieces;
+    pieces.reserve(8);
+    std::unique_ptr<char[]> large;
     {
-      const Memory::Gathering nested;
-      pieces.emplace_back(new char[100]);
+      const Memory::Gathering gathering;
+      pieces.emplace_back(new char[24]);
+      for (const size_t bytes : {40, 8, 200, 16, 72}) {
+        pieces.emplace_back(new char[bytes]);
+        if (bytes == 200) large.reset(new char[4096]);
+      }
+      {
+        const Memory::Gathering nested;
+        pieces.emplace_back(new char[100]);
+      }
+      pieces.emplace_back(new char[30]);
     }
-    pieces.emplace_back(new char[30]);
-  }
-  const std::unique_ptr<char[]> after(new char[24]);
-  // Each piece takes its size rounded up to the alignment of any value.
-  const std::vector<size_t> taken{48, 16, 208, 16, 80, 112, 32};
-  char* at = pieces[1].get();
-  for (size_t i = 1; i < pieces.size(); ++i) {
-    EXPECT_EQ(pieces[i].get(), at) << "piece " << i;
-    at += taken[i - 1];
-  }
-  EXPECT_TRUE(large.get() < pieces[1].get() || large.get() >= at);
-  EXPECT_NE(after.get(), at);
+    const std::unique_ptr<char[]> after(new char[24]);
+    // Each piece takes its size rounded up to the alignment of any value.
+    const std::vector<size_t> taken{48, 16, 208, 16, 80, 112, 32};
+    char* at = pieces[1].get();
+    for (size_t i = 1; i < pieces.size(); ++i) {
+      EXPECT_EQ(pieces[i].get(), at) << "piece " << i;
+      at += taken[i - 1];
+    }
+    EXPECT_TRUE(large.get() < pieces[1].get() || large.get() >= at);
+    EXPECT_NE(after.get(), at);
+  }).join();
 }
 
 // A piece that asks for a line's alignment is gathered too, on the next boundary, and the run goes
 // on after it.
 TEST(Gathering, GathersAPieceAlignedToALineInTheRun) {
   ASSERT_TRUE(Memory::Gathers());
-  const Memory::Gathering gathering;
-  const std::unique_ptr<char[]> first(new char[24]);  // May end a block, as above.
-  const std::unique_ptr<char[]> before(new char[24]);
-  std::vector<int, Memory::LineAllocator<int>> list(3);
-  const std::unique_ptr<char[]> after(new char[16]);
-  const auto* const start = reinterpret_cast<const char*>(list.data());
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(start) % 64, 0u);
-  EXPECT_GE(start, before.get() + 32);
-  EXPECT_LT(start, before.get() + 32 + 64);
-  EXPECT_EQ(after.get(), start + 16);
+  // On a thread of its own the run begins a block of its own, whatever the tests before it left.
+  std::thread([] {
+    const Memory::Gathering gathering;
+    const std::unique_ptr<char[]> first(new char[24]);
+    const std::unique_ptr<char[]> before(new char[24]);
+    std::vector<int, Memory::LineAllocator<int>> list(3);
+    const std::unique_ptr<char[]> after(new char[16]);
+    const auto* const start = reinterpret_cast<const char*>(list.data());
+    EXPECT_EQ(before.get(), first.get() + 32);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(start) % 64, 0u);
+    EXPECT_GE(start, before.get() + 32);
+    EXPECT_LT(start, before.get() + 32 + 64);
+    EXPECT_EQ(after.get(), start + 16);
+  }).join();
 }
 
 // A block is carved again once all that lies in it is freed, on whichever thread, and what still

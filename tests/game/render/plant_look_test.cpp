@@ -60,6 +60,10 @@ class PlantLook : public ::test::DrawingTest {
 // A tuft's quad cut to its picture's ink leans in the wind and sinks into the snow just as its
 // whole quad does, flipped or not: the picture stays as it was.
 TEST_F(PlantLook, ATuftCutToItsInkLeansAndLiesInSnowAsTheWholeDoes) {
+  // The tuft's ink must leave some of its rectangle out, or the cut quad would be the whole one.
+  const Ref<Sprite> tuft = Assets::Get<Sprite>("trees/tuft_tall");
+  const Rect ink = tuft->InkRect(), rect = tuft->TextureRect();
+  ASSERT_LT(ink.width * ink.height, 0.9f * rect.width * rect.height);
   const Image cut = Drawn(true), whole = Drawn(false);
   int grass = 0, moved = 0;
   for (size_t i = 0; i < cut.pixels.size(); ++i) {
