@@ -6,6 +6,9 @@
 #include <future>
 #include <semaphore>
 #include <thread>
+#include <utility>
+
+#include "engine/core/memory.h"
 
 namespace engine {
 
@@ -285,13 +288,14 @@ GpuTexture* PixelTexture::OnDevice() const {
     uploaded = std::make_unique<GpuTexture>(Width(), Height(), TextureFormat::Rgba8, mipLevels);
     uploaded->Upload(pixels, 0, Height());
     uploaded->UploadMips(mips);
-    mips.clear();
+    // Pictures of megabytes, whose pages the system takes a while to take back.
+    Memory::FreeAside(std::exchange(mips, {}));
     // The file holds them still.
     if (!keepPixels && !sourceFile.empty()) {
-      image = Image(1, 1);
+      Memory::FreeAside(std::exchange(image, Image(1, 1)));
       unreadFile = sourceFile;
     } else if (!keepPixels && onDeviceOnly) {
-      image = Image(1, 1);
+      Memory::FreeAside(std::exchange(image, Image(1, 1)));
       pixelsOnDevice = true;
     }
   } else {
