@@ -178,6 +178,7 @@ void PixelTexture::SetImage(Image value) {
   reading.reset();
   mips.clear();
   uploaded.reset();
+  room.reset();
   pixelsOnDevice = false;
 }
 
@@ -189,9 +190,11 @@ void PixelTexture::SetFile(const std::filesystem::path& png, int width, int heig
   mips.clear();
   uploaded.reset();
   reading.reset();
+  room.reset();
   if (Gpu::IsAttached()) {
     reading = std::make_unique<Reading>();
     reading->read = std::async(std::launch::async, Reading::ReadPicture, unreadFile, mipLevels);
+    room = TextureRoom::MakeAhead(width, height, TextureFormat::Rgba8, mipLevels);
   }
 }
 
@@ -285,7 +288,9 @@ GpuTexture* PixelTexture::OnDevice() const {
       Fail("Texture '{}' is {} by {}, its picture {} by {}", Name(), Width(), Height(),
            pixels.width, pixels.height);
     }
-    uploaded = std::make_unique<GpuTexture>(Width(), Height(), TextureFormat::Rgba8, mipLevels);
+    uploaded = std::make_unique<GpuTexture>(Width(), Height(), TextureFormat::Rgba8, mipLevels,
+                                            room.get());
+    room.reset();
     uploaded->Upload(pixels, 0, Height());
     uploaded->UploadMips(mips);
     // Pictures of megabytes, whose pages the system takes a while to take back.
