@@ -26,7 +26,7 @@ class Pose {
   struct Slot {
     const AnimatedProperty* property = nullptr;
     Ref<Component> component;
-    void* field = nullptr;  ///< Null inside a list, which may move.
+    void* field = nullptr;   ///< Null inside a list, which may move.
     bool isEnabled = false;  ///< The component's own switch, which goes through its setter.
 
     float restNumber = 0;
