@@ -91,8 +91,8 @@ TEST_F(Merging, KeepsTheTrianglesItsModeAsksFor) {
   const struct {
     Cull cull;
     int triangles;
-  } modes[] = {{Cull::All, 4},   {Cull::Grass, 2},   {Cull::Cliffs, 2},
-               {Cull::OpenSea, 2}, {Cull::Water, 2}};
+  } modes[] = {
+      {Cull::All, 4}, {Cull::Grass, 2}, {Cull::Cliffs, 2}, {Cull::OpenSea, 2}, {Cull::Water, 2}};
   for (const auto& mode : modes) {
     merger->cullTriangles = mode.cull;
     Merge();
