@@ -48,9 +48,19 @@ void CountMet(const btDbvtNode* node, const btDbvtNode& leaf, int enough, int& c
 btBroadphaseProxy* Broadphase::createProxy(const btVector3& min, const btVector3& max,
                                            int shapeType, void* user, int group, int mask,
                                            btDispatcher* dispatcher) {
+  const bool isObstacle = group == kObstacleGroup && mask == kObstacleMask;
+  if (!isObstacle || m_deferedcollide) {
+    btBroadphaseProxy* proxy =
+        btDbvtBroadphase::createProxy(min, max, shapeType, user, group, mask, dispatcher);
+    if (!isObstacle) bodies.push_back(static_cast<btDbvtProxy*>(proxy));
+    return proxy;
+  }
+  m_deferedcollide = true;
   btBroadphaseProxy* proxy =
       btDbvtBroadphase::createProxy(min, max, shapeType, user, group, mask, dispatcher);
-  if (!IsObstacle(*proxy)) bodies.push_back(static_cast<btDbvtProxy*>(proxy));
+  m_deferedcollide = false;
+  // Bullet walks the moving set first, where the new leaf is.
+  MeetBodies(*static_cast<btDbvtProxy*>(proxy), false);
   return proxy;
 }
 
@@ -72,19 +82,20 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& min, const b
   m_deferedcollide = false;
   const bool moved = m_needcleanup;
   m_needcleanup = wasToClean || moved;
-  if (moved) MeetBodies(*static_cast<btDbvtProxy*>(proxy));
+  // Bullet walks the fixed set first.
+  if (moved) MeetBodies(*static_cast<btDbvtProxy*>(proxy), true);
 }
 
-void Broadphase::MeetBodies(btDbvtProxy& obstacle) {
+void Broadphase::MeetBodies(btDbvtProxy& obstacle, bool fixedFirst) {
   const btDbvtNode& leaf = *obstacle.leaf;
   met.clear();
   for (btDbvtProxy* body : bodies) {
     if (Intersect(body->leaf->volume, leaf.volume)) met.push_back(body);
   }
-  // Bullet walks the fixed set before the moving one.
-  std::ranges::sort(met, [](const btDbvtProxy* a, const btDbvtProxy* b) {
+  std::ranges::sort(met, [fixedFirst](const btDbvtProxy* a, const btDbvtProxy* b) {
+    const bool aFixed = a->stage == STAGECOUNT;
     if (a == b) return false;
-    if (a->stage != b->stage) return a->stage == STAGECOUNT;
+    if (aFixed != (b->stage == STAGECOUNT)) return aFixed == fixedFirst;
     return MetFirst(a->leaf, b->leaf);
   });
   for (btDbvtProxy* body : met) m_paircache->addOverlappingPair(body, &obstacle);
@@ -94,8 +105,7 @@ void Broadphase::MeetBodies(btDbvtProxy& obstacle) {
   int count = static_cast<int>(met.size());
   if (count < enough) {
     count = 0;
-    CountMet(m_sets[FIXED_SET].m_root, leaf, enough, count);
-    CountMet(m_sets[DYNAMIC_SET].m_root, leaf, enough, count);
+    for (const btDbvt& set : m_sets) CountMet(set.m_root, leaf, enough, count);
   }
   m_newpairs += count;
 }

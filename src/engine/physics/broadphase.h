@@ -6,11 +6,11 @@
 
 namespace engine {
 
-/// Bullet's broadphase, which an obstacle that moves out of its leaf costs less: Bullet walks both
-/// of its trees for every leaf that the obstacle's box meets, and of those only bodies make pairs.
-/// This meets the bodies alone, in the order of Bullet's walks, and counts the others only while
-/// the count decides something: how much of the pairs the next step's cleanup looks at. Every pair
-/// comes and goes as it would in Bullet's.
+/// Bullet's broadphase, in which an obstacle that comes or moves out of its leaf costs less: Bullet
+/// walks both of its trees for every leaf that the obstacle's box meets, and of those only bodies
+/// make pairs. This meets the bodies alone, in the order of Bullet's walks, and counts the others
+/// only while the count decides something: how much of the pairs the next step's cleanup looks at.
+/// Every pair comes and goes as it would in Bullet's.
 class Broadphase : public btDbvtBroadphase {
  public:
   /// Bullet's filter of an obstacle's proxy; two obstacles make no pair.
@@ -25,7 +25,9 @@ class Broadphase : public btDbvtBroadphase {
                btDispatcher* dispatcher) override;
 
  private:
-  void MeetBodies(btDbvtProxy& obstacle);
+  /// Makes the pairs of an obstacle that came or moved, as Bullet's walks of its two sets would, in
+  /// the order given.
+  void MeetBodies(btDbvtProxy& obstacle, bool fixedFirst);
 
   std::vector<btDbvtProxy*> bodies;  ///< Every proxy but the obstacles'.
   std::vector<btDbvtProxy*> met;

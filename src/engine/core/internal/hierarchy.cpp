@@ -167,12 +167,13 @@ void Hierarchy::TellChildrenChanged(SceneObject* parent) {
 
 Vec3 Hierarchy::ScaleAlong(const Mat4& matrix, Quat rotation) {
   // Only the diagonal of the unturned matrix, each term summed in the order that the whole
-  // product sums it, so that it comes out to the same bits.
-  const Mat4 turn = RotationMatrix(Inverse(rotation));
+  // product sums it, so that it comes out to the same bits. The turn's terms are those of its
+  // rotation matrix, whose last column holds zeros.
+  const glm::mat3 turn = glm::mat3_cast(Inverse(rotation));
   Vec3 scale;
   for (int i = 0; i < 3; ++i) {
     scale[i] = turn[0][i] * matrix[i][0] + turn[1][i] * matrix[i][1] + turn[2][i] * matrix[i][2] +
-               turn[3][i] * matrix[i][3];
+               0.0f * matrix[i][3];
   }
   return scale;
 }
