@@ -347,9 +347,11 @@ float Agent::FriendRatio() {
 
 Ref<Agent> Agent::EnemyAgent() const {
   const Ref<Brain> enemyBrain = enemyData.brain();
-  if (!enemyBrain) return {};
-  const Ref<Agent> enemy = enemyBrain->agent();
-  return enemy && enemy->navPos.Valid() ? enemy : Ref<Agent>();
+  Brain* found = enemyBrain.Get();
+  if (!found) return {};
+  const Ref<Agent> enemy = found->agent();
+  const Agent* standing = enemy.Get();
+  return standing && standing->navPos.Valid() ? enemy : Ref<Agent>();
 }
 
 Ref<Brain> Agent::EnemyBrain() const {
@@ -384,10 +386,11 @@ void Agent::DoAnimationAction() {
 }
 
 void Agent::UpdateColor() {
-  if (!spriteAnimator) return;
-  Color color = spriteAnimator->GetColor();
+  SpriteAnimator* sprite = spriteAnimator.Get();
+  if (!sprite) return;
+  Color color = sprite->GetColor();
   color.b = 1 - health / maxHealth;
-  spriteAnimator->SetColor(color);
+  sprite->SetColor(color);
 }
 
 void Agent::FixedUpdateAgent(float dt, float forceDt, float velocityScale) {
@@ -405,7 +408,7 @@ void Agent::FixedUpdateAgent(float dt, float forceDt, float velocityScale) {
   }
 
   stateRoot.Update();
-  if (body) body->SettleShadow();
+  if (Body* own = body.Get()) own->SettleShadow();
 
   if (groundedNow) {
     GroundStep(dt, forceDt, velocityScale);
