@@ -469,16 +469,18 @@ void Agent::KeepOutOfFootprints(Vec3 from) {
   const NavigationMesh* mesh = navPos.GetNavigationMesh();
   if (!mesh || !mesh->OnIsland() || mesh->footprints.Empty()) return;
   const Vec3 to = navPos.Pos();
+  const float margin = Radius() * kFootprintMargin;
+  // Most steps end far from every house and hull, which then neither turn them nor hold them.
+  const bool apart = mesh->footprints.Apart(to, margin);
   // Men who board a ship walk up to its side; everyone else goes round its hull.
   const IPlayerSquad* player =
-      mesh->footprints.Hulls().empty() ? nullptr : PlayerSquadOf(squad.Get());
+      apart || mesh->footprints.Hulls().empty() ? nullptr : PlayerSquadOf(squad.Get());
   const bool hulls = !player || player->Evacuation() == EvacuationState::None;
-  const float margin = Radius() * kFootprintMargin;
   if (throughWalls) {
-    throughWalls = mesh->footprints.Inside(to, margin, hulls);
+    throughWalls = !apart && mesh->footprints.Inside(to, margin, hulls);
     return;
   }
-  const Vec3 kept = mesh->footprints.KeepOut(from, to, margin, hulls);
+  const Vec3 kept = apart ? to : mesh->footprints.KeepOut(from, to, margin, hulls);
   const bool turned = kept.x != to.x || kept.z != to.z;
   bool turnedByHull = false;
   if (turned) {
