@@ -22,6 +22,7 @@ void Font::OnCreate() {
     const std::filesystem::path path = std::filesystem::path(kSystemFonts) / file;
     if (faces.empty() || exists(path)) faces.push_back(&FontFace::Open(path));
   }
+  if (favouriteOpened) favouriteOpened(*faces.front());
 }
 
 }  // namespace engine

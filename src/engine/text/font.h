@@ -26,6 +26,10 @@ class Font : public Asset {
 
   std::vector<std::string> files;  ///< Paths below the system's font folder, the favourite first.
 
+  /// Told of each font's favourite face as the font opens it, where most of its text will be drawn
+  /// from: the glyph atlas begins on its usual glyphs ahead.
+  static inline void (*favouriteOpened)(const FontFace& face) = nullptr;
+
  private:
   std::vector<const FontFace*> faces;
 };

@@ -19,6 +19,7 @@ using Owned = std::unique_ptr<T, decltype([](T* handle) { Release(handle); })>;
 }  // namespace
 
 struct FontFace::Handles {
+  std::string path;
   Owned<FT_LibraryRec_, FT_Done_FreeType> library;
   Owned<FT_FaceRec_, FT_Done_Face> outlines;
   Owned<hb_font_t, hb_font_destroy> shaper;
@@ -33,6 +34,7 @@ FontFace& FontFace::Open(const std::string& path) {
 }
 
 FontFace::FontFace(const std::string& path) : handles(std::make_unique<Handles>()) {
+  handles->path = path;
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) Fail("Cannot start the font library");
   handles->library.reset(library);
@@ -46,6 +48,8 @@ FontFace::FontFace(const std::string& path) : handles(std::make_unique<Handles>(
 }
 
 FontFace::~FontFace() = default;
+
+const std::string& FontFace::Path() const { return handles->path; }
 
 bool FontFace::Has(char32_t character) const {
   hb_codepoint_t glyph = 0;

@@ -43,6 +43,8 @@ class FontFace {
   std::vector<FaceGlyph> Shape(std::u32string_view text, int first, int count) const;
 
   GlyphCoverage Render(uint32_t glyph, int pixelsPerEm) const;
+  /// The file it was opened from.
+  const std::string& Path() const;
 
  private:
   struct Handles;

@@ -194,6 +194,22 @@ TEST_F(CanvasDrawingTest, CapitalsStandInTheMiddleAndSurviveAFullAtlas) {
   EXPECT_EQ(InkBounds(), ink);
 }
 
+TEST_F(CanvasDrawingTest, GlyphsOfPlainLatinAreMadeAheadAsTheAtlasMakesThem) {
+  const std::vector<ShapedGlyph> latin = Font::Default()->Shape("Skerwind, 0123: {x}!").Glyphs();
+  GlyphAtlas::AwaitFieldsAhead();
+  for (const ShapedGlyph& glyph : latin) {
+    const std::optional<GlyphCoverage> ahead = GlyphAtlas::FieldMadeAhead(*glyph.face, glyph.index);
+    ASSERT_TRUE(ahead) << "glyph " << glyph.index;
+    const GlyphCoverage here = GlyphAtlas::Field(*glyph.face, glyph.index);
+    EXPECT_EQ(std::tie(ahead->width, ahead->height, ahead->left, ahead->bottom, ahead->pixels),
+              std::tie(here.width, here.height, here.left, here.bottom, here.pixels))
+        << "glyph " << glyph.index;
+  }
+  // A fallback face's glyphs are made where they are asked for.
+  const ShapedGlyph island = Font::Default()->Shape("島").Glyphs().front();
+  EXPECT_FALSE(GlyphAtlas::FieldMadeAhead(*island.face, island.index));
+}
+
 TEST_F(CanvasDrawingTest, LabelsOfAllFontsShareADrawCall) {
   Show(
       "{components: {Text: {text: Oar, font: Title}}}, {components: {Text: {text: 島, size: 12, "

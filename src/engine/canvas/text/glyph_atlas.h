@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include "engine/core/event.h"
 #include "engine/gfx/texture.h"
@@ -44,6 +45,15 @@ class GlyphAtlas {
 
   Ref<GlyphTexture> GetTexture();
   AtlasGlyph Find(const FontFace& face, uint32_t index);
+
+  /// The field that the atlas holds for a glyph.
+  static GlyphCoverage Field(const FontFace& face, uint32_t index);
+  /// The field of a glyph of the letters, figures and signs of plain Latin text in a font's
+  /// favourite face, once it is made: they are worked out on a thread of their own from the
+  /// font's making on.
+  static std::optional<GlyphCoverage> FieldMadeAhead(const FontFace& face, uint32_t index);
+  /// For tests: waits until every field begun ahead is made.
+  static void AwaitFieldsAhead();
 
   /// Every glyph found so far has to be found again.
   Event<> onCleared;
