@@ -265,8 +265,7 @@ void Body::StepUpdate() {
   }
   currentShadow = Lerp(startShadow, endShadow, t);
   ApplyShadow();
-  if (owner.moveAnimateNow)
-    owner.PlayAnimation("Walk", step * 0.5f + (alternating ? 0.5f : 0.0f));
+  if (owner.moveAnimateNow) owner.PlayAnimation("Walk", step * 0.5f + (alternating ? 0.5f : 0.0f));
 }
 
 void Body::StandUpdate() {

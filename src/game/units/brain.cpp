@@ -98,7 +98,8 @@ void Brain::RemoveAction(IBrainAction* action) { std::erase(actions, action); }
 
 triflow::Data Brain::TriFlowData() {
   const Agent& owner = *agent();
-  return {Ref<triflow::ITriFlowObject>(this), owner.navPos, owner.dangerous, true, 0, Vec3(0), 1.0f};
+  return {
+      Ref<triflow::ITriFlowObject>(this), owner.navPos, owner.dangerous, true, 0, Vec3(0), 1.0f};
 }
 
 void Brain::OnDestroy() {

@@ -83,7 +83,6 @@ bool NavPos::OnMain() const {
   return mesh && mesh->OnIsland();
 }
 
-
 bool NavPos::MoveTo(Vec3 target) {
   const Edge* lastEdge;
   return MoveTo(target, lastEdge);
