@@ -23,6 +23,8 @@ void main() {
   halfSize = 0.5 * scale;
   world = ObjectToWorld(inPosition);
   gl_Position = ObjectToClip(inPosition);
+  // By day the pool adds nothing anywhere, so its quad is not laid down at all.
+  if (HearthGlow() <= 0.0) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
 }
 
 [fragment]

@@ -7,11 +7,6 @@ property color _FoamColor = #F1F4EE
 property float _Stencil = 0
 property float _Static = 0
 
-// The depth copy stands among the background, before the haze, and writes only the depth.
-queue background -1 if _DEPTH_ON
-colorMask none if _DEPTH_ON
-depthWrite off if _DEPTH_ON _REFERENCE_ON
-
 [common]
 #define LIGHT_FROM_VERTEX
 #include "island_light.glsl"
@@ -120,9 +115,6 @@ float TopAt(vec2 xz) {
   return texture(_TopdownTex, at).a * _AoTexVolume.y - 0.5;
 }
 
-#ifdef _DEPTH_ON
-void main() { outColor = vec4(0.0); }
-#else
 void main() {
   float coast = clamp(uv.y, 0.0, 1.0);
 #ifdef _REFERENCE_ON
@@ -219,4 +211,3 @@ void main() {
   color = mix(color, _MirrorColor2.rgb, LowSkyOnWater() * (1.0 - line));
   outColor = vec4(SeaHaze(color, world), 1.0);
 }
-#endif

@@ -152,7 +152,8 @@ void Animator::Enter(Layer& layer, const AnimationState& state, float time) {
 }
 
 void Animator::Advance(float seconds) {
-  if (!Prepare()) return;
+  // Prepared once, then only the controller is asked after.
+  if (!controller || (layers.empty() && !Prepare())) return;
   seconds *= std::max(speed, 0.0f);
   for (Layer& layer : layers) {
     TakeTransition(layer);

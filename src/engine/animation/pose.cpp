@@ -7,6 +7,13 @@ namespace {
 
 using Kind = AnimatedProperty::Kind;
 
+template <size_t kSize>
+bool CopyIfDifferent(void* to, const void* from) {
+  if (std::memcmp(to, from, kSize) == 0) return false;
+  std::memcpy(to, from, kSize);
+  return true;
+}
+
 /// Returns whether that changed anything.
 bool Assign(const Type& type, void* to, const void* from) {
   if (type.kind == Type::Kind::Ref) {
@@ -18,9 +25,19 @@ bool Assign(const Type& type, void* to, const void* from) {
     const auto& text = *static_cast<const std::string*>(from);
     return std::exchange(*static_cast<std::string*>(to), text) != text;
   }
-  if (std::memcmp(to, from, type.size) == 0) return false;
-  std::memcpy(to, from, type.size);
-  return true;
+  // Most values are numbers, which a copy of a known size compares and writes in place.
+  switch (type.size) {
+    case 1:
+      return CopyIfDifferent<1>(to, from);
+    case 4:
+      return CopyIfDifferent<4>(to, from);
+    case 8:
+      return CopyIfDifferent<8>(to, from);
+    default:
+      if (std::memcmp(to, from, type.size) == 0) return false;
+      std::memcpy(to, from, type.size);
+      return true;
+  }
 }
 
 Vec3 With(Vec3 vector, int axis, float value) {
@@ -73,6 +90,7 @@ void Pose::BindField(Slot& slot, Transform& object) {
     const auto startsIndex = [](char a, char b) { return a == '.' && std::isdigit(b); };
     const std::string& path = property.fieldPath;
     if (std::ranges::adjacent_find(path, startsIndex) == path.end()) slot.field = address.value;
+    slot.isEnabled = path == "enabled";
     if (!property.IsNumber()) slot.restValue = property.type->Create();
     Assign(*property.type, slot.restValue ? slot.restValue.get() : &slot.restNumber, address.value);
     return;
@@ -145,8 +163,7 @@ void Pose::WriteValue(const Slot& slot, const void* value) {
   if (property.kind == Kind::Active) {
     return component.sceneObject->SetActive(*static_cast<const bool*>(value));
   }
-  if (property.fieldPath == "enabled")
-    return component.SetEnabled(*static_cast<const bool*>(value));
+  if (slot.isEnabled) return component.SetEnabled(*static_cast<const bool*>(value));
   void* field = slot.field ? slot.field : FieldAddress::Find(component, property.fieldPath).value;
   if (field && Assign(*property.type, field, value)) component.OnFieldsChanged();
 }

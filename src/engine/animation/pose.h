@@ -26,7 +26,8 @@ class Pose {
   struct Slot {
     const AnimatedProperty* property = nullptr;
     Ref<Component> component;
-    void* field = nullptr;  ///< Null inside a list, which may move.
+    void* field = nullptr;   ///< Null inside a list, which may move.
+    bool isEnabled = false;  ///< The component's own switch, which goes through its setter.
 
     float restNumber = 0;
     float below = 0;  ///< The number as the lower layers left it.

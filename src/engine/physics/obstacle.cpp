@@ -40,7 +40,7 @@ bool SameShape(const Solid& a, const Solid& b) {
          Same(Vec4(a.halfSize, a.radius), Vec4(b.halfSize, b.radius));
 }
 
-Obstacle::Obstacle(Collider& collider) : collider(collider), object(*collider.sceneObject) {
+Obstacle::Obstacle(Collider& collider) : collider(collider), layer(collider.sceneObject->layer) {
   Invalidate();
 }
 
@@ -52,8 +52,6 @@ Obstacle::~Obstacle() {
   LeaveTree();
   LeaveBullet();
 }
-
-int Obstacle::Layer() const { return object.layer; }
 
 void Obstacle::Invalidate() {
   PhysicsWorld& world = PhysicsWorld::Get();
@@ -107,8 +105,8 @@ void Obstacle::RefreshForBodies() {
   bulletObject->setFriction(1);
   bulletObject->setRestitution(1);
   bulletObject->setActivationState(ISLAND_SLEEPING);
-  dynamics.addCollisionObject(bulletObject.get(), btBroadphaseProxy::StaticFilter,
-                              btBroadphaseProxy::DefaultFilter);
+  dynamics.addCollisionObject(bulletObject.get(), Broadphase::kObstacleGroup,
+                              Broadphase::kObstacleMask);
 }
 
 void Obstacle::LeaveTree() {

@@ -31,7 +31,7 @@ class Obstacle {
   bool RefreshForCasts();
   void RefreshForBodies();
 
-  int Layer() const;
+  int Layer() const { return layer; }
 
   Collider& collider;
   Solid solid;
@@ -40,7 +40,7 @@ class Obstacle {
   void LeaveTree();
   void LeaveBullet();
 
-  const SceneObject& object;
+  const int& layer;  ///< Its object's, which may change under it.
   btDbvtNode* leaf = nullptr;
   int notedLayer = -1;  ///< Where its last change was counted, and where its going is.
   bool isStaleForCasts = false;

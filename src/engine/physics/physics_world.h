@@ -9,6 +9,7 @@
 
 #include "engine/core/layers.h"
 #include "engine/core/ref.h"
+#include "engine/physics/broadphase.h"
 
 namespace engine {
 
@@ -61,7 +62,7 @@ class PhysicsWorld {
   std::array<uint64_t, Layers::kCount> changes{};
   btDefaultCollisionConfiguration configuration;
   Dispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
 
  public:

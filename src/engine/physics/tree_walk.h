@@ -2,6 +2,10 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/sweep.h"
 
@@ -25,10 +29,18 @@ class TreeWalk {
  public:
   /// A visitor may shorten `sweep`, and the walk then skips what lies beyond its new end.
   explicit TreeWalk(const Sweep& sweep) : sweep(sweep), reach(sweep.Reach() + kSlack) {
+    Vec3 slowness{0};
     for (int i = 0; i < 3; ++i) {
       const float speed = sweep.ray.direction[i];
       slowness[i] = std::abs(speed) > 1 / kSlowest ? 1 / speed : kSlowest;
     }
+#if defined(__SSE2__)
+    origins = _mm_setr_ps(sweep.ray.origin.x, sweep.ray.origin.y, sweep.ray.origin.z, 0);
+    reaches = _mm_setr_ps(reach.x, reach.y, reach.z, 0);
+    slownesses = _mm_setr_ps(slowness.x, slowness.y, slowness.z, 0);
+#else
+    this->slowness = slowness;
+#endif
   }
 
   template <class Visitor>
@@ -42,6 +54,27 @@ class TreeWalk {
 
   /// Not a number when the sweep's line misses the box.
   float EntryInto(const btDbvtNode& node) const {
+#if defined(__SSE2__)
+    // The three axes side by side, each worked out by the very steps of the loop below, so that
+    // the entries come out to the same bits; the fourth lane is left out of the answer.
+    const float* mins = node.volume.Mins();
+    const float* maxs = node.volume.Maxs();
+    const __m128 a =
+        _mm_mul_ps(_mm_sub_ps(_mm_sub_ps(_mm_loadu_ps(mins), reaches), origins), slownesses);
+    const __m128 b =
+        _mm_mul_ps(_mm_sub_ps(_mm_add_ps(_mm_loadu_ps(maxs), reaches), origins), slownesses);
+    // std::min(a, b) is b < a ? b : a, and std::max(a, b) is a < b ? b : a.
+    const __m128 near = _mm_min_ps(b, a);
+    const __m128 far = _mm_max_ps(b, a);
+    __m128 entry = _mm_max_ss(near, _mm_setzero_ps());
+    __m128 exit = _mm_min_ss(far, _mm_set_ss(kInfinity));
+    entry = _mm_max_ss(_mm_shuffle_ps(near, near, 1), entry);
+    exit = _mm_min_ss(_mm_shuffle_ps(far, far, 1), exit);
+    entry = _mm_max_ss(_mm_shuffle_ps(near, near, 2), entry);
+    exit = _mm_min_ss(_mm_shuffle_ps(far, far, 2), exit);
+    const float first = _mm_cvtss_f32(entry);
+    return first <= _mm_cvtss_f32(exit) ? first : kNaN;
+#else
     float entry = 0, exit = kInfinity;
     for (int i = 0; i < 3; ++i) {
       const float a = (node.volume.Mins()[i] - reach[i] - sweep.ray.origin[i]) * slowness[i];
@@ -50,6 +83,7 @@ class TreeWalk {
       exit = std::min(exit, std::max(a, b));
     }
     return entry <= exit ? entry : kNaN;
+#endif
   }
 
   template <class Visitor>
@@ -64,7 +98,13 @@ class TreeWalk {
 
   const Sweep& sweep;
   Vec3 reach;
+#if defined(__SSE2__)
+  __m128 origins;
+  __m128 reaches;
+  __m128 slownesses;
+#else
   Vec3 slowness{0};
+#endif
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@ class Puppet : public Component {
   void Flinch() { GetComponent<Animator>()->Play("Flinch"); }
   void Hold() { GetComponent<Animator>()->speed = 0; }
   void OnFieldsChanged() override { ++changes; }
+  void OnDisable() override { ++disables; }
 
   bool parrying = false;
   Color tint = kWhite;
@@ -27,6 +28,7 @@ class Puppet : public Component {
 
   std::vector<std::string> said;
   int changes = 0;
+  int disables = 0;
 };
 
 DECLARE(Puppet) {
@@ -90,6 +92,16 @@ TEST_F(Animators, PutBackWhatAnInterruptedClipChangedAndThenLeaveItAlone) {
   puppet->parrying = true;
   animator->Advance(0.1f);
   EXPECT_TRUE(puppet->parrying);
+}
+
+TEST_F(Animators, SwitchAComponentThroughItsOwnSwitch) {
+  Load("states: {Fade: {length: 1, tracks: {Puppet.enabled: {0: true, 0.5: false}}}}");
+  animator->Advance(0.25f);
+  EXPECT_TRUE(puppet->IsEnabled());
+  animator->Advance(0.5f);
+  EXPECT_FALSE(puppet->IsEnabled());
+  EXPECT_EQ(puppet->disables, 1);
+  EXPECT_EQ(puppet->changes, 0);
 }
 
 TEST_F(Animators, FireEachEventOnceWhateverTheLengthOfTheFrames) {

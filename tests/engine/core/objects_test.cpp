@@ -116,6 +116,21 @@ TEST_F(Objects, HooksFollowActivationAndTheFrame) {
   EXPECT_TRUE(b->sceneObject->IsActiveSelf());
 }
 
+TEST_F(Objects, AHookSettlesWhatItSwitchesBeforeTheRestOfItsOwnSwitch) {
+  const auto a = Add("a", {}, false);
+  const auto a2 = Add("a2", a);
+  const auto other = Add("other", {}, false);
+  Add("child", other);
+  a->on["enable"] = [&] { other->sceneObject->SetActive(true); };
+  a2->on["enable"] = [&] { other->sceneObject->SetActive(false); };
+  a->sceneObject->SetActive(true);
+  EXPECT_THAT(TakeCalls(), ElementsAre("a.create", "a.enable", "other.create", "other.enable",
+                                       "child.create", "child.enable", "a2.create", "a2.enable",
+                                       "other.disable", "child.disable"));
+  a->sceneObject->SetActive(false);
+  EXPECT_THAT(TakeCalls(), ElementsAre("a.disable", "a2.disable"));
+}
+
 TEST_F(Objects, DestructionWaitsAndRunsEveryHookBeforeAnyHandleBreaks) {
   const auto a = Add("a");
   const auto child = Add("child", a);
@@ -134,6 +149,19 @@ TEST_F(Objects, DestructionWaitsAndRunsEveryHookBeforeAnyHandleBreaks) {
   Add("takes a freed slot");
   EXPECT_THROW(a->Name(), EmptyRefError);
   EXPECT_FALSE(Ref<IMarked>(a));
+}
+
+TEST_F(Objects, AnIdIsAliveOnlyWhileItsGenerationHoldsItsSlot) {
+  const auto held = Add("held");
+  const ObjectId id = held->Id();
+  EXPECT_TRUE(id.IsAlive());
+  // An id without a generation names nothing, whether its slot is taken or free.
+  EXPECT_FALSE(ObjectId{}.IsAlive());
+  EXPECT_FALSE((ObjectId{id.slot, 0}.IsAlive()));
+  EXPECT_FALSE((ObjectId{id.slot, id.generation + 1}.IsAlive()));
+  DestroyNow(held->sceneObject);
+  EXPECT_FALSE(id.IsAlive());
+  EXPECT_FALSE((ObjectId{id.slot, 0}.IsAlive()));
 }
 
 TEST_F(Objects, AChildCanMoveToSafetyInItsDisableHook) {

@@ -164,6 +164,40 @@ TEST_F(Casts, RememberedAnswerAsAFreshOneWouldAndWaitOnlyForTheirOwnLayers) {
   }
 }
 
+TEST_F(Casts, AnswerYesOrNoAgainAsAFreshCastWould) {
+  constexpr int kOther = 3;
+  const LayerMask mine = LayerMask::Of(0);
+  const Ref<SceneObject> island = SceneObject::Create("Island");
+  const Ref<SphereCollider> ball = Place<SphereCollider>({3, 0, 0}, island->transform);
+  const Ref<SphereCollider> stranger = Place<SphereCollider>({-3, 0, 0});
+  stranger->sceneObject->layer = kOther;
+  const Vec3 top(3, 5, 0), bottom(3, -5, 0), inside(3, 0.2f, 0);
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    bool touches;
+  } changes[] = {
+      {"nothing", [] {}, true},
+      {"the parent moves", [&] { island->transform->SetPosition({2, 0, 0}); }, false},
+      {"the ball grows", [&] { ball->SetRadius(2.5f); }, true},
+      {"a stranger comes onto the line", [&] { stranger->transform->SetPosition(inside); }, true},
+      {"the island goes", [&] { island->SetActive(false); }, false},
+      {"the island comes back", [&] { island->SetActive(true); }, true},
+      {"the ball leaves the layer", [&] { ball->sceneObject->layer = kOther; }, false},
+      {"the ball is destroyed", [&] { DestroyNow(island); }, false},
+  };
+  for (const auto& [change, make, touches] : changes) {
+    SCOPED_TRACE(change);
+    make();
+    // The second time round the answers are those kept.
+    for (int ask = 0; ask < 2; ++ask) {
+      EXPECT_EQ(Physics::LineBlocked(top, bottom, mine),
+                static_cast<bool>(Physics::Linecast(top, bottom, mine)));
+      EXPECT_EQ(Physics::CheckSphere(inside, 0, mine), touches);
+    }
+  }
+}
+
 TEST_F(Casts, AmongManyKeepTheNearest) {
   for (int i = 0; i < 50; ++i) Place<SphereCollider>({0, 0, 2 + (i * 7) % 50 * 2});
   std::array<RaycastHit, 8> hits;

@@ -91,16 +91,23 @@ TEST_F(Merging, KeepsTheTrianglesItsModeAsksFor) {
   const struct {
     Cull cull;
     int triangles;
-  } modes[] = {{Cull::All, 4}, {Cull::Grass, 2}, {Cull::Cliffs, 2}, {Cull::Water, 2}};
+  } modes[] = {
+      {Cull::All, 4}, {Cull::Grass, 2}, {Cull::Cliffs, 2}, {Cull::OpenSea, 2}, {Cull::Water, 2}};
   for (const auto& mode : modes) {
     merger->cullTriangles = mode.cull;
     Merge();
     EXPECT_EQ(Triangles(), mode.triangles) << static_cast<int>(mode.cull);
     EXPECT_EQ(merger->mesh->VertexCount(), 12) << "the other material's parts stay out";
   }
-  // Every triangle that stays in the water is the green one, whose v is above 0.1.
+  // Every triangle that stays in the water is the green one, whose v is above 0.1, and the open
+  // sea keeps the others: between them they hold each triangle once.
   for (const int index : merger->mesh->Triangles()) {
     EXPECT_EQ(merger->mesh->Uvs()[index].x, 0.25f);
+  }
+  merger->cullTriangles = Cull::OpenSea;
+  Merge();
+  for (const int index : merger->mesh->Triangles()) {
+    EXPECT_NE(merger->mesh->Uvs()[index].x, 0.25f);
   }
 }
 

@@ -16,6 +16,31 @@ void CollectComponents(const SceneObject& object, std::vector<Component*>& all) 
   for (const SceneObject* child : object.ChildObjects()) CollectComponents(*child, all);
 }
 
+/// Lists of components that a settle has finished with, kept for their memory: a settle may run
+/// inside another's hook, so each takes a list of its own. A settle after the thread's lists are
+/// gone, as at the program's end, makes its own.
+thread_local bool spareListsGone = false;
+
+struct SpareLists {
+  ~SpareLists() { spareListsGone = true; }
+  std::vector<std::vector<Component*>> lists;
+};
+
+thread_local SpareLists spareLists;
+
+std::vector<Component*> TakeSpareList() {
+  if (spareListsGone || spareLists.lists.empty()) return {};
+  std::vector<Component*> list = std::move(spareLists.lists.back());
+  spareLists.lists.pop_back();
+  return list;
+}
+
+void GiveBackSpareList(std::vector<Component*>&& list) {
+  if (spareListsGone) return;
+  list.clear();
+  spareLists.lists.push_back(std::move(list));
+}
+
 }  // namespace
 
 SceneObject& Hierarchy::MakeObject(std::string name, const Class& transformClass, bool active) {
@@ -142,12 +167,13 @@ void Hierarchy::TellChildrenChanged(SceneObject* parent) {
 
 Vec3 Hierarchy::ScaleAlong(const Mat4& matrix, Quat rotation) {
   // Only the diagonal of the unturned matrix, each term summed in the order that the whole
-  // product sums it, so that it comes out to the same bits.
-  const Mat4 turn = RotationMatrix(Inverse(rotation));
+  // product sums it, so that it comes out to the same bits. The turn's terms are those of its
+  // rotation matrix, whose last column holds zeros.
+  const glm::mat3 turn = glm::mat3_cast(Inverse(rotation));
   Vec3 scale;
   for (int i = 0; i < 3; ++i) {
     scale[i] = turn[0][i] * matrix[i][0] + turn[1][i] * matrix[i][1] + turn[2][i] * matrix[i][2] +
-               turn[3][i] * matrix[i][3];
+               0.0f * matrix[i][3];
   }
   return scale;
 }
@@ -171,9 +197,10 @@ void Hierarchy::UpdateFlags(SceneObject& object, Components& changed) {
 }
 
 void Hierarchy::Settle(SceneObject& object) {
-  Components changed;
+  Components changed = TakeSpareList();
   UpdateFlags(object, changed);
   SettleAll(changed);
+  GiveBackSpareList(std::move(changed));
 }
 
 void Hierarchy::Settle(Scene& scene) {

@@ -60,7 +60,8 @@ void FlagPole::Spring(float dt) {
   const Vec3 towardsTip = tipPos - position;
   if (SqrLength(towardsTip) > 0) {
     // The pole's up axis points at the tip.
-    transform->SetRotation(LookRotation(towardsTip) * AngleAxis(90, Vec3(1, 0, 0)));
+    static const Quat kForwardToUp = AngleAxis(90, Vec3(1, 0, 0));
+    transform->SetRotation(LookRotation(towardsTip) * kForwardToUp);
   }
   worldPos = position;
 }

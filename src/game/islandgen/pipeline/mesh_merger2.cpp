@@ -524,10 +524,12 @@ Routine<GenInfo> MeshMerger2::Process(const SavedWave& layout, MeshPool* pool,
       if (slice.Spend()) co_yield {"MeshMerger"};
     }
     indices.resize(kept);
-  } else if (cullTriangles == CullTriangles::Water && !uvs.empty()) {
+  } else if ((cullTriangles == CullTriangles::Water || cullTriangles == CullTriangles::OpenSea) &&
+             !uvs.empty()) {
+    const bool coast = cullTriangles == CullTriangles::Water;
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
       const std::array<int, 3> t = cornersOf(i);
-      if (uvs[t[0]].y > 0.1f || uvs[t[1]].y > 0.1f || uvs[t[2]].y > 0.1f) keep(t);
+      if ((uvs[t[0]].y > 0.1f || uvs[t[1]].y > 0.1f || uvs[t[2]].y > 0.1f) == coast) keep(t);
       if (slice.Spend()) co_yield {"MeshMerger"};
     }
     indices.resize(kept);

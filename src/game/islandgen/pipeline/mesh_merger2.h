@@ -36,10 +36,11 @@ class MeshMerger2 : public IslandComponent,
   enum class ProcessOn { OnIslandFirstEnter, OnIslandProcess };
   enum class CullTriangles {
     All,
-    Grass,   ///< Keeps what the main texture marks green.
-    Cliffs,  ///< Keeps the rest.
-    Water,   ///< Keeps the coastal strip: v above 0.1.
-    Mirror,  ///< Keeps what the calm sea's reflection can show (`kMirrorReach`).
+    Grass,    ///< Keeps what the main texture marks green.
+    Cliffs,   ///< Keeps the rest.
+    Water,    ///< Keeps the coastal strip: v above 0.1.
+    OpenSea,  ///< Keeps what the coastal strip leaves out: v at most 0.1 at every corner.
+    Mirror,   ///< Keeps what the calm sea's reflection can show (`kMirrorReach`).
   };
   /// How far above the water a point of the land still shows in the calm sea's reflection: the
   /// mirrored land fades out there and drops what lies below the water (`mirror.glsl`).
