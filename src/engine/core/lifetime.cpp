@@ -37,10 +37,11 @@ ObjectId ClaimSlot() {
     registry.freeSlots.push_back(registry.owned.size());
     registry.owned.emplace_back();
   }
-  if (++registry.lastGeneration == 0) ++registry.lastGeneration;
+  // Zero names nothing, and the last generation's inverse would read as a free slot.
+  if (++registry.lastGeneration == detail::kUnusedGeneration) registry.lastGeneration = 1;
   const ObjectId id{registry.freeSlots.back(), registry.lastGeneration};
   registry.freeSlots.pop_back();
-  detail::liveGenerations[id.slot].store(id.generation, std::memory_order_relaxed);
+  detail::liveGenerations[id.slot].store(~id.generation, std::memory_order_relaxed);
   return id;
 }
 

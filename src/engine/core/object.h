@@ -59,13 +59,19 @@ namespace detail {
 
 inline constexpr uint32_t kMaxObjects = 1u << 21;
 
-/// The generation that lives in each slot. It never moves, so workers can test their handles.
+/// The generation that lives in each slot, its bits inverted (`Lifetime` stores them): a free
+/// slot holds zero, which inverts no generation in use, and an empty id's zero inverts to all ones,
+/// which no slot holds, so that a single comparison tests a handle. It never moves, so workers can
+/// test their handles.
 extern std::atomic<uint32_t> liveGenerations[kMaxObjects];
+
+/// A generation that is never handed out: its inverse is a free slot's zero.
+inline constexpr uint32_t kUnusedGeneration = ~uint32_t{0};
 
 }  // namespace detail
 
 inline bool ObjectId::IsAlive() const {
-  return IsSet() && detail::liveGenerations[slot].load(std::memory_order_relaxed) == generation;
+  return detail::liveGenerations[slot].load(std::memory_order_relaxed) == ~generation;
 }
 
 }  // namespace engine

@@ -70,6 +70,10 @@ class Ref {
   /// Null when the handle is empty or its target is gone. Not to be kept.
   T* Get() const { return id.IsAlive() ? pointer : nullptr; }
 
+  /// Where the target is, or was: untested, and so only for asking the caches ahead for its lines,
+  /// which reads nothing there.
+  const void* Address() const { return pointer; }
+
   T* operator->() const {
     if (!id.IsAlive()) [[unlikely]] {
       detail::ThrowEmptyRef(typeid(T*), id.IsSet());

@@ -347,9 +347,11 @@ float Agent::FriendRatio() {
 
 Ref<Agent> Agent::EnemyAgent() const {
   const Ref<Brain> enemyBrain = enemyData.brain();
-  if (!enemyBrain) return {};
-  const Ref<Agent> enemy = enemyBrain->agent();
-  return enemy && enemy->navPos.Valid() ? enemy : Ref<Agent>();
+  Brain* found = enemyBrain.Get();
+  if (!found) return {};
+  const Ref<Agent> enemy = found->agent();
+  const Agent* standing = enemy.Get();
+  return standing && standing->navPos.Valid() ? enemy : Ref<Agent>();
 }
 
 Ref<Brain> Agent::EnemyBrain() const {
@@ -384,10 +386,11 @@ void Agent::DoAnimationAction() {
 }
 
 void Agent::UpdateColor() {
-  if (!spriteAnimator) return;
-  Color color = spriteAnimator->GetColor();
+  SpriteAnimator* sprite = spriteAnimator.Get();
+  if (!sprite) return;
+  Color color = sprite->GetColor();
   color.b = 1 - health / maxHealth;
-  spriteAnimator->SetColor(color);
+  sprite->SetColor(color);
 }
 
 void Agent::FixedUpdateAgent(float dt, float forceDt, float velocityScale) {
@@ -405,7 +408,7 @@ void Agent::FixedUpdateAgent(float dt, float forceDt, float velocityScale) {
   }
 
   stateRoot.Update();
-  if (body) body->SettleShadow();
+  if (Body* own = body.Get()) own->SettleShadow();
 
   if (groundedNow) {
     GroundStep(dt, forceDt, velocityScale);
@@ -466,16 +469,18 @@ void Agent::KeepOutOfFootprints(Vec3 from) {
   const NavigationMesh* mesh = navPos.GetNavigationMesh();
   if (!mesh || !mesh->OnIsland() || mesh->footprints.Empty()) return;
   const Vec3 to = navPos.Pos();
+  const float margin = Radius() * kFootprintMargin;
+  // Most steps end far from every house and hull, which then neither turn them nor hold them.
+  const bool apart = mesh->footprints.Apart(to, margin);
   // Men who board a ship walk up to its side; everyone else goes round its hull.
   const IPlayerSquad* player =
-      mesh->footprints.Hulls().empty() ? nullptr : PlayerSquadOf(squad.Get());
+      apart || mesh->footprints.Hulls().empty() ? nullptr : PlayerSquadOf(squad.Get());
   const bool hulls = !player || player->Evacuation() == EvacuationState::None;
-  const float margin = Radius() * kFootprintMargin;
   if (throughWalls) {
-    throughWalls = mesh->footprints.Inside(to, margin, hulls);
+    throughWalls = !apart && mesh->footprints.Inside(to, margin, hulls);
     return;
   }
-  const Vec3 kept = mesh->footprints.KeepOut(from, to, margin, hulls);
+  const Vec3 kept = apart ? to : mesh->footprints.KeepOut(from, to, margin, hulls);
   const bool turned = kept.x != to.x || kept.z != to.z;
   bool turnedByHull = false;
   if (turned) {

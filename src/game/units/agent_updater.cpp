@@ -390,9 +390,8 @@ void Agent::PrefetchSelf() const {
 
 void Agent::PrefetchParts() const {
   stateRoot.Prefetch();
-  const auto ask = [](const auto& part, size_t bytes) {
-    if (const auto* at = part.Get()) Memory::Prefetch(at, bytes);
-  };
+  // Untested: asking for a gone part's lines, or an empty one's, reads nothing.
+  const auto ask = [](const auto& part, size_t bytes) { Memory::Prefetch(part.Address(), bytes); };
   ask(transform, 128);
   ask(body, 192);
   ask(brain, 192);
@@ -405,12 +404,17 @@ void Agent::UpdateAllAgents(float dt, float forceDt) {
     if (i + kAheadInNews < allActive.size()) {
       if (const Agent* ahead = allActive[i + kAheadInNews].Get()) ahead->PrefetchSelf();
     }
+    // Each handle is tested once: a unit goes only at the end of the frame.
     const Ref<Agent> a = allActive[i];
-    if (!a || !a->IsAliveAndGrounded() || !a->enemyData.entity) continue;
-    a->enemyData.entity->OnProximity(a);
-    const Ref<Agent> e = a->EnemyAgent();
-    if (e && e->IsAliveAndGrounded() && e->EnemyAgent() != a.Get() && a->brain)
-      a->brain->OnProximity(e);
+    Agent* const self = a.Get();
+    if (!self || !self->IsAliveAndGrounded()) continue;
+    triflow::ITriFlowObject* const nearest = self->enemyData.entity.Get();
+    if (!nearest) continue;
+    nearest->OnProximity(a);
+    const Ref<Agent> e = self->EnemyAgent();
+    const Agent* const enemy = e.Get();
+    if (!enemy || !enemy->IsAliveAndGrounded() || enemy->EnemyAgent() == self) continue;
+    if (Brain* const brain = self->brain.Get()) brain->OnProximity(e);
   }
   // Agents spawned during the pass are stepped in it too.
   for (size_t i = 0; i < allActive.size(); ++i) {
@@ -422,9 +426,10 @@ void Agent::UpdateAllAgents(float dt, float forceDt) {
       if (const Agent* next = allActive[i + 1].Get()) next->PrefetchParts();
     }
     const Ref<Agent> agent = allActive[i];
-    if (!agent) continue;
+    Agent* const stepped = agent.Get();
+    if (!stepped) continue;
     try {
-      agent->FixedUpdateAgent(dt, forceDt, kVelocityKept);
+      stepped->FixedUpdateAgent(dt, forceDt, kVelocityKept);
     } catch (const std::exception& error) {
       // A hero stays in play, since its squad lives only while it does.
       const Ref<Agent> failed = i < allActive.size() ? allActive[i] : Ref<Agent>();

@@ -53,12 +53,12 @@ Quat Body::ShadowAt(const NavPos& pos) {
 }
 
 void Body::ApplyShadow() {
-  const Ref<Agent> owner = agent();
-  if (!owner->shadow) return;
+  // Each handle is tested once: nothing here can destroy what it names.
+  const SceneObject* shadow = agent()->shadow.Get();
+  if (!shadow) return;
   shadowOwed = false;
-  const Ref<Transform> parent = transform->Parent();
-  owner->shadow->transform->SetRotation(parent ? parent->Rotation() * currentShadow
-                                               : currentShadow);
+  const Transform* parent = transform->Parent().Get();
+  shadow->transform->SetRotation(parent ? parent->Rotation() * currentShadow : currentShadow);
 }
 
 void Body::UpdateRotation() {
@@ -70,15 +70,16 @@ void Body::UpdateRotation() {
 }
 
 void Body::KeepUpright() {
-  const Ref<Agent> owner = agent();
-  if (!owner->shadow) return;
-  if (!owner->navPos.Valid() || owner->navPos.OnMain()) {
+  const Agent& owner = *agent();
+  const SceneObject* shadow = owner.shadow.Get();
+  if (!shadow) return;
+  if (!owner.navPos.Valid() || owner.navPos.OnMain()) {
     // A step lays the shadow down again later in the frame, after its move: it is written once.
     if (steppingNow) {
       shadowOwed = true;
       return;
     }
-    owner->shadow->transform->SetRotation(currentShadow);
+    shadow->transform->SetRotation(currentShadow);
     return;
   }
   Vec3 forward = transform->Forward();
@@ -185,20 +186,21 @@ void Body::StopStep() {
 }
 
 void Body::FollowVelocity(Vec3& point) {
-  const Ref<Agent> owner = agent();
-  if (owner->velocity == Vec3(0) || !owner->navPos.Valid()) return;
-  const NavigationMesh& mesh = *owner->navPos.GetNavigationMesh();
-  point += mesh.transform->InverseTransformDirection(owner->velocity * Time::Delta());
+  const Agent& owner = *agent();
+  if (owner.velocity == Vec3(0) || !owner.navPos.Valid()) return;
+  const NavigationMesh& mesh = *owner.navPos.GetNavigationMesh();
+  point += mesh.transform->InverseTransformDirection(owner.velocity * Time::Delta());
   point = mesh.bounds.ClosestPoint(point);
 }
 
 void Body::StepUpdate() {
-  const Ref<Agent> owner = agent();
+  // The unit is tested once: a step destroys nothing, and a unit goes only at the frame's end.
+  Agent& owner = *agent();
   step += Time::Delta() / stepTime;
   if (step >= 1) {
     step = (step - 1) * stepTime;
     const bool wasOnIsland = endPos.Valid() && endPos.OnMain();
-    endPos = owner->navPos;
+    endPos = owner.navPos;
     if (!endPos.Valid()) {
       step = 1;
       return;
@@ -227,11 +229,11 @@ void Body::StepUpdate() {
       return;
     }
     const float d = Length(stepVector);
-    owner->walkedDistance += d;
+    owner.walkedDistance += d;
     stepTime = (kBaseStepSeconds + kStepSecondsPerLength * d) / SpeedFactor();
     SetWalkDelta(stepVector / stepTime);
     step /= stepTime;
-    if (owner->animator) owner->animator->SetFloat("Speed", d / stepTime);
+    if (owner.animator) owner.animator->SetFloat("Speed", d / stepTime);
     alternating = !alternating;
     if (footstepSoundsEnabled) {
       CombatAudio::RequestFootstep(baseMoveSoundRef, sceneObject);
@@ -242,14 +244,14 @@ void Body::StepUpdate() {
         dust->SpawnParticles(transform->Position(), walkDelta);
     }
   }
-  if (owner->velocity != Vec3(0) && endPos.Valid()) {
+  if (owner.velocity != Vec3(0) && endPos.Valid()) {
     if (local) {
       FollowVelocity(startPos);
     } else {
-      startPos += owner->velocity * Time::Delta();
+      startPos += owner.velocity * Time::Delta();
     }
     const NavigationMesh& mesh = *endPos.GetNavigationMesh();
-    endPos.Move(mesh.transform->InverseTransformDirection(owner->velocity * Time::Delta()));
+    endPos.Move(mesh.transform->InverseTransformDirection(owner.velocity * Time::Delta()));
     endShadow = ShadowAt(endPos);
   }
   const float t = std::clamp(step, 0.0f, 1.0f);
@@ -263,20 +265,19 @@ void Body::StepUpdate() {
   }
   currentShadow = Lerp(startShadow, endShadow, t);
   ApplyShadow();
-  if (owner->moveAnimateNow)
-    owner->PlayAnimation("Walk", step * 0.5f + (alternating ? 0.5f : 0.0f));
+  if (owner.moveAnimateNow) owner.PlayAnimation("Walk", step * 0.5f + (alternating ? 0.5f : 0.0f));
 }
 
 void Body::StandUpdate() {
-  const Ref<Agent> owner = agent();
-  if (!owner->navPos.Valid()) return;
-  const Vec3 offset = owner->navPos.Pos() - anchor;
-  const float reach = 0.3f * owner->Radius();
+  const Agent& owner = *agent();
+  if (!owner.navPos.Valid()) return;
+  const Vec3 offset = owner.navPos.Pos() - anchor;
+  const float reach = 0.3f * owner.Radius();
   if (Dot(offset, offset) > reach * reach) {
     stepping->SetActive(true);
     return;
   }
-  if (owner->velocity != Vec3(0)) {
+  if (owner.velocity != Vec3(0)) {
     Vec3 position = transform->LocalPosition();
     FollowVelocity(position);
     transform->SetLocalPosition(position);
@@ -299,17 +300,17 @@ void Body::SlideUpdate() {
 }
 
 void Body::SetGrass(float grass) {
-  const Ref<Agent> owner = agent();
-  if (owner->batchedShadow) {
-    Color color = owner->batchedShadow->GetColor();
+  const Agent& owner = *agent();
+  if (BatchedSprite* shadow = owner.batchedShadow.Get()) {
+    Color color = shadow->GetColor();
     if (color.a == grass) return;
     color.a = grass;
-    owner->batchedShadow->SetColor(color);
+    shadow->SetColor(color);
   }
-  if (owner->spriteAnimator) {
-    Color color = owner->spriteAnimator->GetColor();
+  if (SpriteAnimator* sprite = owner.spriteAnimator.Get()) {
+    Color color = sprite->GetColor();
     color.a = grass;
-    owner->spriteAnimator->SetColor(color);
+    sprite->SetColor(color);
   }
 }
 

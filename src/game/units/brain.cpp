@@ -57,9 +57,10 @@ void Brain::Setup() {
   brainState->OnUpdate.Add(this, [this] { PickNewOrder(); });
   triflow = AgentState::Create("TriFlow", owner->aliveAndGrounded, {.active = true});
   triflow->OnUpdate.Add(this, [this] {
-    const Ref<Agent> self = agent();
-    if (self->navPos.Valid() && self->navPos.OnMain() && self->faction->presenceObj)
-      self->faction->presenceObj->AddPending(TriFlowData());
+    const Agent& self = *agent();
+    if (!self.navPos.Valid() || !self.navPos.OnMain()) return;
+    if (triflow::TriFlowBehaviour* presence = self.faction->presenceObj.Get())
+      presence->AddPending(TriFlowData());
   });
   owner->aliveAndGrounded->OnActivate.Add(this, [this] { triflow->SetActive(true); });
   PickNewOrder();
@@ -96,9 +97,9 @@ bool Brain::MaybeAct() {
 void Brain::RemoveAction(IBrainAction* action) { std::erase(actions, action); }
 
 triflow::Data Brain::TriFlowData() {
-  const Ref<Agent> owner = agent();
+  const Agent& owner = *agent();
   return {
-      Ref<triflow::ITriFlowObject>(this), owner->navPos, owner->dangerous, true, 0, Vec3(0), 1.0f};
+      Ref<triflow::ITriFlowObject>(this), owner.navPos, owner.dangerous, true, 0, Vec3(0), 1.0f};
 }
 
 void Brain::OnDestroy() {

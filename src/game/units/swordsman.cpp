@@ -480,9 +480,11 @@ void Swordsman::UpdateAdjecent() {
   const Ref<Swordsman> candidate = found ? AsSwordsman(found->brain) : Ref<Swordsman>();
   if (candidate != this && std::ranges::find(adjecent, candidate) == adjecent.end())
     adjecentSwords[kNeighbours].swordsman = candidate;
+  const Vec3 here = owner->wPos;
   for (AdjecentSword& entry : adjecentSwords) {
-    if (!entry.swordsman) continue;
-    const Vec3 d = entry.swordsman->agent()->wPos - owner->wPos;
+    Swordsman* const other = entry.swordsman.Get();
+    if (!other) continue;
+    const Vec3 d = other->agent()->wPos - here;
     entry.sqDist = Dot(d, d);
     if (entry.sqDist > kNeighbourRadius * kNeighbourRadius) entry.swordsman = {};
   }
@@ -496,9 +498,10 @@ void Swordsman::UpdateAdjecent() {
 
 void Swordsman::UpdateStamina() {
   for (const Ref<Swordsman>& n : adjecent) {
-    if (!n) continue;
-    const float x = (stamina - n->stamina) * kStaminaShare;
-    n->stamina += x;
+    Swordsman* const other = n.Get();
+    if (!other) continue;
+    const float x = (stamina - other->stamina) * kStaminaShare;
+    other->stamina += x;
     stamina -= x;
   }
 }

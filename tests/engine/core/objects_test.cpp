@@ -151,6 +151,19 @@ TEST_F(Objects, DestructionWaitsAndRunsEveryHookBeforeAnyHandleBreaks) {
   EXPECT_FALSE(Ref<IMarked>(a));
 }
 
+TEST_F(Objects, AnIdIsAliveOnlyWhileItsGenerationHoldsItsSlot) {
+  const auto held = Add("held");
+  const ObjectId id = held->Id();
+  EXPECT_TRUE(id.IsAlive());
+  // An id without a generation names nothing, whether its slot is taken or free.
+  EXPECT_FALSE(ObjectId{}.IsAlive());
+  EXPECT_FALSE((ObjectId{id.slot, 0}.IsAlive()));
+  EXPECT_FALSE((ObjectId{id.slot, id.generation + 1}.IsAlive()));
+  DestroyNow(held->sceneObject);
+  EXPECT_FALSE(id.IsAlive());
+  EXPECT_FALSE((ObjectId{id.slot, 0}.IsAlive()));
+}
+
 TEST_F(Objects, AChildCanMoveToSafetyInItsDisableHook) {
   const auto harbour = Add("harbour");
   for (const bool destroy : {false, true}) {

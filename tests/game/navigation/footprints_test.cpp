@@ -136,5 +136,40 @@ TEST(FootprintsTest, EachOwnerTakesAwayOnlyItsOwnAndWaysOutAreNearestFirst) {
   EXPECT_TRUE(footprints.Empty());
 }
 
+// Over a grid round the village and two hulls of different beams, closer and closer in: wherever a
+// place reads as apart, no step to it is turned and it is inside nothing; near enough, it is not.
+TEST(FootprintsTest, APlaceApartFromEveryFootprintIsNeitherTurnedNorInside) {
+  Footprints footprints = Village();
+  const int longship = 0, skiff = 0;
+  footprints.AddHull(&longship, Vec3(-3, 0, -4), Vec3(-1, 0, -1), 0.6f);
+  footprints.AddHull(&skiff, Vec3(8, 0, 3), Vec3(6.5f, 0, 1.5f), 0.25f);
+  int apart = 0, near = 0;
+  for (const float margin : {0.0f, 0.06f, 0.3f}) {
+    for (float x = -6; x <= 11; x += 0.0625f) {
+      for (float z = -7; z <= 6; z += 0.0625f) {
+        const Vec3 to(x, 0.5f, z);
+        if (!footprints.Apart(to, margin)) {
+          ++near;
+          continue;
+        }
+        ++apart;
+        ASSERT_FALSE(footprints.Inside(to, margin)) << x << ", " << z << ", " << margin;
+        for (const Vec3& from : {Vec3(0, 0, 0), Vec3(2, 0, 1.5f), Vec3(-2, 0, -2.5f)}) {
+          for (const bool hulls : {true, false})
+            ASSERT_EQ(footprints.KeepOut(from, to, margin, hulls), to) << x << ", " << z;
+        }
+      }
+    }
+  }
+  EXPECT_GT(apart, 10000);
+  EXPECT_GT(near, 1000);
+  EXPECT_FALSE(footprints.Apart(Vec3(7.3f, 0, 2.2f), 0)) << "on the skiff's keel";
+  EXPECT_TRUE(footprints.Apart(Vec3(9.5f, 0, 4.5f), 0)) << "beyond its stern";
+  EXPECT_FALSE(footprints.Apart(Vec3(-2, 0, -2.5f), 0)) << "on the longship's keel";
+  footprints.Remove(&longship);
+  EXPECT_TRUE(footprints.Apart(Vec3(-2, 0, -2.5f), 0)) << "once the longship has gone";
+  EXPECT_FALSE(footprints.Apart(Vec3(7.3f, 0, 2.2f), 0));
+}
+
 }  // namespace
 }  // namespace skerwind::test

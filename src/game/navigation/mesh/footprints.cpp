@@ -18,10 +18,16 @@ constexpr int kBowCuts = 20;
 /// The least gap between a bow and a house's walls: room for a man, his margins included.
 constexpr float kPassage = 0.3f;
 
+/// Whether `p` lies inside the box grown by `margin`.
+bool Within(const Footprints::Box& box, float margin, Vec2 p) {
+  const Vec2 lo = box.min - Vec2(margin), hi = box.max + Vec2(margin);
+  return !(p.x <= lo.x || p.x >= hi.x || p.y <= lo.y || p.y >= hi.y);
+}
+
 /// `to` out of the box grown by `margin`, across the side that `from` comes from.
 bool OutOfBox(const Footprints::Box& box, float margin, Vec2 from, Vec2& to) {
+  if (!Within(box, margin, to)) return false;
   const Vec2 lo = box.min - Vec2(margin), hi = box.max + Vec2(margin);
-  if (to.x <= lo.x || to.x >= hi.x || to.y <= lo.y || to.y >= hi.y) return false;
   // How far outside each side `from` lies; inside it, the side nearest `to` is taken.
   const float outside[4] = {lo.x - from.x, from.x - hi.x, lo.y - from.y, from.y - hi.y};
   const float depth[4] = {to.x - lo.x, hi.x - to.x, to.y - lo.y, hi.y - to.y};
@@ -51,15 +57,18 @@ Vec2 OnKeel(const Footprints::Hull& hull, Vec2 p) {
   return hull.stern + keel * t;
 }
 
-bool InHull(const Footprints::Hull& hull, float margin, Vec2 p) {
-  // Most points lie far from every hull: one clearly outside the box round its keel, grown by its
-  // reach and then some for rounding, is outside it.
-  const float reach = hull.beam + margin;
-  const float clear = reach * 1.01f + 0.01f;
+/// Whether `p` lies within the box round the hull's keel, grown by its reach and then some for
+/// rounding: most points lie far from every hull, and one clearly outside that box is outside it.
+bool NearKeel(const Footprints::Hull& hull, float margin, Vec2 p) {
+  const float clear = (hull.beam + margin) * 1.01f + 0.01f;
   const Vec2 lo = glm::min(hull.stern, hull.bow) - Vec2(clear);
   const Vec2 hi = glm::max(hull.stern, hull.bow) + Vec2(clear);
-  if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) return false;
-  return Length(p - OnKeel(hull, p)) < reach;
+  return !(p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y);
+}
+
+bool InHull(const Footprints::Hull& hull, float margin, Vec2 p) {
+  if (!NearKeel(hull, margin, p)) return false;
+  return Length(p - OnKeel(hull, p)) < hull.beam + margin;
 }
 
 /// `to` out of the hull grown by `margin`, sideways from the keel, with what is left of the step
@@ -119,8 +128,54 @@ std::vector<Vec3> Footprints::WaysOut(Vec3 p, float margin, bool withHulls) cons
   return out;
 }
 
+bool Footprints::Apart(Vec3 p, float margin) const {
+  const Vec2 at = Flat(p);
+  // As each house's and each hull's own first test: a rounded sum or product grows with what it
+  // adds up, so the rectangles' bounds, grown as one footprint's are, lie beyond every one of
+  // theirs. Within them, each footprint is asked in turn.
+  if (!boxes.empty()) {
+    const Vec2 lo = boxesLow - Vec2(margin), hi = boxesHigh + Vec2(margin);
+    if (!(at.x <= lo.x || at.x >= hi.x || at.y <= lo.y || at.y >= hi.y)) {
+      for (const Box& box : boxes) {
+        if (Within(box, margin, at)) return false;
+      }
+    }
+  }
+  if (!hulls.empty()) {
+    const float clear = (widestBeam + margin) * 1.01f + 0.01f;
+    const Vec2 lo = hullsLow - Vec2(clear), hi = hullsHigh + Vec2(clear);
+    if (!(at.x < lo.x || at.x > hi.x || at.y < lo.y || at.y > hi.y)) {
+      for (const Hull& hull : hulls) {
+        if (NearKeel(hull, margin, at)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+void Footprints::Surround() {
+  if (!boxes.empty()) {
+    boxesLow = boxes.front().min;
+    boxesHigh = boxes.front().max;
+  }
+  for (const Box& box : boxes) {
+    boxesLow = glm::min(boxesLow, box.min);
+    boxesHigh = glm::max(boxesHigh, box.max);
+  }
+  if (!hulls.empty()) {
+    hullsLow = hullsHigh = hulls.front().stern;
+    widestBeam = hulls.front().beam;
+  }
+  for (const Hull& hull : hulls) {
+    hullsLow = glm::min(hullsLow, glm::min(hull.stern, hull.bow));
+    hullsHigh = glm::max(hullsHigh, glm::max(hull.stern, hull.bow));
+    widestBeam = std::max(widestBeam, hull.beam);
+  }
+}
+
 void Footprints::AddBox(const void* owner, const Bounds& bounds) {
   boxes.push_back({owner, Flat(bounds.Min()), Flat(bounds.Max())});
+  Surround();
 }
 
 void Footprints::AddHull(const void* owner, Vec3 stern, Vec3 bow, float beam) {
@@ -137,11 +192,13 @@ void Footprints::AddHull(const void* owner, Vec3 stern, Vec3 bow, float beam) {
     hull.bow = hull.stern + keel * (1 - static_cast<float>(cut) / kBowCuts);
   }
   hulls.push_back(hull);
+  Surround();
 }
 
 void Footprints::Remove(const void* owner) {
   std::erase_if(boxes, [owner](const Box& box) { return box.owner == owner; });
   std::erase_if(hulls, [owner](const Hull& hull) { return hull.owner == owner; });
+  Surround();
 }
 
 void Footprints::Clear() {

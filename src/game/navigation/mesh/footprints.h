@@ -41,6 +41,11 @@ class Footprints {
   /// men who board a ship walk up to its side.
   Vec3 KeepOut(Vec3 from, Vec3 to, float margin, bool hulls = true) const;
 
+  /// Whether `p` lies so far from every footprint grown by `margin`, hulls too, that `KeepOut`
+  /// leaves a step to it where it is and `Inside` finds it outside: most steps go nowhere near one.
+  /// Tells by the rectangles round all the houses and round all the hulls.
+  bool Apart(Vec3 p, float margin) const;
+
   /// From inside the first footprint (grown by `margin`) that holds `p`: the nearest points out of
   /// it across each of its sides, nearest first; none when `p` is outside them all.
   std::vector<Vec3> WaysOut(Vec3 p, float margin, bool hulls = true) const;
@@ -49,8 +54,14 @@ class Footprints {
   const std::vector<Hull>& Hulls() const { return hulls; }
 
  private:
+  /// Works out the rectangles that `Apart` reads again.
+  void Surround();
+
   std::vector<Box> boxes;
   std::vector<Hull> hulls;
+  Vec2 boxesLow{0}, boxesHigh{0};  ///< Round every house.
+  Vec2 hullsLow{0}, hullsHigh{0};  ///< Round every hull's keel.
+  float widestBeam = 0;
 };
 
 }  // namespace skerwind

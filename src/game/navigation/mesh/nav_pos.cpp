@@ -83,10 +83,6 @@ bool NavPos::OnMain() const {
   return mesh && mesh->OnIsland();
 }
 
-bool NavPos::Valid() const { return tri != nullptr && !IsNaN(); }
-bool NavPos::IsNaN() const { return std::isnan(posXZ.x + posXZ.y); }
-bool NavPos::IsInfinity() const { return std::isinf(posXZ.x + posXZ.y); }
-
 bool NavPos::MoveTo(Vec3 target) {
   const Edge* lastEdge;
   return MoveTo(target, lastEdge);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 
 #include "engine/math/vector.h"
@@ -50,10 +51,11 @@ class NavPos {
   /// On an island's mesh rather than a ship's deck.
   bool OnMain() const;
 
-  bool Valid() const;
+  /// Asked many times a unit a frame, and so inline.
+  bool Valid() const { return tri != nullptr && !IsNaN(); }
   bool IsNull() const { return tri == nullptr; }
-  bool IsNaN() const;
-  bool IsInfinity() const;
+  bool IsNaN() const { return std::isnan(posXZ.x + posXZ.y); }
+  bool IsInfinity() const { return std::isinf(posXZ.x + posXZ.y); }
 
   void SetNull() { tri = nullptr; }
   /// Walks toward `target` (its height is ignored). False when it stopped short, at `lastEdge`,

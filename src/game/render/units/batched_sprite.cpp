@@ -81,6 +81,12 @@ Ref<SpriteRenderer> BatchedSprite::Renderer() {
   return renderer;
 }
 
+SpriteRenderer* BatchedSprite::FoundRenderer() {
+  if (SpriteRenderer* held = renderer.Get()) return held;
+  renderer = GetComponent<SpriteRenderer>();
+  return renderer.Get();
+}
+
 void BatchedSprite::StartUp() {
   if (mesh) return;
   const Ref<SpriteRenderer> source = Renderer();
@@ -150,12 +156,12 @@ void BatchedSprite::FitCorners(const Corners& corners, float height) {
 }
 
 Color BatchedSprite::GetColor() {
-  const Ref<SpriteRenderer> source = Renderer();
+  const SpriteRenderer* source = FoundRenderer();
   return source ? source->color : Color(1, 1, 1, 1);
 }
 
 void BatchedSprite::SetColor(Color value) {
-  const Ref<SpriteRenderer> source = Renderer();
+  SpriteRenderer* source = FoundRenderer();
   if (!source || value == source->color) return;
   source->color = value;
   UploadColor();

@@ -41,6 +41,8 @@ class BatchedSprite : public Component {
   /// After the object's scale changed; nothing before start-up.
   void UpdateScale();
   Ref<SpriteRenderer> Renderer();
+  /// As `Renderer`, its handle tested once.
+  SpriteRenderer* FoundRenderer();
   Ref<Mesh> QuadMesh() const { return mesh; }
 
   /// Hands `block`'s values to the quad's pass, keeping the sprite's texture.

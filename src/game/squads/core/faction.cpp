@@ -21,9 +21,10 @@ DECLARE(Faction) {
 }
 
 const triflow::FlowField& Faction::Presence() const {
-  if (!presenceObj || !presenceObj->flowField)
+  const triflow::TriFlowBehaviour* presence = presenceObj.Get();
+  if (!presence || !presence->flowField)
     throw std::runtime_error(fmt::format("the side {} has no presence field", Name()));
-  return *presenceObj->flowField;
+  return *presence->flowField;
 }
 
 Routine<GenInfo> Faction::OnIslandWipe(Ref<Island>) {

@@ -102,6 +102,7 @@ void Squad::Setup() {
     const std::type_index type = typeid(held);
     if (!specialities.emplace(type, coordinator).second)
       throw std::runtime_error(fmt::format("{} has two coordinators of one type", Name()));
+    ++specialitiesChanged;
     coordinator->Setup(Ref<Squad>(this));
   }
   for (const Ref<Component>& part : GetComponentsInChildren<Component>(Inactive::Include)) {
@@ -246,6 +247,7 @@ void Squad::OnDestroy() {
   livingAgents.clear();
   passedClicker = {};
   specialities.clear();
+  ++specialitiesChanged;
   for (Event<>* event : {&onAllDead, &onDestroy, &onAllDestroyed, &onSquadChanged}) event->Clear();
   for (Event<Ref<Agent>>* event : {&onAgentCreated, &onAgentSpawned, &onAgentRemoved})
     event->Clear();

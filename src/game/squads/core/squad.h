@@ -91,6 +91,9 @@ class Squad : public Component {
   NavPos navPos;
   Bounds bounds;
   std::map<std::type_index, Ref<SquadCoordinator>> specialities;
+  /// Counts the changes of `specialities`, for whoever keeps what was found there: each change
+  /// counts here.
+  uint32_t specialitiesChanged = 0;
   /// What takes the clicks passed through to its agents: the component on its own object that
   /// accepts them, found at set-up; none when it has no such part.
   Ref<IPassedClick> passedClicker;
@@ -128,6 +131,7 @@ Ref<T> Squad::GetSquadCoordinator() {
   const Ref<SceneObject> holder = SceneObject::Create(std::string(ClassOf<T>().name), transform);
   const Ref<T> made = holder->template AddComponent<T>();
   specialities[typeid(T)] = made;
+  ++specialitiesChanged;
   made->Setup(Ref<Squad>(this));
   return made;
 }

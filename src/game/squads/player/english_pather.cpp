@@ -93,9 +93,13 @@ void EnglishPatherAgent::OnPathTargetChanged(Ref<IPathTarget> target) {
 void EnglishPatherAgent::SampleOrder(const NavPos& at, Vec3& dir, float& dist) {
   dir = Vec3(0);
   dist = 0;
-  if (!squadPather || !squadPather->target) return;
-  squadPather->target->SampleDistanceDir(at, dir, dist);
-  if (agentFormation) agentFormation->ModifyPath(at, dir, dist);
+  // Each handle is tested once: a sample destroys nothing.
+  const EnglishPatherSquad* pather = squadPather.Get();
+  IPathTarget* const target = pather ? pather->target.Get() : nullptr;
+  if (!target) return;
+  target->SampleDistanceDir(at, dir, dist);
+  if (const EnglishFormationAgent* formation = agentFormation.Get())
+    formation->ModifyPath(at, dir, dist);
 }
 
 EnglishPatherAgent::OrderDistance EnglishPatherAgent::SampleOrderDistance(const NavPos& at) const {
@@ -115,16 +119,17 @@ float EnglishPatherAgent::OrderDistance::Resolve(const NavPos& at) const {
 }
 
 float EnglishPatherAgent::Movability() {
-  const float formation = agentFormation ? agentFormation->movability : 1;
+  const EnglishFormationAgent* slot = agentFormation.Get();
+  const float formation = slot ? slot->movability : 1;
   return Lerp(2.0f, 0.2f, agent()->orderDist) * formation;
 }
 
 void EnglishPatherAgent::ApplyOrder() {
-  const Ref<Agent> owner = agent();
-  owner->walkDir = owner->orderDir;
-  owner->speed = owner->maxSpeed * walkSpeed;
+  Agent& owner = *agent();
+  owner.walkDir = owner.orderDir;
+  owner.speed = owner.maxSpeed * walkSpeed;
   Face();
-  owner->movability = Movability();
+  owner.movability = Movability();
 }
 
 void EnglishPatherAgent::ApplyWalk() {
@@ -136,12 +141,17 @@ void EnglishPatherAgent::ApplyWalk() {
 void EnglishPatherAgent::Face() {
   const Ref<Agent> owner = agent();
   bool squadArrived = false;
-  if (const Ref<Squad> mySquad = squad()) {
-    const auto found = mySquad->specialities.find(typeid(NavSpotFormationSquad));
-    if (found != mySquad->specialities.end()) {
+  if (const Squad* mySquad = squad().Get()) {
+    FormationFound& last = formationFound;
+    if (last.squad != mySquad->Id() || last.changes != mySquad->specialitiesChanged) {
+      const auto found = mySquad->specialities.find(typeid(NavSpotFormationSquad));
+      last = {mySquad->Id(), mySquad->specialitiesChanged,
+              found != mySquad->specialities.end() ? found->second : Ref<SquadCoordinator>()};
+    }
+    if (last.held.Id().IsSet()) {
       // A squad keeps each coordinator under its own class, so this one is most often of that
       // class itself, which its type tells without a search of the class tree.
-      SquadCoordinator* held = found->second.Get();
+      SquadCoordinator* held = last.held.Get();
       const NavSpotFormationSquad* formation =
           held && typeid(*held) == typeid(NavSpotFormationSquad)
               ? static_cast<const NavSpotFormationSquad*>(held)
@@ -150,7 +160,8 @@ void EnglishPatherAgent::Face() {
     }
   }
   const float t = owner->orderDist - (squadArrived ? 2.0f : 0.2f);
-  const Vec3 slotDir = agentFormation ? agentFormation->orderPos->lookDir : Vec3(0, 0, 1);
+  const EnglishFormationAgent* slot = agentFormation.Get();
+  const Vec3 slotDir = slot ? slot->orderPos->lookDir : Vec3(0, 0, 1);
   owner->LookInDirection(Lerp(slotDir, owner->orderDir, std::clamp(t, 0.0f, 1.0f)), kTurnSpeed,
                          kTurnThreshold);
 }

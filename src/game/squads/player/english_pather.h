@@ -80,6 +80,15 @@ class EnglishPatherAgent : public AgentComponent, public IAgentOrder {
  private:
   void Face();
   float Movability();
+
+  /// The squad's formation coordinator as `Face` last found it in the squad's coordinators, while
+  /// they are as they were then: every soldier asks every step, and the search compares names.
+  struct FormationFound {
+    ObjectId squad;
+    uint32_t changes = 0;
+    Ref<SquadCoordinator> held;
+  };
+  FormationFound formationFound;
 };
 
 /// A soldier's own slot in its squad's formation on a nav spot, and the last stretch to it.
