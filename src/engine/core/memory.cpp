@@ -14,6 +14,7 @@
 #include <new>
 #include <thread>
 #include <utility>
+#include <vector>
 
 // Under a sanitizer its allocator's checks are worth more than where things lie: the replaced
 // allocation below is left out, and nothing is gathered.
@@ -226,13 +227,15 @@ void ReturnFree() {
 
 namespace {
 
-/// The thread that hands free memory back for `ReturnFreeAside`, made at the first call. It sleeps
-/// until asked, and the program's end waits for a hand-back under way.
+/// The thread that hands free memory back for `ReturnFreeAside` and frees what `FreeAside` gives
+/// it, made at the first call. It sleeps until asked, and the program's end waits for a hand-back
+/// under way; what is left to free then is freed as the program ends.
 struct Aside {
   std::mutex mutex;
   std::condition_variable wake;
   bool asked = false;
   bool ending = false;
+  std::vector<std::unique_ptr<detail::Held>> held;
   std::thread thread;
 
   ~Aside() {
@@ -247,29 +250,48 @@ struct Aside {
   void Run() {
     std::unique_lock lock(mutex);
     while (true) {
-      wake.wait(lock, [this] { return asked || ending; });
+      wake.wait(lock, [this] { return asked || ending || !held.empty(); });
       if (ending) return;
-      asked = false;
+      std::vector<std::unique_ptr<detail::Held>> freeing;
+      freeing.swap(held);
+      const bool handBack = std::exchange(asked, false);
       lock.unlock();
-      ReturnFree();
+      freeing.clear();
+      if (handBack) ReturnFree();
       lock.lock();
     }
   }
+
+  /// Asks, and wakes the thread, made first if need be, unless the program is ending.
+  template <class Ask>
+  void Wake(Ask ask) {
+    {
+      const std::lock_guard lock(mutex);
+      if (ending) return;
+      ask();
+      if (!thread.joinable()) thread = std::thread([this] { Run(); });
+    }
+    wake.notify_one();
+  }
 };
+
+Aside& TheAside() {
+  // What it hands back is made first, and so ends after the thread has.
+  kept();
+  static Aside aside;
+  return aside;
+}
 
 }  // namespace
 
 void ReturnFreeAside() {
-  // What it hands back is made first, and so ends after the thread has.
-  kept();
-  static Aside aside;
-  {
-    const std::lock_guard lock(aside.mutex);
-    if (aside.ending) return;
-    aside.asked = true;
-    if (!aside.thread.joinable()) aside.thread = std::thread([] { aside.Run(); });
-  }
-  aside.wake.notify_one();
+  Aside& aside = TheAside();
+  aside.Wake([&] { aside.asked = true; });
+}
+
+void detail::FreeAside(std::unique_ptr<Held> held) {
+  Aside& aside = TheAside();
+  aside.Wake([&] { aside.held.push_back(std::move(held)); });
 }
 
 void MakeRoom(size_t bytes) {

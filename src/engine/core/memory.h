@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -17,6 +18,25 @@ void ReturnFree();
 /// The same on a thread of its own, for a caller that must not wait, in a frame: on a busy machine
 /// it takes tens of milliseconds. A call while one is asked for or under way adds nothing more.
 void ReturnFreeAside();
+
+namespace detail {
+struct Held {
+  virtual ~Held() = default;
+};
+template <class T>
+struct HeldValue final : Held {
+  explicit HeldValue(T value) : value(std::move(value)) {}
+  T value;
+};
+void FreeAside(std::unique_ptr<Held> held);
+}  // namespace detail
+
+/// Frees `value` on the thread that `ReturnFreeAside` hands memory back on, for a caller in a
+/// frame: the system takes its time to take back the pages of a large piece.
+template <class T>
+void FreeAside(T value) {
+  detail::FreeAside(std::make_unique<detail::HeldValue<T>>(std::move(value)));
+}
 
 /// Grows the calling thread's own heap by about `bytes` (at most 32 MB) at once, for what the
 /// thread is about to allocate piece by piece. The allocator grows a thread's heap by no more than

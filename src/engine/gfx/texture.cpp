@@ -6,6 +6,9 @@
 #include <future>
 #include <semaphore>
 #include <thread>
+#include <utility>
+
+#include "engine/core/memory.h"
 
 namespace engine {
 
@@ -175,6 +178,7 @@ void PixelTexture::SetImage(Image value) {
   reading.reset();
   mips.clear();
   uploaded.reset();
+  room.reset();
   pixelsOnDevice = false;
 }
 
@@ -186,9 +190,11 @@ void PixelTexture::SetFile(const std::filesystem::path& png, int width, int heig
   mips.clear();
   uploaded.reset();
   reading.reset();
+  room.reset();
   if (Gpu::IsAttached()) {
     reading = std::make_unique<Reading>();
     reading->read = std::async(std::launch::async, Reading::ReadPicture, unreadFile, mipLevels);
+    room = TextureRoom::MakeAhead(width, height, TextureFormat::Rgba8, mipLevels);
   }
 }
 
@@ -282,16 +288,19 @@ GpuTexture* PixelTexture::OnDevice() const {
       Fail("Texture '{}' is {} by {}, its picture {} by {}", Name(), Width(), Height(),
            pixels.width, pixels.height);
     }
-    uploaded = std::make_unique<GpuTexture>(Width(), Height(), TextureFormat::Rgba8, mipLevels);
+    uploaded = std::make_unique<GpuTexture>(Width(), Height(), TextureFormat::Rgba8, mipLevels,
+                                            room.get());
+    room.reset();
     uploaded->Upload(pixels, 0, Height());
     uploaded->UploadMips(mips);
-    mips.clear();
+    // Pictures of megabytes, whose pages the system takes a while to take back.
+    Memory::FreeAside(std::exchange(mips, {}));
     // The file holds them still.
     if (!keepPixels && !sourceFile.empty()) {
-      image = Image(1, 1);
+      Memory::FreeAside(std::exchange(image, Image(1, 1)));
       unreadFile = sourceFile;
     } else if (!keepPixels && onDeviceOnly) {
-      image = Image(1, 1);
+      Memory::FreeAside(std::exchange(image, Image(1, 1)));
       pixelsOnDevice = true;
     }
   } else {

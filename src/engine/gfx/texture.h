@@ -117,6 +117,8 @@ class PixelTexture : public Texture {
   /// The colour of a texture whose pixels are on the device but that is not there yet.
   Color32 blank;
   mutable std::unique_ptr<GpuTexture> uploaded;
+  /// The device's room for the picture of a file, made while the file is read.
+  mutable std::unique_ptr<TextureRoom> room;
   /// The areas changed since the last upload, each cut to the texture.
   mutable std::vector<PixelRect> changed;
   uint64_t changes = 0;

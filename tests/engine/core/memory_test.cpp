@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <set>
 #include <thread>
@@ -154,6 +155,24 @@ TEST(Gathering, ReusesABlockOnceAllInItIsFreed) {
   Memory::ReturnFree();
 }
 #endif
+
+// What is given to be freed aside is freed, on another thread than its giver's.
+TEST(FreeAside, FreesOnAThreadOfItsOwn) {
+  struct Noted {
+    explicit Noted(std::promise<std::thread::id>* freed) : freed(freed) {}
+    Noted(Noted&& other) noexcept : freed(std::exchange(other.freed, nullptr)) {}
+    ~Noted() {
+      if (freed) freed->set_value(std::this_thread::get_id());
+    }
+    std::promise<std::thread::id>* freed;
+  };
+  std::promise<std::thread::id> freed;
+  std::future<std::thread::id> freedOn = freed.get_future();
+  Memory::FreeAside(Noted(&freed));
+  // However slow the machine, it is freed; the wait only ends a test that fails.
+  ASSERT_EQ(freedOn.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  EXPECT_NE(freedOn.get(), std::this_thread::get_id());
+}
 
 #if !defined(SKERWIND_ADDRESS_CHECKED) && !defined(SKERWIND_OTHER_CHECKER)
 long ResidentKb() {

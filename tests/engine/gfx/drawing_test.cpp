@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <fstream>
+#include <future>
 
 #include "engine/canvas/text/glyph_atlas.h"
 #include "engine/content/assets.h"
@@ -450,11 +451,40 @@ std::vector<Image> DeviceLevels(const Texture& texture) {
   return levels;
 }
 
+/// Until the device's helper has done all that it was given.
+void AwaitHelper() {
+  std::promise<void> done;
+  ASSERT_TRUE(Gpu::Help([&] { done.set_value(); }));
+  done.get_future().wait();
+}
+
+TEST_F(Drawing, RoomMadeAheadGoesToOneTextureOfItsMeasures) {
+  const auto ahead = [] { return TextureRoom::MakeAhead(2048, 512, TextureFormat::Rgba8, 20); };
+  const std::unique_ptr<TextureRoom> taken = ahead(), other = ahead();
+  ASSERT_TRUE(taken && other);
+  AwaitHelper();
+  // Levels are counted as the texture counts them, cut to what the size allows.
+  const unsigned name = taken->Take(2048, 512, TextureFormat::Rgba8, 12);
+  EXPECT_NE(name, 0u);
+  EXPECT_TRUE(glIsTexture(name));
+  EXPECT_EQ(taken->Take(2048, 512, TextureFormat::Rgba8, 12), 0u);
+  glDeleteTextures(1, &name);
+  EXPECT_EQ(other->Take(2048, 256, TextureFormat::Rgba8, 12), 0u);
+  EXPECT_EQ(other->Take(2048, 512, TextureFormat::Rgba8, 12), 0u) << "refused once, it is let go";
+  EXPECT_FALSE(TextureRoom::MakeAhead(Gpu::MaxTextureSize() + 1, 1024, TextureFormat::Rgba8, 1));
+  EXPECT_FALSE(TextureRoom::MakeAhead(1024, 1023, TextureFormat::Rgba8, 1)) << "below 4 MB";
+}
+
 TEST_F(Drawing, APicturesSmallerLevelsMadeWhileItIsReadAreTheDevicesOwn) {
   const test::TemporaryFolder folder;
-  // Sides that halve evenly all the way, and ones whose odd levels the device makes.
-  for (const Vec2Int& size : {Vec2Int(64, 32), Vec2Int(256, 144), Vec2Int(2, 1), Vec2Int(20, 6)}) {
-    SCOPED_TRACE(fmt::format("{} by {}", size.x, size.y));
+  // Sides that halve evenly all the way, and ones whose odd levels the device makes; the largest
+  // drawn into the room made for it while it was read.
+  for (const auto& [size, ahead] : {std::pair(Vec2Int(64, 32), false),
+                                    {Vec2Int(256, 144), false},
+                                    {Vec2Int(2, 1), false},
+                                    {Vec2Int(20, 6), false},
+                                    {Vec2Int(1030, 1020), true}}) {
+    SCOPED_TRACE(fmt::format("{} by {}{}", size.x, size.y, ahead ? ", in room made ahead" : ""));
     Image picture(size.x, size.y);
     uint32_t noise = 1;
     for (Color32& pixel : picture.pixels) {
@@ -470,6 +500,7 @@ TEST_F(Drawing, APicturesSmallerLevelsMadeWhileItIsReadAreTheDevicesOwn) {
     const Ref<PixelTexture> read = CreateAsset<PixelTexture>();
     read->mipLevels = levels;
     read->SetFile(folder.Path() / "sail.png", size.x, size.y);
+    if (ahead) AwaitHelper();
     const std::vector<Image> expected = DeviceLevels(*made), got = DeviceLevels(*read);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t level = 0; level < got.size(); ++level)

@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <mutex>
+
 namespace engine::Gpu {
 namespace {
 
@@ -17,6 +19,8 @@ constexpr GLenum kBlendOperations[] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_RE
 constexpr GLenum kStencilOperations[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT};
 
 bool attached = false;
+std::mutex helperMutex;
+PostToHelper helper;
 bool halfFloatTargets = false;
 GLint maxTextureSize = 0;
 std::string name;
@@ -69,6 +73,18 @@ void Detach() {
   maxTextureSize = 0;
 }
 bool IsAttached() { return attached; }
+
+void AttachHelper(PostToHelper post) {
+  const std::lock_guard hold(helperMutex);
+  helper = std::move(post);
+}
+
+bool Help(std::function<void()> job) {
+  const std::lock_guard hold(helperMutex);
+  if (!helper) return false;
+  helper(std::move(job));
+  return true;
+}
 const std::string& Name() { return name; }
 bool SupportsHalfFloatTargets() { return halfFloatTargets; }
 int MaxTextureSize() { return maxTextureSize; }

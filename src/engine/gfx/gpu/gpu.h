@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/gfx/shading/render_state.h"
@@ -22,6 +23,14 @@ namespace Gpu {
 void Attach();
 void Detach();
 bool IsAttached();
+
+/// A thread with a context of its own, whose textures the device draws from: the window gives
+/// the device one where it can, or the empty function, before it lets go of it. `post` runs each
+/// job on that thread, in turn. Any thread may hand the helper a job.
+using PostToHelper = std::function<void(std::function<void()> job)>;
+void AttachHelper(PostToHelper post);
+/// Runs `job` on the helper's thread; false, and nothing run, where the device has none.
+bool Help(std::function<void()> job);
 
 /// Empty while there is no device.
 const std::string& Name();

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <bit>
+#include <mutex>
 
 #include "engine/core/log.h"
 
@@ -23,26 +24,102 @@ GLenum ShrinkingFilter(TextureFilter filter, bool hasMips) {
   return filter == TextureFilter::Bilinear ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
 }
 
-}  // namespace
+int LevelsFor(int width, int height, int mipLevels) {
+  return std::clamp<int>(mipLevels, 1, std::bit_width(unsigned(std::max(width, height))));
+}
 
-GpuTexture::GpuTexture(int width, int height, TextureFormat format, int mipLevels)
-    : width(width),
-      height(height),
-      mipLevels(std::clamp<int>(mipLevels, 1, std::bit_width(unsigned(std::max(width, height))))) {
-  GLint largest = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-  if (std::max(width, height) > largest) {
-    Fail("This graphics device cannot hold a texture of {} by {}", width, height);
-  }
+/// A new texture's room, bound on the spare unit of the calling thread's context.
+GLuint MakeRoom(int width, int height, TextureFormat format, int mipLevels) {
+  GLuint handle = 0;
   glGenTextures(1, &handle);
   BindToUnit(kSpareUnit, handle);
   constexpr GLenum kFormats[] = {GL_RGBA8, GL_RGBA16F, GL_R8};
-  glTexStorage2D(GL_TEXTURE_2D, this->mipLevels, kFormats[static_cast<int>(format)], width, height);
+  glTexStorage2D(GL_TEXTURE_2D, mipLevels, kFormats[static_cast<int>(format)], width, height);
   if (format == TextureFormat::Alpha8) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  }
+  return handle;
+}
+
+}  // namespace
+
+struct TextureRoom::Made {
+  std::mutex mutex;
+  int width, height;
+  TextureFormat format;
+  int mipLevels;
+  GLuint handle = 0;  ///< Once made.
+  /// Taken, or let go: the helper makes it no more, and lets go of what it made too late.
+  bool given = false;
+};
+
+std::unique_ptr<TextureRoom> TextureRoom::MakeAhead(int width, int height, TextureFormat format,
+                                                    int mipLevels) {
+  // Smaller room the driver mostly cuts from pages that its heap has touched already, and the
+  // faults spared would not pay for a texture that a battle never draws.
+  constexpr int64_t kLeast = int64_t{4} << 20;
+  constexpr int kBytesPerTexel[] = {4, 8, 1};
+  if (int64_t{width} * height * kBytesPerTexel[static_cast<int>(format)] < kLeast ||
+      std::max(width, height) > Gpu::MaxTextureSize())
+    return nullptr;
+  auto made = std::make_shared<Made>();
+  made->width = width;
+  made->height = height;
+  made->format = format;
+  made->mipLevels = LevelsFor(width, height, mipLevels);
+  const bool helped = Gpu::Help([made] {
+    {
+      const std::lock_guard hold(made->mutex);
+      if (made->given) return;
+    }
+    GLuint handle = MakeRoom(made->width, made->height, made->format, made->mipLevels);
+    // The device's context may draw from it as soon as it is taken.
+    glFinish();
+    const std::lock_guard hold(made->mutex);
+    if (made->given) {
+      glDeleteTextures(1, &handle);
+      return;
+    }
+    made->handle = handle;
+  });
+  if (!helped) return nullptr;
+  return std::unique_ptr<TextureRoom>(new TextureRoom(std::move(made)));
+}
+
+TextureRoom::~TextureRoom() {
+  const std::lock_guard hold(made->mutex);
+  made->given = true;
+  if (made->handle && Gpu::IsAttached()) glDeleteTextures(1, &made->handle);
+  made->handle = 0;
+}
+
+unsigned TextureRoom::Take(int width, int height, TextureFormat format, int mipLevels) {
+  const std::lock_guard hold(made->mutex);
+  made->given = true;
+  const GLuint handle = std::exchange(made->handle, 0);
+  if (width == made->width && height == made->height && format == made->format &&
+      mipLevels == made->mipLevels)
+    return handle;
+  if (handle && Gpu::IsAttached()) glDeleteTextures(1, &handle);
+  return 0;
+}
+
+GpuTexture::GpuTexture(int width, int height, TextureFormat format, int mipLevels,
+                       TextureRoom* room)
+    : width(width), height(height), mipLevels(LevelsFor(width, height, mipLevels)) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  if (std::max(width, height) > largest) {
+    Fail("This graphics device cannot hold a texture of {} by {}", width, height);
+  }
+  handle = room ? room->Take(width, height, format, this->mipLevels) : 0;
+  if (handle) {
+    BindToUnit(kSpareUnit, handle);
+  } else {
+    handle = MakeRoom(width, height, format, this->mipLevels);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/gfx/gpu/gpu.h"
 #include "engine/gfx/image.h"
 
+#include <memory>
 #include <span>
 
 namespace engine {
@@ -12,11 +13,37 @@ enum class TextureWrap { Repeat, Clamp, Mirror };
 /// `Alpha8` holds one channel, which shaders read as the alpha of white.
 enum class TextureFormat { Rgba8, RgbaHalf, Alpha8 };
 
+/// Room for a texture, made on the device's helper (`Gpu::Help`) while its maker goes on: the
+/// driver clears all of a texture's room as it makes it, which for a large one takes milliseconds
+/// of page faults. A texture of the same measures takes it once it is made, and makes its own
+/// until then. Room that no texture took is let go with this.
+class TextureRoom {
+ public:
+  /// Null where the device has no helper or cannot hold a texture of that size, and for a full-size
+  /// level of less than 4 MB.
+  static std::unique_ptr<TextureRoom> MakeAhead(int width, int height, TextureFormat format,
+                                                int mipLevels);
+  TextureRoom(const TextureRoom&) = delete;
+  TextureRoom& operator=(const TextureRoom&) = delete;
+  ~TextureRoom();
+
+  /// The room, if it is made and has these measures, or 0. Either way it is given: room that
+  /// was not taken is let go, and the helper makes it no more.
+  unsigned Take(int width, int height, TextureFormat format, int mipLevels);
+
+ private:
+  struct Made;
+  explicit TextureRoom(std::shared_ptr<Made> made) : made(std::move(made)) {}
+  std::shared_ptr<Made> made;
+};
+
 /// Texture memory on the device. Needs an attached device, but may outlive it.
 class GpuTexture {
  public:
-  /// `mipLevels` counts the full-size level, and is cut to what the size allows.
-  GpuTexture(int width, int height, TextureFormat format, int mipLevels);
+  /// `mipLevels` counts the full-size level, and is cut to what the size allows. The texture takes
+  /// `room` where it can.
+  GpuTexture(int width, int height, TextureFormat format, int mipLevels,
+             TextureRoom* room = nullptr);
   GpuTexture(const GpuTexture&) = delete;
   GpuTexture& operator=(const GpuTexture&) = delete;
   ~GpuTexture();

@@ -2,6 +2,12 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
 #include "engine/core/log.h"
 #include "engine/gfx/gpu/gpu.h"
 #include "engine/input/clipboard.h"
@@ -51,6 +57,73 @@ GlSurface::Library::~Library() {
   SDL_Quit();
 }
 
+/// A hidden window of a pixel, for a context of its own that shares the device's textures, current
+/// on a thread that runs the jobs given to it in turn. A job that comes once it ends is dropped.
+struct GlSurface::Helper {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::function<void()>> jobs;
+  bool ending = false;
+  std::thread thread;
+
+  /// Null where the driver gives no second context. The device's context stays current.
+  static std::unique_ptr<Helper> Make(SDL_Window* deviceWindow, SDL_GLContext device) {
+    auto helper = std::make_unique<Helper>();
+    helper->window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!helper->window) return nullptr;
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    helper->context = SDL_GL_CreateContext(helper->window);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    SDL_GL_MakeCurrent(deviceWindow, device);
+    if (!helper->context) return nullptr;
+    helper->thread = std::thread([own = helper.get()] { own->Run(); });
+    return helper;
+  }
+
+  ~Helper() {
+    {
+      const std::lock_guard hold(mutex);
+      ending = true;
+    }
+    wake.notify_one();
+    if (thread.joinable()) thread.join();
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+  }
+
+  void Post(std::function<void()> job) {
+    {
+      const std::lock_guard hold(mutex);
+      if (ending) return;
+      jobs.push_back(std::move(job));
+    }
+    wake.notify_one();
+  }
+
+  void Run() {
+    // Without its context a job is dropped unrun, as its giver expects of a device without help.
+    const bool current = SDL_GL_MakeCurrent(window, context) == 0;
+    std::unique_lock lock(mutex);
+    while (true) {
+      wake.wait(lock, [this] { return ending || !jobs.empty(); });
+      if (ending) break;
+      std::function<void()> job = std::move(jobs.front());
+      jobs.pop_front();
+      lock.unlock();
+      if (current) job();
+      job = nullptr;
+      lock.lock();
+    }
+    std::deque<std::function<void()>> dropped;
+    dropped.swap(jobs);
+    lock.unlock();
+    dropped.clear();
+    if (current) SDL_GL_MakeCurrent(window, nullptr);
+  }
+};
+
 GlSurface::GlSurface(Kind kind, const char* title, Vec2Int size)
     : library(kind), window(nullptr, SDL_DestroyWindow), context(nullptr, SDL_GL_DeleteContext) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -66,9 +139,20 @@ GlSurface::GlSurface(Kind kind, const char* title, Vec2Int size)
   if (window) context.reset(SDL_GL_CreateContext(window.get()));
   if (!context) Fail("The graphics driver does not offer OpenGL ES 3 ({}).", SDL_GetError());
   Gpu::Attach();
+  // On screen a second window, even a hidden one, is one more for the desktop and its window
+  // manager to see, and for the player to be asked to close.
+  if (kind == Kind::OffScreen) helper = Helper::Make(window.get(), context.get());
+  if (helper) {
+    Gpu::AttachHelper(
+        [own = helper.get()](std::function<void()> job) { own->Post(std::move(job)); });
+  }
 }
 
-GlSurface::~GlSurface() { Gpu::Detach(); }
+GlSurface::~GlSurface() {
+  Gpu::AttachHelper({});
+  helper.reset();
+  Gpu::Detach();
+}
 
 void OpenOffScreenDevice() {
   if (Gpu::IsAttached()) return;

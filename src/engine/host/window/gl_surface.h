@@ -28,10 +28,13 @@ class GlSurface {
     explicit Library(Kind kind);
     ~Library();
   };
+  struct Helper;
 
   Library library;
   std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window;
   std::unique_ptr<void, void (*)(void*)> context;
+  /// The device's helper (`Gpu::AttachHelper`), off screen where the driver gives it a context.
+  std::unique_ptr<Helper> helper;
 };
 
 /// Gives the process a graphics device that needs no display, unless it has one already. It stays
