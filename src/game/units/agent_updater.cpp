@@ -167,16 +167,19 @@ void AgentUpdater::Apply(const Set& set) {
 
 void AgentUpdater::Prepare(Set& set) {
   set.Clear();
-  for (const Ref<Squad>& squad : Squad::allLiving) {
+  // Each handle is tested once: nothing here can end what it names.
+  for (const Ref<Squad>& handle : Squad::allLiving) {
+    const Squad* squad = handle.Get();
     if (!squad) continue;
+    const Faction* faction = squad->faction.Get();
     PhysicsSquad entry{squad->faction, squad->bounds,
-                       squad->faction && squad->faction->side == Faction::Side::English,
-                       set.agents.size(), 0};
+                       faction && faction->side == Faction::Side::English, set.agents.size(), 0};
     for (const Ref<Agent>& agent : squad->livingAgents) {
-      if (!agent || !agent->IsAliveAndGrounded() || !Usable(agent->navPos)) continue;
-      agent->pushSlot = static_cast<uint32_t>(set.agents.size());
-      agent->pushRound = set.round;
-      set.agents.emplace_back(agent, *agent);
+      Agent* const unit = agent.Get();
+      if (!unit || !unit->IsAliveAndGrounded() || !Usable(unit->navPos)) continue;
+      unit->pushSlot = static_cast<uint32_t>(set.agents.size());
+      unit->pushRound = set.round;
+      set.agents.emplace_back(agent, *unit);
       ++entry.count;
     }
     set.squads.push_back(entry);

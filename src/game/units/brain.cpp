@@ -224,13 +224,14 @@ void CloseCombatBrain::OfferParry(const Ref<Agent>& victim) {
 }
 
 void CloseCombatBrain::OnProximity(Ref<Agent> other) {
-  const Ref<Agent> owner = agent();
-  if (!owner->IsAliveAndGrounded() || !other) return;
-  const Vec3 d = other->LPos() - owner->LPos();
+  const Agent& owner = *agent();
+  Agent* const near = other.Get();
+  if (!owner.IsAliveAndGrounded() || !near) return;
+  const Vec3 d = near->LPos() - owner.LPos();
   const float sq = Dot(d, d);
   if (sq > 1) return;
-  const float reach = owner->Radius() + Range() + other->Radius();
-  other->Intimidate(ExtraMath::RemapValue(std::sqrt(sq), reach, 1, 1, 0), 0);
+  const float reach = owner.Radius() + Range() + near->Radius();
+  near->Intimidate(ExtraMath::RemapValue(std::sqrt(sq), reach, 1, 1, 0), 0);
 }
 
 }  // namespace skerwind

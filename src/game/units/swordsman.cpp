@@ -143,11 +143,11 @@ void Swordsman::Setup() {
 }
 
 void Swordsman::IdleUpdate() {
-  const Ref<Agent> owner = agent();
+  const Agent& owner = *agent();
   stamina = 1;
-  if (owner->beats->Hz8()) {
+  if (owner.beats->Hz8()) {
     if (MaybeAct()) return;
-    if (owner->enemyDist < kReadyDistance) {
+    if (owner.enemyDist < kReadyDistance) {
       ready->SetActive(true);
       return;
     }
@@ -156,50 +156,49 @@ void Swordsman::IdleUpdate() {
 }
 
 void Swordsman::ReadyUpdate() {
-  const Ref<Agent> owner = agent();
+  Agent& owner = *agent();
   stamina = MoveTowards(stamina, 1.0f, Time::Delta());
-  const Vec3 orderVec = owner->orderDir * RemapValue(owner->orderDist, 1, 0, 0.1f, 1);
-  owner->walkDir = orderVec * std::clamp(stamina, 0.0f, 1.0f);
-  if (owner->hardIntimidation > 0)
-    owner->walkDir -= owner->enemyDir * owner->hardIntimidation * 2.0f;
-  if (owner->softIntimidation > 0) {
+  const Vec3 orderVec = owner.orderDir * RemapValue(owner.orderDist, 1, 0, 0.1f, 1);
+  owner.walkDir = orderVec * std::clamp(stamina, 0.0f, 1.0f);
+  if (owner.hardIntimidation > 0) owner.walkDir -= owner.enemyDir * owner.hardIntimidation * 2.0f;
+  if (owner.softIntimidation > 0) {
     const bool player = IsPlayerSoldier();
-    if (owner->IsViking()) {
-      owner->walkDir *= 0.1f;
+    if (owner.IsViking()) {
+      owner.walkDir *= 0.1f;
     } else if (player) {
       // Held at its slot, a soldier steps across an enemy who is heading for the same spot.
-      const Ref<Agent> enemy = owner->EnemyAgent();
+      const Ref<Agent> enemy = owner.EnemyAgent();
       const Ref<EnglishPatherSquad> squadPather =
           pather ? pather->squadPather : Ref<EnglishPatherSquad>();
-      if (enemy && owner->orderDist < 0.5f && squadPather && squadPather->target) {
+      if (enemy && owner.orderDist < 0.5f && squadPather && squadPather->target) {
         Vec3 dir;
         float dist = 0;
         SampleEnemyOrder(enemy, squadPather->target->GetTargetNavPos(), dir, dist);
         if (dist < enemy->orderDist) {
-          SampleEnemyOrder(enemy, owner->navPos, dir, dist);
-          owner->walkDir += dir * 0.3f;
+          SampleEnemyOrder(enemy, owner.navPos, dir, dist);
+          owner.walkDir += dir * 0.3f;
         }
       }
     }
-    Vec3 push = -owner->enemyDir * owner->softIntimidation *
-                Lerp(1.4f, 0.9f, owner->FriendRatio()) * Lerp(1.4f, 0.9f, stamina);
-    if (player && owner->orderDist < 2)
+    Vec3 push = -owner.enemyDir * owner.softIntimidation * Lerp(1.4f, 0.9f, owner.FriendRatio()) *
+                Lerp(1.4f, 0.9f, stamina);
+    if (player && owner.orderDist < 2)
       push = ExtraMath::ClampVectorToDirection(push, orderVec, 0.5f);
-    owner->walkDir += push;
+    owner.walkDir += push;
   } else {
-    owner->walkDir -= owner->enemyDir * RemapValue(owner->enemyDist, 0.1f, 0.4f, 1, 0);
+    owner.walkDir -= owner.enemyDir * RemapValue(owner.enemyDist, 0.1f, 0.4f, 1, 0);
   }
 
-  if (owner->beats->Hz2()) {
-    if (!(IsLeader() && owner->orderDist < 1)) {
+  if (owner.beats->Hz2()) {
+    if (!(IsLeader() && owner.orderDist < 1)) {
       TestBlockedCharge();
       if (!ready->IsActive()) return;
     }
-    if (owner->enemyDist > kReadyDistance) {
+    if (owner.enemyDist > kReadyDistance) {
       idle->SetActive(true);
       return;
     }
-    const Ref<Agent> enemy = owner->EnemyAgent();
+    const Ref<Agent> enemy = owner.EnemyAgent();
     if (ShouldHunt(enemy, IsLeader() ? 1.0f : 2.0f)) {
       target = enemy;
       hunting->SetActive(true);
@@ -209,8 +208,8 @@ void Swordsman::ReadyUpdate() {
   }
 
   const bool faceEnemy =
-      Dot(owner->enemyDir, owner->orderDir) > 0 || owner->Intimidated() || owner->enemyDist < 2;
-  owner->LookInDirection(faceEnemy ? owner->enemyDir : orderVec, kTurnSpeed, kTurnThreshold);
+      Dot(owner.enemyDir, owner.orderDir) > 0 || owner.Intimidated() || owner.enemyDist < 2;
+  owner.LookInDirection(faceEnemy ? owner.enemyDir : orderVec, kTurnSpeed, kTurnThreshold);
 }
 
 void Swordsman::TestBlockedCharge() {
@@ -472,15 +471,16 @@ void Swordsman::AdjecentHighlight() {
 }
 
 void Swordsman::UpdateAdjecent() {
-  const Ref<Agent> owner = agent();
-  if (!owner->beats->Hz8()) return;
+  const Agent& owner = *agent();
+  if (!owner.beats->Hz8()) return;
   if (!adjecentEnumerator)
-    adjecentEnumerator = AgentEnumerator::MultiFrame(owner, kNeighbourRadius, owner->faction);
+    adjecentEnumerator = AgentEnumerator::MultiFrame(agent(), kNeighbourRadius, owner.faction);
   const Ref<Agent> found = adjecentEnumerator->Next();
-  const Ref<Swordsman> candidate = found ? AsSwordsman(found->brain) : Ref<Swordsman>();
+  const Agent* const next = found.Get();
+  const Ref<Swordsman> candidate = next ? AsSwordsman(next->brain) : Ref<Swordsman>();
   if (candidate != this && std::ranges::find(adjecent, candidate) == adjecent.end())
     adjecentSwords[kNeighbours].swordsman = candidate;
-  const Vec3 here = owner->wPos;
+  const Vec3 here = owner.wPos;
   for (AdjecentSword& entry : adjecentSwords) {
     Swordsman* const other = entry.swordsman.Get();
     if (!other) continue;
