@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/canvas/text/glyph_atlas.h"
 #include "engine/core/memory.h"
 
 #if defined(__has_feature)
@@ -34,6 +35,8 @@ namespace {
 namespace test {
 
 long AllocationCount() {
+  // What the engine began on a thread of its own before the count is not the test's.
+  engine::GlyphAtlas::AwaitFieldsAhead();
 #ifdef SKERWIND_UNDER_SANITIZER
   return allocations.load(std::memory_order_relaxed);
 #else

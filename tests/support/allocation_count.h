@@ -3,7 +3,8 @@
 namespace test {
 
 /// How many allocations the test program has made so far. Every test program counts them: through
-/// a replaced `operator new`, or under the address sanitizer through its allocator's hooks.
+/// a replaced `operator new`, or under the address sanitizer through its allocator's hooks. The
+/// glyph fields that the engine makes ahead on a thread of its own are made first.
 long AllocationCount();
 
 /// Whether the count works in this build: the sanitizer's allocator may refuse the hooks.
