@@ -168,9 +168,18 @@ TEST_F(FieldsTest, TheHandedBackFieldIsTheOneTheLastStepLeft) {
     updater.SetPendingAdditions(reports, 1);
     updater.Update();
     updater.ExtractResults(results);
-    for (const Vert* v : {corner, far}) {
-      EXPECT_EQ(results.SampleDistance(v), updater.flowField.SampleDistance(v));
-      EXPECT_EQ(results.SampleAmount(v), updater.flowField.SampleAmount(v));
+    // Everything a sample or the debug lines read, at every vertex.
+    for (size_t i = 0; i < results.flowContents.size(); ++i) {
+      const Content& got = results.flowContents[i];
+      const Content& want = updater.flowField.flowContents[i];
+      EXPECT_EQ(got.distance, want.distance) << i;
+      EXPECT_EQ(got.amount, want.amount) << i;
+      EXPECT_EQ(got.occupied, want.occupied) << i;
+      EXPECT_EQ(got.direction, want.direction) << i;
+      EXPECT_EQ(got.inVector, want.inVector) << i;
+      EXPECT_EQ(got.data.navPos.GetTri(), want.data.navPos.GetTri()) << i;
+      EXPECT_EQ(got.data.distance, want.data.distance) << i;
+      EXPECT_EQ(got.data.hittable, want.data.hittable) << i;
     }
   }
   EXPECT_LT(results.SampleDistance(far), FlowField::kMaxDistance);

@@ -22,10 +22,10 @@ constexpr int kMostBatchedVertices = 200;
 /// cost more than they give, since each waits for its slowest tile.
 constexpr int kMostUnflushedIndices = 30000;
 /// The first hand-over of a view comes far sooner: until then the device's threads have nothing
-/// to shade, and a view opens with draws of few vertices and many pixels (the land's and the
-/// coastal sea's depth, the sea and the haze). On level 12 they start about a millisecond in,
-/// rather than two to four.
-constexpr int kFirstUnflushedIndices = 5000;
+/// to shade, and a view opens with draws of few vertices and many pixels (the land's depth, the
+/// sea and the haze). On level 12 they start about a millisecond in, rather than two to four,
+/// right after the haze.
+constexpr int kFirstUnflushedIndices = 4500;
 
 bool StaysOnDevice(const DrawItem& item) {
   return item.mesh && item.primitive == Primitive::Triangles &&

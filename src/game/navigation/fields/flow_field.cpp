@@ -58,15 +58,6 @@ void Content::Clear(float maxDistance) {
   inVector = Vec3(0);
 }
 
-void Content::Decay(float maxDistance, float ratioRemain) {
-  occupied = false;
-  inVector = Vec3(0);
-  newDistance = maxDistance;
-  newData = Data::Empty();
-  amount *= ratioRemain;
-  direction = Vec3(0);
-}
-
 FlowField::FlowField(const NavigationMesh& mesh) : navMesh(&mesh), flowContents(mesh.verts.size()) {
   Clear();
 }

@@ -72,7 +72,15 @@ struct Content {
   Vec3 inVector{0};  ///< The step its path takes.
 
   void Clear(float maxDistance);
-  void Decay(float maxDistance, float ratioRemain);
+  /// Readies the vertex for a step: `empty` is `Data::Empty()`, made once for the whole field.
+  void Decay(float maxDistance, float ratioRemain, const Data& empty) {
+    occupied = false;
+    inVector = Vec3(0);
+    newDistance = maxDistance;
+    newData = empty;
+    amount *= ratioRemain;
+    direction = Vec3(0);
+  }
   /// Both sides of the same kind: the field's directions lean only between such vertices.
   bool Comparable(const Content& other) const {
     return data.dangerous == other.data.dangerous && data.hittable == other.data.hittable;

@@ -49,13 +49,14 @@ void Updater::Update() {
   ProcessPendingAdds();
   Propagate(*mesh);
   ApplyChanges(*mesh);
-  handBack.CopyFrom(flowField);
   handBackFresh = true;
 }
 
 void Updater::Decay(const NavigationMesh& mesh) {
-  for (size_t i = 0; i < mesh.verts.size(); ++i) {
-    flowField.flowContents[i].Decay(FlowField::kMaxDistance, kDecay);
+  const Data empty = Data::Empty();
+  Content* contents = flowField.flowContents.data();
+  for (size_t i = 0, count = mesh.verts.size(); i < count; ++i) {
+    contents[i].Decay(FlowField::kMaxDistance, kDecay, empty);
   }
 }
 
@@ -125,11 +126,27 @@ void Updater::Propagate(const NavigationMesh& mesh) {
 }
 
 void Updater::ApplyChanges(const NavigationMesh& mesh) {
-  for (size_t i = 0; i < mesh.verts.size(); ++i) {
-    Content& c = flowField.flowContents[i];
+  // Each vertex goes to the copy for the main thread as it settles: one walk over the field,
+  // not a second one to copy it whole. The copy is only sampled, so the record that a step works
+  // out (`newData`) is not written to it; it is set again before every use.
+  const size_t total = flowField.flowContents.size();
+  if (handBack.flowContents.size() != total) handBack.flowContents.resize(total);
+  Content* contents = flowField.flowContents.data();
+  Content* back = handBack.flowContents.data();
+  const size_t count = std::min(mesh.verts.size(), total);
+  for (size_t i = 0; i < count; ++i) {
+    Content& c = contents[i];
     c.distance = c.newDistance;
     c.data = c.newData;
+    Content& b = back[i];
+    b.direction = c.direction;
+    b.distance = b.newDistance = c.distance;
+    b.amount = c.amount;
+    b.occupied = c.occupied;
+    b.data = c.data;
+    b.inVector = c.inVector;
   }
+  std::copy(contents + count, contents + total, back + count);
 }
 
 }  // namespace skerwind::triflow
