@@ -2,7 +2,7 @@
 
 namespace test {
 
-/// How many allocations the test program has made so far. Every test program counts them: through
+/// How many allocations the calling thread has made so far. Every test program counts them: through
 /// a replaced `operator new`, or under the address sanitizer through its allocator's hooks.
 long AllocationCount();
 
