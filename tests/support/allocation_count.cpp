@@ -1,8 +1,5 @@
 #include "support/allocation_count.h"
 
-#include <atomic>
-
-#include "engine/canvas/text/glyph_atlas.h"
 #include "engine/core/memory.h"
 
 #if defined(__has_feature)
@@ -17,10 +14,10 @@
 
 #ifdef SKERWIND_UNDER_SANITIZER
 namespace {
-std::atomic<long> allocations = 0;
-void CountAllocation(const volatile void*, size_t) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-}
+// Each thread's own: a thread beside the test (a font's glyphs made ahead, a loader) may
+// allocate while the test counts its own work.
+thread_local long allocations = 0;
+void CountAllocation(const volatile void*, size_t) { ++allocations; }
 void IgnoreFree(const volatile void*) {}
 // The allocator takes a pair of hooks or none.
 const int countingHooks = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
@@ -35,12 +32,10 @@ namespace {
 namespace test {
 
 long AllocationCount() {
-  // What the engine began on a thread of its own before the count is not the test's.
-  engine::GlyphAtlas::AwaitFieldsAhead();
 #ifdef SKERWIND_UNDER_SANITIZER
-  return allocations.load(std::memory_order_relaxed);
+  return allocations;
 #else
-  return engine::Memory::AllocationsCounted();
+  return engine::Memory::AllocationsCountedHere();
 #endif
 }
 

@@ -2,9 +2,8 @@
 
 namespace test {
 
-/// How many allocations the test program has made so far. Every test program counts them: through
-/// a replaced `operator new`, or under the address sanitizer through its allocator's hooks. The
-/// glyph fields that the engine makes ahead on a thread of its own are made first.
+/// How many allocations the calling thread has made so far. Every test program counts them: through
+/// a replaced `operator new`, or under the address sanitizer through its allocator's hooks.
 long AllocationCount();
 
 /// Whether the count works in this build: the sanitizer's allocator may refuse the hooks.

@@ -184,6 +184,13 @@ void ReturnFreeBlocks() {
 /// Whether `operator new` counts, for a test or a benchmark, and how many it has counted.
 std::atomic<bool> counting{false};
 std::atomic<long> counted{0};
+/// Of them, the calling thread's: a test of its own work is not moved by a thread beside it.
+thread_local long countedHere = 0;
+
+void Count() {
+  counted.fetch_add(1, std::memory_order_relaxed);
+  ++countedHere;
+}
 
 }  // namespace
 
@@ -212,6 +219,8 @@ bool Gathers() {
 void CountAllocations() { counting.store(true, std::memory_order_relaxed); }
 
 long AllocationsCounted() { return counted.load(std::memory_order_relaxed); }
+
+long AllocationsCountedHere() { return countedHere; }
 
 void ReturnFree() {
   gathered::ReturnFreeBlocks();
@@ -361,7 +370,7 @@ using namespace engine::Memory;
 [[maybe_unused]] const bool kLargePiecesMapped = mallopt(M_MMAP_THRESHOLD, 4 << 20) == 1;
 
 void* Allocate(size_t bytes) {
-  if (counting.load(std::memory_order_relaxed)) counted.fetch_add(1, std::memory_order_relaxed);
+  if (counting.load(std::memory_order_relaxed)) Count();
   if (void* room = gathered::Carve(bytes)) return room;
   if (void* room = std::malloc(bytes ? bytes : 1)) return room;
   throw std::bad_alloc();
@@ -370,7 +379,7 @@ void* Allocate(size_t bytes) {
 void* AllocateAligned(size_t bytes, std::align_val_t alignment) {
   const auto align = static_cast<size_t>(alignment);
   if (align <= gathered::kAlignment) return Allocate(bytes);
-  if (counting.load(std::memory_order_relaxed)) counted.fetch_add(1, std::memory_order_relaxed);
+  if (counting.load(std::memory_order_relaxed)) Count();
   if (void* room = gathered::Carve(bytes, align)) return room;
   void* room = nullptr;
   if (posix_memalign(&room, align, bytes ? bytes : 1) != 0) throw std::bad_alloc();

@@ -115,6 +115,8 @@ bool Gathers();
 /// thread. Not under a sanitizer, whose allocator has hooks of its own for that.
 void CountAllocations();
 long AllocationsCounted();
+/// Those of the calling thread alone.
+long AllocationsCountedHere();
 
 }  // namespace Memory
 

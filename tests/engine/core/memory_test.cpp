@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/memory.h"
+#include "support/allocation_count.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -207,6 +209,27 @@ TEST(ReturnFree, AsideHandsBackTheRoomFreedBelowWhatLives) {
   EXPECT_EQ(last[kPiece - 1], 1);
 }
 #endif
+
+// A test counts its own thread's allocations: a thread beside it, such as a font's glyphs made
+// ahead, may allocate at any moment without moving the count.
+TEST(AllocationCount, CountsTheCallingThreadAlone) {
+  ASSERT_TRUE(test::CountsAllocations());
+  // Making a thread allocates on the caller, so the count starts once it runs.
+  std::atomic<bool> go = false;
+  std::thread beside([&go] {
+    while (!go.load()) std::this_thread::yield();
+    std::vector<std::unique_ptr<int>> made;
+    for (int i = 0; i < 100; ++i) made.push_back(std::make_unique<int>(i));
+  });
+  const long before = test::AllocationCount();
+  go.store(true);
+  beside.join();
+  const long afterBeside = test::AllocationCount();
+  const auto own = std::make_unique<int>(1);
+  EXPECT_EQ(afterBeside - before, 0);
+  EXPECT_GE(test::AllocationCount() - afterBeside, 1);
+  EXPECT_EQ(*own, 1);
+}
 
 }  // namespace
 }  // namespace engine
