@@ -187,7 +187,8 @@ std::atomic<long> counted{0};
 /// Of them, the calling thread's: a test of its own work is not moved by a thread beside it.
 thread_local long countedHere = 0;
 
-void Count() {
+// Under a sanitizer, whose allocator stays, nothing counts here.
+[[maybe_unused]] void Count() {
   counted.fetch_add(1, std::memory_order_relaxed);
   ++countedHere;
 }
