@@ -121,6 +121,9 @@ struct GlSurface::Helper {
     lock.unlock();
     dropped.clear();
     if (current) SDL_GL_MakeCurrent(window, nullptr);
+    // The library keeps what it knows of this thread (its current context, its last error) in
+    // room of its own, which it lets go only for threads that it made itself.
+    SDL_TLSCleanup();
   }
 };
 
