@@ -15,6 +15,11 @@ using Pairs = std::vector<std::pair<int, int>>;
 /// Bullet's broadphase and ours, handed the same proxies and moves.
 class Twins {
  public:
+  // A broadphase lets go of its proxies only as each is destroyed.
+  ~Twins() {
+    while (Count() > 0) Remove(Count() - 1);
+  }
+
   void Add(btVector3 center, bool obstacle) {
     const int group = obstacle ? Broadphase::kObstacleGroup : btBroadphaseProxy::DefaultFilter;
     const int mask = obstacle ? Broadphase::kObstacleMask : btBroadphaseProxy::AllFilter;
