@@ -12,7 +12,12 @@ depthWrite off
 #include "island_light.glsl"
 varying vec2 uv;
 varying vec2 corner;
+#if defined(_SOFT_DOT) && !defined(_REFERENCE_ON)
+// Every corner of a bank has its colour: handed on flat, it is not blended across each point.
+flat varying vec4 color;
+#else
 varying vec4 color;
+#endif
 
 [vertex]
 void main() {
