@@ -18,7 +18,7 @@ varying vec3 world;
 #ifndef _REFERENCE_ON
 // The sums that are the same for every point of a draw, worked out once a vertex: the deep water
 // in the sky's light and in the sun's, and the weights of the corners' light; and where each
-// point reads the light of the sea's surface.
+// point reads the light of the sea's surface, at the nearest texel of the haze's bake.
 flat varying vec3 flatDeepInSky;
 flat varying vec3 flatDeepInSun;
 flat varying vec3 flatWeights;
@@ -40,7 +40,7 @@ void main() {
   flatDeepInSky = deep * mix(AmbientLow(), AmbientHigh(), 0.9) * 0.78;
   flatDeepInSun = deep * SunColor() * (clamp(SunToward().y * 2.0 + 0.3, 0.0, 1.0) * 0.34);
   flatWeights = SeaLightWeights();
-  seaLight = SeaLightAt(world);
+  seaLight = HazeLightAt(world);
 #endif
   gl_Position = ObjectToClip(inPosition);
 }
@@ -54,7 +54,7 @@ void main() {
   float lit = clamp(SunToward().y * 2.0 + 0.3, 0.0, 1.0) * mix(0.45, 1.0, corner.x);
   vec3 sea = deep * (ambient * mix(0.6, 1.0, corner.y) * 0.78 + SunColor() * lit * 0.34);
 #else
-  vec2 corner = SeaCornerLightAt(seaLight, flatWeights);
+  vec2 corner = HazeCornerLightAt(seaLight, flatWeights);
   vec3 sea = flatDeepInSky * mix(0.6, 1.0, corner.y) + flatDeepInSun * mix(0.45, 1.0, corner.x);
 #endif
   sea += MoonOnWater(world, 0.5);

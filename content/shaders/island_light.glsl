@@ -242,12 +242,14 @@ vec2 CornerLight(vec3 world, vec3 normal) {
 uniform sampler2D _SeaLightTex;
 uniform vec4 _SeaLightSize;  // texels a cell, the texture's width and height, the light's scale
 
-// Where a point of the sea's surface reads the sea's light; a shader may work it out for each vertex
-// and pass it on, as it is straight in the world's coordinates.
-vec2 SeaLightAt(vec3 world) {
+// Where a point of the sea's surface reads a bake of its light of `size` (as _SeaLightSize); a
+// shader may work it out for each vertex and pass it on, as it is straight in the world's
+// coordinates.
+vec2 SurfaceLightAt(vec3 world, vec4 size) {
   vec2 at = (_World2Voxel * vec4(world + vec3(0.0, 0.42, 0.0), 1.0)).xz - 0.5;
-  return (at * _SeaLightSize.x + 0.5) / _SeaLightSize.yz;
+  return (at * size.x + 0.5) / size.yz;
 }
+vec2 SeaLightAt(vec3 world) { return SurfaceLightAt(world, _SeaLightSize); }
 
 // The weights that CornerShares gives the sea's light of +x, above and -x, over their sum and in
 // the scale that the sea's light is kept in; the same for every point of a draw.
@@ -266,6 +268,18 @@ vec2 SeaShares(vec4 light, vec3 weights) {
 vec2 SeaCornerLightAt(vec2 at, vec3 weights) {
   if (!HasVolume(_AoTexVolume)) return vec2(1.0);
   return SeaShares(textureLod(_SeaLightTex, at, 0.0), weights);
+}
+
+// The haze over the open sea reads the same light at the nearest texel of a finer bake, which
+// the software driver reads far quicker than it blends four.
+uniform sampler2D _HazeLightTex;
+uniform vec4 _HazeLightSize;  // as _SeaLightSize
+
+vec2 HazeLightAt(vec3 world) { return SurfaceLightAt(world, _HazeLightSize); }
+
+vec2 HazeCornerLightAt(vec2 at, vec3 weights) {
+  if (!HasVolume(_AoTexVolume)) return vec2(1.0);
+  return SeaShares(textureLod(_HazeLightTex, at, 0.0), weights);
 }
 
 vec2 SeaCornerLight(vec3 world) {

@@ -237,15 +237,16 @@ void AoBaker::BakeSeaLight() {
   const auto layer = [&](int x, int z) {
     return glm::mix(cell(x, below, z), cell(x, above, z), up);
   };
-  const Vec2Int size((cells.x - 1) * kSeaLightTexels + 1, (cells.z - 1) * kSeaLightTexels + 1);
+  static_assert(kHazeLightTexels % kSeaLightTexels == 0);
+  const Vec2Int size((cells.x - 1) * kHazeLightTexels + 1, (cells.z - 1) * kHazeLightTexels + 1);
   std::vector<Vec4> light(static_cast<size_t>(size.x * size.y));
   float brightest = 1;
   for (int k = 0; k < size.y; ++k) {
     for (int i = 0; i < size.x; ++i) {
-      const int x = i / kSeaLightTexels, z = k / kSeaLightTexels;
+      const int x = i / kHazeLightTexels, z = k / kHazeLightTexels;
       const int nextX = std::min(x + 1, cells.x - 1), nextZ = std::min(z + 1, cells.z - 1);
-      const float fx = static_cast<float>(i % kSeaLightTexels) / kSeaLightTexels;
-      const float fz = static_cast<float>(k % kSeaLightTexels) / kSeaLightTexels;
+      const float fx = static_cast<float>(i % kHazeLightTexels) / kHazeLightTexels;
+      const float fz = static_cast<float>(k % kHazeLightTexels) / kHazeLightTexels;
       const Vec4 ao = glm::mix(glm::mix(layer(x, z), layer(nextX, z), fx),
                                glm::mix(layer(x, nextZ), layer(nextX, nextZ), fx), fz);
       const Vec3 linear = glm::pow(Vec3(ao), Vec3(kLightGamma)) / kOpenCornerLight;
@@ -259,12 +260,26 @@ void AoBaker::BakeSeaLight() {
   for (const Vec4& l : light) {
     texels.emplace_back(Color(l.x / brightest, l.y / brightest, l.z / brightest, l.w));
   }
-  if (!textureSea || textureSea->Size() != size) {
-    texturePool->ReturnTexture(textureSea);
-    textureSea = texturePool->GetTexture(size.x, size.y, true);
+  // The sea's texels are every few of the haze's, both ways.
+  constexpr int kStride = kHazeLightTexels / kSeaLightTexels;
+  const Vec2Int seaSize((size.x - 1) / kStride + 1, (size.y - 1) / kStride + 1);
+  std::vector<Color32> seaTexels;
+  seaTexels.reserve(static_cast<size_t>(seaSize.x * seaSize.y));
+  for (int k = 0; k < size.y; k += kStride) {
+    for (int i = 0; i < size.x; i += kStride) seaTexels.push_back(texels[i + k * size.x]);
   }
-  textureSea->wrap = TextureWrap::Clamp;
-  textureSea->SetPixels(texels);
+  const auto publish = [&](Ref<PixelTexture>& texture, Vec2Int of, TextureFilter filter,
+                           const std::vector<Color32>& pixels) {
+    if (!texture || texture->Size() != of) {
+      texturePool->ReturnTexture(texture);
+      texture = texturePool->GetTexture(of.x, of.y);
+    }
+    texture->filter = filter;
+    texture->wrap = TextureWrap::Clamp;
+    texture->SetPixels(pixels);
+  };
+  publish(textureSea, seaSize, TextureFilter::Bilinear, seaTexels);
+  publish(textureHaze, size, TextureFilter::Point, texels);
 }
 
 Routine<GenInfo> AoBaker::BakeNormal() {
@@ -352,6 +367,11 @@ void AoBaker::ApplyShaderVariables() const {
     ShaderGlobals().SetVector("_SeaLightSize", Vec4(kSeaLightTexels, textureSea->Width(),
                                                     textureSea->Height(), seaLightScale));
   }
+  if (textureHaze) {
+    ShaderGlobals().SetTexture("_HazeLightTex", textureHaze);
+    ShaderGlobals().SetVector("_HazeLightSize", Vec4(kHazeLightTexels, textureHaze->Width(),
+                                                     textureHaze->Height(), seaLightScale));
+  }
   ShaderGlobals().SetMatrix("_World2Voxel", voxels->World2Voxel());
   ShaderGlobals().SetMatrix("_Voxel2World", voxels->Voxel2World());
   PublishTurfNoise(voxels->Voxel2World(), voxels->Size());
@@ -362,7 +382,10 @@ void AoBaker::OnIslandDestroyEntered(Ref<Island>) {
   if (textureAO) textureAO->Destroy();
   if (textureNormal) textureNormal->Destroy();
   if (textureOpenness) textureOpenness->Destroy();
-  if (texturePool) texturePool->ReturnTexture(textureSea);
+  if (texturePool) {
+    texturePool->ReturnTexture(textureSea);
+    texturePool->ReturnTexture(textureHaze);
+  }
   textureAO.reset();
   textureNormal.reset();
   textureOpenness.reset();

@@ -76,15 +76,22 @@ class AoBaker : public IslandComponent,
   void BakeOpenness();
   void InstaBake();
   /// The corners' light where the sea's shaders read it, over the water's surface, in
-  /// `kSeaLightTexels` texels a cell along x and z: the two layers round it blended and the light
-  /// of +x, above and -x made linear, as the shaders would for each point, and the sky's share as
-  /// it stands. Outside the grid the nearest cells hold, as they do for every read of it.
+  /// `kSeaLightTexels` texels a cell along x and z (`textureSea`), and in `kHazeLightTexels` for
+  /// the haze (`textureHaze`): the two layers round it blended and the light of +x, above and -x
+  /// made linear, as the shaders would for each point, and the sky's share as it stands. Outside
+  /// the grid the nearest cells hold, as they do for every read of it.
   void BakeSeaLight();
 
   /// Texels a cell of the sea's light. Between texels the device blends the linear light, where
   /// the plain way blends the cells and makes the blend linear; four to a cell keeps the two
   /// within a small part of a step of 255.
   static constexpr int kSeaLightTexels = 4;
+  /// Texels a cell of the same light for the haze, which reads the nearest: sixteen keep it as
+  /// close to the plain way as four blended, and a nearest read spares the software driver a
+  /// fifth of the haze. The coastal sea, whose foam shows the light's steps under the cliffs more
+  /// brightly, keeps the blend. A multiple of `kSeaLightTexels`, so that those texels are among
+  /// these.
+  static constexpr int kHazeLightTexels = 16;
 
   /// The light a ray in that direction brings: +x, above, -x, and the sky.
   static Vec4 GetColor(Vec3 normal);
@@ -103,6 +110,7 @@ class AoBaker : public IslandComponent,
   /// the eight cells round a point (`Openness`), where a blended read of the normals takes eight.
   std::unique_ptr<Fake3dTex> textureOpenness;
   Ref<PixelTexture> textureSea;
+  Ref<PixelTexture> textureHaze;
   /// The linear light of the sea's texels is kept divided by this, so that the brightest fits.
   float seaLightScale = 1;
 

@@ -121,6 +121,7 @@ TEST_F(LightBakeTest, BakesIntoFlatTexturesInTheVolumeLayoutAndPublishesThem) {
   baker->OnIslandDestroyEntered({});
   EXPECT_FALSE(baker->textureAO);
   EXPECT_FALSE(baker->textureSea);
+  EXPECT_FALSE(baker->textureHaze);
   EXPECT_FALSE(baker->textureOpenness);
 }
 
@@ -151,33 +152,52 @@ TEST_F(LightBakeTest, TheSeasSurfaceIsBakedAsThePlainWayReadsTheGridThere) {
   baker->OnIslandFirstEnter({}).Finish();
   baker->OnIslandEnter({}).Finish();
   ASSERT_TRUE(baker->textureSea);
-  const PixelTexture& sea = *baker->textureSea;
-  constexpr int kTexels = AoBaker::kSeaLightTexels;
-  ASSERT_EQ(sea.Size(), Vec2Int(3 * kTexels + 1, 3 * kTexels + 1)) << "a texel on every cell";
-  EXPECT_EQ(sea.filter, TextureFilter::Bilinear);
-  EXPECT_EQ(sea.wrap, TextureWrap::Clamp) << "beyond the grid the edge holds, as the cells do";
-  const Vec4 published = ShaderGlobals().GetVector("_SeaLightSize");
-  EXPECT_EQ(ShaderGlobals().GetTexture("_SeaLightTex"), Ref<Texture>(baker->textureSea));
-  EXPECT_EQ(Vec3(published), Vec3(kTexels, sea.Width(), sea.Height()));
-  const float scale = published.w;
-  EXPECT_GE(scale, 1.0f);
-
+  ASSERT_TRUE(baker->textureHaze);
   // The surface lies at the water's level, lifted as the shaders lift a point to read its light,
   // in the voxels' frame (which is the world moved by one) less the half cell of the corners.
   const float level = -0.105f + 0.42f + 1 - 0.5f;
-  int lit = 0, shaded = 0;
-  for (int k = 0; k < sea.Height(); ++k) {
-    for (int i = 0; i < sea.Width(); ++i) {
-      const Vec4 plain = PlainSeaLight(*baker->textureAO, Vec2(i, k) / float(kTexels), level);
-      const Color texel = sea.GetPixel(i, k);
-      const Vec4 baked(Vec3(texel.r, texel.g, texel.b) * scale, texel.a);
-      for (int c = 0; c < 3; ++c) EXPECT_NEAR(baked[c], plain[c], 0.6f / 255 * scale) << i << k;
-      EXPECT_NEAR(baked.w, plain.w, 0.6f / 255) << i << " " << k;
-      (plain.y > 0.5f ? lit : shaded) += 1;
+  // The coastal sea's light, blended by the device, and the haze's finer one, read at the nearest.
+  struct Bake {
+    Ref<PixelTexture> texture;
+    int texels;
+    TextureFilter filter;
+    const char* name;
+    const char* size;
+  };
+  const Bake bakes[] = {
+      {baker->textureSea, AoBaker::kSeaLightTexels, TextureFilter::Bilinear, "_SeaLightTex",
+       "_SeaLightSize"},
+      {baker->textureHaze, AoBaker::kHazeLightTexels, TextureFilter::Point, "_HazeLightTex",
+       "_HazeLightSize"},
+  };
+  for (const Bake& bake : bakes) {
+    SCOPED_TRACE(bake.name);
+    const PixelTexture& sea = *bake.texture;
+    const int kTexels = bake.texels;
+    ASSERT_EQ(sea.Size(), Vec2Int(3 * kTexels + 1, 3 * kTexels + 1)) << "a texel on every cell";
+    EXPECT_EQ(sea.filter, bake.filter);
+    EXPECT_EQ(sea.wrap, TextureWrap::Clamp) << "beyond the grid the edge holds, as the cells do";
+    const Vec4 published = ShaderGlobals().GetVector(bake.size);
+    EXPECT_EQ(ShaderGlobals().GetTexture(bake.name), Ref<Texture>(bake.texture));
+    EXPECT_EQ(Vec3(published), Vec3(kTexels, sea.Width(), sea.Height()));
+    const float scale = published.w;
+    EXPECT_GE(scale, 1.0f);
+    EXPECT_EQ(scale, ShaderGlobals().GetVector("_SeaLightSize").w) << "the shaders' one weight";
+
+    int lit = 0, shaded = 0;
+    for (int k = 0; k < sea.Height(); ++k) {
+      for (int i = 0; i < sea.Width(); ++i) {
+        const Vec4 plain = PlainSeaLight(*baker->textureAO, Vec2(i, k) / float(kTexels), level);
+        const Color texel = sea.GetPixel(i, k);
+        const Vec4 baked(Vec3(texel.r, texel.g, texel.b) * scale, texel.a);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(baked[c], plain[c], 0.6f / 255 * scale) << i << k;
+        EXPECT_NEAR(baked.w, plain.w, 0.6f / 255) << i << " " << k;
+        (plain.y > 0.5f ? lit : shaded) += 1;
+      }
     }
+    EXPECT_GT(lit, 0);
+    EXPECT_GT(shaded, 0) << "the wall shades the water round it";
   }
-  EXPECT_GT(lit, 0);
-  EXPECT_GT(shaded, 0) << "the wall shades the water round it";
 }
 
 TEST_F(LightBakeTest, AMeshWhoseRaysAllMissIsBakedWhite) {
