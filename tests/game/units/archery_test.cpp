@@ -67,6 +67,19 @@ class ArcheryTest : public UnitTest {
     box->AddComponent<BoxCollider>()->SetSize(size);
     return box;
   }
+  struct Facing {
+    Ref<Agent> archer;
+    Ref<Agent> target;
+    Ref<LineOfSight> sight;
+  };
+  /// An archer and a swordsman three metres apart on open ground, a frame after they came.
+  Facing Duel() {
+    Ready();
+    const Ref<Agent> archer = One(english, "EnglishArcher", {2, 0, 2});
+    const Ref<Agent> target = One(vikings, "Sword", {5, 0, 2});
+    RunFrames();
+    return {archer, target, archer->GetComponent<LineOfSight>()};
+  }
   /// Raiders that stand where they are, as targets do.
   static void Rooted(const Ref<Squad>& squad) {
     for (const Ref<Agent>& agent : squad->agents) agent->maxSpeed = 0;
@@ -114,11 +127,7 @@ TEST_F(ArcheryTest, ArchersShootInVolleysAndWoundAtRange) {
 // standing in low cover (a house's yard) is stopped only by the modules. The target's cover
 // decides the same for the falling leg.
 TEST_F(ArcheryTest, CoverDecidesWhichWallsStopAShot) {
-  Ready();
-  const Ref<Agent> archer = One(english, "EnglishArcher", {2, 0, 2});
-  const Ref<Agent> target = One(vikings, "Sword", {5, 0, 2});
-  RunFrames();
-  const Ref<LineOfSight> sight = archer->GetComponent<LineOfSight>();
+  const auto [archer, target, sight] = Duel();
   const LayerMaster::LayerRef blocker("ArrowBlocker");
   const struct {
     const LayerMaster::LayerRef* wall;
@@ -150,11 +159,7 @@ TEST_F(ArcheryTest, CoverDecidesWhichWallsStopAShot) {
 // A shooter's held target is tested once a step: kept while in sight, and behind a wall dropped
 // for the best of the list, which that test has emptied; with none held, the best is taken.
 TEST_F(ArcheryTest, AHeldTargetIsKeptWhileInSightAndDroppedBehindAWall) {
-  Ready();
-  const Ref<Agent> archer = One(english, "EnglishArcher", {2, 0, 2});
-  const Ref<Agent> target = One(vikings, "Sword", {5, 0, 2});
-  RunFrames();
-  const Ref<LineOfSight> sight = archer->GetComponent<LineOfSight>();
+  const auto [archer, target, sight] = Duel();
   EXPECT_EQ(sight->Retarget({target}).agent, target);
   EXPECT_TRUE(sight->GetTreatValid(target));
   const Ref<SceneObject> wall =
