@@ -103,7 +103,7 @@ void EnglishPatherAgent::SampleOrder(const NavPos& at, Vec3& dir, float& dist) {
 }
 
 EnglishPatherAgent::OrderDistance EnglishPatherAgent::SampleOrderDistance(const NavPos& at,
-                                                                         FieldAt* known) const {
+                                                                          FieldAt* known) const {
   Vec3 dir(0);
   float dist = 0;
   if (!squadPather || !squadPather->target) return {};
