@@ -24,6 +24,7 @@ bool AudioMixer::SetParameter(const std::string& name, float decibels) {
   const auto isExposed = [&](const auto& entry) { return entry.second.parameter == name; };
   if (name.empty() || std::ranges::none_of(groups, isExposed)) return false;
   parameters[name] = decibels;
+  ++changes;
   return true;
 }
 
@@ -62,10 +63,13 @@ void AudioMixer::TransitionTo(const AudioSnapshot& snapshot, float seconds) {
   }
   duration = seconds;
   progress = seconds > 0 ? 0 : 1;
+  ++changes;
 }
 
 void AudioMixer::Advance(float seconds) {
-  if (progress < 1) progress = std::min(1.0f, progress + seconds / duration);
+  if (progress >= 1) return;
+  progress = std::min(1.0f, progress + seconds / duration);
+  ++changes;
 }
 
 }  // namespace engine

@@ -55,6 +55,9 @@ class AudioMixer : public Asset {
   void TransitionTo(const AudioSnapshot& snapshot, float seconds);
   /// Moves a transition on.
   void Advance(float seconds);
+  /// Grows with every change of a level: a parameter set, a transition begun or moved on. The
+  /// groups themselves are the content's and stay as they were loaded.
+  uint64_t Changes() const { return changes; }
 
   void OnCreate() override;
 
@@ -71,6 +74,7 @@ class AudioMixer : public Asset {
   std::map<std::string, Transition> transitions;
   float progress = 1;
   float duration = 0;
+  uint64_t changes = 0;
 };
 
 }  // namespace engine

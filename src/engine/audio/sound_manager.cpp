@@ -164,8 +164,13 @@ void SoundManager::Mix(float seconds) {
   ReleaseQueued();
   if (mixer) mixer->Advance(seconds);
   mixes.clear();
-  // The mixer stands still while the voices play, so each group's level is worked out once.
-  levels.clear();
+  // The mixer stands still while the voices play, so each group's level is worked out once, and
+  // holds from mix to mix while nothing of the mixer changes.
+  if (mixer.Id() != levelsMixer || (mixer && mixer->Changes() != levelsChanges)) {
+    levels.clear();
+    levelsMixer = mixer.Id();
+    levelsChanges = mixer ? mixer->Changes() : 0;
+  }
   const auto levelOf = [&](const std::string& group) {
     const auto known = std::ranges::find(levels, group, &std::pair<std::string, GroupLevel>::first);
     if (known != levels.end()) return known->second;

@@ -72,7 +72,11 @@ class SoundManager : public Component {
 
   std::vector<Voice> voices;  ///< Oldest first.
   std::vector<VoiceMix> mixes;
-  std::vector<std::pair<std::string, GroupLevel>> levels;  ///< Of the groups, in one mix.
+  /// Of the groups, worked out as the mixes ask for them and kept while the mixer is unchanged.
+  std::vector<std::pair<std::string, GroupLevel>> levels;
+  /// The mixer that `levels` come from, and its count of changes then.
+  ObjectId levelsMixer;
+  uint64_t levelsChanges = 0;
   std::vector<Action<>> finishCalls;
   std::map<int, History> histories;
   std::map<ParameterKey, float> parameterValues;

@@ -1,5 +1,8 @@
 #include "engine/math/quaternion.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace engine {
 namespace {
 
@@ -79,9 +82,50 @@ Quat RotateTowards(Quat from, Quat to, float maxDegrees) {
   return angle <= maxDegrees || angle == 0 ? to : SlerpUnclamped(from, to, maxDegrees / angle);
 }
 
-float Angle(Quat a, Quat b) {
-  const Quat turn = Inverse(a) * b;
-  return 2 * std::atan2(Length(Vec3(turn.x, turn.y, turn.z)), std::abs(turn.w)) * kRad2Deg;
+namespace {
+
+/// The sine and cosine of half the turn from `a` to `b`, as `Angle` reads them.
+struct HalfTurn {
+  HalfTurn(Quat a, Quat b) {
+    const Quat turn = Inverse(a) * b;
+    sine = Length(Vec3(turn.x, turn.y, turn.z));
+    cosine = std::abs(turn.w);
+  }
+  float Degrees() const { return 2 * std::atan2(sine, cosine) * kRad2Deg; }
+
+  float sine;
+  float cosine;
+};
+
+}  // namespace
+
+float Angle(Quat a, Quat b) { return HalfTurn(a, b).Degrees(); }
+
+AngleLimit::AngleLimit(float degrees) : degrees(degrees) {
+  // The arc tangent and the two products after it each miss by a few units in a float's last
+  // place, far inside this share of the half turn.
+  constexpr double kMargin = 1e-5;
+  const double half = static_cast<double>(degrees) * (std::numbers::pi / 360);
+  bounded = degrees > 0 && half * (1 + kMargin) < std::numbers::pi / 2;
+  if (!bounded) return;
+  belowSine = std::sin(half * (1 - kMargin));
+  belowCosine = std::cos(half * (1 - kMargin));
+  aboveSine = std::sin(half * (1 + kMargin));
+  aboveCosine = std::cos(half * (1 + kMargin));
+}
+
+bool AngleLimit::Below(Quat a, Quat b) const {
+  // No angle is below zero, nor below a limit that is not a number.
+  if (!(degrees > 0)) return false;
+  const HalfTurn turn(a, b);
+  if (bounded) {
+    // Both halves lie in 0..90 degrees, where the smaller has the smaller tangent; the products'
+    // rounding in doubles is far inside the margin. A turn that is not a number meets neither.
+    const double sine = turn.sine, cosine = turn.cosine;
+    if (sine * belowCosine < cosine * belowSine) return true;
+    if (sine * aboveCosine > cosine * aboveSine) return false;
+  }
+  return turn.Degrees() < degrees;
 }
 
 bool Same(Quat a, Quat b) { return std::abs(Dot(a, b)) > 1 - 1e-6f; }

@@ -43,6 +43,22 @@ Quat RotateTowards(Quat from, Quat to, float maxDegrees);
 
 /// Degrees, 0..180.
 float Angle(Quat a, Quat b);
+
+/// Answers `Angle(a, b) < degrees` as that comparison does, to the bit, working the arc tangent
+/// out only for a turn within a rounding of the limit: the others are told apart by the sine and
+/// cosine of a half turn a little below the limit's and of one a little above it.
+class AngleLimit {
+ public:
+  explicit AngleLimit(float degrees);
+  float Degrees() const { return degrees; }
+  bool Below(Quat a, Quat b) const;
+
+ private:
+  float degrees;
+  bool bounded = false;  ///< Whether the limit lies above 0 and short of 180 degrees.
+  double belowSine = 0, belowCosine = 1;
+  double aboveSine = 0, aboveCosine = 1;
+};
 /// Whether two rotations differ by less than about a sixth of a degree.
 bool Same(Quat a, Quat b);
 

@@ -1,5 +1,7 @@
 #include "engine/physics/physics_world.h"
 
+#include <bit>
+
 #include "engine/content/assets.h"
 #include "engine/content/content.h"
 #include "engine/core/time.h"
@@ -57,10 +59,10 @@ Ref<PhysicsSettings> PhysicsWorld::Settings() {
 }
 
 uint64_t PhysicsWorld::ChangesOn(LayerMask mask) const {
+  // Asked before every line of sight and cover: only the few layers that ever changed are read.
   uint64_t sum = 0;
-  for (int layer = 0; layer < Layers::kCount; ++layer) {
-    if (mask.Has(layer)) sum += changes[layer];
-  }
+  for (uint32_t left = mask.bits & changedLayers; left != 0; left &= left - 1)
+    sum += changes[std::countr_zero(left)];
   return sum;
 }
 

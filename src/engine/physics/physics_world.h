@@ -37,7 +37,9 @@ class PhysicsWorld {
 
   /// Counts a change that casts on `layer` could see: a collider there came, went or moved.
   void NoteChange(int layer) {
-    if (layer >= 0 && layer < Layers::kCount) ++changes[layer];
+    if (layer < 0 || layer >= Layers::kCount) return;
+    ++changes[layer];
+    changedLayers |= LayerMask::Of(layer).bits;
   }
   /// Grows whenever a collider on the layers of `mask` comes or goes, and when one first moves
   /// after a cast brought it up to date: a cast on those layers sees nothing new until it grows.
@@ -60,6 +62,7 @@ class PhysicsWorld {
 
   std::optional<Ref<PhysicsSettings>> settings;
   std::array<uint64_t, Layers::kCount> changes{};
+  uint32_t changedLayers = 0;  ///< Those whose count above is not zero.
   btDefaultCollisionConfiguration configuration;
   Dispatcher dispatcher{&configuration};
   Broadphase broadphase;

@@ -2,6 +2,7 @@
 #include "game/foundation/pools/prefab_manager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -56,6 +57,14 @@ void RemoveFrom(std::vector<Ref<T>>& list, const T* item) {
 const IPlayerSquad* PlayerSquadOf(const Squad* squad) {
   if (!squad || !squad->GetClass().IsA(ClassOf<EnglishSquad>())) return nullptr;
   return static_cast<const EnglishSquad*>(squad);
+}
+
+/// The limit of the looks' turns last asked for, made again for another: most looks share one.
+const AngleLimit& LookLimit(float degrees) {
+  thread_local AngleLimit limit(0);
+  if (std::bit_cast<uint32_t>(degrees) != std::bit_cast<uint32_t>(limit.Degrees()))
+    limit = AngleLimit(degrees);
+  return limit;
 }
 
 }  // namespace
@@ -314,7 +323,7 @@ void Agent::ApplyLook() {
   if (lookedAlong.held && std::memcmp(&current, &lookedAlong.heldAt, sizeof current) == 0 &&
       std::memcmp(&look.threshold, &lookedAlong.heldWithin, sizeof look.threshold) == 0)
     return;
-  lookedAlong.held = Angle(target, current) < look.threshold;
+  lookedAlong.held = look.threshold > 0 && LookLimit(look.threshold).Below(target, current);
   if (lookedAlong.held) {
     lookedAlong.heldAt = current;
     lookedAlong.heldWithin = look.threshold;

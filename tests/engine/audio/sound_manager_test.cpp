@@ -165,6 +165,15 @@ TEST_F(Sounds, PlayAtTheLevelOfTheirOwnGroup) {
   heard = Listen();
   EXPECT_NEAR(heard.LevelAt(1000), kToneLevel, 1);
   EXPECT_LT(heard.LevelAt(8000), kSilent);
+  // Another mixer is heard at once, though it has changed as often as the one before.
+  const Ref<AudioMixer> quieter = CreateAsset<AudioMixer>();
+  quieter->groups = mixer->groups;
+  quieter->groups["World"].volume = -12;
+  for (int i = 0; i < 2; ++i) quieter->SetParameter("Volume", 0);
+  manager->mixer = quieter;
+  heard = Listen();
+  EXPECT_NEAR(heard.LevelAt(1000), kToneLevel - 12, 1);
+  EXPECT_NEAR(heard.LevelAt(8000), kToneLevel, 1);
 }
 
 TEST_F(Sounds, NeverRepeatAVariationAndLeaveTheGamesChanceAlone) {

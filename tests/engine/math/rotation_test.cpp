@@ -70,5 +70,41 @@ TEST(Matrix, ProjectionsLookForward) {
   EXPECT_TRUE(Near(ProjectPoint(Ortho(0, 4, 0, 2, 1, 10), {0, 0, 1}), -kOne));
 }
 
+// A limit answers as the angle's own comparison does, to the bit: for turns far from it, on either
+// side within a rounding of it, and for limits that no turn can be below or that every turn is.
+TEST(Rotation, AnAngleLimitAnswersAsTheAngleComparedWithIt) {
+  RandomGenerator random(7);
+  const float limits[] = {-1,
+                          0,
+                          1e-3f,
+                          5,
+                          10,
+                          20,
+                          90,
+                          179.99f,
+                          180,
+                          200,
+                          std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()};
+  for (const float degrees : limits) {
+    SCOPED_TRACE(degrees);
+    const AngleLimit limit(degrees);
+    int below = 0, disagree = 0;
+    for (int i = 0; i < 2000; ++i) {
+      const Quat a = random.Rotation();
+      // Half of the turns lie within a few of the last places of the limit itself.
+      const float step = i % 2 ? degrees * (1 + random.Range(-4e-7f, 4e-7f)) : random.Range(0, 360);
+      const Quat b = a * AngleAxis(step, random.OnUnitSphere());
+      const bool expected = Angle(a, b) < degrees;
+      below += expected;
+      disagree += limit.Below(a, b) != expected;
+    }
+    EXPECT_EQ(disagree, 0);
+    if (degrees > 0 && degrees < 180) EXPECT_GT(below, 0);
+  }
+  EXPECT_FALSE(AngleLimit(20).Below(kNoRotation, AngleAxis(90, kUp)));
+  EXPECT_TRUE(AngleLimit(20).Below(kNoRotation, AngleAxis(10, kUp)));
+}
+
 }  // namespace
 }  // namespace engine

@@ -131,13 +131,20 @@ TEST_F(Casts, SeeEveryChangeAtOnce) {
   EXPECT_FALSE(seen());
 }
 
-TEST_F(Casts, RememberedAnswerAsAFreshOneWouldAndWaitOnlyForTheirOwnLayers) {
-  constexpr int kOther = 3;
+/// A ball on an island, and a stranger on another layer: what answers asked again must follow.
+class CastsAgain : public Casts {
+ protected:
+  static constexpr int kOther = 3;
   const LayerMask mine = LayerMask::Of(0);
   const Ref<SceneObject> island = SceneObject::Create("Island");
   const Ref<SphereCollider> ball = Place<SphereCollider>({3, 0, 0}, island->transform);
-  const Ref<SphereCollider> stranger = Place<SphereCollider>({-3, 2, 0});
-  stranger->sceneObject->layer = kOther;
+  const Ref<SphereCollider> stranger = Place<SphereCollider>({-3, 0, 0});
+
+  CastsAgain() { stranger->sceneObject->layer = kOther; }
+};
+
+TEST_F(CastsAgain, RememberedAnswerAsAFreshOneWouldAndWaitOnlyForTheirOwnLayers) {
+  stranger->transform->SetPosition({-3, 2, 0});
   const Ray down({3, 5, 0}, kDown);
   RememberedRaycast remembered;
   const std::pair<const char*, std::function<void()>> changes[] = {
@@ -164,13 +171,7 @@ TEST_F(Casts, RememberedAnswerAsAFreshOneWouldAndWaitOnlyForTheirOwnLayers) {
   }
 }
 
-TEST_F(Casts, AnswerYesOrNoAgainAsAFreshCastWould) {
-  constexpr int kOther = 3;
-  const LayerMask mine = LayerMask::Of(0);
-  const Ref<SceneObject> island = SceneObject::Create("Island");
-  const Ref<SphereCollider> ball = Place<SphereCollider>({3, 0, 0}, island->transform);
-  const Ref<SphereCollider> stranger = Place<SphereCollider>({-3, 0, 0});
-  stranger->sceneObject->layer = kOther;
+TEST_F(CastsAgain, AnswerYesOrNoAsAFreshCastWould) {
   const Vec3 top(3, 5, 0), bottom(3, -5, 0), inside(3, 0.2f, 0);
   const struct {
     const char* change;

@@ -356,27 +356,35 @@ TEST_F(SquadsTest, AnOrderedSquadWalksToItsNewSpotAndFreesTheOldOne) {
 }
 
 // The formation weighs its swaps from a soldier's way in parts, casting over the mesh only when
-// the sum hangs on it: the parts must come to what the order itself gives, to the bit.
+// the sum hangs on it: the parts must come to what the order itself gives, to the bit, also with
+// the field's distance at a place kept from the soldier weighed there before.
 TEST_F(SquadsTest, AWayTakenInPartsIsTheOrdersOwnWhileTheSquadWalksAndSettles) {
   const auto [squad, from, to] = OneSquadAndASpotAWalkAway();
   ASSERT_TRUE(to);
   ASSERT_TRUE(squad->navSpotOccupant->SetNavSpot(to, true));
   int undecided = 0, straight = 0;
+  const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
   for (int frame = 0; frame < 240; ++frame) {
     RunFrames(1);
+    // Each place's field distance, as the soldiers one after another are weighed at it.
+    std::vector<EnglishPatherAgent::FieldAt> known(squad->agents.size());
     for (const Ref<Agent>& soldier : squad->agents) {
       const Ref<EnglishPatherAgent> pather =
           soldier->GetComponentInChildren<EnglishPatherAgent>(Inactive::Include);
       ASSERT_TRUE(pather);
-      for (const Ref<Agent>& other : squad->agents) {
-        const NavPos& at = other->navPos;
+      for (size_t i = 0; i < squad->agents.size(); ++i) {
+        const NavPos& at = squad->agents[i]->navPos;
         float whole = 0;
         Vec3 dir(0);
         pather->SampleOrder(at, dir, whole);
         const EnglishPatherAgent::OrderDistance parts = pather->SampleOrderDistance(at);
         const float resolved = parts.Resolve(at);
-        ASSERT_EQ(std::bit_cast<uint32_t>(resolved), std::bit_cast<uint32_t>(whole));
+        ASSERT_EQ(bits(resolved), bits(whole));
         ASSERT_TRUE(resolved == parts.field || resolved == parts.slot);
+        const EnglishPatherAgent::OrderDistance kept = pather->SampleOrderDistance(at, &known[i]);
+        ASSERT_EQ(bits(kept.field), bits(parts.field));
+        ASSERT_EQ(bits(kept.slot), bits(parts.slot));
+        ASSERT_EQ(kept.formation, parts.formation);
         undecided += parts.formation != nullptr;
         straight += parts.formation && resolved != parts.field;
       }

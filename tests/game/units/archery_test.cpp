@@ -60,6 +60,26 @@ class ArcheryTest : public UnitTest {
   Ref<Agent> One(const Ref<Faction>& side, const std::string& kind, Vec3 at) {
     return MakeSquad(side, kind, 1, at)->agents.front();
   }
+  static Ref<SceneObject> Box(const LayerMaster::LayerRef& layer, Vec3 at, Vec3 size) {
+    const Ref<SceneObject> box = SceneObject::Create(std::string(layer.Name()));
+    box->layer = layer.Id();
+    box->transform->SetPosition(at);
+    box->AddComponent<BoxCollider>()->SetSize(size);
+    return box;
+  }
+  struct Facing {
+    Ref<Agent> archer;
+    Ref<Agent> target;
+    Ref<LineOfSight> sight;
+  };
+  /// An archer and a swordsman three metres apart on open ground, a frame after they came.
+  Facing Duel() {
+    Ready();
+    const Ref<Agent> archer = One(english, "EnglishArcher", {2, 0, 2});
+    const Ref<Agent> target = One(vikings, "Sword", {5, 0, 2});
+    RunFrames();
+    return {archer, target, archer->GetComponent<LineOfSight>()};
+  }
   /// Raiders that stand where they are, as targets do.
   static void Rooted(const Ref<Squad>& squad) {
     for (const Ref<Agent>& agent : squad->agents) agent->maxSpeed = 0;
@@ -107,18 +127,7 @@ TEST_F(ArcheryTest, ArchersShootInVolleysAndWoundAtRange) {
 // standing in low cover (a house's yard) is stopped only by the modules. The target's cover
 // decides the same for the falling leg.
 TEST_F(ArcheryTest, CoverDecidesWhichWallsStopAShot) {
-  Ready();
-  const Ref<Agent> archer = One(english, "EnglishArcher", {2, 0, 2});
-  const Ref<Agent> target = One(vikings, "Sword", {5, 0, 2});
-  RunFrames();
-  const Ref<LineOfSight> sight = archer->GetComponent<LineOfSight>();
-  const auto Box = [](const LayerMaster::LayerRef& layer, Vec3 at, Vec3 size) {
-    const Ref<SceneObject> box = SceneObject::Create(std::string(layer.Name()));
-    box->layer = layer.Id();
-    box->transform->SetPosition(at);
-    box->AddComponent<BoxCollider>()->SetSize(size);
-    return box;
-  };
+  const auto [archer, target, sight] = Duel();
   const LayerMaster::LayerRef blocker("ArrowBlocker");
   const struct {
     const LayerMaster::LayerRef* wall;
@@ -145,6 +154,22 @@ TEST_F(ArcheryTest, CoverDecidesWhichWallsStopAShot) {
     DestroyNow(wall);
     if (yard) DestroyNow(yard);
   }
+}
+
+// A shooter's held target is tested once a step: kept while in sight, and behind a wall dropped
+// for the best of the list, which that test has emptied; with none held, the best is taken.
+TEST_F(ArcheryTest, AHeldTargetIsKeptWhileInSightAndDroppedBehindAWall) {
+  const auto [archer, target, sight] = Duel();
+  EXPECT_EQ(sight->Retarget({target}).agent, target);
+  EXPECT_TRUE(sight->GetTreatValid(target));
+  const Ref<SceneObject> wall =
+      Box(LayerMaster::LayerRef("ArrowBlocker"), {2.6f, 0, 2}, {0.2f, 20, 4});
+  EXPECT_FALSE(sight->Retarget({target}).agent);
+  EXPECT_FALSE(sight->GetTreatValid(target));
+  DestroyNow(wall);
+  EXPECT_FALSE(sight->Retarget({}).agent);
+  sight->InSight(target);
+  EXPECT_EQ(sight->Retarget({}).agent, target);
 }
 
 // The sight test's legs meet at the top of the arc that a shot really flies. Worked by hand for a

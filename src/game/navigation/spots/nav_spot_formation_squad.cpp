@@ -47,9 +47,10 @@ float OrderDistAt(Agent& agent, const NavPos& at) {
   return IAgentOrderExtension::GetOrderDist(*agent.brain->order, at);
 }
 
-/// Whether giving two soldiers each other's slots shortens their ways by enough.
+/// Whether giving two soldiers each other's slots shortens their ways by enough. `at0` keeps the
+/// field's distance at the first one's place for the next pair with him.
 bool SwapShortens(const EnglishFormationAgent& c0, Agent& a0, const EnglishFormationAgent& c1,
-                  Agent& a1) {
+                  Agent& a1, EnglishPatherAgent::FieldAt& at0) {
   const float d0 = a0.orderDist, d1 = a1.orderDist;
   const float limit = (d1 + d0 + std::max(d0, d1)) * kSwapGain;
   const auto shortens = [limit](float a, float b) { return b + a + std::max(a, b) < limit; };
@@ -61,7 +62,7 @@ bool SwapShortens(const EnglishFormationAgent& c0, Agent& a0, const EnglishForma
   // mesh finds. The sum grows with each way, so the shorter and the longer of the two often
   // give the same answer, and the casts are then left out.
   const EnglishPatherAgent::OrderDistance a = p0->SampleOrderDistance(a1.navPos);
-  const EnglishPatherAgent::OrderDistance b = p1->SampleOrderDistance(a0.navPos);
+  const EnglishPatherAgent::OrderDistance b = p1->SampleOrderDistance(a0.navPos, &at0);
   if (std::isnan(a.field + a.slot + b.field + b.slot)) {
     return shortens(a.Resolve(a1.navPos), b.Resolve(a0.navPos));
   }
@@ -288,6 +289,8 @@ void NavSpotFormationSquad::SlotSwap() {
   Agent* a0 = c0 ? c0->agent().Get() : nullptr;
   if (!HasValidPosition(a0)) return;
   const float d0 = a0->orderDist;
+  // He stays where he is while the others are weighed against him.
+  EnglishPatherAgent::FieldAt at0;
   for (int k = 1; k < count; ++k) {
     if (k == swapIndex) continue;
     EnglishFormationAgent* c1 = agentComponents[k].Get();
@@ -295,7 +298,7 @@ void NavSpotFormationSquad::SlotSwap() {
     if (!HasValidPosition(a1)) continue;
     const float d1 = a1->orderDist;
     if (d0 + d1 < 0.1f) continue;
-    if (SwapShortens(*c0, *a0, *c1, *a1)) EnglishFormationAgent::SwapOrders(*c0, *c1);
+    if (SwapShortens(*c0, *a0, *c1, *a1, at0)) EnglishFormationAgent::SwapOrders(*c0, *c1);
   }
 }
 

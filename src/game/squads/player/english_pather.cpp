@@ -102,11 +102,19 @@ void EnglishPatherAgent::SampleOrder(const NavPos& at, Vec3& dir, float& dist) {
     formation->ModifyPath(at, dir, dist);
 }
 
-EnglishPatherAgent::OrderDistance EnglishPatherAgent::SampleOrderDistance(const NavPos& at) const {
+EnglishPatherAgent::OrderDistance EnglishPatherAgent::SampleOrderDistance(const NavPos& at,
+                                                                          FieldAt* known) const {
   Vec3 dir(0);
   float dist = 0;
   if (!squadPather || !squadPather->target) return {};
-  squadPather->target->SampleDistanceDir(at, dir, dist);
+  // A field gives the same distance at the same place: a sample changes nothing.
+  const IPathTarget* target = squadPather->target.Get();
+  if (known && known->target == target) {
+    dist = known->dist;
+  } else {
+    squadPather->target->SampleDistanceDir(at, dir, dist);
+    if (known) *known = {target, dist};
+  }
   const EnglishFormationAgent* formation = agentFormation.Get();
   // A place off the mesh casts nowhere.
   if (!formation || !formation->BendsAt(dist) || !at.GetTri()) return {dist, dist};

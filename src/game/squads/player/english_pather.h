@@ -65,7 +65,14 @@ class EnglishPatherAgent : public AgentComponent, public IAgentOrder {
     /// As `SampleOrder` gives it at `at`, the place that this was sampled at.
     float Resolve(const NavPos& at) const;
   };
-  OrderDistance SampleOrderDistance(const NavPos& at) const;
+  /// A field's distance at one place, for a caller that asks about that place again and again.
+  struct FieldAt {
+    const IPathTarget* target = nullptr;  ///< Whose field; none before the first sample.
+    float dist = 0;
+  };
+  /// With `known`, the field is sampled only when `known` holds another target's distance, and
+  /// `known` then holds this one's. A caller passes the same `known` only with the same `at`.
+  OrderDistance SampleOrderDistance(const NavPos& at, FieldAt* known = nullptr) const;
   void ApplyOrder() override;
   void ApplyWalk() override;
 

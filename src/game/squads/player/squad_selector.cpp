@@ -162,8 +162,13 @@ Ref<EnglishSquad> SquadSelector::GetSquadFromRaycast(const RaycastHit& hit,
   }
   Ref<EnglishSquad> best;
   float bestScore = 0;
-  for (const Ref<EnglishSquad>& squad : Squads()) {
-    if (!squad->Selectable() || squad->Dead()) continue;
+  // Over the living squads in place, as `Squads` lists them: scoring them changes none.
+  static const std::vector<Ref<Squad>> kNone;
+  const std::vector<Ref<Squad>>& living =
+      island && island->english ? island->english->livingSquads : kNone;
+  for (const Ref<Squad>& member : living) {
+    const Ref<EnglishSquad> squad = member.As<EnglishSquad>();
+    if (!squad || !squad->Selectable() || squad->Dead()) continue;
     const bool isPointed = pointed && squad == pointed;
     const float bonus = isPointed ? kPointedBonus : 0;
     const bool hover = isPointed && pointedHover;

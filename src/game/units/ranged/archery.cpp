@@ -201,11 +201,7 @@ void Archery::BowUpdate() {
 
 void Archery::ShootingStep() {
   const float dt = Time::Delta();
-  if (target.agent && lineOfSight && lineOfSight->InSight(target.agent)) {
-    target = lineOfSight->InSight(target.agent);
-  } else if (lineOfSight) {
-    target = lineOfSight->target();
-  }
+  if (lineOfSight) target = lineOfSight->Retarget(target);
   if (target.agent) {
     AimAt(*trajectoryCalculator, target.agent->WChestPos(),
           target.agent->navPos.Valid() ? target.agent->navPos.Velocity() : Vec3(0));

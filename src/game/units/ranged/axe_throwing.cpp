@@ -84,11 +84,7 @@ bool AxeThrowing::MaybeAct(Brain&) {
 
 void AxeThrowing::PreparingStep() {
   const Ref<Agent> self = agent();
-  if (target.agent && lineOfSight && lineOfSight->InSight(target.agent)) {
-    target = lineOfSight->InSight(target.agent);
-  } else if (lineOfSight) {
-    target = lineOfSight->target();
-  }
+  if (lineOfSight) target = lineOfSight->Retarget(target);
   if (target.agent) {
     self->walkDir += self->enemyDir * (self->enemyDist - preferredDistance);
   } else {

@@ -100,6 +100,14 @@ LineOfSight::Sight LineOfSight::InSight(const Ref<Agent>& enemy) {
   return s;
 }
 
+LineOfSight::Sight LineOfSight::Retarget(const Sight& held) {
+  // Tested once: a second test at once would make the same casts and meet the same answers.
+  if (held.agent) {
+    if (Sight sight = InSight(held.agent)) return sight;
+  }
+  return target();
+}
+
 Vec3 LineOfSight::FlownApex(const TrajectorySample& sample, const ProjectileSettings& settings) {
   // The grid's apex is blended from its four cells, while an arrow flies the blended launch,
   // whose arc can be lower and longer: a wall under the blended apex can stand in the real

@@ -45,6 +45,8 @@ class LineOfSight : public AgentComponent {
   Sight GetClosestEnemy() const { return target(); }
   /// Tests one enemy now and records the outcome.
   Sight InSight(const Ref<Agent>& enemy);
+  /// `held`'s enemy, tested now, while it is still in sight; else the best entry.
+  Sight Retarget(const Sight& held);
   /// The test alone.
   Sight GetSight(const Ref<Agent>& enemy) const;
   bool GetTreatValid(const Ref<Agent>& victim) const;
