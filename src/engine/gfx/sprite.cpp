@@ -34,7 +34,7 @@ const RegisterContentFolder kArtFolder("art", [] {
 }  // namespace
 
 DECLARE(Sprite) {
-  FIELDS(texture, rect, pivot, pixelsPerUnit, border, spread, ink, outline, triangles);
+  FIELDS(texture, rect, pivot, pixelsPerUnit, border, spread, ink, solid, outline, triangles);
 }
 
 Ref<Sprite> Sprite::Create(Ref<Texture> texture, const Rect& rect, Vec2 pivot, float pixelsPerUnit,
@@ -51,6 +51,7 @@ Ref<Sprite> Sprite::Create(Ref<Texture> texture, const Rect& rect, Vec2 pivot, f
 
 void Sprite::OnCreate() {
   if (ink.width <= 0 || ink.height <= 0) ink = Rect(kZero2, rect.Size());
+  if (solid.width <= 0 || solid.height <= 0) solid = ink;
   if (outline.empty()) {
     outline = {kZero2, {0, rect.height}, rect.Size(), {rect.width, 0}};
     triangles = {0, 1, 2, 2, 3, 0};
@@ -72,14 +73,19 @@ Rect Sprite::LocalRect() const {
   return {-pivot * size, size};
 }
 
-Rect Sprite::InkLocalRect() const {
+Rect Sprite::LocalRectOf(const Rect& texels) const {
   // From the whole rectangle's corner, so that a whole rectangle comes out as `LocalRect` does.
-  return {LocalRect().Min() + ink.Min() / pixelsPerUnit, ink.Size() / pixelsPerUnit};
+  return {LocalRect().Min() + texels.Min() / pixelsPerUnit, texels.Size() / pixelsPerUnit};
 }
 
-Rect Sprite::InkUvRect() const {
-  return {(rect.Min() + ink.Min()) * texture->TexelSize(), ink.Size() * texture->TexelSize()};
+Rect Sprite::UvRectOf(const Rect& texels) const {
+  return {(rect.Min() + texels.Min()) * texture->TexelSize(), texels.Size() * texture->TexelSize()};
 }
+
+Rect Sprite::InkLocalRect() const { return LocalRectOf(ink); }
+Rect Sprite::InkUvRect() const { return UvRectOf(ink); }
+Rect Sprite::SolidLocalRect() const { return LocalRectOf(solid); }
+Rect Sprite::SolidUvRect() const { return UvRectOf(solid); }
 
 Bounds Sprite::GetBounds() const {
   return {Vec3(LocalRect().Center(), 0), Vec3(LocalRect().Size(), 0)};

@@ -39,6 +39,12 @@ class Sprite : public Asset {
   const Rect& InkRect() const { return ink; }
   Rect InkLocalRect() const;
   Rect InkUvRect() const;
+  /// The part of the ink outside which no read of the texture, at any level, comes near half its
+  /// alpha: all that a picture drawn only where its alpha reaches a half needs, as the plants are.
+  /// In texels, units and 0..1 as the ink is; the ink unless the drawing says less.
+  const Rect& SolidRect() const { return solid; }
+  Rect SolidLocalRect() const;
+  Rect SolidUvRect() const;
   Bounds GetBounds() const;
 
   /// Its outline: positions in units from the pivot, the first uv set, and triangles.
@@ -47,6 +53,10 @@ class Sprite : public Asset {
   void OnCreate() override;
 
  private:
+  /// A part of the rectangle, in texels from its corner, in units and in 0..1 of the texture.
+  Rect LocalRectOf(const Rect& texels) const;
+  Rect UvRectOf(const Rect& texels) const;
+
   Ref<Texture> texture;
   Rect rect;
   Vec2 pivot{0.5f};
@@ -54,6 +64,7 @@ class Sprite : public Asset {
   Vec4 border{0};
   float spread = 0;
   Rect ink;                   ///< Empty for the whole rectangle.
+  Rect solid;                 ///< Empty for the ink.
   std::vector<Vec2> outline;  ///< Texels from the rectangle's corner; empty for the whole of it.
   std::vector<int> triangles;
 

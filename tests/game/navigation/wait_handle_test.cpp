@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace skerwind {
@@ -83,6 +84,74 @@ TEST(WaitHandle, WakesARoundOfWorkersThroughItsFirstOrThroughTheWaiter) {
     if (i % 250 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   for (Worker& worker : workers) worker.thread.join();
+}
+
+// The fields' hand-over: each frame the main thread takes back the step it handed to each worker
+// the frame before, running it itself when the worker has not begun it, and hands over the next in
+// a round, without ever calling `EnsureAwake`. However the wake-ups fall, the workers are still
+// woken at the end: a round whose first was chosen after it had woken by itself would leave them
+// asleep for good, and the main thread running every step.
+TEST(WaitHandle, ARoundKeepsWakingItsWorkersWhileTheirStepsAreTakenBack) {
+  constexpr int kWorkers = 2;
+  constexpr int kFrames = 20000;
+  struct Worker {
+    WaitHandle toWorker{false}, toMain{false};
+    StepClaims steps;
+    bool handed = false;
+    std::atomic<int> ran = 0;
+    std::thread thread;
+  };
+  std::array<Worker, kWorkers> workers;
+  std::atomic<bool> stop = false;
+  for (Worker& worker : workers) {
+    worker.thread = std::thread([&worker, &stop] {
+      while (true) {
+        worker.toWorker.Wait();
+        WaitHandle::WakeRound();
+        worker.toWorker.Reset();
+        if (stop) break;
+        if (!worker.steps.Claim()) continue;
+        ++worker.ran;
+        worker.toMain.Set();
+      }
+    });
+  }
+  const auto takeBack = [](Worker& worker) {
+    if (!std::exchange(worker.handed, false)) return;
+    if (!worker.steps.Claim()) worker.toMain.Wait(WaitHandle::kHandBackLook);
+  };
+  const auto hand = [](Worker& worker) {
+    worker.toMain.Reset();
+    worker.steps.Hand();
+    worker.handed = true;
+    worker.toWorker.SetInRound();
+  };
+  for (int frame = 0; frame < kFrames; ++frame) {
+    for (Worker& worker : workers) {
+      takeBack(worker);
+      hand(worker);
+    }
+    // Frames of 0 to 30 us: now the workers are asleep at the hand-over, now just waking.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(frame % 31);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+  }
+  for (Worker& worker : workers) {
+    takeBack(worker);
+    const int before = worker.ran;
+    hand(worker);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (worker.ran == before && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    EXPECT_EQ(worker.ran, before + 1) << "a worker was left asleep";
+    worker.handed = false;
+  }
+  stop = true;
+  for (Worker& worker : workers) {
+    worker.toWorker.Set();
+    worker.thread.join();
+  }
 }
 
 // Steps handed to a worker that now begins them at once, now late and now never: each step is

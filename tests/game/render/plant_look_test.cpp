@@ -57,13 +57,14 @@ class PlantLook : public ::test::DrawingTest {
   }
 };
 
-// A tuft's quad cut to its picture's ink leans in the wind and sinks into the snow just as its
-// whole quad does, flipped or not: the picture stays as it was.
+// A tuft's quad cut to where its picture's alpha can reach a half leans in the wind and sinks
+// into the snow just as its whole quad does, flipped or not: the picture stays as it was.
 TEST_F(PlantLook, ATuftCutToItsInkLeansAndLiesInSnowAsTheWholeDoes) {
-  // The tuft's ink must leave some of its rectangle out, or the cut quad would be the whole one.
+  // The cut must leave some of the ink's rectangle out, or it would cut no closer than the ink.
   const Ref<Sprite> tuft = Assets::Get<Sprite>("trees/tuft_tall");
-  const Rect ink = tuft->InkRect(), rect = tuft->TextureRect();
+  const Rect ink = tuft->InkRect(), solid = tuft->SolidRect(), rect = tuft->TextureRect();
   ASSERT_LT(ink.width * ink.height, 0.9f * rect.width * rect.height);
+  ASSERT_LT(solid.width * solid.height, 0.8f * ink.width * ink.height);
   const Image cut = Drawn(true), whole = Drawn(false);
   int grass = 0, moved = 0;
   for (size_t i = 0; i < cut.pixels.size(); ++i) {

@@ -84,6 +84,28 @@ TEST_F(BakeArt, ASpriteKnowsWhereItsInkCanBeRead) {
   EXPECT_EQ(Assets::Get<Sprite>("ui/full")->InkRect(), Rect(0, 0, 40, 20));
 }
 
+// A picture drawn only where its alpha reaches a half needs only where a read on some level can
+// come near that: the dot's texels, then one texel on the picture, two where two texels halve to
+// one and three where four do; faint ink is left out, and opaque ink keeps its whole rectangle.
+TEST_F(BakeArt, ASpriteKnowsWhereItsAlphaCanReachAHalf) {
+  Draw("ui/dot", R"(data-ppu="1")", R"(<rect x="10" y="5" width="4" height="4"/>)");
+  Draw("ui/halo", R"(data-ppu="1")",
+       R"(<rect x="2" y="2" width="36" height="16" fill-opacity="0.3"/>
+          <rect x="18" y="8" width="4" height="4"/>)");
+  Draw("ui/full", R"(data-ppu="1")", R"(<rect width="40" height="20"/>)");
+  ASSERT_EQ(Bake(), "");
+  // Texels 10 to 13 across and, from the bottom, 11 to 14 up: a square of four texels halves to
+  // half its alpha where it takes in two columns or rows of the dot.
+  EXPECT_EQ(Assets::Get<Sprite>("ui/dot")->SolidRect(), Rect(5, 6, 14, 14));
+  const Ref<Sprite> halo = Assets::Get<Sprite>("ui/halo");
+  EXPECT_EQ(halo->InkRect(), Rect(0, 0, 40, 20));
+  const Rect solid = halo->SolidRect();
+  EXPECT_LE(solid.XMin(), 18);
+  EXPECT_GE(solid.XMax(), 22);
+  EXPECT_LT(solid.width, 20) << "the faint ink counts";
+  EXPECT_EQ(Assets::Get<Sprite>("ui/full")->SolidRect(), Rect(0, 0, 40, 20));
+}
+
 TEST_F(BakeArt, OnlyChangedFoldersAreBakedAgainAndRemovedDrawingsGo) {
   for (const char* name : {"a/one", "b/two", "c/three"}) Draw(name, "", "");
   ASSERT_EQ(Bake(), "");

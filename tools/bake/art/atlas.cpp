@@ -83,7 +83,8 @@ Layout Pack(const Drawing& drawing, const std::string& name) {
 /// and one more for rounding.
 int FilterReach(int mipLevels) { return (3 << (std::max(mipLevels, 1) - 1)) / 2 + 1; }
 
-void WriteSprite(fmt::ostream& file, const Picture& picture, int x, int y, int mipLevels) {
+void WriteSprite(fmt::ostream& file, const Picture& picture, int x, int y, int mipLevels,
+                 int padding) {
   const Bitmap& bitmap = picture.bitmap;
   file.print("    rect: [{}, {}, {}, {}]\n", x, y, bitmap.width, bitmap.height);
   // Whatever lies outside its ink and the reach of a read reads as clear at every level, so a
@@ -91,6 +92,13 @@ void WriteSprite(fmt::ostream& file, const Picture& picture, int x, int y, int m
   const TexelBox ink = InkBox(bitmap, FilterReach(mipLevels));
   if (ink != TexelBox{0, 0, bitmap.width, bitmap.height}) {
     file.print("    ink: [{}, {}, {}, {}]\n", ink.x, ink.y, ink.width, ink.height);
+  }
+  // A picture drawn only where its alpha reaches a half, as the plants are, needs less.
+  // The padding repeats the picture's edges as far as the smallest level reaches.
+  const bool extruded = padding >= (1 << (std::max(mipLevels, 1) - 1)) - 1;
+  const TexelBox solid = HalfAlphaBox(bitmap, mipLevels, ink, extruded);
+  if (solid != ink) {
+    file.print("    solid: [{}, {}, {}, {}]\n", solid.x, solid.y, solid.width, solid.height);
   }
   file.print("    pivot: [{:g}, {:g}]\n", picture.pivot.x / bitmap.width,
              picture.pivot.y / bitmap.height);
@@ -126,7 +134,7 @@ void WriteAtlas(const Drawing& drawing, const std::string& textureName,
     const auto [x, y] = layout.corners[i];
     texture.Paste(picture.bitmap, x, layout.height - y - picture.bitmap.height, layout.padding);
     index.print("  - name: \"{}\"\n    texture: \"{}\"\n", picture.name, textureName);
-    WriteSprite(index, picture, x, y, mipLevels);
+    WriteSprite(index, picture, x, y, mipLevels, layout.padding);
   }
   texture.SavePng(stem.string() + ".png");
 }

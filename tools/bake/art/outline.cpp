@@ -67,6 +67,49 @@ TexelBox InkBox(const Bitmap& picture, int margin) {
   return {left, picture.height - 1 - bottom, right - left + 1, bottom - top + 1};
 }
 
+TexelBox HalfAlphaBox(const Bitmap& picture, int mipLevels, const TexelBox& ink, bool extruded) {
+  // A texel of a halved level is the mean of a square of the picture's, rounded up a little at
+  // each halving, and a filtered read blends the texels round it, on one level or two: it comes
+  // to half only where one of them comes within those roundings of it. The square may lie any
+  // way on the picture; beyond it lie its extruded edges, or what counts as opaque.
+  constexpr int kNearHalf = 120;
+  // Halved much further, the squares reach past the picture, which counts as opaque, and the
+  // whole ink comes near half.
+  constexpr int kMostLevels = 4;
+  if (mipLevels > kMostLevels) return ink;
+  const auto alphaAt = [&](int x, int y) {
+    if (!picture.Contains(x, y) && !extruded) return 255;
+    return int(
+        picture.At(std::clamp(x, 0, picture.width - 1), std::clamp(y, 0, picture.height - 1)).a);
+  };
+  int left = picture.width, right = -1, top = picture.height, bottom = -1;
+  for (int level = 0; level < std::max(mipLevels, 1); ++level) {
+    const int side = 1 << level, reach = side / 2 + 1;
+    for (int row = 1 - side; row < picture.height; ++row) {
+      for (int column = 1 - side; column < picture.width; ++column) {
+        int sum = 0;
+        for (int y = row; y < row + side; ++y) {
+          for (int x = column; x < column + side; ++x) sum += alphaAt(x, y);
+        }
+        if (sum < kNearHalf * side * side) continue;
+        left = std::min(left, column - reach);
+        right = std::max(right, column + side - 1 + reach);
+        top = std::min(top, row - reach);
+        bottom = std::max(bottom, row + side - 1 + reach);
+      }
+    }
+  }
+  if (right < 0) return ink;
+  // Rows count from the top in the bitmap and from the bottom in the box.
+  const int inkTop = picture.height - ink.y - ink.height;
+  left = std::max(left, ink.x);
+  right = std::min(right, ink.x + ink.width - 1);
+  top = std::max(top, inkTop);
+  bottom = std::min(bottom, inkTop + ink.height - 1);
+  if (left > right || top > bottom) return ink;
+  return {left, picture.height - 1 - bottom, right - left + 1, bottom - top + 1};
+}
+
 std::vector<int> Triangulate(const std::vector<Point>& polygon) {
   std::vector<int> ring(polygon.size()), triangles;
   std::iota(ring.begin(), ring.end(), 0);

@@ -22,6 +22,12 @@ struct TexelBox {
 /// every side but kept within the picture; the whole picture when nothing in it is inked.
 TexelBox InkBox(const Bitmap& picture, int margin);
 
+/// The rectangle within `ink` outside which no filtered read of the picture, on any of the
+/// `mipLevels` levels halved from it however they lie in the atlas, comes near half its alpha: a
+/// picture drawn only where its alpha reaches a half needs no more. Beyond the picture lie its
+/// edge texels repeated while `extruded`, and else anything. `ink` when no texel comes near.
+TexelBox HalfAlphaBox(const Bitmap& picture, int mipLevels, const TexelBox& ink, bool extruded);
+
 /// Clockwise triangles that fill a simple polygon of either winding, as indices into it.
 std::vector<int> Triangulate(const std::vector<Point>& polygon);
 

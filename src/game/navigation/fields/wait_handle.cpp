@@ -29,11 +29,15 @@ WaitHandle::~WaitHandle() {
 }
 
 void WaitHandle::SetInRound() {
-  isSet.store(true);
-  if (sleepers.load() == 0) return;
   Round& round = TheRound();
   {
+    // Set and asked under the round's lock: a round's first is then one still waiting when it was
+    // chosen, whose `WakeRound` (which needs the lock) comes after the choice. Chosen after it
+    // had woken by itself and woken its round, it would never wake the round again, and from then
+    // on no worker of any round would be woken.
     const std::lock_guard lock(round.mutex);
+    isSet.store(true);
+    if (sleepers.load() == 0) return;
     if (round.firstAsleep) {
       // It may be there still from a step that was taken back before its first woke it.
       if (std::ranges::find(round.others, this) == round.others.end()) round.others.push_back(this);

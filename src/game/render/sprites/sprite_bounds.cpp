@@ -7,9 +7,9 @@ namespace skerwind {
 
 SpriteBounds::SpriteBounds(const Sprite& sprite)
     : uv(GetUVRect(sprite)), hash(sprite.InstanceId()) {
-  inkV = sprite.InkLocalRect();
-  inkUv = sprite.GetTexture() ? sprite.InkUvRect() : uv;
-  cutsToInk = sprite.InkRect() != Rect(kZero2, sprite.TextureRect().Size());
+  inkV = sprite.SolidLocalRect();
+  inkUv = sprite.GetTexture() ? sprite.SolidUvRect() : uv;
+  cutsToInk = sprite.SolidRect() != Rect(kZero2, sprite.TextureRect().Size());
   const std::vector<Vec3>& outline = sprite.GetGeometry().positions;
   if (outline.empty()) {
     v = sprite.LocalRect();

@@ -37,8 +37,9 @@ struct SpriteBounds {
 
   Rect v;
   Rect uv;
-  /// The part of `v` and of `uv` that holds the sprite's ink (`Sprite::InkRect`), and whether that
-  /// is less than the whole.
+  /// The part of `v` and of `uv` that a picture drawn only where its alpha reaches a half needs
+  /// (`Sprite::SolidRect`), as the plants' quads cut to it are, and whether that is less than the
+  /// whole.
   Rect inkV;
   Rect inkUv;
   bool cutsToInk = false;

@@ -64,8 +64,8 @@ Ref<SpriteMergerObject> SpriteMergerObject::GetNew(MergeableSprite& sprite) {
   const bool plants = shaderName.find("grass") != std::string::npos;
   const bool vegetation = plants && lowerName.find("grass") == std::string::npos &&
                           lowerName.find("flower") == std::string::npos;
-  // Tufts and flowers, with no line round them, leave out what is clear: their quads need cover
-  // no more than the ink.
+  // Tufts and flowers, with no line round them, leave out what is less than half opaque: their
+  // quads need cover no more than that.
   merged->spriteMesh->cutToInk = plants && !vegetation;
   if (vegetation) {
     if (base->HasProperty(PropertyId("_Mirror"))) {

@@ -67,9 +67,10 @@ class SpriteMesh {
 
   int Count() const { return count; }
 
-  /// Upright quads cover only their sprites' ink, and uv set 2 holds the bottom and top of each
-  /// whole quad, from which the shader leans and buries the cut one as the whole would be. For a
-  /// shader that draws nothing where the texture is clear and reads it only at its own texel.
+  /// Upright quads cover only what of their sprites can be drawn (`Sprite::SolidRect`), and uv
+  /// set 2 holds the bottom and top of each whole quad, from which the shader leans and buries the
+  /// cut one as the whole would be. For a shader that draws nothing where the texture's alpha is
+  /// below a half and reads it only at its own texel.
   bool cutToInk = false;
   /// Destroys the engine mesh; its holder calls this when it goes.
   void DestroyMesh();
