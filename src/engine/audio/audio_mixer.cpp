@@ -34,14 +34,37 @@ float AudioMixer::Parameter(const std::string& name) const {
 }
 
 GroupLevel AudioMixer::LevelOf(const std::string& name) const {
+  if (const size_t entries = transitions.size() + parameters.size(); entries != chainedEntries) {
+    chains.clear();
+    chainedEntries = entries;
+  }
+  return LevelOf(ChainOf(name));
+}
+
+const AudioMixer::Chain& AudioMixer::ChainOf(const std::string& name) const {
+  if (const auto known = chains.find(name); known != chains.end()) return known->second;
   const auto found = groups.find(name);
   if (found == groups.end()) Fail("{} has no group '{}'", Name(), name);
   const Group& group = found->second;
-  const GroupLevel above = group.parent.empty() ? GroupLevel{} : LevelOf(group.parent);
-  const GroupLevel snapshot = SnapshotLevel(name);
-  const float user = Parameter(group.parameter);
+  Chain chain{.volume = group.volume};
+  if (!group.parent.empty()) chain.above = &ChainOf(group.parent);
+  if (const auto moving = transitions.find(name); moving != transitions.end())
+    chain.transition = &moving->second;
+  if (const auto set = parameters.find(group.parameter); set != parameters.end())
+    chain.user = &set->second;
+  return chains.emplace(name, chain).first->second;
+}
+
+GroupLevel AudioMixer::LevelOf(const Chain& chain) const {
+  const GroupLevel above = chain.above ? LevelOf(*chain.above) : GroupLevel{};
+  GroupLevel snapshot;
+  if (chain.transition) {
+    const auto& [from, to] = *chain.transition;
+    snapshot = {Lerp(from.volume, to.volume, progress), Lerp(from.treble, to.treble, progress)};
+  }
+  const float user = chain.user ? *chain.user : 0;
   const bool isMuted = user <= kSilence || above.volume <= kSilence;
-  return {isMuted ? kSilence : above.volume + group.volume + snapshot.volume + user,
+  return {isMuted ? kSilence : above.volume + chain.volume + snapshot.volume + user,
           above.treble + snapshot.treble};
 }
 

@@ -67,14 +67,27 @@ class AudioMixer : public Asset {
   struct Transition {
     GroupLevel from, to;
   };
+  /// What a group's level is made of, looked up by name once: the entries of `transitions` and
+  /// `parameters` stay where they are as others join them.
+  struct Chain {
+    float volume = 0;
+    const Chain* above = nullptr;
+    const Transition* transition = nullptr;
+    const float* user = nullptr;
+  };
 
   GroupLevel SnapshotLevel(const std::string& group) const;
+  const Chain& ChainOf(const std::string& group) const;
+  GroupLevel LevelOf(const Chain& chain) const;
 
   std::map<std::string, float> parameters;
   std::map<std::string, Transition> transitions;
   float progress = 1;
   float duration = 0;
   uint64_t changes = 0;
+  /// Made again whenever a transition or a parameter joins those above.
+  mutable std::map<std::string, Chain> chains;
+  mutable size_t chainedEntries = 0;
 };
 
 }  // namespace engine

@@ -78,12 +78,20 @@ void RenderTexture::ReleaseTemporary(Ref<RenderTexture> texture) {
 
 int RenderTexture::FreeTemporaryCount() { return static_cast<int>(temporaries.free.size()); }
 
+std::unique_ptr<TextureRoom> RenderTexture::MakeRoomAhead(Vec2Int size, DepthBuffer depth,
+                                                          TextureFormat format) {
+  if (!Gpu::IsAttached()) return nullptr;
+  if (!Gpu::SupportsHalfFloatTargets()) format = TextureFormat::Rgba8;
+  return TextureRoom::MakeAhead(size.x, size.y, format, 1, depth == DepthBuffer::WithStencil);
+}
+
 GpuTarget& RenderTexture::Target() {
   ++drawings;
   if (!target) {
     if (!Gpu::SupportsHalfFloatTargets()) format = TextureFormat::Rgba8;
     target = std::make_unique<GpuTarget>(Width(), Height(), format, mipLevels,
-                                         depth == DepthBuffer::WithStencil);
+                                         depth == DepthBuffer::WithStencil, room.get());
+    room.reset();
   }
   return *target;
 }

@@ -28,6 +28,13 @@ class RenderTexture : public Texture {
   /// false, with nothing read, unless the area lies inside both.
   bool ReadInto(PixelRect area, Image& into, int x, int y) const;
 
+  /// Room on the device for the picture of a texture of these measures, made meanwhile where the
+  /// device can (`TextureRoom`), for one that is known long before it is first drawn into.
+  static std::unique_ptr<TextureRoom> MakeRoomAhead(Vec2Int size, DepthBuffer depth,
+                                                    TextureFormat format = TextureFormat::Rgba8);
+  /// The room that the picture takes when it is first drawn into, where the measures agree.
+  void GiveRoom(std::unique_ptr<TextureRoom> made) { room = std::move(made); }
+
   /// A texture of the pool of temporary ones: a free one of that size and kind, else a new one. It
   /// may hold an earlier user's picture. Give it back with `ReleaseTemporary`.
   static Ref<RenderTexture> GetTemporary(int width, int height,
@@ -54,6 +61,7 @@ class RenderTexture : public Texture {
   DepthBuffer depth = DepthBuffer::None;
   TextureFormat format = TextureFormat::Rgba8;
   std::unique_ptr<GpuTarget> target;
+  std::unique_ptr<TextureRoom> room;
   /// Counts the times it was bound to be drawn into, or let go.
   uint64_t drawings = 0;
 };

@@ -174,6 +174,9 @@ TEST_F(Sounds, PlayAtTheLevelOfTheirOwnGroup) {
   heard = Listen();
   EXPECT_NEAR(heard.LevelAt(1000), kToneLevel - 12, 1);
   EXPECT_NEAR(heard.LevelAt(8000), kToneLevel, 1);
+  // A parameter that this mixer is given only now is heard at once too.
+  quieter->SetParameter("VoicesVolume", -6);
+  EXPECT_NEAR(Listen().LevelAt(8000), kToneLevel - 6, 1);
 }
 
 TEST_F(Sounds, NeverRepeatAVariationAndLeaveTheGamesChanceAlone) {

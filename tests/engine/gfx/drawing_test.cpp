@@ -473,6 +473,49 @@ TEST_F(Drawing, RoomMadeAheadGoesToOneTextureOfItsMeasures) {
   EXPECT_EQ(other->Take(2048, 512, TextureFormat::Rgba8, 12), 0u) << "refused once, it is let go";
   EXPECT_FALSE(TextureRoom::MakeAhead(Gpu::MaxTextureSize() + 1, 1024, TextureFormat::Rgba8, 1));
   EXPECT_FALSE(TextureRoom::MakeAhead(1024, 1023, TextureFormat::Rgba8, 1)) << "below 4 MB";
+
+  // A target's depth comes with the room, and goes with it when the room is refused.
+  const auto deep = [] {
+    return TextureRoom::MakeAhead(1024, 1024, TextureFormat::Rgba8, 1, true);
+  };
+  const std::unique_ptr<TextureRoom> kept = deep(), refused = deep();
+  ASSERT_TRUE(kept && refused);
+  AwaitHelper();
+  const unsigned texture = kept->Take(1024, 1024, TextureFormat::Rgba8, 1);
+  const unsigned depth = kept->TakeDepth();
+  EXPECT_TRUE(glIsTexture(texture));
+  EXPECT_TRUE(glIsRenderbuffer(depth));
+  EXPECT_EQ(kept->TakeDepth(), 0u);
+  glDeleteTextures(1, &texture);
+  glDeleteRenderbuffers(1, &depth);
+  EXPECT_EQ(refused->Take(1024, 512, TextureFormat::Rgba8, 1), 0u);
+  EXPECT_EQ(refused->TakeDepth(), 0u);
+}
+
+TEST_F(Drawing, ATargetInRoomMadeAheadDrawsDepthAndStencilAsItsOwnRoomWould) {
+  const auto camera = AddCamera();
+  camera->SetEnabled(false);
+  const auto mask = AddSquare(kBlue, {0.5f, 0, 0}), shown = AddSquare(kRed);
+  mask->SetMaterial(Paint("colorMask none\n depthWrite off\n stencil always 7 replace"));
+  shown->SetMaterial(Paint("queue opaque +1\n stencil equal _Stencil keep"));
+  shown->properties.SetFloat("_Stencil", 7);
+  // Drawn after the red and behind it: the red's depth hides it where the stencil let red in.
+  AddSquare(kGreen, {0.25f, 0, 1})->SetMaterial(Paint("queue opaque +2"));
+  const auto draw = [&](bool ahead) {
+    const Ref<RenderTexture> target = RenderTexture::Create(1024, 1024, DepthBuffer::WithStencil);
+    if (ahead) {
+      target->GiveRoom(RenderTexture::MakeRoomAhead(target->Size(), DepthBuffer::WithStencil));
+      AwaitHelper();
+    }
+    camera->targetTexture = target;
+    camera->Render();
+    return target->Read();
+  };
+  const Image own = draw(false), ahead = draw(true);
+  EXPECT_EQ(own.At(640, 512), Color32(kRed));
+  EXPECT_EQ(own.At(460, 512), Color32(kGreen));
+  EXPECT_EQ(own.At(819, 512), Color32(kGreen));
+  EXPECT_TRUE(own.pixels == ahead.pixels);
 }
 
 TEST_F(Drawing, APicturesSmallerLevelsMadeWhileItIsReadAreTheDevicesOwn) {

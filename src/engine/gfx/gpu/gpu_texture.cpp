@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <mutex>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -44,6 +45,15 @@ GLuint MakeRoom(int width, int height, TextureFormat format, int mipLevels) {
   return handle;
 }
 
+/// A depth buffer of 24 bits with 8 of stencil, bound.
+GLuint MakeDepth(int width, int height) {
+  GLuint depth = 0;
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  return depth;
+}
+
 }  // namespace
 
 struct TextureRoom::Made {
@@ -51,13 +61,15 @@ struct TextureRoom::Made {
   int width, height;
   TextureFormat format;
   int mipLevels;
+  bool withDepth;
   GLuint handle = 0;  ///< Once made.
+  GLuint depth = 0;   ///< Once made, when asked for.
   /// Taken, or let go: the helper makes it no more, and lets go of what it made too late.
   bool given = false;
 };
 
 std::unique_ptr<TextureRoom> TextureRoom::MakeAhead(int width, int height, TextureFormat format,
-                                                    int mipLevels) {
+                                                    int mipLevels, bool withDepth) {
   // Smaller room the driver mostly cuts from pages that its heap has touched already, and the
   // faults spared would not pay for a texture that a battle never draws.
   constexpr int64_t kLeast = int64_t{4} << 20;
@@ -70,20 +82,24 @@ std::unique_ptr<TextureRoom> TextureRoom::MakeAhead(int width, int height, Textu
   made->height = height;
   made->format = format;
   made->mipLevels = LevelsFor(width, height, mipLevels);
+  made->withDepth = withDepth;
   const bool helped = Gpu::Help([made] {
     {
       const std::lock_guard hold(made->mutex);
       if (made->given) return;
     }
     GLuint handle = MakeRoom(made->width, made->height, made->format, made->mipLevels);
+    GLuint depth = made->withDepth ? MakeDepth(made->width, made->height) : 0;
     // The device's context may draw from it as soon as it is taken.
     glFinish();
     const std::lock_guard hold(made->mutex);
     if (made->given) {
       glDeleteTextures(1, &handle);
+      glDeleteRenderbuffers(1, &depth);
       return;
     }
     made->handle = handle;
+    made->depth = depth;
   });
   if (!helped) return nullptr;
   return std::unique_ptr<TextureRoom>(new TextureRoom(std::move(made)));
@@ -93,18 +109,26 @@ TextureRoom::~TextureRoom() {
   const std::lock_guard hold(made->mutex);
   made->given = true;
   if (made->handle && Gpu::IsAttached()) glDeleteTextures(1, &made->handle);
-  made->handle = 0;
+  if (made->depth && Gpu::IsAttached()) glDeleteRenderbuffers(1, &made->depth);
+  made->handle = made->depth = 0;
 }
 
 unsigned TextureRoom::Take(int width, int height, TextureFormat format, int mipLevels) {
   const std::lock_guard hold(made->mutex);
   made->given = true;
   const GLuint handle = std::exchange(made->handle, 0);
-  if (width == made->width && height == made->height && format == made->format &&
+  if (handle && width == made->width && height == made->height && format == made->format &&
       mipLevels == made->mipLevels)
     return handle;
   if (handle && Gpu::IsAttached()) glDeleteTextures(1, &handle);
+  if (made->depth && Gpu::IsAttached()) glDeleteRenderbuffers(1, &made->depth);
+  made->depth = 0;
   return 0;
+}
+
+unsigned TextureRoom::TakeDepth() {
+  const std::lock_guard hold(made->mutex);
+  return std::exchange(made->depth, 0);
 }
 
 GpuTexture::GpuTexture(int width, int height, TextureFormat format, int mipLevels,
@@ -206,16 +230,19 @@ void GpuTexture::Bind(int unit, TextureFilter filter, TextureWrap wrap) {
                   filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR);
 }
 
-GpuTarget::GpuTarget(int width, int height, TextureFormat format, int mipLevels, bool withDepth)
-    : texture(width, height, format, mipLevels), width(width), height(height), format(format) {
+GpuTarget::GpuTarget(int width, int height, TextureFormat format, int mipLevels, bool withDepth,
+                     TextureRoom* room)
+    : texture(width, height, format, mipLevels, room),
+      width(width),
+      height(height),
+      format(format) {
   glGenFramebuffers(1, &framebuffer);
   Bind(Area());
   glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.Handle(),
                          0);
   if (withDepth) {
-    glGenRenderbuffers(1, &depthBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    depthBuffer = room ? room->TakeDepth() : 0;
+    if (!depthBuffer) depthBuffer = MakeDepth(width, height);
     glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               depthBuffer);
   }

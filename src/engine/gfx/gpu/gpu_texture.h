@@ -22,7 +22,7 @@ class TextureRoom {
   /// Null where the device has no helper or cannot hold a texture of that size, and for a full-size
   /// level of less than 4 MB.
   static std::unique_ptr<TextureRoom> MakeAhead(int width, int height, TextureFormat format,
-                                                int mipLevels);
+                                                int mipLevels, bool withDepth = false);
   TextureRoom(const TextureRoom&) = delete;
   TextureRoom& operator=(const TextureRoom&) = delete;
   ~TextureRoom();
@@ -30,6 +30,8 @@ class TextureRoom {
   /// The room, if it is made and has these measures, or 0. Either way it is given: room that
   /// was not taken is let go, and the helper makes it no more.
   unsigned Take(int width, int height, TextureFormat format, int mipLevels);
+  /// Once `Take` gave room: the depth and stencil buffer made beside it, or 0.
+  unsigned TakeDepth();
 
  private:
   struct Made;
@@ -83,7 +85,8 @@ class GpuTexture {
 class GpuTarget {
  public:
   /// The depth buffer has 24 bits, and 8 of stencil with it.
-  GpuTarget(int width, int height, TextureFormat format, int mipLevels, bool withDepth);
+  GpuTarget(int width, int height, TextureFormat format, int mipLevels, bool withDepth,
+            TextureRoom* room = nullptr);
   ~GpuTarget();
 
   /// Makes it the target of all drawing, limited to `viewport`.

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "game/gameflow/boot/scene_preloader.h"
+#include "game/render/cameras/camera_anti_aliaser.h"
 
 namespace skerwind {
 
@@ -22,7 +23,10 @@ void GameMaster::OnCreate() {
   World::onQuit.Add(this, &GameMaster::OnApplicationQuit);
 }
 
-void GameMaster::OnStart() { ScenePreloader::Start(); }
+void GameMaster::OnStart() {
+  ScenePreloader::Start();
+  CameraAntiAliaser::MakeRoomAhead();
+}
 
 void GameMaster::OnDestroy() { World::onQuit.Remove(this, &GameMaster::OnApplicationQuit); }
 

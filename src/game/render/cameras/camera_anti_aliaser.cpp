@@ -1,7 +1,9 @@
 #include "game/render/cameras/camera_anti_aliaser.h"
 
 #include "engine/canvas/graphics/raw_image.h"
+#include "engine/core/world.h"
 #include "engine/gfx/graphics.h"
+#include "engine/gfx/screen.h"
 #include "engine/gfx/shader_globals.h"
 #include "game/profile/profile.h"
 #include "game/profile/records/user_settings.h"
@@ -13,6 +15,16 @@ namespace {
 
 /// 1 while the level is drawn at twice the size, so that shaders can widen their thin lines.
 const ShaderId aAFactorId = "_AAFactor";
+
+}  // namespace
+
+struct CameraAntiAliaserReset {
+  static void Run() { CameraAntiAliaser::roomAhead.reset(); }
+};
+
+namespace {
+
+const RegisterSystem kForgetRoomAhead(Phase::Reset, CameraAntiAliaserReset::Run);
 
 }  // namespace
 
@@ -29,6 +41,14 @@ void CameraAntiAliaser::OnCreate() {
   UserSettings::onUpdated.Add(this, &CameraAntiAliaser::CheckUserSettings);
   CheckUserSettings(*Profile::userSettings);
   LevelCamera::SubscribeToBloodSettings(textureCamera);
+}
+
+void CameraAntiAliaser::MakeRoomAhead() {
+  if (Profile::userSettings &&
+      Profile::userSettings->antiAliasingLevel != UserSettings::AntiAliasOption::AACamera)
+    return;
+  roomAheadSize = 2 * glm::max(Screen::Size(), 1);
+  roomAhead = RenderTexture::MakeRoomAhead(roomAheadSize, DepthBuffer::WithStencil);
 }
 
 void CameraAntiAliaser::CheckUserSettings(UserSettings& settings) {
@@ -65,6 +85,8 @@ void CameraAntiAliaser::FollowGameCamera() {
 void CameraAntiAliaser::CreateTextures(Vec2Int size) {
   Destroy(renderTex);
   renderTex = RenderTexture::Create(2 * size.x, 2 * size.y, DepthBuffer::WithStencil);
+  if (roomAhead && roomAheadSize == renderTex->Size()) renderTex->GiveRoom(std::move(roomAhead));
+  roomAhead.reset();
   textureCamera->targetTexture = renderTex;
   // The image halves it as it shows it, with no picture of the screen's size between.
   targetImage->SetTexture(renderTex);

@@ -21,6 +21,10 @@ class CameraAntiAliaser : public Component, public IPreRender, public IPostRende
   REFLECT(CameraAntiAliaser, Component);
 
   void CheckUserSettings(UserSettings& settings);
+  /// The level's scene is made long after the game starts, and its first drawn frame would make
+  /// the room of the picture at twice the screen's size, 30 MB at 1280x720 with its depth: where
+  /// the device can, it is made meanwhile, for the first of these to take.
+  static void MakeRoomAhead();
 
   void OnCreate() override;
   void OnEnable() override { gameCamera->cullingMask = {}; }
@@ -43,6 +47,9 @@ class CameraAntiAliaser : public Component, public IPreRender, public IPostRende
   LayerMask oldCameraLayerMask;
   Ref<Camera> textureCamera;
   Ref<RenderTexture> renderTex;
+  static inline std::unique_ptr<TextureRoom> roomAhead;
+  static inline Vec2Int roomAheadSize;
+  friend struct CameraAntiAliaserReset;
 };
 
 }  // namespace skerwind
