@@ -90,6 +90,9 @@ std::unique_ptr<TextureRoom> TextureRoom::MakeAhead(int width, int height, Textu
     }
     GLuint handle = MakeRoom(made->width, made->height, made->format, made->mipLevels);
     GLuint depth = made->withDepth ? MakeDepth(made->width, made->height) : 0;
+    // A buffer still bound here would be kept by this context after the device's context deleted
+    // it, and the driver lets go of neither as the contexts end.
+    if (depth) glBindRenderbuffer(GL_RENDERBUFFER, 0);
     // The device's context may draw from it as soon as it is taken.
     glFinish();
     const std::lock_guard hold(made->mutex);
