@@ -492,6 +492,24 @@ TEST_F(Drawing, RoomMadeAheadGoesToOneTextureOfItsMeasures) {
   EXPECT_EQ(refused->TakeDepth(), 0u);
 }
 
+TEST_F(Drawing, APictureOnTheDeviceInRoomFilledAheadIsFilledOnlyWithItsOwnColour) {
+  const Color32 blank(10, 20, 30, 40), other(50, 60, 70, 80);
+  // The room's fill is the picture's own, another colour, or none; or the room is refused.
+  for (const auto& [fill, side] : {std::pair(std::optional(blank), 1024),
+                                   {std::optional(other), 1024},
+                                   {std::optional<Color32>(), 1024},
+                                   {std::optional(blank), 2048}}) {
+    SCOPED_TRACE(fmt::format("fill {}, room of {}", fill ? fill->r : 0, side));
+    const Ref<PixelTexture> texture = PixelTexture::CreateOnDevice(1024, 1024, blank);
+    texture->GiveRoom(TextureRoom::MakeAhead(side, side, TextureFormat::Rgba8, 1, false, fill));
+    AwaitHelper();
+    texture->Paste(Image(2, 2, Color32(kRed)), 1000, 3);
+    EXPECT_EQ(texture->GetPixel(1001, 4), Color32(kRed));
+    for (const Vec2Int& place : {Vec2Int(0, 0), Vec2Int(1023, 1023), Vec2Int(512, 700)})
+      EXPECT_EQ(texture->GetPixel(place.x, place.y), blank);
+  }
+}
+
 TEST_F(Drawing, ATargetInRoomMadeAheadDrawsDepthAndStencilAsItsOwnRoomWould) {
   const auto camera = AddCamera();
   camera->SetEnabled(false);
@@ -619,7 +637,9 @@ TEST_F(Drawing, ACommandBuffersReadsMoveWithWhatItsDrawingReadsAndNothingElse) {
       {"a picture's filter", [&] { picture->filter = TextureFilter::Point; }},
       {"a texture drawn into", [&] { Graphics::Clear({.target = drawn}, kRed); }},
       {"the mesh",
-       [&] { mesh->Edit().Append(Sprite::Create({}, {0, 0, 1, 1}, {}, 1)->GetGeometry()); }},
+       [&] {
+         mesh->Edit().Append(Sprite::Create({}, {0, 0, 1, 1}, {}, 1)->GetGeometry());
+       }},
       {"the material's keywords", [&] { still->SetKeyword("_OFF"); }},
   };
   DrawReads before = first;
