@@ -365,30 +365,42 @@ TEST_F(Drawing, PixelsKeptOnTheDeviceTakePastesAndReadingsAsPixelsInMemoryDo) {
   EXPECT_EQ(copy->Read(), kept->GetImage());
 }
 
+/// Until the device's helper has done all that it was given.
+void AwaitHelper() {
+  std::promise<void> done;
+  ASSERT_TRUE(Gpu::Help([&] { done.set_value(); }));
+  done.get_future().wait();
+}
+
 TEST_F(Drawing, GlyphTexelsReadAsTheAlphaOfWhiteWhereverTheyArePasted) {
-  // Rows of odd widths at odd places, uploaded before and after the first drawing.
-  const Ref<GlyphTexture> texture = GlyphTexture::Create(7, 5);
-  const auto field = [](int width, int height, uint8_t first) {
-    GlyphCoverage made{width, height, 0, 0, std::vector<uint8_t>(size_t(width) * height)};
-    for (size_t i = 0; i < made.pixels.size(); ++i) made.pixels[i] = uint8_t(first + 17 * i);
-    return made;
-  };
-  const auto expected = [&] {
-    Image image(7, 5);
-    for (size_t i = 0; i < image.pixels.size(); ++i)
-      image.pixels[i] = Color32(255, 255, 255, texture->Texels()[i]);
-    return image;
-  };
-  texture->Paste(field(3, 2, 1), 1, 0);
-  const Ref<RenderTexture> copy = RenderTexture::Create(7, 5);
-  Graphics::Blit(texture, copy);
-  EXPECT_EQ(copy->Read(), expected());
-  EXPECT_EQ(copy->Read({2, 1, 1, 1}).pixels.front(), Color32(255, 255, 255, 1 + 17 * 4));
-  texture->Paste(field(5, 3, 9), 3, 3);
-  texture->Paste(field(1, 1, 200), 0, 4);
-  Graphics::Blit(texture, copy);
-  EXPECT_EQ(copy->Read(), expected());
-  EXPECT_EQ(copy->Read({4, 4, 1, 1}).pixels.front(), Color32(255, 255, 255, 9 + 17 * 6));
+  // Rows of odd widths at odd places, uploaded before and after the first drawing; the atlas's
+  // size of texture has its room made ahead.
+  for (const Vec2Int& size : {Vec2Int(7, 5), Vec2Int(2048, 2048)}) {
+    SCOPED_TRACE(fmt::format("{} by {}", size.x, size.y));
+    const Ref<GlyphTexture> texture = GlyphTexture::Create(size.x, size.y);
+    if (size.x > 7) AwaitHelper();
+    const auto field = [](int width, int height, uint8_t first) {
+      GlyphCoverage made{width, height, 0, 0, std::vector<uint8_t>(size_t(width) * height)};
+      for (size_t i = 0; i < made.pixels.size(); ++i) made.pixels[i] = uint8_t(first + 17 * i);
+      return made;
+    };
+    const auto expected = [&] {
+      Image image(size.x, size.y);
+      for (size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = Color32(255, 255, 255, texture->Texels()[i]);
+      return image;
+    };
+    texture->Paste(field(3, 2, 1), 1, 0);
+    const Ref<RenderTexture> copy = RenderTexture::Create(size.x, size.y);
+    Graphics::Blit(texture, copy);
+    EXPECT_TRUE(copy->Read() == expected());
+    EXPECT_EQ(copy->Read({2, 1, 1, 1}).pixels.front(), Color32(255, 255, 255, 1 + 17 * 4));
+    texture->Paste(field(5, 3, 9), 3, 3);
+    texture->Paste(field(1, 1, 200), 0, 4);
+    Graphics::Blit(texture, copy);
+    EXPECT_TRUE(copy->Read() == expected());
+    EXPECT_EQ(copy->Read({4, 4, 1, 1}).pixels.front(), Color32(255, 255, 255, 9 + 17 * 6));
+  }
 }
 
 TEST_F(Drawing, AContentPictureReachesTheDeviceOnlyAtTheSizeItsTextureSays) {
@@ -449,13 +461,6 @@ std::vector<Image> DeviceLevels(const Texture& texture) {
   }
   glDeleteFramebuffers(1, &framebuffer);
   return levels;
-}
-
-/// Until the device's helper has done all that it was given.
-void AwaitHelper() {
-  std::promise<void> done;
-  ASSERT_TRUE(Gpu::Help([&] { done.set_value(); }));
-  done.get_future().wait();
 }
 
 TEST_F(Drawing, RoomMadeAheadGoesToOneTextureOfItsMeasures) {
