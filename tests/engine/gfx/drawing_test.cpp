@@ -96,6 +96,29 @@ TEST_F(Drawing, CamerasHeedMaskDepthViewportAndTarget) {
   EXPECT_EQ(inset->targetTexture->Read().At(14, 14), Color32(kRed));
 }
 
+TEST_F(Drawing, TheScreensPictureIsOpaqueAndAKeptOneTakesEachNewFrameAndSize) {
+  AddCamera();
+  // Drawn without blending, the square leaves its alpha of 0 in the screen's buffer.
+  const auto square = AddSquare(Color(1, 0.5f, 0, 1));
+  square->SetMaterial(Paint("", "vec4(tint.rgb, 0.0)"));
+  Image kept;
+  Graphics::CaptureScreen(kept);
+  ASSERT_EQ(kept.width, kScreenSide);
+  ASSERT_EQ(kept.height, kScreenSide);
+  EXPECT_EQ(kept.At(32, 32), Color32(255, 128, 0));
+  EXPECT_EQ(kept.At(2, 2), Color32(kBlack));
+  EXPECT_EQ(kept, Graphics::CaptureScreen());
+
+  square->color = kBlue;
+  Screen::ReportSize({48, 24}, false);
+  Graphics::CaptureScreen(kept);
+  EXPECT_EQ(kept.width, 48);
+  EXPECT_EQ(kept.height, 24);
+  EXPECT_EQ(kept.pixels.size(), 48u * 24u);
+  EXPECT_EQ(kept.At(24, 12), Color32(kBlue));
+  EXPECT_EQ(kept, Graphics::CaptureScreen());
+}
+
 TEST_F(Drawing, PropertySetsWinOverMaterialsAndMaterialsOverGlobals) {
   AddCamera();
   const auto square = AddSquare(kWhite);
