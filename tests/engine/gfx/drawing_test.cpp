@@ -665,9 +665,7 @@ TEST_F(Drawing, ACommandBuffersReadsMoveWithWhatItsDrawingReadsAndNothingElse) {
       {"a picture's filter", [&] { picture->filter = TextureFilter::Point; }},
       {"a texture drawn into", [&] { Graphics::Clear({.target = drawn}, kRed); }},
       {"the mesh",
-       [&] {
-         mesh->Edit().Append(Sprite::Create({}, {0, 0, 1, 1}, {}, 1)->GetGeometry());
-       }},
+       [&] { mesh->Edit().Append(Sprite::Create({}, {0, 0, 1, 1}, {}, 1)->GetGeometry()); }},
       {"the material's keywords", [&] { still->SetKeyword("_OFF"); }},
   };
   DrawReads before = first;
