@@ -214,6 +214,8 @@ bool GameSession::LevelRuns() {
 
 Image GameSession::Shot() { return Graphics::CaptureScreen(); }
 
+void GameSession::Shot(Image& picture) { Graphics::CaptureScreen(picture); }
+
 std::vector<std::string> GameSession::Faults() const {
   std::vector<std::string> faults;
   if (const int errors = Log::ErrorCount() - errorsBefore; errors > 0) {

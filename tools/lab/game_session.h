@@ -55,6 +55,9 @@ class GameSession {
 
   /// The screen as it stands.
   engine::Image Shot();
+  /// The same into `picture`, which keeps its room from shot to shot of one size: frames timed by
+  /// their shots then time the drawing, not fresh pages for each picture.
+  void Shot(engine::Image& picture);
 
   /// How long `Until` waits in real time, once the game's time is up, for work on other threads.
   float realPatienceSeconds = kRealPatienceSeconds;

@@ -206,6 +206,7 @@ class GalleryLevel {
       double processorMs[2]{};
       double quickest[2] = {std::numeric_limits<double>::infinity(),
                             std::numeric_limits<double>::infinity()};
+      Image picture;
       for (int frame = 0; frame < kComparedFrames * 2; ++frame) {
         // Each way goes first in turn, so that neither always finds the caches warm.
         const bool reference = (frame % 2 == 0) == (frame / 2 % 2 == 0);
@@ -213,7 +214,7 @@ class GalleryLevel {
         GlobalKeywords().Set(kReferenceKeyword, reference);
         const auto started = std::chrono::steady_clock::now();
         const std::clock_t processorStarted = std::clock();
-        session.Shot();
+        session.Shot(picture);
         const std::chrono::duration<double, std::milli> frameTook =
             std::chrono::steady_clock::now() - started;
         took[reference] += frameTook;
@@ -256,10 +257,11 @@ class GalleryLevel {
     }
     // A frame is drawn when it is read back, so each is timed from the draw to the last pixel.
     std::chrono::duration<double, std::milli> took{0};
+    Image picture;
     for (int frame = 0; frame < kTimedFrames; ++frame) {
       session.Step();
       const auto started = std::chrono::steady_clock::now();
-      session.Shot();
+      session.Shot(picture);
       took += std::chrono::steady_clock::now() - started;
     }
     if (option) {

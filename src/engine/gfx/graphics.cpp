@@ -1,6 +1,7 @@
 #include "engine/gfx/graphics.h"
 
 #include <atomic>
+#include <bit>
 
 #include "engine/core/world.h"
 #include "engine/gfx/camera.h"
@@ -57,6 +58,15 @@ void DrawOverlays() {
   Clear(screen, std::nullopt);
   list.InOrderAdded(order);
   Draw(screen, order);
+}
+
+/// Whatever alpha the frame left behind, a picture of the screen shows it opaque: a word a pixel,
+/// which the compiler does many at a time, where setting the alpha byte alone went one by one.
+void MakeOpaque(Image& picture) {
+  const auto opaque = std::bit_cast<uint32_t>(Color32(0, 0, 0, 255));
+  for (Color32& pixel : picture.pixels) {
+    pixel = std::bit_cast<Color32>(std::bit_cast<uint32_t>(pixel) | opaque);
+  }
 }
 
 }  // namespace
@@ -125,18 +135,30 @@ void DrawFrame() {
 }
 
 Image CaptureScreen() {
-  if (!Gpu::IsAttached()) return Image(Screen::Width(), Screen::Height(), kBlack);
-  DrawFrame();
-  Image picture = ScreenBuffer().Read(ScreenBuffer().Area());
-  for (Color32& pixel : picture.pixels) pixel.a = Color32(kBlack).a;
+  Image picture;
+  CaptureScreen(picture);
   return picture;
+}
+
+void CaptureScreen(Image& picture) {
+  if (!Gpu::IsAttached()) {
+    picture = Image(Screen::Width(), Screen::Height(), kBlack);
+    return;
+  }
+  DrawFrame();
+  const PixelRect area = ScreenBuffer().Area();
+  if (picture.width != area.width || picture.height != area.height) {
+    picture = Image(area.width, area.height);
+  }
+  ScreenBuffer().ReadInto(area, picture, 0, 0);
+  MakeOpaque(picture);
 }
 
 Image CaptureDisplay(int display) {
   const Vec2Int size = Displays::Size(display);
   if (!Gpu::IsAttached() || !Displays::IsActive(display)) return Image(size.x, size.y, kBlack);
   Image picture = DisplayBuffer(display).Read(DisplayBuffer(display).Area());
-  for (Color32& pixel : picture.pixels) pixel.a = Color32(kBlack).a;
+  MakeOpaque(picture);
   return picture;
 }
 

@@ -52,6 +52,10 @@ void Blit(Ref<Texture> source, Ref<RenderTexture> destination, Ref<Material> mat
 void DrawFrame();
 /// Draws the scene as it stands and returns the opaque picture.
 Image CaptureScreen();
+/// The same into `picture`, which keeps its room while the screen's size stays: a picture of the
+/// screen is 3.7 MB at 1280x720, and the allocator hands such room back once it is freed, so a
+/// new one each frame costs more than a millisecond of fresh pages.
+void CaptureScreen(Image& picture);
 /// The picture last drawn for an active display other than 0, opaque.
 Image CaptureDisplay(int display);
 /// For the window: copies the screen's buffer, or that of `display`, into the current window.

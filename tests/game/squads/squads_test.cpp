@@ -385,6 +385,13 @@ TEST_F(SquadsTest, AWayTakenInPartsIsTheOrdersOwnWhileTheSquadWalksAndSettles) {
         ASSERT_EQ(bits(kept.field), bits(parts.field));
         ASSERT_EQ(bits(kept.slot), bits(parts.slot));
         ASSERT_EQ(kept.formation, parts.formation);
+        // A distance kept for another target (an order given since) is sampled anew and replaced.
+        EnglishPatherAgent::FieldAt stale{reinterpret_cast<const IPathTarget*>(&known), -1.0f};
+        const EnglishPatherAgent::OrderDistance fresh = pather->SampleOrderDistance(at, &stale);
+        ASSERT_EQ(bits(fresh.field), bits(parts.field));
+        ASSERT_EQ(bits(fresh.slot), bits(parts.slot));
+        ASSERT_NE(stale.target, reinterpret_cast<const IPathTarget*>(&known));
+        ASSERT_EQ(bits(stale.dist), bits(known[i].dist));
         undecided += parts.formation != nullptr;
         straight += parts.formation && resolved != parts.field;
       }
