@@ -273,8 +273,11 @@ Color PixelTexture::Sample(Vec2 uv) const {
 
 GpuTexture& PixelTexture::Device() const {
   if (!uploaded) {
-    uploaded = std::make_unique<GpuTexture>(Width(), Height(), TextureFormat::Rgba8, mipLevels);
-    uploaded->Fill(blank);
+    uploaded = std::make_unique<GpuTexture>(Width(), Height(), TextureFormat::Rgba8, mipLevels,
+                                            room.get());
+    const bool filled = room && room->TakenFill() == blank;
+    room.reset();
+    if (!filled) uploaded->Fill(blank);
   }
   return *uploaded;
 }

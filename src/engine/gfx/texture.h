@@ -58,6 +58,10 @@ class PixelTexture : public Texture {
   /// is made as `Create` makes it, and lets its pixels go once a device holds them.
   static Ref<PixelTexture> CreateOnDevice(int width, int height, Color32 fill = {},
                                           std::string name = {});
+  /// For one of `CreateOnDevice`: the room that its copy on the device takes when first made,
+  /// where the measures agree. Room made with its fill colour (`TextureRoom::MakeAhead`) is not
+  /// filled again.
+  void GiveRoom(std::unique_ptr<TextureRoom> made) { room = std::move(made); }
 
   const Image& GetImage() const;
   /// Whether the pixels are in memory now.
@@ -117,7 +121,7 @@ class PixelTexture : public Texture {
   /// The colour of a texture whose pixels are on the device but that is not there yet.
   Color32 blank;
   mutable std::unique_ptr<GpuTexture> uploaded;
-  /// The device's room for the picture of a file, made while the file is read.
+  /// The device's room for the picture of a file, made while the file is read, or given.
   mutable std::unique_ptr<TextureRoom> room;
   /// The areas changed since the last upload, each cut to the texture.
   mutable std::vector<PixelRect> changed;

@@ -388,30 +388,42 @@ TEST_F(Drawing, PixelsKeptOnTheDeviceTakePastesAndReadingsAsPixelsInMemoryDo) {
   EXPECT_EQ(copy->Read(), kept->GetImage());
 }
 
+/// Until the device's helper has done all that it was given.
+void AwaitHelper() {
+  std::promise<void> done;
+  ASSERT_TRUE(Gpu::Help([&] { done.set_value(); }));
+  done.get_future().wait();
+}
+
 TEST_F(Drawing, GlyphTexelsReadAsTheAlphaOfWhiteWhereverTheyArePasted) {
-  // Rows of odd widths at odd places, uploaded before and after the first drawing.
-  const Ref<GlyphTexture> texture = GlyphTexture::Create(7, 5);
-  const auto field = [](int width, int height, uint8_t first) {
-    GlyphCoverage made{width, height, 0, 0, std::vector<uint8_t>(size_t(width) * height)};
-    for (size_t i = 0; i < made.pixels.size(); ++i) made.pixels[i] = uint8_t(first + 17 * i);
-    return made;
-  };
-  const auto expected = [&] {
-    Image image(7, 5);
-    for (size_t i = 0; i < image.pixels.size(); ++i)
-      image.pixels[i] = Color32(255, 255, 255, texture->Texels()[i]);
-    return image;
-  };
-  texture->Paste(field(3, 2, 1), 1, 0);
-  const Ref<RenderTexture> copy = RenderTexture::Create(7, 5);
-  Graphics::Blit(texture, copy);
-  EXPECT_EQ(copy->Read(), expected());
-  EXPECT_EQ(copy->Read({2, 1, 1, 1}).pixels.front(), Color32(255, 255, 255, 1 + 17 * 4));
-  texture->Paste(field(5, 3, 9), 3, 3);
-  texture->Paste(field(1, 1, 200), 0, 4);
-  Graphics::Blit(texture, copy);
-  EXPECT_EQ(copy->Read(), expected());
-  EXPECT_EQ(copy->Read({4, 4, 1, 1}).pixels.front(), Color32(255, 255, 255, 9 + 17 * 6));
+  // Rows of odd widths at odd places, uploaded before and after the first drawing; the atlas's
+  // size of texture has its room made ahead.
+  for (const Vec2Int& size : {Vec2Int(7, 5), Vec2Int(2048, 2048)}) {
+    SCOPED_TRACE(fmt::format("{} by {}", size.x, size.y));
+    const Ref<GlyphTexture> texture = GlyphTexture::Create(size.x, size.y);
+    if (size.x > 7) AwaitHelper();
+    const auto field = [](int width, int height, uint8_t first) {
+      GlyphCoverage made{width, height, 0, 0, std::vector<uint8_t>(size_t(width) * height)};
+      for (size_t i = 0; i < made.pixels.size(); ++i) made.pixels[i] = uint8_t(first + 17 * i);
+      return made;
+    };
+    const auto expected = [&] {
+      Image image(size.x, size.y);
+      for (size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = Color32(255, 255, 255, texture->Texels()[i]);
+      return image;
+    };
+    texture->Paste(field(3, 2, 1), 1, 0);
+    const Ref<RenderTexture> copy = RenderTexture::Create(size.x, size.y);
+    Graphics::Blit(texture, copy);
+    EXPECT_TRUE(copy->Read() == expected());
+    EXPECT_EQ(copy->Read({2, 1, 1, 1}).pixels.front(), Color32(255, 255, 255, 1 + 17 * 4));
+    texture->Paste(field(5, 3, 9), 3, 3);
+    texture->Paste(field(1, 1, 200), 0, 4);
+    Graphics::Blit(texture, copy);
+    EXPECT_TRUE(copy->Read() == expected());
+    EXPECT_EQ(copy->Read({4, 4, 1, 1}).pixels.front(), Color32(255, 255, 255, 9 + 17 * 6));
+  }
 }
 
 TEST_F(Drawing, AContentPictureReachesTheDeviceOnlyAtTheSizeItsTextureSays) {
@@ -474,13 +486,6 @@ std::vector<Image> DeviceLevels(const Texture& texture) {
   return levels;
 }
 
-/// Until the device's helper has done all that it was given.
-void AwaitHelper() {
-  std::promise<void> done;
-  ASSERT_TRUE(Gpu::Help([&] { done.set_value(); }));
-  done.get_future().wait();
-}
-
 TEST_F(Drawing, RoomMadeAheadGoesToOneTextureOfItsMeasures) {
   const auto ahead = [] { return TextureRoom::MakeAhead(2048, 512, TextureFormat::Rgba8, 20); };
   const std::unique_ptr<TextureRoom> taken = ahead(), other = ahead();
@@ -513,6 +518,24 @@ TEST_F(Drawing, RoomMadeAheadGoesToOneTextureOfItsMeasures) {
   glDeleteRenderbuffers(1, &depth);
   EXPECT_EQ(refused->Take(1024, 512, TextureFormat::Rgba8, 1), 0u);
   EXPECT_EQ(refused->TakeDepth(), 0u);
+}
+
+TEST_F(Drawing, APictureOnTheDeviceInRoomFilledAheadIsFilledOnlyWithItsOwnColour) {
+  const Color32 blank(10, 20, 30, 40), other(50, 60, 70, 80);
+  // The room's fill is the picture's own, another colour, or none; or the room is refused.
+  for (const auto& [fill, side] : {std::pair(std::optional(blank), 1024),
+                                   {std::optional(other), 1024},
+                                   {std::optional<Color32>(), 1024},
+                                   {std::optional(blank), 2048}}) {
+    SCOPED_TRACE(fmt::format("fill {}, room of {}", fill ? fill->r : 0, side));
+    const Ref<PixelTexture> texture = PixelTexture::CreateOnDevice(1024, 1024, blank);
+    texture->GiveRoom(TextureRoom::MakeAhead(side, side, TextureFormat::Rgba8, 1, false, fill));
+    AwaitHelper();
+    texture->Paste(Image(2, 2, Color32(kRed)), 1000, 3);
+    EXPECT_EQ(texture->GetPixel(1001, 4), Color32(kRed));
+    for (const Vec2Int& place : {Vec2Int(0, 0), Vec2Int(1023, 1023), Vec2Int(512, 700)})
+      EXPECT_EQ(texture->GetPixel(place.x, place.y), blank);
+  }
 }
 
 TEST_F(Drawing, ATargetInRoomMadeAheadDrawsDepthAndStencilAsItsOwnRoomWould) {

@@ -132,6 +132,7 @@ Ref<GlyphTexture> GlyphTexture::Create(int width, int height, std::string name) 
   const Ref<GlyphTexture> texture = CreateAsset<GlyphTexture>(std::move(name));
   texture->SetSize(width, height);
   texture->texels.assign(size_t(width) * height, 0);
+  texture->room = TextureRoom::MakeAhead(width, height, TextureFormat::Alpha8, texture->mipLevels);
   return texture;
 }
 
@@ -160,7 +161,9 @@ void GlyphTexture::Paste(const GlyphCoverage& field, int x, int y) {
 
 GpuTexture* GlyphTexture::OnDevice() const {
   if (!uploaded) {
-    uploaded = std::make_unique<GpuTexture>(Width(), Height(), TextureFormat::Alpha8, mipLevels);
+    uploaded = std::make_unique<GpuTexture>(Width(), Height(), TextureFormat::Alpha8, mipLevels,
+                                            room.get());
+    room.reset();
     changed = PixelRect{0, 0, Width(), Height()};
   }
   if (changed) uploaded->Upload(texels, Width(), *changed);

@@ -28,6 +28,8 @@ class GlyphTexture : public Texture {
  private:
   std::vector<uint8_t> texels;
   mutable std::unique_ptr<GpuTexture> uploaded;
+  /// The atlas is made as the first text is laid out, long before the first frame draws it.
+  mutable std::unique_ptr<TextureRoom> room;
   /// The box round what changed since the last upload.
   mutable std::optional<PixelRect> changed;
 };

@@ -54,6 +54,17 @@ GLuint MakeDepth(int width, int height) {
   return depth;
 }
 
+/// Gives the full-size level of the texture bound on the spare unit one colour, a band of rows at
+/// a time, so that no picture of the whole size is made for it.
+void FillBound(int width, int height, Color32 color) {
+  const int band = std::clamp(65536 / width, 1, height);
+  const Image rows(width, band, color);
+  for (int y = 0; y < height; y += band) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(band, height - y), GL_RGBA,
+                    GL_UNSIGNED_BYTE, rows.pixels.data());
+  }
+}
+
 }  // namespace
 
 struct TextureRoom::Made {
@@ -62,14 +73,18 @@ struct TextureRoom::Made {
   TextureFormat format;
   int mipLevels;
   bool withDepth;
+  std::optional<Color32> fill;
   GLuint handle = 0;  ///< Once made.
   GLuint depth = 0;   ///< Once made, when asked for.
   /// Taken, or let go: the helper makes it no more, and lets go of what it made too late.
   bool given = false;
+  /// `Take` gave the room.
+  bool taken = false;
 };
 
 std::unique_ptr<TextureRoom> TextureRoom::MakeAhead(int width, int height, TextureFormat format,
-                                                    int mipLevels, bool withDepth) {
+                                                    int mipLevels, bool withDepth,
+                                                    std::optional<Color32> fill) {
   // Smaller room the driver mostly cuts from pages that its heap has touched already, and the
   // faults spared would not pay for a texture that a battle never draws.
   constexpr int64_t kLeast = int64_t{4} << 20;
@@ -83,6 +98,7 @@ std::unique_ptr<TextureRoom> TextureRoom::MakeAhead(int width, int height, Textu
   made->format = format;
   made->mipLevels = LevelsFor(width, height, mipLevels);
   made->withDepth = withDepth;
+  if (format == TextureFormat::Rgba8) made->fill = fill;
   const bool helped = Gpu::Help([made] {
     {
       const std::lock_guard hold(made->mutex);
@@ -90,6 +106,7 @@ std::unique_ptr<TextureRoom> TextureRoom::MakeAhead(int width, int height, Textu
     }
     GLuint handle = MakeRoom(made->width, made->height, made->format, made->mipLevels);
     GLuint depth = made->withDepth ? MakeDepth(made->width, made->height) : 0;
+    if (made->fill) FillBound(made->width, made->height, *made->fill);
     // A buffer still bound here would be kept by this context after the device's context deleted
     // it, and the driver lets go of neither as the contexts end.
     if (depth) glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -121,8 +138,10 @@ unsigned TextureRoom::Take(int width, int height, TextureFormat format, int mipL
   made->given = true;
   const GLuint handle = std::exchange(made->handle, 0);
   if (handle && width == made->width && height == made->height && format == made->format &&
-      mipLevels == made->mipLevels)
+      mipLevels == made->mipLevels) {
+    made->taken = true;
     return handle;
+  }
   if (handle && Gpu::IsAttached()) glDeleteTextures(1, &handle);
   if (made->depth && Gpu::IsAttached()) glDeleteRenderbuffers(1, &made->depth);
   made->depth = 0;
@@ -132,6 +151,11 @@ unsigned TextureRoom::Take(int width, int height, TextureFormat format, int mipL
 unsigned TextureRoom::TakeDepth() {
   const std::lock_guard hold(made->mutex);
   return std::exchange(made->depth, 0);
+}
+
+std::optional<Color32> TextureRoom::TakenFill() const {
+  const std::lock_guard hold(made->mutex);
+  return made->taken ? made->fill : std::nullopt;
 }
 
 GpuTexture::GpuTexture(int width, int height, TextureFormat format, int mipLevels,
@@ -167,11 +191,9 @@ void GpuTexture::Upload(const Image& picture, PixelRect area, int x, int y) {
 }
 
 void GpuTexture::Fill(Color32 color) {
-  // A band of rows at a time, so that no picture of the whole size is made for it.
-  const int band = std::clamp(65536 / width, 1, height);
-  const Image rows(width, band, color);
-  for (int y = 0; y < height; y += band)
-    Upload(rows, {0, 0, width, std::min(band, height - y)}, 0, y);
+  BindToUnit(kSpareUnit, handle);
+  FillBound(width, height, color);
+  MarkChanged();
 }
 
 Image GpuTexture::Read(PixelRect area) const {

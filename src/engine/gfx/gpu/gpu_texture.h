@@ -4,6 +4,7 @@
 #include "engine/gfx/image.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace engine {
@@ -20,9 +21,11 @@ enum class TextureFormat { Rgba8, RgbaHalf, Alpha8 };
 class TextureRoom {
  public:
   /// Null where the device has no helper or cannot hold a texture of that size, and for a full-size
-  /// level of less than 4 MB.
+  /// level of less than 4 MB. With `fill` (for `Rgba8`) the helper gives the full-size level that
+  /// colour too.
   static std::unique_ptr<TextureRoom> MakeAhead(int width, int height, TextureFormat format,
-                                                int mipLevels, bool withDepth = false);
+                                                int mipLevels, bool withDepth = false,
+                                                std::optional<Color32> fill = std::nullopt);
   TextureRoom(const TextureRoom&) = delete;
   TextureRoom& operator=(const TextureRoom&) = delete;
   ~TextureRoom();
@@ -32,6 +35,8 @@ class TextureRoom {
   unsigned Take(int width, int height, TextureFormat format, int mipLevels);
   /// Once `Take` gave room: the depth and stencil buffer made beside it, or 0.
   unsigned TakeDepth();
+  /// Once `Take` gave room made with a fill: its colour, which all of the full-size level holds.
+  std::optional<Color32> TakenFill() const;
 
  private:
   struct Made;

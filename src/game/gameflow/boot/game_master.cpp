@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "game/gameflow/boot/scene_preloader.h"
 #include "game/render/cameras/camera_anti_aliaser.h"
+#include "game/render/sheets/sheet.h"
 
 namespace skerwind {
 
@@ -26,6 +27,7 @@ void GameMaster::OnCreate() {
 void GameMaster::OnStart() {
   ScenePreloader::Start();
   CameraAntiAliaser::MakeRoomAhead();
+  SpriteComposer::MakeRoomAhead();
 }
 
 void GameMaster::OnDestroy() { World::onQuit.Remove(this, &GameMaster::OnApplicationQuit); }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/lifetime.h"
+#include "engine/core/world.h"
 #include "engine/gfx/gpu/gpu.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/render_texture.h"
@@ -13,7 +14,13 @@ namespace skerwind {
 
 DECLARE(SpriteComposer) { FIELDS(width, height); }
 
+struct SpriteComposerReset {
+  static void Run() { SpriteComposer::roomsAhead.clear(); }
+};
+
 namespace {
+
+const RegisterSystem kForgetRoomsAhead(Phase::Reset, SpriteComposerReset::Run);
 
 int SnapUp(float value, int snapping) {
   return static_cast<int>(std::ceil(value / static_cast<float>(snapping))) * snapping;
@@ -104,9 +111,25 @@ void Sheet::AddSquare(Rect rect) {
   avaliableSquares.push_back(rect);
 }
 
+void SpriteComposer::MakeRoomAhead() {
+  roomsAhead.clear();
+  constexpr size_t kSheets = 2;
+  while (roomsAhead.size() < kSheets) {
+    std::unique_ptr<TextureRoom> room =
+        TextureRoom::MakeAhead(kUsualSide, kUsualSide, TextureFormat::Rgba8, 1, false, Color32{});
+    if (!room) return;
+    roomsAhead.push_back(std::move(room));
+  }
+}
+
 void SpriteComposer::MaybeInitalize() {
   if (tex) return;
   tex = PixelTexture::CreateOnDevice(width, height, Color32{}, sceneObject->Name() + " sheet");
+  // The helper makes them in turn: the first is ready first.
+  if (!roomsAhead.empty() && width == kUsualSide && height == kUsualSide) {
+    tex->GiveRoom(std::move(roomsAhead.front()));
+    roomsAhead.erase(roomsAhead.begin());
+  }
   sheet.emplace(*tex);
   ownChanges = tex->Changes();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -54,6 +55,10 @@ class SpriteComposer : public Component {
 
   /// Makes the transparent texture and its allocator, once.
   void MaybeInitalize();
+  /// The new game's panel and the campaign each make a sheet while the game starts, and making
+  /// one on the device clears 16 MB: where the device can, their room is made meanwhile from the
+  /// game's start on, for the first sheets of the usual size to take.
+  static void MakeRoomAhead();
   /// The composer that a picture at `member` draws into: the nearest above it, else the first
   /// under its root; none when there is neither.
   static Ref<SpriteComposer> For(Ref<SceneMember> member);
@@ -78,8 +83,9 @@ class SpriteComposer : public Component {
 
   void OnDestroy() override;
 
-  int width = 2048;
-  int height = 2048;
+  static constexpr int kUsualSide = 2048;
+  int width = kUsualSide;
+  int height = kUsualSide;
 
  private:
   std::optional<Sheet> sheet;
@@ -87,6 +93,8 @@ class SpriteComposer : public Component {
   /// The texture's count of changes as this composer's last drawing left it.
   uint64_t ownChanges = 0;
   uint64_t foreignChanges = 0;
+  static inline std::vector<std::unique_ptr<TextureRoom>> roomsAhead;
+  friend struct SpriteComposerReset;
 };
 
 }  // namespace skerwind
