@@ -199,5 +199,51 @@ TEST(WaitHandle, RunsEveryStepOnceWhicheverSideClaimsIt) {
   EXPECT_THAT(runs, testing::Each(1));
 }
 
+// A worker that keeps the pace of its steps finds those that come frame after frame by napping
+// for them; after a pause it sleeps, and the next hand-over wakes it as before.
+TEST(StepPace, NapsForStepsThatComeFrameAfterFrameAndSleepsThroughAPause) {
+  using Clock = StepPace::Clock;
+  constexpr int kFrames = 400;
+  WaitHandle toWorker(false), toMain(false);
+  std::atomic<Clock::rep> handedAt = 0;
+  std::atomic<bool> stop = false;
+  int steps = 0, napped = 0;  // Written by the worker before it hands back.
+  bool lastNapped = true;
+  std::thread worker([&] {
+    StepPace::NapFinely();
+    StepPace pace;
+    while (true) {
+      const bool found = pace.NapForNext(toWorker);
+      toWorker.Wait();
+      toWorker.Reset();
+      if (stop) break;
+      ++steps;
+      napped += found;
+      lastNapped = found;
+      pace.Handed(Clock::time_point(Clock::duration(handedAt.load())));
+      toMain.Set();
+    }
+  });
+  const auto frame = [&] {
+    const Clock::time_point handed = Clock::now();
+    handedAt = handed.time_since_epoch().count();
+    toMain.Reset();
+    toWorker.Set();
+    while (Clock::now() < handed + std::chrono::microseconds(200)) {
+    }
+    toMain.Wait(WaitHandle::kHandBackLook);
+  };
+  for (int i = 0; i < kFrames; ++i) frame();
+  EXPECT_EQ(steps, kFrames);
+  EXPECT_GT(napped, kFrames / 4);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  frame();
+  EXPECT_EQ(steps, kFrames + 1);
+  EXPECT_FALSE(lastNapped) << "the worker napped through a pause of 500 periods";
+  stop = true;
+  toWorker.Set();
+  worker.join();
+}
+
 }  // namespace
 }  // namespace skerwind

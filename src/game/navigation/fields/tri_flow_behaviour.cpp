@@ -95,7 +95,12 @@ void TriFlowBehaviour::BeginThread() {
 }
 
 void TriFlowBehaviour::SyncedThreadedUpdate() {
+  StepPace::NapFinely();
+  StepPace pace;
   while (true) {
+    // While steps come frame after frame the hand-over finds this worker napping, and wakes
+    // nobody.
+    pace.NapForNext(workerThreadWait);
     workerThreadWait.Wait();
     WaitHandle::WakeRound();
     // Clear the wake-up before asking whether to stop, or which step is in hand: a wake-up that
@@ -104,6 +109,7 @@ void TriFlowBehaviour::SyncedThreadedUpdate() {
     if (!threadContinue) break;
     // The main thread may have taken the step back while this worker waited for a processor.
     if (!steps.Claim()) continue;
+    pace.Handed(StepPace::Clock::time_point(StepPace::Clock::duration(handedAt.load())));
     RunStep();
     mainThreadWait.Set();
   }
@@ -162,6 +168,7 @@ void TriFlowBehaviour::EndOfFrame() {
     updater->ExtractResults(*flowField);
     // Swapped, not copied: the reports were written this frame and the worker's are stale.
     updater->TakePendingAdditions(pendingAdditions, numPendingAdditions);
+    handedAt.store(StepPace::Clock::now().time_since_epoch().count());
     mainThreadWait.Reset();
     steps.Hand();
     stepHanded = true;

@@ -115,6 +115,8 @@ class TriFlowBehaviour : public IslandComponent,
   WaitHandle mainThreadWait{false};
   WaitHandle threadActiveHandle{true};
   StepClaims steps;
+  /// When the step in hand was handed over, on the steady clock, for the worker's pace.
+  std::atomic<StepPace::Clock::rep> handedAt = 0;
   bool stepHanded = false;      ///< A step is out that has not been taken back.
   Updater* stepping = nullptr;  ///< The updater of the worker's steps.
   std::atomic<bool> threadContinue = false;

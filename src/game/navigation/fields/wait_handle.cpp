@@ -1,7 +1,12 @@
 #include "game/navigation/fields/wait_handle.h"
 
 #include <algorithm>
+#include <thread>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 namespace skerwind {
 namespace {
@@ -46,6 +51,38 @@ void WaitHandle::SetInRound() {
     round.firstAsleep = true;
   }
   Wake();
+}
+
+bool WaitHandle::NapUntil(std::chrono::steady_clock::time_point until,
+                          std::chrono::steady_clock::duration nap) {
+  while (!isSet.load(std::memory_order_acquire)) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) return false;
+    std::this_thread::sleep_for(std::min(until - now, nap));
+  }
+  return true;
+}
+
+void StepPace::NapFinely() {
+#ifdef __linux__
+  prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+#endif
+}
+
+void StepPace::Handed(Clock::time_point handed) {
+  const Clock::duration since = handed - last;
+  // A period after a pause, or the first, is taken as it is; then each step moves it by an eighth.
+  period = period > kNapsWithin ? since : (7 * period + since) / 8;
+  last = handed;
+}
+
+bool StepPace::NapForNext(WaitHandle& handle) const {
+  if (period > kNapsWithin) return false;
+  // Woken by its own timer on its own processor, a napper costs the thread that hands over
+  // nothing; a nap takes some 15 µs of its processor, so the first lasts most of a period.
+  constexpr auto kShortNap = std::chrono::microseconds(1);
+  return handle.NapUntil(last + period * 7 / 10, period) ||
+         handle.NapUntil(last + 3 * period, kShortNap);
 }
 
 void WaitHandle::WakeRound() {

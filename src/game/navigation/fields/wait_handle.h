@@ -50,6 +50,11 @@ class WaitHandle {
     changed.wait(lock, [this] { return isSet.load(); });
     sleepers.fetch_sub(1);
   }
+  /// Looks for the flag in naps of at most `nap` until `until`, and says whether it came. A
+  /// napper is no sleeper: setting the flag makes no system call for it, where waking a sleeper on
+  /// another processor costs the setter some 10 µs on a virtual machine.
+  bool NapUntil(std::chrono::steady_clock::time_point until,
+                std::chrono::steady_clock::duration nap);
   /// Without waiting.
   bool IsSet() const { return isSet.load(); }
   /// Sets `toSet` and waits for `toWait`; the other side always unsets before it sets, so no
@@ -82,6 +87,29 @@ class WaitHandle {
   std::atomic<int> sleepers = 0;
   std::mutex mutex;
   std::condition_variable changed;
+};
+
+/// The pace at which a worker is handed steps, kept by the worker from the times of the
+/// hand-overs, so that while steps come frame after frame it naps until the next is due rather
+/// than sleeps until it is woken. It naps through most of a period at once, then in short naps;
+/// a step that is well overdue, or steps far apart, are slept for.
+class StepPace {
+ public:
+  using Clock = std::chrono::steady_clock;
+  /// Steps further apart than this are slept for.
+  static constexpr Clock::duration kNapsWithin = std::chrono::milliseconds(1);
+
+  /// Makes this thread's naps end within a microsecond of their time rather than within the
+  /// default slack of timers, 50 µs.
+  static void NapFinely();
+  /// Notes the step handed over at `handed`.
+  void Handed(Clock::time_point handed);
+  /// Naps until `handle` is set or the next step is overdue by two periods; whether it was set.
+  bool NapForNext(WaitHandle& handle) const;
+
+ private:
+  Clock::time_point last{};
+  Clock::duration period = Clock::duration::max();
 };
 
 /// Steps handed to a worker one at a time, each begun by exactly one side: by the worker, or by
