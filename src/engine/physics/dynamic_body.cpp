@@ -128,7 +128,14 @@ bool DynamicBody::IsStoppedBy(const Obstacle& obstacle) const {
   if (!collider || !Physics::CollidingLayers(collider->sceneObject->layer).Has(obstacle.Layer())) {
     return false;
   }
-  // The colliders of bodies that move are met as those bodies, not as obstacles.
+  // The colliders of bodies that move are met as those bodies, not as obstacles. Such a body is
+  // active and enabled, and so among the world's: a collider on or below none of those that Bullet
+  // moves is not carried by one, and needs no search of its parents.
+  const Transform& place = *obstacle.collider.transform;
+  const auto carries = [&](const Ref<RigidBody>& body) {
+    return !body->IsKinematic() && place.IsChildOf(body->transform);
+  };
+  if (std::ranges::none_of(PhysicsWorld::Get().bodies, carries)) return true;
   const Ref<RigidBody> carrier = obstacle.collider.GetComponentInParent<RigidBody>();
   return !carrier || carrier->IsKinematic() || !carrier->IsEnabled();
 }

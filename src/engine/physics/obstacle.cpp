@@ -67,8 +67,7 @@ void Obstacle::Invalidate() {
 
 bool Obstacle::RefreshForCasts() {
   isStaleForCasts = false;
-  solid = {};
-  Guarded(collider.Name(), [&] { solid = collider.WorldSolid(); });
+  if (!Guarded(collider.Name(), [&] { solid = collider.WorldSolid(); })) solid = {};
   const Bounds bounds = BoundsOf(solid);
   if (!IsFinite(bounds.center) || !IsFinite(bounds.extents)) solid = {};
   if (solid.kind == Solid::Kind::Nothing) {

@@ -21,16 +21,22 @@ const RequireContent kRequired[] = {{RequireContent::Kind::Asset, "Physics"}};
 constexpr int kArrivalsWorthBalancing = 32;
 constexpr float kSecondsBeforeSleep = 0.4f;
 
-/// Never freed at exit, when colliders may still stand.
-PhysicsWorld* instance = nullptr;
 uint64_t worldsMade = 0;
 
-const RegisterSystem kStep(Phase::FixedStep, [] {
-  if (instance) instance->Step();
-});
+}  // namespace
 
-// Bullet's pools remember the past in their order, so a run that must repeat needs new ones.
-const RegisterSystem kReset(Phase::Reset, [] { delete std::exchange(instance, nullptr); });
+struct WorldsKept {
+  static void Step() {
+    if (PhysicsWorld::instance) PhysicsWorld::instance->Step();
+  }
+  // Bullet's pools remember the past in their order, so a run that must repeat needs new ones.
+  static void Reset() { delete std::exchange(PhysicsWorld::instance, nullptr); }
+};
+
+namespace {
+
+const RegisterSystem kStep(Phase::FixedStep, [] { WorldsKept::Step(); });
+const RegisterSystem kReset(Phase::Reset, [] { WorldsKept::Reset(); });
 
 btDefaultCollisionConstructionInfo SmallPools() {
   constexpr int kPoolSize = 256;
@@ -42,10 +48,7 @@ btDefaultCollisionConstructionInfo SmallPools() {
 
 }  // namespace
 
-PhysicsWorld& PhysicsWorld::Get() {
-  if (!instance) instance = new PhysicsWorld;
-  return *instance;
-}
+PhysicsWorld& PhysicsWorld::Make() { return *(instance = new PhysicsWorld); }
 
 PhysicsWorld::PhysicsWorld() : serial(++worldsMade), configuration(SmallPools()) {
   gDeactivationTime = kSecondsBeforeSleep;

@@ -20,7 +20,8 @@ class RigidBody;
 /// All that the physics layer knows: a tree of obstacles for casts, and Bullet's world for bodies.
 class PhysicsWorld {
  public:
-  static PhysicsWorld& Get();
+  /// Inline, as every collider that moves asks for it.
+  static PhysicsWorld& Get() { return instance ? *instance : Make(); }
 
   PhysicsWorld();
 
@@ -52,6 +53,13 @@ class PhysicsWorld {
   std::vector<Ref<RigidBody>> bodies;  ///< Those that are active and enabled.
 
  private:
+  friend struct WorldsKept;
+
+  static PhysicsWorld& Make();
+
+  /// Never freed at exit, when colliders may still stand.
+  inline static PhysicsWorld* instance = nullptr;
+
   class Dispatcher : public btCollisionDispatcher {
    public:
     using btCollisionDispatcher::btCollisionDispatcher;

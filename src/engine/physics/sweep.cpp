@@ -144,6 +144,33 @@ std::array<Vec3, 8> CornersOf(Vec3 halfSize) {
   return corners;
 }
 
+/// Far more than the exact tests round by, for a sweep that starts so far from the box's centre
+/// and goes so far.
+float Slack(const Sweep& sweep) {
+  return 1e-3f + 1e-4f * (Length(sweep.ray.origin) + std::min(sweep.distance, 1e6f));
+}
+
+/// Whether the sweep's line, over its distance, passes by the upright box from `low` to `high`
+/// grown by `grown` on every side by more than `slack`: then the exact tests of what the box holds
+/// could not meet it either.
+bool ClearlyMisses(const Sweep& sweep, Vec3 low, Vec3 high, float grown, float slack) {
+  const Ray& ray = sweep.ray;
+  float entry = 0, exit = sweep.distance;
+  for (int i = 0; i < 3; ++i) {
+    const float from = std::min(low[i], high[i]) - grown - slack;
+    const float to = std::max(low[i], high[i]) + grown + slack;
+    const float origin = ray.origin[i], speed = ray.direction[i];
+    if (speed == 0) {
+      if (origin < from || origin > to) return true;
+      continue;
+    }
+    const float a = (from - origin) / speed, b = (to - origin) / speed;
+    entry = std::max(entry, std::min(a, b));
+    exit = std::min(exit, std::max(a, b));
+  }
+  return entry > exit;
+}
+
 std::optional<Impact> SweepSphereAgainstBox(const Sweep& sweep, Vec3 halfSize) {
   const Vec3 origin = sweep.ray.origin;
   if (Distance(origin, glm::clamp(origin, -halfSize, halfSize)) <= sweep.radius)
@@ -152,15 +179,22 @@ std::optional<Impact> SweepSphereAgainstBox(const Sweep& sweep, Vec3 halfSize) {
   // The centre stops at a rounded box: three slabs, and a capsule along each edge.
   std::optional<Impact> nearest;
   const std::array<Vec3, 8> corners = CornersOf(halfSize);
+  // A sphere that rests on a face or moves along it passes the other slabs and most edges far
+  // away, and those are left out.
+  const float slack = Slack(sweep);
   for (int axis = 0; axis < 3; ++axis) {
-    auto onSlab = SweepBox({sweep.ray, sweep.distance}, halfSize + kAxes[axis] * sweep.radius);
-    if (onSlab && onSlab->normal[axis] != 0) {
-      onSlab->point -= onSlab->normal * sweep.radius;
-      KeepNearer(nearest, onSlab);
+    const Vec3 slab = halfSize + kAxes[axis] * sweep.radius;
+    if (!ClearlyMisses(sweep, -slab, slab, 0, slack)) {
+      auto onSlab = SweepBox({sweep.ray, sweep.distance}, slab);
+      if (onSlab && onSlab->normal[axis] != 0) {
+        onSlab->point -= onSlab->normal * sweep.radius;
+        KeepNearer(nearest, onSlab);
+      }
     }
     const int bit = 1 << axis;
     for (int i = 0; i < 8; ++i) {
       if (i & bit) continue;
+      if (ClearlyMisses(sweep, corners[i], corners[i | bit], sweep.radius, slack)) continue;
       KeepNearer(nearest, SweepRoundAgainstCapsule(sweep, corners[i], corners[i | bit], 0));
     }
   }

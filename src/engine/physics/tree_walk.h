@@ -86,14 +86,42 @@ class TreeWalk {
 #endif
   }
 
+  /// Goes down the nearer child first and comes back for the other, in the order that a walk by
+  /// recursion takes; the others wait on a stack of the walk's own, and past its depth the walk
+  /// recurses.
   template <class Visitor>
-  void Descend(const btDbvtNode& node, float entry, const Visitor& visit) const {
-    if (!(entry <= sweep.distance)) return;
-    if (node.isleaf()) return visit(node.data);
-    const float entries[] = {EntryInto(*node.childs[0]), EntryInto(*node.childs[1])};
-    const int first = entries[1] < entries[0];
-    Descend(*node.childs[first], entries[first], visit);
-    Descend(*node.childs[1 - first], entries[1 - first], visit);
+  void Descend(const btDbvtNode& top, float topEntry, const Visitor& visit) const {
+    struct Waiting {
+      const btDbvtNode* node;
+      float entry;
+    };
+    constexpr int kDeepest = 48;
+    Waiting waiting[kDeepest];
+    int count = 0;
+    const btDbvtNode* node = &top;
+    float entry = topEntry;
+    for (;;) {
+      if (entry <= sweep.distance) {
+        if (node->isleaf()) {
+          visit(node->data);
+        } else {
+          const float entries[] = {EntryInto(*node->childs[0]), EntryInto(*node->childs[1])};
+          const int first = entries[1] < entries[0];
+          if (count < kDeepest) {
+            waiting[count++] = {node->childs[1 - first], entries[1 - first]};
+            node = node->childs[first];
+            entry = entries[first];
+            continue;
+          }
+          Descend(*node->childs[first], entries[first], visit);
+          Descend(*node->childs[1 - first], entries[1 - first], visit);
+        }
+      }
+      if (count == 0) return;
+      --count;
+      node = waiting[count].node;
+      entry = waiting[count].entry;
+    }
   }
 
   const Sweep& sweep;

@@ -233,6 +233,35 @@ TEST_F(Casts, OfALineThatIsBlockedAgreeWithTheLinecast) {
   EXPECT_FALSE(Physics::LineBlocked({0, 2, 0}, {0, 2, 50}, kAll));
 }
 
+// A line at a height over a box's nearest point, across the way out from there, comes no nearer
+// anywhere else: a sphere that passes so must meet the box just when the height is short of its
+// radius, grazing faces, edges and corners alike.
+TEST(Sweeps, OfASphereMeetABoxJustWhenTheyPassWithinItsRadius) {
+  constexpr float kRadius = 0.3f;
+  const Vec3 half(0.5f, 0.2f, 1);
+  RandomGenerator random(7);
+  int hits = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const Vec3 out(random.Range(-3.0f, 3.0f), random.Range(-3.0f, 3.0f), random.Range(-3.0f, 3.0f));
+    const Vec3 nearest = glm::clamp(out, -half, half);
+    if (SqrDistance(out, nearest) < 1e-2f) continue;
+    const Vec3 way = Normalized(out - nearest);
+    const Vec3 across = Normalized(Cross(way, random.OnUnitSphere()));
+    const float gap = random.Range(-2e-3f, 2e-3f);
+    if (std::abs(gap) < 1e-4f) continue;
+    const Vec3 passing = nearest + way * (kRadius + gap);
+    const Sweep sweep{Ray(passing - across * 4.0f, across), 8, kRadius};
+    const std::optional<Impact> impact = SweepBox(sweep, half);
+    ASSERT_EQ(impact.has_value(), gap < 0)
+        << "gap " << gap << " over " << nearest.x << " " << nearest.y << " " << nearest.z;
+    if (!impact) continue;
+    ++hits;
+    const Vec3 center = sweep.ray.GetPoint(impact->distance);
+    EXPECT_NEAR(Distance(center, glm::clamp(center, -half, half)), kRadius, 1e-3f);
+  }
+  EXPECT_GT(hits, 1000);
+}
+
 // A sphere's box is worked out by a short way; it must be the general way's to the bit, the sign of
 // a zero included, since the cast tree is built from it.
 TEST(SolidBounds, OfASphereAreThoseOfTheGeneralWay) {
