@@ -43,6 +43,14 @@ std::pair<Rect, Rect> ShapeOf(const ParticleSystem& system, const Particle& part
   return {Rect(local.Min() / local.width, local.Size() / local.width), sprite.UvRect()};
 }
 
+/// How far out a round sprite of `color` can show anything, as `spriteRadius` measures it.
+float ReachOf(const ParticleSystem& system, Color32 color) {
+  for (const Vec2& reach : system.spriteReach) {
+    if (color.a <= reach.x) return std::min(reach.y, system.spriteRadius);
+  }
+  return system.spriteRadius;
+}
+
 }  // namespace
 
 void BuildParticleQuads(const ParticleSystem& system, std::span<const Particle> particles,
@@ -55,18 +63,20 @@ void BuildParticleQuads(const ParticleSystem& system, std::span<const Particle> 
     const Curve& growth = system.sizeOverLife;
     const float size = particle.size * (growth.keys.empty() ? 1 : growth.Evaluate(life));
     const Color32 color = particle.color * system.colorOverLife.Evaluate(life);
+    const bool round = system.spriteRadius > 0;
+    const float radius = round ? ReachOf(system, color) : 0;
+    if (round && radius <= 0) continue;
     const Vec3 center = MultiplyPoint(toWorld, particle.position) - origin;
     const Axes axes =
         AxesOf(system, particle, MultiplyVector(toWorld, particle.velocity), size, cameraRotation);
     const auto [shape, uvs] = ShapeOf(system, particle);
 
-    const bool round = system.spriteRadius > 0;
     const std::span<const int> indices =
         round ? std::span<const int>(kOctagonIndices) : kQuadIndices;
     for (int index : indices) quads.indices.push_back(quads.VertexCount() + index);
     for (const Vec2& point : round ? std::span<const Vec2>(kOctagon) : kCorners) {
       // Where the point lies in the quad, from (0, 0) to (1, 1).
-      const Vec2 corner = round ? (point * system.spriteRadius + 1.0f) * 0.5f : point;
+      const Vec2 corner = round ? (point * radius + 1.0f) * 0.5f : point;
       const Vec2 offset = shape.NormalizedToPoint(corner);
       quads.positions.push_back(center + axes.right * offset.x + axes.up * offset.y);
       quads.colors.push_back(color);

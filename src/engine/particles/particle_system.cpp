@@ -35,7 +35,8 @@ DECLARE(ParticleSystem) {
   FIELDS(playOnEnable, looping, prewarm, destroyWhenDone, localSpace, scalesParticles, duration,
          maxParticles);
   FIELDS(rate, ratePerDistance, bursts, shape, lifetime, speed, size, rotation, spin, startColor);
-  FIELDS(gravity, drag, sizeOverLife, colorOverLife, sprites, facing, stretch, spriteRadius);
+  FIELDS(gravity, drag, sizeOverLife, colorOverLife, sprites, facing, stretch, spriteRadius,
+         spriteReach);
   OPERATIONS(Play, Stop, Clear, Emit);
   declare.Order(kUpdateOrder);
 }
@@ -169,6 +170,7 @@ Bounds ParticleSystem::LocalBounds() const {
 void ParticleSystem::CollectDraws(const Camera& camera, DrawList& list) {
   if (particles.empty()) return;
   BuildParticleQuads(*this, particles, camera.transform->Rotation(), quads);
+  if (quads.VertexCount() == 0) return;
   const bool hasSprite = !sprites.empty() && sprites.front();
   AddAsSprite({.geometry = &quads,
                .matrix = TranslationMatrix(transform->Position()),

@@ -108,6 +108,12 @@ class ParticleSystem : public Renderer {
   /// their quad's sides (1 is the circle inscribed in the quad), so each is drawn as the octagon
   /// round that circle: what lies outside it would be shaded and blended for nothing.
   float spriteRadius = 0;
+  /// With `spriteRadius`, how far out a fainter particle shows anything: pairs of the alpha of a
+  /// particle's colour (0 to 255) and a radius, as `spriteRadius` measures it, beyond which no
+  /// particle that faint moves a pixel by half a step of 255, from the faintest up. A particle
+  /// takes the first pair whose alpha its own does not pass, or `spriteRadius` beyond them all,
+  /// and a radius of 0 leaves it out.
+  std::vector<Vec2> spriteReach;
 
  private:
   void Restart();

@@ -133,5 +133,29 @@ TEST_F(Particles, ARoundSpriteIsTheOctagonRoundItsCircleCutFromItsQuad) {
   }
 }
 
+TEST_F(Particles, AFaintRoundSpriteIsDrawnOnlyAsFarOutAsItShowsAndNotAtAllWhenClear) {
+  system->facing = ParticleSystem::Facing::Ground;
+  system->spriteRadius = 0.9f;
+  system->spriteReach = {{0, 0}, {10, 0.5f}, {40, 1.2f}};
+  system->Emit(4);
+  const std::span<Particle> particles = system->Particles();
+  ASSERT_EQ(particles.size(), 4u);
+  const uint8_t alphas[] = {0, 10, 11, 255};
+  for (int i = 0; i < 4; ++i) system->Particles()[i].color = Color32(255, 255, 255, alphas[i]);
+  Geometry octagons;
+  BuildParticleQuads(*system, particles, Quat(), octagons);
+  // The clear one is left out; the faint one reaches half way; a pair's radius never passes the
+  // sprite's own.
+  ASSERT_EQ(octagons.VertexCount(), 24);
+  ASSERT_EQ(octagons.indices.size(), 54u);
+  const float radii[] = {0.5f, 0.9f, 0.9f};
+  for (int i = 0; i < 24; ++i) {
+    const Vec2 corner = octagons.uvs[1][i];
+    EXPECT_NEAR(std::max(std::abs(corner.x), std::abs(corner.y)), radii[i / 8], 1e-6f) << i;
+    EXPECT_EQ(octagons.colors[i].a, alphas[i / 8 + 1]) << i;
+  }
+  EXPECT_EQ(*std::ranges::max_element(octagons.indices), 23);
+}
+
 }  // namespace
 }  // namespace engine
