@@ -1,6 +1,7 @@
 // The island's vegetation, baked by the sprite merger: trees, shrubs and grass tufts. An upright
 // quad arrives with all four corners on its pivot and stands up there towards the camera, swaying
-// in the wind (a tuft's or a flower's cut to its picture's ink); a ground quad arrives in place.
+// in the wind (a tuft's or a flower's cut to its picture's ink, a tree's narrowed to its taper); a
+// ground quad arrives in place.
 // The first pass draws the plant with a thin inner line where its alpha falls; the outer-line copy
 // draws a slightly grown silhouette in ink behind.
 property texture _MainTex = white
@@ -70,8 +71,17 @@ void main() {
     right = normalize(right - up * dot(right, up));
     vec2 corner = inUv1;
 #if defined(_OUTLINE_OUTER)
-    // Grow the silhouette sideways and upwards from the foot, so the ink shows all round.
-    corner += vec2(sign(corner.x), step(1e-4, corner.y)) * _InkWidth;
+    // Grow the silhouette sideways and upwards from the foot, so the ink shows all round. A quad
+    // narrowed to its picture's taper (uv3 holds the whole quad's left and right) grows as the
+    // whole one does: each of its points moves with the texel that it shows.
+    vec2 across = inUv3;
+    if (across.y > across.x) {
+      vec2 grown = across + sign(across) * _InkWidth;
+      corner.x = grown.x + (corner.x - across.x) * (grown.y - grown.x) / (across.y - across.x);
+    } else {
+      corner.x += sign(corner.x) * _InkWidth;
+    }
+    corner.y += step(1e-4, corner.y) * _InkWidth;
 #endif
     height = max(corner.y, 0.0);
     vec3 sway = WindSway(pivot, height);

@@ -34,7 +34,8 @@ const RegisterContentFolder kArtFolder("art", [] {
 }  // namespace
 
 DECLARE(Sprite) {
-  FIELDS(texture, rect, pivot, pixelsPerUnit, border, spread, ink, solid, outline, triangles);
+  FIELDS(texture, rect, pivot, pixelsPerUnit, border, spread, ink, solid, taper, outline,
+         triangles);
 }
 
 Ref<Sprite> Sprite::Create(Ref<Texture> texture, const Rect& rect, Vec2 pivot, float pixelsPerUnit,

@@ -43,6 +43,12 @@ class Sprite : public Asset {
   /// alpha: all that a picture drawn only where its alpha reaches a half needs, as the plants are.
   /// In texels, units and 0..1 as the ink is; the ink unless the drawing says less.
   const Rect& SolidRect() const { return solid; }
+  /// How far, in texels, the corners of a quad over the whole rectangle can move in along its
+  /// bottom (from the left, from the right) and its top (the same) and still cover every point
+  /// where a read of the texture, or one three texels to a side, above or below it, at any level,
+  /// comes near half its alpha: all that a picture drawn where its alpha reaches a half, with a
+  /// line round it that reads that far out, needs, as the trees are. Zero unless the drawing says.
+  Vec4 Taper() const { return taper; }
   Rect SolidLocalRect() const;
   Rect SolidUvRect() const;
   Bounds GetBounds() const;
@@ -63,8 +69,9 @@ class Sprite : public Asset {
   float pixelsPerUnit = kDefaultPixelsPerUnit;
   Vec4 border{0};
   float spread = 0;
-  Rect ink;                   ///< Empty for the whole rectangle.
-  Rect solid;                 ///< Empty for the ink.
+  Rect ink;    ///< Empty for the whole rectangle.
+  Rect solid;  ///< Empty for the ink.
+  Vec4 taper{0};
   std::vector<Vec2> outline;  ///< Texels from the rectangle's corner; empty for the whole of it.
   std::vector<int> triangles;
 

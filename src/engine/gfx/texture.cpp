@@ -222,24 +222,43 @@ void PixelTexture::Fill(Color32 color) {
 }
 
 void PixelTexture::Paste(const Image& source, int x, int y) {
-  if (pixelsOnDevice) return PasteOnDevice(source, x, y);
+  if (pixelsOnDevice) return PasteOnDevice(source, {0, 0, source.width, source.height}, x, y);
   Edit({x, y, source.width, source.height}).Paste(source, x, y);
 }
 
-void PixelTexture::PasteOnDevice(const Image& source, int x, int y) {
+void PixelTexture::PasteOnDevice(const Image& source, PixelRect part, int x, int y) {
   ++changes;
   sourceFile.clear();
   mips.clear();
-  const int left = std::max(x, 0), right = std::min(x + source.width, Width());
-  const int bottom = std::max(y, 0), top = std::min(y + source.height, Height());
+  const int left = std::max(x, 0), right = std::min(x + part.width, Width());
+  const int bottom = std::max(y, 0), top = std::min(y + part.height, Height());
   if (left >= right || bottom >= top) return;
-  Device().Upload(source, {left - x, bottom - y, right - left, top - bottom}, left, bottom);
+  Device().Upload(source, {part.x + left - x, part.y + bottom - y, right - left, top - bottom},
+                  left, bottom);
 }
+
+namespace {
+
+/// The picture that a drawing passes through on its way into a texture on the device alone, kept
+/// from one paste to the next: a sheet's figures each had one of their own, cleared before it was
+/// read into. Only the device's thread uses it.
+Image& PictureBetween(int width, int height) {
+  static Image between(1, 1);
+  if (between.width < width || between.height < height)
+    between = Image(std::max(between.width, width), std::max(between.height, height));
+  return between;
+}
+
+}  // namespace
 
 void PixelTexture::PasteFrom(const RenderTexture& source, PixelRect area, int x, int y) {
   if (pixelsOnDevice) {
+    Image& between = PictureBetween(area.width, area.height);
+    if (source.ReadInto(area, between, 0, 0))
+      return PasteOnDevice(between, {0, 0, area.width, area.height}, x, y);
     const Rect read(float(area.x), float(area.y), float(area.width), float(area.height));
-    return PasteOnDevice(source.Read(read), x, y);
+    const Image picture = source.Read(read);
+    return PasteOnDevice(picture, {0, 0, picture.width, picture.height}, x, y);
   }
   // Straight into the pixels where it fits, with no picture of its own on the way.
   Image& pixels = Edit({x, y, area.width, area.height});

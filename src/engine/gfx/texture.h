@@ -100,7 +100,8 @@ class PixelTexture : public Texture {
   const Image& LoadPixels() const;
   /// The device's copy, made (in `blank`) if there is none yet.
   GpuTexture& Device() const;
-  void PasteOnDevice(const Image& source, int x, int y);
+  /// Copies `part` of `source` with its bottom left corner at (x, y).
+  void PasteOnDevice(const Image& source, PixelRect part, int x, int y);
 
   struct Reading;
 

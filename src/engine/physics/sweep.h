@@ -35,6 +35,9 @@ using Triangle = std::array<Vec3, 3>;
 std::optional<Impact> SweepTriangle(const Sweep& sweep, const Triangle& triangle);
 /// The box is upright and centred on the origin.
 std::optional<Impact> SweepBox(const Sweep& sweep, Vec3 halfSize);
+/// The general way of `SweepBox` for a point or a box, whose answers a point's shorter way gives
+/// to the bit.
+std::optional<Impact> SweepBoxByAxes(const Sweep& sweep, Vec3 halfSize);
 /// With both ends alike, a sphere.
 std::optional<Impact> SweepCapsule(const Sweep& sweep, Vec3 a, Vec3 b, float radius);
 

@@ -367,10 +367,11 @@ TEST_F(Drawing, PixelsKeptOnTheDeviceTakePastesAndReadingsAsPixelsInMemoryDo) {
   const Ref<PixelTexture> kept = PixelTexture::Create(9, 6, Color32(kWhite));
   const Ref<PixelTexture> sheet = PixelTexture::CreateOnDevice(9, 6, Color32(kWhite));
   EXPECT_FALSE(sheet->HoldsPixels());
-  // Cut by the sheet's edges, and by the source's.
+  // Cut by the sheet's edges, and by the source's; a smaller one after a larger.
   for (const Ref<PixelTexture>& texture : {kept, sheet}) {
     texture->Paste(drawn, -1, 4);
     texture->PasteFrom(*source, {1, 0, 3, 3}, 5, 2);
+    texture->PasteFrom(*source, {1, 2, 2, 1}, 0, 1);
     texture->PasteFrom(*source, {2, 1, 3, 3}, 7, 4);
   }
   EXPECT_EQ(sheet->GetPixel(5, 4), Color32(255, 0, 0, 255));

@@ -262,6 +262,45 @@ TEST(Sweeps, OfASphereMeetABoxJustWhenTheyPassWithinItsRadius) {
   EXPECT_GT(hits, 1000);
 }
 
+// A point's sweep at a box takes a short way, which must give the general way's answers to the
+// bit: rays from all round, along the axes, in the faces' planes and grazing them.
+TEST(Sweeps, OfAPointAtABoxAreThoseOfTheGeneralWay) {
+  RandomGenerator random(3);
+  const auto pick = [&](float half) {
+    switch (random.Range(0, 4)) {
+      case 0:
+        return half;
+      case 1:
+        return -half;
+      case 2:
+        return 0.0f;
+      default:
+        return random.Range(-3.0f, 3.0f);
+    }
+  };
+  int hits = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const Vec3 half(random.Range(0.0f, 1.5f), random.Range(0.0f, 1.5f), random.Range(0.0f, 1.5f));
+    const Vec3 from(pick(half.x), pick(half.y), pick(half.z));
+    const Vec3 target(pick(half.x), pick(half.y), pick(half.z));
+    Vec3 way = random.Range(0, 2) == 0 && target != from ? Normalized(target - from)
+                                                         : random.OnUnitSphere();
+    for (int axis = 0; axis < 3; ++axis) {
+      if (random.Range(0, 3) == 0) way[axis] = 0;
+    }
+    if (way == kZero) way = kUp;
+    const float distance = random.Range(0, 5) == 0 ? kInfinity : random.Range(0.0f, 6.0f);
+    const Sweep sweep{Ray(from, way), distance};
+    const std::optional<Impact> quick = SweepBox(sweep, half);
+    const std::optional<Impact> general = SweepBoxByAxes(sweep, half);
+    ASSERT_EQ(quick.has_value(), general.has_value()) << i;
+    if (!quick) continue;
+    ++hits;
+    ASSERT_EQ(std::memcmp(&*quick, &*general, sizeof(Impact)), 0) << i;
+  }
+  EXPECT_GT(hits, 2000);
+}
+
 // A sphere's box is worked out by a short way; it must be the general way's to the bit, the sign of
 // a zero included, since the cast tree is built from it.
 TEST(SolidBounds, OfASphereAreThoseOfTheGeneralWay) {

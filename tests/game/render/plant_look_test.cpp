@@ -32,11 +32,15 @@ class PlantLook : public ::test::DrawingTest {
     ShaderGlobals().SetVector("_WindDir", Vec4(0));
   }
 
-  Image Drawn(bool cut) {
+  /// Two of the sprite, one flipped, drawn with `material`, or with the trees' inner and outer
+  /// lines when it is "Trees", as the merger draws them.
+  Image Drawn(bool cut, const char* sprite = "trees/tuft_tall", const char* material = "Grass",
+              bool taper = false) {
     SpriteMesh mesh(2);
     mesh.cutToInk = cut;
+    mesh.taperToLine = taper;
     SpriteStampDef stamp;
-    stamp.sprite = Assets::Get<Sprite>("trees/tuft_tall");
+    stamp.sprite = Assets::Get<Sprite>(sprite);
     stamp.matrix = Trs(Vec3(-0.5f, -1.0f, 0), Quat(1, 0, 0, 0), Vec3(3.5f));
     mesh.SetVerts(0, stamp);
     stamp.matrix = Trs(Vec3(0.5f, -0.9f, 0), Quat(1, 0, 0, 0), Vec3(3.0f));
@@ -46,7 +50,15 @@ class PlantLook : public ::test::DrawingTest {
     const Ref<SceneObject> plants = SceneObject::Create("Plants");
     plants->AddComponent<MeshFilter>()->mesh = mesh.mesh;
     const Ref<MeshRenderer> renderer = plants->AddComponent<MeshRenderer>();
-    renderer->SetMaterial(Assets::Get<Material>("Grass"));
+    const Ref<Material> drawn = Instantiate(Assets::Get<Material>(material));
+    if (std::string_view(material) == "Trees") {
+      const Ref<Material> outer = Instantiate(drawn);
+      outer->SetKeyword("_OUTLINE_OUTER");
+      drawn->SetKeyword("_OUTLINE_INNER");
+      renderer->materials = {drawn, outer};
+    } else {
+      renderer->SetMaterial(drawn);
+    }
     renderer->properties.SetTexture("_MainTex", stamp.sprite->GetTexture());
     RunFrames();
     Image seen = Graphics::CaptureScreen();
@@ -73,6 +85,25 @@ TEST_F(PlantLook, ATuftCutToItsInkLeansAndLiesInSnowAsTheWholeDoes) {
     moved += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 2;
   }
   ASSERT_GT(grass, 400);
+  // A pixel on the edge of the alpha test may fall the other way.
+  EXPECT_LE(moved, 2);
+}
+
+// A tree's quad narrowed to its taper, flipped or not, draws its picture and the line round it
+// as the whole quad does, in the same wind and snow.
+TEST_F(PlantLook, ATreeNarrowedToItsTaperDrawsItsLineAsTheWholeDoes) {
+  const Ref<Sprite> pine = Assets::Get<Sprite>("trees/pine_stunted");
+  const Vec4 taper = pine->Taper();
+  ASSERT_GT(taper.x + taper.y + taper.z + taper.w, 0.25f * pine->TextureRect().width);
+  const Image narrowed = Drawn(false, "trees/pine_stunted", "Trees", true);
+  const Image whole = Drawn(false, "trees/pine_stunted", "Trees", false);
+  int ink = 0, moved = 0;
+  for (size_t i = 0; i < narrowed.pixels.size(); ++i) {
+    const Color32 a = narrowed.pixels[i], b = whole.pixels[i];
+    ink += b.r < 60 && b.g < 60 && b.b < 60;
+    moved += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 2;
+  }
+  ASSERT_GT(ink, 100) << "the line shows";
   // A pixel on the edge of the alpha test may fall the other way.
   EXPECT_LE(moved, 2);
 }

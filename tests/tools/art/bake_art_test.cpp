@@ -106,6 +106,25 @@ TEST_F(BakeArt, ASpriteKnowsWhereItsAlphaCanReachAHalf) {
   EXPECT_EQ(Assets::Get<Sprite>("ui/full")->SolidRect(), Rect(0, 0, 40, 20));
 }
 
+// A tree's quad narrows along its bottom and its top as far as neither its picture nor the line
+// round it, which reads three texels out, can show: a pine from 10 to 30 across at its foot up to
+// its tip at 20, 20 texels up. A picture that fills its rectangle keeps it whole.
+TEST_F(BakeArt, ATreesQuadNarrowsWhereNeitherItNorItsLineCanShow) {
+  Draw("trees/pine", R"(data-ppu="1")", R"(<polygon points="20,0 30,20 10,20"/>)");
+  Draw("trees/full", R"(data-ppu="1")", R"(<rect width="40" height="20"/>)");
+  ASSERT_EQ(Bake(), "");
+  EXPECT_EQ(Assets::Get<Sprite>("trees/full")->Taper(), Vec4(0));
+  const Vec4 taper = Assets::Get<Sprite>("trees/pine")->Taper();
+  // Each side, from the bottom's corner to the top's, keeps the line's three texels clear of the
+  // pine's flank at every height.
+  for (const float up : {0.0f, 5.0f, 10.0f, 15.0f}) {
+    const float flank = 10 + 10 * up / 20 - 3;
+    EXPECT_LE(taper.x + (taper.z - taper.x) * up / 20, flank) << up;
+    EXPECT_LE(taper.y + (taper.w - taper.y) * up / 20, flank) << up;
+  }
+  EXPECT_GE(std::min(taper.z, taper.w), 8) << "the tip leaves room at the top";
+}
+
 TEST_F(BakeArt, OnlyChangedFoldersAreBakedAgainAndRemovedDrawingsGo) {
   for (const char* name : {"a/one", "b/two", "c/three"}) Draw(name, "", "");
   ASSERT_EQ(Bake(), "");

@@ -100,6 +100,13 @@ void WriteSprite(fmt::ostream& file, const Picture& picture, int x, int y, int m
   if (solid != ink) {
     file.print("    solid: [{}, {}, {}, {}]\n", solid.x, solid.y, solid.width, solid.height);
   }
+  // The trees' quads, which a line round them reads three texels out from, narrowed as far.
+  constexpr int kTreeLineReach = 3;
+  const Taper taper = HalfAlphaTaper(bitmap, mipLevels, extruded, kTreeLineReach);
+  if (taper != Taper{}) {
+    file.print("    taper: [{}, {}, {}, {}]\n", taper.bottomLeft, taper.bottomRight, taper.topLeft,
+               taper.topRight);
+  }
   file.print("    pivot: [{:g}, {:g}]\n", picture.pivot.x / bitmap.width,
              picture.pivot.y / bitmap.height);
   file.print("    pixelsPerUnit: {:g}\n", picture.pixelsPerUnit);

@@ -28,6 +28,17 @@ TexelBox InkBox(const Bitmap& picture, int margin);
 /// edge texels repeated while `extruded`, and else anything. `ink` when no texel comes near.
 TexelBox HalfAlphaBox(const Bitmap& picture, int mipLevels, const TexelBox& ink, bool extruded);
 
+/// How far the four corners of a quad over the whole picture may move in along its bottom and its
+/// top, in texels: the bottom's from the left and from the right, then the top's. The narrowed
+/// quad still covers every point at which a picture drawn only where its alpha reaches a half
+/// (`HalfAlphaBox`) can show, or any of the four points `lineReach` texels to its sides, above and
+/// below it, where a line round the picture reads. Each pair is the one that leaves out the most.
+struct Taper {
+  int bottomLeft = 0, bottomRight = 0, topLeft = 0, topRight = 0;
+  friend bool operator==(const Taper&, const Taper&) = default;
+};
+Taper HalfAlphaTaper(const Bitmap& picture, int mipLevels, bool extruded, int lineReach);
+
 /// Clockwise triangles that fill a simple polygon of either winding, as indices into it.
 std::vector<int> Triangulate(const std::vector<Point>& polygon);
 

@@ -10,6 +10,7 @@ SpriteBounds::SpriteBounds(const Sprite& sprite)
   inkV = sprite.SolidLocalRect();
   inkUv = sprite.GetTexture() ? sprite.SolidUvRect() : uv;
   cutsToInk = sprite.SolidRect() != Rect(kZero2, sprite.TextureRect().Size());
+  if (sprite.TextureRect().width > 0) taper = sprite.Taper() / sprite.TextureRect().width;
   const std::vector<Vec3>& outline = sprite.GetGeometry().positions;
   if (outline.empty()) {
     v = sprite.LocalRect();

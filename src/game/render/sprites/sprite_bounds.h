@@ -43,6 +43,9 @@ struct SpriteBounds {
   Rect inkV;
   Rect inkUv;
   bool cutsToInk = false;
+  /// `Sprite::Taper` as shares of the width: how far the bottom's corners, then the top's, can
+  /// move in from the left and from the right of `v` and `uv`; all zero when none can.
+  Vec4 taper{0};
   int32_t hash = 0;
 };
 

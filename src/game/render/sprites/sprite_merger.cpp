@@ -67,6 +67,8 @@ Ref<SpriteMergerObject> SpriteMergerObject::GetNew(MergeableSprite& sprite) {
   // Tufts and flowers, with no line round them, leave out what is less than half opaque: their
   // quads need cover no more than that.
   merged->spriteMesh->cutToInk = plants && !vegetation;
+  // Trees and shrubs, with a line round them, are narrowed as far as the line reads.
+  merged->spriteMesh->taperToLine = vegetation;
   if (vegetation) {
     if (base->HasProperty(PropertyId("_Mirror"))) {
       materials.push_back(CopyWithKeyword(base, "_MIRROR_ON"));

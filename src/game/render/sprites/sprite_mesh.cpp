@@ -38,6 +38,27 @@ std::optional<Rect> InkCorners(const SpriteBounds& bounds, const SpriteStampDef&
   return ink;
 }
 
+/// Where corner `k` of a quad from `left` to `right` lies across it once it moves in by the share
+/// `taper[k]` of the width, measured from its own side, so that a corner that stays stays exactly.
+float Across(float left, float right, int k, const Vec4& taper) {
+  return k % 2 == 0 ? left + (right - left) * taper[k] : right - (right - left) * taper[k];
+}
+
+/// How far each corner of an upright quad moves in along its bottom or top, as shares of its
+/// width, in the quad's corner order: the sprite's taper, turned as the stamp flips the picture.
+/// None when nothing moves, or when a corner would come to lie on the pivot.
+std::optional<Vec4> TaperCorners(const SpriteBounds& bounds, const SpriteStampDef& stamp) {
+  Vec4 t = bounds.taper;  // the picture's bottom left, bottom right, top left, top right
+  if (t == Vec4(0)) return std::nullopt;
+  if (stamp.flipX) t = {t.y, t.x, t.w, t.z};
+  if (stamp.flipY) t = {t.z, t.w, t.x, t.y};
+  for (int k = 0; k < 4; ++k) {
+    const Vec2 c = SpriteBounds::Corner(bounds.v, k);
+    if (c.y == 0 && Across(bounds.v.XMin(), bounds.v.XMax(), k, t) == 0) return std::nullopt;
+  }
+  return t;
+}
+
 }  // namespace
 
 SpriteStampDef::SpriteStampDef(const SpriteRenderer& renderer, NavPos navPos)
@@ -97,6 +118,7 @@ void SpriteMesh::Resize(int newCount) {
     uv.assign(vertices, Vec2(0));
     uv2.assign(vertices, Vec2(0));
     wholeHeights.assign(vertices, Vec2(0));
+    wholeWidths.assign(vertices, Vec2(0));
     col.assign(vertices, Color32());
     mesh->Clear();
     mesh->SetVertices(vert);
@@ -114,19 +136,22 @@ void SpriteMesh::SetVerts(int index, const SpriteStampDef& stamp) {
   const std::optional<Rect> ink =
       cutToInk && !stamp.navPos.Valid() ? InkCorners(bounds, stamp) : std::nullopt;
   const bool cut = ink.has_value();
+  const std::optional<Vec4> taper =
+      taperToLine && !cut && !stamp.navPos.Valid() ? TaperCorners(bounds, stamp) : std::nullopt;
   const Rect& uvs = cut ? bounds.inkUv : bounds.uv;
   const float ua = stamp.flipX ? uvs.XMax() : uvs.XMin();
   const float ub = stamp.flipX ? uvs.XMin() : uvs.XMax();
   const float va = stamp.flipY ? uvs.YMax() : uvs.YMin();
   const float vb = stamp.flipY ? uvs.YMin() : uvs.YMax();
-  uv.at(base + 0) = {ua, va};
-  uv.at(base + 1) = {ub, va};
-  uv.at(base + 2) = {ua, vb};
-  uv.at(base + 3) = {ub, vb};
+  // A narrowed corner reads the texel that the whole quad shows there.
+  for (int k = 0; k < 4; ++k) {
+    const float u = Across(ua, ub, k, taper.value_or(Vec4(0)));
+    uv.at(base + static_cast<size_t>(k)) = {u, k < 2 ? va : vb};
+  }
   if (stamp.navPos.Valid()) {
     SetGroundVerts(base, stamp, bounds);
   } else {
-    SetUprightVerts(base, stamp, bounds, ink);
+    SetUprightVerts(base, stamp, bounds, ink, taper);
   }
 }
 
@@ -156,7 +181,8 @@ void SpriteMesh::SetGroundVerts(size_t base, const SpriteStampDef& stamp,
 }
 
 void SpriteMesh::SetUprightVerts(size_t base, const SpriteStampDef& stamp,
-                                 const SpriteBounds& bounds, const std::optional<Rect>& ink) {
+                                 const SpriteBounds& bounds, const std::optional<Rect>& ink,
+                                 const std::optional<Vec4>& taper) {
   const float sx = Length(Vec3(stamp.matrix[0]));
   const float sy = Length(Vec3(stamp.matrix[1]));
   const Vec3 position(stamp.matrix[3]);
@@ -167,9 +193,11 @@ void SpriteMesh::SetUprightVerts(size_t base, const SpriteStampDef& stamp,
   const Vec2 whole(sy * bounds.v.YMin(), sy * bounds.v.YMax());
   for (int k = 0; k < 4; ++k) {
     const size_t i = base + static_cast<size_t>(k);
-    const Vec2 c = ink ? SpriteBounds::Corner(*ink, k) : bounds.GetUv2Corner(k);
+    Vec2 c = ink ? SpriteBounds::Corner(*ink, k) : bounds.GetUv2Corner(k);
+    if (taper) c.x = Across(bounds.v.XMin(), bounds.v.XMax(), k, *taper);
     uv2.at(i) = {sx * c.x, sy * c.y};
     wholeHeights.at(i) = ink ? whole : Vec2(0);
+    wholeWidths.at(i) = taper ? Vec2(sx * bounds.v.XMin(), sx * bounds.v.XMax()) : Vec2(0);
     vert.at(i) = position;
     norm.at(i) = right;
     tan.at(i) = Vec4(up, height);
@@ -184,6 +212,7 @@ void SpriteMesh::Apply() {
   mesh->SetUvs(0, uv);
   mesh->SetUvs(1, uv2);
   if (cutToInk) mesh->SetUvs(2, wholeHeights);
+  if (taperToLine) mesh->SetUvs(3, wholeWidths);
   mesh->SetColors(col);
 }
 

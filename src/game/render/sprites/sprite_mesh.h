@@ -72,6 +72,11 @@ class SpriteMesh {
   /// cut one as the whole would be. For a shader that draws nothing where the texture's alpha is
   /// below a half and reads it only at its own texel.
   bool cutToInk = false;
+  /// Upright quads whose sprites have a taper (`Sprite::Taper`) are narrowed to it, and uv set 3
+  /// holds the left and right of each whole quad, from which the shader grows the outer line as
+  /// the whole would grow. For a shader that draws nothing where the texture's alpha is below a
+  /// half, reading it at its own texel and three texels round; while `cutToInk` is off.
+  bool taperToLine = false;
   /// Destroys the engine mesh; its holder calls this when it goes.
   void DestroyMesh();
 
@@ -82,6 +87,7 @@ class SpriteMesh {
   std::vector<Vec2> uv;
   std::vector<Vec2> uv2;
   std::vector<Vec2> wholeHeights;  ///< Uv set 2 while `cutToInk`.
+  std::vector<Vec2> wholeWidths;   ///< Uv set 3 while `taperToLine`.
   std::vector<Color32> col;
   SpriteBoundsPool boundsPool;
   Ref<Mesh> mesh;
@@ -89,7 +95,7 @@ class SpriteMesh {
  private:
   void SetGroundVerts(size_t base, const SpriteStampDef& stamp, const SpriteBounds& bounds);
   void SetUprightVerts(size_t base, const SpriteStampDef& stamp, const SpriteBounds& bounds,
-                       const std::optional<Rect>& ink);
+                       const std::optional<Rect>& ink, const std::optional<Vec4>& taper);
   void SetFixedBounds();
 
   int count = -1;
