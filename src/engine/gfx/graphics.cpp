@@ -147,7 +147,9 @@ void CaptureScreen(Image& picture) {
   }
   DrawFrame();
   const PixelRect area = ScreenBuffer().Area();
-  if (picture.width != area.width || picture.height != area.height) {
+  // A picture moved from keeps its size but not its pixels.
+  if (picture.width != area.width || picture.height != area.height ||
+      picture.pixels.size() != size_t(area.width) * size_t(area.height)) {
     picture = Image(area.width, area.height);
   }
   ScreenBuffer().ReadInto(area, picture, 0, 0);

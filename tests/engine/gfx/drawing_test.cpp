@@ -117,6 +117,12 @@ TEST_F(Drawing, TheScreensPictureIsOpaqueAndAKeptOneTakesEachNewFrameAndSize) {
   EXPECT_EQ(kept.pixels.size(), 48u * 24u);
   EXPECT_EQ(kept.At(24, 12), Color32(kBlue));
   EXPECT_EQ(kept, Graphics::CaptureScreen());
+
+  // One whose pixels were handed on is made anew.
+  const Image handedOn = std::move(kept);
+  Graphics::CaptureScreen(kept);
+  EXPECT_EQ(kept.pixels.size(), 48u * 24u);
+  EXPECT_EQ(kept, handedOn);
 }
 
 TEST_F(Drawing, PropertySetsWinOverMaterialsAndMaterialsOverGlobals) {

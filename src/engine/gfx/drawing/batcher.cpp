@@ -24,8 +24,8 @@ constexpr int kMostUnflushedIndices = 30000;
 /// The first hand-over of a view comes far sooner: until then the device's threads have nothing
 /// to shade, and a view opens with draws of few vertices and many pixels (the land's depth, the
 /// sea and the haze). On level 12 they start about a millisecond in, rather than two to four,
-/// right after the haze, which comes at 3,090 indices with the cliffs' depth drawn ahead of it.
-constexpr int kFirstUnflushedIndices = 3000;
+/// right after the haze.
+constexpr int kFirstUnflushedIndices = 4500;
 
 bool StaysOnDevice(const DrawItem& item) {
   return item.mesh && item.primitive == Primitive::Triangles &&
