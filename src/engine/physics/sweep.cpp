@@ -249,7 +249,7 @@ namespace {
 /// A point's sweep at the box by the three faces' axes, each step the one that `SeparatingAxes`
 /// takes, so that the answers come out to the same bits for finite rays and boxes: along an axis
 /// the corners lie on the two faces across it, and a point reaches nothing about itself. A NaN in
-/// one axis alone can answer otherwise; a cast's turn spreads one to all three, which both ways miss.
+/// one axis alone can answer otherwise; a cast's turn spreads one to all three, which both miss.
 std::optional<Impact> PointAgainstBox(const Sweep& sweep, Vec3 halfSize) {
   constexpr float kNoReach = 0;
   float entry = -kInfinity, exit = sweep.distance;
