@@ -207,7 +207,7 @@ TEST(StepPace, NapsForStepsThatComeFrameAfterFrameAndSleepsThroughAPause) {
   WaitHandle toWorker(false), toMain(false);
   std::atomic<Clock::rep> handedAt = 0;
   std::atomic<bool> stop = false;
-  int steps = 0, napped = 0;  // Written by the worker before it hands back.
+  int steps = 0;  // Written by the worker before it hands back.
   bool lastNapped = true;
   std::thread worker([&] {
     StepPace::NapFinely();
@@ -218,7 +218,6 @@ TEST(StepPace, NapsForStepsThatComeFrameAfterFrameAndSleepsThroughAPause) {
       toWorker.Reset();
       if (stop) break;
       ++steps;
-      napped += found;
       lastNapped = found;
       pace.Handed(Clock::time_point(Clock::duration(handedAt.load())));
       toMain.Set();
@@ -234,8 +233,9 @@ TEST(StepPace, NapsForStepsThatComeFrameAfterFrameAndSleepsThroughAPause) {
     toMain.Wait(WaitHandle::kHandBackLook);
   };
   for (int i = 0; i < kFrames; ++i) frame();
+  // How many steps a nap found hangs on the machine's load: the pace's own answers are held in
+  // the test below.
   EXPECT_EQ(steps, kFrames);
-  EXPECT_GT(napped, kFrames / 4);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   frame();
   EXPECT_EQ(steps, kFrames + 1);
@@ -243,6 +243,22 @@ TEST(StepPace, NapsForStepsThatComeFrameAfterFrameAndSleepsThroughAPause) {
   stop = true;
   toWorker.Set();
   worker.join();
+}
+
+// Steps a fifth of a millisecond apart are napped for, and a flag already set ends the nap at
+// once; steps further apart than a millisecond are slept for, set flag or not.
+TEST(StepPace, NapsOnlyForStepsThatComeWithinAMillisecond) {
+  using namespace std::chrono_literals;
+  const StepPace::Clock::time_point start = StepPace::Clock::now();
+  StepPace quick, slow;
+  for (int i = 0; i < 8; ++i) {
+    quick.Handed(start + i * 200us);
+    slow.Handed(start + i * 5ms);
+  }
+  WaitHandle set(true);
+  EXPECT_TRUE(quick.NapForNext(set));
+  EXPECT_FALSE(slow.NapForNext(set));
+  EXPECT_FALSE(StepPace().NapForNext(set)) << "no pace is known before the first step";
 }
 
 }  // namespace
