@@ -79,11 +79,33 @@ std::optional<Impact> SweepRoundAgainstTriangle(const Sweep& sweep, const Triang
   return nearest;
 }
 
+/// The times along a sweep within which no axis tried so far parts the two shapes.
+struct SweptSpan {
+  float entry = -kInfinity;
+  float exit;
+  Vec3 normal{0};
+
+  /// Narrows the span by one axis, on which the other shape lies from `low` to `high` from the
+  /// sweep's start and the sweep moves `speed` a unit of time.
+  void Along(Vec3 axis, float low, float high, float speed) {
+    if (speed == 0) {
+      if (low > 0 || high < 0) exit = -kInfinity;
+      return;
+    }
+    exit = std::min(exit, (speed > 0 ? high : low) / speed);
+    if (const float time = (speed > 0 ? low : high) / speed; time > entry) {
+      entry = time;
+      normal = speed > 0 ? -axis : axis;
+    }
+  }
+  bool Meets() const { return !(entry <= 0 || entry > exit); }
+};
+
 /// Finds when a moving box meets a convex shape: the time from which no axis parts them.
 class SeparatingAxes {
  public:
   SeparatingAxes(const Sweep& sweep, std::span<const Vec3> corners)
-      : sweep(sweep), corners(corners), exit(sweep.distance) {
+      : sweep(sweep), corners(corners), span{.exit = sweep.distance} {
     for (int i = 0; i < 3; ++i) boxAxes[i] = sweep.rotation * kAxes[i];
   }
 
@@ -93,8 +115,9 @@ class SeparatingAxes {
       Test(boxAxis);
       for (const Vec3& edge : edges) Test(Cross(boxAxis, edge));
     }
-    if (entry <= 0 || entry > exit) return std::nullopt;
-    return Impact{entry, sweep.ray.GetPoint(entry) - normal * BoxReach(normal), normal};
+    if (!span.Meets()) return std::nullopt;
+    return Impact{span.entry, sweep.ray.GetPoint(span.entry) - span.normal * BoxReach(span.normal),
+                  span.normal};
   }
 
  private:
@@ -115,24 +138,13 @@ class SeparatingAxes {
     }
     low -= BoxReach(axis);
     high += BoxReach(axis);
-    const float speed = Dot(sweep.ray.direction, axis);
-    if (speed == 0) {
-      if (low > 0 || high < 0) exit = -kInfinity;
-      return;
-    }
-    exit = std::min(exit, (speed > 0 ? high : low) / speed);
-    if (const float time = (speed > 0 ? low : high) / speed; time > entry) {
-      entry = time;
-      normal = speed > 0 ? -axis : axis;
-    }
+    span.Along(axis, low, high, Dot(sweep.ray.direction, axis));
   }
 
   const Sweep& sweep;
   std::span<const Vec3> corners;
   Vec3 boxAxes[3];
-  float entry = -kInfinity;
-  float exit;
-  Vec3 normal{0};
+  SweptSpan span;
 };
 
 /// Bit 0 of the index picks the x side, bit 1 the y side and bit 2 the z side.
@@ -252,25 +264,15 @@ namespace {
 /// one axis alone can answer otherwise; a cast's turn spreads one to all three, which both miss.
 std::optional<Impact> PointAgainstBox(const Sweep& sweep, Vec3 halfSize) {
   constexpr float kNoReach = 0;
-  float entry = -kInfinity, exit = sweep.distance;
-  Vec3 normal{0};
+  SweptSpan span{.exit = sweep.distance};
   for (int i = 0; i < 3; ++i) {
     const float origin = sweep.ray.origin[i];
     const float a = -halfSize[i] - origin, b = halfSize[i] - origin;
-    const float low = std::min(a, b) - kNoReach, high = std::max(a, b) + kNoReach;
-    const float speed = sweep.ray.direction[i];
-    if (speed == 0) {
-      if (low > 0 || high < 0) exit = -kInfinity;
-      continue;
-    }
-    exit = std::min(exit, (speed > 0 ? high : low) / speed);
-    if (const float time = (speed > 0 ? low : high) / speed; time > entry) {
-      entry = time;
-      normal = speed > 0 ? -kAxes[i] : kAxes[i];
-    }
+    span.Along(kAxes[i], std::min(a, b) - kNoReach, std::max(a, b) + kNoReach,
+               sweep.ray.direction[i]);
   }
-  if (entry <= 0 || entry > exit) return std::nullopt;
-  return Impact{entry, sweep.ray.GetPoint(entry) - normal * kNoReach, normal};
+  if (!span.Meets()) return std::nullopt;
+  return Impact{span.entry, sweep.ray.GetPoint(span.entry) - span.normal * kNoReach, span.normal};
 }
 
 }  // namespace
