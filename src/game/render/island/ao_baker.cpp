@@ -234,32 +234,54 @@ void AoBaker::BakeSeaLight() {
     const Color c = textureAO->pixels.at(textureAO->GetIndex({x, y, z}));
     return {c.r, c.g, c.b, c.a};
   };
-  const auto layer = [&](int x, int z) {
-    return glm::mix(cell(x, below, z), cell(x, above, z), up);
-  };
-  static_assert(kHazeLightTexels % kSeaLightTexels == 0);
-  const Vec2Int size((cells.x - 1) * kHazeLightTexels + 1, (cells.z - 1) * kHazeLightTexels + 1);
-  std::vector<Vec4> light(static_cast<size_t>(size.x * size.y));
-  float brightest = 1;
-  for (int k = 0; k < size.y; ++k) {
-    for (int i = 0; i < size.x; ++i) {
-      const int x = i / kHazeLightTexels, z = k / kHazeLightTexels;
-      const int nextX = std::min(x + 1, cells.x - 1), nextZ = std::min(z + 1, cells.z - 1);
-      const float fx = static_cast<float>(i % kHazeLightTexels) / kHazeLightTexels;
-      const float fz = static_cast<float>(k % kHazeLightTexels) / kHazeLightTexels;
-      const Vec4 ao = glm::mix(glm::mix(layer(x, z), layer(nextX, z), fx),
-                               glm::mix(layer(x, nextZ), layer(nextX, nextZ), fx), fz);
-      const Vec3 linear = glm::pow(Vec3(ao), Vec3(kLightGamma)) / kOpenCornerLight;
-      light[static_cast<size_t>(i + k * size.x)] = Vec4(linear, ao.w);
-      brightest = std::max({brightest, linear.x, linear.y, linear.z});
+  // The two layers round the surface blended, once for each column of cells.
+  std::vector<Vec4> layers(static_cast<size_t>(cells.x * cells.z));
+  for (int z = 0; z < cells.z; ++z) {
+    for (int x = 0; x < cells.x; ++x) {
+      layers[static_cast<size_t>(x + z * cells.x)] =
+          glm::mix(cell(x, below, z), cell(x, above, z), up);
     }
   }
+  const auto layer = [&](int x, int z) { return layers[static_cast<size_t>(x + z * cells.x)]; };
+  static_assert(kHazeLightTexels % kSeaLightTexels == 0);
+  const Vec2Int size((cells.x - 1) * kHazeLightTexels + 1, (cells.z - 1) * kHazeLightTexels + 1);
+  // Each row of texels is its own, so the rows are worked out side by side; the brightest of
+  // all is the brightest of the rows', whatever their order.
+  constexpr size_t kRowsARange = 16;
+  const size_t rows = static_cast<size_t>(size.y);
+  const size_t rowLength = static_cast<size_t>(size.x);
+  std::vector<Vec4> light(rows * rowLength);
+  std::vector<float> brightestOfRange((rows + kRowsARange - 1) / kRowsARange, 1.0f);
+  SideBySide(rows, kRowsARange, [&](size_t first, size_t end) {
+    float brightest = 1;
+    for (size_t row = first; row < end; ++row) {
+      const int k = static_cast<int>(row);
+      const int z = k / kHazeLightTexels;
+      const int nextZ = std::min(z + 1, cells.z - 1);
+      const float fz = static_cast<float>(k % kHazeLightTexels) / kHazeLightTexels;
+      for (int i = 0; i < size.x; ++i) {
+        const int x = i / kHazeLightTexels;
+        const int nextX = std::min(x + 1, cells.x - 1);
+        const float fx = static_cast<float>(i % kHazeLightTexels) / kHazeLightTexels;
+        const Vec4 ao = glm::mix(glm::mix(layer(x, z), layer(nextX, z), fx),
+                                 glm::mix(layer(x, nextZ), layer(nextX, nextZ), fx), fz);
+        const Vec3 linear = glm::pow(Vec3(ao), Vec3(kLightGamma)) / kOpenCornerLight;
+        light[static_cast<size_t>(i) + row * rowLength] = Vec4(linear, ao.w);
+        brightest = std::max({brightest, linear.x, linear.y, linear.z});
+      }
+    }
+    brightestOfRange[first / kRowsARange] = brightest;
+  });
+  float brightest = 1;
+  for (const float each : brightestOfRange) brightest = std::max(brightest, each);
   seaLightScale = brightest;
-  std::vector<Color32> texels;
-  texels.reserve(light.size());
-  for (const Vec4& l : light) {
-    texels.emplace_back(Color(l.x / brightest, l.y / brightest, l.z / brightest, l.w));
-  }
+  std::vector<Color32> texels(light.size());
+  SideBySide(rows, kRowsARange, [&](size_t first, size_t end) {
+    for (size_t n = first * rowLength; n < end * rowLength; ++n) {
+      const Vec4& l = light[n];
+      texels[n] = Color(l.x / brightest, l.y / brightest, l.z / brightest, l.w);
+    }
+  });
   // The sea's texels are every few of the haze's, both ways.
   constexpr int kStride = kHazeLightTexels / kSeaLightTexels;
   const Vec2Int seaSize((size.x - 1) / kStride + 1, (size.y - 1) / kStride + 1);
