@@ -51,6 +51,94 @@ std::unique_ptr<Marcher> BorrowMarcher() {
   return top;
 }
 
+/// A tree of rays laid out in the order in which a walk from its root visits it, each node
+/// followed by its subtree, beside the coverage of every corner that its rays can reach from a
+/// corner of the grid: a corner's light is summed as `AoBaker::GetAo` sums it, node by node in
+/// the same order, without a call for each node.
+class FlatTree {
+ public:
+  /// A node whose children are still being summed.
+  struct Open {
+    Vec4 sum;
+    float keep;  ///< What its coverage leaves of the sum.
+    int child;   ///< The child being summed.
+    int end;     ///< Past its last descendant.
+  };
+
+  FlatTree(const Marcher::Node& root, const IVoxelLight& voxels, Vec3Int size)
+      : size(size), span(size + Vec3Int(3)) {
+    Add(root);
+    // A ray inside the grid reads a corner from -1 to size + 1 along each axis once rounded.
+    coverage.resize(static_cast<size_t>(span.x) * span.y * span.z);
+    for (int z = 0; z < span.z; ++z) {
+      for (int y = 0; y < span.y; ++y) {
+        for (int x = 0; x < span.x; ++x) {
+          coverage[Index({x - 1, y - 1, z - 1})] = voxels.CornerCoverage({x - 1, y - 1, z - 1});
+        }
+      }
+    }
+  }
+
+  /// The light of the whole tree from the corner at `offset`; `open` is room for the walk.
+  Vec4 LightAt(Vec3 offset, std::vector<Open>& open) const {
+    open.clear();
+    int at = 0;
+    for (;;) {
+      const Node& node = nodes[static_cast<size_t>(at)];
+      Vec3 c = node.pos + offset;
+      c.y = std::abs(c.y);
+      Vec4 light;
+      if (c.x < -0.5f || c.y < -0.5f || c.z < -0.5f || c.x > size.x + 0.5f || c.y > size.y + 0.5f ||
+          c.z > size.z + 0.5f) {
+        light = node.color;
+      } else if (const float covered = coverage[Index(RoundToInt(c))]; covered >= 1) {
+        light = Vec4(0);
+      } else if (node.end == at + 1) {
+        light = node.color;
+      } else {
+        open.push_back({Vec4(0), 1 - covered * covered, at + 1, node.end});
+        at = at + 1;
+        continue;
+      }
+      // Each finished light goes to the node above it, which ends with its last child.
+      for (;;) {
+        if (open.empty()) return light;
+        Open& above = open.back();
+        above.sum += light;
+        above.child = nodes[static_cast<size_t>(above.child)].end;
+        if (above.child != above.end) break;
+        light = above.sum * above.keep;
+        open.pop_back();
+      }
+      at = open.back().child;
+    }
+  }
+
+ private:
+  struct Node {
+    Vec3 pos;
+    Vec4 color;
+    int end;  ///< Past its last descendant.
+  };
+
+  void Add(const Marcher::Node& node) {
+    const size_t at = nodes.size();
+    nodes.push_back({node.pos, node.color, 0});
+    for (const Marcher::Node* child : node.nodes) Add(*child);
+    nodes[at].end = static_cast<int>(nodes.size());
+  }
+  size_t Index(Vec3Int corner) const {
+    return static_cast<size_t>(corner.x + 1) +
+           static_cast<size_t>(span.x) *
+               (static_cast<size_t>(corner.y + 1) + static_cast<size_t>(span.y) * (corner.z + 1));
+  }
+
+  Vec3Int size;
+  Vec3Int span;
+  std::vector<Node> nodes;
+  std::vector<float> coverage;
+};
+
 struct ComparePos {
   bool operator()(Vec3Int a, Vec3Int b) const {
     return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
@@ -194,12 +282,13 @@ Routine<GenInfo> AoBaker::BakeAo(Ref<Island>) {
   // side, each corner as it would be alone.
   const size_t row = static_cast<size_t>(corners.x);
   std::vector<Vec4> lights(row * static_cast<size_t>(corners.y) * static_cast<size_t>(corners.z));
-  const Marcher::Node& center = *marcher->center;
+  const FlatTree tree(*marcher->center, *voxels, size);
   SideBySide(lights.size() / row, 2, [&](size_t first, size_t end) {
+    std::vector<FlatTree::Open> open;
     for (size_t r = first; r < end; ++r) {
       const int y = static_cast<int>(r % static_cast<size_t>(corners.y));
       const int z = static_cast<int>(r / static_cast<size_t>(corners.y));
-      for (int x = 0; x < corners.x; ++x) lights[r * row + x] = GetAo(center, Vec3(x, y, z), size);
+      for (int x = 0; x < corners.x; ++x) lights[r * row + x] = tree.LightAt(Vec3(x, y, z), open);
     }
   });
   co_yield {"Baking light"};
