@@ -30,19 +30,34 @@ constexpr float kSpacing = 0.32f;  ///< Between neighbours of a block, as our sq
 
 /// What the yardstick's mesh copies of the island: its extent on the ground and triangle count.
 struct Extent {
-  float width = 9;
-  float depth = 9;
-  int tris = 2000;
+  float width = 0;
+  float depth = 0;
+  int tris = 0;
 };
 
-Extent& IslandExtent() {
-  static Extent extent;
-  return extent;
-}
+/// The fight's island is that of its seed, whatever the units.
+constexpr int kFightSeed = 1;
 
 void StartFights() {
   World::Reset();
   lab::StartIslandVerb(std::nullopt, {1280, 720});
+}
+
+/// Measured once on the fight's own island, so that the yardstick runs on a mesh of its size
+/// whether or not our units ran first.
+const Extent& IslandExtent() {
+  static const Extent extent = [] {
+    StartFights();
+    Extent measured;
+    {
+      const lab::SkirmishFight fight({"Militia", 1}, {"Sword", 1}, kFightSeed);
+      const Vec3 size = fight.mesh->bounds.Size();
+      measured = {size.x, size.z, fight.mesh->triCount};
+    }
+    World::Reset();
+    return measured;
+  }();
+  return extent;
 }
 
 /// Our unit loop: half the units defend the middle of the island, half come ashore, and every
@@ -51,14 +66,11 @@ void UnitLoop(benchmark::State& state) {
   StartFights();
   const int half = static_cast<int>(state.range(0)) / 2;
   {
-    lab::SkirmishFight fight({"Militia", half}, {"Sword", half}, 1);
-    Extent& extent = IslandExtent();
-    const Vec3 size = fight.mesh->bounds.Size();
-    extent = {size.x, size.z, fight.mesh->triCount};
+    lab::SkirmishFight fight({"Militia", half}, {"Sword", half}, kFightSeed);
     for (auto _ : state) lab::SkirmishFight::RunFrame();
     state.counters["living"] =
         lab::SkirmishFight::Living(fight.english) + lab::SkirmishFight::Living(fight.vikings);
-    state.counters["tris"] = extent.tris;
+    state.counters["tris"] = fight.mesh->triCount;
   }
   World::Reset();
 }
@@ -207,7 +219,7 @@ void Crowd(benchmark::State& state) {
   state.counters["speed"] = walked / std::max(1, frame / 30) / count;
 }
 
-/// In turn at each count, our units first so that the yardstick's mesh takes the island's size.
+/// In turn at each count, our units first.
 const bool kRegistered = [] {
   for (const int count : {200, 800}) {
     benchmark::RegisterBenchmark("UnitLoop", UnitLoop)

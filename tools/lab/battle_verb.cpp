@@ -39,7 +39,6 @@
 #include "game/hud/loadout/loadout_ui.h"
 #include "game/hud/loadout/loadout_ui_list_banner.h"
 #include "game/input/menus/ui_interactable.h"
-#include "game/islandgen/pipeline/island_generator.h"
 #include "game/menus/saveslots/save_game_management_menu.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/platform/managers/offline_platform_manager.h"
@@ -89,12 +88,6 @@ constexpr float kSavingSeconds = 30;
 constexpr int kSavedFrames = 30;
 /// Real time after a won level's end at which its coins are drawn.
 constexpr float kCoinsSeconds = 1.5f;
-/// Game time after which the loading of a battle's level no longer moves it on.
-constexpr float kStillAfterSeconds = 60;
-/// How fast game time goes after that while no island is being made, up to a little before the
-/// level's whole minute: fast enough that the loading's short waits end.
-constexpr float kCreepingScale = 0.001f;
-constexpr float kCreepUntilSeconds = 63;
 /// Real time between a player's steps, in whole frames.
 constexpr float kStepSeconds = 0.1f;
 /// Real time that the end screens may take to offer continue, and the level to be left after it.
@@ -315,19 +308,6 @@ void DescribeStandoff(const Ref<IslandGameplayManager>& manager) {
                 agent->navPos.IsNull() ? " off the mesh" : "");
     }
   }
-}
-
-/// Holds game time while the level loads: after its first minute it stands still while islands
-/// are still being made, since they are built on threads, and however many frames they took the
-/// level must start on the same game time (the next whole minute), or the fight would round its
-/// times otherwise and turn out otherwise. Once they are made it creeps on: the loading's own
-/// short waits count game time, and would never end.
-void HoldLoadingTime() {
-  const Ref<IslandGenerator> generator = IslandGenerator::instance;
-  const bool islandsComing =
-      generator && (generator->Queue().ContainsAny() || generator->CurrentIslandProxy());
-  const bool mayCreep = !islandsComing && Time::Now() < kCreepUntilSeconds;
-  Time::SetScale(Time::Now() < kStillAfterSeconds ? 1 : mayCreep ? kCreepingScale : 0);
 }
 
 bool Deployed(const IslandStateTree& states) {

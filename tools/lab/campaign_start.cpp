@@ -25,6 +25,7 @@
 #include "game/gameflow/states/state.h"
 #include "game/heroes/hero_definition.h"
 #include "game/hud/island/level_node_ui_proxy.h"
+#include "game/islandgen/pipeline/island_generator.h"
 #include "game/menus/newgame/new_game_options_popup.h"
 #include "game/menus/saveslots/save_game_management_menu.h"
 #include "game/platform/core/base_platform_manager.h"
@@ -356,6 +357,25 @@ void StartCampaign(GameSession& session, const CampaignStart& start) {
   session.Until(
       fmt::format("level {} to open", start.level), [&] { return bool(EnteredLevel(start.level)); },
       kLoadingSeconds);
+}
+
+namespace {
+
+/// Game time after which the loading of a level no longer moves it on.
+constexpr float kStillAfterSeconds = 60;
+/// How fast game time goes after that while no island is being made, up to a little before the
+/// level's whole minute: fast enough that the loading's short waits end.
+constexpr float kCreepingScale = 0.001f;
+constexpr float kCreepUntilSeconds = 63;
+
+}  // namespace
+
+void HoldLoadingTime() {
+  const Ref<IslandGenerator> generator = IslandGenerator::instance;
+  const bool islandsComing =
+      generator && (generator->Queue().ContainsAny() || generator->CurrentIslandProxy());
+  const bool mayCreep = !islandsComing && Time::Now() < kCreepUntilSeconds;
+  Time::SetScale(Time::Now() < kStillAfterSeconds ? 1 : mayCreep ? kCreepingScale : 0);
 }
 
 }  // namespace lab

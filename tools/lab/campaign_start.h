@@ -39,6 +39,14 @@ struct CampaignStart {
 /// Throws, as `Fail` does, when a screen never comes.
 void StartCampaign(GameSession& session, const CampaignStart& start);
 
+/// Holds game time while a level loads, for a run that must repeat (a `CampaignStart::eachFrame`
+/// calls it): after its first minute it stands still while islands are still being made, since
+/// they are built on threads, and however many frames they took the level must start on the same
+/// game time (the next whole minute), or the fight would round its times otherwise and turn out
+/// otherwise, and the picture's clock would read otherwise. Once they are made it creeps on: the
+/// loading's own short waits count game time, and would never end.
+void HoldLoadingTime();
+
 /// From the main menu: its play, an empty save slot when saves are there, and the new-game panel
 /// with the difficulty, the tutorial and the seed typed in, or without a seed its begin, which
 /// draws one. Returns once the campaign is asked for.

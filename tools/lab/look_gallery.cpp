@@ -12,6 +12,7 @@
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/screen.h"
 #include "engine/gfx/shader_globals.h"
+#include "engine/particles/particle_system.h"
 #include "game/campaign/campaign_manager.h"
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
@@ -77,6 +78,13 @@ constexpr std::string_view kReferenceKeyword = "_REFERENCE_ON";
 constexpr int kMostDifference = 8;
 /// Frames of each way drawn in turn to time them against each other.
 constexpr int kComparedFrames = 12;
+/// A still picture's real-time clock, which the sea's foam reads, and how long its particles
+/// (the haze's banks, the smoke, the dust and the falls) have run, from their start.
+constexpr float kStillUnscaledSeconds = 100;
+constexpr float kStillParticleSeconds = 20;
+/// The largest difference of a channel, in steps of 255, that a still picture may show against the
+/// kept one. Two runs draw it to the bit, on any number of the driver's threads.
+constexpr int kMostKeptDifference = 2;
 
 /// The largest difference of a colour channel between two pictures of one size, and how many
 /// pixels differ by more than two steps.
@@ -123,13 +131,27 @@ std::vector<std::pair<std::string, int>> LevelsByTiles(int seed) {
 /// One level of the campaign, booted and played as a newcomer would, with its frames saved.
 class GalleryLevel {
  public:
-  GalleryLevel(const std::filesystem::path& folder, int seed, int level)
-      : folder(folder), seed(seed), level(level), hands(session) {
-    StartCampaign(session, {.seed = seed, .level = level});
+  GalleryLevel(const std::filesystem::path& folder, int seed, int level, bool still = false)
+      : folder(folder), seed(seed), level(level), still(still), hands(session) {
+    // A still level starts on the same game time however long its islands took, as a battle
+    // does, and its clock stands from the loadout until it is deployed.
+    StartCampaign(session,
+                  {.seed = seed, .level = level, .eachFrame = still ? HoldLoadingTime : nullptr});
     session.Until(
         "the level to be played",
         [&] {
           manager = IslandGameplayManager::Instance();
+          if (still) {
+            // The deployment runs on game time.
+            const Ref<IslandStateTree> states = manager ? manager->states : Ref<IslandStateTree>();
+            const bool deployed = states && (IsOn(states->Spawning) || IsOn(states->Prepare) ||
+                                             IsOn(states->tutorial) || IsOn(states->running));
+            if (deployed) {
+              Time::SetScale(1);
+            } else {
+              HoldLoadingTime();
+            }
+          }
           const Ref<LoadingScreen> card = LoadingScreen::Instance();
           if (!manager || !manager->island() || !manager->island()->levelNode ||
               manager->island()->levelNode->Index() != level || !manager->states ||
@@ -144,12 +166,59 @@ class GalleryLevel {
           return true;
         },
         kLongestWait);
+    if (still) Time::SetScale(1);
     session.Wait(kCardFadeSeconds);
+    if (still) {
+      Time::SetScale(0);
+      session.afterStep = [] { Time::SetScale(0); };
+    }
   }
   GalleryLevel(const GalleryLevel&) = delete;
   GalleryLevel& operator=(const GalleryLevel&) = delete;
 
   int Finish() { return session.Finish(); }
+
+  /// For a still level, after the frame before a picture: the real-time clock that the shaders
+  /// read is set, and every particle system plays again from its start for the same time.
+  void HoldStill() {
+    if (!still) return;
+    ShaderGlobals().SetFloat("_UnscaledTime", kStillUnscaledSeconds);
+    for (const Ref<ParticleSystem>& system : FindAll<ParticleSystem>()) {
+      system->Replay(kStillParticleSeconds);
+    }
+  }
+
+  /// Draws the level at the first size and compares it with the picture kept as `kept`. False,
+  /// and an error that names the level and the difference, when it strays too far or none is kept.
+  bool CompareWithKept(const std::filesystem::path& kept) {
+    Screen::ReportSize(kSizes[0], false);
+    session.Step();
+    HoldStill();
+    const Image picture = session.Shot();
+    if (!std::filesystem::exists(kept)) {
+      Log::Error("No picture of level {} is kept as {}", level, kept.string());
+      return false;
+    }
+    const Image before = Image::LoadPng(kept);
+    if (before.width != picture.width || before.height != picture.height) {
+      Log::Error("The kept picture of level {} is {}x{}, not {}x{}", level, before.width,
+                 before.height, picture.width, picture.height);
+      return false;
+    }
+    const auto [largest, differing] = Difference(picture, before);
+    JsonLine()
+        .Add("kept", kept.string())
+        .Add("seed", seed)
+        .Add("level", level)
+        .Add("gameSeconds", std::round(Time::Now() * 1000) / 1000)
+        .Add("largestDifference", largest)
+        .Add("pixelsOver2", differing)
+        .Print();
+    if (largest <= kMostKeptDifference) return true;
+    Log::Error("The picture of level {} strays {} from the kept one ({} pixels by more than 2)",
+               level, largest, differing);
+    return false;
+  }
 
   /// Saves the screen as it stands, at each of the gallery's sizes, once the interface has come
   /// to rest: a banner opened by the frame's own moment is still sliding in, and the first size
@@ -159,6 +228,7 @@ class GalleryLevel {
     for (const Vec2Int& size : kSizes) {
       Screen::ReportSize(size, false);
       session.Step();
+      HoldStill();
       const std::filesystem::path file = folder / fmt::format("{}-{}x{}.png", name, size.x, size.y);
       session.Shot().SavePng(file);
       const double smoothedMs = FrameMilliseconds();
@@ -195,6 +265,7 @@ class GalleryLevel {
     for (const Vec2Int& size : kSizes) {
       Screen::ReportSize(size, false);
       session.Step();
+      HoldStill();
       const Image quick = session.Shot();
       GlobalKeywords().Set(kReferenceKeyword);
       const Image plain = session.Shot();
@@ -354,6 +425,7 @@ class GalleryLevel {
   std::filesystem::path folder;
   int seed;
   int level;
+  bool still;
   Player hands;
   Ref<IslandGameplayManager> manager;
 };
@@ -384,13 +456,16 @@ bool HouseBlazes(const Island& island) {
 
 }  // namespace
 
-int LookGallery(const std::filesystem::path& folder, int seed, std::optional<int> only) {
+int LookGallery(const std::filesystem::path& folder, int seed, std::optional<int> only,
+                const LookStill& still) {
   std::filesystem::create_directories(folder);
   if (only) {
-    GalleryLevel level(folder, seed, *only);
-    level.Shoot(fmt::format("level-{}", *only));
-    const bool alike = level.CompareWithReference(fmt::format("level-{}", *only));
-    return level.Finish() == 0 && alike ? 0 : 1;
+    GalleryLevel level(folder, seed, *only, still.still || still.kept);
+    const std::string name = fmt::format("level-{}", *only);
+    level.Shoot(name);
+    const bool kept = !still.kept || level.CompareWithKept(*still.kept / (name + ".png"));
+    const bool alike = level.CompareWithReference(name);
+    return level.Finish() == 0 && alike && kept ? 0 : 1;
   }
   const std::vector<std::pair<std::string, int>> levels = LevelsByTiles(seed);
   int failures = 0;

@@ -40,14 +40,19 @@ struct LookOptions {
   std::filesystem::path shots = "looks";
   std::optional<std::filesystem::path> gallery;
   std::optional<int> level;
+  LookStill still;
 };
 
 LookOptions ParseLook(std::span<const std::string> arguments) {
   LookOptions options;
-  for (size_t i = 0; i + 1 < arguments.size() || i < arguments.size(); i += 2) {
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "--still") {
+      options.still.still = true;
+      continue;
+    }
     if (i + 1 == arguments.size()) throw UsageError(fmt::format("{} needs a value", arguments[i]));
     const std::string& flag = arguments[i];
-    const std::string& value = arguments[i + 1];
+    const std::string& value = arguments[++i];
     if (flag == "--seed") {
       options.seed = Whole(value);
     } else if (flag == "--size") {
@@ -70,6 +75,8 @@ LookOptions ParseLook(std::span<const std::string> arguments) {
       options.gallery = value;
     } else if (flag == "--level") {
       options.level = Whole(value);
+    } else if (flag == "--kept") {
+      options.still.kept = value;
     } else {
       throw UsageError(fmt::format("look knows no {}", flag));
     }
@@ -89,7 +96,11 @@ void RunHooks(const Ref<SceneObject>& root, Run run) {
 /// three-quarter view.
 int Look(std::span<const std::string> arguments) {
   const LookOptions options = ParseLook(arguments);
-  if (options.gallery) return LookGallery(*options.gallery, options.seed, options.level);
+  if ((options.still.still || options.still.kept) && !(options.gallery && options.level)) {
+    throw UsageError("--still and --kept draw one level of a gallery: give --gallery and --level");
+  }
+  if (options.gallery)
+    return LookGallery(*options.gallery, options.seed, options.level, options.still);
   Content::EnsureMounted();
   Scenes::Load("Modules");
   const int errorsBefore = Log::ErrorCount();
@@ -175,7 +186,7 @@ int Look(std::span<const std::string> arguments) {
 const RegisterVerb kVerb(
     {"look",
      "[--seed S] [--size WxH] [--style NAME] [--hour H] [--month M] [--shots DIR] | --gallery DIR "
-     "[--seed S] [--level L]",
+     "[--seed S] [--level L [--still] [--kept DIR]]",
      "Builds one island with its light bake, haze, cliff colours and style, enters it as a level "
      "does at the hour and month given, and saves the level's view of it into DIR. --gallery "
      "plays the campaign of seed S (1 unless asked) instead and saves into DIR the frames that a "
@@ -183,7 +194,11 @@ const RegisterVerb kVerb(
      "a selected squad, a ship landing, a fight and a burning house, at 1280x720 and 2560x1440. "
      "With --level it saves only level L in its default view, as level-L, draws it the plain "
      "way too, prints their largest difference and what a frame of each way costs, and fails "
-     "when the quick picture strays too far.",
+     "when the quick picture strays too far. --still holds the level's clock still once it stands "
+     "and steps what moves with it (the haze's banks, smoke, dust, falls and foam) from fixed "
+     "times, so that two runs draw the same picture to the bit; --kept DIR, which holds it still "
+     "too, compares its picture at 1280x720 with DIR/level-L.png and fails, naming the level and "
+     "the largest difference, when it strays more than 2 steps of 255.",
      Look});
 
 }  // namespace

@@ -78,6 +78,16 @@ void ParticleSystem::Simulate(float seconds) {
   for (const auto& system : GetComponentsInChildren<ParticleSystem>()) system->Step(seconds);
 }
 
+void ParticleSystem::Replay(float seconds) {
+  const bool wasEmitting = emitting;
+  particles.clear();
+  random.Seed(InstanceId());
+  emitting = hasPlayed = false;
+  if (!wasEmitting) return;
+  Restart();
+  Step(seconds);
+}
+
 void ParticleSystem::Restart() {
   if (!IsActiveAndEnabled()) return;
   const bool wasIdle = !IsAlive();

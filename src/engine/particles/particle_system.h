@@ -59,6 +59,10 @@ class ParticleSystem : public Renderer {
   void Clear();
   /// Advances by `seconds`, on top of what the frame does.
   void Simulate(float seconds);
+  /// This system alone, for a picture that must come out the same in every run: starts again as
+  /// it was made, nothing out and its random numbers drawn afresh from its id, and runs on for
+  /// `seconds` as frames would. One that was not emitting is only emptied.
+  void Replay(float seconds);
 
   void Emit(int count);
 

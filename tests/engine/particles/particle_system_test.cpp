@@ -63,6 +63,27 @@ TEST_F(Particles, StandsStillInAPauseUnlessAdvancedByHand) {
   EXPECT_TRUE(::test::Near(system->Particles()[0].velocity, {0, -9.81f, 0}));
 }
 
+TEST_F(Particles, AReplayGivesTheSameParticlesHoweverLongItHadRunAndEmptiesOneThatHadEnded) {
+  system->looping = system->prewarm = true;
+  system->rate = 6;
+  system->lifetime = {1, 3};
+  system->speed = {0.5f, 2};
+  system->shape.angle = 40;
+  const auto replayed = [&](float before) {
+    Wait(before);
+    system->Replay(2.5f);
+    std::vector<Vec3> positions;
+    for (const Particle& particle : system->Particles()) positions.push_back(particle.position);
+    return positions;
+  };
+  const std::vector<Vec3> first = replayed(0.5f);
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(replayed(3), first);
+  system->Stop();
+  system->Replay(2.5f);
+  EXPECT_TRUE(system->Particles().empty());
+}
+
 TEST_F(Particles, ATrailFillsItsPathAndEndsItselfOnceItsParticlesAreGone) {
   system->ratePerDistance = 2;
   system->destroyWhenDone = true;
