@@ -221,6 +221,11 @@ TEST_F(VillageTest, TheBuildSetsUpEveryHouseAndRejectsOneOffTheMesh) {
   // The door vertex is the one in front.
   EXPECT_EQ(mesh->verts.at(static_cast<size_t>(a->doorVert))->pos, Vec3(1, 0, 1));
   EXPECT_TRUE(a->coinContainer);
+  // Every house's distance field, made once all are set up, starts at its own footprint.
+  for (const Ref<House>& house : {a, b, c}) {
+    ASSERT_TRUE(house->distanceField);
+    EXPECT_EQ(house->distanceField->GetDistance(mesh->verts.at(size_t(house->doorVert))), 0);
+  }
 }
 
 TEST_F(VillageTest, AHouseOffTheMeshBreaksTheIslandAfterTheOnesBeforeAreSettled) {

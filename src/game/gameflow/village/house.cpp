@@ -75,6 +75,18 @@ void House::BuildStates() {
 }
 
 void House::Setup(Ref<NavigationMesh> mesh, Ref<Village> owner) {
+  SetupAllButField(std::move(mesh), std::move(owner));
+  MakeDistanceField();
+}
+
+void House::MakeDistanceField() {
+  if (!fieldSeeds.empty() && navMesh) {
+    distanceField = std::make_shared<DistanceField>(*navMesh, fieldSeeds, "house");
+  }
+  fieldSeeds = {};
+}
+
+void House::SetupAllButField(Ref<NavigationMesh> mesh, Ref<Village> owner) {
   village = owner;
   navMesh = mesh;
   BuildStates();
@@ -103,7 +115,7 @@ void House::Setup(Ref<NavigationMesh> mesh, Ref<Village> owner) {
     }
   }
   if (!listed.empty()) {
-    distanceField = std::make_shared<DistanceField>(*mesh, listed, "house");
+    fieldSeeds.assign(listed.begin(), listed.end());
     navPos = NavPos(mesh->verts.at(static_cast<size_t>(listed.front())));
   }
   ListPool<int>::ReturnList(std::move(listed));

@@ -56,6 +56,10 @@ class House : public Component, public IDrawGizmos {
   bool Check(const NavigationMesh& mesh) const;
   /// Builds its states, geometry and distance field; once, while the island is built.
   void Setup(Ref<NavigationMesh> mesh, Ref<Village> owner);
+  /// The same but for the distance field, which `MakeDistanceField` makes afterwards from the
+  /// mesh alone: a village's houses' fields are so made side by side.
+  void SetupAllButField(Ref<NavigationMesh> mesh, Ref<Village> owner);
+  void MakeDistanceField();
 
   /// Leave to throw now, for the arsonist at the front of the queue, once the timer has run out.
   bool TryThrow(Ref<Component> arsonist);
@@ -118,6 +122,8 @@ class House : public Component, public IDrawGizmos {
   void OnDrawGizmosSelected() override;
 
  private:
+  /// The vertices within its footprint, which its distance field starts from, until it is made.
+  std::vector<int> fieldSeeds;
   void BuildStates();
   void ShowRuin();
   void SetSmoothFire(float value);

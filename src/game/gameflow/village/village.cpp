@@ -6,6 +6,7 @@
 #include "game/campaign/level_node.h"
 #include "game/campaign/level_state.h"
 #include "game/campaigngen/difficulty/campaign_difficulty_settings.h"
+#include "game/foundation/threads/side_by_side.h"
 #include "game/gameflow/island/island.h"
 #include "game/gameflow/village/house.h"
 #include "game/islandgen/pipeline/island_proxy.h"
@@ -87,9 +88,17 @@ Routine<GenInfo> Village::Build(Site site) {
   }
 
   for (int i = 0; i < houseCount; ++i) {
-    houses.at(static_cast<size_t>(i))->Setup(mesh, this);
+    houses.at(static_cast<size_t>(i))->SetupAllButField(mesh, this);
     co_yield GenInfo("Building house");
   }
+  // Each field reads only the finished walkable mesh, so they are made side by side.
+  std::vector<House*> building;
+  for (const Ref<House>& house : houses) {
+    if (house) building.push_back(house.Get());
+  }
+  SideBySide(building.size(), 1, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) building[i]->MakeDistanceField();
+  });
 
   if (site.difficulty) {
     torchDamage = site.difficulty->torchDamage;

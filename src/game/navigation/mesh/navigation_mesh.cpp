@@ -30,6 +30,8 @@ namespace {
 
 // Input points closer than 0.01 become one vertex; edges match by their midpoints alike.
 constexpr float kWeldSqr = 1e-4f;
+/// Vertices or triangles that a thread sets up at a time where they are set up side by side.
+constexpr size_t kElementsARange = 512;
 
 /// Finds the first-made element within the weld distance of a point, as a scan of the list in
 /// order would, without scanning it: elements are filed by cells twice as wide as that distance,
@@ -200,10 +202,11 @@ Routine<GenInfo> NavigationMesh::Setup(std::vector<Vec3> positions, std::vector<
     edge->Setup();
     if (slice.Spend()) co_yield {"EdgeList.Setup"};
   }
-  for (Tri* tri : build.tris) {
-    tri->Setup();
-    if (slice.Spend()) co_yield {"TriList.Setup"};
-  }
+  // A triangle's set-up and a vertex's fan each write only their own, from the edges as they
+  // stand, so both are made side by side.
+  SideBySide(build.tris.size(), kElementsARange, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) build.tris[i]->Setup();
+  });
   co_yield {"VertList.Setup2"};
   // The border edges' casts for the ground below their lips read only the triangles and the
   // colliders, so they are cast side by side, all but the first, which brings the colliders up
@@ -229,13 +232,14 @@ Routine<GenInfo> NavigationMesh::Setup(std::vector<Vec3> positions, std::vector<
     build.edges[i]->Setup2(ground[i] < 0 ? std::nullopt : std::optional<bool>(ground[i] == 1));
     if (slice.Spend()) co_yield {"EdgeList.Setup2"};
   }
-  for (Vert* vert : build.verts) {
-    if (!vert->Setup2()) {
-      build.made.Release();
-      co_yield {"VertList.Setup2", GenInfo::Mode::broken};
-      co_return;
-    }
-    if (slice.Spend()) co_yield {"VertList.Setup2"};
+  std::vector<uint8_t> fanned(build.verts.size());
+  SideBySide(build.verts.size(), kElementsARange, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) fanned[i] = build.verts[i]->Setup2();
+  });
+  if (std::ranges::find(fanned, 0) != fanned.end()) {
+    build.made.Release();
+    co_yield {"VertList.Setup2", GenInfo::Mode::broken};
+    co_return;
   }
   co_yield {"VertList.Setup2"};
 

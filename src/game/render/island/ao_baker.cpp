@@ -51,6 +51,94 @@ std::unique_ptr<Marcher> BorrowMarcher() {
   return top;
 }
 
+/// A tree of rays laid out in the order in which a walk from its root visits it, each node
+/// followed by its subtree, beside the coverage of every corner that its rays can reach from a
+/// corner of the grid: a corner's light is summed as `AoBaker::GetAo` sums it, node by node in
+/// the same order, without a call for each node.
+class FlatTree {
+ public:
+  /// A node whose children are still being summed.
+  struct Open {
+    Vec4 sum;
+    float keep;  ///< What its coverage leaves of the sum.
+    int child;   ///< The child being summed.
+    int end;     ///< Past its last descendant.
+  };
+
+  FlatTree(const Marcher::Node& root, const IVoxelLight& voxels, Vec3Int size)
+      : size(size), span(size + Vec3Int(3)) {
+    Add(root);
+    // A ray inside the grid reads a corner from -1 to size + 1 along each axis once rounded.
+    coverage.resize(static_cast<size_t>(span.x) * span.y * span.z);
+    for (int z = 0; z < span.z; ++z) {
+      for (int y = 0; y < span.y; ++y) {
+        for (int x = 0; x < span.x; ++x) {
+          coverage[Index({x - 1, y - 1, z - 1})] = voxels.CornerCoverage({x - 1, y - 1, z - 1});
+        }
+      }
+    }
+  }
+
+  /// The light of the whole tree from the corner at `offset`; `open` is room for the walk.
+  Vec4 LightAt(Vec3 offset, std::vector<Open>& open) const {
+    open.clear();
+    int at = 0;
+    for (;;) {
+      const Node& node = nodes[static_cast<size_t>(at)];
+      Vec3 c = node.pos + offset;
+      c.y = std::abs(c.y);
+      Vec4 light;
+      if (c.x < -0.5f || c.y < -0.5f || c.z < -0.5f || c.x > size.x + 0.5f || c.y > size.y + 0.5f ||
+          c.z > size.z + 0.5f) {
+        light = node.color;
+      } else if (const float covered = coverage[Index(RoundToInt(c))]; covered >= 1) {
+        light = Vec4(0);
+      } else if (node.end == at + 1) {
+        light = node.color;
+      } else {
+        open.push_back({Vec4(0), 1 - covered * covered, at + 1, node.end});
+        at = at + 1;
+        continue;
+      }
+      // Each finished light goes to the node above it, which ends with its last child.
+      for (;;) {
+        if (open.empty()) return light;
+        Open& above = open.back();
+        above.sum += light;
+        above.child = nodes[static_cast<size_t>(above.child)].end;
+        if (above.child != above.end) break;
+        light = above.sum * above.keep;
+        open.pop_back();
+      }
+      at = open.back().child;
+    }
+  }
+
+ private:
+  struct Node {
+    Vec3 pos;
+    Vec4 color;
+    int end;  ///< Past its last descendant.
+  };
+
+  void Add(const Marcher::Node& node) {
+    const size_t at = nodes.size();
+    nodes.push_back({node.pos, node.color, 0});
+    for (const Marcher::Node* child : node.nodes) Add(*child);
+    nodes[at].end = static_cast<int>(nodes.size());
+  }
+  size_t Index(Vec3Int corner) const {
+    return static_cast<size_t>(corner.x + 1) +
+           static_cast<size_t>(span.x) *
+               (static_cast<size_t>(corner.y + 1) + static_cast<size_t>(span.y) * (corner.z + 1));
+  }
+
+  Vec3Int size;
+  Vec3Int span;
+  std::vector<Node> nodes;
+  std::vector<float> coverage;
+};
+
 struct ComparePos {
   bool operator()(Vec3Int a, Vec3Int b) const {
     return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
@@ -194,12 +282,13 @@ Routine<GenInfo> AoBaker::BakeAo(Ref<Island>) {
   // side, each corner as it would be alone.
   const size_t row = static_cast<size_t>(corners.x);
   std::vector<Vec4> lights(row * static_cast<size_t>(corners.y) * static_cast<size_t>(corners.z));
-  const Marcher::Node& center = *marcher->center;
+  const FlatTree tree(*marcher->center, *voxels, size);
   SideBySide(lights.size() / row, 2, [&](size_t first, size_t end) {
+    std::vector<FlatTree::Open> open;
     for (size_t r = first; r < end; ++r) {
       const int y = static_cast<int>(r % static_cast<size_t>(corners.y));
       const int z = static_cast<int>(r / static_cast<size_t>(corners.y));
-      for (int x = 0; x < corners.x; ++x) lights[r * row + x] = GetAo(center, Vec3(x, y, z), size);
+      for (int x = 0; x < corners.x; ++x) lights[r * row + x] = tree.LightAt(Vec3(x, y, z), open);
     }
   });
   co_yield {"Baking light"};
@@ -234,32 +323,54 @@ void AoBaker::BakeSeaLight() {
     const Color c = textureAO->pixels.at(textureAO->GetIndex({x, y, z}));
     return {c.r, c.g, c.b, c.a};
   };
-  const auto layer = [&](int x, int z) {
-    return glm::mix(cell(x, below, z), cell(x, above, z), up);
-  };
-  static_assert(kHazeLightTexels % kSeaLightTexels == 0);
-  const Vec2Int size((cells.x - 1) * kHazeLightTexels + 1, (cells.z - 1) * kHazeLightTexels + 1);
-  std::vector<Vec4> light(static_cast<size_t>(size.x * size.y));
-  float brightest = 1;
-  for (int k = 0; k < size.y; ++k) {
-    for (int i = 0; i < size.x; ++i) {
-      const int x = i / kHazeLightTexels, z = k / kHazeLightTexels;
-      const int nextX = std::min(x + 1, cells.x - 1), nextZ = std::min(z + 1, cells.z - 1);
-      const float fx = static_cast<float>(i % kHazeLightTexels) / kHazeLightTexels;
-      const float fz = static_cast<float>(k % kHazeLightTexels) / kHazeLightTexels;
-      const Vec4 ao = glm::mix(glm::mix(layer(x, z), layer(nextX, z), fx),
-                               glm::mix(layer(x, nextZ), layer(nextX, nextZ), fx), fz);
-      const Vec3 linear = glm::pow(Vec3(ao), Vec3(kLightGamma)) / kOpenCornerLight;
-      light[static_cast<size_t>(i + k * size.x)] = Vec4(linear, ao.w);
-      brightest = std::max({brightest, linear.x, linear.y, linear.z});
+  // The two layers round the surface blended, once for each column of cells.
+  std::vector<Vec4> layers(static_cast<size_t>(cells.x * cells.z));
+  for (int z = 0; z < cells.z; ++z) {
+    for (int x = 0; x < cells.x; ++x) {
+      layers[static_cast<size_t>(x + z * cells.x)] =
+          glm::mix(cell(x, below, z), cell(x, above, z), up);
     }
   }
+  const auto layer = [&](int x, int z) { return layers[static_cast<size_t>(x + z * cells.x)]; };
+  static_assert(kHazeLightTexels % kSeaLightTexels == 0);
+  const Vec2Int size((cells.x - 1) * kHazeLightTexels + 1, (cells.z - 1) * kHazeLightTexels + 1);
+  // Each row of texels is its own, so the rows are worked out side by side; the brightest of
+  // all is the brightest of the rows', whatever their order.
+  constexpr size_t kRowsARange = 16;
+  const size_t rows = static_cast<size_t>(size.y);
+  const size_t rowLength = static_cast<size_t>(size.x);
+  std::vector<Vec4> light(rows * rowLength);
+  std::vector<float> brightestOfRange((rows + kRowsARange - 1) / kRowsARange, 1.0f);
+  SideBySide(rows, kRowsARange, [&](size_t first, size_t end) {
+    float brightest = 1;
+    for (size_t row = first; row < end; ++row) {
+      const int k = static_cast<int>(row);
+      const int z = k / kHazeLightTexels;
+      const int nextZ = std::min(z + 1, cells.z - 1);
+      const float fz = static_cast<float>(k % kHazeLightTexels) / kHazeLightTexels;
+      for (int i = 0; i < size.x; ++i) {
+        const int x = i / kHazeLightTexels;
+        const int nextX = std::min(x + 1, cells.x - 1);
+        const float fx = static_cast<float>(i % kHazeLightTexels) / kHazeLightTexels;
+        const Vec4 ao = glm::mix(glm::mix(layer(x, z), layer(nextX, z), fx),
+                                 glm::mix(layer(x, nextZ), layer(nextX, nextZ), fx), fz);
+        const Vec3 linear = glm::pow(Vec3(ao), Vec3(kLightGamma)) / kOpenCornerLight;
+        light[static_cast<size_t>(i) + row * rowLength] = Vec4(linear, ao.w);
+        brightest = std::max({brightest, linear.x, linear.y, linear.z});
+      }
+    }
+    brightestOfRange[first / kRowsARange] = brightest;
+  });
+  float brightest = 1;
+  for (const float each : brightestOfRange) brightest = std::max(brightest, each);
   seaLightScale = brightest;
-  std::vector<Color32> texels;
-  texels.reserve(light.size());
-  for (const Vec4& l : light) {
-    texels.emplace_back(Color(l.x / brightest, l.y / brightest, l.z / brightest, l.w));
-  }
+  std::vector<Color32> texels(light.size());
+  SideBySide(rows, kRowsARange, [&](size_t first, size_t end) {
+    for (size_t n = first * rowLength; n < end * rowLength; ++n) {
+      const Vec4& l = light[n];
+      texels[n] = Color(l.x / brightest, l.y / brightest, l.z / brightest, l.w);
+    }
+  });
   // The sea's texels are every few of the haze's, both ways.
   constexpr int kStride = kHazeLightTexels / kSeaLightTexels;
   const Vec2Int seaSize((size.x - 1) / kStride + 1, (size.y - 1) / kStride + 1);

@@ -2,6 +2,7 @@
 #include "engine/gfx/shader_globals.h"
 #include "engine/gfx/texture.h"
 #include "engine/physics/mesh_collider.h"
+#include "game/foundation/math/extensions.h"
 #include "game/foundation/meshes/fake_3d_tex.h"
 #include "game/foundation/pools/texture_pool.h"
 #include "game/render/island/ao_baker.h"
@@ -123,6 +124,25 @@ TEST_F(LightBakeTest, BakesIntoFlatTexturesInTheVolumeLayoutAndPublishesThem) {
   EXPECT_FALSE(baker->textureSea);
   EXPECT_FALSE(baker->textureHaze);
   EXPECT_FALSE(baker->textureOpenness);
+}
+
+TEST_F(LightBakeTest, EveryCornerIsBakedAsTheTreeOfRaysSumsIt) {
+  // Corners partly covered, whose rays go on dimmed, beside the floor and the wall.
+  voxels->SetCornerCoverage({1, 1, 1}, 0.5f);
+  voxels->SetCornerCoverage({0, 2, 2}, 0.25f);
+  voxels->SetCornerCoverage({2, 2, 0}, 0.75f);
+  baker->OnIslandFirstEnter({}).Finish();
+  const Fake3dTex& light = *baker->textureAO;
+  for (int z = 0; z <= 3; ++z) {
+    for (int y = 0; y <= 2; ++y) {
+      for (int x = 0; x <= 3; ++x) {
+        const Vec4 sum = LightAt({x, y, z});
+        const Color32 expected = TruncateToBytes(
+            Color(LinearToGamma(sum.x), LinearToGamma(sum.y), LinearToGamma(sum.z), sum.w));
+        EXPECT_EQ(light.pixels[light.GetIndex({x, y, z})], expected) << x << " " << y << " " << z;
+      }
+    }
+  }
 }
 
 // What the plain way reads at a point of the water's surface, in cells along x and z: the eight
