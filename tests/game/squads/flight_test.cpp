@@ -386,6 +386,41 @@ TEST_F(FlightTest, APathPreviewShowsTheWayAheadFadesAtItsEndAndLetsGoOfItsSpotAt
   EXPECT_FALSE(far->RemoveHighlight(preview.Get()));
 }
 
+// Each order writes the whole trail: a short way after a long one leaves none of the long one's
+// dots behind in the padding.
+TEST_F(FlightTest, APathPreviewsMeshHoldsOnlyTheLatestWay) {
+  const Ref<EnglishSquad> squad = DeployOne();
+  ASSERT_TRUE(squad);
+  const Ref<EnglishPatherVisualizer> preview = squad->GetComponent<EnglishPatherVisualizer>();
+  ASSERT_TRUE(preview && preview->pathMf && preview->pathMf->mesh);
+  const Mesh& mesh = *preview->pathMf->mesh;
+  const NavPos from = squad->HeroAgent()->navPos;
+  NavSpot* near = nullptr;
+  NavSpot* far = nullptr;
+  for (NavSpot* spot : island->navSpotter->navSpots) {
+    const float way = spot->GetDistanceFrom(from);
+    if (way > 1 && (!near || way < near->GetDistanceFrom(from))) near = spot;
+    if (!far || way > far->GetDistanceFrom(from)) far = spot;
+  }
+  ASSERT_TRUE(near && far);
+  ASSERT_GT(far->GetDistanceFrom(from), near->GetDistanceFrom(from) + 2);
+  const auto written = [&] { return std::tuple(mesh.Vertices(), mesh.Uvs(0), mesh.Uvs(1)); };
+  const auto dotted = [&] {
+    return std::ranges::count_if(mesh.Vertices(), [](Vec3 v) { return v != Vec3(0); });
+  };
+  preview->OnNewTarget(Ref<NavSpot>(near), true);
+  const auto shortWay = written();
+  const auto shortDots = dotted();
+  EXPECT_GT(shortDots, 0);
+  preview->OnNewTarget(Ref<NavSpot>(far), true);
+  EXPECT_GT(dotted(), shortDots);
+  preview->OnNewTarget(Ref<NavSpot>(near), true);
+  EXPECT_TRUE(written() == shortWay);
+  preview->OnNewTarget(Ref<NavSpot>(far), false);
+  EXPECT_EQ(dotted(), 0);
+  EXPECT_EQ(mesh.Vertices().size(), std::get<0>(shortWay).size());
+}
+
 TEST_F(FlightTest, AHeroArrivesInAPuffOfDust) {
   const Ref<EnglishSquad> squad = DeployOne();
   ASSERT_TRUE(squad);

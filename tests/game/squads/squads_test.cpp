@@ -441,6 +441,15 @@ TEST_F(SquadsTest, PointingAtASoldierPicksAndLightsUpHisSquad) {
   bool hover = false;
   EXPECT_EQ(selector->GetSquadFromRaycast(hit, hover), squads[1]);
   EXPECT_TRUE(hover);
+  // Met again, the same soldier answers again; another squad's soldier met at the same point
+  // answers for his own; and a soldier who no longer says whose he is picks none.
+  EXPECT_EQ(selector->GetSquadFromRaycast(hit, hover), squads[1]);
+  const Ref<Agent> other = squads[0]->agents.back();
+  hit.collider = other->GetComponent<Collider>();
+  EXPECT_EQ(selector->GetSquadFromRaycast(hit, hover), squads[0]);
+  hit.collider = soldier->GetComponent<Collider>();
+  DestroyNow(soldier->GetComponent<Selectable>());
+  EXPECT_FALSE(selector->GetSquadFromRaycast(hit, hover));
   // A raider stands for no squad of the player's.
   const Ref<Agent> raider = Instantiate(Assets::Template<Agent>("Sword"));
   EXPECT_FALSE(raider->GetComponent<Selectable>());

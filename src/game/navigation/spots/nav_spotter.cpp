@@ -34,10 +34,8 @@ const NavSpotter* publishedSpotter = nullptr;
 // A hit further than this from the nearest spot shows no spot.
 constexpr float kMostMissSqr = 1;
 
-RaycastHit HitAtScreen(RememberedRaycast& cast, const Camera& camera, Vec2 screenPos,
-                       LayerMask mask) {
-  return cast.Raycast(camera.ScreenPointToRay(screenPos), std::numeric_limits<float>::infinity(),
-                      mask);
+RaycastHit HitAlong(RememberedRaycast& cast, const Ray& ray, LayerMask mask) {
+  return cast.Raycast(ray, std::numeric_limits<float>::infinity(), mask);
 }
 
 }  // namespace
@@ -194,9 +192,10 @@ NavSpot* NavSpotter::NavSpotCast(Vec2 screenPos, RaycastHit& hit) const {
   const Ref<LevelCamera> level = LevelCamera::Instance();
   if (!level || !level->cameraRef) return nullptr;
   const Camera& camera = *level->cameraRef;
-  return ChooseSpot(camera, screenPos,
-                    HitAtScreen(voxelCast, camera, screenPos, LayerMaster::voxelMask),
-                    HitAtScreen(moduleCast, camera, screenPos, LayerMaster::moduleMask), hit);
+  // Both casts follow the one ray under the pointer.
+  const Ray ray = camera.ScreenPointToRay(screenPos);
+  return ChooseSpot(camera, screenPos, HitAlong(voxelCast, ray, LayerMaster::voxelMask),
+                    HitAlong(moduleCast, ray, LayerMaster::moduleMask), hit);
 }
 
 NavSpot* NavSpotter::ChooseSpot(const Camera& camera, Vec2 screenPos, const RaycastHit& voxelHit,

@@ -1,5 +1,8 @@
 #include "game/squads/player/english_pather_visualizer.h"
 
+#include <algorithm>
+#include <span>
+
 #include "engine/core/asset.h"
 #include "engine/core/time.h"
 #include "engine/gfx/mesh.h"
@@ -33,23 +36,44 @@ constexpr float kHighlightGain = 1.2f;
 constexpr float kShadeShare = 0.3f;
 constexpr float kBoundsSize = 1000;
 
+/// A trail's vertices, kept from order to order: all but those of the last trail's dots are empty.
+struct TrailRoom {
+  std::vector<Vec3> positions;
+  std::vector<Vec2> corners;
+  std::vector<Vec2> left;
+  size_t filled = 0;  ///< Vertices of the last trail's dots.
+
+  /// Empty, and room for `vertices`.
+  void Clear(size_t vertices) {
+    std::fill_n(positions.begin(), filled, Vec3(0));
+    std::fill_n(corners.begin(), filled, Vec2(0));
+    std::fill_n(left.begin(), filled, Vec2(0));
+    filled = 0;
+    if (positions.size() >= vertices) return;
+    positions.resize(vertices, Vec3(0));
+    corners.resize(vertices, Vec2(0));
+    left.resize(vertices, Vec2(0));
+  }
+};
+
 /// Writes a trail of dots into `mesh`, padding with empty quads.
 void WriteTrail(Mesh& mesh, const std::vector<EnglishPatherVisualizer::Dot>& dots) {
-  const size_t quads = std::max<size_t>(dots.size(), EnglishPatherVisualizer::kQuads);
-  std::vector<Vec3> positions(quads * 4, Vec3(0));
-  std::vector<Vec2> corners(quads * 4, Vec2(0));
-  std::vector<Vec2> left(quads * 4, Vec2(0));
+  // Every order writes the whole mesh, most of it padding, which is kept rather than made anew.
+  static TrailRoom room;
+  const size_t vertices = std::max<size_t>(dots.size(), EnglishPatherVisualizer::kQuads) * 4;
+  room.Clear(vertices);
+  room.filled = dots.size() * 4;
   for (size_t q = 0; q < dots.size(); ++q) {
     for (int c = 0; c < 4; ++c) {
-      positions[q * 4 + c] = dots[q].centre;
-      corners[q * 4 + c] = kCorners[c];
-      left[q * 4 + c] = Vec2(dots[q].distLeft, 0);
+      room.positions[q * 4 + c] = dots[q].centre;
+      room.corners[q * 4 + c] = kCorners[c];
+      room.left[q * 4 + c] = Vec2(dots[q].distLeft, 0);
     }
   }
   const Bounds keep = mesh.GetBounds();
-  mesh.SetVertices(positions);
-  mesh.SetUvs(0, corners);
-  mesh.SetUvs(1, left);
+  mesh.SetVertices(std::span(room.positions).first(vertices));
+  mesh.SetUvs(0, std::span(room.corners).first(vertices));
+  mesh.SetUvs(1, std::span(room.left).first(vertices));
   // The dots are placed by their shader, so the bounds stay wide.
   mesh.SetBounds(keep);
 }

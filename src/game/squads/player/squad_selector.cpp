@@ -155,8 +155,7 @@ Ref<EnglishSquad> SquadSelector::GetSquadFromRaycast(const RaycastHit& hit,
   if (!hit.collider) return {};
   Ref<EnglishSquad> pointed;
   bool pointedHover = false;
-  // Cast under the pointer every frame: the search works out the cast once for each class.
-  if (const Ref<ISquadSelector> source = hit.collider->GetComponent<ISquadSelector>()) {
+  if (const Ref<ISquadSelector> source = SelectorOn(*hit.collider)) {
     pointed = Ref<EnglishSquad>(source->GetSelectableSquad());
     pointedHover = source->WantsHoverEffect();
   }
@@ -188,6 +187,16 @@ Ref<EnglishSquad> SquadSelector::GetSquadFromRaycast(const RaycastHit& hit,
     }
   }
   return best;
+}
+
+Ref<ISquadSelector> SquadSelector::SelectorOn(const Collider& collider) {
+  const uint64_t reshapes = SceneObject::Reshapes();
+  if (pointedCollider.Get() != &collider || pointedReshapes != reshapes) {
+    pointedCollider = const_cast<Collider*>(&collider);
+    pointedSelector = collider.GetComponent<ISquadSelector>();
+    pointedReshapes = reshapes;
+  }
+  return pointedSelector;
 }
 
 void SquadSelector::OnAwake(Ref<IslandGameplayManager> manager) {

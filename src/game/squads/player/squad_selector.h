@@ -13,6 +13,7 @@
 namespace skerwind {
 
 class EnglishSquad;
+struct ISquadSelector;
 class State;
 
 /// Holds the player's selection on the island being played: one squad at most. While a squad is
@@ -73,7 +74,15 @@ class SquadSelector : public Component,
  private:
   static Ref<SquadSelector> instance;
 
+  /// The selector on the object of the collider that the pointer's cast last met: what an object
+  /// holds changes only with the scene's shape, and the cast meets the same collider frame after
+  /// frame.
+  Ref<ISquadSelector> SelectorOn(const Collider& collider);
+
   RememberedRaycast pointerCast;  ///< Cast again every frame under the hovering pointer.
+  Ref<Collider> pointedCollider;
+  Ref<ISquadSelector> pointedSelector;
+  uint64_t pointedReshapes = 0;
 };
 
 }  // namespace skerwind
