@@ -29,6 +29,9 @@ constexpr float kVelocityKept = 0.9f;
 constexpr size_t kPushedInPlace = 64;
 /// How many units ahead the quick walks over every unit ask for the lines that they read.
 constexpr size_t kAheadInNews = 4;
+/// From this many units on the walks ask for the units' lines ahead. Fewer stay in the caches
+/// from frame to frame, and asking for what is there costs some 100 instructions a unit.
+constexpr size_t kAskAheadFrom = 64;
 /// From this many units on, the pairs that may touch are found in a grid.
 constexpr size_t kGridFrom = 256;
 
@@ -145,8 +148,9 @@ void AgentUpdater::PhysicsLogged(Set& set) {
 
 void AgentUpdater::Apply(const Set& set) {
   // Over the units, not the set: each then reads its own lines once, and the set's beside them.
+  const bool askAhead = Agent::allActive.size() >= kAskAheadFrom;
   for (size_t i = 0; i < Agent::allActive.size(); ++i) {
-    if (i + kAheadInNews < Agent::allActive.size()) {
+    if (askAhead && i + kAheadInNews < Agent::allActive.size()) {
       if (const Agent* ahead = Agent::allActive[i + kAheadInNews].Get()) {
         // The line of its place in the pushes, and that of its intimidation if that is another.
         Memory::Prefetch(&ahead->pushSlot, sizeof(uint32_t));
@@ -403,8 +407,9 @@ void Agent::PrefetchParts() const {
 }
 
 void Agent::UpdateAllAgents(float dt, float forceDt) {
+  const bool askAhead = allActive.size() >= kAskAheadFrom;
   for (size_t i = 0; i < allActive.size(); ++i) {
-    if (i + kAheadInNews < allActive.size()) {
+    if (askAhead && i + kAheadInNews < allActive.size()) {
       if (const Agent* ahead = allActive[i + kAheadInNews].Get()) ahead->PrefetchSelf();
     }
     // Each handle is tested once: a unit goes only at the end of the frame.
@@ -422,10 +427,10 @@ void Agent::UpdateAllAgents(float dt, float forceDt) {
   // Agents spawned during the pass are stepped in it too.
   for (size_t i = 0; i < allActive.size(); ++i) {
     // A step waits mostly for its unit's lines to come in: the next two are asked for ahead.
-    if (i + 2 < allActive.size()) {
+    if (askAhead && i + 2 < allActive.size()) {
       if (const Agent* ahead = allActive[i + 2].Get()) ahead->PrefetchSelf();
     }
-    if (i + 1 < allActive.size()) {
+    if (askAhead && i + 1 < allActive.size()) {
       if (const Agent* next = allActive[i + 1].Get()) next->PrefetchParts();
     }
     const Ref<Agent> agent = allActive[i];
