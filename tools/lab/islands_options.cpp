@@ -65,6 +65,10 @@ IslandsOptions IslandsOptions::Parse(std::span<const std::string> arguments) {
       options.church = true;
       continue;
     }
+    if (flag == "--bits") {
+      options.bits = true;
+      continue;
+    }
     if (flag == "--check") {
       options.check = true;
       continue;

@@ -19,6 +19,8 @@ struct IslandsOptions {
   std::optional<engine::Vec3Int> size;  ///< Else each island takes the next of every size in turn.
   bool church = false;
   bool check = false;  ///< Proves each island walkable and uncracked, and sums the run up.
+  /// Digests the attempts and every bit that the build and entry made, in place of the layout.
+  bool bits = false;
   /// The tile sets that pick the islands' styles, separated by commas and taken in turn; none
   /// keeps the plain kit.
   std::string tiles;

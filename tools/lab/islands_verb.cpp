@@ -23,6 +23,7 @@
 #include "game/render/island/island_style.h"
 #include "game/world/environment/environment_manager.h"
 #include "game/world/environment/world_weather.h"
+#include "lab/build_digest.h"
 #include "lab/campaigns.h"
 #include "lab/island_check.h"
 #include "lab/island_sheet.h"
@@ -279,8 +280,20 @@ int Islands(std::span<const std::string> arguments) {
         .Add("spots", result.spots)
         .Add("beach", std::round(result.beach * 100) / 100)
         .Add("houses", result.houses)
-        .Add("coins", result.coins)
-        .Add("digest", fmt::format("{:016x}", result.digest));
+        .Add("coins", result.coins);
+    if (options.bits) {
+      // The attempts and each part of the build, and the digest of them all.
+      const BuildDigest parts = BuildDigest::Of(*trial.island());
+      const auto hex = [](uint64_t value) { return fmt::format("{:016x}", value); };
+      line.Add("meshBits", hex(parts.meshes))
+          .Add("windBits", hex(parts.wind))
+          .Add("lightBits", hex(parts.light))
+          .Add("spotBits", hex(parts.spots))
+          .Add("walkableBits", hex(parts.walkable))
+          .Add("digest", hex(HashCombine(Hash(result.attempts), parts.Whole())));
+    } else {
+      line.Add("digest", fmt::format("{:016x}", result.digest));
+    }
     if (options.check) {
       const IslandCheck check = IslandCheck::Of(*trial.island(), *result.layout);
       line.Add("landings", check.landings)
@@ -340,17 +353,20 @@ int Islands(std::span<const std::string> arguments) {
 
 const RegisterVerb kVerb(
     {"islands",
-     "[--seed S] [--count N] [--size WxH] [--church] [--tiles NAME,...] [--check] [--shots DIR] "
-     "[--shot-size WxH] [--sheet FILE.png] [--hour H] [--month M] [--weather clear|rain|snow] "
+     "[--seed S] [--count N] [--size WxH] [--church] [--tiles NAME,...] [--check] [--bits] "
+     "[--shots DIR] [--shot-size WxH] [--sheet FILE.png] [--hour H] [--month M] "
+     "[--weather clear|rain|snow] "
      "[--campaign SEED]",
      "Builds and enters N islands with seeds S, S + 43271 and so on, of size WxH or of each\n"
      "size in turn, with the church when asked and the tile sets NAME (Meadow, Heath, Skerry or\n"
      "Cliffs; several, separated by commas, are taken in turn), as a campaign's levels are\n"
-     "built, and prints\n"
-     "for each its seed, size, solver attempts, rebuilds, solving and building time, spots,\n"
-     "beach, houses, coins and the digest of its layout and walkable mesh. --shots draws each\n"
-     "entered island into DIR as a picture (of --shot-size WxH pixels, 1600x1000 unless asked),\n"
-     "and --sheet all of them into one picture, six to a\n"
+     "built, and prints for each its seed, size, solver attempts, rebuilds, solving and\n"
+     "building time, spots, beach, houses, coins and the digest of its layout and walkable\n"
+     "mesh. --bits digests instead the attempts and every bit that the build and entry made:\n"
+     "the meshes, the wind, the light bake, the spots' fields and outlines and the walkable\n"
+     "mesh, each also on its own. --shots draws each entered island into DIR as a picture (of\n"
+     "--shot-size WxH pixels, 1600x1000 unless asked), and --sheet all of them into one\n"
+     "picture, six to a "
      "row, each with its size and seed. The pictures are lit at hour H (0 to 24, 10 unless\n"
      "asked) of month M (1 to 12, 6 unless asked), whose season draws the weather unless\n"
      "--weather forces a clear sky, rain or lying and falling snow. --check walks the walkable\n"
