@@ -34,10 +34,6 @@ Controller::Controller(ControllerType type, int id)
       values(ElementCount(type)),
       previous(values) {}
 
-bool Controller::AnyButtonHeld() const {
-  return std::any_of(values.begin() + axisCount, values.end(), [](float v) { return v != 0; });
-}
-
 std::optional<int> Controller::FirstButtonDown() const {
   // Asked every frame of a keyboard's hundreds of keys, of which almost always none has changed:
   // buttons that hold the very bits they held cannot have gone down.
@@ -68,7 +64,10 @@ void Controller::BeginFrame() {
   previous = values;
 }
 
-void Controller::ReleaseAll() { std::ranges::fill(values, 0.0f); }
+void Controller::ReleaseAll() {
+  std::ranges::fill(values, 0.0f);
+  heldButtons = 0;
+}
 
 std::string ElementName(ControllerType type, int element) {
   if (type == ControllerType::Keyboard) return KeyName(static_cast<KeyCode>(element));

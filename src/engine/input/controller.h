@@ -35,7 +35,7 @@ class Controller {
   bool WentDown(int element) const { return IsHeld(element) && previous[element] == 0; }
   bool WentUp(int element) const { return !IsHeld(element) && previous[element] != 0; }
 
-  bool AnyButtonHeld() const;
+  bool AnyButtonHeld() const { return heldButtons > 0; }
   /// The lowest-numbered button that went down in this frame.
   std::optional<int> FirstButtonDown() const;
   bool AnyButtonDown() const { return FirstButtonDown().has_value(); }
@@ -44,13 +44,19 @@ class Controller {
   bool AxisMoved() const;
 
   void BeginFrame();
-  void SetValue(int element, float value) { values.at(element) = value; }
+  void SetValue(int element, float value) {
+    float& slot = values.at(element);
+    if (element >= axisCount) heldButtons += int(value != 0) - int(slot != 0);
+    slot = value;
+  }
   void ReleaseAll();
 
  private:
   int axisCount;  ///< Axes come before the buttons.
   std::vector<float> values;
   std::vector<float> previous;
+  /// Of the buttons, those not at zero: asked every frame of a keyboard's hundreds of keys.
+  int heldButtons = 0;
 };
 
 /// The name that control maps give to an element, such as "Escape", "Wheel" or "LeftX".

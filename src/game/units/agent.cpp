@@ -460,11 +460,15 @@ void Agent::GroundStep(float dt, float forceDt, float velocityScale) {
     if (!navPos.OnMain()) up = mesh.transform->TransformDirection(up);
     const float into = Dot(up, velocity);
     if (into < 0) velocity -= up * into;
-    const Vec3 lv =
-        navPos.OnMain() ? velocity : mesh.transform->InverseTransformDirection(velocity);
-    const Edge* hit = nullptr;
-    navPos.MoveTo(navPos.Pos() + lv * dt, hit);
-    if (hit) SlideOrBounce(*hit, lv, mesh);
+    // Most frames of a knock's dying velocity move the unit by less than a rounding, and the walk
+    // would stop where it starts.
+    if (ExtraMath::MayShift(navPos.PosXZ(), velocity * dt)) {
+      const Vec3 lv =
+          navPos.OnMain() ? velocity : mesh.transform->InverseTransformDirection(velocity);
+      const Edge* hit = nullptr;
+      navPos.MoveTo(navPos.Pos() + lv * dt, hit);
+      if (hit) SlideOrBounce(*hit, lv, mesh);
+    }
     velocity *= velocityScale;
   }
   KeepOutOfFootprints(from);

@@ -10,6 +10,7 @@
 #include "engine/gfx/mesh_renderer.h"
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/texture.h"
+#include "game/foundation/math/extra_math.h"
 #include "game/navigation/mesh/navigation_mesh.h"
 #include "game/render/effects/dust_particles.h"
 #include "game/render/units/batched_sprite.h"
@@ -189,7 +190,10 @@ void Body::FollowVelocity(Vec3& point) {
   const Agent& owner = *agent();
   if (owner.velocity == Vec3(0) || !owner.navPos.Valid()) return;
   const NavigationMesh& mesh = *owner.navPos.GetNavigationMesh();
-  point += mesh.transform->InverseTransformDirection(owner.velocity * Time::Delta());
+  // A knock's velocity dies away by a tenth a frame, and for most of the frames before it is zero
+  // it moves nothing: the turn into the mesh's frame is then left out.
+  const Vec3 drift = owner.velocity * Time::Delta();
+  if (ExtraMath::MayShift(point, drift)) point += mesh.transform->InverseTransformDirection(drift);
   point = mesh.bounds.ClosestPoint(point);
 }
 
@@ -250,9 +254,13 @@ void Body::StepUpdate() {
     } else {
       startPos += owner.velocity * Time::Delta();
     }
-    const NavigationMesh& mesh = *endPos.GetNavigationMesh();
-    endPos.Move(mesh.transform->InverseTransformDirection(owner.velocity * Time::Delta()));
-    endShadow = ShadowAt(endPos);
+    // A drift that cannot move the step's end leaves it, and the shadow laid for it, as they are.
+    const Vec3 drift = owner.velocity * Time::Delta();
+    if (ExtraMath::MayShift(endPos.PosXZ(), drift)) {
+      const NavigationMesh& mesh = *endPos.GetNavigationMesh();
+      endPos.Move(mesh.transform->InverseTransformDirection(drift));
+      endShadow = ShadowAt(endPos);
+    }
   }
   const float t = std::clamp(step, 0.0f, 1.0f);
   if (local) {

@@ -210,10 +210,23 @@ TEST(ControllerTest, OnlyAButtonThatWasUpAndIsHeldNowWentDown) {
   keys.BeginFrame();
   keys.SetValue(b, 0);
   EXPECT_EQ(keys.FirstButtonDown(), std::nullopt) << "a zero of the other sign is still up";
+  EXPECT_FALSE(keys.AnyButtonHeld());
+  keys.SetValue(a, 1);
+  keys.SetValue(b, 0.5f);
+  keys.SetValue(a, 1);
+  keys.SetValue(b, 0);
+  EXPECT_TRUE(keys.AnyButtonHeld()) << "one of two held, set twice";
+  keys.SetValue(a, -0.0f);
+  EXPECT_FALSE(keys.AnyButtonHeld());
+  keys.SetValue(a, 1);
+  keys.ReleaseAll();
+  EXPECT_FALSE(keys.AnyButtonHeld());
 
   Controller pad(ControllerType::Joystick);
   pad.SetValue(static_cast<int>(PadElement::LeftX), 1);
   EXPECT_EQ(pad.FirstButtonDown(), std::nullopt) << "a stick is not a button";
+  EXPECT_FALSE(pad.AnyButtonHeld());
+  EXPECT_TRUE(pad.AnyAxisActive());
   pad.SetValue(static_cast<int>(PadElement::North), 1);
   EXPECT_EQ(pad.FirstButtonDown(), static_cast<int>(PadElement::North));
 }

@@ -1,5 +1,10 @@
 #include "game/foundation/math/extra_math.h"
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
 #include "engine/core/log.h"
 #include "game/foundation/math/extra_geometry.h"
 #include "support/near.h"
@@ -47,6 +52,69 @@ TEST(ExtraMath, RemapsReversedAndEmptyRanges) {
     EXPECT_TRUE(
         Near(ExtraMath::RemapValueUnclamped(value, in0, in1, out0, out1), Vec2(c.unclamped)));
   }
+}
+
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// An offset that `MayShift` calls harmless, added after any turn, leaves every bit of the point:
+// points from a hundred-millionth to ten thousand, each way, and offsets about where the answer
+// turns, for the dying velocities that it spares.
+TEST(ExtraMath, AnOffsetThatCannotShiftAPointLeavesEveryBitOfItAfterAnyTurn) {
+  std::mt19937 random(18);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  std::uniform_real_distribution<float> exponent(-27, 14);
+  const auto scaled = [&](float e) { return unit(random) * std::exp2(e); };
+  int spared = 0, asked = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const Vec3 point(scaled(exponent(random)), scaled(exponent(random)), scaled(exponent(random)));
+    const float least = std::min({std::abs(point.x), std::abs(point.y), std::abs(point.z)});
+    const Vec3 offset = Vec3(unit(random), unit(random), unit(random)) * least *
+                        std::exp2(-20 - 15 * std::abs(unit(random)));
+    const Quat turn = Normalized(Quat(unit(random), unit(random), unit(random), unit(random)));
+    ++asked;
+    if (ExtraMath::MayShift(point, offset)) continue;
+    ++spared;
+    const Vec3 moved = point + turn * offset;
+    ASSERT_TRUE(SameBits(moved, point)) << point.x << " " << point.y << " " << point.z;
+    const Vec2 ground(point.x, point.z);
+    ASSERT_FALSE(ExtraMath::MayShift(ground, offset));
+    const Vec3 turned = turn * offset;
+    ASSERT_TRUE(SameBits(ground + Vec2(turned.x, turned.z), ground));
+  }
+  EXPECT_GT(spared, asked / 4);
+  EXPECT_LT(spared, asked * 3 / 4);
+  // At the edge: the largest offset still called harmless, at the top of a binade where the
+  // rounding is finest, even turned wholly onto one axis and stretched to the most a turn can give.
+  for (const float c : {1.9999999f, -1023.9999f, 0.12499999f, 3.0517576e-5f}) {
+    float harmless = 0, harmful = std::abs(c);
+    for (int step = 0; step < 60; ++step) {
+      const float mid = (harmless + harmful) / 2;
+      (ExtraMath::MayShift(Vec3(c), Vec3(mid, 0, 0)) ? harmful : harmless) = mid;
+    }
+    ASSERT_GT(harmless, 0);
+    for (const Vec3& axis : {Vec3(1, 0, 0), Vec3(0, -1, 0), Vec3(0, 0, 1)}) {
+      ASSERT_FALSE(ExtraMath::MayShift(Vec3(c), axis * harmless));
+      ASSERT_TRUE(SameBits(Vec3(c) + axis * (3.5f * harmless), Vec3(c))) << c;
+    }
+  }
+  // Zero and subnormal coordinates, and offsets that are not finite, always may be shifted.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float subnormal = std::numeric_limits<float>::denorm_min() * 1000;
+  EXPECT_FALSE(ExtraMath::MayShift(Vec3(12, 1, 30), Vec3(0)));
+  EXPECT_FALSE(ExtraMath::MayShift(Vec3(12, 1, 30), Vec3(1e-10f, -1e-10f, 1e-10f)));
+  EXPECT_TRUE(ExtraMath::MayShift(Vec3(12, 1, 30), Vec3(1e-6f, 0, 0)));
+  EXPECT_TRUE(ExtraMath::MayShift(Vec3(12, 0, 30), Vec3(0)));
+  EXPECT_TRUE(ExtraMath::MayShift(Vec3(12, -0.0f, 30), Vec3(0)));
+  EXPECT_TRUE(ExtraMath::MayShift(Vec3(subnormal, 1, 1), Vec3(0)));
+  EXPECT_TRUE(ExtraMath::MayShift(Vec3(12, 1, 30), Vec3(nan, 0, 0)));
+  EXPECT_TRUE(ExtraMath::MayShift(Vec3(12, 1, 30), Vec3(0, inf, 0)));
+  EXPECT_TRUE(ExtraMath::MayShift(Vec3(12, nan, 30), Vec3(0)));
+  EXPECT_FALSE(ExtraMath::MayShift(Vec2(12, 30), Vec3(0, 1e-9f, 0)));
+  EXPECT_TRUE(ExtraMath::MayShift(Vec2(0, 30), Vec3(0)));
 }
 
 TEST(ExtraMath, IndexesGridsXFastest) {

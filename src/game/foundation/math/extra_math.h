@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/math/rect.h"
 #include "engine/math/vector.h"
@@ -13,6 +14,22 @@ namespace skerwind::ExtraMath {
 inline constexpr Vec3 half(0.5f);
 
 inline bool IsNaN(Vec3 v) { return glm::any(glm::isnan(v)); }
+
+/// Whether `offset`, turned any way, can change a bit of `point` when added to it. False only
+/// while every coordinate is more than 2^26 times 16 times the sum of the offset's sizes (a turn
+/// makes no part of it more than 3.5 times that sum): each sum then rounds back to its coordinate.
+/// A coordinate of zero or below the normal range, and an offset that is not finite, always may.
+inline bool MayShift(Vec3 point, Vec3 offset) {
+  const float reach = 16 * (std::abs(offset.x) + std::abs(offset.y) + std::abs(offset.z));
+  const auto outweighs = [reach](float coordinate) {
+    return reach < std::abs(coordinate) * 0x1p-26f;
+  };
+  return !(outweighs(point.x) && outweighs(point.y) && outweighs(point.z));
+}
+/// The same for a point on the ground, `x` and `z`.
+inline bool MayShift(Vec2 pointXZ, Vec3 offset) {
+  return MayShift(Vec3(pointXZ.x, pointXZ.y, pointXZ.x), offset);
+}
 
 template <FloatVector V>
 V Floor(V v) {

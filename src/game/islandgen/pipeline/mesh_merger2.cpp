@@ -146,21 +146,30 @@ constexpr size_t kPiecesARange = 16;
 
 MeshMerger2::SeamNormals::SeamNormals(std::span<const Vec3> positions,
                                       std::span<const Vec3> atCorner)
-    : positions(positions), atCorner(atCorner), cells(positions.size()) {
-  size_t slots = 16;
+    : positions(positions),
+      atCorner(atCorner),
+      cells(std::make_unique_for_overwrite<Cell[]>(positions.size())) {
   while (slots < positions.size() * 2) slots *= 2;
-  table.assign(slots, -1);
+  table = std::make_unique_for_overwrite<int[]>(slots);
+  if (positions.empty()) std::fill_n(table.get(), slots, -1);
 }
 
 void MeshMerger2::SeamNormals::Locate(size_t begin, size_t end) {
-  for (size_t vertex = begin; vertex < end; ++vertex) cells[vertex] = CellOf(positions[vertex]);
+  for (size_t vertex = begin; vertex < end; ++vertex) {
+    const Vec3Int cell = CellOf(positions[vertex]);
+    cells[vertex] = {cell.x, cell.y, cell.z};
+  }
+  // The vertices' share of the table, cleared as they are found.
+  const size_t count = positions.size();
+  const size_t first = begin * slots / count, last = end == count ? slots : end * slots / count;
+  std::fill(table.get() + first, table.get() + last, -1);
 }
 
 void MeshMerger2::SeamNormals::Add(size_t vertex) {
   if (atCorner[vertex] == Vec3(0)) return;
   // Those of one cell follow each other from its slot on, in open addressing.
-  size_t slot = SlotOf(cells[vertex]);
-  while (table[slot] >= 0) slot = (slot + 1) & (table.size() - 1);
+  size_t slot = SlotOf(CellAt(vertex));
+  while (table[slot] >= 0) slot = (slot + 1) & (slots - 1);
   table[slot] = static_cast<int>(vertex);
 }
 
@@ -174,7 +183,7 @@ size_t MeshMerger2::SeamNormals::SlotOf(Vec3Int cell) const {
   const uint64_t hash = (static_cast<uint64_t>(static_cast<uint32_t>(cell.x)) * 73856093u) ^
                         (static_cast<uint64_t>(static_cast<uint32_t>(cell.y)) * 19349663u) ^
                         (static_cast<uint64_t>(static_cast<uint32_t>(cell.z)) * 83492791u);
-  return static_cast<size_t>(hash * 0x9E3779B97F4A7C15ull >> 20) & (table.size() - 1);
+  return static_cast<size_t>(hash * 0x9E3779B97F4A7C15ull >> 20) & (slots - 1);
 }
 
 Vec4 MeshMerger2::SeamNormals::At(size_t vertex) const {
@@ -183,7 +192,7 @@ Vec4 MeshMerger2::SeamNormals::At(size_t vertex) const {
   constexpr float kMatch = 1e-10f;
   constexpr float kReach = 1e-5f;
   const Vec3 position = positions[vertex];
-  const Vec3Int cell = cells[vertex];
+  const Vec3Int cell = CellAt(vertex);
   std::array<std::array<int, 2>, 3> steps{};
   std::array<int, 3> stepCount{};
   for (int axis = 0; axis < 3; ++axis) {
@@ -200,9 +209,9 @@ Vec4 MeshMerger2::SeamNormals::At(size_t vertex) const {
     for (int b = 0; b < stepCount[1]; ++b) {
       for (int c = 0; c < stepCount[2]; ++c) {
         const Vec3Int near = cell + Vec3Int(steps[0][a], steps[1][b], steps[2][c]);
-        for (size_t slot = SlotOf(near); table[slot] >= 0; slot = (slot + 1) & (table.size() - 1)) {
+        for (size_t slot = SlotOf(near); table[slot] >= 0; slot = (slot + 1) & (slots - 1)) {
           const int other = table[slot];
-          if (cells[other] == near && SqrLength(positions[other] - position) < kMatch) {
+          if (CellAt(other) == near && SqrLength(positions[other] - position) < kMatch) {
             sum += atCorner[other];
           }
         }

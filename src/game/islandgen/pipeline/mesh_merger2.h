@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -101,7 +103,7 @@ class MeshMerger2 : public IslandComponent,
    public:
     SeamNormals(std::span<const Vec3> positions, std::span<const Vec3> atCorner);
     /// Finds the cells of the vertices from `begin` to `end`, which touches no other: ranges of
-    /// them may be found side by side. Each must be found before it is added.
+    /// them may be found side by side. Every vertex must be found before any is added.
     void Locate(size_t begin, size_t end);
     /// Each vertex must be added before any is asked for, in their order.
     void Add(size_t vertex);
@@ -114,8 +116,16 @@ class MeshMerger2 : public IslandComponent,
 
     std::span<const Vec3> positions;
     std::span<const Vec3> atCorner;
-    std::vector<Vec3Int> cells;
-    std::vector<int> table;  ///< Vertex indices in open addressing by cell; -1 is free.
+    /// A cell as found, in plain numbers: the list is not cleared before it is found.
+    using Cell = std::array<int, 3>;
+    Vec3Int CellAt(size_t vertex) const {
+      const Cell& cell = cells[vertex];
+      return {cell[0], cell[1], cell[2]};
+    }
+
+    std::unique_ptr<Cell[]> cells;  ///< Each vertex's.
+    size_t slots = 16;
+    std::unique_ptr<int[]> table;  ///< Vertex indices in open addressing by cell; -1 is free.
   };
   /// Those of every vertex at once.
   static std::vector<Vec4> SoftNormalsOf(std::span<const Vec3> positions,

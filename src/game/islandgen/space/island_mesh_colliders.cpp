@@ -23,10 +23,18 @@ Routine<GenInfo> IslandMeshColliders::OnIslandProcess(Ref<Island> owner,
 
 Routine<GenInfo> IslandMeshColliders::Build(const SavedWave& savedWave, const VavuvOpace* space,
                                             MeshPool* pool) {
-  std::vector<int> indices;
-  std::vector<Vec3> positions;
-  indices.reserve(256);
-  positions.reserve(128);
+  // The parts that become colliders, in the layout's order. Each part's points are placed and
+  // moved off the voxel walls on its own, so the parts are placed side by side once all are known.
+  struct Part {
+    Ref<Mesh> source;
+    Mat4 matrix;
+    bool flipped;
+    std::span<const Vec3> sourcePositions{};
+    std::span<const int> sourceIndices{};
+    std::vector<Vec3> positions{};
+    std::vector<int> indices{};
+  };
+  std::vector<Part> parts;
   for (const SavedWave::SavedModule& placed : savedWave.dominos) {
     co_yield {"Merging Meshes"};
     const Module* module = placed.orientedModule->module.Get();
@@ -35,28 +43,42 @@ Routine<GenInfo> IslandMeshColliders::Build(const SavedWave& savedWave, const Va
       if (!filter || !filter->mesh) continue;
       const Ref<MeshRenderer> renderer = filter->GetComponent<MeshRenderer>();
       if (!renderer || !colliderMaterial || renderer->GetMaterial() != colliderMaterial) continue;
-      indices.assign(filter->mesh->Triangles().begin(), filter->mesh->Triangles().end());
-      positions.assign(filter->mesh->Vertices().begin(), filter->mesh->Vertices().end());
-      const Mat4 matrix = savedWave.PlacementMatrix(placed);
-      for (Vec3& p : positions) {
-        Vec3 q = MultiplyPoint(matrix, p);
-        if (space) q += space->GetPosOffset(q);
-        p = q;
-      }
-      if (placed.orientedModule->settings.GetFlipped()) {
-        for (size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i], indices[i + 1]);
-      }
-      Ref<Mesh> mesh = pool ? pool->GetMesh() : CreateAsset<Mesh>();
-      mesh->Clear();
-      mesh->SetVertices(positions);
-      mesh->SetTriangles(indices);
-      mesh->RecalculateBounds();
-      positions.clear();
-      indices.clear();
-      const Ref<MeshCollider> collider = sceneObject->AddComponent<MeshCollider>();
-      collider->SetSharedMesh(mesh);
-      colliders.push_back(collider);
+      parts.push_back({filter->mesh, savedWave.PlacementMatrix(placed),
+                       placed.orientedModule->settings.GetFlipped()});
     }
+  }
+  // The sources as they are now, with no yield before the parts are placed.
+  std::erase_if(parts, [](const Part& part) { return !part.source; });
+  for (Part& part : parts) {
+    part.sourcePositions = part.source->Vertices();
+    part.sourceIndices = part.source->Triangles();
+  }
+  SideBySide(parts.size(), 4, [&](size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      Part& part = parts[k];
+      part.indices.assign(part.sourceIndices.begin(), part.sourceIndices.end());
+      part.positions.reserve(part.sourcePositions.size());
+      for (const Vec3& p : part.sourcePositions) {
+        Vec3 q = MultiplyPoint(part.matrix, p);
+        if (space) q += space->GetPosOffset(q);
+        part.positions.push_back(q);
+      }
+      if (part.flipped) {
+        for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+          std::swap(part.indices[i], part.indices[i + 1]);
+        }
+      }
+    }
+  });
+  for (const Part& part : parts) {
+    Ref<Mesh> mesh = pool ? pool->GetMesh() : CreateAsset<Mesh>();
+    mesh->Clear();
+    mesh->SetVertices(part.positions);
+    mesh->SetTriangles(part.indices);
+    mesh->RecalculateBounds();
+    const Ref<MeshCollider> collider = sceneObject->AddComponent<MeshCollider>();
+    collider->SetSharedMesh(mesh);
+    colliders.push_back(collider);
   }
   // Each collider's tree of triangles, which the walkable mesh's first cast would make one after
   // another, is made here side by side: each reads its own mesh alone.

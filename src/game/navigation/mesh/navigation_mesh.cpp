@@ -1,7 +1,6 @@
 #include "game/navigation/mesh/navigation_mesh.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/core/transform.h"
 #include "engine/gfx/mesh.h"
@@ -309,14 +308,19 @@ Routine<GenInfo> NavigationMesh::KeepLargestPiece(Build& build) {
   onUnreacables(build.removed);
   co_yield {"post-unreachables"};
 
+  // What is kept is marked by the elements' indices, which are still their places as made.
   build.verts.clear();
   build.edges.clear();
-  std::unordered_set<const Vert*> keptVerts;
-  std::unordered_set<const Edge*> keptEdges;
+  std::vector<bool> keptVerts(build.made.verts.size()), keptEdges(build.made.edges.size());
+  const auto keep = [](std::vector<bool>& kept, size_t index) {
+    if (kept[index]) return false;
+    kept[index] = true;
+    return true;
+  };
   for (Tri* tri : build.tris) {
     for (int k = 0; k < 3; ++k) {
-      if (keptVerts.insert(tri->verts[k]).second) build.verts.push_back(tri->verts[k]);
-      if (keptEdges.insert(tri->edges[k]).second) build.edges.push_back(tri->edges[k]);
+      if (keep(keptVerts, tri->verts[k]->index)) build.verts.push_back(tri->verts[k]);
+      if (keep(keptEdges, tri->edges[k]->index)) build.edges.push_back(tri->edges[k]);
     }
     if (slice.Spend()) co_yield {"removedTris.AddRange"};
   }
@@ -324,11 +328,12 @@ Routine<GenInfo> NavigationMesh::KeepLargestPiece(Build& build) {
   // A kept vertex that touches a dropped piece would lead searches into it; forget those links,
   // then walk what is left of its fan again, so that its order and weights hold once more.
   if (!build.removed.empty()) {
-    const std::unordered_set<const Tri*> keptTris(build.tris.begin(), build.tris.end());
+    std::vector<bool> keptTris(total);
+    for (const Tri* tri : build.tris) keptTris[number(tri)] = true;
     for (Vert* vert : build.verts) {
       const size_t links = vert->tris.size() + vert->pipes.size();
-      std::erase_if(vert->tris, [&](const Tri* t) { return !keptTris.contains(t); });
-      std::erase_if(vert->pipes, [&](const Pipe* p) { return !keptEdges.contains(p->edge); });
+      std::erase_if(vert->tris, [&](const Tri* t) { return !keptTris[number(t)]; });
+      std::erase_if(vert->pipes, [&](const Pipe* p) { return !keptEdges[p->edge->index]; });
       if (vert->tris.size() + vert->pipes.size() == links) continue;
       if (!vert->Setup2()) {
         build.broken = true;
