@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -206,6 +207,7 @@ TEST(StepPace, NapsForStepsThatComeFrameAfterFrameAndSleepsThroughAPause) {
   constexpr int kFrames = 400;
   WaitHandle toWorker(false), toMain(false);
   std::atomic<Clock::rep> handedAt = 0;
+  std::atomic<std::uint64_t> handed = 0;
   std::atomic<bool> stop = false;
   int steps = 0;  // Written by the worker before it hands back.
   bool lastNapped = true;
@@ -219,16 +221,17 @@ TEST(StepPace, NapsForStepsThatComeFrameAfterFrameAndSleepsThroughAPause) {
       if (stop) break;
       ++steps;
       lastNapped = found;
-      pace.Handed(Clock::time_point(Clock::duration(handedAt.load())));
+      pace.Handed(Clock::time_point(Clock::duration(handedAt.load())), handed.load());
       toMain.Set();
     }
   });
   const auto frame = [&] {
-    const Clock::time_point handed = Clock::now();
-    handedAt = handed.time_since_epoch().count();
+    const Clock::time_point now = Clock::now();
+    handedAt = now.time_since_epoch().count();
+    ++handed;
     toMain.Reset();
     toWorker.Set();
-    while (Clock::now() < handed + std::chrono::microseconds(200)) {
+    while (Clock::now() < now + std::chrono::microseconds(200)) {
     }
     toMain.Wait(WaitHandle::kHandBackLook);
   };
@@ -252,13 +255,28 @@ TEST(StepPace, NapsOnlyForStepsThatComeWithinAMillisecond) {
   const StepPace::Clock::time_point start = StepPace::Clock::now();
   StepPace quick, slow;
   for (int i = 0; i < 8; ++i) {
-    quick.Handed(start + i * 200us);
-    slow.Handed(start + i * 5ms);
+    quick.Handed(start + i * 200us, i + 1);
+    slow.Handed(start + i * 5ms, i + 1);
   }
   WaitHandle set(true);
   EXPECT_TRUE(quick.NapForNext(set));
   EXPECT_FALSE(slow.NapForNext(set));
   EXPECT_FALSE(StepPace().NapForNext(set)) << "no pace is known before the first step";
+}
+
+// A worker that ran only some of the steps, the others taken back before it woke, keeps the pace
+// of the hand-overs: timed from its own steps, its naps would grow with every step it missed, and
+// miss more.
+TEST(StepPace, KeepsThePaceOfTheHandOversThroughStepsTakenBack) {
+  using namespace std::chrono_literals;
+  const StepPace::Clock::time_point start = StepPace::Clock::now();
+  StepPace everyOne, someTakenBack;
+  const std::vector<int> run = {1, 2, 4, 7, 8, 11, 15, 16, 17, 20, 24, 25, 29, 33, 34};
+  for (int step = 1; step <= run.back(); ++step) everyOne.Handed(start + step * 60us, step);
+  for (const int step : run) someTakenBack.Handed(start + step * 60us, step);
+  EXPECT_EQ(everyOne.Period(), 60us);
+  EXPECT_EQ(someTakenBack.Period(), 60us);
+  EXPECT_GT(StepPace().Period(), StepPace::kNapsWithin);
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ void TriFlowBehaviour::SyncedThreadedUpdate() {
     if (!threadContinue) break;
     // The main thread may have taken the step back while this worker waited for a processor.
     if (!steps.Claim()) continue;
-    pace.Handed(StepPace::Clock::time_point(StepPace::Clock::duration(handedAt.load())));
+    pace.Handed(StepPace::Clock::time_point(StepPace::Clock::duration(handedAt.load())),
+                steps.Count());
     RunStep();
     mainThreadWait.Set();
   }

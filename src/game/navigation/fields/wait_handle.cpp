@@ -69,8 +69,10 @@ void StepPace::NapFinely() {
 #endif
 }
 
-void StepPace::Handed(Clock::time_point handed) {
-  const Clock::duration since = handed - last;
+void StepPace::Handed(Clock::time_point handed, std::uint64_t step) {
+  const auto apart = static_cast<Clock::rep>(step > lastStep ? step - lastStep : 1);
+  const Clock::duration since = (handed - last) / apart;
+  lastStep = step;
   // A period after a pause, or the first, is taken as it is; then each step moves it by an eighth.
   period = period > kNapsWithin ? since : (7 * period + since) / 8;
   last = handed;

@@ -102,13 +102,18 @@ class StepPace {
   /// Makes this thread's naps end within a microsecond of their time rather than within the
   /// default slack of timers, 50 µs.
   static void NapFinely();
-  /// Notes the step handed over at `handed`.
-  void Handed(Clock::time_point handed);
+  /// Notes the step handed over at `handed`, the `step`th handed over. Those between it and the
+  /// step noted before were taken back unseen; the pace is that of the hand-overs, not of the
+  /// steps this worker ran, or each step taken back would lengthen the naps that made it late.
+  void Handed(Clock::time_point handed, std::uint64_t step);
+  /// The time between hand-overs as it is kept, or more than `kNapsWithin` before it is known.
+  Clock::duration Period() const { return period; }
   /// Naps until `handle` is set or the next step is overdue by two periods; whether it was set.
   bool NapForNext(WaitHandle& handle) const;
 
  private:
   Clock::time_point last{};
+  std::uint64_t lastStep = 0;
   Clock::duration period = Clock::duration::max();
 };
 
@@ -125,6 +130,8 @@ class StepClaims {
     std::uint64_t before = handed.load() - 1;
     return claimed.compare_exchange_strong(before, before + 1);
   }
+  /// How many steps have been handed over; for the claimer, the number of the step it holds.
+  std::uint64_t Count() const { return handed.load(); }
 
  private:
   std::atomic<std::uint64_t> handed = 0;
