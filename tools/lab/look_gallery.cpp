@@ -82,9 +82,12 @@ constexpr int kComparedFrames = 12;
 /// (the haze's banks, the smoke, the dust and the falls) have run, from their start.
 constexpr float kStillUnscaledSeconds = 100;
 constexpr float kStillParticleSeconds = 20;
-/// The largest difference of a channel, in steps of 255, that a still picture may show against the
-/// kept one. Two runs draw it to the bit, on any number of the driver's threads.
-constexpr int kMostKeptDifference = 2;
+/// How many pixels of a still picture may stray more than two steps of 255 from the kept one. Two
+/// runs on one machine draw it to the bit, on any number of the driver's threads; the driver's
+/// code for another processor moves a few pixels where an alpha test or an edge turns (23 on level
+/// 45 without its wide vector lanes), while a look that has really changed moves tens of thousands
+/// (the haze's banks laid elsewhere: 152,444).
+constexpr int kMostKeptStrays = 500;
 
 /// The largest difference of a colour channel between two pictures of one size, and how many
 /// pixels differ by more than two steps.
@@ -214,7 +217,7 @@ class GalleryLevel {
         .Add("largestDifference", largest)
         .Add("pixelsOver2", differing)
         .Print();
-    if (largest <= kMostKeptDifference) return true;
+    if (differing <= kMostKeptStrays) return true;
     Log::Error("The picture of level {} strays {} from the kept one ({} pixels by more than 2)",
                level, largest, differing);
     return false;
