@@ -130,7 +130,12 @@ void TriFlowBehaviour::RunStep() {
 
 void TriFlowBehaviour::TakeStepBack() {
   if (!std::exchange(stepHanded, false)) return;
-  if (steps.Claim()) return RunStep();
+  if (steps.Claim()) {
+    // A worker that never began its step may still be waiting for a peer of its round to wake
+    // it; now and then none is left to, and it is woken here rather than left asleep for good.
+    workerThreadWait.EnsureAwake();
+    return RunStep();
+  }
   mainThreadWait.Wait(WaitHandle::kHandBackLook);
 }
 

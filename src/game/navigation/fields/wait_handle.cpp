@@ -15,7 +15,8 @@ namespace {
 /// so that none of them is destroyed under the waking.
 struct Round {
   std::mutex mutex;
-  bool firstAsleep = false;  ///< Its first was woken and has not yet started.
+  bool firstAsleep = false;           ///< Its first was woken and has not yet started.
+  const WaitHandle* first = nullptr;  ///< The first woken last.
   std::vector<WaitHandle*> others;
 };
 
@@ -31,6 +32,7 @@ WaitHandle::~WaitHandle() {
   Round& round = TheRound();
   const std::lock_guard lock(round.mutex);
   std::erase(round.others, this);
+  if (round.first == this) round.first = nullptr;
 }
 
 void WaitHandle::SetInRound() {
@@ -43,12 +45,16 @@ void WaitHandle::SetInRound() {
     const std::lock_guard lock(round.mutex);
     isSet.store(true);
     if (sleepers.load() == 0) return;
-    if (round.firstAsleep) {
+    // The first itself is woken here again, never left to wake itself: now and then, on a busy
+    // machine, the first set again was found asleep with its round (both workers), and nobody
+    // was left to wake them.
+    if (round.firstAsleep && round.first != this) {
       // It may be there still from a step that was taken back before its first woke it.
       if (std::ranges::find(round.others, this) == round.others.end()) round.others.push_back(this);
       return;
     }
     round.firstAsleep = true;
+    round.first = this;
   }
   Wake();
 }
