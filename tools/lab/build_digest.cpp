@@ -41,7 +41,8 @@ class Fold {
       Add(word);
     }
     uint64_t rest = 0;
-    std::memcpy(&rest, bytes + at, size - at);
+    // An empty part has no bytes to copy, and may have no place either.
+    if (size > at) std::memcpy(&rest, bytes + at, size - at);
     return Add(rest);
   }
   template <class T>
