@@ -88,6 +88,8 @@ constexpr float kStillParticleSeconds = 20;
 /// 45 without its wide vector lanes), while a look that has really changed moves tens of thousands
 /// (the haze's banks laid elsewhere: 152,444).
 constexpr int kMostKeptStrays = 500;
+/// And how far any may stray: that code moved none by more than 32 steps of 255 on level 12.
+constexpr int kMostKeptDifference = 64;
 
 /// The largest difference of a colour channel between two pictures of one size, and how many
 /// pixels differ by more than two steps.
@@ -217,7 +219,7 @@ class GalleryLevel {
         .Add("largestDifference", largest)
         .Add("pixelsOver2", differing)
         .Print();
-    if (differing <= kMostKeptStrays) return true;
+    if (differing <= kMostKeptStrays && largest <= kMostKeptDifference) return true;
     Log::Error("The picture of level {} strays {} from the kept one ({} pixels by more than 2)",
                level, largest, differing);
     return false;

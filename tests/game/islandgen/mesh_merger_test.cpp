@@ -214,6 +214,8 @@ TEST_F(Merging, RoundsTheSeamsBetweenPieces) {
   EXPECT_TRUE(Same(tangents[3], Vec4(0)));
   EXPECT_TRUE(Same(tangents[4], Vec4(0, half, half, 0)));
   EXPECT_TRUE(Same(tangents[5], Vec4(0, half, half, 0)));
+  // No vertices, no normals.
+  EXPECT_TRUE(MeshMerger2::SoftNormalsOf({}, {}).empty());
 }
 
 TEST_F(Merging, TakesOverTheLastMergesLandOnlyWhileTheVoxelsStayAsTheyWere) {

@@ -450,6 +450,9 @@ TEST_F(SquadsTest, PointingAtASoldierPicksAndLightsUpHisSquad) {
   hit.collider = soldier->GetComponent<Collider>();
   DestroyNow(soldier->GetComponent<Selectable>());
   EXPECT_FALSE(selector->GetSquadFromRaycast(hit, hover));
+  // Given one again, he is asked again rather than answered from before.
+  soldier->sceneObject->AddComponent<Selectable>();
+  EXPECT_EQ(selector->GetSquadFromRaycast(hit, hover), squads[1]);
   // A raider stands for no squad of the player's.
   const Ref<Agent> raider = Instantiate(Assets::Template<Agent>("Sword"));
   EXPECT_FALSE(raider->GetComponent<Selectable>());

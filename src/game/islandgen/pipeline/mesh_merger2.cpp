@@ -159,8 +159,10 @@ void MeshMerger2::SeamNormals::Locate(size_t begin, size_t end) {
     const Vec3Int cell = CellOf(positions[vertex]);
     cells[vertex] = {cell.x, cell.y, cell.z};
   }
-  // The vertices' share of the table, cleared as they are found.
+  // The vertices' share of the table, cleared as they are found (with none, the table was cleared
+  // as it was made).
   const size_t count = positions.size();
+  if (count == 0) return;
   const size_t first = begin * slots / count, last = end == count ? slots : end * slots / count;
   std::fill(table.get() + first, table.get() + last, -1);
 }
